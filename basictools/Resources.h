@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Singleton.h"
+
+#include <string>
+#include <vector>
+
+namespace Kelvora
+{
+// Finds the files the plug-in reads at run time: the resources folder first, then the
+// folders added by the UI builder, then folders derived from the plug-in image's location
+// and the shared-data root. No user folder is searched.
+class Resources : public CSingleton<Resources>
+{
+public:
+    Resources();
+    // For a given image path in place of the running one.
+    explicit Resources(const std::string& binaryPath);
+    ~Resources() override = default;
+
+    // Appends the fixed folders derived from the running image; returns true.
+    bool InitPaths();
+    // The same, derived from the image at binaryPath.
+    bool InitPaths(const std::string& binaryPath);
+
+    // Looks name up in resourcesFolder, then in folders; folder receives where it was found.
+    static bool FindFile(const std::string& name, std::string& folder, bool warnIfMissing,
+                         const std::string& resourcesFolder, const std::vector<std::string>& folders);
+    // The same over this instance's resources folder and list, filling the list first.
+    bool FindFile(const std::string& name, std::string& folder, bool warnIfMissing);
+    // As FindFile, but path receives folder + name.
+    bool FindFilePath(const std::string& name, std::string& path, bool warnIfMissing);
+
+    void AddNewResourcesPath(const std::string& folder);
+    void SetResourcesFolder(const std::string& folder);
+
+    std::string GetProgramDataPath() const;
+    const std::string& GetProgramDataRoot() const { return mProgramDataRoot; }
+    const std::string& GetProductName() const { return mProductName; }
+    const std::vector<std::string>& GetFolders() const { return mFolders; }
+    const std::string& GetResourcesFolder() const { return mResourcesFolder; }
+
+    // The folder of the installation (or working copy) that holds the binary.
+    std::string GetBinaryBaseFolder() const;
+    static std::string GetBinaryBaseFolder(const std::string& binaryPath);
+    std::string GetBinaryBaseParentFolder() const;
+    static bool GetFolderAboveData(const std::string& path, std::string& folder);
+
+    // Whether this build also searches the working copy and the working folder.
+    static bool SearchesDevelopmentFolders();
+
+    bool IsWrapperLibTestBinary() const;
+    bool IsKelvoraLibTestBinary() const;
+
+private:
+    std::string mProgramDataRoot;
+    std::string mProductName;
+    std::vector<std::string> mFolders;
+    std::string mResourcesFolder;
+};
+} // namespace Kelvora
+
+using Kelvora::Resources;

@@ -1,0 +1,114 @@
+#include "XmlTools.h"
+
+#include "AtomicFileWriter.h"
+#include "Exception.h"
+#include "XmlPrinter.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace XmlTools
+{
+namespace
+{
+constexpr size_t kMaxExcerpt = 100;
+
+// The whole file as it is: line breaks inside values and between markup survive.
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open())
+        return false;
+    std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad())
+        return false;
+    text = std::move(contents);
+    return true;
+}
+
+// From where the parser stopped up to the first ">", within the line and the text.
+std::string Excerpt(const char* where, const std::string& text)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    std::string excerpt;
+    if (where == nullptr || where < begin || where >= end)
+        return excerpt;
+    for (const char* p = where; p != end && excerpt.size() < kMaxExcerpt; ++p)
+    {
+        if (*p == '\n' || *p == '\0')
+            break;
+        excerpt += *p;
+        if (*p == '>')
+            break;
+    }
+    return excerpt;
+}
+
+// Parses the text in place; a parse error becomes the system's exception.
+void ParseText(const std::string& path, Document& document, std::string& text, bool keepWhole)
+{
+    try
+    {
+        if (keepWhole)
+            document.parse<rapidxml::parse_full>(&text[0]);
+        else
+            document.parse<rapidxml::parse_default>(&text[0]);
+    }
+    catch (const rapidxml::parse_error& error)
+    {
+        THROW_EXCEPTION("Failed to parse file: " + path + "\nwith message: \"" + error.what() +
+                        "\"\nat location: " + Excerpt(error.where<char>(), text));
+    }
+}
+} // namespace
+
+bool LoadDocumentFile(const std::string& path, Document& document, std::string& text,
+                      bool keepWhole)
+{
+    if (!ReadWholeFile(path, text) || text.empty())
+        return false;
+    ParseText(path, document, text, keepWhole);
+    return true;
+}
+
+Node* LoadRootNode(const std::string& path, Document& document, std::string& text,
+                   bool keepWhole)
+{
+    if (!LoadDocumentFile(path, document, text, keepWhole))
+        return nullptr;
+    for (Node* node = document.first_node(); node != nullptr; node = node->next_sibling())
+        if (node->type() == rapidxml::node_element && node->name_size() == 8 &&
+            std::memcmp(node->name(), "rootnode", 8) == 0)
+            return node;
+    return nullptr;
+}
+
+bool LoadDocument(const std::string& path, std::unique_ptr<OwnedDocument>& owner, bool keepWhole)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text) || text.empty())
+        return false;
+
+    auto loaded = std::make_unique<OwnedDocument>();
+    loaded->mText = std::move(text);
+    ParseText(path, loaded->mDocument, loaded->mText, keepWhole);
+
+    Node* root = loaded->mDocument.first_node();
+    if (root != nullptr && root->type() == rapidxml::node_declaration)
+        root = root->next_sibling();
+    loaded->mRoot = root;
+    owner = std::move(loaded);
+    return true;
+}
+
+bool SaveDocument(const std::string& path, const Document* document)
+{
+    if (document == nullptr)
+        return false;
+    // Printed first: a value that cannot be printed must not cost the old file.
+    const std::string printed = PrintXml(*document);
+    return WriteFileAtomically(path, printed);
+}
+} // namespace XmlTools

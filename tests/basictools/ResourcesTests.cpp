@@ -1,0 +1,249 @@
+#include "CoreTestSupport.h"
+#include "Resources.h"
+
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::SizeIs;
+
+namespace
+{
+void WriteTextFile(const std::string& path, const std::string& text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    CoreTest::WriteFile(path, text);
+}
+
+// A plug-in installed in <temp>/Plug-Ins, the logger writing "description" lines to the sink.
+class ResourcesTest : public CoreTest::LogTest
+{
+protected:
+    void SetUp() override
+    {
+        CSingleton<Resources>::DeleteInstance();
+        LogTest::SetUp();
+        Configure("LogInRelease 1\ndescription debug\n");
+        WriteTextFile(mBinary, "");
+    }
+
+    void TearDown() override
+    {
+        CSingleton<Resources>::DeleteInstance();
+        LogTest::TearDown();
+    }
+
+    std::string TempPath(const std::string& relative) const { return mDir.File(relative); }
+
+    // The sink's lines that contain text.
+    std::vector<std::string> Logged(const std::string& text) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : SinkLines())
+            if (line.find(text) != std::string::npos)
+                found.push_back(line);
+        return found;
+    }
+
+    // The fixed list for mBinary, in search order, as an installed build has it.
+    std::vector<std::string> FixedFolders() const
+    {
+        const std::string holder = mPlugIns + "/";
+        const std::string bundle = holder + "Vexo V.vst3/";
+        const std::string product = TempPath("xdg/Kelvora/Vexo V/");
+        std::vector<std::string> folders = {bundle + "Contents/x86_64-linux/",
+                                            bundle + "Contents/x86_64-linux/resources/",
+                                            holder,
+                                            holder + "resources/",
+                                            bundle + "Contents/Resources/",
+                                            bundle + "Contents/Resources/resources/"};
+        folders.push_back(bundle + "data/resources/");
+        folders.push_back(product);
+        folders.push_back(product + "resources/");
+        return folders;
+    }
+
+    const std::string mPlugIns = TempPath("Plug-Ins");
+    const std::string mBinary = mPlugIns + "/Vexo V.vst3/Contents/x86_64-linux/Vexo V.so";
+    CoreTest::ScopedEnv mDataHome{"XDG_DATA_HOME", TempPath("xdg")};
+};
+
+std::string Joined(const std::vector<std::string>& folders, const std::string& name)
+{
+    std::string text;
+    for (const std::string& folder : folders)
+        text += folder + name + "\n";
+    return text;
+}
+
+TEST_F(ResourcesTest, ConstructionTakesTheProductNameAndDataRootFromTheImage)
+{
+    Resources resources(mBinary);
+    EXPECT_EQ(resources.GetProductName(), "Vexo V");
+    EXPECT_EQ(resources.GetProgramDataRoot(), TempPath("xdg"));
+    EXPECT_THAT(Logged("[CONF] ProgramData Path : " + TempPath("xdg/") + "\n"), SizeIs(1));
+    EXPECT_THAT(Logged("[CONF] productname:Vexo V\n"), SizeIs(1));
+
+    EXPECT_EQ(Resources(TempPath("Quodeck 3.so")).GetProductName(), "Quodeck 4");
+}
+
+TEST_F(ResourcesTest, SearchOrderIsResourcesFolderThenAddedFoldersThenFixedFolders)
+{
+    if (Resources::SearchesDevelopmentFolders())
+        GTEST_SKIP() << "a developer build adds the working-copy folders";
+    Resources resources(mBinary);
+    resources.InitPaths(mBinary);
+    EXPECT_THAT(resources.GetFolders(), ElementsAreArray(FixedFolders()));
+
+    resources.AddNewResourcesPath(TempPath("A"));
+    resources.AddNewResourcesPath(TempPath("B/"));
+    std::vector<std::string> expected = FixedFolders();
+    expected.insert(expected.begin(), {TempPath("B/"), TempPath("A/")});
+    EXPECT_THAT(resources.GetFolders(), ElementsAreArray(expected));
+    EXPECT_EQ(resources.GetResourcesFolder(), TempPath("B/"));
+
+    // Adding a folder again moves it to the front instead of listing it twice.
+    resources.AddNewResourcesPath(TempPath("A/"));
+    std::swap(expected[0], expected[1]);
+    EXPECT_THAT(resources.GetFolders(), ElementsAreArray(expected));
+    EXPECT_EQ(resources.GetResourcesFolder(), TempPath("A/"));
+
+    // A miss reports every list folder in order; the resources folder is tried first
+    // but is not part of the report.
+    resources.SetResourcesFolder(TempPath("current"));
+    std::string folder = "unchanged";
+    EXPECT_FALSE(resources.FindFile("none.xml", folder, true));
+    EXPECT_EQ(folder, "unchanged");
+    const auto misses = Logged("[CONF] File not found on ");
+    ASSERT_THAT(misses, SizeIs(1));
+    EXPECT_THAT(misses[0], HasSubstr(" | warning | [CONF] File not found on " + Joined(expected, "none.xml")));
+}
+
+TEST_F(ResourcesTest, FindFileTakesTheFirstFolderThatHoldsTheName)
+{
+    Resources resources(mBinary);
+    resources.InitPaths(mBinary);
+    const std::string bundleResources = mPlugIns + "/Vexo V.vst3/Contents/Resources/";
+    WriteTextFile(bundleResources + "skin/knob.png", "");
+    WriteTextFile(TempPath("xdg/Kelvora/Vexo V/skin/knob.png"), "");
+
+    std::string folder;
+    ASSERT_TRUE(resources.FindFile("skin/knob.png", folder, true));
+    EXPECT_EQ(folder, bundleResources);
+    EXPECT_THAT(Logged(" | info   | [CONF] File found on " + bundleResources + "skin/knob.png\n"), SizeIs(1));
+
+    // The resources folder comes before the whole list.
+    WriteTextFile(TempPath("instrument/skin/knob.png"), "");
+    resources.SetResourcesFolder(TempPath("instrument"));
+    std::string path;
+    ASSERT_TRUE(resources.FindFilePath("skin/knob.png", path, true));
+    EXPECT_EQ(path, TempPath("instrument/skin/knob.png"));
+}
+
+TEST_F(ResourcesTest, MissWithoutWarningIsLoggedAtInfo)
+{
+    Resources resources(mBinary);
+    std::string folder;
+    // The member form fills the list from the running image first.
+    EXPECT_FALSE(resources.FindFile("vexo-nowhere.conf", folder, false));
+    EXPECT_THAT(resources.GetFolders(), Not(IsEmpty()));
+    EXPECT_THAT(Logged(" | info   | [CONF] File not found on "), SizeIs(1));
+}
+
+TEST_F(ResourcesTest, FullPathsAreCheckedAsGiven)
+{
+    Resources resources(mBinary);
+    resources.InitPaths(mBinary);
+    std::string folder = "unchanged";
+    EXPECT_TRUE(resources.FindFile(mBinary, folder, true));
+    EXPECT_EQ(folder, "");
+    EXPECT_THAT(Logged("[CONF] File found on "), IsEmpty());
+
+    folder = "unchanged";
+    const std::string missing = TempPath("none");
+    EXPECT_FALSE(resources.FindFile(missing, folder, true));
+    EXPECT_EQ(folder, "");
+    EXPECT_THAT(Logged(" | warning | [CONF] File not found: " + missing + "\n"), SizeIs(1));
+}
+
+TEST_F(ResourcesTest, WorkingFolderIsNotSearchedInAnInstalledBuild)
+{
+    if (Resources::SearchesDevelopmentFolders())
+        GTEST_SKIP() << "developer build searches the working folder";
+    WriteTextFile(TempPath("cwd/log.conf"), "LogInRelease 1\n");
+    const std::string previous = std::filesystem::current_path().string();
+    std::filesystem::current_path(TempPath("cwd"));
+
+    Resources resources(mBinary);
+    resources.InitPaths(mBinary);
+    std::string folder;
+    const bool found = resources.FindFile("log.conf", folder, false);
+    std::filesystem::current_path(previous);
+
+    EXPECT_FALSE(found);
+    EXPECT_THAT(resources.GetFolders(), Not(Contains(std::string())));
+}
+
+TEST_F(ResourcesTest, UnknownImageLocationDerivesNoFolders)
+{
+    if (Resources::SearchesDevelopmentFolders())
+        GTEST_SKIP() << "a developer build adds the working-copy folders";
+    Resources resources(mBinary);
+    resources.InitPaths(std::string());
+    EXPECT_THAT(resources.GetFolders(),
+                ElementsAre(TempPath("xdg/Kelvora/Vexo V/"), TempPath("xdg/Kelvora/Vexo V/resources/")));
+}
+
+TEST_F(ResourcesTest, EmptyAddedFolderOnlyFillsTheList)
+{
+    Resources resources(mBinary);
+    resources.AddNewResourcesPath("");
+    EXPECT_THAT(resources.GetFolders(), Not(IsEmpty()));
+    EXPECT_EQ(resources.GetResourcesFolder(), "");
+    EXPECT_THAT(Logged("AddNewResourcesPath : \n"), SizeIs(1));
+}
+
+TEST_F(ResourcesTest, ResourcesFolderEndsWithSeparatorAndIsReportedWhenUnset)
+{
+    Resources resources(mBinary);
+    EXPECT_EQ(resources.GetProgramDataPath(), "");
+    EXPECT_THAT(Logged(" | error  | Resources Folder not yet defined"), SizeIs(1));
+
+    resources.SetResourcesFolder(TempPath("instrument"));
+    EXPECT_EQ(resources.GetProgramDataPath(), TempPath("instrument/"));
+    resources.SetResourcesFolder("");
+    EXPECT_EQ(resources.GetResourcesFolder(), "");
+}
+
+TEST(ResourcesFolders, BinaryBaseFolder)
+{
+    const struct
+    {
+        const char* binary;
+        const char* base;
+    } cases[] = {
+        {"/w/data/bin/tool", "/w"},
+        {"/w/data/tool", "/w"},
+        {"/a/b/c/Vexo V.vst3/Contents/x86_64-linux/Vexo V.so", "/a"},
+        {"/a/data/Vexo V.vst3/Contents/x86_64-linux/Vexo V.so", "/a"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Resources::GetBinaryBaseFolder(c.binary), c.base) << c.binary;
+}
+
+TEST(ResourcesFolders, FolderAboveData)
+{
+    std::string folder;
+    EXPECT_TRUE(Resources::GetFolderAboveData("/w/data/file.xml", folder));
+    EXPECT_EQ(folder, "/w");
+    EXPECT_FALSE(Resources::GetFolderAboveData("/w/x/file.xml", folder));
+    EXPECT_EQ(folder, "/w/x");
+}
+} // namespace
