@@ -1,6 +1,6 @@
 #include "ZipTestSupport.h"
 
-#include "../basictools/CoreTestSupport.h"
+#include "CoreTestSupport.h"
 
 #include <gtest/gtest.h>
 

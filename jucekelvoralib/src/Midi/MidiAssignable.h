@@ -1,0 +1,68 @@
+#pragma once
+
+#include "DeclarativeUI/IParameterController.h"
+
+#include <cstdint>
+
+namespace JuceKelvoraLib
+{
+// The MIDI-learn and mapping overlay state of one bound parameter of a widget. The
+// parameter controller keeps it up to date; the widget draws from it.
+class MidiAssignable
+{
+public:
+    virtual ~MidiAssignable() = default;
+
+    // Binds the overlay to a controller (or to none) and takes its capabilities.
+    void SetController(IParameterController* controller)
+    {
+        mController = controller;
+        mIsMidiAssignable = controller != nullptr && controller->IsMidiAssignable();
+        mIsMappable = controller != nullptr && controller->IsMappable();
+        mIsMapTarget = controller != nullptr && controller->IsMacroAssignable();
+        mSelectedForAssignment = false;
+        mIsCurrentMapTarget = false;
+        if (controller != nullptr)
+            controller->mMidiAssignable = this;
+    }
+
+    void SetMidiLearnMode(bool on) { mMidiLearnMode = on; }
+    void SetSelectedForAssignment(bool selected) { mSelectedForAssignment = selected; }
+    void SetAssignedController(int32_t controller, int32_t channel)
+    {
+        mAssignedController = controller;
+        mAssignedChannel = channel;
+    }
+    void SetMacroMappingMode(bool on) { mMappingMode = on; }
+    void SetHardwareMappingMode(bool on) { mMapTargetMode = on; }
+    void SetMappedToCurrent(bool current) { mIsCurrentMapTarget = current; }
+    void SetMappedFlag(bool mapped) { mIsMapped = mapped; }
+
+    bool IsMidiAssignable() const { return mIsMidiAssignable; }
+    bool IsMappable() const { return mIsMappable; }
+    bool IsMapTarget() const { return mIsMapTarget; }
+    bool IsMidiLearnMode() const { return mMidiLearnMode; }
+    bool IsSelectedForAssignment() const { return mSelectedForAssignment; }
+    int32_t GetAssignedController() const { return mAssignedController; }
+    int32_t GetAssignedChannel() const { return mAssignedChannel; }
+    bool IsMacroMappingMode() const { return mMappingMode; }
+    bool IsHardwareMappingMode() const { return mMapTargetMode; }
+    bool IsMappedToCurrent() const { return mIsCurrentMapTarget; }
+    bool IsMapped() const { return mIsMapped; }
+    IParameterController* GetController() const { return mController; }
+
+private:
+    bool mIsMidiAssignable = false;
+    bool mIsMappable = false;
+    bool mIsMapTarget = false;
+    bool mIsCurrentMapTarget = false;
+    bool mIsMapped = false;
+    IParameterController* mController = nullptr;
+    bool mSelectedForAssignment = false;
+    bool mMidiLearnMode = false;
+    bool mMappingMode = false;
+    bool mMapTargetMode = false;
+    int32_t mAssignedController = -1;
+    int32_t mAssignedChannel = -1;
+};
+} // namespace JuceKelvoraLib

@@ -1,0 +1,72 @@
+#include "Params/BaseParameter.h"
+
+#include "Params/IParamListener.h"
+
+#include "Log.h"
+
+namespace WrapperLib
+{
+BaseParameter::BaseParameter(uint32_t id, const std::string& displayName, bool hasItems,
+                             const std::vector<std::string>& items, const std::string& unit,
+                             float defaultValue)
+    : mId(id), mName(displayName), mHasItems(hasItems), mItems(items), mUnit(unit),
+      mDefaultValue(defaultValue)
+{
+    mListeners.max_load_factor(1.0f);
+}
+
+void BaseParameter::AddListener(IParamListener* listener)
+{
+    mListeners.insert(listener);
+}
+
+bool BaseParameter::RemoveListener(IParamListener* listener)
+{
+    if (mListeners.erase(listener) != 0)
+        return true;
+    CSingleton<CLog>::Instance()->Log("internal", CLog::kWarning,
+                                      "could not find listener to remove ", LOG_SOURCE, " [ ",
+                                      "RemoveListener", " ] ");
+    return false;
+}
+
+template <class ValueOf>
+void BaseParameter::NotifyEach(int32_t source, ValueOf valueOf)
+{
+    const bool wasNotifying = mNotifying;
+    mNotifying = true;
+    if (mListeners.size() == 1)
+    {
+        // The usual case: one GUI controller or action, no copy needed.
+        (*mListeners.begin())->ParamChangedNotification(mId, valueOf(), source);
+    }
+    else if (!mListeners.empty())
+    {
+        const std::vector<IParamListener*> snapshot(mListeners.begin(), mListeners.end());
+        for (IParamListener* listener : snapshot)
+            if (mListeners.count(listener) != 0)
+                listener->ParamChangedNotification(mId, valueOf(), source);
+    }
+    mNotifying = wasNotifying;
+}
+
+void BaseParameter::NotifyListeners(int32_t source)
+{
+    NotifyEach(source, [this]() -> const ParamValue& { return GetValue(); });
+}
+
+void BaseParameter::NotifyListenersWithValue(const ParamValue& value, int32_t source)
+{
+    NotifyEach(source, [&value]() -> const ParamValue& { return value; });
+}
+
+void BaseParameter::StoreValueAndNotify(const ParamValue& value, int32_t source, uint8_t mode)
+{
+    mChanged = mChanged || value.IsData() || mValue.IsData() ||
+               value.GetFloat() != mValue.GetFloat();
+    mValue = value;
+    SetValue(value, source);
+    if (mode == kNotifyAlways || (mode == kNotifyIfChanged && mChanged))
+        NotifyListeners(source);
+}
+} // namespace WrapperLib

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Params/ParamInterface.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace WrapperLib
+{
+// What host and internal parameters share: identity, name, items, unit, default, the
+// stored value, the changed flag and the listeners. GetValue and SetValue stay with the
+// concrete classes.
+class BaseParameter : public ParamInterface
+{
+public:
+    // How StoreValueAndNotify announces a stored value.
+    enum ENotifyMode : uint8_t
+    {
+        kNoNotify = 0,
+        kNotifyAlways = 1,
+        kNotifyIfChanged = 2,
+    };
+
+    BaseParameter(uint32_t id, const std::string& displayName, bool hasItems,
+                  const std::vector<std::string>& items, const std::string& unit,
+                  float defaultValue);
+    ~BaseParameter() override = default;
+
+    void AddListener(IParamListener* listener) override;
+    bool RemoveListener(IParamListener* listener) override;
+    const std::string& GetName() const override { return mName; }
+    uint32_t GetId() const override { return mId; }
+    float GetDefaultValue() const override { return mDefaultValue; }
+    bool HasItems() const override { return mHasItems; }
+    int32_t GetItemCount() const override { return static_cast<int32_t>(mItems.size()); }
+    void NotifyListeners(int32_t source) override;
+    void AttachListener(IParamListener* listener) override { AddListener(listener); }
+    bool DetachListener(IParamListener* listener) override { return RemoveListener(listener); }
+    void SetName(const std::string& name) override { mName = name; }
+    void SetDefaultValue(float value) override { mDefaultValue = value; }
+    void NotifyListenersWithValue(const ParamValue& value, int32_t source) override;
+
+    const std::string& GetUnit() const { return mUnit; }
+    void SetUnit(const std::string& unit) { mUnit = unit; }
+    bool HasChanged() const { return mChanged; }
+    const std::vector<std::string>& GetItems() const { return mItems; }
+
+    // The controller's store-and-announce step: marks the parameter changed when the value
+    // differs (data always counts as a change), keeps a copy, hands it to SetValue and
+    // notifies as the mode says.
+    void StoreValueAndNotify(const ParamValue& value, int32_t source, uint8_t mode);
+
+protected:
+    uint32_t mId;
+    std::string mName;
+    bool mHasItems;
+    std::unordered_set<IParamListener*> mListeners;
+    std::vector<std::string> mItems;
+    std::string mUnit;
+    bool mNotifying = false;
+    bool mChanged = false;
+    ParamValue mValue;
+    float mDefaultValue;
+
+private:
+    // Calls every listener registered when the loop starts and still registered when its
+    // turn comes: a listener may remove itself or others (a view rebuilt by the change)
+    // without the loop reading freed memory.
+    template <class ValueOf>
+    void NotifyEach(int32_t source, ValueOf valueOf);
+};
+} // namespace WrapperLib

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Params/ParamValue.h"
+
+#include <cstdint>
+
+namespace JuceKelvoraLib
+{
+class IMidiAssignmentManager;
+namespace DeclarativeUI
+{
+class SmartComponent;
+}
+} // namespace JuceKelvoraLib
+
+namespace WrapperLib
+{
+class IParamListener;
+class ParamInterface;
+
+// Change sources: the number that travels with every parameter change.
+constexpr int32_t kSourceProgrammatic = 2;  // undo, redo, actions, preferences
+constexpr int32_t kSourceProcessor = 3;     // a value coming back from the processor
+constexpr int32_t kSourceLinkedCopy = 5;    // copied from a view's linked parameter
+constexpr int32_t kSourceShowOnly = 6;      // shown to the listeners, never stored
+constexpr int32_t kFirstControllerSource = 10; // GUI parameter controllers, one each
+
+// The source numbers RegisterController hands out: 10, 12, 14 ... Each call returns the
+// counter c and moves it to c + 2, or to c + 13 when c + 2 would fall below 11 (the
+// counter wrapped). The arithmetic wraps instead of overflowing.
+class ControllerSourceCounter
+{
+public:
+    explicit ControllerSourceCounter(int32_t first = kFirstControllerSource) : mNext(first) {}
+
+    int32_t Next()
+    {
+        const int32_t current = mNext;
+        const int32_t stepped = Add(current, 2);
+        mNext = stepped < 11 ? Add(current, 13) : stepped;
+        return current;
+    }
+
+private:
+    static int32_t Add(int32_t value, int32_t step)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(step));
+    }
+
+    int32_t mNext;
+};
+
+// The plug-in controller as parameter-bound code sees it. Everything runs on the message
+// thread; SetParamValue posts calls from other threads there first.
+class IParamManager
+{
+public:
+    virtual ~IParamManager() = default;
+
+    virtual JuceKelvoraLib::IMidiAssignmentManager& GetMidiAssignmentManager() = 0;
+    // The widget the user selected while MIDI learn or macro mapping is on.
+    virtual void SetLastSelectedParameterId(uint32_t paramId, bool unselect, bool flag,
+                                            JuceKelvoraLib::DeclarativeUI::SmartComponent* component) = 0;
+    // Sets "CurrentParamIdSelectedForMidiCCAssignment" to none (source 2).
+    virtual void ClearSelectedParamIdForMidiAssignment() = 0;
+    // The id selected for MIDI CC assignment, or 0xFFFFFFFF.
+    virtual uint32_t MIDICCAssignmentParamChanged() = 0;
+
+    // The host's beginEdit / endEdit, with the undo system's edit bookkeeping.
+    virtual void BeginParamEdit(int32_t source, uint32_t paramId) = 0;
+    virtual void EndParamEdit(int32_t source, uint32_t paramId) = 0;
+    // The one entry for every change: stores the value and notifies the parameter's
+    // listeners synchronously (source 6 notifies without storing); a host parameter's change
+    // also goes to the host as performEdit.
+    virtual int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) = 0;
+
+    // Editor hooks; they do nothing while no editor exists.
+    virtual void NotifyGuiValueChanged(uint32_t paramId,
+                                       JuceKelvoraLib::DeclarativeUI::SmartComponent* component) = 0;
+    virtual void NotifyGuiBeginEdit(uint32_t paramId,
+                                    JuceKelvoraLib::DeclarativeUI::SmartComponent* component) = 0;
+    virtual void NotifyGuiEndEdit(uint32_t paramId,
+                                  JuceKelvoraLib::DeclarativeUI::SmartComponent* component) = 0;
+
+    // Adds the listener to the parameter and returns a fresh source number
+    // (ControllerSourceCounter).
+    virtual int32_t RegisterController(uint32_t paramId, IParamListener* listener) = 0;
+    virtual void UnregisterController(uint32_t paramId, IParamListener* listener) = 0;
+    virtual void ChangeRegisteredController(IParamListener* listener, uint32_t oldParamId,
+                                            uint32_t newParamId) = 0;
+
+    // Never null: an unknown id logs and throws std::out_of_range
+    // ("ParamInterface " + id + " not found").
+    virtual ParamInterface* GetParamInterface(uint32_t paramId) = 0;
+    // Null when the index or slot is out of range or the parameter does not exist.
+    virtual ParamInterface* GetInternalParam(int32_t index, int32_t slot) = 0;
+    // Throws std::out_of_range ("ParamInterface for reserved internal " + name +
+    // " not found") when it does not exist.
+    virtual ParamInterface* GetReservedInternalParam(int32_t index, int32_t slot) = 0;
+
+    // A preset is being loaded into the instrument.
+    virtual bool IsPresetLoading() const = 0;
+    // A host state is being applied.
+    virtual bool IsRestoringState() const = 0;
+};
+} // namespace WrapperLib

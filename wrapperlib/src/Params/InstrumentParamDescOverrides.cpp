@@ -1,0 +1,81 @@
+#include "Params/InstrumentParamDescProxy.h"
+
+namespace WrapperLib
+{
+// Per-instance overrides of what an instance shows for a parameter. They are kept here and
+// never written into the shared descriptors, which other instances and audio threads read.
+
+bool InstrumentParamDescProxy::SetNameOverride(uint32_t id, const std::string& displayName)
+{
+    if (ResolveDescriptor(id) == nullptr)
+        return false;
+    mOverrides[id].mDisplayName = displayName;
+    return true;
+}
+
+bool InstrumentParamDescProxy::SetMappingOverride(uint32_t id, const MappingTools::PotardMapping& mapping)
+{
+    if (ResolveDescriptor(id) == nullptr)
+        return false;
+    mOverrides[id].mMapping = mapping;
+    return true;
+}
+
+bool InstrumentParamDescProxy::SetUnitOverride(uint32_t id, const std::string& unit)
+{
+    if (ResolveDescriptor(id) == nullptr)
+        return false;
+    mOverrides[id].mUnit = unit;
+    return true;
+}
+
+void InstrumentParamDescProxy::ClearOverrides(uint32_t id)
+{
+    mOverrides.erase(id);
+}
+
+const InstrumentParamDescProxy::SParamOverride* InstrumentParamDescProxy::FindOverride(uint32_t id) const
+{
+    const auto found = mOverrides.find(id);
+    return found != mOverrides.end() ? &found->second : nullptr;
+}
+
+const std::string* InstrumentParamDescProxy::FindNameOverride(uint32_t id) const
+{
+    const SParamOverride* entry = FindOverride(id);
+    return entry != nullptr && entry->mDisplayName ? &*entry->mDisplayName : nullptr;
+}
+
+const MappingTools::PotardMapping* InstrumentParamDescProxy::FindMappingOverride(uint32_t id) const
+{
+    const SParamOverride* entry = FindOverride(id);
+    return entry != nullptr && entry->mMapping ? &*entry->mMapping : nullptr;
+}
+
+const std::string* InstrumentParamDescProxy::FindUnitOverride(uint32_t id) const
+{
+    const SParamOverride* entry = FindOverride(id);
+    return entry != nullptr && entry->mUnit ? &*entry->mUnit : nullptr;
+}
+
+const std::string& InstrumentParamDescProxy::GetParamDisplayName(uint32_t id) const
+{
+    if (const std::string* name = FindNameOverride(id))
+        return *name;
+    return GetDescriptorFromParamId(id).mDisplayName;
+}
+
+const MappingTools::PotardMapping& InstrumentParamDescProxy::GetParamMapping(uint32_t id) const
+{
+    if (const MappingTools::PotardMapping* mapping = FindMappingOverride(id))
+        return *mapping;
+    return GetDescriptorFromParamId(id).mMapping;
+}
+
+const std::string& InstrumentParamDescProxy::GetParamUnit(uint32_t id) const
+{
+    if (const std::string* unit = FindUnitOverride(id))
+        return *unit;
+    return GetDescriptorFromParamId(id).mUnit;
+}
+} // namespace WrapperLib

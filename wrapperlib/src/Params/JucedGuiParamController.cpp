@@ -1,0 +1,446 @@
+#include "Params/JucedGuiParamController.h"
+
+#include "Params/IParamManager.h"
+#include "Params/InstrumentParamDescProxy.h"
+#include "Params/ItemIndex.h"
+#include "Params/ParamInterface.h"
+#include "Params/TimeUnitText.h"
+
+#include "DeclarativeUI/IViewControlled.h"
+#include "Macros/ParamMappingMgr.h"
+#include "Midi/IMidiAssignmentManager.h"
+#include "Midi/MidiAssignable.h"
+
+#include "Log.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace WrapperLib
+{
+namespace
+{
+// The MIDI-learn and mapping state parameters, all in slot 0.
+constexpr int32_t kStateSlot = 0;
+constexpr int32_t kReservedMidiAssign = 2;
+constexpr int32_t kReservedSelectedForMidiCC = 3;
+constexpr int32_t kReservedMidiAssignmentChanged = 4;
+constexpr int32_t kInternalMapAssignModeOn = 13;
+constexpr int32_t kInternalMapAssignTarget = 17;
+constexpr int32_t kInternalMacroAssignedChanged = 18;
+
+// "ParamIdMidiAssignmentChanged": id, controller, channel, then 12 bytes not read here.
+constexpr uint64_t kMidiAssignmentRecordSize = 24;
+constexpr uint64_t kMidiAssignmentFieldsSize = 12;
+// "MacroAssignedParamIdChanged": id, assigned flag.
+constexpr uint64_t kMacroAssignedRecordSize = 8;
+
+constexpr uint64_t kBypassFlag = 0x10000;
+
+// A parameter id carried as a float. 4294967296 (the float of 0xFFFFFFFF) means none; it and
+// anything else no 32-bit id can hold are tested for before the conversion, which would be
+// undefined for them.
+uint32_t ParamIdFromFloat(float value)
+{
+    if (!(value >= 0.0f && static_cast<double>(value) < 4294967296.0))
+        return kInvalidParamId;
+    return static_cast<uint32_t>(value);
+}
+
+uint32_t ReadUInt32(const uint8_t* bytes)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+int32_t ReadInt32(const uint8_t* bytes)
+{
+    int32_t value = 0;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+// Copies a state parameter's record into record (size bytes, zero-filled past the value's
+// end). A wrong size is logged; a value too short for the needed fields names nothing and
+// gives false.
+bool ReadStateRecord(const ParamValue& value, const char* name, uint32_t stateId, uint8_t* record,
+                     uint64_t size, uint64_t needed)
+{
+    if (value.GetSize() != size)
+        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, name,
+                                          " data value size is wrong for param :", stateId,
+                                          ", is ", value.GetSize(), " should be :", size);
+    if (value.GetSize() < needed)
+        return false;
+    std::memset(record, 0, size);
+    value.GetData(record, size);
+    return true;
+}
+} // namespace
+
+JucedGuiParamController::JucedGuiParamController(
+    IParamManager* manager, uint32_t paramId,
+    JuceKelvoraLib::DeclarativeUI::SmartComponent* component,
+    JuceKelvoraLib::DeclarativeUI::IViewControlled* view, const ParamDescriptor* descriptor,
+    ParamMappingMgr* mappingMgr, const InstrumentParamDescProxy* descriptors)
+    : GuiParamController(manager, paramId, component), mView(view), mDescriptor(descriptor),
+      mMappingMgr(mappingMgr), mDescriptors(descriptors)
+{
+    IParameterController::mParamId = paramId;
+    IParameterController::mMidiAssignable = nullptr;
+    // The base's destructor undoes the registration when a subscription throws.
+    try
+    {
+        const bool midiAssignable = IsMidiAssignable();
+        const bool mapTarget = IsMappable() || IsMacroAssignable();
+        if (midiAssignable || mapTarget)
+            Subscribe(mSelectedForMidiCC,
+                      manager->GetReservedInternalParam(kReservedSelectedForMidiCC, kStateSlot));
+        if (midiAssignable)
+        {
+            Subscribe(mMidiAssignmentChanged,
+                      manager->GetReservedInternalParam(kReservedMidiAssignmentChanged, kStateSlot));
+            Subscribe(mMidiAssign, manager->GetReservedInternalParam(kReservedMidiAssign, kStateSlot));
+        }
+        if (mapTarget)
+        {
+            Subscribe(mMapAssignModeOn, manager->GetInternalParam(kInternalMapAssignModeOn, kStateSlot));
+            Subscribe(mMapAssignTarget, manager->GetInternalParam(kInternalMapAssignTarget, kStateSlot));
+            Subscribe(mMacroAssignedChanged,
+                      manager->GetInternalParam(kInternalMacroAssignedChanged, kStateSlot));
+        }
+    }
+    catch (...)
+    {
+        UnsubscribeAll();
+        throw;
+    }
+}
+
+JucedGuiParamController::~JucedGuiParamController()
+{
+    UnsubscribeAll();
+}
+
+void JucedGuiParamController::Subscribe(SStateParam& state, ParamInterface* param)
+{
+    if (param == nullptr)
+        return;
+    param->AddListener(this);
+    state.mParam = param;
+    state.mId = param->GetId();
+}
+
+void JucedGuiParamController::UnsubscribeAll()
+{
+    for (SStateParam* state : {&mSelectedForMidiCC, &mMidiAssignmentChanged, &mMidiAssign,
+                               &mMapAssignModeOn, &mMapAssignTarget, &mMacroAssignedChanged})
+    {
+        if (state->mParam != nullptr)
+            state->mParam->RemoveListener(this);
+        *state = SStateParam();
+    }
+}
+
+void JucedGuiParamController::ParamChangedNotification(uint32_t paramId, const ParamValue& value,
+                                                       int32_t source)
+{
+    bool mapped = false;
+    uint32_t mappedId = 0;
+    if (IsMappable() && mMappingMgr != nullptr)
+        mapped = mMappingMgr->GetMappedParamId(GetParamId(), mappedId);
+    if (source != kSourceShowOnly && mMidiAssignable != nullptr)
+        OnStateParamChanged(paramId, value, mapped, mappedId);
+    if (source == kSourceLinkedCopy)
+        CopyLinkedValueToActiveParams(paramId, value);
+    GuiParamController::ParamChangedNotification(paramId, value, source);
+}
+
+void JucedGuiParamController::OnStateParamChanged(uint32_t paramId, const ParamValue& value,
+                                                  bool mapped, uint32_t mappedId)
+{
+    const auto is = [paramId](const SStateParam& state) {
+        return state.mParam != nullptr && state.mId == paramId;
+    };
+    const uint32_t ownId = GetParamId();
+    if (is(mMidiAssign))
+    {
+        mMidiAssignable->SetMidiLearnMode(value.GetFloat() > 0.0f);
+    }
+    else if (is(mSelectedForMidiCC))
+    {
+        const uint32_t selected = ParamIdFromFloat(value.GetFloat());
+        if (IsMapAssignModeOn())
+        {
+            // In mapping mode the widget of a mappable parameter stands for what it drives.
+            const bool ownSelection = mapped && mMappingMgr->IsDrivenByNonMappable(ownId)
+                                          ? mMappingMgr->GetSelectedMappableId() == ownId
+                                          : true;
+            mMidiAssignable->SetSelectedForAssignment(mapped && selected == mappedId &&
+                                                      ownSelection);
+        }
+        else
+        {
+            mMidiAssignable->SetSelectedForAssignment(selected == ownId);
+        }
+    }
+    else if (is(mMidiAssignmentChanged))
+    {
+        OnMidiAssignmentChanged(value, mapped, mappedId);
+    }
+    else if (is(mMacroAssignedChanged))
+    {
+        OnMacroAssignedChanged(value);
+    }
+    else if (is(mMapAssignTarget))
+    {
+        mMidiAssignable->SetMappedToCurrent(ParamIdFromFloat(value.GetFloat()) == ownId);
+    }
+    else if (is(mMapAssignModeOn))
+    {
+        const bool allowed = mapped ? !mMappingMgr->IsDrivenByMultiMapping(ownId) : true;
+        const bool on = value.GetFloat() > 0.0f;
+        mMidiAssignable->SetMacroMappingMode(allowed && on);
+        mMidiAssignable->SetHardwareMappingMode(on);
+    }
+}
+
+void JucedGuiParamController::OnMidiAssignmentChanged(const ParamValue& value, bool mapped,
+                                                      uint32_t mappedId)
+{
+    uint8_t record[kMidiAssignmentRecordSize];
+    if (!ReadStateRecord(value, "ParamIdMidiAssignmentChanged", mMidiAssignmentChanged.mId, record,
+                         sizeof record, kMidiAssignmentFieldsSize))
+        return;
+    const uint32_t recordId = ReadUInt32(record);
+    const uint32_t ownId = GetParamId();
+    const JuceKelvoraLib::IParameterController* linked =
+        mView != nullptr ? mView->GetLinkedParam() : nullptr;
+    const bool concerned = recordId == kInvalidParamId || recordId == ownId ||
+                           (linked != nullptr && recordId == linked->mParamId) ||
+                           (mapped && recordId == mappedId);
+    if (!concerned)
+        return;
+    mMidiAssignable->SetAssignedController(ReadInt32(record + 4), ReadInt32(record + 8));
+    if (mView != nullptr)
+        mView->ShowParamValue(ownId, -1.0f);
+}
+
+void JucedGuiParamController::OnMacroAssignedChanged(const ParamValue& value)
+{
+    uint8_t record[kMacroAssignedRecordSize];
+    if (!ReadStateRecord(value, "MacroAssignedParamIdChanged", mMacroAssignedChanged.mId, record,
+                         sizeof record, sizeof record))
+        return;
+    const uint32_t recordId = ReadUInt32(record);
+    if (recordId == GetParamId())
+        mMidiAssignable->SetMappedFlag(ReadUInt32(record + 4) != 0);
+    else if (recordId == kInvalidParamId)
+        mMidiAssignable->SetMappedFlag(false);
+}
+
+void JucedGuiParamController::CopyLinkedValueToActiveParams(uint32_t paramId,
+                                                            const ParamValue& value)
+{
+    if (mView == nullptr)
+        return;
+    const JuceKelvoraLib::IParameterController* linked = mView->GetLinkedParam();
+    if (linked == nullptr || linked->mParamId != paramId)
+        return;
+    // The ids first: the changes below reach the view, which may re-bind its entries.
+    std::vector<uint32_t> targets;
+    const auto& params = mView->GetControlledParams();
+    for (size_t i = 0; i < params.size(); ++i)
+        if (params[i].mIsActive)
+            targets.push_back(mView->GetParamIdFromIdx(static_cast<int32_t>(i)));
+    for (uint32_t target : targets)
+        mManager->SetParamValue(kSourceProgrammatic, target, value);
+}
+
+void JucedGuiParamController::OnValueChanged(const ParamValue& value)
+{
+    (void)value;
+    if (mView != nullptr)
+        mView->UpdateFromParam(GetParamId());
+}
+
+void JucedGuiParamController::OnValueShown(const ParamValue& value)
+{
+    if (mView != nullptr && value.IsFloat())
+        mView->ShowParamValue(GetParamId(), value.GetFloat());
+}
+
+float JucedGuiParamController::GetValue()
+{
+    return mManager->GetParamInterface(GetParamId())->GetValue().GetFloat();
+}
+
+void JucedGuiParamController::GetData(const void*& outBytes, uint64_t& outSize)
+{
+    mManager->GetParamInterface(GetParamId())->GetValue().GetDataPointer(outBytes, outSize);
+}
+
+std::string JucedGuiParamController::GetDataAsString()
+{
+    const void* bytes = nullptr;
+    uint64_t size = 0;
+    GetData(bytes, size);
+    if (bytes == nullptr || size == 0)
+        return std::string();
+    const char* text = static_cast<const char*>(bytes);
+    const void* end = std::memchr(text, '\0', size);
+    return std::string(text, end != nullptr ? static_cast<const char*>(end) - text
+                                            : static_cast<std::ptrdiff_t>(size));
+}
+
+int32_t JucedGuiParamController::GetItemCount() const
+{
+    return static_cast<int32_t>(mDescriptor->GetItemTexts().size());
+}
+
+int32_t JucedGuiParamController::GetItemIndex()
+{
+    return ItemIndexFromNormalized(GetValue(), GetItemCount());
+}
+
+float JucedGuiParamController::GetDefaultValue()
+{
+    return mManager->GetParamInterface(GetParamId())->GetDefaultValue();
+}
+
+const std::string& JucedGuiParamController::GetDisplayName()
+{
+    return mManager->GetParamInterface(GetParamId())->GetName();
+}
+
+std::string JucedGuiParamController::GetDefaultDisplayName() const
+{
+    if (mDescriptors != nullptr)
+        if (const std::string* name = mDescriptors->FindNameOverride(GetParamId()))
+            return *name;
+    return mDescriptor->mDisplayName;
+}
+
+const std::string& JucedGuiParamController::GetUnit() const
+{
+    if (mDescriptors != nullptr)
+        if (const std::string* unit = mDescriptors->FindUnitOverride(GetParamId()))
+            return *unit;
+    return mDescriptor->mUnit;
+}
+
+const MappingTools::PotardMapping& JucedGuiParamController::GetMapping() const
+{
+    if (mDescriptors != nullptr)
+        if (const MappingTools::PotardMapping* mapping =
+                mDescriptors->FindMappingOverride(GetParamId()))
+            return *mapping;
+    return mDescriptor->mMapping;
+}
+
+std::string JucedGuiParamController::GetValueText()
+{
+    const std::string& unit = GetUnit();
+    const std::string unitSuffix = unit.empty() ? std::string() : " " + unit;
+    const int32_t count = GetItemCount();
+    const int32_t index = GetItemIndex();
+    if (index < count)
+        return mDescriptor->GetItemTexts().at(static_cast<size_t>(index)) + unitSuffix;
+    if (mView == nullptr)
+        return std::string();
+    const std::string text = mView->GetParamValueText(GetParamId());
+    if (IsTimeUnit(unit))
+        return FormatTimeValue(unit, std::strtof(text.c_str(), nullptr));
+    return text + unitSuffix;
+}
+
+bool JucedGuiParamController::IsMidiAssignable() const
+{
+    return (mDescriptor->mFlags & kMidiAssignable) != 0;
+}
+
+bool JucedGuiParamController::IsPresetRelevant() const
+{
+    return (mDescriptor->mFlags & (kSavedInState | kSavedInPreset | kNotSetModified)) !=
+           kNotSetModified;
+}
+
+bool JucedGuiParamController::IsBypass() const
+{
+    return (static_cast<uint32_t>(mDescriptor->mVstFlags) & kBypassFlag) != 0;
+}
+
+bool JucedGuiParamController::BeginEdit()
+{
+    mManager->BeginParamEdit(mSourceId, GetParamId());
+    mManager->NotifyGuiBeginEdit(GetParamId(), mComponent);
+    return true;
+}
+
+bool JucedGuiParamController::EndEdit()
+{
+    mManager->EndParamEdit(mSourceId, GetParamId());
+    mManager->NotifyGuiEndEdit(GetParamId(), mComponent);
+    return true;
+}
+
+bool JucedGuiParamController::SelectForMidiAssignment(bool unselect, bool flag)
+{
+    const JuceKelvoraLib::IParameterController* linked =
+        mView != nullptr ? mView->GetLinkedParam() : nullptr;
+    const uint32_t target = linked != nullptr ? linked->mParamId : GetParamId();
+    mManager->SetLastSelectedParameterId(target, unselect, flag, mComponent);
+    if (mManager->GetMidiAssignmentManager().IsMidiAssignModeOn())
+        return true;
+    return IsMacroAssignable() && IsMapAssignModeOn();
+}
+
+void JucedGuiParamController::SetValue(float value, bool notify)
+{
+    CSingleton<CLog>::Instance()->Log("gui", CLog::kInfo, "Gui change to ", value,
+                                      " - update value for parameter ", GetName(),
+                                      " id:", GetParamId());
+    mManager->SetParamValue(mSourceId, GetParamId(), ParamValue(value));
+    if (!notify)
+        return;
+    mManager->NotifyGuiValueChanged(GetParamId(), mComponent);
+    if (mView != nullptr)
+        mView->UpdateFromParam(GetParamId());
+}
+
+void JucedGuiParamController::SetData(const void* bytes, uint32_t size, bool notify)
+{
+    mManager->SetParamValue(mSourceId, GetParamId(), ParamValue(bytes, size));
+    if (!notify)
+        return;
+    mManager->NotifyGuiValueChanged(GetParamId(), mComponent);
+    if (mView != nullptr)
+        mView->UpdateFromParam(GetParamId());
+}
+
+bool JucedGuiParamController::IsSelectedForMidiAssignment()
+{
+    return mManager->GetMidiAssignmentManager().IsMidiAssignModeOn() &&
+           mManager->MIDICCAssignmentParamChanged() == GetParamId();
+}
+
+void JucedGuiParamController::ClearMidiAssignmentSelection()
+{
+    mManager->ClearSelectedParamIdForMidiAssignment();
+}
+
+void JucedGuiParamController::ChangeParamId(uint32_t newParamId,
+                                            const ParamDescriptor* newDescriptor)
+{
+    IParameterController::mParamId = newParamId;
+    mDescriptor = newDescriptor;
+    ChangeRegisteredId(newParamId);
+}
+
+bool JucedGuiParamController::IsMapAssignModeOn()
+{
+    ParamInterface* mode = mManager->GetInternalParam(kInternalMapAssignModeOn, kStateSlot);
+    return mode != nullptr && mode->GetValue().GetFloat() > 0.0f;
+}
+} // namespace WrapperLib

@@ -1,0 +1,192 @@
+#include "Params/VstParam.h"
+
+#include "Params/ItemIndex.h"
+#include "Params/Utf16Text.h"
+
+#include "base/source/fstring.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace WrapperLib
+{
+namespace
+{
+// Time units are shown to the host in the unit the value is stored in.
+std::string HostUnits(const std::string& unit)
+{
+    if (unit.compare(0, 4, "s-ms") == 0)
+        return "s";
+    if (unit.compare(0, 4, "ms-s") == 0)
+        return "ms";
+    return unit;
+}
+
+// Fewer decimals the larger the number: 440, 12.3, 1.25, 0.500.
+int DecimalsFor(double plain)
+{
+    const float magnitude = std::fabs(static_cast<float>(plain));
+    if (magnitude >= 100.0f)
+        return 0;
+    if (magnitude >= 10.0f)
+        return 1;
+    if (magnitude >= 1.0f)
+        return 2;
+    return 3;
+}
+
+// NaN reads as 0.
+double ClampUnit(double value)
+{
+    if (!(value > 0.0))
+        return 0.0;
+    return std::min(value, 1.0);
+}
+
+// Saturates instead of leaving an out-of-range conversion undefined.
+float ToFloat(double value)
+{
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -kMax, kMax));
+}
+} // namespace
+
+VstParam::VstParam(uint32_t id, bool hasItems, const std::string& displayName,
+                   const std::string& unit, int32_t vstFlags, float defaultValue,
+                   const std::vector<std::string>& items, int32_t unitId,
+                   const MappingTools::PotardMapping& mapping)
+    : Steinberg::Vst::Parameter(),
+      BaseParameter(id, displayName, hasItems, items, unit, defaultValue), mMapping(mapping)
+{
+    info.id = id;
+    CopyUtf8ToHostText(displayName, info.title);
+    CopyUtf8ToHostText(displayName, info.shortTitle);
+    info.stepCount = items.empty() ? 0 : static_cast<int32_t>(items.size()) - 1;
+    info.defaultNormalizedValue = defaultValue;
+    valueNormalized = defaultValue;
+    info.flags = vstFlags;
+    info.unitId = unitId;
+    setNormalized(defaultValue);
+    CopyUtf8ToHostText(HostUnits(unit), info.units);
+}
+
+double VstParam::toPlain(double normalized) const
+{
+    // Both conversions clamp to 0..1 first; doing it here keeps NaN out of them.
+    const float position = static_cast<float>(ClampUnit(normalized));
+    if (mHasItems)
+        return ItemIndexFromNormalized(position, static_cast<int32_t>(mItems.size()));
+    return mMapping.ToPlain(position);
+}
+
+double VstParam::toNormalized(double plain) const
+{
+    if (mHasItems)
+    {
+        const int32_t last = static_cast<int32_t>(mItems.size()) - 1;
+        if (last <= 0)
+            return 0.0;
+        const double index = std::trunc(plain);
+        if (!(index > 0.0))
+            return 0.0;
+        // An index beyond the list must not give the host a value above 1.
+        if (index >= last)
+            return 1.0;
+        return static_cast<float>(index) / static_cast<float>(last);
+    }
+    if (std::isnan(plain))
+        return 0.0;
+    return mMapping.ToNormalized(ToFloat(plain));
+}
+
+void VstParam::toString(double normalized, Steinberg::Vst::String128 text) const
+{
+    if (text == nullptr)
+        return;
+    const double plain = toPlain(normalized);
+    if (mHasItems)
+    {
+        const double index = std::trunc(plain);
+        if (index >= 0.0 && index < static_cast<double>(mItems.size()))
+            CopyUtf8ToHostText(mItems[static_cast<size_t>(index)], text);
+        else
+            CopyUtf8ToHostText(std::string(), text);
+        return;
+    }
+    char buffer[kHostTextUnits];
+    std::snprintf(buffer, sizeof buffer, "%.*lf", DecimalsFor(plain), plain);
+    CopyUtf8ToHostText(buffer, text);
+}
+
+bool VstParam::ItemFromString(const Steinberg::Vst::TChar* text, double& normalized) const
+{
+    const size_t length = HostTextLength(text, kHostTextUnits);
+    if (length == 0)
+        return false;
+    const size_t count = std::min(mItems.size(), static_cast<size_t>(info.stepCount) + 1);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const std::string& item = mItems[i];
+        if (item.size() != length)
+            continue;
+        bool same = true;
+        for (size_t c = 0; c < length && same; ++c)
+            same = text[c] == static_cast<unsigned char>(item[c]);
+        if (same)
+        {
+            normalized = toNormalized(static_cast<double>(i));
+            return true;
+        }
+    }
+    // Not an item name: maybe an item number. Units outside ASCII end the number.
+    char narrow[kHostTextUnits + 1];
+    for (size_t c = 0; c < length; ++c)
+        narrow[c] = text[c] < 0x80 ? static_cast<char>(text[c]) : '\x7f';
+    narrow[length] = '\0';
+    char* end = nullptr;
+    const long index = std::strtol(narrow, &end, 10);
+    if (end == narrow || index < 0 || index > info.stepCount)
+        return false;
+    normalized = toNormalized(static_cast<double>(index));
+    return true;
+}
+
+bool VstParam::fromString(const Steinberg::Vst::TChar* text, double& normalized) const
+{
+    if (text == nullptr)
+        return false;
+    if (mHasItems)
+        return ItemFromString(text, normalized);
+    const Steinberg::String scanned(text, static_cast<Steinberg::int32>(HostTextLength(text, 4096)));
+    double plain = 0.0;
+    if (!scanned.scanFloat(plain) || std::isnan(plain))
+        return false;
+    normalized = toNormalized(plain);
+    return true;
+}
+
+const ParamValue& VstParam::GetValue()
+{
+    mValue.SetFloat(static_cast<float>(valueNormalized));
+    return mValue;
+}
+
+void VstParam::SetValue(const ParamValue& value, int32_t source)
+{
+    if (static_cast<uint32_t>(source) < 2)
+        valueNormalized = ClampUnit(value.GetFloat());
+    else
+        setNormalized(value.GetFloat());
+}
+
+void VstParam::SetName(const std::string& name)
+{
+    mName = name.empty() ? std::string("Undefined") : name;
+    CopyUtf8ToHostText(mName, info.title);
+    CopyUtf8ToHostText(mName, info.shortTitle);
+}
+} // namespace WrapperLib

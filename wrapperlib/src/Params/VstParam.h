@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Params/BaseParameter.h"
+
+#include "math/mapping/PotardMapping.h"
+
+#include "public.sdk/source/vst/vstparameters.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace WrapperLib
+{
+// A parameter published to the host: at once the SDK's parameter, through which the host
+// reads its info, converts its values and asks for its texts, and a BaseParameter. Its
+// current value is the SDK's normalised value.
+class VstParam : public Steinberg::Vst::Parameter, public BaseParameter
+{
+public:
+    VstParam(uint32_t id, bool hasItems, const std::string& displayName, const std::string& unit,
+             int32_t vstFlags, float defaultValue, const std::vector<std::string>& items,
+             int32_t unitId, const MappingTools::PotardMapping& mapping);
+
+    // A list parameter converts between item indices and i / (items - 1); any other goes
+    // through its mapping. Normalised results always lie in 0..1.
+    double toPlain(double normalized) const override;
+    double toNormalized(double plain) const override;
+    // The item text, or the plain number with fewer decimals the larger it is. The unit is
+    // not appended: the host shows the info's units beside the text.
+    void toString(double normalized, Steinberg::Vst::String128 text) const override;
+    // False, leaving out unchanged, for a text that names no item and no number.
+    bool fromString(const Steinberg::Vst::TChar* text, double& normalized) const override;
+
+    // Refreshes the float copy from the normalised value.
+    const ParamValue& GetValue() override;
+    // Sources 0 and 1 store the value without telling the SDK dependents.
+    void SetValue(const ParamValue& value, int32_t source) override;
+    // An empty name becomes "Undefined".
+    void SetName(const std::string& name) override;
+
+    void SetMapping(const MappingTools::PotardMapping& mapping) { mMapping = mapping; }
+    const MappingTools::PotardMapping& GetMapping() const { return mMapping; }
+
+    OBJ_METHODS(VstParam, Steinberg::Vst::Parameter)
+
+private:
+    bool ItemFromString(const Steinberg::Vst::TChar* text, double& normalized) const;
+
+    MappingTools::PotardMapping mMapping;
+};
+} // namespace WrapperLib
