@@ -1,0 +1,69 @@
+#include "Preset/PresetInfoFile.h"
+
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetNaming.h"
+
+#include <exception>
+#include <fstream>
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+constexpr int kMirroredLevels = 4;
+const char* const kInfoExtension = ".info";
+} // namespace
+
+std::filesystem::path GetFactoryModifiedInfoPath(const std::filesystem::path& presetPath)
+{
+    std::filesystem::path components[kMirroredLevels];
+    std::filesystem::path folder = presetPath;
+    for (int level = 0; level < kMirroredLevels; ++level)
+    {
+        components[level] = folder.filename();
+        folder = folder.parent_path();
+    }
+    std::filesystem::path infoPath = folder / kFactoryEditFolder;
+    for (int level = kMirroredLevels - 1; level > 0; --level)
+        infoPath /= components[level];
+    infoPath /= components[0].string() + kInfoExtension;
+    return infoPath;
+}
+
+void ReadFactoryModifiedInfo(const std::filesystem::path& presetPath, PresetDataId& id)
+{
+    try
+    {
+        std::ifstream stream(GetFactoryModifiedInfoPath(presetPath), std::ios::binary);
+        if (!stream.is_open())
+            return;
+        PresetDataFactoryModified info;
+        LoadFactoryModifiedFromStream(info, stream);
+        id.mFavorite = info.mFavorite;
+    }
+    catch (const std::exception&)
+    {
+        // A damaged or foreign side file counts as no user change.
+    }
+}
+
+bool WriteFactoryModifiedInfo(const std::filesystem::path& presetPath, const PresetDataId& id)
+{
+    try
+    {
+        std::ofstream stream(GetFactoryModifiedInfoPath(presetPath),
+                             std::ios::binary | std::ios::trunc);
+        if (!stream.is_open())
+            return false;
+        PresetDataFactoryModified info;
+        info.mFavorite = id.mFavorite;
+        SaveFactoryModifiedToStream(stream, info);
+        stream.close();
+        return !stream.fail();
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+} // namespace JuceKelvoraLib

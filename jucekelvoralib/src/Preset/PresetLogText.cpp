@@ -1,0 +1,22 @@
+#include "Preset/PresetLogText.h"
+
+#include "Preset/InstrumentCatalogue.h"
+#include "Preset/PresetData.h"
+
+#include "StringUtils.h"
+
+namespace JuceKelvoraLib
+{
+std::string ToLogString(const PresetDataId& id)
+{
+    std::string characteristics;
+    for (const auto& [group, values] : id.mCharacteristics)
+        characteristics += group + "," + stlutils::join(values.begin(), values.end(), "|") + ";";
+    const std::string instrument =
+        id.mInstrumentIndex >= 0 ? GetInstrumentName(static_cast<InstrumentId>(id.mInstrumentIndex))
+                                 : std::string();
+    return "p : " + id.mName + " sd : " + id.mSoundDesigner + " pk : " + id.mPack + " i : " +
+           instrument + " t : " + id.mType + " st : " + id.mSubtype +
+           " m : " + (id.mMode == 0 ? "Single" : "Multi") + " c : [" + characteristics + "]";
+}
+} // namespace JuceKelvoraLib

@@ -1,0 +1,196 @@
+#include "Preset/PresetTextArchive.h"
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/archive/impl/archive_serializer_map.ipp>
+#include <boost/archive/impl/basic_text_iarchive.ipp>
+#include <boost/archive/impl/basic_text_oarchive.ipp>
+#include <boost/archive/impl/text_iarchive_impl.ipp>
+#include <boost/archive/impl/text_oarchive_impl.ipp>
+#include <boost/serialization/library_version_type.hpp>
+
+#include <algorithm>
+#include <iomanip>
+#include <stdexcept>
+
+namespace boost::archive
+{
+template class detail::archive_serializer_map<JuceKelvoraLib::PresetTextOArchive>;
+template class basic_text_oarchive<JuceKelvoraLib::PresetTextOArchive>;
+template class text_oarchive_impl<JuceKelvoraLib::PresetTextOArchive>;
+template class detail::archive_serializer_map<JuceKelvoraLib::PresetTextIArchive>;
+template class basic_text_iarchive<JuceKelvoraLib::PresetTextIArchive>;
+template class text_iarchive_impl<JuceKelvoraLib::PresetTextIArchive>;
+} // namespace boost::archive
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+const char* const kSignature = "serialization::archive";
+constexpr int kFloatDigits = 8;
+constexpr int kDoubleDigits = 17;
+// Streams that cannot tell their length (none of the system's own: files and memory streams
+// seek): counts above this fail, since a vector is sized before its elements are read, and
+// long strings are read piecewise, growing only with the data actually there.
+constexpr uint64_t kUnknownLengthCountLimit = uint64_t(1) << 16;
+constexpr size_t kStringChunk = size_t(1) << 16;
+
+[[noreturn]] void ThrowInputError()
+{
+    boost::serialization::throw_exception(
+        boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error));
+}
+} // namespace
+
+namespace ArchiveDetail
+{
+ClassicLocaleScope::ClassicLocaleScope(std::ios& stream)
+    : mStream(stream), mSavedLocale(stream.imbue(std::locale::classic()))
+{
+}
+
+ClassicLocaleScope::~ClassicLocaleScope()
+{
+    try
+    {
+        mStream.imbue(mSavedLocale);
+    }
+    catch (const std::exception&)
+    {
+        // A file buffer whose last write failed refuses a new locale; the failure itself
+        // is already in the stream's state for the caller.
+    }
+}
+} // namespace ArchiveDetail
+
+PresetTextOArchive::PresetTextOArchive(std::ostream& stream)
+    : ClassicLocaleScope(stream),
+      boost::archive::text_oarchive_impl<PresetTextOArchive>(stream, boost::archive::no_header)
+{
+    *this << std::string(kSignature);
+    *this << boost::serialization::library_version_type(kArchiveLibraryVersion);
+}
+
+PresetTextOArchive::~PresetTextOArchive() = default;
+
+template <class Floating>
+void PresetTextOArchive::SaveFloating(Floating value, int digits)
+{
+    newtoken();
+    if (os.fail())
+        boost::serialization::throw_exception(boost::archive::archive_exception(
+            boost::archive::archive_exception::output_stream_error));
+    // General notation: the shorter of fixed and exponent forms, trailing zeros dropped.
+    os.unsetf(std::ios::floatfield);
+    os << std::setprecision(digits) << value;
+}
+
+void PresetTextOArchive::save(float value)
+{
+    SaveFloating(value, kFloatDigits);
+}
+
+void PresetTextOArchive::save(double value)
+{
+    SaveFloating(value, kDoubleDigits);
+}
+
+PresetTextIArchive::PresetTextIArchive(std::istream& stream)
+    : ClassicLocaleScope(stream),
+      boost::archive::text_iarchive_impl<PresetTextIArchive>(stream, boost::archive::no_header)
+{
+    // The stream's length bounds every length and count read later.
+    const std::ios::iostate state = is.rdstate();
+    const std::streampos start = is.tellg();
+    if (start != std::streampos(-1))
+    {
+        is.seekg(0, std::ios::end);
+        const std::streampos end = is.tellg();
+        is.clear(state);
+        is.seekg(start);
+        if (end != std::streampos(-1) && is.good())
+            mEnd = std::streamoff(end);
+        is.clear(state);
+    }
+
+    std::string signature;
+    *this >> signature;
+    if (signature != kSignature)
+        boost::serialization::throw_exception(
+            boost::archive::archive_exception(boost::archive::archive_exception::invalid_signature));
+    boost::serialization::library_version_type version;
+    *this >> version;
+    if (version > boost::serialization::library_version_type(kArchiveLibraryVersion))
+        boost::serialization::throw_exception(boost::archive::archive_exception(
+            boost::archive::archive_exception::unsupported_version));
+    set_library_version(version);
+}
+
+PresetTextIArchive::~PresetTextIArchive() = default;
+
+uint64_t PresetTextIArchive::BytesLeft()
+{
+    const std::streampos position = is.tellg();
+    if (position == std::streampos(-1) || std::streamoff(position) > mEnd)
+        return 0;
+    return static_cast<uint64_t>(mEnd - std::streamoff(position));
+}
+
+void PresetTextIArchive::CheckSize(uint64_t size, const char* what)
+{
+    // The buffered bytes answer most checks without asking the stream for its position.
+    const std::streamsize buffered = is.rdbuf()->in_avail();
+    if (buffered > 0 && size <= static_cast<uint64_t>(buffered))
+        return;
+    if (mEnd == -1)
+    {
+        if (size <= kUnknownLengthCountLimit)
+            return;
+        throw std::runtime_error(std::string("Invalid archive: ") + what + " " +
+                                 std::to_string(size) + " is too large");
+    }
+    const uint64_t left = BytesLeft();
+    if (size > left)
+        throw std::runtime_error(std::string("Invalid archive: ") + what + " " +
+                                 std::to_string(size) + " is more than the " +
+                                 std::to_string(left) + " bytes left");
+}
+
+void PresetTextIArchive::load(std::string& text)
+{
+    std::size_t size = 0;
+    *this >> size;
+    is.get(); // the separating space
+    if (mEnd == -1 && size > kStringChunk)
+    {
+        // Unknown length: grow with the data actually there.
+        text.clear();
+        while (text.size() < size)
+        {
+            const size_t done = text.size();
+            const size_t piece = std::min(kStringChunk, size - done);
+            text.resize(done + piece);
+            is.read(&text[done], static_cast<std::streamsize>(piece));
+            if (static_cast<size_t>(is.gcount()) != piece)
+                ThrowInputError();
+        }
+        return;
+    }
+    CheckSize(size, "text length");
+    text.resize(size);
+    if (size > 0)
+    {
+        is.read(&text[0], static_cast<std::streamsize>(size));
+        if (static_cast<size_t>(is.gcount()) != size)
+            ThrowInputError();
+    }
+}
+
+void PresetTextIArchive::load(boost::serialization::collection_size_type& count)
+{
+    std::size_t value = 0;
+    *this >> value;
+    CheckSize(value, "element count");
+    count = boost::serialization::collection_size_type(value);
+}
+} // namespace JuceKelvoraLib

@@ -1,0 +1,89 @@
+#pragma once
+
+// The text archives of preset files, side files, bundle entries and the host state. They are
+// Boost text archives with this format's own header (library version 10) and float form
+// (8 significant digits, general notation), in the classic locale whatever the host's global
+// locale. The reader refuses a library version above 10 and caps every length and element
+// count by the bytes left in the stream, so that a damaged file fails fast.
+
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+#include <boost/serialization/collection_size_type.hpp>
+
+#include <cstdint>
+#include <ios>
+#include <istream>
+#include <locale>
+#include <ostream>
+#include <string>
+
+namespace JuceKelvoraLib
+{
+constexpr unsigned int kArchiveLibraryVersion = 10;
+
+namespace ArchiveDetail
+{
+// Holds the classic locale on the stream while an archive uses it and gives the stream its
+// own locale back afterwards. A base of the archives, so that it acts before Boost copies the
+// stream's locale.
+class ClassicLocaleScope
+{
+protected:
+    explicit ClassicLocaleScope(std::ios& stream);
+    ~ClassicLocaleScope();
+    ClassicLocaleScope(const ClassicLocaleScope&) = delete;
+    ClassicLocaleScope& operator=(const ClassicLocaleScope&) = delete;
+
+private:
+    std::ios& mStream;
+    std::locale mSavedLocale;
+};
+} // namespace ArchiveDetail
+
+class PresetTextOArchive : private ArchiveDetail::ClassicLocaleScope,
+                           public boost::archive::text_oarchive_impl<PresetTextOArchive>
+{
+    friend class boost::archive::detail::interface_oarchive<PresetTextOArchive>;
+    friend class boost::archive::basic_text_oarchive<PresetTextOArchive>;
+    friend class boost::archive::save_access;
+
+public:
+    // Writes the header at once; the final newline is written when the archive is destroyed.
+    explicit PresetTextOArchive(std::ostream& stream);
+    ~PresetTextOArchive() override;
+
+protected:
+    using boost::archive::text_oarchive_impl<PresetTextOArchive>::save;
+    void save(float value);
+    void save(double value);
+
+private:
+    template <class Floating>
+    void SaveFloating(Floating value, int digits);
+};
+
+class PresetTextIArchive : private ArchiveDetail::ClassicLocaleScope,
+                           public boost::archive::text_iarchive_impl<PresetTextIArchive>
+{
+    friend class boost::archive::detail::interface_iarchive<PresetTextIArchive>;
+    friend class boost::archive::basic_text_iarchive<PresetTextIArchive>;
+    friend class boost::archive::load_access;
+
+public:
+    // Reads and checks the header at once.
+    explicit PresetTextIArchive(std::istream& stream);
+    ~PresetTextIArchive() override;
+
+protected:
+    using boost::archive::text_iarchive_impl<PresetTextIArchive>::load;
+    void load(std::string& text);
+    void load(boost::serialization::collection_size_type& count);
+
+private:
+    // Throws when `size` is more than the bytes left in the stream.
+    void CheckSize(uint64_t size, const char* what);
+    uint64_t BytesLeft();
+
+    std::streamoff mEnd = -1; // -1: the stream cannot tell its length
+};
+} // namespace JuceKelvoraLib
