@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace JuceKelvoraLib
+{
+// The playlist controller as the undo of preset loads sees it: which entry is current, and
+// selecting an entry without loading it.
+class IPlaylistController
+{
+public:
+    // The current row when it is a preset entry; an empty record (index -1) otherwise.
+    struct SPlaylistEntry
+    {
+        int32_t mIndex = -1;
+        std::string mName;
+        std::string mFilePath;
+    };
+
+    virtual ~IPlaylistController() = default;
+
+    virtual SPlaylistEntry GetCurrentPlaylist() const = 0;
+    // The row whose entry name equals name; -1 when name is empty or absent.
+    virtual int32_t FindPlaylistIndexByName(const std::string& name) const = 0;
+    // Makes row index current (-1 for none). With both flags set the previously selected
+    // preset is not saved and the entry is not loaded: only the selection moves and the
+    // playlist listeners hear of it.
+    virtual void SelectPreset(int32_t index, bool keepPrevious, bool selectionOnly) = 0;
+};
+} // namespace JuceKelvoraLib

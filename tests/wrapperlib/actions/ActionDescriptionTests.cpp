@@ -1,0 +1,233 @@
+#include "ActionTestSupport.h"
+
+#include "actions/ModMatrixManager.h"
+#include "actions/ParamInfoModifier.h"
+#include "actions/ParamLinked.h"
+#include "actions/ParamReseter.h"
+#include "actions/PolyConstrainer.h"
+#include "actions/XMLDataLoader.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace ActionTest
+{
+namespace
+{
+class ActionDescriptionTest : public ActionTest
+{
+protected:
+    void SetUp() override
+    {
+        ActionTest::SetUp();
+        mMode = mController->AddList("Mode", {"A", "B"});
+        mA = mController->AddFloat("LinkA");
+        mB = mController->AddFloat("LinkB");
+        mC = mController->AddFloat("LinkC");
+    }
+
+    std::string Write(const std::string& name, const std::string& body)
+    {
+        const std::string path = mDir.File(name);
+        CoreTest::WriteFile(path, "<rootnode>" + body + "</rootnode>");
+        return path;
+    }
+
+    void Build(uint32_t slot, const std::string& path, const std::string& instrument = "")
+    {
+        WrapperLib::ActionDescription::CreateAndAddAllParamActions(*mController, slot, instrument, path);
+    }
+
+    const std::vector<std::unique_ptr<WrapperLib::IParamAction>>& Actions(uint32_t slot = 0)
+    {
+        return mController->mSlots[slot].mActions;
+    }
+
+    // The framework's own lines; the resource search logs in the same category.
+    std::vector<std::string> XmlMessages()
+    {
+        std::vector<std::string> lines;
+        for (const std::string& message : Messages("description"))
+            if (message.rfind("[XML]", 0) == 0)
+                lines.push_back(message);
+        return lines;
+    }
+
+    static constexpr const char* kReseter =
+        "<param_reseter src=\"Mode\"><child name=\"A\"/><child name=\"B\"/></param_reseter>";
+    static constexpr const char* kLinkedAB =
+        "<param_linked><param name=\"LinkA\"/><param name=\"LinkB\"/></param_linked>";
+
+    uint32_t mMode = 0, mA = 0, mB = 0, mC = 0;
+};
+
+template <class Action>
+bool Is(const std::unique_ptr<WrapperLib::IParamAction>& action)
+{
+    return dynamic_cast<const Action*>(action.get()) != nullptr;
+}
+
+TEST_F(ActionDescriptionTest, BuildsInDocumentOrderWithIncludedFilesInPlace)
+{
+    Write("included.xml", "<param_linked><param name=\"LinkB\"/><param name=\"LinkC\"/></param_linked>"
+                          "<polyconstrainer><param name=\"LinkA\"/><param name=\"LinkB\"/>"
+                          "<param name=\"LinkC\"/></polyconstrainer>");
+    Build(0, Write("plugin_actions.xml", std::string(kReseter) +
+                                             "<xmlfile_actions filename=\"included.xml\"/>" + kLinkedAB));
+
+    ASSERT_EQ(Actions().size(), 4u);
+    EXPECT_TRUE(Is<WrapperLib::ParamReseter>(Actions()[0]));
+    EXPECT_TRUE(Is<WrapperLib::ParamLinked>(Actions()[1]));
+    EXPECT_TRUE(Is<WrapperLib::Vexo::PolyConstrainer>(Actions()[2]));
+    EXPECT_TRUE(Is<WrapperLib::ParamLinked>(Actions()[3]));
+    EXPECT_EQ(mController->mLastShared.mSlot, 0);
+    EXPECT_EQ(mController->mLastShared.mResourcesFolder, mDir.Path() + "/");
+
+    // The included file's linked action is live: B drives C.
+    mController->SetParamValue(10, mB, 0.25f);
+    EXPECT_FLOAT_EQ(mController->Value(mC), 0.25f);
+}
+
+TEST_F(ActionDescriptionTest, DestroyedActionsLeaveTheirParameters)
+{
+    Build(0, Write("plugin_actions.xml", kLinkedAB));
+    mController->mSlots[0].mActions.clear();
+    mController->SetParamValue(10, mA, 0.7f);
+    EXPECT_FLOAT_EQ(mController->Value(mB), 0.0f);
+}
+
+TEST_F(ActionDescriptionTest, UnknownElementStopsTheBuildAndKeepsEarlierActions)
+{
+    const std::string path = Write("plugin_actions.xml", std::string(kReseter) + "<foo/>" + kLinkedAB);
+    try
+    {
+        Build(0, path);
+        FAIL() << "no exception";
+    }
+    catch (const CException& error)
+    {
+        EXPECT_THAT(error.what(), StartsWith("Unknown action: foo"));
+    }
+    ASSERT_EQ(Actions().size(), 1u);
+    EXPECT_TRUE(Is<WrapperLib::ParamReseter>(Actions()[0]));
+    EXPECT_THAT(XmlMessages(),
+                ElementsAre(StartsWith("[XML] Error on parse file " + path + " : Unknown action: foo")));
+}
+
+TEST_F(ActionDescriptionTest, ProductFactoryDoesNotKnowTheModMatrixInitializerYet)
+{
+    EXPECT_THROW(Build(0, Write("plugin_actions.xml", "<modmatrixinitializer/>")), CException);
+    EXPECT_TRUE(Actions().empty());
+}
+
+TEST_F(ActionDescriptionTest, MissingIncludedFileIsLoggedAndTheRestIsBuilt)
+{
+    Build(0, Write("plugin_actions.xml", "<xmlfile_actions filename=\"missing.xml\"/>" + std::string(kLinkedAB)));
+
+    ASSERT_EQ(Actions().size(), 1u);
+    EXPECT_TRUE(Is<WrapperLib::ParamLinked>(Actions()[0]));
+    EXPECT_THAT(XmlMessages(), ElementsAre("[XML] Could not get file: missing.xml"));
+}
+
+TEST_F(ActionDescriptionTest, FrameworkErrorsOfTheFileItself)
+{
+    struct SCase
+    {
+        std::string mBody;
+        std::string mMessagePart;
+    };
+    const SCase cases[] = {
+        {"<xmlfile_actions/>", "Attribute (filename) required not defined"},
+        {"<param_reseter/>", "Attribute (src) required not defined"},
+    };
+    for (const SCase& entry : cases)
+    {
+        SCOPED_TRACE(entry.mBody);
+        EXPECT_THROW(
+            try { Build(0, Write("plugin_actions.xml", entry.mBody)); } catch (const CException& error) {
+                EXPECT_THAT(error.what(), HasSubstr(entry.mMessagePart));
+                throw;
+            },
+            CException);
+    }
+    // An included file without "rootnode" is an error, not a skip.
+    CoreTest::WriteFile(mDir.File("bad.xml"), "<other/>");
+    EXPECT_THROW(Build(0, Write("plugin_actions.xml", "<xmlfile_actions filename=\"bad.xml\"/>")), CException);
+}
+
+TEST_F(ActionDescriptionTest, SlotsAboveTwoAreRejectedAndPartSlotsUseTheInstrumentFile)
+{
+    Build(3, Write("plugin_actions.xml", kLinkedAB));
+    EXPECT_THAT(Messages("internal"),
+                ElementsAre(HasSubstr("[ CreateAndAddAllParamActions ] Bad slot id 3")));
+    EXPECT_TRUE(Actions(0).empty());
+
+    // Slot 1 looks "<instrument>_actions.xml" up in the resource folders; none, no actions.
+    Build(1, "", "Other");
+    EXPECT_TRUE(Actions(1).empty());
+    // A grid without cells touches no parameter, so it needs none in the slot.
+    Write("Other_actions.xml", "<modmatrixmanager nb-rows=\"0\" nb-cols=\"0\" engine-src=\"0\" "
+                               "engine-dest=\"0\"><first_amount param=\"a\"/><first_gui_src param=\"b\"/>"
+                               "<first_gui_dest param=\"c\"/><first_gui_amount param=\"d\"/></modmatrixmanager>");
+    Build(1, "", "Other");
+    EXPECT_EQ(Actions(1).size(), 1u);
+    EXPECT_EQ(mController->mLastShared.mSlot, 1);
+}
+
+TEST_F(ActionDescriptionTest, SamplesManagerGoesToTheSlotRecordAndThePopup)
+{
+    FakePopup popup;
+    mController->mPopup = &popup;
+    mController->mSlots[0].mInstrumentIndex = 4;
+    Build(0, Write("plugin_actions.xml", "<samplesmanager/><samplesmanager/>"));
+
+    EXPECT_TRUE(Actions().empty());
+    auto* manager = dynamic_cast<FakeSamplesManager*>(mController->mSlots[0].mSamplesManager.get());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->mInstrumentIndex, 4);
+    EXPECT_THAT(mController->TakeEvents(), ElementsAre("samples SamplesManager 4 1", "samples SamplesManager 4 1"));
+    ASSERT_EQ(popup.mAdded.size(), 2u);
+    EXPECT_EQ(popup.mAdded[1], manager);
+}
+
+TEST_F(ActionDescriptionTest, QuodeckLinkedActionIsKeptAsAnEmptyEntry)
+{
+    Build(0, Write("plugin_actions.xml",
+                   "<param_linked quodeck=\"1\"><param name=\"LinkA\"/><param name=\"LinkB\"/></param_linked>"));
+    ASSERT_EQ(Actions().size(), 1u);
+    EXPECT_EQ(Actions()[0], nullptr);
+    mController->SetParamValue(10, mA, 0.4f);
+    EXPECT_FLOAT_EQ(mController->Value(mB), 0.0f);
+}
+
+TEST_F(ActionDescriptionTest, DescriptionErrorsNameTheActionClass)
+{
+    struct SCase
+    {
+        WrapperLib::ParamActionCreator mCreate;
+        std::string mXml;
+        std::string mPrefix;
+    };
+    const SCase cases[] = {
+        {&WrapperLib::ParamReseter::Create, "<param_reseter src=\"LinkA\"/>", "[ParamReseter] "},
+        {&WrapperLib::ParamReseter::Create, "<param_reseter src=\"Mode\"><child/></param_reseter>",
+         "[ParamReseter] "},
+        {&WrapperLib::ParamLinked::Create, "<param_linked/>", "[ParamLinked] "},
+        {&WrapperLib::ParamLinked::Create, "<param_linked><other/></param_linked>",
+         "[ParamLinked] "},
+        {&WrapperLib::ModMatrixManager::Create, "<modmatrixmanager nb-rows=\"1\"/>", "[ModMatrixManager] "},
+        {&WrapperLib::XMLDataLoader::Create, "<xml_data_loader src=\"LinkA\" dest=\"LinkB\"/>",
+         "[XMLDataLoader] "},
+        {&WrapperLib::Vexo::PolyConstrainer::Create, "<polyconstrainer/>", "[PolyConstrainer] "},
+    };
+    for (const SCase& entry : cases)
+    {
+        SCOPED_TRACE(entry.mXml);
+        EXPECT_THAT(CreateError(entry.mCreate, entry.mXml), StartsWith(entry.mPrefix));
+    }
+}
+} // namespace
+} // namespace ActionTest

@@ -1,0 +1,25 @@
+#include "Undo/PresetBrowserAccess.h"
+
+#include "Preset/IPresetManager.h"
+#include "PresetBrowser/IPlaylistController.h"
+#include "PresetBrowser/IPresetBrowserController.h"
+
+#include <stdexcept>
+
+namespace WrapperLib
+{
+const char* const kNoBrowserControllerMessage = "The preset Browser Controller hasn't been created yet";
+
+JuceKelvoraLib::IPlaylistController* GetPlaylistControllerOrThrow(JuceKelvoraLib::IPresetManager& manager)
+{
+    if (!manager.HasPresetBrowserController())
+        throw std::runtime_error(kNoBrowserControllerMessage);
+    return manager.GetPresetBrowserController().GetPlaylistController();
+}
+
+std::string GetCurrentPlaylistEntryName(JuceKelvoraLib::IPresetManager& manager)
+{
+    JuceKelvoraLib::IPlaylistController* playlist = GetPlaylistControllerOrThrow(manager);
+    return playlist != nullptr ? playlist->GetCurrentPlaylist().mName : std::string();
+}
+} // namespace WrapperLib

@@ -1,0 +1,159 @@
+#include "actions/ActionDescription.h"
+
+#include "actions/ActionTools.h"
+#include "actions/ModMatrixManager.h"
+#include "actions/ParamInfoModifier.h"
+#include "actions/ParamLinked.h"
+#include "actions/ParamReseter.h"
+#include "actions/XMLDataLoader.h"
+
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
+#include "SampleBrowser/ISampleMissingPopup.h"
+#include "SampleBrowser/ISamplesManager.h"
+#include "VST3/IBaseController.h"
+
+#include "Log.h"
+#include "Resources.h"
+
+#include <exception>
+
+namespace WrapperLib::ActionDescription
+{
+namespace
+{
+namespace UIBuilderUtils = JuceKelvoraLib::DeclarativeUI::UIBuilderUtils;
+
+struct SActionRow
+{
+    const char* mName;
+    ParamActionCreator mCreate;
+};
+
+const SActionRow kActionRows[] = {
+    {"param_info_modifier", &ParamInfoModifier::Create},
+    {"param_reseter", &ParamReseter::Create},
+    {"param_linked", &ParamLinked::Create},
+    {"modmatrixmanager", &ModMatrixManager::Create},
+    {"xml_data_loader", &XMLDataLoader::Create},
+};
+
+void LogError(const char* category, const std::string& message)
+{
+    CSingleton<CLog>::Instance()->Log(category, CLog::kError, message);
+}
+
+void IncludeFile(IBaseController& controller, uint32_t slot, const XmlTools::Node* element,
+                 JuceKelvoraLib::DeclarativeUI::SShared& shared)
+{
+    const XmlTools::Attribute* filename = ActionTools::FindAttribute(element, "filename");
+    XmlTools::RequireAttribute(filename, __FILE__, __LINE__, "filename", "xmlfile_actions");
+    const std::string name = ActionTools::ValueOf(filename);
+
+    std::string path;
+    if (!Resources::Instance()->FindFilePath(name, path, true))
+    {
+        LogError("description", "[XML] Could not get file: " + name);
+        return;
+    }
+    XmlTools::Document document;
+    std::string text;
+    const XmlTools::Node* root = XmlTools::LoadRootNode(path, document, text, false);
+    XmlTools::RequireChildNode(root, __FILE__, __LINE__, "rootnode", path);
+    controller.BuildActionsNode(slot, root, shared);
+}
+} // namespace
+
+ParamActionCreator FindActionCreator(const std::string& elementName)
+{
+    for (const SActionRow& row : kActionRows)
+        if (elementName == row.mName)
+            return row.mCreate;
+    return nullptr;
+}
+
+void BuildActionsNode(IBaseController& controller, uint32_t slot, SSlotActions& target,
+                      const XmlTools::Node* node, JuceKelvoraLib::DeclarativeUI::SShared& shared)
+{
+    const ParamIdFromName paramIdFromName = controller.GetFunParamNameToId(slot);
+    UIBuilderUtils::ForEachChild(
+        node, shared,
+        [&](const XmlTools::Node* element) {
+            const std::string name = ActionTools::NameOf(element);
+            if (const ParamActionCreator create = FindActionCreator(name))
+            {
+                target.mActions.push_back(create(element, name, paramIdFromName, &controller, shared));
+                return;
+            }
+            if (name == "samplesmanager")
+            {
+                target.mSamplesManager.reset();
+                target.mSamplesManager = controller.CreateSamplesManager(
+                    element, "SamplesManager", paramIdFromName, target.mInstrumentIndex, true);
+                if (JuceKelvoraLib::ISampleMissingPopup* popup = controller.GetSampleMissingPopup())
+                    if (target.mSamplesManager)
+                        popup->AddSamplesManager(target.mSamplesManager.get());
+                return;
+            }
+            if (name == "xmlfile_actions")
+            {
+                IncludeFile(controller, slot, element, shared);
+                return;
+            }
+            std::unique_ptr<IParamAction> action;
+            controller.CreateParamAction(action, slot, element, shared, paramIdFromName);
+            if (!action)
+                THROW_EXCEPTION("Unknown action: " + name);
+            target.mActions.push_back(std::move(action));
+        },
+        UIBuilderUtils::kExpandTemplates);
+}
+
+std::string FindDescriptionFile(uint32_t slot, const std::string& instrumentName,
+                                const std::string& slotZeroFile)
+{
+    if (slot == 0)
+        return slotZeroFile;
+    std::string path;
+    if (!Resources::Instance()->FindFilePath(instrumentName + "_actions.xml", path, true))
+        return {};
+    return path;
+}
+
+void CreateAndAddAllParamActions(IBaseController& controller, uint32_t slot,
+                                 const std::string& instrumentName,
+                                 const std::string& slotZeroFile)
+{
+    if (slot >= kSlotCount)
+    {
+        CSingleton<CLog>::Instance()->Log("internal", CLog::kError, LOG_SOURCE,
+                                          " [ CreateAndAddAllParamActions ] ", "Bad slot id ",
+                                          slot);
+        return;
+    }
+    const std::string path = FindDescriptionFile(slot, instrumentName, slotZeroFile);
+    if (path.empty())
+        return;
+    try
+    {
+        XmlTools::Document document;
+        std::string text;
+        const XmlTools::Node* root = XmlTools::LoadRootNode(path, document, text, false);
+        XmlTools::RequireChildNode(root, __FILE__, __LINE__, "rootnode", path);
+        JuceKelvoraLib::DeclarativeUI::SShared shared;
+        shared.mResourcesFolder = Resources::Instance()->GetResourcesFolder();
+        shared.mSlot = static_cast<int32_t>(slot);
+        controller.BuildActionsNode(slot, root, shared);
+    }
+    catch (const std::exception& error)
+    {
+        LogError("description", "[XML] Error on parse file " + path + " : " + error.what());
+        throw;
+    }
+    catch (...)
+    {
+        LogError("description", "[XML] Error on parse file " + path);
+        throw;
+    }
+}
+} // namespace WrapperLib::ActionDescription
