@@ -1,0 +1,357 @@
+#include "KelvoraProcessor/Rebufferizer.h"
+
+#include "KelvoraProcessor/RebufferizerFloatMode.h"
+#include "Log.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+
+using Processor::KelvoraMIDIPacket;
+using Processor::KelvoraProcessData;
+using Processor::MessagePacket;
+using Processor::ParameterPacket;
+
+namespace WrapperLib
+{
+namespace
+{
+constexpr float kDefaultSampleRate = 44100.0f;
+constexpr float kDefaultTempo = 120.0f;
+
+void CopyChannels(float* const* to, uint32_t toOffset, const float* const* from,
+                  uint32_t fromOffset, int32_t channels, uint32_t length)
+{
+    if (to == nullptr || from == nullptr)
+        return;
+    for (int32_t channel = 0; channel < channels; ++channel)
+        if (to[channel] != nullptr && from[channel] != nullptr)
+            std::memcpy(to[channel] + toOffset, from[channel] + fromOffset, length * sizeof(float));
+}
+
+// A count of the host block beside the processor's: a negative count is never accepted.
+bool Exceeds(int64_t count, uint32_t limit)
+{
+    return count < 0 || count > static_cast<int64_t>(limit);
+}
+} // namespace
+
+void Rebufferizer::SChannels::Allocate(uint32_t count)
+{
+    mSamples.assign(static_cast<size_t>(count) * kChannelBufferSize, 0.0f);
+    mPointers.resize(count);
+    for (uint32_t channel = 0; channel < count; ++channel)
+        mPointers[channel] = mSamples.data() + static_cast<size_t>(channel) * kChannelBufferSize;
+}
+
+void Rebufferizer::SChannels::Zero()
+{
+    std::fill(mSamples.begin(), mSamples.end(), 0.0f);
+}
+
+Rebufferizer::Rebufferizer()
+{
+    mBlock.mTransport.mSampleRate = kDefaultSampleRate;
+    mBlock.mTransport.mTempo = kDefaultTempo;
+    mBlock.mTransportV3.mSampleRate = kDefaultSampleRate;
+    mBlock.mTransportV3.mTempo = kDefaultTempo;
+}
+
+Rebufferizer::~Rebufferizer() = default;
+
+bool Rebufferizer::Init(const Processor::ProcessorInfo& info)
+{
+    mInfo = info;
+    mInputs.Allocate(info.mInputNumber);
+    mAuxInputs.Allocate(info.mAuxInputNumber);
+    mOutputs.Allocate(info.mOutputNumber);
+    mFeedback.Allocate(info.mFeedbackNumber);
+
+    mParams.Allocate(kListCapacity, ParameterPacket{-1, 0, 0.0f});
+    mMidi.Allocate(kListCapacity, KelvoraMIDIPacket{});
+    mMessages.assign(kListCapacity, MessagePacket{-1, {}, 0, nullptr});
+    mLastValues.Allocate(kListCapacity, ParameterPacket{-1, 0, 0.0f});
+    mChangedIndices.assign(kListCapacity, -1);
+
+    mBlock.mParamPackets = mParams.Data();
+    mBlock.mMidiPackets = mMidi.Data();
+    mBlock.mMessagePackets = mMessages.data();
+    mBlock.mParamPacketNumber = 0;
+    mBlock.mMidiPacketNumber = 0;
+    mBlock.mMessagePacketNumber = 0;
+
+    mPosition = 0;
+    mBlockTempo = 0.0f;
+    mBlockPosition = 0.0f;
+    mBlockPlaying = false;
+    return true;
+}
+
+bool Rebufferizer::SetBufferSize(uint32_t size)
+{
+    if (size >= kChannelBufferSize)
+    {
+        CSingleton<CLog>::Instance()->Log("process", CLog::kError, "New buffer size (", size,
+                                          ") is bigger than max allowed (", kChannelBufferSize,
+                                          ")");
+        return false;
+    }
+    // Without a single sample per block no sample would ever be consumed.
+    if (size == 0)
+    {
+        CSingleton<CLog>::Instance()->Log("process", CLog::kError,
+                                          "New buffer size (0) is smaller than min allowed (1)");
+        return false;
+    }
+    mInfo.mBlockSize = size;
+    mPosition = 0;
+    mBlockTempo = 0.0f;
+    mBlockPosition = 0.0f;
+    mBlockPlaying = false;
+    return true;
+}
+
+void Rebufferizer::Reset()
+{
+    mOutputs.Zero();
+    mFeedback.Zero();
+    mPosition = 0;
+    mBlockTempo = 0.0f;
+    mBlockPosition = 0.0f;
+    mBlockPlaying = false;
+}
+
+bool Rebufferizer::Terminate()
+{
+    mParams.Release();
+    mMidi.Release();
+    std::vector<MessagePacket>().swap(mMessages);
+    mLastValues.Release();
+    std::vector<int32_t>().swap(mChangedIndices);
+    for (SChannels* channels : {&mInputs, &mAuxInputs, &mOutputs, &mFeedback})
+        std::vector<float*>().swap(channels->mPointers);
+    mBlock.mParamPackets = nullptr;
+    mBlock.mMidiPackets = nullptr;
+    mBlock.mMessagePackets = nullptr;
+    mBlock.mParamPacketNumber = 0;
+    mBlock.mMidiPacketNumber = 0;
+    return true;
+}
+
+bool Rebufferizer::CheckBlock(const KelvoraProcessData& block) const
+{
+    if (Exceeds(block.mInputNumber, mInfo.mInputNumber))
+    {
+        std::cout << "Data input (" << block.mInputNumber << ") bigger than rebufferizer init ("
+                  << mInfo.mInputNumber << ")" << std::endl;
+        return false;
+    }
+    if (Exceeds(block.mOutputNumber, mInfo.mOutputNumber))
+    {
+        std::cout << "Data output (" << block.mOutputNumber << ") bigger than rebufferizer init ("
+                  << mInfo.mOutputNumber << ")" << std::endl;
+        return false;
+    }
+    if (block.mFeedbackNumber != mInfo.mFeedbackNumber)
+    {
+        std::cout << "Data feedback (" << block.mFeedbackNumber
+                  << ") not equal to rebufferizer init (" << mInfo.mFeedbackNumber << ")"
+                  << std::endl;
+        return false;
+    }
+    // More side-chain channels than buffers would be copied past the pointer table.
+    if (mInfo.mVersion >= 4 && Exceeds(block.mAuxInputNumber, mInfo.mAuxInputNumber))
+    {
+        std::cout << "Data aux input (" << block.mAuxInputNumber
+                  << ") bigger than rebufferizer init (" << mInfo.mAuxInputNumber << ")"
+                  << std::endl;
+        return false;
+    }
+    return true;
+}
+
+void Rebufferizer::TakeOverBlock(const KelvoraProcessData& block)
+{
+    const bool versionThree = mInfo.mVersion >= 3;
+    mBlock.mTransport = block.mTransport;
+    mBlock.mInputNumber = block.mInputNumber;
+    mBlock.mOutputNumber = block.mOutputNumber;
+    mBlock.mFeedbackNumber = block.mFeedbackNumber;
+    mBlock.mAuxInputNumber = mInfo.mVersion >= 4 ? block.mAuxInputNumber : 0;
+    if (versionThree)
+    {
+        mBlock.mTransportV3 = block.mTransportV3;
+        mBlock.mMusicalPosition = block.mMusicalPosition;
+    }
+    mBlock.mSampleNumber = static_cast<int32_t>(mInfo.mBlockSize);
+    mBlock.mInputs = mBlock.mInputNumber > 0 ? mInputs.mPointers.data() : nullptr;
+    mBlock.mAuxInputs = mBlock.mAuxInputNumber > 0 ? mAuxInputs.mPointers.data() : nullptr;
+
+    if (!versionThree)
+    {
+        mTempo = block.mTransport.mTempo;
+        mPlaying = block.mTransport.mPlaying != 0;
+        mMusicalBase = 0.0f;
+        mMusicalStep = 0.0f;
+        return;
+    }
+    mTempo = block.mTransportV3.mTempo;
+    mPlaying = block.mTransportV3.mPlaying != 0;
+    mMusicalBase = block.mMusicalPosition;
+    const float sampleRate = block.mTransportV3.mSampleRate;
+    // A missing sample rate leaves the position standing instead of making it infinite.
+    mMusicalStep = sampleRate > 0.0f ? mTempo / (sampleRate * 60.0f) : 0.0f;
+}
+
+void Rebufferizer::StartInternalBlock(uint32_t hostPosition)
+{
+    mBlockTempo = mTempo;
+    mBlockPosition = mPlaying ? static_cast<float>(hostPosition) * mMusicalStep + mMusicalBase : 0.0f;
+    mBlockPlaying = mPlaying;
+}
+
+void Rebufferizer::GatherInput(const KelvoraProcessData& block, uint32_t hostPosition,
+                               uint32_t length)
+{
+    CopyChannels(mInputs.mPointers.data(), mPosition, block.mInputs, hostPosition,
+                 block.mInputNumber, length);
+    if (mInfo.mVersion >= 4)
+        CopyChannels(mAuxInputs.mPointers.data(), mPosition, block.mAuxInputs, hostPosition,
+                     block.mAuxInputNumber, length);
+}
+
+void Rebufferizer::DeliverOutput(KelvoraProcessData& block, uint32_t hostPosition,
+                                 uint32_t length) const
+{
+    CopyChannels(block.mOutputs, hostPosition, mOutputs.mPointers.data(), mPosition,
+                 block.mOutputNumber, length);
+    CopyChannels(block.mFeedbackStreams, hostPosition, mFeedback.mPointers.data(), mPosition,
+                 static_cast<int32_t>(block.mFeedbackNumber), length);
+}
+
+void Rebufferizer::RunInternalBlock(BlockProcessor& processor)
+{
+    mBlock.mOutputs = mOutputs.mPointers.data();
+    mBlock.mFeedbackStreams = mFeedback.mPointers.data();
+    if (mInfo.mVersion >= 3)
+    {
+        mBlock.mTransportV3.mTempo = mBlockTempo;
+        mBlock.mTransportV3.mPlaying = mBlockPlaying ? 1 : 0;
+        mBlock.mMusicalPosition = mBlockPosition;
+    }
+    mBlock.mTransport.mTempo = mBlockTempo;
+    mBlock.mTransport.mPlaying = mBlockPlaying ? 1 : 0;
+    mBlock.mParamPacketNumber = mParams.Count();
+    mBlock.mMidiPacketNumber = mMidi.Count();
+    mBlock.mMessagePacketNumber = 0;
+    // A processor that reports no MIDI output must not have the last block's forwarded again.
+    mBlock.mMidiOutPacketNumber = 0;
+    {
+        ScopedDenormalFlush flush;
+        processor(mBlock);
+    }
+    mParams.Clear();
+    mMidi.Clear();
+    mBlock.mParamPacketNumber = 0;
+    mBlock.mMidiPacketNumber = 0;
+}
+
+void Rebufferizer::ForwardMidiOutput(KelvoraProcessData& block, uint32_t hostPosition) const
+{
+    if (block.mMidiOutPackets == nullptr || mBlock.mMidiOutPackets == nullptr)
+        return;
+    for (uint32_t i = 0; i < mBlock.mMidiOutPacketNumber; ++i)
+    {
+        // The host's array holds kMidiOutCapacity packets; the rest are dropped.
+        if (block.mMidiOutPacketNumber >= Processor::kMidiOutCapacity)
+            return;
+        KelvoraMIDIPacket packet = mBlock.mMidiOutPackets[i];
+        packet.mSampleOffset += static_cast<int32_t>(hostPosition);
+        block.mMidiOutPackets[block.mMidiOutPacketNumber++] = packet;
+    }
+}
+
+void Rebufferizer::AppendLastValues(const KelvoraProcessData& block)
+{
+    const uint32_t changed = std::min<uint32_t>(block.mParamPacketNumber, kListCapacity);
+    for (uint32_t i = 0; i < changed; ++i)
+        mChangedIndices[i] = block.mParamPackets[i].mIndex;
+    std::sort(mChangedIndices.begin(), mChangedIndices.begin() + changed);
+    for (const ParameterPacket& last : mLastValues)
+        if (!std::binary_search(mChangedIndices.begin(), mChangedIndices.begin() + changed,
+                                last.mIndex))
+            mParams.Append(last);
+}
+
+void Rebufferizer::Remember(const KelvoraProcessData& block, ParameterValueReader& reader)
+{
+    const uint32_t blockSize = mInfo.mBlockSize;
+    const int32_t sampleCount = block.mSampleNumber;
+    if (sampleCount <= 0)
+    {
+        // Nothing was played: what was remembered still holds, and the block's own changes
+        // (a host's parameter flush) join it for the next block.
+        RememberLastPoints(block.mParamPackets, block.mParamPacketNumber, mLastValues);
+        return;
+    }
+    mLastValues.Clear();
+    RebufferParameters(block.mParamPackets, block.mParamPacketNumber, mLastValues, mLastValues,
+                       sampleCount - 1, static_cast<int32_t>(blockSize - mPosition - 1), -1, reader);
+}
+
+bool Rebufferizer::Process(KelvoraProcessData& block, ParameterValueReader reader,
+                           BlockProcessor processor)
+{
+    const uint32_t blockSize = mInfo.mBlockSize;
+    if (!mParams.IsAllocated() || blockSize == 0 || blockSize >= kChannelBufferSize)
+        return false;
+    if (!CheckBlock(block))
+        return false;
+
+    TakeOverBlock(block);
+    const uint32_t sampleCount = block.mSampleNumber > 0 ? static_cast<uint32_t>(block.mSampleNumber) : 0;
+    const int32_t samples = static_cast<int32_t>(sampleCount);
+    uint32_t hostPosition = 0;
+    while (hostPosition < sampleCount)
+    {
+        if (mPosition == 0)
+            StartInternalBlock(hostPosition);
+        const uint32_t need = blockSize - mPosition;
+        const uint32_t remaining = sampleCount - hostPosition;
+        const int32_t h = static_cast<int32_t>(hostPosition);
+        if (remaining < need)
+        {
+            // The block ends inside the internal block: gather what there is.
+            GatherInput(block, hostPosition, remaining);
+            if (mParams.IsEmpty())
+                RebufferParameters(block.mParamPackets, block.mParamPacketNumber, mParams,
+                                   mLastValues, h, static_cast<int32_t>(need),
+                                   static_cast<int32_t>(mPosition), reader);
+            RebufferEvents(block.mMidiPackets, block.mMidiPacketNumber, mMidi, samples, h,
+                           static_cast<int32_t>(remaining), static_cast<int32_t>(mPosition));
+            DeliverOutput(block, hostPosition, remaining);
+            mPosition += remaining;
+            break;
+        }
+
+        GatherInput(block, hostPosition, need);
+        if (mPosition == 0)
+        {
+            if (hostPosition < blockSize && !mLastValues.IsEmpty())
+                AppendLastValues(block);
+            RebufferParameters(block.mParamPackets, block.mParamPacketNumber, mParams,
+                               mLastValues, h, static_cast<int32_t>(need), 0, reader);
+        }
+        RebufferEvents(block.mMidiPackets, block.mMidiPacketNumber, mMidi, samples, h,
+                       static_cast<int32_t>(need), static_cast<int32_t>(mPosition));
+        DeliverOutput(block, hostPosition, need);
+        RunInternalBlock(processor);
+        ForwardMidiOutput(block, hostPosition);
+        mPosition = 0;
+        hostPosition += need;
+    }
+
+    Remember(block, reader);
+    return true;
+}
+} // namespace WrapperLib
