@@ -1,0 +1,180 @@
+#include "Preset/PresetBundle.h"
+
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetBundleFiles.h"
+
+#include "AtomicFileWriter.h"
+#include "Log.h"
+#include "ZipFile.h"
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace JuceKelvoraLib
+{
+namespace PresetBundle
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+template <class... Args>
+void LogImport(const Args&... values)
+{
+    CSingleton<CLog>::Instance()->Log("preset", CLog::kError, "Import : ", values...);
+}
+
+void TrimTrailingSpaces(std::string& text)
+{
+    const size_t last = text.find_last_not_of(' ');
+    text.erase(last == std::string::npos ? 0 : last + 1);
+}
+
+// An archive without entries is its end record alone.
+bool StartsAsEmptyArchive(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    char signature[4] = {};
+    file.read(signature, sizeof(signature));
+    return file.gcount() == 4 && std::string(signature, 4) == std::string("PK\x05\x06", 4);
+}
+
+// False (logged) when the file is refused or cannot be written; a bare name is skipped.
+bool WriteAdditionalFile(const FileToImport& file, const std::string& filesRoot)
+{
+    if (fs::path(file.mPath).parent_path().empty())
+    {
+        LogImport("Additional file: ", file.mPath, " has an empty parent directory");
+        return true;
+    }
+    const std::string target = MapIntoRoot(filesRoot, file.mPath);
+    std::error_code error;
+    if (target.empty() || fs::is_symlink(fs::symlink_status(target, error)))
+    {
+        LogImport("Additional file: ", file.mPath, " is outside the import folder");
+        return false;
+    }
+    if (fs::exists(target, error))
+    {
+        std::string existing;
+        try
+        {
+            existing = ReadWholeFile(target);
+        }
+        catch (const std::runtime_error&)
+        {
+            LogImport("Couldn't import additional file: ", file.mPath);
+            return false;
+        }
+        if (existing == file.mContent)
+            return true;
+        LogImport("Additional file: ", file.mPath, " would replace a different existing file");
+        return false;
+    }
+    fs::create_directories(fs::path(target).parent_path(), error);
+    if (error || !WriteFileAtomically(target, file.mContent))
+    {
+        LogImport("Couldn't import additional file: ", file.mPath);
+        return false;
+    }
+    return true;
+}
+
+// One entry into one preset; false when something failed on the way. Sets keep to false
+// when the entry holds no preset.
+bool ImportEntry(const std::string& data, PresetData& preset, bool& keep,
+                 const BundleImportHook& hook, const std::string& filesRoot)
+{
+    bool ok = true;
+    std::istringstream stream(data);
+    LoadPresetDataFromStream(preset, stream);
+    TrimTrailingSpaces(preset.mId.mPack);
+    TrimTrailingSpaces(preset.mId.mName);
+    keep = !preset.mId.mPack.empty() || !preset.mId.mName.empty();
+    if (!keep)
+        return true;
+
+    std::vector<FileToImport> files;
+    const std::streamoff position = stream.good() ? std::streamoff(stream.tellg()) : -1;
+    if (position >= 0 && position + 1 < std::streamoff(data.size()))
+    {
+        try
+        {
+            LoadFilesToImportFromStream(files, stream);
+        }
+        catch (const std::exception& exception)
+        {
+            LogImport("Failed to read additional files in imported archive. With error : ",
+                      exception.what());
+            ok = false;
+        }
+    }
+    if (hook)
+        hook(preset, files);
+    for (const FileToImport& file : files)
+        ok = WriteAdditionalFile(file, filesRoot) && ok;
+    return ok;
+}
+} // namespace
+
+bool Import(const std::string& bundlePath, std::vector<PresetData>& presets,
+            const BundleImportHook& hook, const std::string& filesRoot)
+{
+    std::error_code ignored;
+    if (!fs::is_regular_file(bundlePath, ignored))
+    {
+        LogImport("can only import regular files : ", bundlePath);
+        return false;
+    }
+    std::ifstream file(bundlePath, std::ios::binary);
+    if (!file.is_open())
+    {
+        LogImport("Couldn't open file: ", bundlePath);
+        return false;
+    }
+    ZipFile zip;
+    zip.Read(file);
+    if (zip.entries.empty() && !StartsAsEmptyArchive(bundlePath))
+    {
+        // The zip tool only warns about input that is no zip at all; that is no bundle.
+        LogImport("Couldn't import file: ", bundlePath, " With error : not a bundle");
+        return false;
+    }
+
+    std::vector<PresetData> working;
+    working.reserve(presets.size() + zip.entries.size());
+    working = presets;
+    bool result = true;
+    for (const auto& [name, data] : zip.entries)
+    {
+        try
+        {
+            // Entry names are not used as paths here, but one that could lead out of the
+            // preset tree marks a bundle that this program did not write.
+            if (!IsPlainRelativePath(name))
+                throw std::runtime_error("the entry name is not a relative path");
+            PresetData preset;
+            bool keep = true;
+            result = ImportEntry(data, preset, keep, hook, filesRoot) && result;
+            if (keep)
+                working.push_back(std::move(preset));
+        }
+        catch (const std::exception& exception)
+        {
+            LogImport("Couldn't import file: ", name, " With error : ", exception.what());
+            result = false;
+        }
+        catch (...)
+        {
+            LogImport("Couldn't import file: ", name);
+            result = false;
+        }
+    }
+    presets = std::move(working);
+    return result;
+}
+} // namespace PresetBundle
+} // namespace JuceKelvoraLib

@@ -1,0 +1,98 @@
+#include "Preset/PresetFolders.h"
+
+#include "Preset/InstrumentCatalogue.h"
+#include "Preset/PresetFile.h"
+#include "Preset/PresetFileLog.h"
+#include "Preset/PresetPathRules.h"
+#include "PresetBrowser/IPresetDatabaseFiles.h"
+
+#include "PathTools.h"
+#include "Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+bool Exists(const std::string& path)
+{
+    std::error_code error;
+    return fs::exists(path, error) && !error;
+}
+
+std::string MakerFolder()
+{
+    return GetSharedDataFolder() + "/" + kMakerFolderName;
+}
+} // namespace
+
+std::string GetSharedDataFolder()
+{
+    std::string folder;
+    PathTools::GetSpecialFolder(0, folder);
+    return PathTools::RemoveTrailingSeparators(folder);
+}
+
+std::string GetUserPresetsFolder()
+{
+    const std::string root = MakerFolder() + "/" + kPresetsFolderName;
+    std::string chosen = root;
+    if (!Exists(root))
+    {
+        const std::string resources =
+            Resources::HasInstance() ? Resources::Instance()->GetProgramDataPath() : std::string();
+        // Without a resource folder the fallback would be "/preset" at the file system's root:
+        // the per-user root is created instead.
+        if (!resources.empty())
+            chosen = PathTools::GetParentPath(PathTools::RemoveTrailingSeparators(resources)) + "/" +
+                     kFallbackPresetsFolderName;
+    }
+    if (!Exists(chosen))
+        fs::create_directories(chosen);
+    CSingleton<CLog>::Instance()->Log("description", CLog::kInfo, "[CONF] Presets located on ", chosen);
+    return chosen;
+}
+
+SSoundDesignMode IsSoundDesignMode()
+{
+    const std::string marker = MakerFolder() + "/" + kSoundDesignMarkerName;
+    SSoundDesignMode mode;
+    if (!Exists(marker))
+        return mode;
+    mode.mPresent = true;
+    std::ifstream file(marker);
+    char first = '\0';
+    const bool read = file.is_open() && file.get(first);
+    mode.mEnabled = !(read && first == '0');
+    return mode;
+}
+
+bool PresetFileExists(const std::string& root, const PresetDataId& id)
+{
+    const std::string instrument = GetInstrumentFullName(static_cast<InstrumentId>(id.mInstrumentIndex));
+    if (!IsSafePresetPathComponent(instrument))
+        return false;
+    const std::string path = GetPresetPackFolderName(id, root + "/" + instrument);
+    return !path.empty() && Exists(path);
+}
+
+bool ReadPresetFromDatabase(const IPresetDatabaseFiles* database, const PresetDataId& id, PresetData& preset)
+{
+    if (database == nullptr)
+        return false;
+    const std::string path = database->GetPresetFilePath(id, true);
+    if (path.empty())
+        return false;
+    return ReadPresetFile(path, preset, true, false, true);
+}
+
+bool HasPresetFile(const IPresetDatabaseFiles* database, const PresetDataId& id, bool factory)
+{
+    return database != nullptr && !database->GetPresetFilePath(id, factory).empty();
+}
+} // namespace JuceKelvoraLib

@@ -1,0 +1,118 @@
+#include "PresetFileTestSupport.h"
+
+#include "Preset/PresetFileSave.h"
+#include "PresetBrowser/IPlaylistController.h"
+#include "PresetBrowser/IPresetDatabaseFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+using namespace JuceKelvoraLib;
+using namespace PresetFileTest;
+namespace fs = std::filesystem;
+
+namespace
+{
+class RecordingDatabase : public IPresetDatabaseFiles
+{
+public:
+    std::string GetDatabaseFolder() const override { return {}; }
+    std::string GetPresetFilePath(const PresetDataId&, bool) const override { return {}; }
+    void AddOrUpdatePresetFile(const PresetDataId& id, const std::string& path, uint64_t time,
+                               bool inTransaction) override
+    {
+        mCalls.push_back("add " + id.mName + " " + path + " " + std::to_string(time) +
+                         (inTransaction ? " transaction" : ""));
+    }
+    void UpdateSmartFilledControllers() override { mCalls.push_back("filters"); }
+    void RefreshResultList(bool view) override { mCalls.push_back(view ? "results view" : "results"); }
+
+    std::vector<std::string> mCalls;
+};
+
+class OnePlaylist : public IPlaylistController
+{
+public:
+    SPlaylistEntry GetCurrentPlaylist() const override { return mEntry; }
+    int32_t FindPlaylistIndexByName(const std::string&) const override { return -1; }
+    void SelectPreset(int32_t, bool, bool) override {}
+    SPlaylistEntry mEntry;
+};
+
+class SavePresetTest : public PresetFileFixture
+{
+protected:
+    SPresetSaveContext Context()
+    {
+        SPresetSaveContext context;
+        context.mPresetRoot = Root();
+        context.mDatabase = &mDatabase;
+        context.mPlaylist = &mPlaylist;
+        context.mVersionOf = [](int32_t instrument) { return "v" + std::to_string(instrument); };
+        return context;
+    }
+    std::string Root() const { return DataHome() + "/Kelvora/Presets"; }
+
+    RecordingDatabase mDatabase;
+    OnePlaylist mPlaylist;
+};
+} // namespace
+
+TEST_F(SavePresetTest, BankFollowsTheSoundDesignModeAndTheFileIsRegistered)
+{
+    SPresetSaveContext context = Context();
+    ASSERT_TRUE(SavePresetFileAndUpdatePresetList(MakePreset("Pack", "Lead", true), 0, false, true, context));
+    const std::string user = Root() + "/Vexo V/User/Pack/Lead";
+    const PresetData read = ReadArchive(user);
+    EXPECT_FALSE(read.mId.mFactory);
+    EXPECT_EQ(read.mId.mInstrumentVersion, "v51");
+    EXPECT_EQ(mDatabase.mCalls, (std::vector<std::string>{"add Lead " + user + " 0 transaction", "filters",
+                                                          "results view"}));
+
+    context.mSoundDesignMode = true;
+    ASSERT_TRUE(SavePresetFileAndUpdatePresetList(MakePreset("Pack", "Lead"), 0, true, false, context));
+    EXPECT_TRUE(ReadArchive(Root() + "/Vexo V/Factory/Pack/Lead").mId.mFactory);
+}
+
+TEST_F(SavePresetTest, PlaylistPresetGoesToThePlaylistPathMarkedInitialised)
+{
+    mPlaylist.mEntry = {3, "Entry 3", mDir.File("playlist/Entry 3")};
+    fs::create_directories(mDir.File("playlist"));
+    PresetData preset = MakePreset("Pack", "Lead");
+    preset.mId.mPlaylistPreset = 1;
+    ASSERT_TRUE(SavePresetFileAndUpdatePresetList(preset, 0, false, false, Context()));
+    EXPECT_TRUE(ReadArchive(mDir.File("playlist/Entry 3")).mId.mPlaylistPresetMappingInitialized);
+    EXPECT_FALSE(fs::exists(Root()));
+}
+
+TEST_F(SavePresetTest, MissingOrUnsafeNamesWriteNothingAnywhere)
+{
+    const struct
+    {
+        std::string pack, name;
+        const char* message;
+    } cases[] = {
+        {"", "Lead", "can not save a preset that has no pack nor preset name : "},
+        {"Pack", "", "can not save a preset that has no pack nor preset name : "},
+        {"..", "Lead", "is not a file name"},
+        {"Pack", "..", "is not a file name"},
+        {"Pack", "../../../../escaped", "is not a file name"},
+        {"../../..", "escaped", "is not a file name"},
+        {"a/b", "Lead", "is not a file name"},
+        {"Pack", "a\\b", "is not a file name"},
+        {".", "Lead", "is not a file name"},
+    };
+    fs::create_directories(Root());
+    const std::set<std::string> before = ListHome();
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE(SavePresetFileAndUpdatePresetList(MakePreset(c.pack, c.name), 0, false, false, Context()))
+            << c.pack << " / " << c.name;
+        EXPECT_TRUE(Logged(c.message)) << c.pack << " / " << c.name;
+    }
+    EXPECT_EQ(ListHome(), before);
+    EXPECT_TRUE(mDatabase.mCalls.empty());
+    EXPECT_TRUE(Logged("[ SavePresetFileAndUpdatePresetList ] could not save to file "));
+}
