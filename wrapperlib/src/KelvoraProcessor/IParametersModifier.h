@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace WrapperLib
+{
+class InstrumentParamDesc;
+
+// What the processor-slot manager needs of the controller: the slot's descriptor table and
+// the current values it sends to the processors. Message thread only.
+class IParametersModifier
+{
+public:
+    virtual ~IParametersModifier() = default;
+
+    // The slot's descriptor table, or null when the slot has none.
+    virtual InstrumentParamDesc* GetSlotParamDesc(uint32_t slot) = 0;
+    // 0 for an id without parameter (changed then unwritten).
+    virtual float GetParamValue(uint32_t paramId, bool* changed) = 0;
+    // Size 0 and null for an id without parameter; a float parameter gives its 4 bytes.
+    virtual void GetParamData(uint32_t paramId, uint32_t& size, const void*& data,
+                              bool* changed) = 0;
+};
+} // namespace WrapperLib

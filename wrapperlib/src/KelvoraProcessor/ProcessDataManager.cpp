@@ -1,0 +1,177 @@
+#include "KelvoraProcessor/ProcessDataManager.h"
+
+#include "KelvoraProcessor/ProcessDataPosition.h"
+#include "KelvoraProcessor/ProcessorHandler.h"
+
+#include "Log.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace WrapperLib
+{
+namespace
+{
+void FreeMessageData(Processor::MessagePacket& packet)
+{
+    std::free(packet.mData);
+    packet.mData = nullptr;
+}
+} // namespace
+
+SlotQueues::SlotQueues()
+{
+    for (auto& packets : mParamPackets)
+        packets.fill(Processor::ParameterPacket{-1, 0, 0.0f});
+    for (auto& packets : mMessagePackets)
+        packets.fill(Processor::MessagePacket{-1, {}, 0, nullptr});
+    for (auto& packets : mMidiPackets)
+        packets.fill(Processor::KelvoraMIDIPacket{});
+    for (auto& packets : mMidiOutPackets)
+        packets.fill(Processor::KelvoraMIDIPacket{});
+}
+
+ProcessDataManager::ProcessDataManager() : mSlotQueues(std::make_unique<SlotQueues>()) {}
+
+ProcessDataManager::~ProcessDataManager()
+{
+    CLog* log = CSingleton<CLog>::Instance();
+    log->Log("exit", CLog::kDebug, "In : ", "ProcessDataManager.cpp", "~ProcessDataManager", __LINE__);
+    for (uint32_t slot = 0; slot < kProcessDataSlotCount; ++slot)
+    {
+        // A broken pool must not take the host down with it: the other slots are still freed.
+        try
+        {
+            ClearSlotQueues(slot);
+        }
+        catch (const std::exception& error)
+        {
+            log->Log("exit", CLog::kError, PROCESS_DATA_POSITION("~ProcessDataManager"),
+                     "clearing slot ", slot, " failed: ", error.what());
+        }
+        catch (...)
+        {
+            log->Log("exit", CLog::kError, PROCESS_DATA_POSITION("~ProcessDataManager"),
+                     "clearing slot ", slot, " failed");
+        }
+    }
+    log->Log("exit", CLog::kDebug, "Out : ", "ProcessDataManager.cpp", "~ProcessDataManager", __LINE__);
+}
+
+void ProcessDataManager::SetUp(IProcessDataController* controller)
+{
+    if (mController != nullptr)
+        CSingleton<CLog>::Instance()->Log("internal", CLog::kError, PROCESS_DATA_POSITION("SetUp"),
+                                          "second call to this function processDataManager::SetUp "
+                                          "should not happen");
+    mController = controller;
+    mSetUp.store(controller != nullptr);
+}
+
+void ProcessDataManager::ClearSlotQueues(uint32_t slot)
+{
+    if (slot >= kProcessDataSlotCount)
+        return;
+    SlotQueues& queues = *mSlotQueues;
+    queues.mMessageInputQueue[slot].consume_all(FreeMessageData);
+    queues.mReleaseQueue[slot].consume_all(FreeMessageData);
+    queues.mParamInputQueue[slot].reset();
+    queues.mDelayedParamQueue[slot].reset();
+    queues.mMidiInputQueue[slot].reset();
+
+    // Every entry is given back even when one of them breaks the pool order; malloc blocks
+    // are always freed, and the emptied pool starts afresh.
+    DataPool& pool = queues.mDataPools[slot];
+    CLog* log = CSingleton<CLog>::Instance();
+    queues.mMessageOutputQueue[slot].consume_all([&](SOutputDataEntry entry) {
+        try
+        {
+            pool.Release(entry);
+        }
+        catch (const std::exception& error)
+        {
+            log->Log("process", CLog::kError, PROCESS_DATA_POSITION("ClearSlotQueues"),
+                     "output message of slot ", slot, " not released: ", error.what());
+        }
+    });
+    pool.Reset();
+    queues.mParamOutputQueue[slot].reset();
+}
+
+bool ProcessDataManager::AddParameterPacketOnOutputQueue(uint32_t slot, const SOutputParamEntry& entry)
+{
+    if (slot < kProcessDataSlotCount && mSlotQueues->mParamOutputQueue[slot].push(entry))
+        return true;
+    CSingleton<CLog>::Instance()->Log("parameters", CLog::kError,
+                                      PROCESS_DATA_POSITION("AddParameterPacketOnOutputQueue"),
+                                      "No more space available in the parameter output queue");
+    return false;
+}
+
+bool ProcessDataManager::AddMessageOnOutputQueue(uint32_t slot, int32_t paramId, const void* data,
+                                                 uint64_t size, bool canLose)
+{
+    if (slot >= kProcessDataSlotCount)
+        return false;
+    MessageOutputRing& ring = mSlotQueues->mMessageOutputQueue[slot];
+    // Checked first: a pool block taken for an entry that never enters the ring would stall
+    // the message thread's FIFO release.
+    if (ring.write_available() == 0)
+        return false;
+    SOutputDataEntry entry;
+    entry.mParamId = paramId;
+    entry.mSize = size;
+    uint8_t* block = mSlotQueues->mDataPools[slot].Allocate(size);
+    if (block != nullptr)
+    {
+        entry.mInPool = true;
+        entry.mData = block;
+    }
+    else
+    {
+        if (canLose)
+            return false;
+        entry.mData = std::malloc(size == 0 ? 1 : size);
+        if (entry.mData == nullptr)
+            return false;
+    }
+    if (size != 0)
+        std::memcpy(entry.mData, data, size);
+    ring.push(entry);
+    return true;
+}
+
+bool ProcessDataManager::PopOutputMessage(uint32_t slot, SOutputDataEntry& entry)
+{
+    if (slot >= kProcessDataSlotCount)
+        return false;
+    MessageOutputRing& ring = mSlotQueues->mMessageOutputQueue[slot];
+    if (ring.read_available() == 0)
+        return false;
+    const SOutputDataEntry& next = ring.front();
+    if (next.mInPool && next.mData != mSlotQueues->mDataPools[slot].ExpectedNextBlock())
+        throw std::logic_error("forgot to free");
+    entry = next;
+    ring.pop();
+    return true;
+}
+
+void ProcessDataManager::FreeOutputMessage(uint32_t slot, SOutputDataEntry& entry)
+{
+    if (slot >= kProcessDataSlotCount)
+        throw std::logic_error("invalid free");
+    mSlotQueues->mDataPools[slot].Release(entry);
+}
+
+PlugInHandler* ProcessDataManager::GetHandler(uint32_t slot, IProcessorSlots& slots) const
+{
+    if (slot >= slots.GetSlotCount())
+    {
+        CSingleton<CLog>::Instance()->Log("process", CLog::kError, PROCESS_DATA_POSITION("GetHandler"),
+                                          "invalid processor slot id");
+        return nullptr;
+    }
+    return slots.GetSlotHandler(slot);
+}
+} // namespace WrapperLib
