@@ -152,7 +152,8 @@ TEST_F(ControllerProcessorQueueTest, ValueGoesToTheHandlerBeforeAudioAndThroughT
 TEST_F(ControllerProcessorQueueTest, DataGoesToTheHandlerBeforeAudioAndAsACopyThroughTheRingAfter)
 {
     const std::vector<uint8_t> bytes{1, 2, 3, 4, 5, 6};
-    Declare(3, "Wave", 1, ParamValue(bytes.data(), 16));
+    const std::vector<uint8_t> initial(16, 0);
+    Declare(3, "Wave", 1, ParamValue(initial.data(), initial.size()));
 
     ASSERT_TRUE(PushData(3, bytes));
     ASSERT_EQ(mCalls.size(), 1u);

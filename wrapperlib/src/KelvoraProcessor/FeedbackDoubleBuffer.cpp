@@ -98,9 +98,12 @@ const std::vector<SlotFeedbackRequests>& LockFreeDoubleBuffer::AcquireLatest()
     if (!mPublished.load())
         return mFront;
     LockEvery(kReader);
-    // Swapping storage, not requests: no copy, and the audio side's next poll writes into
-    // the table the reader has just handed back.
-    mBack.swap(mFront);
+    // Swapping each slot's storage, not requests: no copy, and the audio side's next poll
+    // writes into the table the reader has just handed back. The outer tables themselves
+    // never change after Init, because the audio side reads their size and elements before
+    // it holds a slot's lock.
+    for (size_t slot = 0; slot < mBack.size(); ++slot)
+        std::swap(mBack[slot], mFront[slot]);
     // The table handed back holds an older frame; give it the newest answers, so that a
     // request the processor refuses next keeps its last answer rather than an older one.
     for (size_t slot = 0; slot < mBack.size(); ++slot)
