@@ -4,6 +4,7 @@
 #include "KelvoraProcessor/ProcessDataManager.h"
 
 #include "HandlerTestSupport.h"
+#include "ProcessDataTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,44 +19,10 @@ using HandlerTest::Params;
 
 namespace
 {
-constexpr uint32_t kSlotSize = 60000;
-constexpr uint32_t kInternalBit = 0x80000000u;
-
-class FakeController : public IProcessDataController
-{
-public:
-    bool IsAudioStarted() const override { return mAudioStarted; }
-    int32_t GetKeyboardNoteBaseId(uint32_t slot) const override
-    {
-        auto found = mKeyboardBase.find(slot);
-        return found == mKeyboardBase.end() ? -1 : found->second;
-    }
-    bool GetSlotIdFromParamId(uint32_t paramId, uint32_t& slot) const override
-    {
-        slot = (paramId & ~kInternalBit) / kSlotSize;
-        return slot < mSlotCount;
-    }
-    const ParamDescriptor& GetDescriptorFromParamId(uint32_t paramId) const override
-    {
-        auto found = mDescriptors.find(paramId);
-        return found == mDescriptors.end() ? mNone : found->second;
-    }
-
-    bool mAudioStarted = false;
-    uint32_t mSlotCount = 3;
-    std::map<uint32_t, int32_t> mKeyboardBase;
-    std::map<uint32_t, ParamDescriptor> mDescriptors;
-    ParamDescriptor mNone;
-};
-
-class FakeSlots : public IProcessorSlots
-{
-public:
-    std::size_t GetSlotCount() const override { return mHandlers.size(); }
-    PlugInHandler* GetSlotHandler(std::size_t slot) override { return mHandlers[slot].get(); }
-
-    std::vector<std::unique_ptr<PlugInHandler>> mHandlers;
-};
+using ProcessDataTest::FakeController;
+using ProcessDataTest::FakeSlots;
+using ProcessDataTest::kInternalBit;
+using ProcessDataTest::kSlotSize;
 
 class ControllerProcessorQueueTest : public HandlerTest::HandlerTest
 {
@@ -190,8 +157,8 @@ TEST_F(ControllerProcessorQueueTest, TheMessageAfterAFullRingIsRefused)
 TEST_F(ControllerProcessorQueueTest, KeyboardKeysBecomeNotes)
 {
     constexpr uint32_t kBase = kInternalBit | 100;
-    mController.mKeyboardBase[0] = static_cast<int32_t>(kBase);
-    mController.mKeyboardBase[1] = static_cast<int32_t>(kInternalBit | (kSlotSize + 100));
+    mController.mMandatory[{0, 0}] = static_cast<int32_t>(kBase);
+    mController.mMandatory[{1, 0}] = static_cast<int32_t>(kInternalBit | (kSlotSize + 100));
     Declare(kBase + 60, "KeyboardNote61", -1).mTransmittedToProcessor = false;
     Declare(kInternalBit | (kSlotSize + 160), "KeyboardNote61", -1).mTransmittedToProcessor = false;
 

@@ -68,6 +68,7 @@ bool PlugInsManager::Init(IParametersModifier* controller)
     mPluginSlots.resize(count);
     mSlotIdToProcessorIdCache.assign(count, -1);
     mRebindPending.fill(false);
+    mFeedbackBuffer.Init(count);
     for (auto& state : mSlotState)
         state.store(0);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KelvoraProcessor/FeedbackDoubleBuffer.h"
+#include "KelvoraProcessor/ProcessDataSeams.h"
 #include "KelvoraProcessor/ProcessorHandler.h"
 
 #include <array>
@@ -20,7 +22,7 @@ class InstrumentParamDesc;
 // one handler per slot (slot 0 the main processor, 1 and 2 the parts), the slot lock states
 // the mixer uses, and the binding of the slots' parameters to processor parameters.
 // Message thread only; the audio side reads the handlers and the slot states.
-class PlugInsManager
+class PlugInsManager : public IProcessorSlots
 {
 public:
     static constexpr uint32_t kMaxSlots = 3;
@@ -34,7 +36,7 @@ public:
     PlugInsManager& operator=(const PlugInsManager&) = delete;
     // Waits until the audio side has left every slot, then releases handlers, factories and
     // libraries in that order.
-    ~PlugInsManager();
+    ~PlugInsManager() override;
 
     bool Init(IParametersModifier* controller);
     bool LoadPlugInsFactories();
@@ -43,7 +45,6 @@ public:
                             InstrumentParamDesc& table);
     bool CheckBinding(uint32_t slot, uint32_t selectionBit);
 
-    uint32_t GetSlotCount() const { return static_cast<uint32_t>(mPluginSlots.size()); }
     PlugInHandler* GetHandler(uint32_t slot) const
     {
         return slot < mPluginSlots.size() ? mPluginSlots[slot].get() : nullptr;
@@ -52,8 +53,18 @@ public:
     {
         return slot < mSlotIdToProcessorIdCache.size() ? mSlotIdToProcessorIdCache[slot] : -1;
     }
+    // IProcessorSlots, for the process-data manager.
+    std::size_t GetSlotCount() const override { return mPluginSlots.size(); }
+    PlugInHandler* GetSlotHandler(std::size_t slot) override { return GetHandler(static_cast<uint32_t>(slot)); }
+    int32_t GetSlotProcessorId(std::size_t slot) const override
+    {
+        return GetProcessorId(static_cast<uint32_t>(slot));
+    }
+
     bool IsRebindPending(uint32_t slot) const { return slot < kMaxSlots && mRebindPending[slot]; }
     void SetSampleRate(float sampleRate) { mSampleRate = sampleRate; }
+    // The processors' feedback answers, polled by the mixer and taken by the controller.
+    LockFreeDoubleBuffer& GetFeedbackBuffer() { return mFeedbackBuffer; }
     std::atomic<int32_t>& GetSlotState(uint32_t slot) { return mSlotState[slot]; }
     std::atomic<bool>& GetLockRequest(uint32_t slot) { return mLockRequest[slot]; }
 
@@ -82,5 +93,6 @@ private:
     std::array<bool, kMaxSlots> mRebindPending{};
     std::array<std::atomic<int32_t>, kMaxSlots> mSlotState{};
     std::array<std::atomic<bool>, kMaxSlots> mLockRequest{};
+    LockFreeDoubleBuffer mFeedbackBuffer;
 };
 } // namespace WrapperLib

@@ -32,12 +32,25 @@ SlotQueues::SlotQueues()
         packets.fill(Processor::KelvoraMIDIPacket{});
 }
 
-ProcessDataManager::ProcessDataManager() : mSlotQueues(std::make_unique<SlotQueues>()) {}
+ProcessDataManager::ProcessDataManager() : mSlotQueues(std::make_unique<SlotQueues>())
+{
+    mMappablePoints.reserve(128);
+    mBaseValues.reserve(800 / sizeof(float));
+    mMappedTargets.reserve(100);
+    mMappingRecords.reserve(100);
+    mLinkedParamIds.reserve(100);
+    for (auto& notes : mPartNoteMap)
+        notes.fill(kNoPartNote);
+    for (auto& flag : mParamOutputOverflow)
+        flag.store(false);
+    startTimer(kDrainPeriodMs);
+}
 
 ProcessDataManager::~ProcessDataManager()
 {
     CLog* log = CSingleton<CLog>::Instance();
     log->Log("exit", CLog::kDebug, "In : ", "ProcessDataManager.cpp", "~ProcessDataManager", __LINE__);
+    stopTimer();
     for (uint32_t slot = 0; slot < kProcessDataSlotCount; ++slot)
     {
         // A broken pool must not take the host down with it: the other slots are still freed.
@@ -57,6 +70,8 @@ ProcessDataManager::~ProcessDataManager()
         }
     }
     log->Log("exit", CLog::kDebug, "Out : ", "ProcessDataManager.cpp", "~ProcessDataManager", __LINE__);
+    for (uint32_t slot = kProcessDataSlotCount; slot-- > 0;)
+        mSlotQueues->mFeedbackStreams[slot].clear();
 }
 
 void ProcessDataManager::SetUp(IProcessDataController* controller)

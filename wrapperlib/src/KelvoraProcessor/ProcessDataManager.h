@@ -4,16 +4,27 @@
 // storage block, allocated once, with per slot the arrays handed to the processor and the
 // single-producer single-consumer rings that carry values both ways.
 
+#include "KelvoraProcessor/FeedbackRingBuffer.h"
 #include "KelvoraProcessor/ProcessDataPool.h"
 #include "KelvoraProcessor/ProcessDataRings.h"
 #include "KelvoraProcessor/ProcessDataSeams.h"
 #include "KelvoraProcessor/ProcessorContract.h"
+
+#include <juce_events/juce_events.h>
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace Steinberg
+{
+namespace Vst
+{
+struct ProcessData;
+}
+} // namespace Steinberg
 
 namespace WrapperLib
 {
@@ -41,20 +52,84 @@ struct SlotQueues
     PerSlot<DataPool> mDataPools;
     PerSlot<ParamOutputRing> mParamOutputQueue;
     PerSlot<ReleaseRing> mReleaseQueue;
+    PerSlot<std::vector<FeedbackRingBuffer>> mFeedbackStreams;
 };
 
-class ProcessDataManager
+// One point of a host parameter change.
+struct SMappablePoint
+{
+    float mValue = 0.0f;
+    int32_t mSampleOffset = 0;
+};
+
+// A key of the keyboard display to light or release after a block.
+struct SKeyboardNote
+{
+    int32_t mParamId = -1; // -1: nothing to send
+    int32_t mSampleOffset = 0;
+    float mValue = 0.0f;
+};
+
+// Keeps the GUI runtime alive while it exists and drains the output rings every 20 ms on the
+// message thread.
+class ProcessDataManager : public juce::Timer
 {
 public:
+    static constexpr int kDrainPeriodMs = 20;
+    static constexpr uint32_t kMaxOutputDataPerBlock = 512;
+    static constexpr uint32_t kMaxReleasesPerTick = 4098;
+    static constexpr uint32_t kMaxOutputEntriesPerTick = 514;
+    static constexpr uint8_t kNoPartNote = 255;
+
     ProcessDataManager();
     ProcessDataManager(const ProcessDataManager&) = delete;
     ProcessDataManager& operator=(const ProcessDataManager&) = delete;
     // Frees every queued data block; never lets a pool error escape.
-    virtual ~ProcessDataManager();
+    ~ProcessDataManager() override;
 
     // Message thread, once; a second call logs and replaces the controller.
     void SetUp(IProcessDataController* controller);
     bool IsSetUp() const { return mSetUp.load(); }
+
+    // Processing set-up (no block running): every feedback stream of every slot follows the rate.
+    void SetSampleRate(double rate);
+    // Message thread, right after the slot's parameters were bound to its processor: the
+    // value caches of the slot from the current values, and slot 0's all-sounds-off and
+    // all-notes-off ids. Nothing for a slot without instrument.
+    void InitSlotParamCache(uint32_t slot);
+    // Message thread, no block running: the slot holds exactly count feedback streams.
+    void ResizeFeedbackStreams(uint32_t slot, uint32_t count);
+    void SetFeedbackStreamCount(uint32_t slot, uint32_t count, double rate);
+    // Null when index is not below the slot's stream count.
+    FeedbackRingBuffer* GetFeedbackStream(uint32_t slot, uint32_t index);
+
+    // Slot 0's mandatory parameter m (EMandatoryParam) as an item index of its list (centred:
+    // around the middle item). outIndex is left alone when m is beyond the table, no
+    // controller is set or the parameter is absent.
+    virtual void GetMandatoryParamItemIndex(int32_t& outIndex, uint32_t m, bool centred);
+
+    // Thread processing the slot, before the processor's block: completes the block with the
+    // host's buses, the queued messages, values and notes, the host's automation and events.
+    void SetUpKelvoraProcessData(Steinberg::Vst::ProcessData& data, Processor::KelvoraProcessData& block,
+                                 uint32_t slot, IProcessorSlots& slots);
+    // One normalised value of one plug-in parameter to the processor of its slot: into the
+    // block now, or (deferred) into the slot's delayed ring for the next block.
+    void AddParameterPacketOnAudioEngineQueue(Processor::KelvoraProcessData& block, IProcessorSlots& slots,
+                                              uint32_t paramId, int32_t sampleOffset, bool deferred,
+                                              float value);
+    // One MIDI packet into the slot's input array, with the part settings for slots 1 and 2.
+    void ProcessMidiEventInSlots(uint32_t slot, Processor::KelvoraProcessData& block,
+                                 const Processor::KelvoraMIDIPacket& packet, bool fromQueue);
+
+    // Thread processing the slot, right after the processor's block: moves its outputs into
+    // the rings, the feedback streams and the host's output events.
+    void TearDownKelvoraProcessData(Processor::KelvoraProcessData& block, Steinberg::Vst::ProcessData& data,
+                                    uint32_t slot, IProcessorSlots& slots);
+    // The note events of a packet array into the keyboard display entries.
+    void CollectKeyboardNotes(const Processor::KelvoraMIDIPacket* packets, uint32_t count, uint32_t slot,
+                              int32_t base);
+    // Message thread, every 20 ms: applies what the processors produced.
+    void timerCallback() override;
 
     // Empties every ring of the slot, freeing queued data. Only while the slot is locked
     // against processing (or processing has stopped).
@@ -85,6 +160,11 @@ public:
 
     // The audio side's view of the storage block.
     SlotQueues& GetSlotQueues() { return *mSlotQueues; }
+    const SlotParamValueCache& GetParamValueCache() const { return mParamValueCache; }
+    int32_t GetAllSoundsOffId() const { return mAllSoundsOffId; }
+    int32_t GetAllNotesOffId() const { return mAllNotesOffId; }
+    uint8_t GetPartNote(uint32_t slot, uint32_t note) const { return mPartNoteMap[slot][note]; }
+    bool IsParamOutputOverflow(uint32_t slot) const { return mParamOutputOverflow[slot]; }
 
 private:
     bool PushKeyboardNote(uint32_t slot, uint32_t paramId, float value);
@@ -93,8 +173,26 @@ private:
     bool PushValueParameter(uint32_t slot, const ParamDescriptor& descriptor, float value,
                             IProcessorSlots& slots);
 
+    // The cache entry of a parameter id (host or internal by bit 31), null when outside.
+    float* FindCachedValue(uint32_t paramId);
+
+    // Keeps the GUI runtime (and its message thread) alive while a manager exists.
+    juce::ScopedJuceInitialiser_GUI mGuiRuntime;
     std::atomic<bool> mSetUp{false};
     IProcessDataController* mController = nullptr;
     std::unique_ptr<SlotQueues> mSlotQueues;
+    // Set by the audio side on a full parameter output ring, cleared by the drain.
+    std::array<std::atomic<bool>, kProcessDataSlotCount> mParamOutputOverflow{};
+    // Audio-side scratch, reserved at construction.
+    std::vector<SMappablePoint> mMappablePoints;
+    std::vector<float> mBaseValues;
+    std::vector<SMappedTarget> mMappedTargets;
+    std::vector<SMappedTarget> mMappingRecords;
+    std::vector<int32_t> mLinkedParamIds;
+    SlotParamValueCache mParamValueCache;
+    int32_t mAllSoundsOffId = -1;
+    int32_t mAllNotesOffId = -1;
+    std::array<SKeyboardNote, 128> mKeyboardNotes{};
+    std::array<std::array<uint8_t, 128>, kProcessDataSlotCount> mPartNoteMap{};
 };
 } // namespace WrapperLib
