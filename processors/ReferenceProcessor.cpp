@@ -10,7 +10,8 @@ using namespace Processor;
 namespace
 {
 constexpr uint32_t kOutputChannels = 2;
-constexpr uint32_t kInputChannels = 2;
+// Two stereo pairs: the host's input, or the two parts of a multi-part instrument.
+constexpr uint32_t kInputChannels = 4;
 constexpr uint32_t kFeedbackStreams = 1; // the mono mix, for the oscilloscope
 
 bool IsNoteMessage(uint8_t status)

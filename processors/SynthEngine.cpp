@@ -179,9 +179,12 @@ void SynthEngine::Render(float* const* outputs, uint32_t outputCount, const floa
             float sample = voices;
             if (inputs != nullptr && inputCount > 0)
             {
-                const float* input = inputs[std::min(channel, inputCount - 1)];
-                if (input != nullptr)
-                    sample += input[frame] * inputLevel;
+                // A mono input feeds every channel; more inputs come in stereo pairs (the
+                // parts of a multi-part instrument), each pair mixed in.
+                const uint32_t first = inputCount == 1 ? 0 : channel % 2;
+                for (uint32_t input = first; input < inputCount; input += 2)
+                    if (inputs[input] != nullptr)
+                        sample += inputs[input][frame] * inputLevel;
             }
             if (outputs[channel] != nullptr)
                 outputs[channel][frame] = sample;

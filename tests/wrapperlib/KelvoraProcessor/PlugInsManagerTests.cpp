@@ -335,6 +335,35 @@ TEST_F(PlugInsManagerTest, IgnoreOnLoadIsBoundButNeverSentAndOptimizeLoadSkipsUn
     ASSERT_TRUE(mManager->CheckBinding(0, 1));
     EXPECT_FLOAT_EQ(ProcessorValue(ProcessorIndexOf("Resonance")), packetOf("Resonance", 0.1f));
 }
+
+TEST_F(PlugInsManagerTest, BindingBuildsTheFeedbackRequestsOfTheListenedParameters)
+{
+    SDescription description;
+    description.mVst = kMandatoryControllers + "<param name=\"Cutoff\"/>"
+                                               "<param name=\"Meter\" ismetervalue=\"1\" enginelistener=\"1\"/>";
+    // Not kept in any saved file: followed only while the editor shows it.
+    description.mInternal = "<param name=\"Harmonics\" datasize=\"16\" datainittype=\"byte\" "
+                            "datainitval=\"0\" enginelistener=\"1\" savedinstate=\"0\" savedinpreset=\"0\"/>";
+    description.mProcessors =
+        "<processor instance=\"synth\" libname=\"vexosynth\" libpath=\"processors\"/>";
+    Read(Write("listened.xml", description.Text()));
+    ASSERT_NE(mManager, nullptr);
+    ASSERT_TRUE(mManager->LoadPlugInsFactories());
+    ASSERT_TRUE(mManager->CheckBinding(0, 1));
+
+    const std::vector<WrapperLib::SlotFeedbackRequests>& latest = mManager->GetFeedbackBuffer().AcquireLatest();
+    ASSERT_EQ(latest.size(), 1u);
+    ASSERT_EQ(latest[0].mAlways.size(), 1u);
+    EXPECT_EQ(latest[0].mAlways[0].mProcessorParamIndex, ProcessorIndexOf("Meter"));
+    ASSERT_EQ(latest[0].mWhileVisible.size(), 1u);
+    EXPECT_EQ(latest[0].mWhileVisible[0].mProcessorParamIndex, ProcessorIndexOf("Harmonics"));
+    EXPECT_EQ(latest[0].mWhileVisible[0].mValue.GetSize(), 16u);
+
+    // A rebinding starts the lists afresh instead of adding to them.
+    ASSERT_TRUE(mManager->InitPlugIns(0, 0, 0));
+    ASSERT_TRUE(mManager->CheckBinding(0, 1));
+    EXPECT_EQ(mManager->GetFeedbackBuffer().AcquireLatest()[0].mAlways.size(), 1u);
+}
 } // namespace
 } // namespace LoaderTest
 #endif

@@ -20,5 +20,8 @@ public:
     // Size 0 and null for an id without parameter; a float parameter gives its 4 bytes.
     virtual void GetParamData(uint32_t paramId, uint32_t& size, const void*& data,
                               bool* changed) = 0;
+    // The slot's mandatory internal parameter of the given entry (EMandatoryParam of the
+    // process-data seams), -1 when the controller does not know it.
+    virtual int32_t GetMandatoryParamId(uint32_t /*slot*/, uint32_t /*index*/) const { return -1; }
 };
 } // namespace WrapperLib

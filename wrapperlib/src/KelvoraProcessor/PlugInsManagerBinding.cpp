@@ -3,6 +3,7 @@
 #include "KelvoraProcessor/IParametersModifier.h"
 #include "Log.h"
 #include "Params/ParameterDescriptors.h"
+#include "Params/ParamId.h"
 
 #include <cstring>
 
@@ -90,14 +91,20 @@ bool PlugInsManager::InitBindingParamId(int32_t paramId, uint32_t slot, int32_t 
         Logger().Log("internal", CLog::kError, "could not set bindinginfo of the descriptor ");
         return false;
     }
-    if ((descriptor.mFlags & kIgnoreOnLoad) != 0)
-        return true;
-
     const uint32_t id = static_cast<uint32_t>(paramId);
+    // Values the processor computes are polled for: always for what the host or the
+    // saved files keep, only while the editor shows the slot otherwise.
+    const bool alwaysPolled =
+        IsVstParamId(id) || (descriptor.mFlags & (kSavedInState | kSavedInPreset | kSavedInPrefFile)) != 0;
     if (descriptor.mDefaultValue.IsFloat())
     {
         const float value = mController == nullptr ? descriptor.mDefaultValue.GetFloat()
                                                    : CurrentFloat(*mController, id, nullptr);
+        if (descriptor.mEngineListener)
+            mFeedbackBuffer.AddRequest(slot, alwaysPolled,
+                                       FeedbackRequest(descriptorIndex, processorIndex, ParamValue(value)));
+        if ((descriptor.mFlags & kIgnoreOnLoad) != 0)
+            return true;
         if (!SendFloat(*handler, descriptor, value))
         {
             Logger().Log("parameters", CLog::kWarning, "set parameter failed for param ",
@@ -118,6 +125,12 @@ bool PlugInsManager::InitBindingParamId(int32_t paramId, uint32_t slot, int32_t 
         descriptor.mDefaultValue.GetDataPointer(data, defaultSize);
         size = static_cast<uint32_t>(defaultSize);
     }
+    if (descriptor.mEngineListener)
+        mFeedbackBuffer.AddRequest(slot, alwaysPolled,
+                                   FeedbackRequest(descriptorIndex, processorIndex,
+                                                   ParamValue(data, size)));
+    if ((descriptor.mFlags & kIgnoreOnLoad) != 0)
+        return true;
     if (!handler->SetParameterData(processorIndex, data, &size))
     {
         Logger().Log("parameters", CLog::kWarning, "set parameter data failed for param ",
@@ -181,6 +194,18 @@ bool PlugInsManager::CheckBinding(uint32_t slot, uint32_t selectionBit)
         return true;
     PlugInHandler& handler = *mPluginSlots[slot];
 
+    // The processor knows a preset is arriving while its values are sent, so that it can
+    // keep quiet meanwhile.
+    std::string presetLoadingName;
+    const int32_t presetLoadingId = mController->GetMandatoryParamId(slot, kMandatoryPresetLoading);
+    if (presetLoadingId != -1)
+    {
+        const ParamDescriptor* presetLoading =
+            table->FindDescriptor(GetSlotLocalParamId(static_cast<uint32_t>(presetLoadingId)));
+        if (presetLoading != nullptr && SendByName(handler, presetLoading->mProcessorParamName, 1.0f))
+            presetLoadingName = presetLoading->mProcessorParamName;
+    }
+
     if (table->GetParamIdByName("VST3_CtrlAllSoundsOff"))
     {
         const ParamDescriptor& allSoundsOff =
@@ -193,6 +218,9 @@ bool PlugInsManager::CheckBinding(uint32_t slot, uint32_t selectionBit)
     if (mRebindPending[slot])
     {
         mRebindPending[slot] = false;
+        // Neither the audio side's poll nor the controller sees a half-built request list.
+        mFeedbackBuffer.LockAll();
+        mFeedbackBuffer.ClearSlot(slot);
         for (uint32_t i = 0; i < table->GetInternalParamCount(); ++i)
             ok = InitBindingParamId(static_cast<int32_t>(BuildParamId(slot, i, false)), slot,
                                     static_cast<int32_t>(i | kInternalParamIdFlag), *table) &&
@@ -201,8 +229,12 @@ bool PlugInsManager::CheckBinding(uint32_t slot, uint32_t selectionBit)
             ok = InitBindingParamId(static_cast<int32_t>(BuildParamId(slot, i, true)), slot,
                                     static_cast<int32_t>(i), *table) &&
                  ok;
+        mFeedbackBuffer.PublishSlot(slot);
+        mFeedbackBuffer.UnlockAll();
     }
     ResendValues(slot, selectionBit, *table);
+    if (!presetLoadingName.empty())
+        SendByName(handler, presetLoadingName, 0.0f);
     handler.ResetBuffers();
     if (ok)
         Logger().Log("parameters", CLog::kNotice,

@@ -3,12 +3,121 @@
 #include "KelvoraProcessor/ProcessDataManager.h"
 
 #include "KelvoraProcessor/ProcessDataPosition.h"
+#include "Params/IParamManager.h"
 
 #include "Log.h"
 
+#include <cstdlib>
+#include <exception>
+
 namespace WrapperLib
 {
+namespace
+{
+void LogDrainQuit()
+{
+    CSingleton<CLog>::Instance()->Log("message", CLog::kError, PROCESS_DATA_POSITION("timerCallback"),
+                                      "ProcessDataManager::timerCallback working quit unexpectedly");
+}
+} // namespace
+
 void ProcessDataManager::timerCallback()
 {
+    CLog* log = CSingleton<CLog>::Instance();
+    if (!mSetUp.load())
+        log->Log("message", CLog::kError, PROCESS_DATA_POSITION("timerCallback"),
+                 "you need to call setup first");
+    log->Log("message", CLog::kDebug, PROCESS_DATA_POSITION("timerCallback"),
+             "run ProcessDataManager::timerCallback");
+    if (mController != nullptr)
+    {
+        // Slot 3 is never processed, so it never has anything to drain.
+        for (uint32_t slot = 0; slot < kProcessDataSlotCount - 1; ++slot)
+        {
+            FreeReleasedMessages(slot);
+            DrainOutputData(slot);
+            DrainOutputParams(slot);
+            // Whatever happened above, the slot may queue output parameters again.
+            mParamOutputOverflow[slot].store(false);
+        }
+    }
+    if (mSetUp.load())
+        mController->PublishProcessorValues();
+}
+
+void ProcessDataManager::FreeReleasedMessages(uint32_t slot)
+{
+    ReleaseRing& ring = mSlotQueues->mReleaseQueue[slot];
+    Processor::MessagePacket packet{};
+    for (uint32_t taken = 0; taken < kMaxReleasesPerTick && ring.pop(packet); ++taken)
+        std::free(packet.mData);
+}
+
+void ProcessDataManager::DrainOutputData(uint32_t slot)
+{
+    uint32_t taken = 0;
+    while (taken < kMaxOutputEntriesPerTick)
+    {
+        SOutputDataEntry entry;
+        try
+        {
+            if (!PopOutputMessage(slot, entry))
+                break;
+        }
+        catch (const std::exception&)
+        {
+            // The pool's order is broken at the front entry: nothing behind it can be taken.
+            LogDrainQuit();
+            break;
+        }
+        ++taken;
+        bool setUp = mSetUp.load();
+        if (setUp)
+        {
+            try
+            {
+                const ParamValue value(entry.mData, entry.mSize);
+                mController->SetParamValue(kSourceProcessor, static_cast<uint32_t>(entry.mParamId), value);
+            }
+            catch (...)
+            {
+                LogDrainQuit();
+            }
+        }
+        // Always given back: a block kept would stop every later drain of the slot at the pool check.
+        try
+        {
+            FreeOutputMessage(slot, entry);
+        }
+        catch (...)
+        {
+            LogDrainQuit();
+        }
+        if (!setUp)
+            break;
+    }
+    if (taken > kOutputQueueCapacity)
+        CSingleton<CLog>::Instance()->Log("message", CLog::kError, "assert fail  => ", "nb_messages_max >= 0",
+                                          '\n', "at file : ", "ProcessDataManager.cpp", " +", __LINE__, '\n',
+                                          PROCESS_DATA_POSITION("timerCallback"),
+                                          "too many messages pushed on mMessageOutputQueue by audioengine");
+}
+
+void ProcessDataManager::DrainOutputParams(uint32_t slot)
+{
+    ParamOutputRing& ring = mSlotQueues->mParamOutputQueue[slot];
+    SOutputParamEntry entry;
+    for (uint32_t taken = 0; taken < kMaxOutputEntriesPerTick && mSetUp.load() && ring.pop(entry); ++taken)
+    {
+        try
+        {
+            mController->SetParamValue(kSourceProcessor, static_cast<uint32_t>(entry.mParamId),
+                                       ParamValue(entry.mValue));
+        }
+        catch (...)
+        {
+            LogDrainQuit();
+        }
+    }
 }
 } // namespace WrapperLib

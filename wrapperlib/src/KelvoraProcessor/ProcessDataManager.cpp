@@ -151,8 +151,11 @@ bool ProcessDataManager::AddMessageOnOutputQueue(uint32_t slot, int32_t paramId,
         if (entry.mData == nullptr)
             return false;
     }
-    if (size != 0)
+    // A processor reporting a size without data gets zeros rather than a crash.
+    if (size != 0 && data != nullptr)
         std::memcpy(entry.mData, data, size);
+    else if (size != 0)
+        std::memset(entry.mData, 0, size);
     ring.push(entry);
     return true;
 }

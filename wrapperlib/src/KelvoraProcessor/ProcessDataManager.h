@@ -173,8 +173,39 @@ private:
     bool PushValueParameter(uint32_t slot, const ParamDescriptor& descriptor, float value,
                             IProcessorSlots& slots);
 
+    // Block set-up helpers.
+    void TakeQueuedInput(Processor::KelvoraProcessData& block, uint32_t slot);
+    void ProcessHostParameterChanges(Steinberg::Vst::ProcessData& data, Processor::KelvoraProcessData& block,
+                                     uint32_t slot, IProcessorSlots& slots);
+    void ProcessHostParamQueue(Steinberg::Vst::ProcessData& data, int32_t queueIndex,
+                               Processor::KelvoraProcessData& block, uint32_t slot, IProcessorSlots& slots,
+                               uint32_t firstCcHelper, bool mappingFollow);
+    // The targets of a mapped parameter for one value, kept to those this slot sends.
+    void CollectSlotTargets(IProcessMapping& mapping, uint32_t paramId, float value, uint32_t slot,
+                            bool updatePartCaches);
+    bool CreateTargetPacket(const SMappedTarget& target, int32_t sampleOffset, IProcessorSlots& slots,
+                            Processor::ParameterPacket& packet, uint32_t& sentId, float& sentValue);
+    void ExpandMappedParam(Processor::KelvoraProcessData& block, uint32_t slot, IProcessorSlots& slots,
+                           uint32_t paramId, const ParamDescriptor& descriptor);
+    void ProcessHostEvents(Steinberg::Vst::ProcessData& data, Processor::KelvoraProcessData& block, uint32_t slot);
+    // Slot 0's "MIDI Channel" as 1..16, 0 for every channel.
+    int32_t GetSelectedMidiChannel() const;
+    void AppendMidiPacket(uint32_t slot, Processor::KelvoraProcessData& block,
+                          const Processor::KelvoraMIDIPacket& packet);
+
     // The cache entry of a parameter id (host or internal by bit 31), null when outside.
     float* FindCachedValue(uint32_t paramId);
+
+    // Tear-down and drain helpers.
+    void QueueOutputData(Processor::KelvoraProcessData& block, uint32_t slot);
+    void QueueOutputParams(Processor::KelvoraProcessData& block, uint32_t slot, IProcessorSlots& slots);
+    void QueueReleasedMessages(Processor::KelvoraProcessData& block, uint32_t slot);
+    void PushFeedbackSamples(const Processor::KelvoraProcessData& block, uint32_t slot);
+    void QueueKeyboardNotes(const Processor::KelvoraProcessData& block, uint32_t slot);
+    void FreeReleasedMessages(uint32_t slot);
+    // Both give back every entry they take, whatever the controller does with it.
+    void DrainOutputData(uint32_t slot);
+    void DrainOutputParams(uint32_t slot);
 
     // Keeps the GUI runtime (and its message thread) alive while a manager exists.
     juce::ScopedJuceInitialiser_GUI mGuiRuntime;

@@ -1,0 +1,246 @@
+// Audio side: the host's parameter automation of one block turned into processor parameter
+// packets, with MIDI-learnt controllers, the note and sound pulses and linked parameters.
+
+#include "KelvoraProcessor/ProcessDataManager.h"
+
+#include "KelvoraProcessor/ProcessDataPosition.h"
+#include "KelvoraProcessor/ProcessorHandler.h"
+
+#include "Log.h"
+
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
+
+#include <algorithm>
+
+namespace WrapperLib
+{
+namespace
+{
+constexpr const char* kSetUpOperation = "SetUpKelvoraProcessData";
+constexpr const char* kAddOperation = "AddParameterPacketOnAudioEngineQueue";
+constexpr uint32_t kCcNumbersPerChannel = 130;
+constexpr uint32_t kCcHelperCount = 16 * kCcNumbersPerChannel;
+// 64/127: a relative controller at rest.
+constexpr float kRelativeCentre = 0.503937f;
+
+// A host parameter that stands for a MIDI controller, and what MIDI learn assigned to it.
+struct SCcRoute
+{
+    int32_t mControllerNumber = 0;
+    int32_t mChannel = 0;
+    SMidiLearnAssignment mAssignment;
+};
+
+// The value a controller point gives its assigned parameter; false when takeover holds it back.
+bool ConvertCcPoint(IProcessMidiLearn& learn, const SCcRoute& route, float cached, float value, float& out)
+{
+    const SMidiLearnAssignment& assignment = route.mAssignment;
+    const float range = assignment.mHigh - assignment.mLow;
+    float v = assignment.mLow + range * value;
+    if (assignment.mTakeoverMode == 3)
+        learn.ApplyTakeover(route.mControllerNumber, route.mChannel, 3, v, v);
+    if (assignment.mRelative)
+    {
+        v = (value - kRelativeCentre) * range + cached;
+        v = std::min(std::max(v, std::min(assignment.mLow, assignment.mHigh)),
+                     std::max(assignment.mLow, assignment.mHigh));
+    }
+    else if (assignment.mTakeoverMode != 3)
+    {
+        float current = cached;
+        if (!learn.ApplyTakeover(route.mControllerNumber, route.mChannel, assignment.mTakeoverMode, current, v))
+            return false;
+        v = current;
+    }
+    out = v;
+    return true;
+}
+} // namespace
+
+void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData& data,
+                                                     Processor::KelvoraProcessData& block, uint32_t slot,
+                                                     IProcessorSlots& slots)
+{
+    // Descriptors come from the controller: nothing can be routed before SetUp.
+    if (mController == nullptr)
+        return;
+    const uint32_t firstCcHelper = mController->GetFirstMIDICCHelperVstIndex(0);
+    IProcessMapping* mapping = mController->GetProcessMapping();
+    bool mappingFollow = true;
+    for (uint32_t family = 0; mapping != nullptr && family < 3; ++family)
+        mappingFollow = mappingFollow && !mapping->IsAssignModeOn(family);
+
+    Steinberg::Vst::IParameterChanges& changes = *data.inputParameterChanges;
+    const int32_t queueCount = changes.getParameterCount();
+    for (int32_t index = 0; index < queueCount; ++index)
+        ProcessHostParamQueue(data, index, block, slot, slots, firstCcHelper, mappingFollow);
+}
+
+void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data, int32_t queueIndex,
+                                               Processor::KelvoraProcessData& block, uint32_t slot,
+                                               IProcessorSlots& slots, uint32_t firstCcHelper,
+                                               bool mappingFollow)
+{
+    CLog* log = CSingleton<CLog>::Instance();
+    Steinberg::Vst::IParamValueQueue* queue = data.inputParameterChanges->getParameterData(queueIndex);
+    if (queue == nullptr)
+        return;
+    const uint32_t id = queue->getParameterId();
+    const int32_t pointCount = queue->getPointCount();
+    if (pointCount <= 0)
+        return;
+
+    const bool isCc = mSetUp.load() && firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper &&
+                      id - firstCcHelper < kCcHelperCount;
+    IProcessMidiLearn* learn = nullptr;
+    SCcRoute route;
+    if (isCc)
+    {
+        learn = mController->GetProcessMidiLearn();
+        if (learn == nullptr)
+            return;
+        const uint32_t d = id - firstCcHelper;
+        route.mControllerNumber = static_cast<int32_t>(d % kCcNumbersPerChannel);
+        route.mChannel = static_cast<int32_t>(d / kCcNumbersPerChannel);
+        route.mAssignment = learn->GetAssignmentForCC(route.mControllerNumber, route.mChannel);
+        if (route.mAssignment.mParamId == -1)
+            return;
+        // Offline rendering never waits for a control to pick the value up.
+        if (data.processMode == Steinberg::Vst::kOffline &&
+            (route.mAssignment.mTakeoverMode == 1 || route.mAssignment.mTakeoverMode == 2))
+            route.mAssignment.mTakeoverMode = 0;
+    }
+
+    const uint32_t effectiveId = isCc ? static_cast<uint32_t>(route.mAssignment.mParamId) : id;
+    const ParamDescriptor& descriptor = mController->GetDescriptorFromParamId(effectiveId);
+    if (descriptor.mName.empty())
+    {
+        log->Log("process", CLog::kError, PROCESS_DATA_POSITION(kSetUpOperation), "error paramid unknown");
+        return;
+    }
+    if (descriptor.mTransmittedToProcessor)
+    {
+        // Only the slot running the parameter's processor sends it.
+        if (slots.GetSlotProcessorId(slot) != descriptor.mProcessorId)
+            return;
+        if (descriptor.mProcessorParamIndex == -1)
+        {
+            log->Log("process", CLog::kError, PROCESS_DATA_POSITION(kSetUpOperation), "can't forward parameter ",
+                     descriptor.mName, " as it was not connected to a processor param");
+            return;
+        }
+    }
+    else if (slot != 0 && descriptor.mProcessorId == -1)
+        return;
+
+    mMappablePoints.clear();
+    mLinkedParamIds.clear();
+    if (mappingFollow)
+        mController->GetLinkedParamIds(effectiveId, mLinkedParamIds);
+    const bool collect = descriptor.mMappable || !mLinkedParamIds.empty();
+    const float* cachedEntry = isCc ? FindCachedValue(effectiveId) : nullptr;
+    const bool isPulse = (mAllSoundsOffId != -1 && effectiveId == static_cast<uint32_t>(mAllSoundsOffId)) ||
+                         (mAllNotesOffId != -1 && effectiveId == static_cast<uint32_t>(mAllNotesOffId));
+
+    for (int32_t point = 0; point < pointCount; ++point)
+    {
+        Steinberg::int32 offset = 0;
+        Steinberg::Vst::ParamValue value = 0.0;
+        if (queue->getPoint(point, offset, value) != Steinberg::kResultOk)
+        {
+            log->Log("process", CLog::kError, PROCESS_DATA_POSITION(kSetUpOperation), "error when reading event");
+            continue;
+        }
+        float v = static_cast<float>(value);
+        if (isCc)
+        {
+            // The cache is re-read: an earlier point of this queue has moved it.
+            const float cached = cachedEntry != nullptr ? *cachedEntry : 0.0f;
+            if (!ConvertCcPoint(*learn, route, cached, static_cast<float>(value), v))
+                continue;
+        }
+        if (isPulse)
+        {
+            // A note or sound reset is a trigger: it always rises and falls within the point.
+            if (collect)
+                mMappablePoints.push_back(SMappablePoint{1.0f, offset});
+            AddParameterPacketOnAudioEngineQueue(block, slots, effectiveId, offset, false, 1.0f);
+            v = 0.0f;
+        }
+        if (collect)
+            mMappablePoints.push_back(SMappablePoint{v, offset});
+        AddParameterPacketOnAudioEngineQueue(block, slots, effectiveId, offset, false, v);
+    }
+
+    // Linked parameters reach the processor one block later.
+    if (mappingFollow)
+        for (const int32_t linked : mLinkedParamIds)
+            for (const SMappablePoint& point : mMappablePoints)
+                AddParameterPacketOnAudioEngineQueue(block, slots, static_cast<uint32_t>(linked),
+                                                     point.mSampleOffset, true, point.mValue);
+    if (descriptor.mMappable && (descriptor.mMapAssignable || isCc) && !mMappablePoints.empty())
+        ExpandMappedParam(block, slot, slots, effectiveId, descriptor);
+}
+
+void ProcessDataManager::AddParameterPacketOnAudioEngineQueue(Processor::KelvoraProcessData& block,
+                                                              IProcessorSlots& slots, uint32_t paramId,
+                                                              int32_t sampleOffset, bool deferred, float value)
+{
+    if (mController == nullptr)
+        return;
+    CLog* log = CSingleton<CLog>::Instance();
+    // One hop to the inverse partner at most: two partners that both stay away from the
+    // processor would otherwise send this thread round in circles.
+    for (int hop = 0; hop < 2; ++hop)
+    {
+        if (float* cached = FindCachedValue(paramId))
+            *cached = value;
+        const ParamDescriptor& descriptor = mController->GetDescriptorFromParamId(paramId);
+        IProcessMapping* mapping = mController->GetProcessMapping();
+        uint32_t counterpart = 0;
+        if (descriptor.mMappable && descriptor.mNbMapping == 1 && mapping != nullptr &&
+            mapping->GetNthMappedParamId(paramId, counterpart, 0))
+            if (float* cached = FindCachedValue(counterpart))
+                *cached = value;
+
+        if (!descriptor.mTransmittedToProcessor)
+        {
+            if (descriptor.mReversedLinkParamId == kInvalidParamId || hop != 0)
+                return;
+            paramId = descriptor.mReversedLinkParamId;
+            value = 1.0f - value;
+            continue;
+        }
+
+        if (block.mParamPacketNumber >= kParamPacketCapacity)
+        {
+            log->Log("process", CLog::kError, PROCESS_DATA_POSITION(kAddOperation),
+                     "too many param messages in input, overflow, param ", descriptor.mName, " ignored");
+            return;
+        }
+        uint32_t paramSlot = 0;
+        PlugInHandler* handler = nullptr;
+        Processor::ParameterPacket packet{-1, 0, 0.0f};
+        if (mController->GetSlotIdFromParamId(paramId, paramSlot))
+            handler = GetHandler(paramSlot, slots);
+        if (handler == nullptr || !handler->CreateParameterPacket(descriptor, packet, value))
+        {
+            log->Log("parameters", CLog::kError, PROCESS_DATA_POSITION(kAddOperation),
+                     "Failed to CreateParameterPacket for param : ", descriptor.mName);
+            return;
+        }
+        packet.mIndex = descriptor.mProcessorParamIndex;
+        packet.mSampleOffset = sampleOffset;
+        if (deferred)
+        {
+            // A full ring drops the value: the next change of the parameter sends it again.
+            if (paramSlot < kProcessDataSlotCount)
+                mSlotQueues->mDelayedParamQueue[paramSlot].push(packet);
+        }
+        else if (block.mParamPackets != nullptr)
+            block.mParamPackets[block.mParamPacketNumber++] = packet;
+        return;
+    }
+}
+} // namespace WrapperLib
