@@ -5,6 +5,8 @@
 
 #include "KelvoraProcessor/ProcessorHandler.h"
 
+#include "ProcessorBenchAllocations.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -12,22 +14,6 @@
 #include <vector>
 
 using namespace WrapperLib;
-
-namespace
-{
-thread_local bool tCountMallocs = false;
-std::atomic<int64_t> gMallocs{0};
-} // namespace
-
-// Every allocation of the executable ends here (operator new included); counted only while
-// a measured run asks for it.
-extern "C" void* __libc_malloc(std::size_t size);
-extern "C" void* malloc(std::size_t size)
-{
-    if (tCountMallocs)
-        gMallocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
 
 namespace
 {
@@ -144,18 +130,10 @@ void RunHandler(benchmark::State& state, uint32_t version)
         benchmark::DoNotOptimize(handler.Process(&host.mBlock));
         benchmark::ClobberMemory();
     }
-    gMallocs.store(0);
-    tCountMallocs = true;
-    for (int i = 0; i < 1000; ++i)
-        handler.Process(&host.mBlock);
-    tCountMallocs = false;
-    const int64_t made = gMallocs.load();
-    // The counter proves itself on one allocation of its own: -1 when it sees nothing.
-    gMallocs.store(0);
-    tCountMallocs = true;
-    benchmark::DoNotOptimize(std::malloc(16));
-    tCountMallocs = false;
-    state.counters["allocations"] = gMallocs.load() == 1 ? static_cast<double>(made) : -1.0;
+    state.counters["allocations"] = static_cast<double>(ProcessorBench::CountAllocations([&] {
+        for (int i = 0; i < 1000; ++i)
+            handler.Process(&host.mBlock);
+    }));
     state.SetItemsProcessed(state.iterations() * kHostBlock);
 }
 
