@@ -80,6 +80,13 @@ public:
         ~IUndoSystem() = default;
     };
 
+    // Receives the manager's preset events; held in the manager's listener set, not owned.
+    class IListener
+    {
+    public:
+        virtual ~IListener() = default;
+    };
+
     // The edited preset: the preset whose values are in the parameters, and whether the
     // user changed it since it was taken.
     struct SPresetState

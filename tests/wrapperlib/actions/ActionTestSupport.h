@@ -168,6 +168,7 @@ public:
     bool IsRestoringState() const override { return mRestoringState; }
 
     // The controller's own services.
+    void LocateDescriptionFiles(const std::string&) override {}
     WrapperLib::InstrumentParamDescProxy& GetDescProxy() override { return mProxy; }
     WrapperLib::UndoSystem* GetUndoSystem() override { return mUndo; }
     void ExecuteSpecialCommand(int32_t source, uint32_t id, const ParamValue& value, int32_t force) override

@@ -33,6 +33,10 @@ class IBaseController : public IParamManager
 public:
     ~IBaseController() override = default;
 
+    // Finds the description files named after the plug-in's base file name (extension
+    // dropped): name + ".xml", "_actions.xml", "_gui.xml" and the hardware-controller file.
+    virtual void LocateDescriptionFiles(const std::string& name) = 0;
+
     // This instance's view of the descriptor tables; every action looks descriptors up here.
     virtual InstrumentParamDescProxy& GetDescProxy() = 0;
     // Null while the controller has none.

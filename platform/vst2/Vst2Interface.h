@@ -1,0 +1,136 @@
+#pragma once
+
+// The VST2 binary interface as far as this plug-in uses it: the effect record a VST2 host
+// receives from the entry, the host callback, and the opcode and flag numbers that pass
+// between them. The layout is the one 64-bit VST2 hosts expect; the checks below pin it.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Vst2
+{
+struct Effect;
+
+// The host's callback: (effect, opcode, index, value, pointer, option) -> answer.
+using HostCallback = intptr_t (*)(Effect* effect, int32_t opcode, int32_t index, intptr_t value,
+                                  void* ptr, float opt);
+using DispatcherProc = intptr_t (*)(Effect* effect, int32_t opcode, int32_t index, intptr_t value,
+                                    void* ptr, float opt);
+using ProcessProc = void (*)(Effect* effect, float** inputs, float** outputs, int32_t sampleFrames);
+using ProcessDoubleProc = void (*)(Effect* effect, double** inputs, double** outputs,
+                                   int32_t sampleFrames);
+using SetParameterProc = void (*)(Effect* effect, int32_t index, float value);
+using GetParameterProc = float (*)(Effect* effect, int32_t index);
+
+constexpr int32_t FourCharCode(char a, char b, char c, char d)
+{
+    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint8_t>(a)) << 24) |
+                                (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 16) |
+                                (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 8) |
+                                static_cast<uint32_t>(static_cast<uint8_t>(d)));
+}
+
+constexpr int32_t kEffectMagic = FourCharCode('V', 's', 't', 'P');
+// The interface version the plug-in reports (2.4).
+constexpr int32_t kInterfaceVersion = 2400;
+
+struct Effect
+{
+    int32_t magic = kEffectMagic;
+    DispatcherProc dispatcher = nullptr;
+    ProcessProc process = nullptr; // the accumulating form of old hosts
+    SetParameterProc setParameter = nullptr;
+    GetParameterProc getParameter = nullptr;
+    int32_t numPrograms = 0;
+    int32_t numParams = 0;
+    int32_t numInputs = 0;
+    int32_t numOutputs = 0;
+    int32_t flags = 0;
+    intptr_t reserved1 = 0;
+    intptr_t reserved2 = 0;
+    int32_t initialDelay = 0;
+    int32_t realQualities = 0;
+    int32_t offQualities = 0;
+    float ioRatio = 1.0f;
+    void* object = nullptr; // the plug-in's own
+    void* user = nullptr;   // the host's own
+    int32_t uniqueID = 0;
+    int32_t version = 0;
+    ProcessProc processReplacing = nullptr;
+    ProcessDoubleProc processDoubleReplacing = nullptr;
+    char future[56] = {};
+};
+
+static_assert(offsetof(Effect, dispatcher) == 8, "VST2 effect layout");
+static_assert(offsetof(Effect, numPrograms) == 40, "VST2 effect layout");
+static_assert(offsetof(Effect, flags) == 56, "VST2 effect layout");
+static_assert(offsetof(Effect, object) == 96, "VST2 effect layout");
+static_assert(offsetof(Effect, uniqueID) == 112, "VST2 effect layout");
+static_assert(offsetof(Effect, processReplacing) == 120, "VST2 effect layout");
+static_assert(sizeof(Effect) == 192, "VST2 effect layout");
+
+// Effect flags.
+enum EEffectFlags : int32_t
+{
+    kFlagHasEditor = 1 << 0,
+    kFlagCanReplacing = 1 << 4,
+    kFlagProgramChunks = 1 << 5,
+    kFlagIsSynth = 1 << 8,
+    kFlagNoSoundInStop = 1 << 9,
+    kFlagCanDoubleReplacing = 1 << 12,
+};
+
+// What the host asks of the plug-in through the dispatcher.
+enum EEffectOpcode : int32_t
+{
+    kEffOpen = 0,
+    kEffClose = 1,
+    kEffSetProgram = 2,
+    kEffGetProgram = 3,
+    kEffGetParamLabel = 6,
+    kEffGetParamDisplay = 7,
+    kEffGetParamName = 8,
+    kEffSetSampleRate = 10,
+    kEffSetBlockSize = 11,
+    kEffMainsChanged = 12,
+    kEffEditGetRect = 13,
+    kEffEditOpen = 14,
+    kEffEditClose = 15,
+    kEffGetChunk = 23,
+    kEffSetChunk = 24,
+    kEffProcessEvents = 25,
+    kEffGetPlugCategory = 35,
+    kEffGetEffectName = 45,
+    kEffGetVendorString = 47,
+    kEffGetProductString = 48,
+    kEffGetVendorVersion = 49,
+    kEffVendorSpecific = 50,
+    kEffCanDo = 51,
+    kEffGetVstVersion = 58,
+};
+
+// What the plug-in asks of the host through its callback.
+enum EHostOpcode : int32_t
+{
+    kHostAutomate = 0,
+    kHostVersion = 1,
+    kHostCurrentId = 2,
+    kHostIdle = 3,
+    kHostGetVendorString = 32,
+    kHostGetProductString = 33,
+    kHostCanDo = 37,
+};
+
+// Plug-in categories answered to kEffGetPlugCategory.
+enum EPlugCategory : int32_t
+{
+    kCategoryUnknown = 0,
+    kCategoryEffect = 1,
+    kCategorySynth = 2,
+};
+
+// Text sizes the host's buffers have, terminating zero included.
+constexpr size_t kEffectNameSize = 32;
+constexpr size_t kVendorStringSize = 64;
+constexpr size_t kProductStringSize = 64;
+} // namespace Vst2

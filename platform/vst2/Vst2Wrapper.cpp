@@ -1,0 +1,327 @@
+#include "Vst2Wrapper.h"
+
+#include "pluginterfaces/base/ustring.h"
+#include "pluginterfaces/vst/ivstunits.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace Steinberg
+{
+namespace Vst
+{
+namespace
+{
+const char* const kNksCallbacks = "NKSCallbacks";
+
+// At most size - 1 characters and the terminating zero.
+void CopyText(void* destination, const std::string& text, size_t size)
+{
+    if (destination == nullptr || size == 0)
+        return;
+    char* out = static_cast<char*>(destination);
+    const size_t length = std::min(text.size(), size - 1);
+    std::memcpy(out, text.data(), length);
+    out[length] = '\0';
+}
+
+// "major.minor.bugfix..." as major * 1000 + minor * 100 + bugfix * 10.
+int32 VersionNumber(const char* text)
+{
+    int major = 0;
+    int minor = 0;
+    int bugfix = 0;
+    if (std::sscanf(text, "%d.%d.%d", &major, &minor, &bugfix) < 1)
+        return 0;
+    return major * 1000 + minor * 100 + bugfix * 10;
+}
+} // namespace
+
+tresult PLUGIN_API Vst2Wrapper::HostApplication::getName(String128 name)
+{
+    UString(name, 128).fromAscii(kHostName);
+    return kResultTrue;
+}
+
+tresult PLUGIN_API Vst2Wrapper::HostApplication::createInstance(TUID /*cid*/, TUID /*iid*/, void** obj)
+{
+    if (obj != nullptr)
+        *obj = nullptr;
+    return kResultFalse;
+}
+
+tresult PLUGIN_API Vst2Wrapper::HostApplication::queryInterface(const TUID iid, void** obj)
+{
+    if (obj == nullptr)
+        return kInvalidArgument;
+    if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, IHostApplication::iid))
+    {
+        *obj = static_cast<IHostApplication*>(this);
+        return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+}
+
+Vst2Wrapper* Vst2Wrapper::Create(IPluginFactory* factory, const TUID classId, int32 vst2UniqueId,
+                                 ::Vst2::HostCallback hostCallback)
+{
+    if (factory == nullptr || hostCallback == nullptr)
+        return nullptr;
+    auto* wrapper = new Vst2Wrapper(factory, vst2UniqueId, hostCallback);
+    if (!wrapper->Init(classId))
+    {
+        delete wrapper;
+        return nullptr;
+    }
+    return wrapper;
+}
+
+Vst2Wrapper::Vst2Wrapper(IPluginFactory* factory, int32 vst2UniqueId, ::Vst2::HostCallback hostCallback)
+    : mHostCallback(hostCallback), mFactory(factory)
+{
+    mEffect.object = this;
+    mEffect.uniqueID = vst2UniqueId;
+    mEffect.dispatcher = &DispatcherCall;
+    // Old hosts call the accumulating form; replacing is what this plug-in does.
+    mEffect.process = &ProcessReplacingCall;
+    mEffect.processReplacing = &ProcessReplacingCall;
+    mEffect.setParameter = &SetParameterCall;
+    mEffect.getParameter = &GetParameterCall;
+}
+
+Vst2Wrapper::~Vst2Wrapper()
+{
+    if (mActive)
+        SetActive(false);
+    mController = nullptr;
+    mProcessor = nullptr;
+    if (mComponent && mInitialised)
+        mComponent->terminate();
+    mComponent = nullptr;
+}
+
+Vst2Wrapper* Vst2Wrapper::FromEffect(::Vst2::Effect* effect)
+{
+    return effect != nullptr ? static_cast<Vst2Wrapper*>(effect->object) : nullptr;
+}
+
+bool Vst2Wrapper::Init(const TUID classId)
+{
+    IComponent* component = nullptr;
+    if (mFactory->createInstance(classId, IComponent::iid, reinterpret_cast<void**>(&component)) != kResultOk ||
+        component == nullptr)
+        return false;
+    mComponent = owned(component);
+    const tresult initialised = mComponent->initialize(&mHostApplication);
+    // terminate follows every initialize, a failed one too.
+    mInitialised = true;
+    if (initialised != kResultOk)
+        return false;
+    mProcessor = FUnknownPtr<IAudioProcessor>(mComponent);
+    if (!mProcessor)
+        return false;
+    mController = FUnknownPtr<IEditController>(mComponent);
+
+    ReadClassTexts(classId);
+    DescribeBuses();
+    mEffect.flags = ::Vst2::kFlagCanReplacing | (mIsSynth ? ::Vst2::kFlagIsSynth : 0);
+    mEffect.numParams = mController ? mController->getParameterCount() : 0;
+    FUnknownPtr<IUnitInfo> units(mController);
+    ProgramListInfo programs{};
+    if (units && units->getProgramListCount() > 0 && units->getProgramListInfo(0, programs) == kResultOk)
+        mEffect.numPrograms = programs.programCount;
+    return true;
+}
+
+void Vst2Wrapper::ReadClassTexts(const TUID classId)
+{
+    PFactoryInfo factoryInfo;
+    if (mFactory->getFactoryInfo(&factoryInfo) == kResultOk)
+        mVendor = factoryInfo.vendor;
+    FUnknownPtr<IPluginFactory2> factory2(mFactory);
+    const int32 count = mFactory->countClasses();
+    for (int32 index = 0; index < count; ++index)
+    {
+        PClassInfo2 info;
+        if (!factory2 || factory2->getClassInfo2(index, &info) != kResultOk ||
+            !FUnknownPrivate::iidEqual(info.cid, classId))
+            continue;
+        mEffectName = info.name;
+        // VST2 hosts list instruments apart from effects.
+        mIsSynth = std::strstr(info.subCategories, "Instrument") != nullptr;
+        mEffect.version = VersionNumber(info.version);
+        if (info.vendor[0] != '\0')
+            mVendor = info.vendor;
+        return;
+    }
+}
+
+void Vst2Wrapper::DescribeBuses()
+{
+    auto channels = [this](BusDirection direction, std::vector<int32>& perBus) {
+        const int32 count = mComponent->getBusCount(kAudio, direction);
+        int32 total = 0;
+        for (int32 index = 0; index < count; ++index)
+        {
+            BusInfo info{};
+            const int32 busChannels = mComponent->getBusInfo(kAudio, direction, index, info) == kResultOk
+                                          ? info.channelCount
+                                          : 0;
+            perBus.push_back(busChannels);
+            total += busChannels;
+            mComponent->activateBus(kAudio, direction, index, true);
+        }
+        return total;
+    };
+    mEffect.numInputs = channels(kInput, mInputBusChannels);
+    mEffect.numOutputs = channels(kOutput, mOutputBusChannels);
+    if (mComponent->getBusCount(kEvent, kInput) > 0)
+        mComponent->activateBus(kEvent, kInput, 0, true);
+    mInputBuffers.resize(mInputBusChannels.size());
+    mOutputBuffers.resize(mOutputBusChannels.size());
+}
+
+intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 /*index*/, intptr_t value, void* ptr, float opt)
+{
+    switch (opcode)
+    {
+    case ::Vst2::kEffOpen:
+        return 0;
+    case ::Vst2::kEffSetSampleRate:
+        mSampleRate = opt;
+        return 0;
+    case ::Vst2::kEffSetBlockSize:
+        mBlockSize = static_cast<int32>(value);
+        return 0;
+    case ::Vst2::kEffMainsChanged:
+        SetActive(value != 0);
+        return 0;
+    case ::Vst2::kEffGetPlugCategory:
+        return mIsSynth ? ::Vst2::kCategorySynth : ::Vst2::kCategoryEffect;
+    case ::Vst2::kEffGetEffectName:
+        CopyText(ptr, mEffectName, ::Vst2::kEffectNameSize);
+        return 1;
+    case ::Vst2::kEffGetVendorString:
+        CopyText(ptr, mVendor, ::Vst2::kVendorStringSize);
+        return 1;
+    case ::Vst2::kEffGetProductString:
+        CopyText(ptr, mEffectName, ::Vst2::kProductStringSize);
+        return 1;
+    case ::Vst2::kEffGetVendorVersion:
+        return mEffect.version;
+    case ::Vst2::kEffCanDo:
+        // Exact, case-sensitive: the NKS hosts' own spelling.
+        return ptr != nullptr && std::strcmp(static_cast<const char*>(ptr), kNksCallbacks) == 0 ? 1 : 0;
+    case ::Vst2::kEffGetVstVersion:
+        return ::Vst2::kInterfaceVersion;
+    default:
+        return 0;
+    }
+}
+
+void Vst2Wrapper::SetActive(bool active)
+{
+    if (active == mActive)
+        return;
+    if (active)
+    {
+        ProcessSetup setup{kRealtime, kSample32, mBlockSize, mSampleRate};
+        mProcessor->setupProcessing(setup);
+        mComponent->setActive(true);
+        mProcessor->setProcessing(true);
+    }
+    else
+    {
+        mProcessor->setProcessing(false);
+        mComponent->setActive(false);
+    }
+    mActive = active;
+}
+
+void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, int32 sampleFrames)
+{
+    if (!mActive || sampleFrames <= 0)
+        return;
+    // The host's channel arrays are handed out bus by bus, in bus order.
+    auto assign = [](std::vector<AudioBusBuffers>& buffers, const std::vector<int32>& perBus, float** channels) {
+        int32 first = 0;
+        for (size_t bus = 0; bus < buffers.size(); ++bus)
+        {
+            buffers[bus].numChannels = channels != nullptr ? perBus[bus] : 0;
+            buffers[bus].silenceFlags = 0;
+            buffers[bus].channelBuffers32 = channels != nullptr ? channels + first : nullptr;
+            first += perBus[bus];
+        }
+    };
+    assign(mInputBuffers, mInputBusChannels, inputs);
+    assign(mOutputBuffers, mOutputBusChannels, outputs);
+
+    ProcessData data;
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = sampleFrames;
+    data.numInputs = static_cast<int32>(mInputBuffers.size());
+    data.numOutputs = static_cast<int32>(mOutputBuffers.size());
+    data.inputs = mInputBuffers.empty() ? nullptr : mInputBuffers.data();
+    data.outputs = mOutputBuffers.empty() ? nullptr : mOutputBuffers.data();
+    mProcessor->process(data);
+}
+
+bool Vst2Wrapper::GetParamId(int32 index, ParamID& id)
+{
+    ParameterInfo info{};
+    if (!mController || mController->getParameterInfo(index, info) != kResultOk)
+        return false;
+    id = info.id;
+    return true;
+}
+
+void Vst2Wrapper::SetParameter(int32 index, float value)
+{
+    ParamID id = 0;
+    if (GetParamId(index, id))
+        mController->setParamNormalized(id, value);
+}
+
+float Vst2Wrapper::GetParameter(int32 index)
+{
+    ParamID id = 0;
+    return GetParamId(index, id) ? static_cast<float>(mController->getParamNormalized(id)) : 0.0f;
+}
+
+intptr_t Vst2Wrapper::DispatcherCall(::Vst2::Effect* effect, int32_t opcode, int32_t index, intptr_t value,
+                                     void* ptr, float opt)
+{
+    Vst2Wrapper* wrapper = FromEffect(effect);
+    if (wrapper == nullptr)
+        return 0;
+    if (opcode == ::Vst2::kEffClose)
+    {
+        delete wrapper;
+        return 1;
+    }
+    return wrapper->Dispatch(opcode, index, value, ptr, opt);
+}
+
+void Vst2Wrapper::ProcessReplacingCall(::Vst2::Effect* effect, float** inputs, float** outputs,
+                                       int32_t sampleFrames)
+{
+    if (Vst2Wrapper* wrapper = FromEffect(effect))
+        wrapper->ProcessReplacing(inputs, outputs, sampleFrames);
+}
+
+void Vst2Wrapper::SetParameterCall(::Vst2::Effect* effect, int32_t index, float value)
+{
+    if (Vst2Wrapper* wrapper = FromEffect(effect))
+        wrapper->SetParameter(index, value);
+}
+
+float Vst2Wrapper::GetParameterCall(::Vst2::Effect* effect, int32_t index)
+{
+    Vst2Wrapper* wrapper = FromEffect(effect);
+    return wrapper != nullptr ? wrapper->GetParameter(index) : 0.0f;
+}
+} // namespace Vst
+} // namespace Steinberg

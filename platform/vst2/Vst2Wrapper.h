@@ -1,0 +1,92 @@
+#pragma once
+
+// A VST2 effect over one VST3 instance made by a plug-in factory: the host talks to the
+// effect record, the wrapper translates to the instance's component, processor and
+// controller. The wrapper lives until the host's close call, which deletes it.
+
+#include "Vst2Interface.h"
+
+#include "pluginterfaces/base/ipluginbase.h"
+#include "pluginterfaces/base/smartpointer.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivsthostapplication.h"
+
+#include <string>
+#include <vector>
+
+namespace Steinberg
+{
+namespace Vst
+{
+class Vst2Wrapper
+{
+public:
+    // The name the wrapper gives itself as the instance's host application.
+    static constexpr const char* kHostName = "VST2 Wrapper";
+
+    // Null when the factory has no such class, the instance cannot be made or does not
+    // initialise. The wrapper keeps its own reference to the factory.
+    static Vst2Wrapper* Create(IPluginFactory* factory, const TUID classId, int32 vst2UniqueId,
+                               ::Vst2::HostCallback hostCallback);
+    ~Vst2Wrapper();
+    Vst2Wrapper(const Vst2Wrapper&) = delete;
+    Vst2Wrapper& operator=(const Vst2Wrapper&) = delete;
+
+    ::Vst2::Effect* GetEffect() { return &mEffect; }
+    static Vst2Wrapper* FromEffect(::Vst2::Effect* effect);
+
+private:
+    // The instance's host context: the application name, nothing else.
+    class HostApplication : public IHostApplication
+    {
+    public:
+        tresult PLUGIN_API getName(String128 name) override;
+        tresult PLUGIN_API createInstance(TUID cid, TUID iid, void** obj) override;
+        tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;
+        // Owned by the wrapper, which outlives every reference the instance takes.
+        uint32 PLUGIN_API addRef() override { return 1; }
+        uint32 PLUGIN_API release() override { return 1; }
+    };
+
+    Vst2Wrapper(IPluginFactory* factory, int32 vst2UniqueId, ::Vst2::HostCallback hostCallback);
+    bool Init(const TUID classId);
+    void ReadClassTexts(const TUID classId);
+    void DescribeBuses();
+
+    intptr_t Dispatch(int32 opcode, int32 index, intptr_t value, void* ptr, float opt);
+    void SetActive(bool active);
+    void ProcessReplacing(float** inputs, float** outputs, int32 sampleFrames);
+    void SetParameter(int32 index, float value);
+    float GetParameter(int32 index);
+    bool GetParamId(int32 index, ParamID& id);
+
+    static intptr_t DispatcherCall(::Vst2::Effect* effect, int32_t opcode, int32_t index, intptr_t value,
+                                   void* ptr, float opt);
+    static void ProcessReplacingCall(::Vst2::Effect* effect, float** inputs, float** outputs,
+                                     int32_t sampleFrames);
+    static void SetParameterCall(::Vst2::Effect* effect, int32_t index, float value);
+    static float GetParameterCall(::Vst2::Effect* effect, int32_t index);
+
+    ::Vst2::Effect mEffect;
+    ::Vst2::HostCallback mHostCallback;
+    IPtr<IPluginFactory> mFactory;
+    HostApplication mHostApplication;
+    IPtr<IComponent> mComponent;
+    IPtr<IAudioProcessor> mProcessor;
+    IPtr<IEditController> mController;
+    bool mInitialised = false;
+    bool mActive = false;
+    bool mIsSynth = false;
+    std::string mEffectName;
+    std::string mVendor;
+    double mSampleRate = 44100.0;
+    int32 mBlockSize = 1024;
+    std::vector<int32> mInputBusChannels;
+    std::vector<int32> mOutputBusChannels;
+    std::vector<AudioBusBuffers> mInputBuffers;
+    std::vector<AudioBusBuffers> mOutputBuffers;
+};
+} // namespace Vst
+} // namespace Steinberg

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Midi/IHardwareDisplay.h"
+
+#include <cstdint>
+#include <string>
+
+namespace WrapperLib
+{
+class BaseController;
+
+// What the hardware keyboard's display shows and the state of its parameter echo. Owned by
+// the plug-in controller.
+class OutputHWDisplay : public IHardwareDisplay
+{
+public:
+    explicit OutputHWDisplay(BaseController* owner) : mOwner(owner) {}
+    OutputHWDisplay(const OutputHWDisplay&) = delete;
+    OutputHWDisplay& operator=(const OutputHWDisplay&) = delete;
+
+    // Writes into the display's data parameter; there is none until the controller's
+    // parameters exist, so nothing is shown before.
+    void SetDisplayText(const std::string& /*text*/) override {}
+
+    // After a preset was loaded into the main slot.
+    void ResetPresetState()
+    {
+        mEchoState = 0;
+        mEchoMask = 0xFF;
+        mEchoValue = 0;
+    }
+
+    BaseController* GetOwner() const { return mOwner; }
+    int32_t GetLastParamId() const { return mLastParamId; }
+    uint8_t GetEchoState() const { return mEchoState; }
+    uint8_t GetEchoMask() const { return mEchoMask; }
+    int32_t GetEchoValue() const { return mEchoValue; }
+
+private:
+    BaseController* mOwner;
+    std::string mTopLine;
+    std::string mBottomLine;
+    int32_t mLastParamId = -1;
+    uint8_t mEchoState = 0;
+    uint8_t mEchoMask = 0xFF;
+    int32_t mEchoValue = 0;
+};
+} // namespace WrapperLib

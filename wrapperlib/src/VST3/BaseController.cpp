@@ -1,0 +1,115 @@
+#include "VST3/BaseController.h"
+
+#include "VST3/BaseControllerMessageListener.h"
+
+#include "KelvoraProcessor/PlugInsManager.h"
+#include "KelvoraProcessor/PlugInsMixer.h"
+#include "KelvoraProcessor/ProcessDataManager.h"
+#include "Remote/RemoteController.h"
+#include "SampleBrowser/ISamplesManager.h"
+
+#include "Assert.h"
+#include "Log.h"
+#include "LogBootstrap.h"
+#include "PathTools.h"
+#include "Resources.h"
+#include "mididevices/UsbMidiDeviceManager.h"
+
+#include <fstream>
+
+namespace WrapperLib
+{
+namespace
+{
+const char* const kCategory = "description";
+const char* const kControllersFile = "/controllers/controllers.prefmidi.xml";
+const char* const kCommonControllersFile = "/controllers/controllers-common.prefmidi.xml";
+
+bool IsReadable(const std::string& path)
+{
+    return std::ifstream(path).is_open();
+}
+
+// The soft-assertion entry of a description file that was not found; construction goes on.
+void ReportMissingDescription(int line, const char* nameLabel, const std::string& fileName,
+                              const char* pathLabel, const std::string& path)
+{
+    AssertDetail::SoftFailed(kCategory, "fileStatus", SourceFileName(__FILE__), line,
+                             "[XML] File not found, unlock and exit.", '\n', "[LOG] ## ", nameLabel,
+                             " = ", fileName, '\n', "[LOG] ## ", pathLabel, " = ", path);
+}
+} // namespace
+
+BaseController::BaseController()
+{
+    CLog::Instance()->Log("init", CLog::kDebug, "In : ", LOG_SOURCE, " [ BaseController ] ",
+                          static_cast<const void*>(this));
+    LogBootstrap::Acquire();
+    try
+    {
+        LocateDescriptionFiles(PluginFileName(PathTools::GetCurrentBinaryPath()));
+    }
+    catch (...)
+    {
+        // The destructor will not run for a controller that was never built.
+        LogBootstrap::Release();
+        throw;
+    }
+}
+
+BaseController::~BaseController()
+{
+    CLog::Instance()->Log("exit", CLog::kDebug, "In : ", LOG_SOURCE, " [ ~BaseController ] ",
+                          static_cast<const void*>(this), " FirstCtorLastDtor::Id ",
+                          LogBootstrap::UserCount());
+    SoftAssert("internal", mPlugView == 0, "PlugView should have been reset in terminate");
+    if (LogBootstrap::Release())
+        UsbMidiDeviceManager::DeleteInstance();
+}
+
+std::string BaseController::PluginFileName(const std::string& binaryPath)
+{
+    return PathTools::RemoveLibPrefix(PathTools::GetFileName(binaryPath));
+}
+
+void BaseController::LocateDescriptionFiles(const std::string& name)
+{
+    const std::string base = PathTools::RemoveExtension(name);
+    Resources& resources = *CSingleton<Resources>::Instance();
+    if (resources.GetFolders().empty())
+        resources.InitPaths();
+
+    std::string folder;
+    const std::string paramName = base + ".xml";
+    mParamXML.clear();
+    if (resources.FindFile(paramName, folder, true))
+        mParamXML = folder + paramName;
+    else
+        ReportMissingDescription(__LINE__, "filename", paramName, "mParamXML", mParamXML);
+
+    const std::string actionsName = base + "_actions.xml";
+    mActionsXML.clear();
+    if (resources.FindFile(actionsName, folder, false))
+        mActionsXML = folder + actionsName;
+    else
+        CLog::Instance()->Log(kCategory, CLog::kNotice, "There's no parameter actions XML.");
+
+    // Without a description there is no folder to look in: the file-system root is not one.
+    mControllersXML.clear();
+    if (!mParamXML.empty())
+    {
+        const std::string descriptionFolder = PathTools::GetParentPath(mParamXML);
+        if (IsReadable(descriptionFolder + kControllersFile))
+            mControllersXML = descriptionFolder + kControllersFile;
+        else if (IsReadable(descriptionFolder + kCommonControllersFile))
+            mControllersXML = descriptionFolder + kCommonControllersFile;
+    }
+
+    const std::string guiName = base + "_gui.xml";
+    mGUIXML.clear();
+    if (resources.FindFile(guiName, folder, true))
+        mGUIXML = folder + guiName;
+    else
+        ReportMissingDescription(__LINE__, "filename_gui", guiName, "mGUIXML", mGUIXML);
+}
+} // namespace WrapperLib

@@ -1,0 +1,35 @@
+// The controller's own answers to the host beside those of the single-component effect.
+
+#include "VST3/BaseController.h"
+
+namespace WrapperLib
+{
+using namespace Steinberg;
+
+tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
+{
+    if (obj == nullptr)
+        return kInvalidArgument;
+    if (FUnknownPrivate::iidEqual(iid, Vst::IMidiMapping::iid))
+    {
+        addRef();
+        *obj = static_cast<Vst::IMidiMapping*>(this);
+        return kResultOk;
+    }
+    return SingleComponentEffect::queryInterface(iid, obj);
+}
+
+uint32 PLUGIN_API BaseController::getProcessContextRequirements()
+{
+    // The processors' blocks carry tempo, play state and musical position.
+    return Vst::IProcessContextRequirements::kNeedTempo | Vst::IProcessContextRequirements::kNeedTransportState |
+           Vst::IProcessContextRequirements::kNeedProjectTimeMusic;
+}
+
+tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 /*busIndex*/, int16 /*channel*/,
+                                                               Vst::CtrlNumber /*midiControllerNumber*/,
+                                                               Vst::ParamID& /*id*/)
+{
+    return kResultFalse;
+}
+} // namespace WrapperLib
