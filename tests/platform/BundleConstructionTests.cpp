@@ -63,12 +63,11 @@ protected:
 
 TEST_F(InstalledBundleTest, DescriptionFilesAreNamedAfterTheBinaryAndFoundInTheResources)
 {
-    CoreTest::WriteFile(mResources + "/Vexo V_gui.xml", "<rootnode/>");
     CreateAndReleaseInstance();
     const std::string log = Log();
     EXPECT_THAT(log, HasSubstr("[CONF] File found on " + mResources + "/Vexo V.xml"));
     EXPECT_THAT(log, HasSubstr("[CONF] File found on " + mResources + "/Vexo V_gui.xml"));
-    EXPECT_THAT(log, HasSubstr("There's no parameter actions XML."));
+    EXPECT_THAT(log, HasSubstr("[CONF] File found on " + mResources + "/Vexo V_actions.xml"));
     EXPECT_THAT(log, Not(HasSubstr("File not found, unlock and exit.")));
     // The entry trace comes before the logger is configured, the exit trace while it still
     // is: the only instance of the process leaves last.
@@ -79,10 +78,13 @@ TEST_F(InstalledBundleTest, DescriptionFilesAreNamedAfterTheBinaryAndFoundInTheR
 
 TEST_F(InstalledBundleTest, AMissingInterfaceDescriptionIsReportedAndConstructionGoesOn)
 {
+    std::filesystem::remove(mResources + "/Vexo V_gui.xml");
+    std::filesystem::remove(mResources + "/Vexo V_actions.xml");
     CreateAndReleaseInstance();
     const std::string log = Log();
     EXPECT_THAT(log, HasSubstr("assert fail  => fileStatus\nat file : BaseController.cpp +"));
     EXPECT_THAT(log, HasSubstr("[XML] File not found, unlock and exit.\n[LOG] ## filename_gui = Vexo V_gui.xml\n"
                                "[LOG] ## mGUIXML = \n"));
+    EXPECT_THAT(log, HasSubstr("There's no parameter actions XML."));
     EXPECT_THAT(log, HasSubstr(" [ ~BaseController ] "));
 }

@@ -76,7 +76,11 @@ public:
     IProcessMapping* GetProcessMapping() override { return nullptr; }
     IProcessMidiLearn* GetProcessMidiLearn() override { return nullptr; }
     bool IsEditorVisible(uint32_t) const override { return false; }
-    void SetParamValue(int32_t, uint32_t, const ParamValue&) override { ++mApplied; }
+    int32_t SetParamValue(int32_t, uint32_t, const ParamValue&) override
+    {
+        ++mApplied;
+        return 0;
+    }
     void PublishProcessorValues() override {}
 
     ParamDescriptor mDescriptor;

@@ -4,6 +4,11 @@
 #include <map>
 #include <string>
 
+namespace WrapperLib
+{
+class IBaseController;
+}
+
 namespace JuceKelvoraLib::DeclarativeUI
 {
 // The build context handed to every XML-built component, action and widget factory.
@@ -16,5 +21,9 @@ struct SShared
     std::string mResourcesFolder;
     // The processing slot being built.
     int32_t mSlot = 0;
+    // Not owned: the controller whose slot is being built; null outside a controller's build.
+    WrapperLib::IBaseController* mController = nullptr;
+    // Of the current resolution against the last one.
+    float mScale = 1.0f;
 };
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -46,11 +46,16 @@ std::string GetUserPresetsFolder()
     {
         const std::string resources =
             Resources::HasInstance() ? Resources::Instance()->GetProgramDataPath() : std::string();
-        // Without a resource folder the fallback would be "/preset" at the file system's root:
-        // the per-user root is created instead.
-        if (!resources.empty())
-            chosen = PathTools::GetParentPath(PathTools::RemoveTrailingSeparators(resources)) + "/" +
-                     kFallbackPresetsFolderName;
+        // The fallback beside the resources is the installation's own: taken when it ships
+        // presets, never created there (the installation may be shared or read-only, and
+        // without a resource folder it would be "/preset"). The per-user root is created
+        // instead.
+        const std::string fallback =
+            resources.empty() ? std::string()
+                              : PathTools::GetParentPath(PathTools::RemoveTrailingSeparators(resources)) + "/" +
+                                    kFallbackPresetsFolderName;
+        if (!fallback.empty() && Exists(fallback))
+            chosen = fallback;
     }
     if (!Exists(chosen))
         fs::create_directories(chosen);

@@ -54,11 +54,16 @@ TEST_F(PresetFoldersTest, RootIsThePresetsFolderOfTheMakerInTheDataHome)
     EXPECT_TRUE(Logged("[CONF] Presets located on " + MakerFolder() + "/Presets"));
 }
 
-TEST_F(PresetFoldersTest, WithoutPresetsFolderTheFallbackBesideTheResourcesIsCreated)
+TEST_F(PresetFoldersTest, WithoutPresetsFolderTheInstallationsPresetsAreTakenButNeverCreated)
 {
     Resources::Instance()->SetResourcesFolder(mDir.Path() + "/install/Resources/");
+    // Nothing is created inside the installation: the per-user root is.
+    EXPECT_EQ(GetUserPresetsFolder(), MakerFolder() + "/Presets");
+    EXPECT_FALSE(fs::exists(mDir.Path() + "/install/preset"));
+
+    fs::remove_all(MakerFolder() + "/Presets");
+    fs::create_directories(mDir.Path() + "/install/preset");
     EXPECT_EQ(GetUserPresetsFolder(), mDir.Path() + "/install/preset");
-    EXPECT_TRUE(fs::is_directory(mDir.Path() + "/install/preset"));
 }
 
 TEST_F(PresetFoldersTest, WithoutResourcesFolderTheRootIsCreatedInTheDataHome)

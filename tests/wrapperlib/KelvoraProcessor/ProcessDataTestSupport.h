@@ -159,11 +159,12 @@ public:
     IProcessMapping* GetProcessMapping() override { return mHasMapping ? &mMapping : nullptr; }
     IProcessMidiLearn* GetProcessMidiLearn() override { return mHasMidiLearn ? &mMidiLearn : nullptr; }
     bool IsEditorVisible(uint32_t slot) const override { return slot < 3 && mEditorVisible[slot]; }
-    void SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
+    int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
     {
         if (mThrowOn != nullptr && *mThrowOn == paramId)
             throw std::runtime_error("SetParamValue refused");
         mChanges.push_back(SChange{source, paramId, value});
+        return 0;
     }
     void PublishProcessorValues() override { ++mPublishCalls; }
 

@@ -69,7 +69,8 @@ TEST_F(InterfaceTest, IsComponentProcessorControllerAndMidiMappingButNoConnectio
 TEST_F(InterfaceTest, InitialiseKeepsTheHostContextOnceAndTerminateDropsIt)
 {
     IPtr<FObject> context = owned(new FObject);
-    EXPECT_EQ(static_cast<Vst::IComponent*>(mController)->initialize(context.get()), kResultOk);
+    // Without its description the instance cannot start, but the host context is kept.
+    EXPECT_EQ(static_cast<Vst::IComponent*>(mController)->initialize(context.get()), kResultFalse);
     EXPECT_EQ(static_cast<Vst::IEditController*>(mController)->initialize(context.get()), kResultFalse);
     EXPECT_EQ(static_cast<Vst::IComponent*>(mController)->terminate(), kResultOk);
     EXPECT_EQ(context->getRefCount(), 1);

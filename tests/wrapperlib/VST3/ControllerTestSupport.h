@@ -77,3 +77,193 @@ protected:
     const std::string mResources = mBundle + "/Contents/Resources/";
 };
 } // namespace ControllerTest
+
+// --- Message-listener tests: a controller with its listener, whose parameter changes and
+// preset applications are recorded, and whose reserved parameters and slot parameters the
+// test provides.
+
+#include "VST3/BaseControllerMessageListener.h"
+
+#include "Params/BaseParameter.h"
+#include "Params/IParamListener.h"
+#include "Params/InstrumentParamDesc.h"
+
+#include <juce_events/juce_events.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace ControllerTest
+{
+// A parameter that keeps its value and nothing else.
+class PlainParameter : public WrapperLib::BaseParameter
+{
+public:
+    PlainParameter(uint32_t id, const std::string& name) : BaseParameter(id, name, false, {}, "", 0.0f) {}
+    const WrapperLib::ParamValue& GetValue() override { return mValue; }
+    void SetValue(const WrapperLib::ParamValue& value, int32_t /*source*/) override { mValue = value; }
+};
+
+struct SNotification
+{
+    uint32_t mId;
+    int32_t mSource;
+    bool operator==(const SNotification& other) const { return mId == other.mId && mSource == other.mSource; }
+};
+
+class NotificationRecorder : public WrapperLib::IParamListener
+{
+public:
+    void ParamChangedNotification(uint32_t paramId, const WrapperLib::ParamValue& /*value*/, int32_t source) override
+    {
+        mCalls.push_back({paramId, source});
+    }
+    std::vector<SNotification> mCalls;
+};
+
+// Records the host restarts asked for; lives on the stack, so it counts no references.
+class RestartRecorder : public Steinberg::Vst::IComponentHandler
+{
+public:
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::Vst::IComponentHandler::iid) ||
+            Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::FUnknown::iid))
+        {
+            *obj = this;
+            return Steinberg::kResultOk;
+        }
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
+    {
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
+    {
+        mRestarts.push_back(flags);
+        return Steinberg::kResultOk;
+    }
+    std::vector<Steinberg::int32> mRestarts;
+};
+
+class MessageProbeController : public ProbeController
+{
+public:
+    struct SChange
+    {
+        int32_t mSource;
+        uint32_t mId;
+        WrapperLib::ParamValue mValue;
+        bool mOnMessageThread;
+    };
+    struct SApplication
+    {
+        const JuceKelvoraLib::PresetData* mPreset;
+        bool mFlag;
+        bool mSelectionSuspended;
+    };
+
+    MessageProbeController()
+    {
+        mMessageListener = std::make_unique<WrapperLib::BaseControllerMessageListener>(*this);
+    }
+
+    int32_t SetParamValue(int32_t source, uint32_t paramId, const WrapperLib::ParamValue& value) override
+    {
+        mChanges.push_back({source, paramId, value, juce::MessageManager::existsAndIsCurrentThread()});
+        return 0;
+    }
+    WrapperLib::ParamInterface* GetReservedInternalParam(int32_t index, int32_t slot) override
+    {
+        const auto found = mReserved.find(index);
+        if (slot != 0 || found == mReserved.end())
+            throw std::out_of_range("ParamInterface for reserved internal " + std::to_string(index) + " not found");
+        return found->second;
+    }
+    bool setStateFromPresetData(const JuceKelvoraLib::PresetData& preset, bool flag) override
+    {
+        mApplications.push_back({&preset, flag, mMappingManager.IsSelectionSuspended()});
+        if (mFailApplication)
+            throw std::runtime_error("broken preset data");
+        return true;
+    }
+
+    using BaseController::mDescProxy;
+    using BaseController::mHostName;
+    using BaseController::mInitPreset;
+    using BaseController::mMappingManager;
+    using BaseController::mMessageListener;
+    using BaseController::mSampleRateWarningNotNeeded;
+    using BaseController::mSlots;
+    using BaseController::mStatePreset;
+
+    std::vector<SChange> mChanges;
+    std::vector<SApplication> mApplications;
+    std::map<int32_t, WrapperLib::ParamInterface*> mReserved;
+    bool mFailApplication = false;
+};
+
+class MessagesFixture : public ControllerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ControllerFixture::SetUp();
+        Configure("LogInRelease 1\ndescription debug\ninit debug\ninternal debug\nparameters debug\n"
+                  "message debug\nstate debug\npreset debug\ngui debug\n");
+        // The controller's descriptor view keeps the address of table 0.
+        WrapperLib::InstrumentParamDescArray::DeleteInstance();
+        mController = new MessageProbeController;
+    }
+
+    void TearDown() override
+    {
+        mController->release();
+        WrapperLib::InstrumentParamDescArray::DeleteInstance();
+        ControllerFixture::TearDown();
+    }
+
+    static WrapperLib::InstrumentParamDesc& Table(uint32_t instrument)
+    {
+        WrapperLib::InstrumentParamDescArray::Instance()->EnsureCount(instrument + 1);
+        return WrapperLib::InstrumentParamDescArray::Instance()->At(instrument);
+    }
+
+    // Appends a descriptor to the table; the slot-local index.
+    static uint32_t AddDescriptor(WrapperLib::InstrumentParamDesc& table, const std::string& name, uint64_t flags,
+                                  bool isVst, WrapperLib::ItemList* items = nullptr)
+    {
+        WrapperLib::ParamDescriptor descriptor;
+        descriptor.mName = name;
+        descriptor.mDisplayName = name;
+        descriptor.mFlags = flags;
+        descriptor.mItemList = items;
+        descriptor.mHasItems = items != nullptr;
+        if (isVst)
+        {
+            table.AddVstParamDescriptor(descriptor);
+            return table.GetVstParamCount() - 1;
+        }
+        table.AddInternalParamDescriptor(descriptor);
+        return table.GetInternalParamCount() - 1;
+    }
+
+    // Runs the message loop in short turns until done holds or a generous number of turns
+    // has passed; whether it holds.
+    template <class Done>
+    static bool PumpUntil(Done done)
+    {
+        for (int turn = 0; turn < 1000 && !done(); ++turn)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        return done();
+    }
+
+    MessageProbeController* mController = nullptr;
+};
+} // namespace ControllerTest

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <vector>
 
 using namespace ControllerTest;
@@ -23,7 +24,12 @@ intptr_t sVersion = 2400;
 class CountedController : public WrapperLib::BaseController
 {
 public:
-    CountedController() { ++sConstructed; }
+    // Named as the installed product, so that its start-up finds the installation below.
+    CountedController()
+    {
+        LocateDescriptionFiles("Vexo V.so");
+        ++sConstructed;
+    }
     ~CountedController() override { ++sDestroyed; }
 };
 
@@ -45,6 +51,11 @@ protected:
     {
         ControllerFixture::SetUp();
         sConstructed = sDestroyed = sFactoryCalls = 0;
+        // The product's description and processor library, installed in the bundle tree.
+        std::filesystem::create_directories(mDir.File(mResources));
+        std::filesystem::copy(VEXO_TEST_INSTALLATION_DIR, mDir.File(mResources),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
     }
 };
 } // namespace

@@ -1,5 +1,6 @@
 #include "ActionTestSupport.h"
 
+#include "actions/ActionIncludes.h"
 #include "actions/ModMatrixManager.h"
 #include "actions/ParamInfoModifier.h"
 #include "actions/ParamLinked.h"
@@ -8,6 +9,9 @@
 #include "actions/XMLDataLoader.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
+#include <functional>
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -85,6 +89,8 @@ TEST_F(ActionDescriptionTest, BuildsInDocumentOrderWithIncludedFilesInPlace)
     EXPECT_TRUE(Is<WrapperLib::ParamLinked>(Actions()[3]));
     EXPECT_EQ(mController->mLastShared.mSlot, 0);
     EXPECT_EQ(mController->mLastShared.mResourcesFolder, mDir.Path() + "/");
+    EXPECT_EQ(mController->mLastShared.mController, mController.get());
+    EXPECT_FLOAT_EQ(mController->mLastShared.mScale, 1.0f);
 
     // The included file's linked action is live: B drives C.
     mController->SetParamValue(10, mB, 0.25f);
@@ -130,6 +136,113 @@ TEST_F(ActionDescriptionTest, MissingIncludedFileIsLoggedAndTheRestIsBuilt)
     ASSERT_EQ(Actions().size(), 1u);
     EXPECT_TRUE(Is<WrapperLib::ParamLinked>(Actions()[0]));
     EXPECT_THAT(XmlMessages(), ElementsAre("[XML] Could not get file: missing.xml"));
+}
+
+// The text of what the build throws, "" when it throws nothing.
+std::string BuildError(const std::function<void()>& build)
+{
+    try
+    {
+        build();
+    }
+    catch (const std::exception& error)
+    {
+        return error.what();
+    }
+    return "";
+}
+
+TEST_F(ActionDescriptionTest, IncludeCycleIsRefusedAndTheBuildKeepsNothing)
+{
+    Build(0, Write("earlier_actions.xml", kLinkedAB));
+    ASSERT_EQ(Actions().size(), 1u);
+
+    // b.xml twice in a row is no cycle; b.xml including a.xml, which is being read, is.
+    Write("b.xml", std::string(kReseter) + "<xmlfile_actions filename=\"sub/../a.xml\"/>");
+    std::filesystem::create_directory(mDir.File("sub"));
+    const std::string a = Write("a.xml", "<param_linked><param name=\"LinkA\"/><param name=\"LinkC\"/>"
+                                         "</param_linked><xmlfile_actions filename=\"b.xml\"/>");
+    const std::string error = BuildError([&] { Build(0, a); });
+
+    EXPECT_THAT(error, StartsWith("xml file 'sub/../a.xml' includes itself."));
+    ASSERT_EQ(Actions().size(), 1u) << "only the earlier build's action stays";
+    EXPECT_THAT(XmlMessages(), ElementsAre(StartsWith("[XML] Error on parse file " + a + " : xml file "
+                                                      "'sub/../a.xml' includes itself.")));
+    // The earlier action is still live; the refused build's link of A to C is gone.
+    mController->SetParamValue(10, mA, 0.3f);
+    EXPECT_FLOAT_EQ(mController->Value(mB), 0.3f);
+    EXPECT_FLOAT_EQ(mController->Value(mC), 0.0f);
+
+    // The same file included twice, one after the other, is built twice.
+    Write("leaf.xml", kLinkedAB);
+    mController->mSlots[0].mActions.clear();
+    Build(0, Write("twice.xml", "<xmlfile_actions filename=\"leaf.xml\"/><xmlfile_actions filename=\"leaf.xml\"/>"));
+    EXPECT_EQ(Actions().size(), 2u);
+}
+
+TEST_F(ActionDescriptionTest, IncludeChainDeeperThanTheLimitIsRefused)
+{
+    // level0.xml includes level1.xml, ... each with one action; the last has no include.
+    const auto writeChain = [&](std::size_t files) {
+        for (std::size_t level = 0; level < files; ++level)
+        {
+            const std::string include = level + 1 < files ? "<xmlfile_actions filename=\"level" +
+                                                                 std::to_string(level + 1) + ".xml\"/>"
+                                                           : std::string();
+            Write("level" + std::to_string(level) + ".xml", kLinkedAB + include);
+        }
+        return mDir.File("level0.xml");
+    };
+    const std::size_t limit = WrapperLib::ActionDescription::kMaxIncludeDepth;
+
+    Build(0, writeChain(limit));
+    EXPECT_EQ(Actions().size(), limit);
+    mController->mSlots[0].mActions.clear();
+
+    const std::string path = writeChain(limit + 1);
+    EXPECT_THAT(BuildError([&] { Build(0, path); }),
+                StartsWith("xml file 'level" + std::to_string(limit) + ".xml' is nested deeper than " +
+                           std::to_string(limit) + " files."));
+    EXPECT_TRUE(Actions().empty());
+}
+
+TEST_F(ActionDescriptionTest, IncludeOutsideTheInstallationIsRefused)
+{
+    CoreTest::TempDir outside;
+    CoreTest::WriteFile(outside.File("outside.xml"), std::string("<rootnode>") + kLinkedAB + "</rootnode>");
+    Write("inside.xml", kLinkedAB);
+    const std::string up = "../" + std::filesystem::path(outside.Path()).filename().string() + "/outside.xml";
+    struct SCase
+    {
+        std::string mName;
+        bool mAccepted;
+    };
+    const SCase cases[] = {
+        {outside.File("outside.xml"), false},
+        {up, false},
+        {mDir.File("inside.xml"), true},
+    };
+    for (const SCase& entry : cases)
+    {
+        SCOPED_TRACE(entry.mName);
+        mController->mSlots[0].mActions.clear();
+        const std::string path =
+            Write("plugin_actions.xml", std::string(kReseter) + "<xmlfile_actions filename=\"" + entry.mName + "\"/>");
+        const std::string error = BuildError([&] { Build(0, path); });
+        if (entry.mAccepted)
+        {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(Actions().size(), 2u);
+            continue;
+        }
+        EXPECT_THAT(error, StartsWith("xml file '" + entry.mName + "' is outside the installation folders."));
+        EXPECT_TRUE(Actions().empty());
+    }
+
+    // A part's instrument name cannot lead out either.
+    CoreTest::WriteFile(outside.File("evil_actions.xml"), std::string("<rootnode>") + kLinkedAB + "</rootnode>");
+    EXPECT_THAT(BuildError([&] { Build(1, "", outside.File("evil")); }), HasSubstr("is outside the installation folders."));
+    EXPECT_TRUE(Actions(1).empty());
 }
 
 TEST_F(ActionDescriptionTest, FrameworkErrorsOfTheFileItself)

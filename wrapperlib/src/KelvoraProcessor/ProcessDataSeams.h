@@ -124,8 +124,8 @@ public:
     virtual bool IsEditorVisible(uint32_t slot) const = 0;
 
     // Message thread: the controller's single entry for parameter changes (source 3: the
-    // change comes from the processor).
-    virtual void SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) = 0;
+    // change comes from the processor). The result is the controller's; the drain ignores it.
+    virtual int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) = 0;
     // Message thread, after each drain of the output rings: publishes what the mixer gathered
     // in the feedback double buffer.
     virtual void PublishProcessorValues() = 0;

@@ -6,6 +6,11 @@
 #include <map>
 #include <set>
 
+namespace JuceKelvoraLib
+{
+class IPresetManager;
+}
+
 namespace WrapperLib
 {
 // The macro and hardware mapping manager, as far as the GUI parameter controllers ask it:
@@ -53,6 +58,34 @@ public:
     }
     void SetSelectedMappableId(uint32_t paramId) { mSelectedMappableId = paramId; }
 
+    // Setting up a slot's mappings. No mapping description is read yet: there is nothing to
+    // load, which counts as success, and nothing to build.
+    bool LoadConfig(JuceKelvoraLib::IPresetManager* /*presetManager*/, uint32_t /*instrumentIndex*/)
+    {
+        return true;
+    }
+    void InitializeSlot(uint32_t /*slot*/, uint32_t /*catalogueId*/) {}
+    void RebuildFamilyMappings(uint32_t /*slot*/) {}
+
+    // Raised while a host state is applied: the family chosen before the state is complete
+    // would be wrong.
+    void SetSelectionSuspended(bool suspended) { mSelectionSuspended = suspended; }
+    bool IsSelectionSuspended() const { return mSelectionSuspended; }
+
+    // Family selection runs only while enabled (set at the end of the controller's start-up).
+    void SetEnabled(bool enabled) { mEnabled = enabled; }
+    bool IsEnabled() const { return mEnabled; }
+    // Chooses the mapping family of a part and loads its mappings, once mappings are loaded
+    // from their descriptions; until then it only records the part. Nothing happens while
+    // selection is suspended.
+    void SelectMappingFamily(uint32_t part)
+    {
+        if (mEnabled && !mSelectionSuspended)
+            mSelectedPart = part;
+    }
+    uint32_t GetSelectedPart() const { return mSelectedPart; }
+    void ResetAllFamilies() { mMappedParamIds.clear(); }
+
 private:
     static void Mark(std::set<uint32_t>& ids, uint32_t paramId, bool on)
     {
@@ -67,5 +100,8 @@ private:
     std::set<uint32_t> mDrivenByMultiMapping;
     std::set<uint32_t> mDrivenByNonMappable;
     uint32_t mSelectedMappableId = kInvalidParamId;
+    bool mSelectionSuspended = false;
+    bool mEnabled = false;
+    uint32_t mSelectedPart = 0;
 };
 } // namespace WrapperLib

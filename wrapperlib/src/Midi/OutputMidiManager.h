@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace WrapperLib
 {
@@ -18,6 +20,20 @@ public:
     OutputMidiManager& operator=(const OutputMidiManager&) = delete;
 
     BaseController* GetOwner() const { return mOwner; }
+
+    // Until the hardware controllers exist these do nothing, so that the plug-in
+    // controller's start-up and shut-down run their whole order.
+    static std::vector<std::string> ParseControllerNames(const std::string& /*path*/) { return {}; }
+    void LoadControllersFile(const std::string& /*path*/, const std::function<void()>& /*onChanged*/) {}
+    template <class Assignments>
+    void SelectControllerForPort(Assignments& /*assignments*/)
+    {
+    }
+    void Initialize() {}
+    // Empty when no controller is connected.
+    std::string DetectConnectedController() { return {}; }
+    void Terminate() {}
+    void SendControllerInit(const std::string& /*configurationName*/) {}
     // The controller made current when the description is loaded; empty before.
     const std::string& GetDefaultControllerName() const { return mDefaultControllerName; }
 

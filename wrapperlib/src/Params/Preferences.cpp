@@ -31,6 +31,11 @@ void Preferences::SetFilePath(const std::string& path)
     mFilePath = folder.empty() ? std::string() : folder + kFileInFolder;
 }
 
+void Preferences::SetDataFolder(const std::string& folder)
+{
+    mFilePath = folder.empty() ? std::string() : folder + kFileInFolder;
+}
+
 void Preferences::SetFloat(const std::string& name, float value)
 {
     auto found = FindEntry(mParams, name);

@@ -41,6 +41,9 @@ public:
     // "X/tmp/plugin.pref.xml"). A path with no folder above it leaves the object without
     // a file rather than pointing it at the shared "/tmp".
     void SetFilePath(const std::string& path);
+    // The file is "tmp/plugin.pref.xml" in the given folder itself; an empty folder leaves
+    // the object without a file.
+    void SetDataFolder(const std::string& folder);
     // Empty while the object has no file.
     const std::string& GetFilePath() const { return mFilePath; }
 

@@ -10,14 +10,17 @@
 
 #include "GUI/IStandaloneHostListener.h"
 #include "GUI/StandaloneHostNotifier.h"
+#include "KelvoraProcessor/ContentLoader.h"
 #include "KelvoraProcessor/IParametersModifier.h"
 #include "KelvoraProcessor/MidiRpn.h"
+#include "KelvoraProcessor/ProcessDataSeams.h"
 #include "Macros/ParamMappingMgr.h"
 #include "Midi/MidiConfigManager.h"
 #include "Midi/OutputHWDisplay.h"
 #include "Midi/OutputMidiManager.h"
 #include "Params/IParamListener.h"
 #include "Params/ParamInterface.h"
+#include "Params/VstParam.h"
 #include "Params/Preferences.h"
 #include "Preset/IPresetManager.h"
 #include "Undo/UndoSystem.h"
@@ -31,6 +34,7 @@
 #include <juce_events/juce_events.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -64,6 +68,7 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public JuceKelvoraLib::MidiConfigManager,
                        public IParamListener,
                        public IParametersModifier,
+                       public IProcessDataController,
                        protected ParametersModifierData,
                        private JuceGuiRuntimeHolder,
                        public StandaloneHostNotifier,
@@ -79,6 +84,9 @@ public:
         // 0: no instrument in the slot.
         uint32_t mInstrumentIndex = 0;
         std::vector<std::unique_ptr<ParamInterface>> mInternalParameters;
+        // The host parameters of a part slot (slot 0's live in the edit controller's
+        // container, where the host sees them).
+        std::vector<std::unique_ptr<VstParam>> mHostParameters;
         ActionDescription::SSlotActions mActions;
         Preferences mPreferences;
         // Not owned; set while the slot's editor exists.
@@ -180,9 +188,118 @@ public:
     float GetParamValue(uint32_t paramId, bool* changed) override;
     void GetParamData(uint32_t paramId, uint32_t& size, const void*& data, bool* changed) override;
 
+    // --- Initialisation, processing set-up and termination (the host's calls).
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
+    Steinberg::tresult PLUGIN_API terminate() override;
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+    Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                               Steinberg::int32 busIndex, Steinberg::int32 channel,
+                                               Steinberg::Vst::UnitID& unitId) override;
+
+    // The live instances of the process (initialised, not yet terminated).
+    static int GetInstanceCount();
+    bool IsInitialized() const { return mInitialized; }
+    const std::string& GetHostName() const { return mHostName; }
+    bool IsAAXWrapper() const { return mHostName == "Kelvora AAX Wrapper"; }
+    // The folder that holds the user's files of this installation ("tmp" below it), "" before
+    // initialisation found the description.
+    const std::string& GetDataFolder() const { return mDataFolder; }
+    PlugInsManager* GetPlugInsManager() { return mPlugInsManager.get(); }
+    ProcessDataManager* GetProcessDataManager() { return mProcessDataManager.get(); }
+    PlugInsMixer* GetPlugInsMixer() { return mPlugInsMixer.get(); }
+    JuceKelvoraLib::IPresetManager* GetPresetManager() { return mPresetManager.get(); }
+
+    // --- Parameters of the slots.
+    // Builds the slot's parameters from its descriptor table; instrumentId only for parts
+    // (0: none).
+    bool CreateAndAddAllParameters(uint32_t slot, uint32_t instrumentId);
+    // Never throws; logs when the id has no parameter.
+    ParamInterface* FindParam(uint32_t paramId);
+    // The same without the diagnostic; reads the containers only, so the audio side may ask.
+    ParamInterface* LookUpParam(uint32_t paramId) const;
+    bool GetReservedHostParamId(uint32_t entry, uint32_t slot, int32_t& outId) const;
+    bool GetControllerParamId(uint32_t entry, uint32_t slot, int32_t& outId) const;
+    const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const;
+    // Publishes whether part slot n holds an instrument.
+    void SetSlotActive(uint32_t part, uint32_t instrumentIndex);
+    bool IsAnySlotBusy() const;
+
+    // --- Slot preferences.
+    void ApplySlotPreferences(uint32_t slot);
+    bool SavePreferences(uint32_t slot, int32_t paramId);
+    bool GetPrefValue(const std::string& name, int32_t& outValue) const;
+    bool GetPrefText(const std::string& name, std::string& outText) const;
+    void SetPrefValue(const std::string& name, float value);
+    void SetPrefText(const std::string& name, const std::string& text);
+    Preferences& GetSlotPreferences(uint32_t slot) { return mSlots[slot].mPreferences; }
+
+    // --- Parameter actions of the description and the processor binding.
+    // Reads the slot's actions description (base name + "_actions.xml"; the product's own
+    // when baseName is empty) and builds its actions. A parse error leaves by exception.
+    void CreateAndAddAllParamActions(uint32_t slot, const std::string& baseName);
+    bool CheckBindingAndInitCaches(uint32_t slot);
+
+    // --- Messages from other threads, applied on the message thread.
+    // Kind 2 becomes the refresh of slot 0 (reason = firstArgument); any other kind is posted
+    // (or handed over at once on the message thread).
+    void PostToMessageThread(int32_t kind, int32_t firstArgument, float value);
+    void PostParamValue(int32_t source, uint32_t paramId, const ParamValue& value);
+    void SetSlotDirty(int32_t reason, uint32_t slot);
+    void NotifySlotParameters(uint32_t slot, int32_t reason);
+    void ShowSampleRateWarning();
+    // What the message listener does on the message thread for a host state, a slot refresh
+    // and the mono or stereo default preset.
+    void ApplyHostState();
+    void RefreshSlotParameters(int32_t reason, uint32_t slot);
+    void LoadMonoStereoDefaultPreset(const ParamValue& selector);
+    // Applies a preset record through the preset-load road (the preset manager's).
+    virtual bool setStateFromPresetData(const JuceKelvoraLib::PresetData& preset, bool fromHost);
+    // Reads the named start-up preset ("" finds it) into the start-up preset record.
+    bool LoadInitPreset(const std::string& name);
+
+    // --- IProcessDataController, for the process-data manager and the mixer.
+    bool IsAudioStarted() const override { return mAudioStarted.load(); }
+    void ClearAudioStarted() { mAudioStarted.store(false); }
+    int32_t GetMandatoryParamId(uint32_t slot, uint32_t index) const override;
+    int32_t GetMidiChannelParamId() const override;
+    bool GetSlotIdFromParamId(uint32_t paramId, uint32_t& slot) const override;
+    const ParamDescriptor& GetDescriptorFromParamId(uint32_t paramId) const override;
+    bool GetParamIdFromProcessorParamIndex(uint32_t slot, int32_t processorIndex,
+                                           uint32_t& outId) const override;
+    uint32_t GetFirstMIDICCHelperVstIndex(uint32_t slot) const override;
+    bool HasInstrument(uint32_t slot) const override;
+    uint32_t GetParamCount(uint32_t slot, bool isVst) const override;
+    bool GetParamBytes(uint32_t paramId, const void*& data, uint32_t& size) const override;
+    void GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& out) const override;
+    IProcessMapping* GetProcessMapping() override { return nullptr; }
+    IProcessMidiLearn* GetProcessMidiLearn() override { return nullptr; }
+    bool IsEditorVisible(uint32_t slot) const override;
+    void PublishProcessorValues() override;
+
     OBJ_METHODS(BaseController, SingleComponentEffect)
 
 protected:
+    // --- Processing set-up (part of initialize).
+    bool InitProcessing();
+    void RemoveUnitsAndProgramLists();
+    // Creates the preset browser controller on the database for the preset manager.
+    virtual void CreatePresetBrowserController(const std::string& databasePath,
+                                               const std::vector<std::string>& instrumentNames);
+    virtual void OnPresetManagerEvent(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+
+    // Steps of initialize and terminate, each in its own file.
+    void SubscribeReservedParameters(bool subscribe);
+    void ReadBrowserDatabaseConfig();
+    void LoadMidiConfigurations();
+    void LoadHardwareControllers();
+    // Steps of CreateAndAddAllParameters.
+    void ResetPartParameters(uint32_t slot);
+    void FillReservedTables(uint32_t slot);
+    // SetParamValue's road to the processor of the parameter's slot.
+    void SendToProcessor(uint32_t paramId, const ParamDescriptor& descriptor, const ParamValue& value);
+
     // The special commands' state and that of initialisation.
     struct SSpecialCommandState
     {
@@ -227,5 +344,22 @@ protected:
     int32_t mPresetLoadingValue = 0;
     bool mRestoringState = false;
     bool mSampleRateWarningNotNeeded = true;
+
+    // --- Initialisation state.
+    std::string mDataFolder;
+    std::string mResourcesVersion;
+    std::unique_ptr<ContentLoader> mContentLoader;
+    std::vector<std::string> mHardwareControllerNames;
+    int32_t mPanicParamId = -1;
+    bool mInitPresetResult = false;
+    bool mLoadingFlag = false;
+    bool mMappingSetUp = false;
+    // What initialize loaded, so that terminate saves only that (a failed start must not
+    // overwrite the user's files with empty ones).
+    bool mPreferencesLoaded = false;
+    bool mMidiConfigsLoaded = false;
+    std::array<bool, kSlotCount> mEditorVisible{};
+    std::atomic<bool> mAudioStarted{false};
+    std::atomic<bool> mApplyingState{false};
 };
 } // namespace WrapperLib

@@ -4,9 +4,14 @@
 
 #include "VST3/BaseController.h"
 
+#include "KelvoraProcessor/PlugInsManager.h"
+#include "KelvoraProcessor/ProcessDataManager.h"
+#include "Params/ParamId.h"
 #include "SampleBrowser/ISamplesManager.h"
 
 #include "Log.h"
+
+#include <juce_events/juce_events.h>
 
 #include <stdexcept>
 
@@ -33,6 +38,27 @@ const char* const kReservedInternalNames[ParametersModifierData::kControllerInte
     "Minimalistic View",
     "PluginHostType",
 };
+
+constexpr int32_t kMidiAssignIndex = 2;
+constexpr uint32_t kKeyboardNoteEntry = 0; // "KeyboardNote1", the first of 128 keys
+constexpr uint32_t kKeyboardKeyCount = 128;
+
+// Without a GUI runtime there is no other thread to hand a change to.
+bool IsOnMessageThread()
+{
+    juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager == nullptr || manager->isThisTheMessageThread();
+}
+
+// A value of the parameter's kind, and data no longer than the parameter holds unless its
+// size may vary: anything else would reach the processor as something it did not declare.
+bool FitsDescriptor(const ParamDescriptor& descriptor, const ParamValue& value)
+{
+    if (value.IsFloat() != descriptor.mDefaultValue.IsFloat())
+        return false;
+    return value.IsFloat() || value.GetSize() <= descriptor.mDefaultValue.GetSize() ||
+           (descriptor.mFlags & kVariableSize) != 0;
+}
 } // namespace
 
 void BaseController::SetLastSelectedParameterId(uint32_t /*paramId*/, bool /*unselect*/, bool /*flag*/,
@@ -57,10 +83,58 @@ void BaseController::EndParamEdit(int32_t /*source*/, uint32_t /*paramId*/)
 {
 }
 
-int32_t BaseController::SetParamValue(int32_t /*source*/, uint32_t paramId, const ParamValue& /*value*/)
+int32_t BaseController::SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value)
 {
-    CLog::Instance()->Log("parameters", CLog::kWarning, "SetParamValue: no parameter ", paramId);
-    return 0;
+    if (!IsOnMessageThread())
+    {
+        PostParamValue(source, paramId, value);
+        return 1;
+    }
+    auto* parameter = dynamic_cast<BaseParameter*>(FindParam(paramId));
+    if (parameter == nullptr)
+    {
+        CLog::Instance()->Log("parameters", CLog::kWarning, "SetParamValue: no parameter ", paramId);
+        return 0;
+    }
+    const ParamDescriptor& descriptor = GetParamDescriptor(paramId);
+    if (!FitsDescriptor(descriptor, value))
+    {
+        CLog::Instance()->Log("parameters", CLog::kError, "SetParamValue: value does not fit parameter ",
+                              descriptor.mName, " (id ", paramId, ")");
+        return 0;
+    }
+    if (source == kSourceShowOnly)
+    {
+        parameter->NotifyListenersWithValue(value, source);
+        return 0;
+    }
+    // A host parameter's SetValue also sets the SDK parameter's normalised value.
+    parameter->StoreValueAndNotify(value, source, BaseParameter::kNotifyAlways);
+    // Before initialisation the binding check sends every value; a value that came from the
+    // processor is not sent back to it.
+    if (source != kSourceProcessor && mInitialized && !mTerminating)
+        SendToProcessor(paramId, descriptor, parameter->GetValue());
+    return 1;
+}
+
+void BaseController::SendToProcessor(uint32_t paramId, const ParamDescriptor& descriptor, const ParamValue& value)
+{
+    if (mProcessDataManager == nullptr || mPlugInsManager == nullptr)
+        return;
+    // The on-screen keyboard's keys are not processor parameters: the data manager turns them
+    // into notes.
+    const uint32_t slot = GetParamIdSlot(paramId);
+    const int32_t firstKey = slot < kSlotCount ? mMandatoryParamIds[slot][kKeyboardNoteEntry] : -1;
+    const bool isKey = firstKey != -1 && paramId >= static_cast<uint32_t>(firstKey) &&
+                       paramId - static_cast<uint32_t>(firstKey) < kKeyboardKeyCount;
+    if (!descriptor.mTransmittedToProcessor && !isKey)
+        return;
+    const void* data = nullptr;
+    uint64_t size = 0;
+    value.GetDataPointer(data, size);
+    if (!mProcessDataManager->PushParamDataFromProcessorNotify(paramId, data, size, *mPlugInsManager))
+        CLog::Instance()->Log("parameters", CLog::kError, "Processor: could not process internal paramdata (id:",
+                              paramId, ")");
 }
 
 void BaseController::NotifyGuiValueChanged(uint32_t /*paramId*/,
@@ -78,36 +152,58 @@ void BaseController::NotifyGuiEndEdit(uint32_t /*paramId*/,
 {
 }
 
-int32_t BaseController::RegisterController(uint32_t paramId, IParamListener* /*listener*/)
+int32_t BaseController::RegisterController(uint32_t paramId, IParamListener* listener)
 {
-    GetParamInterface(paramId);
-    return 0;
+    GetParamInterface(paramId)->AttachListener(listener);
+    // The counter's rule lives in ControllerSourceCounter; its second answer is where the
+    // first one left it.
+    ControllerSourceCounter counter(static_cast<int32_t>(mSequenceNumber));
+    const int32_t source = counter.Next();
+    mSequenceNumber = static_cast<uint32_t>(counter.Next());
+    return source;
 }
 
-void BaseController::UnregisterController(uint32_t /*paramId*/, IParamListener* /*listener*/)
+void BaseController::UnregisterController(uint32_t paramId, IParamListener* listener)
 {
+    // The parameter may be gone with its slot's parameters: nothing left to detach from.
+    if (ParamInterface* parameter = LookUpParam(paramId))
+        parameter->DetachListener(listener);
 }
 
-void BaseController::ChangeRegisteredController(IParamListener* /*listener*/, uint32_t oldParamId,
-                                                uint32_t /*newParamId*/)
+void BaseController::ChangeRegisteredController(IParamListener* listener, uint32_t oldParamId,
+                                                uint32_t newParamId)
 {
-    GetParamInterface(oldParamId);
+    if (!GetParamInterface(oldParamId)->DetachListener(listener))
+        CLog::Instance()->Log("internal", CLog::kError, "ChangeRegisteredController: must be registered previously");
+    GetParamInterface(newParamId)->AttachListener(listener);
 }
 
 ParamInterface* BaseController::GetParamInterface(uint32_t paramId)
 {
+    if (ParamInterface* parameter = FindParam(paramId))
+        return parameter;
     CLog::Instance()->Log("parameters", CLog::kError, "paraminterface is null ", paramId);
     throw std::out_of_range("ParamInterface " + std::to_string(paramId) + " not found");
 }
 
-ParamInterface* BaseController::GetInternalParam(int32_t /*index*/, int32_t /*slot*/)
+ParamInterface* BaseController::GetInternalParam(int32_t index, int32_t slot)
 {
-    return nullptr;
+    if (slot < 0 || slot >= static_cast<int32_t>(kSlotCount) || index < 0)
+        return nullptr;
+    const auto& internals = mSlots[static_cast<uint32_t>(slot)].mInternalParameters;
+    return static_cast<uint32_t>(index) < internals.size() ? internals[static_cast<uint32_t>(index)].get() : nullptr;
 }
 
-ParamInterface* BaseController::GetReservedInternalParam(int32_t index, int32_t /*slot*/)
+ParamInterface* BaseController::GetReservedInternalParam(int32_t index, int32_t slot)
 {
     const bool known = index >= 0 && index < static_cast<int32_t>(kControllerInternalCount);
+    if (known && slot >= 0 && slot < static_cast<int32_t>(kSlotCount))
+    {
+        const int32_t id = mControllerInternalParamIds[static_cast<uint32_t>(slot)][static_cast<uint32_t>(index)];
+        if (id != -1)
+            if (ParamInterface* parameter = FindParam(static_cast<uint32_t>(id)))
+                return parameter;
+    }
     const std::string name = known ? kReservedInternalNames[index] : std::to_string(index);
     throw std::out_of_range("ParamInterface for reserved internal " + name + " not found");
 }
@@ -117,16 +213,21 @@ void BaseController::ExecuteSpecialCommand(int32_t /*source*/, uint32_t /*paramI
 {
 }
 
-float BaseController::GetParamValue(uint32_t /*paramId*/)
+float BaseController::GetParamValue(uint32_t paramId)
 {
-    return 0.0f;
+    return GetParamValue(paramId, nullptr);
 }
 
-void BaseController::GetParamData(uint32_t /*paramId*/, uint64_t& size, const void*& data, bool& modified)
+void BaseController::GetParamData(uint32_t paramId, uint64_t& size, const void*& data, bool& modified)
 {
     size = 0;
     data = nullptr;
     modified = false;
+    auto* parameter = dynamic_cast<BaseParameter*>(FindParam(paramId));
+    if (parameter == nullptr)
+        return;
+    parameter->GetValue().GetDataPointer(data, size);
+    modified = parameter->HasChanged();
 }
 
 bool BaseController::IsPresetManagerLoading() const
@@ -141,21 +242,38 @@ bool BaseController::IsBuildingInterface(uint32_t /*slot*/) const
 
 void BaseController::SetParamName(uint32_t paramId, const std::string& name)
 {
+    ParamInterface* parameter = FindParam(paramId);
+    if (parameter == nullptr || parameter->GetName() == name)
+        return;
+    parameter->SetName(name);
     mDescProxy.SetNameOverride(paramId, name);
+    // Hosts read titles once; only they need telling, and only once they have read them.
+    if (IsVstParamId(paramId) && componentHandler != nullptr && mInitialized)
+        componentHandler->restartComponent(Steinberg::Vst::kParamTitlesChanged);
 }
 
-void BaseController::SetParamDefaultValue(uint32_t /*paramId*/, float /*value*/)
+void BaseController::SetParamDefaultValue(uint32_t paramId, float value)
 {
+    ParamInterface* parameter = FindParam(paramId);
+    if (parameter == nullptr)
+        return;
+    parameter->SetDefaultValue(value);
+    if (auto* hostParameter = dynamic_cast<VstParam*>(parameter))
+        hostParameter->getInfo().defaultNormalizedValue = value;
 }
 
 void BaseController::SetParamMapping(uint32_t paramId, const MappingTools::PotardMapping& mapping)
 {
-    mDescProxy.SetParamMapping(paramId, mapping);
+    if (auto* hostParameter = dynamic_cast<VstParam*>(FindParam(paramId)))
+        hostParameter->SetMapping(mapping);
+    mDescProxy.SetMappingOverride(paramId, mapping);
 }
 
 void BaseController::SetParamUnit(uint32_t paramId, const std::string& unit)
 {
-    mDescProxy.SetParamUnit(paramId, unit);
+    if (auto* parameter = dynamic_cast<BaseParameter*>(FindParam(paramId)))
+        parameter->SetUnit(unit);
+    mDescProxy.SetUnitOverride(paramId, unit);
 }
 
 ParamIdFromName BaseController::GetFunParamNameToId(uint32_t slot)
@@ -166,31 +284,16 @@ ParamIdFromName BaseController::GetFunParamNameToId(uint32_t slot)
     };
 }
 
-void BaseController::BuildActionsNode(uint32_t slot, const XmlTools::Node* node,
-                                      JuceKelvoraLib::DeclarativeUI::SShared& shared)
-{
-    if (slot >= kSlotCount)
-        throw std::out_of_range("BuildActionsNode: slot " + std::to_string(slot));
-    ActionDescription::BuildActionsNode(*this, slot, mSlots[slot].mActions, node, shared);
-}
-
-void BaseController::CreateParamAction(std::unique_ptr<IParamAction>& /*out*/, uint32_t /*slot*/,
-                                       const XmlTools::Node* /*node*/,
-                                       JuceKelvoraLib::DeclarativeUI::SShared& /*shared*/,
-                                       const ParamIdFromName& /*paramIdFromName*/)
-{
-}
-
-std::unique_ptr<JuceKelvoraLib::ISamplesManager> BaseController::CreateSamplesManager(
-    const XmlTools::Node* /*node*/, const std::string& /*name*/, const ParamIdFromName& /*paramIdFromName*/,
-    int32_t /*instrumentIndex*/, bool /*flag*/)
-{
-    return nullptr;
-}
-
 bool BaseController::IsMidiAssignModeOn()
 {
-    return false;
+    try
+    {
+        return GetReservedInternalParam(kMidiAssignIndex, 0)->GetValue().GetFloat() > 0.5f;
+    }
+    catch (const std::out_of_range&)
+    {
+        return false;
+    }
 }
 
 void BaseController::ParamChangedNotification(uint32_t /*paramId*/, const ParamValue& /*value*/,
@@ -203,16 +306,23 @@ InstrumentParamDesc* BaseController::GetSlotParamDesc(uint32_t slot)
     return mDescProxy.HasInstrument(slot) ? &mDescProxy.GetInstrumentParamDesc(slot) : nullptr;
 }
 
-float BaseController::GetParamValue(uint32_t /*paramId*/, bool* /*changed*/)
+float BaseController::GetParamValue(uint32_t paramId, bool* changed)
 {
-    return 0.0f;
+    auto* parameter = dynamic_cast<BaseParameter*>(FindParam(paramId));
+    if (parameter == nullptr)
+        return 0.0f;
+    if (changed != nullptr)
+        *changed = parameter->HasChanged();
+    return parameter->GetValue().GetFloat();
 }
 
-void BaseController::GetParamData(uint32_t /*paramId*/, uint32_t& size, const void*& data, bool* changed)
+void BaseController::GetParamData(uint32_t paramId, uint32_t& size, const void*& data, bool* changed)
 {
-    size = 0;
-    data = nullptr;
+    uint64_t wide = 0;
+    bool modified = false;
+    GetParamData(paramId, wide, data, modified);
+    size = static_cast<uint32_t>(wide);
     if (changed != nullptr)
-        *changed = false;
+        *changed = modified;
 }
 } // namespace WrapperLib

@@ -1,5 +1,6 @@
 #include "actions/ActionDescription.h"
 
+#include "actions/ActionIncludes.h"
 #include "actions/ActionTools.h"
 #include "actions/ModMatrixManager.h"
 #include "actions/ParamInfoModifier.h"
@@ -16,6 +17,7 @@
 #include "Log.h"
 #include "Resources.h"
 
+#include <cstddef>
 #include <exception>
 
 namespace WrapperLib::ActionDescription
@@ -50,32 +52,31 @@ void IncludeFile(IBaseController& controller, uint32_t slot, const XmlTools::Nod
     XmlTools::RequireAttribute(filename, __FILE__, __LINE__, "filename", "xmlfile_actions");
     const std::string name = ActionTools::ValueOf(filename);
 
-    std::string path;
-    if (!Resources::Instance()->FindFilePath(name, path, true))
+    const std::string path = FindInstalledFile(name, true);
+    if (path.empty())
     {
         LogError("description", "[XML] Could not get file: " + name);
         return;
     }
+    const ReadingFile reading(path, name);
+    // The document lives only while its actions are built: they copy what they need.
     XmlTools::Document document;
     std::string text;
     const XmlTools::Node* root = XmlTools::LoadRootNode(path, document, text, false);
     XmlTools::RequireChildNode(root, __FILE__, __LINE__, "rootnode", path);
     controller.BuildActionsNode(slot, root, shared);
 }
-} // namespace
 
-ParamActionCreator FindActionCreator(const std::string& elementName)
+// Last first, as the list is emptied.
+void DropActionsAfter(std::vector<std::unique_ptr<IParamAction>>& actions, std::size_t kept)
 {
-    for (const SActionRow& row : kActionRows)
-        if (elementName == row.mName)
-            return row.mCreate;
-    return nullptr;
+    while (actions.size() > kept)
+        actions.pop_back();
 }
 
-void BuildActionsNode(IBaseController& controller, uint32_t slot, SSlotActions& target,
-                      const XmlTools::Node* node, JuceKelvoraLib::DeclarativeUI::SShared& shared)
+void BuildChildren(IBaseController& controller, uint32_t slot, SSlotActions& target, const XmlTools::Node* node,
+                   JuceKelvoraLib::DeclarativeUI::SShared& shared, const ParamIdFromName& paramIdFromName)
 {
-    const ParamIdFromName paramIdFromName = controller.GetFunParamNameToId(slot);
     UIBuilderUtils::ForEachChild(
         node, shared,
         [&](const XmlTools::Node* element) {
@@ -108,16 +109,40 @@ void BuildActionsNode(IBaseController& controller, uint32_t slot, SSlotActions& 
         },
         UIBuilderUtils::kExpandTemplates);
 }
+} // namespace
+
+ParamActionCreator FindActionCreator(const std::string& elementName)
+{
+    for (const SActionRow& row : kActionRows)
+        if (elementName == row.mName)
+            return row.mCreate;
+    return nullptr;
+}
+
+void BuildActionsNode(IBaseController& controller, uint32_t slot, SSlotActions& target,
+                      const XmlTools::Node* node, JuceKelvoraLib::DeclarativeUI::SShared& shared)
+{
+    const ParamIdFromName paramIdFromName = controller.GetFunParamNameToId(slot);
+    const std::size_t kept = target.mActions.size();
+    try
+    {
+        BuildChildren(controller, slot, target, node, shared, paramIdFromName);
+    }
+    catch (const IncludeRefused&)
+    {
+        // Every level of the include chain drops its part, so the whole build leaves nothing.
+        DropActionsAfter(target.mActions, kept);
+        throw;
+    }
+}
 
 std::string FindDescriptionFile(uint32_t slot, const std::string& instrumentName,
                                 const std::string& slotZeroFile)
 {
-    if (slot == 0)
+    if (slot == 0 || instrumentName.empty())
         return slotZeroFile;
-    std::string path;
-    if (!Resources::Instance()->FindFilePath(instrumentName + "_actions.xml", path, true))
-        return {};
-    return path;
+    // A part's instrument need not have actions: a miss is no warning.
+    return FindInstalledFile(instrumentName + "_actions.xml", false);
 }
 
 void CreateAndAddAllParamActions(IBaseController& controller, uint32_t slot,
@@ -131,18 +156,22 @@ void CreateAndAddAllParamActions(IBaseController& controller, uint32_t slot,
                                           slot);
         return;
     }
-    const std::string path = FindDescriptionFile(slot, instrumentName, slotZeroFile);
-    if (path.empty())
-        return;
+    std::string path = instrumentName + "_actions.xml";
     try
     {
+        path = FindDescriptionFile(slot, instrumentName, slotZeroFile);
+        if (path.empty())
+            return;
+        const ReadingFile reading(path, path);
         XmlTools::Document document;
         std::string text;
         const XmlTools::Node* root = XmlTools::LoadRootNode(path, document, text, false);
         XmlTools::RequireChildNode(root, __FILE__, __LINE__, "rootnode", path);
         JuceKelvoraLib::DeclarativeUI::SShared shared;
-        shared.mResourcesFolder = Resources::Instance()->GetResourcesFolder();
+        shared.mController = &controller;
         shared.mSlot = static_cast<int32_t>(slot);
+        shared.mResourcesFolder = Resources::Instance()->GetProgramDataPath();
+        shared.mScale = 1.0f;
         controller.BuildActionsNode(slot, root, shared);
     }
     catch (const std::exception& error)

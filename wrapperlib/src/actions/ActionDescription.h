@@ -43,18 +43,22 @@ ParamActionCreator FindActionCreator(const std::string& elementName);
 
 // Builds the actions declared by the node's children into the slot, in document order.
 // Included files ("xmlfile_actions") go through the controller's BuildActionsNode again.
-// Errors throw; the actions built before the error stay in the list.
+// Errors throw; the actions built before the error stay in the list, except after a refused
+// include (ActionIncludes.h), which leaves none of the actions this call built.
 void BuildActionsNode(IBaseController& controller, uint32_t slot, SSlotActions& target,
                       const XmlTools::Node* node, JuceKelvoraLib::DeclarativeUI::SShared& shared);
 
-// The slot's description file: slot 0's is the one found at construction (slotZeroFile),
-// another slot's is instrumentName + "_actions.xml" in the resource folders. Empty when none.
+// The slot's description file: slot 0's, and that of a slot without instrument name, is the
+// one found at construction (slotZeroFile); another slot's is instrumentName +
+// "_actions.xml" in the resource folders. Empty when none; throws IncludeRefused when the
+// name leads outside the installation.
 std::string FindDescriptionFile(uint32_t slot, const std::string& instrumentName,
                                 const std::string& slotZeroFile);
 
 // Reads the slot's description and builds its actions through the controller's
-// BuildActionsNode. A slot of 3 or more logs "Bad slot id " and does nothing; no file, no
-// actions. Errors are logged with the file path and thrown on.
+// BuildActionsNode, with a fresh build context for the slot. A slot of 3 or more logs "Bad
+// slot id " and does nothing; no file, no actions. Errors are logged with the file path and
+// thrown on.
 void CreateAndAddAllParamActions(IBaseController& controller, uint32_t slot,
                                  const std::string& instrumentName,
                                  const std::string& slotZeroFile);

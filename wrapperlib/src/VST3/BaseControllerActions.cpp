@@ -1,0 +1,79 @@
+// The parameter actions of the description and the binding of a slot to its processor.
+
+#include "VST3/BaseController.h"
+
+#include "KelvoraProcessor/PlugInsManager.h"
+#include "KelvoraProcessor/ProcessDataManager.h"
+#include "SampleBrowser/ISamplesManager.h"
+
+#include "Log.h"
+
+#include <stdexcept>
+
+namespace WrapperLib
+{
+namespace
+{
+// The selection bits of CheckBinding: which values a slot's processor is sent.
+constexpr uint32_t kSelectSavedInState = 0;
+constexpr uint32_t kSelectSavedInPreset = 1;
+} // namespace
+
+void BaseController::CreateAndAddAllParamActions(uint32_t slot, const std::string& baseName)
+{
+    ActionDescription::CreateAndAddAllParamActions(*this, slot, baseName, mActionsXML);
+}
+
+bool BaseController::CheckBindingAndInitCaches(uint32_t slot)
+{
+    if (mPlugInsManager == nullptr || slot >= kSlotCount)
+        return true;
+    // A host state brings the values it saved, a preset those the preset saved.
+    const uint32_t selection = mRestoringState ? kSelectSavedInState : kSelectSavedInPreset;
+    auto checkSlot = [&](uint32_t checked) {
+        const bool bound = mPlugInsManager->CheckBinding(checked, selection);
+        if (mProcessDataManager != nullptr)
+            mProcessDataManager->InitSlotParamCache(checked);
+        return bound;
+    };
+
+    if (slot != 0)
+        return mSlots[slot].mInstrumentIndex == 0 || checkSlot(slot);
+    // The main slot stands for every populated slot; a failure does not stop the others.
+    bool allBound = true;
+    for (uint32_t checked = 0; checked < kSlotCount; ++checked)
+        if (mSlots[checked].mInstrumentIndex != 0)
+            allBound = checkSlot(checked) && allBound;
+    return allBound;
+}
+
+void BaseController::BuildActionsNode(uint32_t slot, const XmlTools::Node* node,
+                                      JuceKelvoraLib::DeclarativeUI::SShared& shared)
+{
+    if (slot >= kSlotCount)
+        throw std::out_of_range("BuildActionsNode: slot " + std::to_string(slot));
+    ActionDescription::SSlotActions& actions = mSlots[slot].mActions;
+    // The samples manager is made for the instrument the slot holds now.
+    actions.mInstrumentIndex = static_cast<int32_t>(mSlots[slot].mInstrumentIndex);
+    ActionDescription::BuildActionsNode(*this, slot, actions, node, shared);
+}
+
+void BaseController::CreateParamAction(std::unique_ptr<IParamAction>& /*out*/, uint32_t /*slot*/,
+                                       const XmlTools::Node* /*node*/,
+                                       JuceKelvoraLib::DeclarativeUI::SShared& /*shared*/,
+                                       const ParamIdFromName& /*paramIdFromName*/)
+{
+    // The framework knows no further action: the product's controller adds its own.
+}
+
+std::unique_ptr<JuceKelvoraLib::ISamplesManager> BaseController::CreateSamplesManager(
+    const XmlTools::Node* /*node*/, const std::string& name, const ParamIdFromName& /*paramIdFromName*/,
+    int32_t instrumentIndex, bool /*flag*/)
+{
+    // This build has no samples subsystem: the slot goes without a samples manager.
+    CLog::Instance()->Log("description", CLog::kWarning, LOG_SOURCE, " [ CreateSamplesManager ] ",
+                          "No samples manager in this build: ", name, " of instrument ",
+                          instrumentIndex, " ignored");
+    return nullptr;
+}
+} // namespace WrapperLib

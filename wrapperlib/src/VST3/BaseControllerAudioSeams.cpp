@@ -1,0 +1,103 @@
+// What the process-data manager and the mixer read of the controller. The audio side calls
+// most of these: they read tables and parameter records only, never lock or allocate.
+
+#include "VST3/BaseController.h"
+
+#include "KelvoraProcessor/PlugInsManager.h"
+#include "Params/ParamId.h"
+
+namespace WrapperLib
+{
+int32_t BaseController::GetMandatoryParamId(uint32_t slot, uint32_t index) const
+{
+    if (slot >= kSlotCount || index >= kMandatoryCount)
+        return -1;
+    return mMandatoryParamIds[slot][index];
+}
+
+int32_t BaseController::GetMidiChannelParamId() const
+{
+    return mControllerInternalParamIds[0][5]; // "MIDI Channel"
+}
+
+bool BaseController::GetSlotIdFromParamId(uint32_t paramId, uint32_t& slot) const
+{
+    return mDescProxy.GetSlotIdFromParamId(paramId, slot);
+}
+
+const ParamDescriptor& BaseController::GetDescriptorFromParamId(uint32_t paramId) const
+{
+    return mDescProxy.GetDescriptorFromParamId(paramId);
+}
+
+bool BaseController::GetParamIdFromProcessorParamIndex(uint32_t slot, int32_t processorIndex,
+                                                       uint32_t& outId) const
+{
+    return mDescProxy.GetParamIdFromProcessorParamIndex(slot, processorIndex, outId);
+}
+
+uint32_t BaseController::GetFirstMIDICCHelperVstIndex(uint32_t slot) const
+{
+    return mDescProxy.GetFirstMIDICCHelperVstIndex(slot);
+}
+
+bool BaseController::HasInstrument(uint32_t slot) const
+{
+    return mDescProxy.HasInstrument(slot);
+}
+
+uint32_t BaseController::GetParamCount(uint32_t slot, bool isVst) const
+{
+    return isVst ? mDescProxy.GetVstParamCount(slot) : mDescProxy.GetInternalParamCount(slot);
+}
+
+bool BaseController::GetParamBytes(uint32_t paramId, const void*& data, uint32_t& size) const
+{
+    data = nullptr;
+    size = 0;
+    ParamInterface* parameter = LookUpParam(paramId);
+    if (parameter == nullptr)
+        return false;
+    uint64_t wide = 0;
+    parameter->GetValue().GetDataPointer(data, wide);
+    size = static_cast<uint32_t>(wide);
+    return true;
+}
+
+void BaseController::GetLinkedParamIds(uint32_t /*paramId*/, std::vector<int32_t>& out) const
+{
+    // Parameters follow one another once the linking actions of the editor exist.
+    out.clear();
+}
+
+bool BaseController::IsEditorVisible(uint32_t slot) const
+{
+    return slot < kSlotCount && mEditorVisible[slot];
+}
+
+void BaseController::PublishProcessorValues()
+{
+    // The feedback double buffer's answers come back as values from the processor.
+    if (mPlugInsManager == nullptr)
+        return;
+    const std::vector<SlotFeedbackRequests>& latest = mPlugInsManager->GetFeedbackBuffer().AcquireLatest();
+    for (uint32_t slot = 0; slot < latest.size() && slot < kSlotCount; ++slot)
+    {
+        if (!HasInstrument(slot) || mPlugInsManager->GetHandler(slot) == nullptr)
+            continue;
+        auto apply = [&](const std::vector<FeedbackRequest>& requests) {
+            for (const FeedbackRequest& request : requests)
+            {
+                const uint32_t index = static_cast<uint32_t>(request.mDescriptorIndex);
+                const bool isVst = (index & kInternalParamIdFlag) == 0;
+                uint32_t id = 0;
+                if (mDescProxy.MakeParamId(slot, index & ~kInternalParamIdFlag, isVst, id))
+                    SetParamValue(kSourceProcessor, id, request.mValue);
+            }
+        };
+        apply(latest[slot].mAlways);
+        if (IsEditorVisible(slot))
+            apply(latest[slot].mWhileVisible);
+    }
+}
+} // namespace WrapperLib

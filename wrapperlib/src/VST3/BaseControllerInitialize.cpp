@@ -1,0 +1,267 @@
+// The host's initialize: from located files to an instrument ready to edit and play.
+
+#include "VST3/BaseController.h"
+
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/ControllerInstances.h"
+#include "VST3/InitPreset.h"
+
+#include "Assert.h"
+#include "Exception.h"
+#include "KLookAndFeel.h"
+#include "Log.h"
+#include "PathTools.h"
+#include "Preset/InstrumentCatalogue.h"
+#include "Preset/InstrumentLookups.h"
+#include "Preset/PresetFolders.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "Resources.h"
+#include "StringUtils.h"
+#include "XmlTools.h"
+
+#include "pluginterfaces/vst/ivsthostapplication.h"
+#include "base/source/fstring.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace WrapperLib
+{
+namespace
+{
+CLog& Logger()
+{
+    return *CSingleton<CLog>::Instance();
+}
+
+bool CanRead(const std::string& path)
+{
+    return !path.empty() && std::ifstream(path).good();
+}
+
+// The user's folder of this product: every file the plug-in writes for the user lies below
+// it, never in the installation (which may be shared or read-only).
+std::string UserDataFolder()
+{
+    const Kelvora::Resources& resources = *CSingleton<Kelvora::Resources>::Instance();
+    if (resources.GetProgramDataRoot().empty() || resources.GetProductName().empty())
+        return "";
+    return resources.GetProgramDataRoot() + "/Kelvora/" + resources.GetProductName();
+}
+} // namespace
+
+int BaseController::GetInstanceCount()
+{
+    return ControllerInstances::Count();
+}
+
+Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* context)
+{
+    CLog& log = Logger();
+    try
+    {
+        log.Log("init", CLog::kDebug, "In : ", "BaseController.cpp", ':', __LINE__, " [ ", "initialize", " ] ");
+        log.Log("description", CLog::kNotice, "VST3 32 bits");
+        // A second call is refused before anything is registered again: a listed instance
+        // that the host then frees would stay in the process-wide list.
+        if (hostContext != nullptr)
+            return Steinberg::kResultFalse;
+
+        if (ControllerInstances::Count() != 0)
+        {
+            log.Log("gui", CLog::kError, "JUCE already initialized, ", ControllerInstances::Count(), " running.");
+        }
+        else
+        {
+            log.Log("gui", CLog::kNotice, "JUCE INITIALIZE GUI");
+            JuceKelvoraLib::KLookAndFeel::Instance()->InstallAsDefault();
+        }
+        ControllerInstances::Add(this);
+        mMessageListener = std::make_unique<BaseControllerMessageListener>(*this);
+        if (SingleComponentEffect::initialize(context) != Steinberg::kResultOk)
+            return Steinberg::kResultFalse;
+
+        // Without its description the instrument cannot start: no folder would be right for
+        // the resources or the user's files.
+        if (mParamXML.empty())
+        {
+            log.Log("init", CLog::kError, "initialize failed: the processor description was not found");
+            return Steinberg::kResultFalse;
+        }
+        Kelvora::Resources& resources = *CSingleton<Kelvora::Resources>::Instance();
+        const std::string resourcesFolder = PathTools::GetParentPath(mParamXML);
+        log.Log("description", CLog::kNotice, "Set Resources Folder to : ", resourcesFolder);
+        resources.SetResourcesFolder(resourcesFolder);
+
+        mDataFolder = UserDataFolder();
+        if (mDataFolder.empty() || mDataFolder == "/")
+        {
+            log.Log("init", CLog::kError, "initialize failed: no user data folder for the preferences");
+            return Steinberg::kResultFalse;
+        }
+        mSlots[0].mPreferences.SetDataFolder(mDataFolder);
+        std::filesystem::create_directories(mDataFolder + "/tmp");
+
+        auto presetManager = std::make_unique<JuceKelvoraLib::PresetManager>(this);
+        presetManager->AddListener(this);
+        presetManager->SetPresetsFolder(JuceKelvoraLib::GetUserPresetsFolder());
+        mPresetManager = std::move(presetManager);
+        ReadBrowserDatabaseConfig();
+
+        mSlots[0].mPreferences.Load();
+        mHardwareControllerNames = mControllersXML.empty() ? std::vector<std::string>()
+                                                           : OutputMidiManager::ParseControllerNames(mControllersXML);
+        mContentLoader = std::make_unique<ContentLoader>(0, mHardwareControllerNames);
+
+        mHostName.clear();
+        Steinberg::FUnknownPtr<Steinberg::Vst::IHostApplication> application(context);
+        Steinberg::Vst::String128 name{};
+        if (application && application->getName(name) == Steinberg::kResultOk)
+        {
+            Steinberg::String converted(name);
+            converted.toMultiByte(Steinberg::kCP_Utf8);
+            mHostName = converted.text8();
+        }
+
+        if (!InitProcessing())
+            return Steinberg::kResultFalse;
+
+        if (!mInitPreset.mId.mName.empty() && !mInitPreset.mId.mPack.empty())
+        {
+            mInitPresetResult = setStateFromPresetData(mInitPreset, true);
+        }
+        else
+        {
+            mLoadingFlag = true;
+            CheckBindingAndInitCaches(0);
+            mLoadingFlag = false;
+        }
+        ApplySlotPreferences(0);
+        // From here the parameters hold the user's preferences: terminate may write them back.
+        mPreferencesLoaded = true;
+
+        SubscribeReservedParameters(true);
+        LoadMidiConfigurations();
+        LoadHardwareControllers();
+        static_cast<JuceKelvoraLib::PresetManager*>(mPresetManager.get())->ResetHardwareFilterDisplay(0);
+
+        mInitialized = true;
+        mTerminating = false;
+        mMappingSetUp = true;
+        mMappingManager.SetEnabled(true);
+        mMappingManager.SelectMappingFamily(0);
+        mMappingSetUp = false;
+        for (uint32_t part = 1; part < kSlotCount; ++part)
+            SetSlotActive(part, mSlots[part].mInstrumentIndex);
+
+        log.Log("init", CLog::kDebug, "Out : ", "BaseController.cpp", ':', __LINE__, " [ ", "initialize", " ] ");
+        return Steinberg::kResultOk;
+    }
+    catch (const std::exception& error)
+    {
+        AssertDetail::Report("internal", error.what(), "BaseController.cpp", ":", __LINE__);
+    }
+    catch (...)
+    {
+        AssertDetail::Report("internal", "false", "BaseController.cpp", ":", __LINE__);
+    }
+    return Steinberg::kResultFalse;
+}
+
+void BaseController::ReadBrowserDatabaseConfig()
+{
+    XmlTools::Document document;
+    std::string text;
+    const XmlTools::Node* root = mGUIXML.empty() ? nullptr : XmlTools::LoadRootNode(mGUIXML, document, text, false);
+    if (root == nullptr)
+    {
+        Logger().Log("init", CLog::kError, "GUI XML file not found for database initialization ", mGUIXML);
+        return;
+    }
+    std::string databasePath = JuceKelvoraLib::GetUserPresetsFolder() + "/" + "db.db3";
+    const std::string defaultName = JuceKelvoraLib::GetInstrumentName(JuceKelvoraLib::kThisInstrumentId);
+    std::vector<std::string> names;
+    const XmlTools::Node* database = root->first_node("database");
+    const XmlTools::Attribute* instruments = database != nullptr ? database->first_attribute("instruments") : nullptr;
+    if (instruments != nullptr)
+    {
+        StringUtils::Split(std::string(instruments->value(), instruments->value_size()), names, ",", false);
+        for (const std::string& name : names)
+            if (JuceKelvoraLib::FindInstrumentIdByName(name) == 0 &&
+                JuceKelvoraLib::FindInstrumentIdByFullName(name) == 0)
+                THROW_EXCEPTION("Error: Unknown instrument name '" + name + "' in gui xml. ");
+    }
+    else if (!defaultName.empty())
+    {
+        if (database != nullptr && JuceKelvoraLib::FindInstrumentIdByName(defaultName) == 0)
+            THROW_EXCEPTION("Error: Unknown default instrument name '" + defaultName + "' for browser config. ");
+        names.push_back(defaultName);
+    }
+    else if (database == nullptr)
+    {
+        databasePath.clear();
+    }
+    CreatePresetBrowserController(databasePath, names);
+}
+
+void BaseController::CreatePresetBrowserController(const std::string& databasePath,
+                                                   const std::vector<std::string>& instrumentNames)
+{
+    auto* presetManager = static_cast<JuceKelvoraLib::PresetManager*>(mPresetManager.get());
+    auto browser =
+        std::make_unique<JuceKelvoraLib::PresetBrowserController>(databasePath, presetManager, instrumentNames);
+    browser->CreatePlaylistController();
+    const Kelvora::Resources& resources = *CSingleton<Kelvora::Resources>::Instance();
+    const bool notTestHarness = !resources.IsWrapperLibTestBinary() && !resources.IsKelvoraLibTestBinary();
+    browser->Initialize(true, notTestHarness, false);
+    presetManager->SetPresetBrowserController(std::move(browser));
+}
+
+void BaseController::LoadMidiConfigurations()
+{
+    const std::string shared = CSingleton<Kelvora::Resources>::Instance()->GetResourcesFolder() + "/plugin.prefmidi.xml";
+    if (CanRead(shared))
+        LoadMidiConfigFile(shared);
+    const std::string user = mDataFolder + "/tmp/plugin.prefmidi.xml";
+    if (CanRead(user))
+        LoadMidiConfigFile(user);
+    if (!mControllersXML.empty())
+        LoadControllerMidiConfigFile(mControllersXML, [] {});
+    mMidiConfigsLoaded = true;
+}
+
+void BaseController::LoadHardwareControllers()
+{
+    if (mControllersXML.empty())
+        return;
+    mOutputMidiManager.LoadControllersFile(mControllersXML, [] {});
+    mOutputMidiManager.SelectControllerForPort(GetMidiAssignmentManager());
+    mOutputMidiManager.Initialize();
+    std::string connected = mOutputMidiManager.DetectConnectedController();
+    if (connected.empty())
+        connected = mOutputMidiManager.GetDefaultControllerName();
+    int32_t id = -1;
+    if (!GetControllerParamId(7, 0, id)) // "MIDI Controller"
+        return;
+    ParamInterface* parameter = FindParam(static_cast<uint32_t>(id));
+    const ItemList* items = GetParamDescriptor(static_cast<uint32_t>(id)).mItemList;
+    if (parameter == nullptr || items == nullptr)
+        return;
+    for (size_t i = 0; i < items->mTexts.size(); ++i)
+    {
+        if (items->mTexts[i] != connected)
+            continue;
+        const size_t count = items->mTexts.size();
+        const float value = count == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(count - 1);
+        SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(id), ParamValue(value));
+        return;
+    }
+}
+
+bool BaseController::LoadInitPreset(const std::string& name)
+{
+    return WrapperLib::LoadInitPreset(JuceKelvoraLib::GetUserPresetsFolder(), name, mInitPreset);
+}
+} // namespace WrapperLib

@@ -1,0 +1,194 @@
+// What the message listener does on the message thread for a host state, a slot refresh and
+// the mono or stereo default preset.
+
+#include "VST3/BaseController.h"
+
+#include "Params/BaseParameter.h"
+
+#include "Log.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace WrapperLib
+{
+namespace
+{
+constexpr uint32_t kAllSlots = 0xFFFFFFFFu;
+constexpr int32_t kReasonPresetLoaded = 4;
+constexpr int32_t kReasonProgrammatic = 2;
+constexpr int32_t kReservedMidiController = 7;
+constexpr int32_t kReservedMidiControllerName = 8;
+const char* const kStandaloneHostName = "Standalone Kelvora";
+
+// Suspends the mapping-family selection for as long as a host state is being applied, and
+// whatever way the application ends: a failed state must not leave the mappings frozen.
+class SelectionSuspension
+{
+public:
+    explicit SelectionSuspension(ParamMappingMgr& manager) : mManager(manager)
+    {
+        mManager.SetSelectionSuspended(true);
+    }
+    ~SelectionSuspension() { mManager.SetSelectionSuspended(false); }
+    SelectionSuspension(const SelectionSuspension&) = delete;
+    SelectionSuspension& operator=(const SelectionSuspension&) = delete;
+
+private:
+    ParamMappingMgr& mManager;
+};
+
+// The text of a data value. The bytes come from a saved state, so they may lack their
+// terminating zero: nothing past the value's size is read.
+std::string ReadText(const ParamValue& value)
+{
+    if (!value.IsData())
+        return {};
+    const void* bytes = nullptr;
+    uint64_t size = 0;
+    value.GetDataPointer(bytes, size);
+    if (bytes == nullptr || size == 0)
+        return {};
+    const char* text = static_cast<const char*>(bytes);
+    return std::string(text, std::find(text, text + size, '\0'));
+}
+
+// The float i / (n - 1) of the item that names the configuration in "MIDI Controller".
+bool FindItemValue(const std::vector<std::string>& items, const std::string& name, float& outValue)
+{
+    const auto found = std::find(items.begin(), items.end(), name);
+    if (found == items.end())
+        return false;
+    const size_t count = items.size();
+    outValue = count == 1 ? 0.0f
+                          : static_cast<float>(found - items.begin()) / static_cast<float>(count - 1);
+    return true;
+}
+} // namespace
+
+void BaseController::ApplyHostState()
+{
+    {
+        const SelectionSuspension suspension(mMappingManager);
+        setStateFromPresetData(mStatePreset, true);
+        if (mHostName != kStandaloneHostName)
+        {
+            // The state brings back the MIDI controller configuration it was saved with.
+            const std::string name =
+                ReadText(GetReservedInternalParam(kReservedMidiControllerName, 0)->GetValue());
+            if (!SelectConfiguration(name))
+            {
+                CSingleton<CLog>::Instance()->Log("state", CLog::kWarning,
+                                                  "Unknown midi controller config in the state, kept the current one: \"",
+                                                  name, "\"");
+            }
+            else
+            {
+                mOutputMidiManager.SendControllerInit(name);
+                CSingleton<CLog>::Instance()->Log("state", CLog::kNotice, "Reset the midi controller config to ",
+                                                  name, " for state except for standalone");
+                ParamInterface* controller = GetReservedInternalParam(kReservedMidiController, 0);
+                float value = 0.0f;
+                if (FindItemValue(GetParamDescriptor(controller->GetId()).GetItemTexts(), name, value))
+                    SetParamValue(kSourceProgrammatic, controller->GetId(), value);
+            }
+        }
+    }
+    mMappingManager.SelectMappingFamily(0);
+}
+
+void BaseController::RefreshSlotParameters(int32_t reason, uint32_t slot)
+{
+    if (slot == 0 || slot == kAllSlots)
+    {
+        for (uint32_t each = 0; each < kSlotCount; ++each)
+            if (mSlots[each].mRefreshPending && mSlots[each].mInstrumentIndex != 0)
+                NotifySlotParameters(each, reason);
+    }
+    else if (slot < kSlotCount && mSlots[slot].mRefreshPending)
+    {
+        NotifySlotParameters(slot, reason);
+    }
+    if (reason != kReasonPresetLoaded)
+        return;
+    // A preset was loaded into the slot.
+    if (slot >= kSlotCount)
+    {
+        CSingleton<CLog>::Instance()->Log("message", CLog::kError, LOG_SOURCE, " [ RefreshSlotParameters ] ",
+                                          "preset loaded into no slot ", slot);
+        return;
+    }
+    mMappingManager.SelectMappingFamily(slot);
+    if (slot == 0)
+    {
+        // The MIDI-learn tables live with MIDI learn, which does not exist yet.
+        mHardwareDisplay.ResetPresetState();
+    }
+    else
+    {
+        mSlots[slot].mPreferences.Load();
+        ApplySlotPreferences(slot);
+    }
+    // The preset manager has no parts and the browser no current-preset update yet; only
+    // the loading state of the main slot ends here.
+    if (mPresetManager != nullptr)
+    {
+        mPresetManager->GetPresetBrowserController();
+        if (slot == 0)
+            mPresetLoadingValue = 0;
+    }
+}
+
+void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& selector)
+{
+    if (!selector.IsFloat() || (selector.GetFloat() != 1.0f && selector.GetFloat() != 0.5f))
+    {
+        CSingleton<CLog>::Instance()->Log("preset", CLog::kWarning,
+                                          "Unknown value sent to message eLoadMonoStereoDefaultPreset in "
+                                          "BaseController, will not load a default preset.");
+        return;
+    }
+    // The host's own state wins over any default.
+    if (mStateSet)
+        return;
+    const float value = selector.GetFloat();
+    const std::vector<const char*> names = value == 1.0f ? std::vector<const char*>{"Mono", "Factory"}
+                                                         : std::vector<const char*>{"MonoToStereo", "Stereo", "Factory"};
+    bool loaded = false;
+    for (size_t i = 0; i < names.size() && !loaded; ++i)
+        loaded = LoadInitPreset(names[i]);
+    // The start-up record still holds whatever it held before: applying it would not be
+    // the preset asked for.
+    if (!loaded)
+        return;
+
+    if (mDescProxy.HasInstrument(0))
+    {
+        const InstrumentParamDesc& table = mDescProxy.GetInstrumentParamDesc(0);
+        for (const auto& parameter : mSlots[0].mInternalParameters)
+        {
+            if (parameter == nullptr)
+                continue;
+            const uint32_t id = parameter->GetId();
+            const ParamDescriptor* descriptor = table.FindDescriptor(GetSlotLocalParamId(id));
+            if (descriptor == nullptr || descriptor->mName != "Variations")
+                continue;
+            if (!IsInternalParamId(id))
+            {
+                CSingleton<CLog>::Instance()->Log("internal", CLog::kError, "This id is Not a Internal ParamId");
+                continue;
+            }
+            if (auto* base = dynamic_cast<BaseParameter*>(parameter.get()))
+            {
+                base->StoreValueAndNotify(value, kReasonProgrammatic, BaseParameter::kNotifyAlways);
+            }
+            else
+            {
+                parameter->SetValue(value, kReasonProgrammatic);
+                parameter->NotifyListeners(kReasonProgrammatic);
+            }
+        }
+    }
+    setStateFromPresetData(mInitPreset, false);
+}
+} // namespace WrapperLib

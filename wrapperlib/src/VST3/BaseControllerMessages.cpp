@@ -1,0 +1,161 @@
+// Requests from other threads, carried to the message thread by the message listener, and
+// the two operations the listener shares with the editor: the slot notification and the
+// sample-rate warning.
+
+#include "VST3/BaseController.h"
+
+#include "VST3/BaseControllerMessageListener.h"
+
+#include "Params/BaseParameter.h"
+
+#include "Assert.h"
+#include "Log.h"
+
+namespace WrapperLib
+{
+namespace
+{
+using Listener = BaseControllerMessageListener;
+
+constexpr uint32_t kNoSecondArgument = 0xFFFFFFFFu;
+// The reasons whose notification leaves out what a load did not change.
+constexpr int32_t kReasonParametersLoaded = 1;
+constexpr int32_t kReasonPresetLoaded = 4;
+
+const char* const kSampleRateWarning =
+    "This audio engine doesn't support sample rates higher than 96kHz. The sound can be degraded.";
+
+// Before initialize and after terminate there is nothing to apply a request to.
+bool Deliver(Listener* listener, int32_t kind, int32_t firstArgument, uint32_t secondArgument, ParamValue value)
+{
+    if (listener == nullptr)
+    {
+        CSingleton<CLog>::Instance()->Log("message", CLog::kWarning, LOG_SOURCE, " [ PostToMessageThread ] ",
+                                          "no message listener, message of kind ", kind, " dropped");
+        return false;
+    }
+    listener->Deliver(kind, firstArgument, secondArgument, std::move(value));
+    return true;
+}
+
+// A parameter that is not a BaseParameter cannot tell; it counts as changed.
+bool HasChanged(ParamInterface& parameter)
+{
+    const auto* base = dynamic_cast<const BaseParameter*>(&parameter);
+    return base == nullptr || base->HasChanged();
+}
+
+bool ShouldNotify(uint64_t flags, int32_t reason, bool isVst, bool changed)
+{
+    if ((flags & kIgnoreOnLoad) != 0)
+        return false;
+    if (reason == kReasonPresetLoaded && (flags & kSavedInPreset) == 0)
+        return false;
+    // A host parameter with kOptimizeLoad that a load left alone already shows its value.
+    const bool loadReason = reason == kReasonPresetLoaded || reason == kReasonParametersLoaded;
+    return !(isVst && loadReason && (flags & kOptimizeLoad) != 0 && !changed);
+}
+
+void NotifyInternal(const InstrumentParamDesc& table, ParamInterface& parameter, int32_t reason)
+{
+    const uint32_t id = parameter.GetId();
+    if (!IsInternalParamId(id))
+    {
+        CSingleton<CLog>::Instance()->Log("internal", CLog::kError, "This id is Not a Internal ParamId");
+        return;
+    }
+    const ParamDescriptor* descriptor = table.FindDescriptor(GetSlotLocalParamId(id));
+    if (descriptor != nullptr && ShouldNotify(descriptor->mFlags, reason, false, false))
+        parameter.NotifyListeners(reason);
+}
+
+void NotifyHost(const InstrumentParamDesc& table, ParamInterface& parameter, int32_t reason)
+{
+    const uint32_t id = parameter.GetId();
+    if (IsInternalParamId(id))
+    {
+        SoftAssert("internal", false, "This id is Not a vst ParamId");
+        return;
+    }
+    const ParamDescriptor* descriptor = table.FindDescriptor(GetSlotLocalParamId(id));
+    if (descriptor != nullptr && ShouldNotify(descriptor->mFlags, reason, true, HasChanged(parameter)))
+        parameter.NotifyListeners(reason);
+}
+} // namespace
+
+void BaseController::PostToMessageThread(int32_t kind, int32_t firstArgument, float value)
+{
+    if (kind == Listener::eRefreshSlotParameters)
+    {
+        SetSlotDirty(firstArgument, 0);
+        return;
+    }
+    Deliver(mMessageListener.get(), kind, firstArgument, kNoSecondArgument, ParamValue(value));
+}
+
+void BaseController::PostParamValue(int32_t source, uint32_t paramId, const ParamValue& value)
+{
+    Deliver(mMessageListener.get(), Listener::eSetParamValue, source, paramId, value);
+}
+
+void BaseController::SetSlotDirty(int32_t reason, uint32_t slot)
+{
+    if (slot < kSlotCount)
+        mSlots[slot].mRefreshPending = true;
+    // The parts show values of the main slot too.
+    if (slot == 0)
+        for (uint32_t part = 1; part < kSlotCount; ++part)
+            mSlots[part].mRefreshPending = true;
+    Deliver(mMessageListener.get(), Listener::eRefreshSlotParameters, reason, slot, ParamValue(0.0f));
+}
+
+void BaseController::NotifySlotParameters(uint32_t slot, int32_t reason)
+{
+    if (slot >= kSlotCount)
+    {
+        CSingleton<CLog>::Instance()->Log("internal", CLog::kError, LOG_SOURCE, " [ NotifySlotParameters ] ",
+                                          "no slot ", slot);
+        return;
+    }
+    SControllerSlot& record = mSlots[slot];
+    record.mRefreshPending = false;
+    if (!mDescProxy.HasInstrument(slot))
+        return;
+    const InstrumentParamDesc& table = mDescProxy.GetInstrumentParamDesc(slot);
+
+    // Listeners may rebuild views, but not the parameter lists: indices stay valid.
+    for (size_t i = 0; i < record.mInternalParameters.size(); ++i)
+        if (record.mInternalParameters[i] != nullptr)
+            NotifyInternal(table, *record.mInternalParameters[i], reason);
+
+    if (slot == 0)
+    {
+        // The main slot's host parameters live in the edit controller's container.
+        const uint32_t count = table.GetVstParamCount();
+        for (uint32_t index = 0; index < count; ++index)
+            if (ParamInterface* parameter = LookUpParam(BuildParamId(0, index, true)))
+                NotifyHost(table, *parameter, reason);
+        return;
+    }
+    for (size_t i = 0; i < record.mHostParameters.size(); ++i)
+        if (record.mHostParameters[i] != nullptr)
+            NotifyHost(table, *record.mHostParameters[i], reason);
+}
+
+void BaseController::ShowSampleRateWarning()
+{
+    // From now on every opening of the editor shows the warning again.
+    mSampleRateWarningNotNeeded = false;
+    // The editor has no message popup yet: the log carries the warning.
+    CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, "Warning: ", kSampleRateWarning);
+    if (Steinberg::Vst::IComponentHandler* handler = getComponentHandler())
+        handler->restartComponent(Steinberg::Vst::kLatencyChanged);
+}
+
+bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& /*preset*/, bool /*fromHost*/)
+{
+    CSingleton<CLog>::Instance()->Log("preset", CLog::kWarning, LOG_SOURCE, " [ setStateFromPresetData ] ",
+                                      "no preset manager applies presets yet, preset not applied");
+    return false;
+}
+} // namespace WrapperLib

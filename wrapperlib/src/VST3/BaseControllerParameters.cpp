@@ -1,0 +1,286 @@
+// The slots' parameter objects and the reserved-id tables.
+
+#include "VST3/BaseController.h"
+
+#include "Params/InternalParam.h"
+#include "Params/ParamId.h"
+#include "Preset/InstrumentLookups.h"
+
+#include "Log.h"
+
+#include <stdexcept>
+
+namespace WrapperLib
+{
+namespace
+{
+// By mandatory entry; entry 6 has no parameter of its own.
+const char* const kMandatoryNames[ParametersModifierData::kMandatoryCount] = {
+    "KeyboardNote1", "NoteColor1", "SlotActive1", "ControllerTabSelect1",
+    "PresetLoading", "PresetMode", nullptr,
+    "GUI Size", "Anti-aliasing", "FrameLimiter", "Mono", "MonoInput", "MonoOutput",
+    "MapAssignModeOn", "MapControllerTab", "Macro Edited", "MacroMinMaxMode",
+    "CurrentMapAssignTargetParamId", "MacroAssignedParamIdChanged",
+    "FirstPlayableNote", "MIDITakeOverMode", "MultiCore", "Split Mode",
+    "Split Point", "Bass On/Off", "Grey Keys", "Lower Split", "Upper Split", "MIDI Mode",
+    "Slot1_LowNote", "Slot1_HighNote", "Slot1_MidiChannel", "Slot1_Transpose", "Slot1_TransposeOctave",
+    "Slot2_LowNote", "Slot2_HighNote", "Slot2_MidiChannel", "Slot2_Transpose", "Slot2_TransposeOctave",
+    "MPE_Enabled", "MPE_GlobalChannel", "MPE_NoteChannelsNb", "MPE_SlideCC", "MPE_SlideMode",
+    "LatencyUpdated", "Firmware Update",
+};
+
+const char* const kMidiAndBrowseNames[ParametersModifierData::kMidiAndBrowseCount] = {
+    "MPE_PitchBend_0", "MPE_Aftertouch_0", "MPE_Brightness_0", "VST_ProgramChange_0",
+    "Select Preset Timeout", "Browse Preset", "Validate Preset", "Browse Filter",
+    "Validate Filter", "Select Multi Filter", "Clear Filters", "Active Filter Preset",
+    "Active Filter Category", "SendValuesToMIDIController", "Previous Preset", "Next Preset",
+    "Oct Minus", "Oct Plus", "Select TastroTwo Filter", "MPE_GlobalBrightness",
+};
+
+const char* const kControllerInternalNames[ParametersModifierData::kControllerInternalCount] = {
+    "__Mapped__0", "__HW_Mapped__0", "MIDI Assign", "CurrentParamIdSelectedForMidiCCAssignment",
+    "ParamIdMidiAssignmentChanged", "MIDI Channel", "CPU", "MIDI Controller",
+    "MidiControllerName", "Hardware Display", "Preview Mode", "Hardware TastroTwo Filter Mode",
+    "Hardware TastroTwo Filter Display", "GUI Visible", "Minimalistic View", "PluginHostType",
+};
+
+constexpr uint32_t kSlotActiveEntry = 2; // "SlotActive1", then "SlotActive2"
+// The source of the values a part reset gives back.
+constexpr int32_t kSourcePartReset = 4;
+constexpr uint32_t kLastSlotValue = BaseController::kSlotCount * kParamIdsPerSlot - 1; // 179999
+
+// The slot's table, or null when the slot has no instrument (or its table does not exist).
+const InstrumentParamDesc* SlotTable(const InstrumentParamDescProxy& proxy, uint32_t slot)
+{
+    if (!proxy.HasInstrument(slot))
+        return nullptr;
+    try
+    {
+        return &proxy.GetInstrumentParamDesc(slot);
+    }
+    catch (const std::out_of_range&)
+    {
+        return nullptr;
+    }
+}
+
+template <std::size_t Count>
+void FillByName(std::array<int32_t, Count>& table, const char* const (&names)[Count],
+                const InstrumentParamDescProxy& proxy, uint32_t slot)
+{
+    for (std::size_t entry = 0; entry < Count; ++entry)
+    {
+        table[entry] = -1;
+        uint32_t localId = 0;
+        if (names[entry] != nullptr && proxy.FindParamIdByName(slot, names[entry], localId))
+            table[entry] = static_cast<int32_t>(MakeFullParamId(slot, localId));
+    }
+}
+
+void LogUninitialisedDescriptor()
+{
+    CLog::Instance()->Log("internal", CLog::kError, "descriptor is not initialized");
+}
+
+// "Part" followed by the slot number, compared on the first five characters only.
+bool NamesPart(const std::string& name, uint32_t slot)
+{
+    const std::string prefix = "Part" + std::to_string(slot);
+    return name.size() >= 5 && name.compare(0, 5, prefix, 0, 5) == 0;
+}
+} // namespace
+
+bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumentId)
+{
+    CLog* log = CLog::Instance();
+    if (slot >= kSlotCount)
+    {
+        log->Log("internal", CLog::kError, LOG_SOURCE, " [ ", "CreateAndAddAllParameters", " ] ",
+                 "Bad slot id ", slot);
+        return false;
+    }
+
+    mMappingManager.RebuildFamilyMappings(slot);
+    if (slot != 0)
+        mDescProxy.SetInstrumentIndexForSlot(slot, instrumentId == 0 ? -1 : static_cast<int32_t>(instrumentId));
+    SControllerSlot& record = mSlots[slot];
+    const InstrumentParamDesc* table = SlotTable(mDescProxy, slot);
+
+    record.mInternalParameters.clear();
+    const uint32_t internalCount = table != nullptr ? table->GetInternalParamCount() : 0;
+    record.mInternalParameters.reserve(internalCount);
+    for (uint32_t index = 0; index < internalCount; ++index)
+    {
+        const uint32_t id = BuildParamId(slot, index, false);
+        const ParamDescriptor& descriptor = mDescProxy.GetDescriptorFromParamId(id);
+        if (descriptor.mName.empty())
+            LogUninitialisedDescriptor();
+        record.mInternalParameters.push_back(std::make_unique<InternalParam>(
+            id, mDescProxy.GetParamDisplayName(id), descriptor.mHasItems, descriptor.GetItemTexts(),
+            mDescProxy.GetParamUnit(id), descriptor.mDefaultValue));
+    }
+
+    if (slot == 0)
+        parameters.removeAll();
+    else
+        record.mHostParameters.clear();
+    const uint32_t hostCount = table != nullptr ? table->GetVstParamCount() : 0;
+    if (slot != 0)
+        record.mHostParameters.reserve(hostCount);
+    for (uint32_t index = 0; index < hostCount; ++index)
+    {
+        const uint32_t id = BuildParamId(slot, index, true);
+        const ParamDescriptor& descriptor = mDescProxy.GetDescriptorFromParamId(id);
+        if (descriptor.mName.empty())
+            LogUninitialisedDescriptor();
+        // A data default reads as 0 after its log line.
+        const float defaultValue = descriptor.mDefaultValue.GetFloat();
+        auto parameter = std::make_unique<VstParam>(
+            id, descriptor.mHasItems, mDescProxy.GetParamDisplayName(id), mDescProxy.GetParamUnit(id),
+            descriptor.mVstFlags, defaultValue, descriptor.GetItemTexts(), descriptor.mVstUnitId,
+            mDescProxy.GetParamMapping(id));
+        if (slot == 0)
+            parameters.addParameter(parameter.release()); // the container takes the reference
+        else
+            record.mHostParameters.push_back(std::move(parameter));
+    }
+
+    ResetPartParameters(slot);
+    FillReservedTables(slot);
+
+    if (mPresetManager == nullptr)
+        return true;
+    const bool loaded = mMappingManager.LoadConfig(mPresetManager.get(), mSlots[0].mInstrumentIndex);
+    const uint32_t catalogueIndex = slot == 0 ? record.mInstrumentIndex : instrumentId;
+    mMappingManager.InitializeSlot(slot, JuceKelvoraLib::FindInstrumentIdByFullName(
+                                             JuceKelvoraLib::GetInstrumentFullName(catalogueIndex)));
+    return loaded;
+}
+
+void BaseController::ResetPartParameters(uint32_t slot)
+{
+    // A part that gets new parameters starts from the defaults of the main slot's parameters
+    // that stand for it. A host state being applied brings its own values.
+    if (!mInitialized || mRestoringState)
+        return;
+    const InstrumentParamDesc* mainTable = SlotTable(mDescProxy, 0);
+    if (mainTable == nullptr)
+        return;
+    const std::vector<ParamDescriptor>& descriptors = mainTable->GetVstParamDescriptors();
+    for (uint32_t index = 0; index < descriptors.size(); ++index)
+    {
+        const ParamDescriptor& descriptor = descriptors[index];
+        if (!descriptor.mMappable || descriptor.mNbMapping != 1 || !descriptor.mMapAssignable ||
+            !NamesPart(descriptor.mName, slot))
+            continue;
+        auto* parameter = dynamic_cast<BaseParameter*>(LookUpParam(BuildParamId(0, index, true)));
+        if (parameter == nullptr)
+            continue;
+        // A host parameter holds a float; a data default reads as 0, as at creation.
+        const ParamValue value = descriptor.mDefaultValue.IsFloat() ? descriptor.mDefaultValue : ParamValue(0.0f);
+        parameter->StoreValueAndNotify(value, kSourcePartReset, BaseParameter::kNotifyAlways);
+    }
+}
+
+void BaseController::FillReservedTables(uint32_t slot)
+{
+    if (SlotTable(mDescProxy, slot) == nullptr)
+    {
+        mMandatoryParamIds[slot].fill(-1);
+        mMidiAndBrowseParamIds[slot].fill(-1);
+        mControllerInternalParamIds[slot].fill(-1);
+        return;
+    }
+    FillByName(mMandatoryParamIds[slot], kMandatoryNames, mDescProxy, slot);
+    FillByName(mMidiAndBrowseParamIds[slot], kMidiAndBrowseNames, mDescProxy, slot);
+    FillByName(mControllerInternalParamIds[slot], kControllerInternalNames, mDescProxy, slot);
+}
+
+ParamInterface* BaseController::FindParam(uint32_t paramId)
+{
+    if (ParamInterface* parameter = LookUpParam(paramId))
+        return parameter;
+    CLog::Instance()->Log("internal", CLog::kError, "Error on read parameters ", "\n[LOG] ## ",
+                          "inParamId", " = ", paramId, "\n[LOG] ## ",
+                          "InternalParamIds::GetParamIndex(inParamId)", " = ", paramId & kParamIdValueMask,
+                          "\n[LOG] ## ", "mSlots[0].mInternalParameters.size()", " = ",
+                          mSlots[0].mInternalParameters.size(), "\n[LOG] ## ",
+                          "parameters.getParameterCount()", " = ", parameters.getParameterCount());
+    return nullptr;
+}
+
+ParamInterface* BaseController::LookUpParam(uint32_t paramId) const
+{
+    const uint32_t value = paramId & kParamIdValueMask;
+    if (value > kLastSlotValue)
+        return nullptr;
+    const SParamIdParts parts = DecodeParamId(paramId);
+    if (!parts.mIsVst)
+    {
+        const auto& internals = mSlots[parts.mSlot].mInternalParameters;
+        return parts.mIndex < internals.size() ? internals[parts.mIndex].get() : nullptr;
+    }
+    if (parts.mSlot == 0)
+    {
+        try
+        {
+            // A stale position in the container's id map throws rather than reading past it.
+            return dynamic_cast<VstParam*>(parameters.getParameter(paramId));
+        }
+        catch (const std::out_of_range&)
+        {
+            return nullptr;
+        }
+    }
+    const auto& hosts = mSlots[parts.mSlot].mHostParameters;
+    return parts.mIndex < hosts.size() ? hosts[parts.mIndex].get() : nullptr;
+}
+
+bool BaseController::GetReservedHostParamId(uint32_t entry, uint32_t slot, int32_t& outId) const
+{
+    if (entry >= kMandatoryCount || slot >= kSlotCount || mMandatoryParamIds[slot][entry] == -1)
+        return false;
+    outId = mMandatoryParamIds[slot][entry];
+    return true;
+}
+
+bool BaseController::GetControllerParamId(uint32_t entry, uint32_t slot, int32_t& outId) const
+{
+    if (entry >= kControllerInternalCount || slot >= kSlotCount || mControllerInternalParamIds[slot][entry] == -1)
+        return false;
+    outId = mControllerInternalParamIds[slot][entry];
+    return true;
+}
+
+const ParamDescriptor& BaseController::GetParamDescriptor(uint32_t paramId) const
+{
+    return mDescProxy.GetDescriptorFromParamId(paramId);
+}
+
+void BaseController::SetSlotActive(uint32_t part, uint32_t instrumentIndex)
+{
+    int32_t firstId = -1;
+    if (!GetReservedHostParamId(kSlotActiveEntry, 0, firstId))
+        return;
+    // "SlotActive1" and "SlotActive2" are the only ones: any other part would name a parameter
+    // that has nothing to do with slot activity.
+    if (part < 1 || part >= kSlotCount)
+    {
+        CLog::Instance()->Log("audio_engine", CLog::kError, LOG_SOURCE, " [ ", "SetSlotActive", " ] ",
+                              "no SlotActive parameter for slot ", part);
+        return;
+    }
+    CLog::Instance()->Log("audio_engine", CLog::kNotice, "[Controller] set param SlotActive to ", instrumentIndex,
+                          " on slot ", part);
+    SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(firstId) + part - 1,
+                  instrumentIndex != 0 ? 1.0f : 0.0f);
+}
+
+bool BaseController::IsAnySlotBusy() const
+{
+    for (const SControllerSlot& slot : mSlots)
+        if (slot.mChanged)
+            return true;
+    return false;
+}
+} // namespace WrapperLib
