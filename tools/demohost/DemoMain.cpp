@@ -1,0 +1,117 @@
+// vexo_demo_host: loads the Vexo V bundle through JUCE's VST3 hosting, plays a phrase through
+// it into a 24-bit stereo WAV file, and checks that the plug-in gives back the state it is given.
+
+#include "DemoOptions.h"
+#include "DemoPhrase.h"
+#include "MessagePump.h"
+#include "PhraseRenderer.h"
+#include "PluginLoader.h"
+#include "StateRoundTrip.h"
+#include "WavOutput.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cmath>
+#include <iostream>
+
+namespace
+{
+using namespace DemoHost;
+
+constexpr double kSampleRate = 48000.0;
+constexpr int kBlockSize = 512;
+// Rendered after the last note-off so that the release is heard.
+constexpr double kReleaseSeconds = 1.0;
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int Fail(const juce::String& message)
+{
+    std::cerr << "vexo_demo_host: " << message << std::endl;
+    return kExitFailure;
+}
+
+juce::String Decimals(double value, int decimals)
+{
+    return juce::String(value, decimals);
+}
+
+int Run(const SDemoOptions& options)
+{
+    juce::String error;
+    std::optional<SPhrase> phrase = BuiltInPhrase();
+    if (options.mMidiFile != juce::File())
+        phrase = LoadMidiFilePhrase(options.mMidiFile, error);
+    if (!phrase)
+        return Fail(error);
+
+    juce::PluginDescription description;
+    std::unique_ptr<juce::AudioPluginInstance> plugin =
+        LoadVst3Plugin(options.mPlugin, kSampleRate, kBlockSize, description, error);
+    if (plugin == nullptr)
+        return Fail(error);
+    std::cout << "plug-in: " << description.name << " " << description.version << " ("
+              << description.manufacturerName << ") from " << options.mPlugin.getFullPathName() << std::endl;
+    if (plugin->getTotalNumOutputChannels() == 0)
+        return Fail("the plug-in \"" + description.name + "\" has no audio output");
+
+    plugin->enableAllBuses();
+    plugin->prepareToPlay(kSampleRate, kBlockSize);
+    if (!DeliverPendingMessages())
+        return Fail("the message loop was told to quit");
+
+    const double seconds = options.mSeconds > 0.0 ? options.mSeconds : phrase->mLength + kReleaseSeconds;
+    const auto frames = static_cast<juce::int64>(std::llround(seconds * kSampleRate));
+    const juce::AudioBuffer<float> audio = RenderPhrase(*plugin, phrase->mEvents, kSampleRate, kBlockSize, frames);
+    if (!AllFinite(audio))
+        return Fail("the plug-in's output holds samples that are not numbers (NaN or infinite)");
+
+    const std::optional<SWavFacts> wav = WriteWav24(audio, kSampleRate, options.mOutput, error);
+    if (!wav)
+        return Fail(error);
+    const float peak = PeakLevel(audio);
+    std::cout << "wav: " << options.mOutput.getFullPathName() << std::endl;
+    std::cout << "length: " << Decimals(wav->mSeconds, 2) << " s (" << wav->mChannels << " channels, "
+              << wav->mBitsPerSample << "-bit, " << Decimals(kSampleRate, 0) << " Hz)" << std::endl;
+    std::cout << "peak: " << (peak > 0.0f ? Decimals(ToDbfs(peak), 1) : juce::String("-inf")) << " dBFS"
+              << (peak > 1.0f ? " (above full scale: the file clips)" : "") << std::endl;
+
+    const SStateRoundTrip state = CheckStateRoundTrip(*plugin);
+    plugin->releaseResources();
+    if (!state.mCompleted)
+        return Fail("the message loop was told to quit during the state check");
+    if (!state.Same())
+        return Fail("the state differs after being given back: " + juce::String(state.mFirstSize) + " bytes, then " +
+                    juce::String(state.mSecondSize) + " bytes, first difference at byte " +
+                    juce::String(state.mFirstDifference));
+    std::cout << "state: " << state.mFirstSize << " bytes, the same after being given back" << std::endl;
+
+    if (peak <= 0.0f)
+        return Fail("the render is silent (peak 0): the plug-in made no sound");
+    return 0;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add(juce::String::fromUTF8(argv[i]));
+    juce::String error;
+    const std::optional<SDemoOptions> options = ParseDemoOptions(args, error);
+    if (!options)
+    {
+        std::cerr << "vexo_demo_host: " << error << "\n" << DemoUsage();
+        return kExitUsage;
+    }
+    if (options->mShowHelp)
+    {
+        std::cout << DemoUsage();
+        return 0;
+    }
+
+    // JUCE's message manager for the host's side; the plug-in and its module go before it does.
+    juce::ScopedJuceInitialiser_GUI juce;
+    return Run(*options);
+}

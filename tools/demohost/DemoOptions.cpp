@@ -1,0 +1,83 @@
+#include "DemoOptions.h"
+
+namespace DemoHost
+{
+namespace
+{
+// Long enough for any demo, short enough that the render buffer stays small.
+constexpr double kMaxSeconds = 600.0;
+
+juce::File FromArgument(const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile(path);
+}
+
+// Where a Linux host finds a user's VST3 plug-ins.
+juce::File DefaultPlugin()
+{
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".vst3/Vexo V.vst3");
+}
+
+// The current folder when it takes new files, the temporary folder otherwise.
+juce::File DefaultOutput()
+{
+    const juce::File here = juce::File::getCurrentWorkingDirectory();
+    const juce::File folder = here.hasWriteAccess() ? here : juce::File::getSpecialLocation(juce::File::tempDirectory);
+    return folder.getChildFile("vexo-demo.wav");
+}
+} // namespace
+
+std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce::String& error)
+{
+    SDemoOptions options;
+    options.mPlugin = DefaultPlugin();
+    options.mOutput = DefaultOutput();
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const juce::String& name = args[i];
+        if (name == "--help" || name == "-h")
+        {
+            options.mShowHelp = true;
+            continue;
+        }
+        if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds")
+        {
+            error = "unknown argument \"" + name + "\"";
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size() || args[i + 1].isEmpty())
+        {
+            error = name + " needs a value";
+            return std::nullopt;
+        }
+        const juce::String value = args[++i];
+        if (name == "--plugin")
+            options.mPlugin = FromArgument(value);
+        else if (name == "--midi")
+            options.mMidiFile = FromArgument(value);
+        else if (name == "--out")
+            options.mOutput = FromArgument(value);
+        else
+        {
+            const double seconds = value.getDoubleValue();
+            if (!value.containsOnly("0123456789.") || !(seconds > 0.0) || seconds > kMaxSeconds)
+            {
+                error = "--seconds needs a number of seconds above 0 and at most " + juce::String(kMaxSeconds, 0) +
+                        ", not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.mSeconds = seconds;
+        }
+    }
+    return options;
+}
+
+juce::String DemoUsage()
+{
+    return "usage: vexo_demo_host [--plugin <Vexo V.vst3>] [--midi <file.mid>] [--out <file.wav>] [--seconds N]\n"
+           "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
+           "  --midi     a standard MIDI file whose notes are played (default: a built-in phrase)\n"
+           "  --out      the 24-bit stereo WAV file to write (default: ./vexo-demo.wav)\n"
+           "  --seconds  the length to render (default: the phrase and its release)\n";
+}
+} // namespace DemoHost

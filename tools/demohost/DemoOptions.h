@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+namespace DemoHost
+{
+struct SDemoOptions
+{
+    juce::File mPlugin;
+    // Unset: the built-in phrase.
+    juce::File mMidiFile;
+    juce::File mOutput;
+    // 0: the phrase's own length plus its release.
+    double mSeconds = 0.0;
+    bool mShowHelp = false;
+};
+
+// The command line (without the program name); nothing, with error set, on a bad argument.
+std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce::String& error);
+
+juce::String DemoUsage();
+} // namespace DemoHost
