@@ -1,10 +1,17 @@
 #pragma once
 
+#include <string>
+
 namespace JuceKelvoraLib
 {
 class IPlaylistController;
+class IPresetDatabase;
+class IPresetDatabaseFiles;
+struct PresetData;
+struct PresetDataId;
 
-// The preset browser's controller, as far as the undo of preset loads reaches it.
+// The preset browser's controller, as the undo of preset loads and the preset manager
+// reach it. The defaults serve a browser without a database.
 class IPresetBrowserController
 {
 public:
@@ -12,5 +19,26 @@ public:
 
     // Null until the browser has created its playlist controller.
     virtual IPlaylistController* GetPlaylistController() = 0;
+
+    // Null without a database.
+    virtual IPresetDatabaseFiles* GetDatabaseFiles() { return nullptr; }
+    // The folder of the database file; empty without a database.
+    virtual std::string GetDatabaseFolder() const { return std::string(); }
+    // The file of the visible database preset with the identity's name, instrument and pack
+    // (and factory flag when matchFactory); empty when there is none.
+    virtual std::string FindPresetPath(const PresetDataId& /*id*/, bool /*matchFactory*/) const
+    {
+        return std::string();
+    }
+    virtual bool PresetNameExists(const std::string& /*name*/) const { return false; }
+    virtual bool PackExists(const std::string& /*pack*/) const { return false; }
+    // Refreshes the filter lists and the result list.
+    virtual void UpdateSmartFilledControllers(bool /*refilter*/) {}
+    virtual void OnPresetLoaded(const PresetData& /*preset*/) {}
+    virtual void OnPresetSaving(const PresetData& /*preset*/) {}
+    // The preset loader applied a pending preset (slotLoad: into slot 1 or 2).
+    virtual void OnPendingPresetLoaded(bool /*slotLoad*/) {}
+    // The statements of the preset database; null until the database exists.
+    virtual IPresetDatabase* GetDatabase() { return nullptr; }
 };
 } // namespace JuceKelvoraLib

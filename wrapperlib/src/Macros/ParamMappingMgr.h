@@ -86,6 +86,11 @@ public:
     uint32_t GetSelectedPart() const { return mSelectedPart; }
     void ResetAllFamilies() { mMappedParamIds.clear(); }
 
+    // Set once the user has changed macros or mapping amounts; a preset capture stores the
+    // macro-dependent parameters only then.
+    void SetMacrosEdited(bool edited) { mMacrosEdited = edited; }
+    bool AreMacrosEdited() const { return mMacrosEdited; }
+
 private:
     static void Mark(std::set<uint32_t>& ids, uint32_t paramId, bool on)
     {
@@ -103,5 +108,6 @@ private:
     bool mSelectionSuspended = false;
     bool mEnabled = false;
     uint32_t mSelectedPart = 0;
+    bool mMacrosEdited = false;
 };
 } // namespace WrapperLib

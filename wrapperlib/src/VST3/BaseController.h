@@ -210,6 +210,12 @@ public:
     ProcessDataManager* GetProcessDataManager() { return mProcessDataManager.get(); }
     PlugInsMixer* GetPlugInsMixer() { return mPlugInsMixer.get(); }
     JuceKelvoraLib::IPresetManager* GetPresetManager() { return mPresetManager.get(); }
+    // Per slot: 1 while a preset load waits for the audio side to finish a block, else 0.
+    // The load sets it; the audio side clears it after each block.
+    std::atomic<int32_t>& GetSlotLoadState(uint32_t slot) { return mSlotLoadStates[slot]; }
+    // Written by the preset manager for the duration of a load.
+    void SetPresetLoadingFlag(bool loading) { mPresetLoadingValue = loading ? 1 : 0; }
+    ParamMappingMgr& GetParamMappingMgr() { return mMappingManager; }
 
     // --- Parameters of the slots.
     // Builds the slot's parameters from its descriptor table; instrumentId only for parts
@@ -361,5 +367,6 @@ protected:
     std::array<bool, kSlotCount> mEditorVisible{};
     std::atomic<bool> mAudioStarted{false};
     std::atomic<bool> mApplyingState{false};
+    std::array<std::atomic<int32_t>, kSlotCount> mSlotLoadStates{};
 };
 } // namespace WrapperLib

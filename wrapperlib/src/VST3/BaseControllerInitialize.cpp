@@ -14,11 +14,12 @@
 #include "Preset/InstrumentCatalogue.h"
 #include "Preset/InstrumentLookups.h"
 #include "Preset/PresetFolders.h"
-#include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Resources.h"
 #include "StringUtils.h"
 #include "XmlTools.h"
+
+#include "preset/PresetManager.h"
 
 #include "pluginterfaces/vst/ivsthostapplication.h"
 #include "base/source/fstring.h"
@@ -104,9 +105,10 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         mSlots[0].mPreferences.SetDataFolder(mDataFolder);
         std::filesystem::create_directories(mDataFolder + "/tmp");
 
-        auto presetManager = std::make_unique<JuceKelvoraLib::PresetManager>(this);
+        auto presetManager = std::make_unique<PresetManager>(this);
         presetManager->AddListener(this);
-        presetManager->SetPresetsFolder(JuceKelvoraLib::GetUserPresetsFolder());
+        // Saves and imports go to the user's preset tree, never to the host's working folder.
+        presetManager->SetRootFolder(JuceKelvoraLib::GetUserPresetsFolder());
         mPresetManager = std::move(presetManager);
         ReadBrowserDatabaseConfig();
 
@@ -145,7 +147,7 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         SubscribeReservedParameters(true);
         LoadMidiConfigurations();
         LoadHardwareControllers();
-        static_cast<JuceKelvoraLib::PresetManager*>(mPresetManager.get())->ResetHardwareFilterDisplay(0);
+        mPresetManager->SetHardwareFilterDisplay(0.0f);
 
         mInitialized = true;
         mTerminating = false;
@@ -209,7 +211,7 @@ void BaseController::ReadBrowserDatabaseConfig()
 void BaseController::CreatePresetBrowserController(const std::string& databasePath,
                                                    const std::vector<std::string>& instrumentNames)
 {
-    auto* presetManager = static_cast<JuceKelvoraLib::PresetManager*>(mPresetManager.get());
+    JuceKelvoraLib::IPresetManager* presetManager = mPresetManager.get();
     auto browser =
         std::make_unique<JuceKelvoraLib::PresetBrowserController>(databasePath, presetManager, instrumentNames);
     browser->CreatePlaylistController();

@@ -129,13 +129,11 @@ void BaseController::RefreshSlotParameters(int32_t reason, uint32_t slot)
         mSlots[slot].mPreferences.Load();
         ApplySlotPreferences(slot);
     }
-    // The preset manager has no parts and the browser no current-preset update yet; only
-    // the loading state of the main slot ends here.
+    // The browser has no current-preset update yet; the load of the slot ends here.
     if (mPresetManager != nullptr)
     {
         mPresetManager->GetPresetBrowserController();
-        if (slot == 0)
-            mPresetLoadingValue = 0;
+        mPresetManager->SetPresetLoading(false, slot);
     }
 }
 

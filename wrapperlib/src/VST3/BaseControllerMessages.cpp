@@ -152,10 +152,43 @@ void BaseController::ShowSampleRateWarning()
         handler->restartComponent(Steinberg::Vst::kLatencyChanged);
 }
 
-bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& /*preset*/, bool /*fromHost*/)
+bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& preset, bool /*fromHost*/)
 {
-    CSingleton<CLog>::Instance()->Log("preset", CLog::kWarning, LOG_SOURCE, " [ setStateFromPresetData ] ",
-                                      "no preset manager applies presets yet, preset not applied");
-    return false;
+    if (mPresetManager == nullptr)
+    {
+        CSingleton<CLog>::Instance()->Log("preset", CLog::kWarning, LOG_SOURCE, " [ setStateFromPresetData ] ",
+                                          "no preset manager, preset not applied");
+        return false;
+    }
+    // Both flags hold for this load only, however it ends: left set, the audio side would
+    // stay silent and every later load would count as a restore.
+    struct SRestoring
+    {
+        explicit SRestoring(BaseController& controller) : mController(controller)
+        {
+            mController.mRestoringState = true;
+            mController.mApplyingState.store(true);
+        }
+        ~SRestoring()
+        {
+            mController.mApplyingState.store(false);
+            mController.mRestoringState = false;
+        }
+        SRestoring(const SRestoring&) = delete;
+        SRestoring& operator=(const SRestoring&) = delete;
+        BaseController& mController;
+    };
+    try
+    {
+        const SRestoring restoring(*this);
+        JuceKelvoraLib::PresetData copy = preset;
+        return mPresetManager->Load(copy, 0);
+    }
+    catch (const std::exception& error)
+    {
+        CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE, " [ setStateFromPresetData ] ",
+                                          "preset not applied: ", error.what());
+        return false;
+    }
 }
 } // namespace WrapperLib

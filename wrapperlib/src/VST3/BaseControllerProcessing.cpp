@@ -163,6 +163,12 @@ tresult PLUGIN_API BaseController::process(ProcessData& data)
         }
         played = mPlugInsMixer->Process(data, multiCore);
     }
+    // A waiting preset load may go on: this block, and what it saw of the load, is over.
+    for (std::atomic<int32_t>& state : mSlotLoadStates)
+    {
+        int32_t requested = 1;
+        state.compare_exchange_strong(requested, 0);
+    }
     // Whatever was not played is silence, never the host's stale buffers.
     if (!played)
         return SingleComponentEffect::process(data);

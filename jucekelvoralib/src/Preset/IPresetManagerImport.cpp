@@ -1,0 +1,68 @@
+// Adding imported presets to the database under a pack and names that are still free.
+
+#include "Preset/IPresetManager.h"
+
+#include "Preset/IPresetParamWrapper.h"
+#include "Preset/PresetFileLog.h"
+#include "Preset/PresetFileSave.h"
+#include "Preset/PresetSlotValues.h"
+#include "PresetBrowser/IPresetBrowserController.h"
+
+#include <algorithm>
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+// The stripped text, else text + "_" + n for the first n from 1 that is free.
+template <class Exists>
+std::string FirstFreeName(const std::string& text, Exists exists)
+{
+    std::string candidate = StripNumericSuffix(text);
+    for (int n = 1; exists(candidate); ++n)
+        candidate = text + "_" + std::to_string(n);
+    return candidate;
+}
+} // namespace
+
+void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool keepInstrumentVersions)
+{
+    if (presets.empty())
+        return;
+    IPresetBrowserController* browser = HasPresetBrowserController() ? &GetPresetBrowserController() : nullptr;
+    std::string pack = presets.front().mId.mPack;
+    if (browser != nullptr)
+    {
+        const bool clash = std::any_of(presets.begin(), presets.end(), [browser](const PresetData& preset) {
+            return !browser->FindPresetPath(preset.mId, false).empty();
+        });
+        if (clash)
+            pack = FirstFreeName(pack, [browser](const std::string& c) { return browser->PackExists(c); });
+    }
+
+    SPresetSaveContext context;
+    context.mPresetRoot = mRootFolder;
+    context.mSoundDesignMode = GetSoundDesignMode();
+    if (browser != nullptr)
+    {
+        context.mDatabase = browser->GetDatabaseFiles();
+        context.mPlaylist = browser->GetPlaylistController();
+    }
+    for (PresetData& preset : presets)
+    {
+        preset.mId.mPack = pack;
+        if (browser != nullptr && !browser->FindPresetPath(preset.mId, true).empty())
+            preset.mId.mName =
+                FirstFreeName(preset.mId.mName, [browser](const std::string& c) { return browser->PresetNameExists(c); });
+        preset.mId.mFactory = false;
+        PresetData record = preset;
+        if (!keepInstrumentVersions && mPresetParamWrapper != nullptr)
+            SetInstrumentVersions(*mPresetParamWrapper, record);
+        if (!SavePresetFileAndUpdatePresetList(record, 0, true, false, context))
+            LogPreset(CLog::kError, PresetLogHeader("IPresetManager", 764, "AddPresetsToDataBase"),
+                      "Import : could not save to file ", ToLogString(preset.mId));
+    }
+    if (browser != nullptr)
+        browser->UpdateSmartFilledControllers(true);
+}
+} // namespace JuceKelvoraLib

@@ -1,0 +1,143 @@
+#pragma once
+
+// The real plug-in in process: the product's description and processor library installed
+// in a temporary bundle, a controller initialised and set up for processing as a host does,
+// and blocks played through it.
+
+#include "ControllerTestSupport.h"
+
+#include "../KelvoraProcessor/Vst3ProcessDataFakes.h"
+
+#include "KelvoraProcessor/PlugInsManager.h"
+#include "KelvoraProcessor/ProcessorDescriptors.h"
+#include "Params/InstrumentParamDesc.h"
+#include "Preset/PresetArchive.h"
+#include "preset/PresetManager.h"
+
+#include "base/source/fobject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace PresetPluginTest
+{
+class PluginController : public ControllerTest::ProbeController
+{
+public:
+    // While set, every parameter change throws: a load that fails half-way.
+    bool mThrowOnChange = false;
+
+    int32_t SetParamValue(int32_t source, uint32_t paramId, const WrapperLib::ParamValue& value) override
+    {
+        if (mThrowOnChange)
+            throw std::runtime_error("parameter change refused");
+        return BaseController::SetParamValue(source, paramId, value);
+    }
+
+    WrapperLib::PresetManager& Presets() { return static_cast<WrapperLib::PresetManager&>(*GetPresetManager()); }
+    bool IsApplyingState() const { return mApplyingState.load(); }
+};
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+class PluginFixture : public ControllerTest::ControllerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ControllerFixture::SetUp();
+        Configure("LogInRelease 1\ninit notice\npreset debug\ninternal error\n");
+        ResetRegistries();
+        namespace fs = std::filesystem;
+        const fs::path resources = mDir.File(mResources);
+        fs::create_directories(resources);
+        fs::copy(VEXO_TEST_INSTALLATION_DIR, resources, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        for (const char* file : {"Vexo V_gui.xml", "Vexo V_actions.xml"})
+            fs::copy_file(fs::path(VEXO_RESOURCES_DIR) / file, resources / file, fs::copy_options::overwrite_existing);
+
+        mController = new PluginController;
+        mController->LocateDescriptionFiles("Vexo V.so");
+        ASSERT_EQ(mController->initialize(mContext.get()), Steinberg::kResultOk);
+        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, 48000.0};
+        ASSERT_EQ(mController->setupProcessing(setup), Steinberg::kResultOk);
+        ASSERT_EQ(mController->setActive(true), Steinberg::kResultOk);
+        ASSERT_EQ(mController->setProcessing(true), Steinberg::kResultOk);
+    }
+
+    void TearDown() override
+    {
+        if (mController != nullptr)
+        {
+            mController->setProcessing(false);
+            mController->setActive(false);
+            mController->terminate();
+            mController->release();
+        }
+        ResetRegistries();
+        ControllerFixture::TearDown();
+    }
+
+    static void ResetRegistries()
+    {
+        WrapperLib::ProcessorDescriptors::DeleteInstance();
+        WrapperLib::InstrumentParamDescArray::DeleteInstance();
+    }
+
+    // Plays one block, with a note on at its start when asked; the peak of its output.
+    float PlayBlock(bool noteOn)
+    {
+        Vst3Fake::ProcessCall call(kBlock);
+        if (noteOn)
+            call.mEvents.mEvents.push_back(Vst3Fake::EventList::NoteOn(0, 60, 1.0f, 0));
+        EXPECT_EQ(mController->process(call.mData), Steinberg::kResultOk);
+        float peak = 0.0f;
+        for (size_t channel = 0; channel < 2; ++channel)
+            for (float sample : call.mOutputs.Channel(0, channel))
+                peak = std::max(peak, std::fabs(sample));
+        return peak;
+    }
+
+    // Whether every processor slot is free for the audio side.
+    bool NoSlotLocked()
+    {
+        WrapperLib::PlugInsManager& host = *mController->GetPlugInsManager();
+        for (uint32_t slot = 0; slot < host.GetSlotCount(); ++slot)
+            if (host.GetSlotState(slot).load() != 0 || host.GetLockRequest(slot).load())
+                return false;
+        return true;
+    }
+
+    // Runs the message thread's queue until done answers true or a second has gone.
+    template <class Done>
+    static bool PumpUntil(Done done)
+    {
+        for (int round = 0; round < 100 && !done(); ++round)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+        return done();
+    }
+
+    std::string WritePresetFile(const std::string& name, JuceKelvoraLib::PresetData preset)
+    {
+        const std::string path = mDir.File("presets/" + name);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream stream(path, std::ios::binary);
+        JuceKelvoraLib::SavePresetDataToStream(stream, preset);
+        return path;
+    }
+
+    uint32_t IdOf(const std::string& name) const
+    {
+        uint32_t id = 0;
+        EXPECT_TRUE(mController->GetDescProxy().FindSlotParamIdByName(0, name, id)) << name;
+        return id;
+    }
+
+    static constexpr Steinberg::int32 kBlock = 512;
+    Steinberg::IPtr<Steinberg::FObject> mContext = Steinberg::owned(new Steinberg::FObject);
+    PluginController* mController = nullptr;
+};
+#endif
+} // namespace PresetPluginTest

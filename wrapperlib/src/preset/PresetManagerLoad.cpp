@@ -1,0 +1,188 @@
+// The plug-in's preset load: the loading state, the handshake with the audio side, the slot
+// locks around the base load, the binding check and the host refresh.
+
+#include "preset/PresetManager.h"
+
+#include "VST3/BaseController.h"
+
+#include "KelvoraProcessor/PlugInsManager.h"
+#include "KelvoraProcessor/PlugInsMixer.h"
+#include "KelvoraProcessor/ProcessDataSeams.h"
+#include "PresetBrowser/IPresetBrowserController.h"
+
+#include "Log.h"
+#include "Timing.h"
+
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#include <chrono>
+#include <thread>
+
+namespace WrapperLib
+{
+namespace
+{
+CLog& Logger()
+{
+    return *CSingleton<CLog>::Instance();
+}
+
+constexpr int32_t kSlotDirtyPresetLoaded = 4;
+constexpr int32_t kSourcePresetLoad = 4;
+constexpr int kMaxAudioWaits = 100;
+const char* const kNotesOffNames[] = {"VST3_CtrlAllNotesOff", "VST3_CtrlAllSoundsOff"};
+} // namespace
+
+bool PresetManager::Load(PresetData& preset, unsigned slot)
+{
+    if (mController == nullptr)
+        return true;
+    const CTiming timing("PresetManager::Load", CLog::kNotice, true);
+    std::atomic<int32_t>* loadState = slot < BaseController::kSlotCount ? &mController->GetSlotLoadState(slot) : nullptr;
+    bool locked = false;
+    try
+    {
+        if (loadState != nullptr && loadState->load() == 0 && !IsRestoringState())
+            loadState->store(1);
+        SetPresetLoading(true, slot);
+        // The mapping manager keeps no pending mapping updates to drop yet.
+        WaitForAudioSide(slot);
+        LockSlots(true, slot);
+        locked = true;
+        if (loadState != nullptr)
+            loadState->store(0);
+        PreloadInstruments(preset, slot);
+        const bool loaded = IPresetManager::Load(preset, slot);
+        const bool bound = CheckBindingsAndResetNotes(slot);
+        locked = false;
+        LockSlots(false, slot);
+        // The controller ends the loading state when it handles this notice.
+        mController->SetSlotDirty(kSlotDirtyPresetLoaded, slot);
+        PublishPresetName();
+        if (Steinberg::Vst::IComponentHandler* handler = mController->getComponentHandler())
+            if (!IsRestoringState())
+                handler->restartComponent(Steinberg::Vst::kParamValuesChanged);
+        return loaded && bound;
+    }
+    catch (const std::exception& error)
+    {
+        // Locked slots would stay silent and a loading state that never ends would keep
+        // undo recording off: both end here, whatever failed.
+        Logger().Log("preset", CLog::kError, LOG_SOURCE, " [ Load ] ", "preset load failed: ", error.what());
+        if (locked)
+            LockSlots(false, slot);
+        if (loadState != nullptr)
+            loadState->store(0);
+        AbandonLoad(slot);
+        return false;
+    }
+}
+
+void PresetManager::SetPresetLoading(bool loading, unsigned slot)
+{
+    if (mController == nullptr)
+        return;
+    mController->SetPresetLoadingFlag(loading);
+    if (slot == 0 && !IsRestoringState())
+        WriteLoadingParameter(loading);
+    if (loading)
+    {
+        BeginPresetChange(0);
+        return;
+    }
+    EndPresetChange();
+    for (IListener* listener : GetListeners())
+        listener->OnPresetLoadingEnded();
+}
+
+void PresetManager::AbandonLoad(unsigned slot)
+{
+    mController->SetPresetLoadingFlag(false);
+    if (slot == 0 && !IsRestoringState())
+        WriteLoadingParameter(false);
+    RestoreUndoRecording();
+    for (IListener* listener : GetListeners())
+        listener->OnPresetLoadingEnded();
+}
+
+void PresetManager::WriteLoadingParameter(bool loading)
+{
+    const int32_t id = MandatoryParamId(kMandatoryPresetLoading, 0);
+    if (id == -1)
+        return;
+    Logger().Log("audio_engine", CLog::kNotice, "[Controller] set param PresetLoading to ", loading ? 1 : 0);
+    WriteFloat(id, loading ? 1.0f : 0.0f);
+}
+
+void PresetManager::WaitForAudioSide(unsigned slot)
+{
+    if (slot >= BaseController::kSlotCount || !mController->IsAudioStarted())
+        return;
+    // The audio side clears the request after its next block, so this lasts one block when
+    // the host is playing and the full 100 ms only when it has stopped calling.
+    std::atomic<int32_t>& state = mController->GetSlotLoadState(slot);
+    for (int wait = 0; wait < kMaxAudioWaits && state.load() == 1; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void PresetManager::LockSlots(bool lock, unsigned slot)
+{
+    PlugInsMixer* mixer = mController->GetPlugInsMixer();
+    PlugInsManager* host = mController->GetPlugInsManager();
+    if (mixer == nullptr || host == nullptr)
+        return;
+    mixer->LockSlot(lock, slot);
+    if (slot != 0)
+        return;
+    const auto count = static_cast<uint32_t>(host->GetSlotCount());
+    for (uint32_t other = 1; other < count; ++other)
+        mixer->LockSlot(lock, other);
+}
+
+void PresetManager::PreloadInstruments(const PresetData& preset, unsigned slot)
+{
+    if (!IsHostProductInstrument(preset.mId.mInstrumentIndex))
+        return;
+    // The parts get no processors of their own yet: preloading a slot empties its content
+    // in the edited preset, as a new instrument does.
+    auto preload = [this](unsigned part, int32_t /*instrument*/) { RemoveSlotOfEditedPreset(part); };
+    if (slot > 0)
+    {
+        int32_t instrument = 0;
+        if (preset.mSlotIds.size() < slot)
+            Logger().Log("preset", CLog::kInfo, "Cannot get instrument on slot ", slot, " - only ",
+                         preset.mSlotIds.size(), " slots availables");
+        else
+            instrument = preset.mSlotIds[slot - 1].mInstrumentIndex;
+        preload(slot, instrument);
+        return;
+    }
+    if (!preset.mSlotIds.empty())
+        preload(1, preset.mSlotIds[0].mInstrumentIndex);
+    if (preset.mSlotIds.size() >= 2)
+        preload(2, preset.mSlotIds[1].mInstrumentIndex);
+}
+
+bool PresetManager::CheckBindingsAndResetNotes(unsigned slot)
+{
+    const bool bound = mController->CheckBindingAndInitCaches(slot);
+    for (const char* name : kNotesOffNames)
+    {
+        uint32_t id = 0;
+        if (!mController->GetDescProxy().FindSlotParamIdByName(slot, name, id))
+            continue;
+        mController->SetParamValue(kSourcePresetLoad, id, ParamValue(1.0f));
+        mController->SetParamValue(kSourcePresetLoad, id, ParamValue(0.0f));
+    }
+    return bound;
+}
+
+void PresetManager::PublishPresetName()
+{
+    // Throws when no browser controller is installed; the slots are unlocked by then.
+    GetPresetBrowserController();
+    // The browser keeps no display text of its current preset yet: the edited preset's
+    // name stands for it.
+    ShowOnHardwareDisplay(GetEditedPreset().mPreset.mId.mName);
+}
+} // namespace WrapperLib

@@ -1,0 +1,150 @@
+// The wrapper's modes, its parameter queries and the instrument versions.
+
+#include "preset/PresetParamWrapper.h"
+#include "preset/VersionnedPresetConverter.h"
+
+#include "VST3/BaseController.h"
+
+#include "Params/IParamManager.h"
+#include "Params/InstrumentParamDesc.h"
+#include "Params/InstrumentParamDescProxy.h"
+#include "Params/ParamId.h"
+#include "Preset/InstrumentCatalogue.h"
+#include "Preset/PartParameterPrefix.h"
+
+namespace WrapperLib
+{
+namespace
+{
+constexpr int32_t kSourceStateRestore = 1;
+constexpr int32_t kSourcePresetLoad = 4;
+// The preset-host product whose slot prefixes every slot conversion uses.
+constexpr uint32_t kPrefixInstrument = 60;
+} // namespace
+
+PresetParamWrapper::PresetParamWrapper(JuceKelvoraLib::IPresetManager* manager, BaseController* controller)
+    : mManager(manager), mController(controller)
+{
+}
+
+void PresetParamWrapper::SelectMode(uint64_t flags, int32_t source)
+{
+    mFilter = (mFilter & ~kFilterMask) | (static_cast<uint32_t>(flags) & kFilterMask);
+    mSource = source;
+}
+
+void PresetParamWrapper::ClearParameterFilter()
+{
+    mFilter = 0;
+}
+
+void PresetParamWrapper::SelectStateParameters()
+{
+    SelectMode(kSavedInState, kSourceStateRestore);
+}
+
+void PresetParamWrapper::SelectPresetParametersForLoad()
+{
+    SelectMode(kSavedInPreset, kSourcePresetLoad);
+}
+
+void PresetParamWrapper::SelectPresetParametersForCapture()
+{
+    SelectMode(kSavedInPreset, kSourcePresetLoad);
+}
+
+void PresetParamWrapper::SelectPresetParameters()
+{
+    SelectMode(kSavedInPreset, kSourceProgrammatic);
+}
+
+void PresetParamWrapper::SelectMidiAssignableParameters()
+{
+    SelectMode(kMidiAssignable, kSourceProgrammatic);
+}
+
+bool PresetParamWrapper::Resolve(unsigned paramId, SPresetParam& param) const
+{
+    const InstrumentParamDescProxy& descriptors = mController->GetDescProxy();
+    uint32_t slot = 0;
+    if (!descriptors.GetSlotIdFromParamId(paramId, slot) || !descriptors.HasInstrument(slot))
+        return false;
+    // An id past the slot's lists names nothing: there is nothing to read or write.
+    param.mDescriptor = descriptors.GetInstrumentParamDesc(slot).FindDescriptor(GetSlotLocalParamId(paramId));
+    if (param.mDescriptor == nullptr)
+        return false;
+    param.mSlot = slot;
+    param.mKey = slot == 0 ? param.mDescriptor->mName : MakeSlotParamName(slot, param.mDescriptor->mName);
+    return true;
+}
+
+bool PresetParamWrapper::ConvertPresetVersion(JuceKelvoraLib::PresetData& preset, unsigned slot)
+{
+    const InstrumentParamDescProxy& descriptors = mController->GetDescProxy();
+    // A slot without an instrument has nothing to convert.
+    if (!descriptors.HasInstrument(slot))
+        return false;
+    const JuceKelvoraLib::PresetDataId noIdentity;
+    const JuceKelvoraLib::PresetDataId& slotId =
+        slot == 0 ? preset.mId : (slot - 1 < preset.mSlotIds.size() ? preset.mSlotIds[slot - 1] : noIdentity);
+    const VersionnedPresetConverter::SContext context{descriptors,
+                                                      descriptors.GetInstrumentParamDesc(slot),
+                                                      JuceKelvoraLib::GetPartParameterPrefix(slot, kPrefixInstrument).first,
+                                                      slot,
+                                                      preset,
+                                                      slotId};
+    return VersionnedPresetConverter::Instance().Convert(context);
+}
+
+std::string PresetParamWrapper::GetParamDisplayName(unsigned paramId)
+{
+    return mController->GetDescProxy().GetDescriptorFromParamId(paramId).mDisplayName;
+}
+
+std::string PresetParamWrapper::GetParamName(unsigned paramId)
+{
+    return mController->GetDescProxy().GetDescriptorFromParamId(paramId).mName;
+}
+
+int PresetParamWrapper::GetParamSingleId(unsigned paramId)
+{
+    return mController->GetDescProxy().GetDescriptorFromParamId(paramId).mSingleId;
+}
+
+std::vector<unsigned> PresetParamWrapper::GetParameterIds(unsigned slot)
+{
+    std::vector<unsigned> ids;
+    if (mFilter == 0)
+        return ids;
+    const InstrumentParamDescProxy& descriptors = mController->GetDescProxy();
+    std::vector<uint32_t> slots;
+    if (slot != 0)
+        slots.push_back(slot);
+    else
+        for (uint32_t s = 0; s < descriptors.GetSlotCount() && s < BaseController::kSlotCount; ++s)
+            slots.push_back(s);
+
+    const auto append = [&ids, this](uint32_t s, const std::vector<ParamDescriptor>& list, bool isVst) {
+        for (uint32_t index = 0; index < list.size(); ++index)
+            if ((list[index].mFlags & mFilter) == mFilter)
+                ids.push_back(BuildParamId(s, index, isVst));
+    };
+    for (uint32_t s : slots)
+    {
+        if (!descriptors.HasInstrument(s))
+            continue;
+        const InstrumentParamDesc& table = descriptors.GetInstrumentParamDesc(s);
+        append(s, table.GetInternalParamDescriptors(), false);
+        append(s, table.GetVstParamDescriptors(), true);
+    }
+    return ids;
+}
+
+std::string PresetParamWrapper::GetInstrumentVersion(unsigned instrumentIndex)
+{
+    if (instrumentIndex == JuceKelvoraLib::kThisInstrumentId)
+        return JuceKelvoraLib::kProgramVersion;
+    const InstrumentParamDesc* table = InstrumentParamDescArray::Instance()->GetAt(instrumentIndex);
+    return table != nullptr ? table->GetGeneratedVersion() : std::string();
+}
+} // namespace WrapperLib

@@ -1,0 +1,179 @@
+// Moving one parameter's value between a preset record and the live parameter.
+
+#include "preset/PresetParamWrapper.h"
+
+#include "VST3/BaseController.h"
+
+#include "Params/ParamId.h"
+#include "Preset/PresetFileLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#define WRAPPER_LOG_HEADER(operation) ::JuceKelvoraLib::PresetLogHeader("PresetParamWrapper", __LINE__, operation)
+
+namespace WrapperLib
+{
+namespace
+{
+bool IsFloatParam(const ParamDescriptor& descriptor)
+{
+    return descriptor.mDefaultValue.IsFloat();
+}
+
+bool Has(const ParamDescriptor& descriptor, uint64_t flag)
+{
+    return (descriptor.mFlags & flag) != 0;
+}
+
+std::string DefaultBytes(const ParamDescriptor& descriptor)
+{
+    const void* data = nullptr;
+    uint64_t size = 0;
+    descriptor.mDefaultValue.GetDataPointer(data, size);
+    return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+std::string SizeText(const std::string& key, const JuceKelvoraLib::PresetData& preset, uint64_t expected,
+                     uint64_t received)
+{
+    return key + " in preset: " + preset.mId.mName + ", in bank: " + preset.mId.mPack +
+           ", expected:" + std::to_string(expected) + ", received: " + std::to_string(received);
+}
+} // namespace
+
+void PresetParamWrapper::ApplyParameterFromPreset(const JuceKelvoraLib::PresetData& preset, unsigned paramId)
+{
+    SPresetParam param;
+    if (!Resolve(paramId, param))
+        return;
+    if (IsFloatParam(*param.mDescriptor))
+        ApplyFloat(preset, paramId, param);
+    else
+        ApplyData(preset, paramId, param);
+}
+
+bool PresetParamWrapper::ReadCurrentFloat(unsigned paramId, float& value) const
+{
+    if (IsVstParamId(paramId))
+    {
+        value = mController->GetParamValue(paramId);
+        return true;
+    }
+    uint64_t size = 0;
+    const void* data = nullptr;
+    bool modified = false;
+    mController->GetParamData(paramId, size, data, modified);
+    if (size != sizeof(float) || data == nullptr)
+        return false;
+    std::memcpy(&value, data, sizeof(float));
+    return true;
+}
+
+void PresetParamWrapper::ApplyFloat(const JuceKelvoraLib::PresetData& preset, unsigned paramId,
+                                    const SPresetParam& param)
+{
+    const ParamDescriptor& descriptor = *param.mDescriptor;
+    const float defaultValue = descriptor.mDefaultValue.GetFloat();
+    const auto stored = preset.mValues.find(param.mKey);
+    float value = defaultValue;
+    if (stored != preset.mValues.end())
+        value = Has(descriptor, kResetOnLoad) ? descriptor.mResetValueNorm : stored->second;
+    // Old or damaged files carry NaN and out-of-range values; neither may reach the host or
+    // the processors.
+    if (!std::isfinite(value))
+    {
+        JuceKelvoraLib::LogPreset(CLog::kWarning, WRAPPER_LOG_HEADER("ApplyParameterFromPreset"),
+                                  "Invalid value for parameter ", param.mKey, " in preset: ", preset.mId.mName,
+                                  ", the default value is used");
+        value = defaultValue;
+    }
+    if (IsVstParamId(paramId))
+        value = std::clamp(value, 0.0f, 1.0f);
+
+    if (Has(descriptor, kOptimizeLoad))
+    {
+        float current = -1.0f;
+        if (!ReadCurrentFloat(paramId, current))
+            current = -1.0f;
+        if (current == value)
+            return;
+    }
+    mController->SetParamValue(mSource, paramId, ParamValue(value));
+}
+
+void PresetParamWrapper::ApplyData(const JuceKelvoraLib::PresetData& preset, unsigned paramId,
+                                   const SPresetParam& param)
+{
+    const ParamDescriptor& descriptor = *param.mDescriptor;
+    const auto stored = preset.mStringValues.find(param.mKey);
+    if (stored == preset.mStringValues.end())
+    {
+        mController->SetParamValue(mSource, paramId, descriptor.mDefaultValue);
+        return;
+    }
+    const std::string& bytes = stored->second;
+    const uint64_t expected = descriptor.mDefaultValue.GetSize();
+    if (bytes.empty())
+    {
+        mController->SetParamValue(mSource, paramId, ParamValue(nullptr, expected));
+        return;
+    }
+    const uint64_t received = bytes.size();
+    if (received == expected || Has(descriptor, kVariableSize))
+    {
+        mController->SetParamValue(mSource, paramId, ParamValue(bytes.data(), received));
+        return;
+    }
+    if (received > expected)
+    {
+        // Bytes of another layout cut to size would reach the processor as a value it never
+        // declared: the parameter keeps what it holds.
+        JuceKelvoraLib::LogPreset(CLog::kError, WRAPPER_LOG_HEADER("ApplyParameterFromPreset"),
+                                  "Data size too big for parameter ", SizeText(param.mKey, preset, expected, received));
+        return;
+    }
+    JuceKelvoraLib::LogPreset(CLog::kWarning, WRAPPER_LOG_HEADER("ApplyParameterFromPreset"),
+                              "Unexpected data size for parameter ", SizeText(param.mKey, preset, expected, received));
+    std::string padded = bytes;
+    padded.resize(static_cast<size_t>(expected), '\0');
+    mController->SetParamValue(mSource, paramId, ParamValue(padded.data(), padded.size()));
+}
+
+void PresetParamWrapper::StoreParameterInPreset(JuceKelvoraLib::PresetData& preset, unsigned paramId)
+{
+    SPresetParam param;
+    if (!Resolve(paramId, param))
+        return;
+    const ParamDescriptor& descriptor = *param.mDescriptor;
+    const bool macroDependentSkipped =
+        Has(descriptor, kSavedInPresetIfUserChangeMacro) && !mController->GetParamMappingMgr().AreMacrosEdited();
+
+    if (IsFloatParam(descriptor))
+    {
+        float value = 0.0f;
+        if (!ReadCurrentFloat(paramId, value))
+            value = 0.0f;
+        const bool skipped = (Has(descriptor, kOptimizeSave) && value == descriptor.mDefaultValue.GetFloat()) ||
+                             Has(descriptor, kResetOnLoad) || macroDependentSkipped;
+        if (skipped)
+            preset.mValues.erase(param.mKey);
+        else
+            preset.mValues[param.mKey] = value;
+        return;
+    }
+
+    uint64_t size = 0;
+    const void* data = nullptr;
+    bool modified = false;
+    mController->GetParamData(paramId, size, data, modified);
+    std::string bytes = data != nullptr ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
+                                        : std::string();
+    const bool skipped = (Has(descriptor, kOptimizeSave) && bytes == DefaultBytes(descriptor)) || macroDependentSkipped;
+    if (skipped)
+        preset.mStringValues.erase(param.mKey);
+    else
+        preset.mStringValues[param.mKey] = std::move(bytes);
+}
+} // namespace WrapperLib
