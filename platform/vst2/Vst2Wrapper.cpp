@@ -126,7 +126,7 @@ bool Vst2Wrapper::Init(const TUID classId)
 
     ReadClassTexts(classId);
     DescribeBuses();
-    mEffect.flags = ::Vst2::kFlagCanReplacing | (mIsSynth ? ::Vst2::kFlagIsSynth : 0);
+    mEffect.flags = ::Vst2::kFlagCanReplacing | ::Vst2::kFlagProgramChunks | (mIsSynth ? ::Vst2::kFlagIsSynth : 0);
     mEffect.numParams = mController ? mController->getParameterCount() : 0;
     FUnknownPtr<IUnitInfo> units(mController);
     ProgramListInfo programs{};
@@ -198,6 +198,10 @@ intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 /*index*/, intptr_t value, vo
     case ::Vst2::kEffMainsChanged:
         SetActive(value != 0);
         return 0;
+    case ::Vst2::kEffGetChunk:
+        return GetChunk(static_cast<void**>(ptr));
+    case ::Vst2::kEffSetChunk:
+        return SetChunk(ptr, value);
     case ::Vst2::kEffGetPlugCategory:
         return mIsSynth ? ::Vst2::kCategorySynth : ::Vst2::kCategoryEffect;
     case ::Vst2::kEffGetEffectName:

@@ -57,6 +57,9 @@ private:
 
     intptr_t Dispatch(int32 opcode, int32 index, intptr_t value, void* ptr, float opt);
     void SetActive(bool active);
+    // The host's chunk of the instance's states; the data stays valid until the next call.
+    intptr_t GetChunk(void** data);
+    intptr_t SetChunk(const void* data, intptr_t size);
     void ProcessReplacing(float** inputs, float** outputs, int32 sampleFrames);
     void SetParameter(int32 index, float value);
     float GetParameter(int32 index);
@@ -87,6 +90,7 @@ private:
     std::vector<int32> mOutputBusChannels;
     std::vector<AudioBusBuffers> mInputBuffers;
     std::vector<AudioBusBuffers> mOutputBuffers;
+    std::vector<char> mChunk;
 };
 } // namespace Vst
 } // namespace Steinberg

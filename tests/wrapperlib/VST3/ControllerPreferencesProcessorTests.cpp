@@ -86,7 +86,7 @@ TEST_F(ControllerProcessorTest, InitialisedControllerSendsChangesToTheProcessorE
     mController->mInitialized = true;
     mController->SetParamValue(kSourceProgrammatic, IdOf("Resonance"), 0.6f);
     mController->SetParamValue(kSourceProgrammatic, IdOf("Detune"), 0.2f);
-    EXPECT_FLOAT_EQ(ProcessorValue("Resonance"), Packet("Resonance", 0.6f));
+    EXPECT_FLOAT_EQ(ProcessorValue("Resonance"), before) << "a host parameter reaches the processor through the host";
     EXPECT_FLOAT_EQ(ProcessorValue("Detune"), Packet("Detune", 0.2f));
 
     // A value that came from the processor is not sent back to it.

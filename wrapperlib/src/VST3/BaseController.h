@@ -5,7 +5,9 @@
 // builds the parts with their defaults and locates the description files; everything else
 // happens in initialize.
 
+#include "VST3/HostApplication.h"
 #include "VST3/IBaseController.h"
+#include "VST3/ControllerUndoAccess.h"
 #include "VST3/ParametersModifierData.h"
 
 #include "GUI/IStandaloneHostListener.h"
@@ -37,6 +39,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,15 +195,37 @@ public:
     Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
     Steinberg::tresult PLUGIN_API terminate() override;
     Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+    // Starts or stops the mixer's worker for the second part.
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
     Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
     Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+    // Only a stereo pair as the first input and the first output; nothing is stored.
+    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
+                                                     Steinberg::int32 numIns,
+                                                     Steinberg::Vst::SpeakerArrangement* outputs,
+                                                     Steinberg::int32 numOuts) override;
+    Steinberg::uint32 PLUGIN_API getLatencySamples() override;
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
                                                Steinberg::int32 busIndex, Steinberg::int32 channel,
                                                Steinberg::Vst::UnitID& unitId) override;
 
+    // --- The host state: the current preset as a preset text archive, the same for the
+    // component and the controller calls.
+    static constexpr const char* kStateModifiedKey = "__STATE__RESERVED__MODIFIED";
+    // A state larger than this is refused rather than read into memory.
+    static constexpr int64_t kMaxStateBytes = 64 * 1024 * 1024;
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
+    // 0 read, 1 not parsed, 2 empty; record is only replaced when the state was read.
+    int32_t readState(Steinberg::IBStream* state, JuceKelvoraLib::PresetData& record);
+    // The host application from the executable path of the process (0: unrecognised).
+    static HostApplication DetectHostApplication(const ExecutablePathProvider& executablePath =
+                                                     PathTools::GetHostExecutablePath);
+
     // The live instances of the process (initialised, not yet terminated).
     static int GetInstanceCount();
-    bool IsInitialized() const { return mInitialized; }
+    bool IsInitialized() const { return mInitialized.load(); }
     const std::string& GetHostName() const { return mHostName; }
     bool IsAAXWrapper() const { return mHostName == "Kelvora AAX Wrapper"; }
     // The folder that holds the user's files of this installation ("tmp" below it), "" before
@@ -216,6 +241,15 @@ public:
     // Written by the preset manager for the duration of a load.
     void SetPresetLoadingFlag(bool loading) { mPresetLoadingValue = loading ? 1 : 0; }
     ParamMappingMgr& GetParamMappingMgr() { return mMappingManager; }
+    // Per slot: 1 while the slot warms up after its processors were reloaded, 2 once 50 ms
+    // of audio went through it; the load road sets 1 and waits for 2.
+    std::atomic<int32_t>& GetSlotWarmUpState(uint32_t slot) { return mWarmUpStates[slot]; }
+
+    // --- Linked parameters: a change of paramId is repeated on each enabled link's target,
+    // when its condition parameter (if any) is not 0.
+    void AddParamLink(uint32_t paramId, uint32_t targetId, bool enabled, int32_t conditionId = -1);
+    // The processor queue of the parameter's slot (internal values and part parameters).
+    void SendParamToProcessor(uint32_t paramId, const ParamValue& value);
 
     // --- Parameters of the slots.
     // Builds the slot's parameters from its descriptor table; instrumentId only for parts
@@ -294,6 +328,11 @@ protected:
     virtual void CreatePresetBrowserController(const std::string& databasePath,
                                                const std::vector<std::string>& instrumentNames);
     virtual void OnPresetManagerEvent(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+    // Called with every state written to the host; a product may add to it.
+    virtual void OnStateWritten(const JuceKelvoraLib::PresetData& /*state*/) {}
+    // The record getState writes: the received state while it waits for the message
+    // thread, else the current preset.
+    JuceKelvoraLib::PresetData CaptureHostState();
 
     // Steps of initialize and terminate, each in its own file.
     void SubscribeReservedParameters(bool subscribe);
@@ -305,6 +344,24 @@ protected:
     void FillReservedTables(uint32_t slot);
     // SetParamValue's road to the processor of the parameter's slot.
     void SendToProcessor(uint32_t paramId, const ParamDescriptor& descriptor, const ParamValue& value);
+    // Steps of SetParamValue, each in the change-road files.
+    bool ChangeRoad(int32_t source, uint32_t paramId, ParamValue& value);
+    void MarkPresetModified(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
+                            const ParamValue& stored, const ParamValue& value);
+    void FollowLinks(int32_t source, uint32_t paramId, const ParamValue& value);
+    void PulseAllSoundsOffOnMidiChannel(int32_t source, uint32_t paramId);
+    void TransmitChange(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
+                        const ParamValue& value);
+    // Undo capture of ExecuteSpecialCommand, and the edit gestures' test.
+    bool QualifiesForUndo(int32_t source, const ParamDescriptor& descriptor) const;
+    void RunSequencerCommand(int32_t source, const ParamDescriptor& descriptor, const ParamValue& value);
+    void RunVoiceConversionCommand(const ParamDescriptor& descriptor, const ParamValue& value);
+    ParamValue TakeLastRecordedValue(uint32_t paramId, const ParamValue& current, const ParamValue& value);
+    // Called after a change entered the undo history; the product may follow it.
+    virtual void OnChangeCaptured(int32_t /*source*/, uint32_t /*paramId*/, const ParamValue& /*value*/) {}
+    // The audio-side block of process, and its warm-up step.
+    bool ProcessBlock(Steinberg::Vst::ProcessData& data);
+    void AdvanceWarmUp(const Steinberg::Vst::ProcessData& data);
 
     // The special commands' state and that of initialisation.
     struct SSpecialCommandState
@@ -320,8 +377,9 @@ protected:
     std::string mActionsXML;
     std::string mControllersXML;
     std::string mGUIXML;
-    bool mInitialized = false;
-    bool mTerminating = false;
+    // Read by the audio side.
+    std::atomic<bool> mInitialized{false};
+    std::atomic<bool> mTerminating{false};
     // The parameter whose change SetParamValue is reporting to the host, -1 otherwise.
     int32_t mReportedParamId = -1;
     // Not owned: the open editor view; terminate resets it.
@@ -367,6 +425,35 @@ protected:
     std::array<bool, kSlotCount> mEditorVisible{};
     std::atomic<bool> mAudioStarted{false};
     std::atomic<bool> mApplyingState{false};
+    // The host state: set by setState, cleared once the message thread has applied it.
+    std::atomic<bool> mStatePending{false};
+    // Read only in the host for which setComponentState carries a state of its own; merged
+    // into the next host state.
+    JuceKelvoraLib::PresetData mComponentState;
+    // setState calls that had a stream.
+    int32_t mStateCallCount = 0;
     std::array<std::atomic<int32_t>, kSlotCount> mSlotLoadStates{};
+    std::array<std::atomic<int32_t>, kSlotCount> mWarmUpStates{};
+    std::array<int32_t, kSlotCount> mWarmUpSamples{};
+    // Follows "MultiCore" of slot 0; lets the mixer run a part on its worker.
+    std::atomic<bool> mMultiCore{false};
+
+    // --- Change road and undo capture state (message thread).
+    struct SParamLink
+    {
+        uint32_t mTargetId = 0;
+        bool mEnabled = true;
+        int32_t mConditionId = -1;
+    };
+    std::map<uint32_t, std::vector<SParamLink>> mParamLinks;
+    // The ids whose links are being followed: a cyclic link set ends there.
+    std::set<uint32_t> mLinksInProgress;
+    // Ids whose next change is not captured (the echo of a macro the host moved).
+    std::set<uint32_t> mUndoSkipIds;
+    // The value each preset parameter had at its last captured change, by id: the two parts
+    // may hold the same instrument, whose parameters share their names.
+    std::map<uint32_t, ParamValue> mLastRecordedValues;
+    bool mAnalysisPending = false;
+    ControllerUndoAccess mUndoAccess{*this};
 };
 } // namespace WrapperLib

@@ -70,6 +70,12 @@ void BaseController::ApplyHostState()
 {
     {
         const SelectionSuspension suspension(mMappingManager);
+        // However the application ends, the parameters then hold what getState must report.
+        struct SPendingEnd
+        {
+            ~SPendingEnd() { mPending.store(false); }
+            std::atomic<bool>& mPending;
+        } pendingEnd{mStatePending};
         setStateFromPresetData(mStatePreset, true);
         if (mHostName != kStandaloneHostName)
         {

@@ -152,7 +152,7 @@ void BaseController::ShowSampleRateWarning()
         handler->restartComponent(Steinberg::Vst::kLatencyChanged);
 }
 
-bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& preset, bool /*fromHost*/)
+bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& preset, bool fromHost)
 {
     if (mPresetManager == nullptr)
     {
@@ -182,7 +182,12 @@ bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& pr
     {
         const SRestoring restoring(*this);
         JuceKelvoraLib::PresetData copy = preset;
-        return mPresetManager->Load(copy, 0);
+        const bool loaded = mPresetManager->Load(copy, 0);
+        // A host state says whether the user had changed the preset it holds.
+        const auto modified = preset.mId.mMetadata.find(kStateModifiedKey);
+        if (loaded && fromHost && modified != preset.mId.mMetadata.end() && modified->second == "1")
+            mPresetManager->SetEditedPresetModified(true);
+        return loaded;
     }
     catch (const std::exception& error)
     {

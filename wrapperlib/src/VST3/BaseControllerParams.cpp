@@ -42,23 +42,6 @@ const char* const kReservedInternalNames[ParametersModifierData::kControllerInte
 constexpr int32_t kMidiAssignIndex = 2;
 constexpr uint32_t kKeyboardNoteEntry = 0; // "KeyboardNote1", the first of 128 keys
 constexpr uint32_t kKeyboardKeyCount = 128;
-
-// Without a GUI runtime there is no other thread to hand a change to.
-bool IsOnMessageThread()
-{
-    juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    return manager == nullptr || manager->isThisTheMessageThread();
-}
-
-// A value of the parameter's kind, and data no longer than the parameter holds unless its
-// size may vary: anything else would reach the processor as something it did not declare.
-bool FitsDescriptor(const ParamDescriptor& descriptor, const ParamValue& value)
-{
-    if (value.IsFloat() != descriptor.mDefaultValue.IsFloat())
-        return false;
-    return value.IsFloat() || value.GetSize() <= descriptor.mDefaultValue.GetSize() ||
-           (descriptor.mFlags & kVariableSize) != 0;
-}
 } // namespace
 
 void BaseController::SetLastSelectedParameterId(uint32_t /*paramId*/, bool /*unselect*/, bool /*flag*/,
@@ -73,48 +56,6 @@ void BaseController::ClearSelectedParamIdForMidiAssignment()
 uint32_t BaseController::MIDICCAssignmentParamChanged()
 {
     return kInvalidParamId;
-}
-
-void BaseController::BeginParamEdit(int32_t /*source*/, uint32_t /*paramId*/)
-{
-}
-
-void BaseController::EndParamEdit(int32_t /*source*/, uint32_t /*paramId*/)
-{
-}
-
-int32_t BaseController::SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value)
-{
-    if (!IsOnMessageThread())
-    {
-        PostParamValue(source, paramId, value);
-        return 1;
-    }
-    auto* parameter = dynamic_cast<BaseParameter*>(FindParam(paramId));
-    if (parameter == nullptr)
-    {
-        CLog::Instance()->Log("parameters", CLog::kWarning, "SetParamValue: no parameter ", paramId);
-        return 0;
-    }
-    const ParamDescriptor& descriptor = GetParamDescriptor(paramId);
-    if (!FitsDescriptor(descriptor, value))
-    {
-        CLog::Instance()->Log("parameters", CLog::kError, "SetParamValue: value does not fit parameter ",
-                              descriptor.mName, " (id ", paramId, ")");
-        return 0;
-    }
-    if (source == kSourceShowOnly)
-    {
-        parameter->NotifyListenersWithValue(value, source);
-        return 0;
-    }
-    // A host parameter's SetValue also sets the SDK parameter's normalised value.
-    parameter->StoreValueAndNotify(value, source, BaseParameter::kNotifyAlways);
-    // Before initialisation the binding check sends every value; a value that came from the
-    // processor is not sent back to it.
-    if (source != kSourceProcessor && mInitialized && !mTerminating)
-        SendToProcessor(paramId, descriptor, parameter->GetValue());
-    return 1;
 }
 
 void BaseController::SendToProcessor(uint32_t paramId, const ParamDescriptor& descriptor, const ParamValue& value)
@@ -206,11 +147,6 @@ ParamInterface* BaseController::GetReservedInternalParam(int32_t index, int32_t 
     }
     const std::string name = known ? kReservedInternalNames[index] : std::to_string(index);
     throw std::out_of_range("ParamInterface for reserved internal " + name + " not found");
-}
-
-void BaseController::ExecuteSpecialCommand(int32_t /*source*/, uint32_t /*paramId*/, const ParamValue& /*value*/,
-                                           int32_t /*force*/)
-{
 }
 
 float BaseController::GetParamValue(uint32_t paramId)

@@ -11,7 +11,6 @@
 
 #include "pluginterfaces/vst/vstspeaker.h"
 
-#include <cstring>
 #include <string>
 
 namespace WrapperLib
@@ -123,56 +122,6 @@ void BaseController::RemoveUnitsAndProgramLists()
     units.clear();
     programLists.clear();
     programIndexMap.clear();
-}
-
-tresult PLUGIN_API BaseController::setupProcessing(ProcessSetup& setup)
-{
-    const tresult result = SingleComponentEffect::setupProcessing(setup);
-    if (result != kResultOk)
-        return result;
-    if (mPlugInsMixer != nullptr)
-        mPlugInsMixer->SetUpProcessing(static_cast<float>(setup.sampleRate));
-    if (mProcessDataManager != nullptr)
-        mProcessDataManager->SetSampleRate(setup.sampleRate);
-    return kResultOk;
-}
-
-tresult PLUGIN_API BaseController::setProcessing(TBool state)
-{
-    if (mPlugInsMixer != nullptr)
-        mPlugInsMixer->SetParallelProcessing(state != 0);
-    return kResultOk;
-}
-
-tresult PLUGIN_API BaseController::process(ProcessData& data)
-{
-    mAudioStarted.store(true);
-    bool played = false;
-    if (mPlugInsMixer != nullptr && mPlugInsManager != nullptr && !mApplyingState.load())
-    {
-        bool multiCore = false;
-        const int32_t multiCoreId = GetMandatoryParamId(0, kMandatoryMultiCore);
-        const void* bytes = nullptr;
-        uint32_t size = 0;
-        float value = 0.0f;
-        if (multiCoreId != -1 && GetParamBytes(static_cast<uint32_t>(multiCoreId), bytes, size) &&
-            size == sizeof value)
-        {
-            std::memcpy(&value, bytes, sizeof value);
-            multiCore = value > 0.5f;
-        }
-        played = mPlugInsMixer->Process(data, multiCore);
-    }
-    // A waiting preset load may go on: this block, and what it saw of the load, is over.
-    for (std::atomic<int32_t>& state : mSlotLoadStates)
-    {
-        int32_t requested = 1;
-        state.compare_exchange_strong(requested, 0);
-    }
-    // Whatever was not played is silence, never the host's stale buffers.
-    if (!played)
-        return SingleComponentEffect::process(data);
-    return kResultOk;
 }
 
 tresult PLUGIN_API BaseController::getUnitByBus(MediaType, BusDirection, int32, int32, UnitID& unitId)

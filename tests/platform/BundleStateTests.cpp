@@ -1,0 +1,226 @@
+// The host state of an installed bundle, saved by one instance and restored into another as
+// a host does when it reopens a project: both the component and the controller get it.
+#include "BundleInstance.h"
+
+#include "../wrapperlib/VST3/StateStreamFakes.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <filesystem>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using StateTest::MemoryStream;
+
+namespace
+{
+intptr_t Vst2Host(Vst2::Effect*, int32_t opcode, int32_t, intptr_t, void*, float)
+{
+    return opcode == Vst2::kHostVersion ? 2400 : 0;
+}
+
+int64 LittleEndianLength(const std::string& chunk, size_t offset)
+{
+    uint64 bits = 0;
+    for (size_t i = 0; i < 8; ++i)
+        bits |= static_cast<uint64>(static_cast<uint8>(chunk[offset + i])) << (8 * i);
+    return static_cast<int64>(bits);
+}
+
+std::string GetChunk(Vst2::Effect* effect)
+{
+    void* data = nullptr;
+    const intptr_t size = effect->dispatcher(effect, Vst2::kEffGetChunk, 0, 0, &data, 0.0f);
+    return data == nullptr || size <= 0 ? std::string() : std::string(static_cast<const char*>(data), size);
+}
+
+intptr_t SetChunk(Vst2::Effect* effect, std::string chunk)
+{
+    return effect->dispatcher(effect, Vst2::kEffSetChunk, 0, static_cast<intptr_t>(chunk.size()), chunk.data(), 0.0f);
+}
+
+class BundleStateTest : public BundleTest::InstalledBundle
+{
+protected:
+    static ParamID FindParameter(IEditController& controller, const std::string& title)
+    {
+        for (int32 i = 0; i < controller.getParameterCount(); ++i)
+        {
+            ParameterInfo info{};
+            controller.getParameterInfo(i, info);
+            if (BundleTest::Utf8(info.title) == title)
+                return info.id;
+        }
+        ADD_FAILURE() << title;
+        return 0;
+    }
+
+    static std::string GetState(IComponent& component)
+    {
+        MemoryStream stream;
+        EXPECT_EQ(component.getState(&stream), kResultOk);
+        return stream.Bytes();
+    }
+
+    // What a host does with a saved project: the component's state, then the controller's.
+    static void Restore(IComponent& component, IEditController& controller, const std::string& bytes)
+    {
+        MemoryStream forComponent(bytes);
+        EXPECT_EQ(component.setState(&forComponent), kResultOk);
+        MemoryStream forController(bytes);
+        EXPECT_EQ(controller.setComponentState(&forController), kResultOk);
+        forController.seek(0, IBStream::kIBSeekSet, nullptr);
+        EXPECT_EQ(controller.setState(&forController), kResultOk);
+    }
+};
+
+TEST_F(BundleStateTest, AStateSavedByOneInstanceRestoresAnotherAndComesBackByteForByte)
+{
+    IComponent* first = CreateInstance();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->initialize(&mHost), kResultOk) << Log();
+    IPtr<IEditController> firstController = Query<IEditController>(first);
+    const ParamID cutoff = FindParameter(*firstController, "Cutoff");
+    ASSERT_EQ(firstController->setParamNormalized(cutoff, 0.25), kResultOk);
+    const std::string saved = GetState(*first);
+    ASSERT_FALSE(saved.empty());
+
+    IComponent* second = CreateInstance();
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->initialize(&mHost), kResultOk) << Log();
+    IPtr<IEditController> secondController = Query<IEditController>(second);
+    Restore(*second, *secondController, saved);
+    EXPECT_NEAR(secondController->getParamNormalized(cutoff), 0.25, 1e-6);
+
+    const std::string once = GetState(*second);
+    EXPECT_EQ(once, saved);
+    MemoryStream fromController;
+    EXPECT_EQ(secondController->getState(&fromController), kResultOk);
+    EXPECT_EQ(fromController.Bytes(), once);
+    Restore(*second, *secondController, once);
+    EXPECT_EQ(GetState(*second), once);
+
+    for (IComponent* component : {first, second})
+        EXPECT_EQ(component->terminate(), kResultOk);
+    firstController = nullptr;
+    secondController = nullptr;
+    first->release();
+    second->release();
+}
+
+TEST_F(BundleStateTest, TheVst2ChunkHoldsTheStateTwiceBehindTwoLittleEndianLengths)
+{
+    // Loads the module; the VST3 instance itself is not needed.
+    IComponent* unused = CreateInstance();
+    ASSERT_NE(unused, nullptr);
+    unused->release();
+    auto main = mModule->Find<BundleTest::Vst2MainProc>("VSTPluginMain");
+    ASSERT_NE(main, nullptr);
+    Vst2::Effect* first = main(&Vst2Host);
+    Vst2::Effect* second = main(&Vst2Host);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    const std::string chunk = GetChunk(first);
+    ASSERT_GT(chunk.size(), 16u);
+    const int64 component = LittleEndianLength(chunk, 0);
+    const int64 controller = LittleEndianLength(chunk, 8);
+    ASSERT_GT(component, 0);
+    EXPECT_EQ(static_cast<int64>(chunk.size()), 16 + component + controller);
+    EXPECT_EQ(chunk.substr(16, static_cast<size_t>(component)),
+              chunk.substr(16 + static_cast<size_t>(component), static_cast<size_t>(controller)));
+
+    // From the first restore on, the chunk comes back byte for byte.
+    EXPECT_EQ(SetChunk(second, chunk), 1);
+    const std::string restored = GetChunk(second);
+    EXPECT_EQ(SetChunk(second, restored), 1);
+    EXPECT_EQ(GetChunk(second), restored);
+
+    // Lengths that run past the chunk, and a chunk shorter than its lengths, are refused.
+    std::string damaged = restored;
+    damaged[7] = '\x7f';
+    EXPECT_EQ(SetChunk(second, damaged), 0);
+    EXPECT_EQ(SetChunk(second, restored.substr(0, 12)), 0);
+    EXPECT_EQ(SetChunk(second, restored.substr(0, restored.size() - 1)), 0);
+    EXPECT_EQ(GetChunk(second), restored);
+
+    EXPECT_EQ(first->dispatcher(first, Vst2::kEffClose, 0, 0, nullptr, 0.0f), 1);
+    EXPECT_EQ(second->dispatcher(second, Vst2::kEffClose, 0, 0, nullptr, 0.0f), 1);
+}
+
+TEST_F(BundleStateTest, TheAaxWrapperSendsEveryStateTwiceAndOnlyTheSecondIsApplied)
+{
+    IComponent* saver = CreateInstance();
+    ASSERT_NE(saver, nullptr);
+    ASSERT_EQ(saver->initialize(&mHost), kResultOk) << Log();
+    IPtr<IEditController> saverController = Query<IEditController>(saver);
+    const ParamID cutoff = FindParameter(*saverController, "Cutoff");
+    ASSERT_EQ(saverController->setParamNormalized(cutoff, 0.25), kResultOk);
+    const std::string saved = GetState(*saver);
+    saverController = nullptr;
+    saver->terminate();
+    saver->release();
+
+    BundleTest::TestHostApplication wrapper("Kelvora AAX Wrapper");
+    CoreTest::WriteFile(mResources + "/log.conf",
+                        "OutputFile " + mLogFile + "\nExtendedFilename 0\nLogInRelease 1\nstate notice\n");
+    IComponent* component = CreateInstance();
+    ASSERT_NE(component, nullptr);
+    ASSERT_EQ(component->initialize(&wrapper), kResultOk) << Log();
+    IPtr<IEditController> controller = Query<IEditController>(component);
+    const double before = controller->getParamNormalized(cutoff);
+    ASSERT_GT(std::fabs(before - 0.25), 0.1);
+    for (double expected : {before, 0.25})
+    {
+        MemoryStream stream(saved);
+        EXPECT_EQ(component->setState(&stream), kResultOk);
+        EXPECT_NEAR(controller->getParamNormalized(cutoff), expected, 1e-6);
+    }
+    EXPECT_THAT(Log(), ::testing::HasSubstr("[PROTOOLS] Do not process this state (aax send states in double)"));
+    controller = nullptr;
+    component->terminate();
+    component->release();
+}
+
+TEST_F(BundleStateTest, OutsideItsOneHostTheComponentStateCallReadsNothing)
+{
+    BundleTest::TestHostApplication wrapper("VST3-AU Wrapper");
+    IComponent* component = CreateInstance();
+    ASSERT_NE(component, nullptr);
+    ASSERT_EQ(component->initialize(&wrapper), kResultOk) << Log();
+    IPtr<IEditController> controller = Query<IEditController>(component);
+    MemoryStream garbage("not a state");
+    EXPECT_EQ(controller->setComponentState(&garbage), kResultOk);
+    int64 position = -1;
+    garbage.tell(&position);
+    EXPECT_EQ(position, 0);
+    controller = nullptr;
+    component->terminate();
+    component->release();
+}
+
+TEST_F(BundleStateTest, DebugCopiesOfTheStatesAreWrittenOnlyWhenStateLogsAtDebug)
+{
+    for (const bool debug : {false, true})
+    {
+        CoreTest::WriteFile(mResources + "/log.conf", "OutputFile " + mLogFile + "\nLogInRelease 1\n" +
+                                                          (debug ? "state debug\n" : "state info\n"));
+        IComponent* component = CreateInstance();
+        ASSERT_NE(component, nullptr);
+        ASSERT_EQ(component->initialize(&mHost), kResultOk) << Log();
+        const std::string saved = GetState(*component);
+        MemoryStream stream(saved);
+        EXPECT_EQ(component->setState(&stream), kResultOk);
+        EXPECT_EQ(std::filesystem::exists(UserFile("debug_getStateController.bin")), debug);
+        EXPECT_EQ(std::filesystem::exists(UserFile("debug_setStateControllerIBStream1.bin")), debug);
+        EXPECT_EQ(std::filesystem::exists(UserFile("debug_setStateController1.bin")), debug);
+        if (debug)
+        {
+            EXPECT_EQ(CoreTest::ReadFile(UserFile("debug_setStateControllerIBStream1.bin")), saved);
+        }
+        component->terminate();
+        component->release();
+    }
+}
+} // namespace

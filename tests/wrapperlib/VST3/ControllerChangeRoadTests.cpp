@@ -1,0 +1,360 @@
+// The one road every parameter change takes: what each source stores, announces, marks
+// and sends, the links it follows, the "MIDI Channel" pulse and the undo capture.
+#include "ControllerParametersTestSupport.h"
+
+#include "Preset/IPresetManager.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <new>
+
+using namespace ControllerTest;
+using namespace WrapperLib;
+
+namespace
+{
+LoaderTest::SDescription RoadDescription()
+{
+    LoaderTest::SDescription description;
+    description.mVst = LoaderTest::kMandatoryControllers +
+                       "<param name=\"Cutoff\" defaultvalnorm=\"0.25\"/>"
+                       "<param name=\"Quiet\" defaultvalnorm=\"0.25\" notsetmodified=\"1\"/>"
+                       "<param name=\"Unsaved\" defaultvalnorm=\"0.25\" savedinstate=\"0\" savedinpreset=\"0\"/>";
+    description.mInternal = "<param name=\"LinkA\" defaultvalnorm=\"0\"/>"
+                            "<param name=\"LinkB\" defaultvalnorm=\"0\"/>"
+                            "<param name=\"Gate\" defaultvalnorm=\"0\"/>"
+                            "<param name=\"Macro\" defaultvalnorm=\"0\"/>"
+                            "<param name=\"NoUiHistory\" defaultvalnorm=\"0\" historyignorefromUI=\"1\"/>";
+    return description;
+}
+
+// Records what the controller tells the host.
+class HostRecorder : public Steinberg::Vst::IComponentHandler
+{
+public:
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::Vst::IComponentHandler::iid) ||
+            Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::FUnknown::iid))
+        {
+            *obj = this;
+            return Steinberg::kResultOk;
+        }
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override
+    {
+        mCalls.push_back("begin " + std::to_string(id));
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
+    {
+        mCalls.push_back("perform " + std::to_string(id) + " " + std::to_string(value));
+        return mAnswer;
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override
+    {
+        mCalls.push_back("end " + std::to_string(id));
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
+
+    std::vector<std::string> mCalls;
+    Steinberg::tresult mAnswer = Steinberg::kResultOk;
+};
+
+class RoadController : public ParamsController
+{
+public:
+    // The undo history on a clock that moves 10 s per reading: every captured change is a
+    // step of its own, and nothing waits for the quiet time after a clear.
+    RoadController()
+    {
+        mUndoSystem.~UndoSystem();
+        new (&mUndoSystem) UndoSystem([this] { return mNow += 10'000'000'000; },
+                                      [](std::function<void()> call) {
+                                          call();
+                                          return true;
+                                      });
+    }
+
+    int64_t mNow = 0;
+    using BaseController::mApplyingState;
+    using BaseController::mMappingManager;
+    using BaseController::mPresetManager;
+    using BaseController::mUndoSystem;
+};
+
+class ChangeRoadTest : public ParametersFixture
+{
+protected:
+    void SetUp() override
+    {
+        ParametersFixture::SetUp();
+        static int count = 0;
+        ASSERT_NO_FATAL_FAILURE(Read(RoadDescription(), "road-" + std::to_string(++count) + ".xml"));
+        mRoad = new RoadController;
+        mController = mRoad;
+        ASSERT_TRUE(mController->CreateAndAddAllParameters(0, 0));
+        mRoad->mPresetManager = std::make_unique<JuceKelvoraLib::IPresetManager>();
+        mController->setComponentHandler(&mHost);
+        mController->mInitialized = true;
+        mCutoff = IdOf("Cutoff");
+        mController->FindParam(mCutoff)->AddListener(&mListener);
+    }
+
+    void TearDown() override
+    {
+        if (mController != nullptr)
+            mController->mInitialized = false;
+        ParametersFixture::TearDown();
+    }
+
+    bool Modified() const { return mRoad->mPresetManager->GetEditedPreset().mModified; }
+    void ClearModified() { mRoad->mPresetManager->SetEditedPresetModified(false); }
+    size_t PerformEdits() const
+    {
+        size_t count = 0;
+        for (const std::string& call : mHost.mCalls)
+            count += call.rfind("perform ", 0) == 0 ? 1 : 0;
+        return count;
+    }
+
+    RoadController* mRoad = nullptr;
+    HostRecorder mHost;
+    ParamValueRecorder mListener;
+    uint32_t mCutoff = 0;
+};
+
+TEST_F(ChangeRoadTest, EachSourceStoresAnnouncesMarksAndSendsAsItsRowSays)
+{
+    struct SCase
+    {
+        int32_t mSource;
+        float mStored;
+        bool mPerformEdit;
+        bool mModified;
+    };
+    // Sources 1 and 4 (the loads) are announced too: the editor must show loaded values.
+    const SCase cases[] = {
+        {0, 0.75f, false, true},  {1, 0.75f, false, false}, {2, 0.75f, true, true},
+        {3, 0.75f, false, false}, {4, 0.75f, false, false}, {5, 0.75f, false, true},
+        {6, 0.25f, false, true},  {7, 0.75f, false, true},  {8, 0.75f, false, false},
+        {9, 0.75f, true, true},   {10, 0.75f, true, true},  {24, 0.75f, true, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE("source " + std::to_string(c.mSource));
+        mController->SetParamValue(1, mCutoff, 0.25f);
+        ClearModified();
+        mListener.mNotifications.clear();
+        mHost.mCalls.clear();
+
+        const int32_t result = mController->SetParamValue(c.mSource, mCutoff, 0.75f);
+        EXPECT_EQ(result, c.mSource == kSourceShowOnly ? 0 : 1);
+        EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), c.mStored);
+        ASSERT_EQ(mListener.mNotifications.size(), 1u);
+        EXPECT_FLOAT_EQ(mListener.mNotifications[0].mValue.GetFloat(), 0.75f);
+        EXPECT_EQ(mListener.mNotifications[0].mSource, c.mSource);
+        EXPECT_EQ(PerformEdits(), c.mPerformEdit ? 1u : 0u);
+        EXPECT_EQ(Modified(), c.mModified);
+    }
+}
+
+TEST_F(ChangeRoadTest, FlagsAndEqualValuesLeaveThePresetUnmodified)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct SCase
+    {
+        const char* mName;
+        const char* mParam;
+        float mStart;
+        float mValue;
+        bool mModified;
+    };
+    const SCase cases[] = {
+        {"a changed preset parameter", "Cutoff", 0.25f, 0.5f, true},
+        {"the same value again", "Cutoff", 0.5f, 0.5f, false},
+        {"NaN compared with a value", "Cutoff", 0.5f, nan, false},
+        {"notsetmodified", "Quiet", 0.25f, 0.5f, false},
+        {"saved nowhere", "Unsaved", 0.25f, 0.5f, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mController->SetParamValue(1, IdOf(c.mParam), c.mStart);
+        ClearModified();
+        mController->SetParamValue(kFirstControllerSource, IdOf(c.mParam), c.mValue);
+        EXPECT_EQ(Modified(), c.mModified);
+    }
+}
+
+TEST_F(ChangeRoadTest, EditorGestureReachesTheHostAsBeginPerformEnd)
+{
+    mController->BeginParamEdit(kFirstControllerSource, mCutoff);
+    mController->SetParamValue(kFirstControllerSource, mCutoff, 0.5f);
+    mController->EndParamEdit(kFirstControllerSource, mCutoff);
+    const std::string id = std::to_string(mCutoff);
+    EXPECT_THAT(mHost.mCalls, testing::ElementsAre("begin " + id, "perform " + id + " 0.500000", "end " + id));
+}
+
+TEST_F(ChangeRoadTest, FailedPerformEditIsLoggedAndTheChangeStillStands)
+{
+    mHost.mAnswer = Steinberg::kResultFalse;
+    EXPECT_EQ(mController->SetParamValue(kFirstControllerSource, mCutoff, 0.5f), 1);
+    EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.5f);
+    EXPECT_THAT(Logged("could not send vst param perform edit : id " + std::to_string(mCutoff) + " name Cutoff"),
+                testing::SizeIs(1));
+}
+
+TEST_F(ChangeRoadTest, BeforeInitialisationAnEditorChangeIsStoredAndShownButNotSent)
+{
+    mController->mInitialized = false;
+    mController->SetParamValue(kFirstControllerSource, mCutoff, 0.5f);
+    EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.5f);
+    EXPECT_EQ(mListener.mNotifications.size(), 1u);
+    EXPECT_EQ(PerformEdits(), 0u);
+}
+
+TEST_F(ChangeRoadTest, MidiChannelFromTheEditorPulsesAllSoundsOff)
+{
+    ParamValueRecorder allSoundsOff;
+    mController->FindParam(IdOf("VST3_CtrlAllSoundsOff"))->AddListener(&allSoundsOff);
+    const uint32_t channel = mController->GetReservedInternalParam(5, 0)->GetId();
+
+    mController->SetParamValue(0, channel, 0.5f);
+    mController->SetParamValue(4, channel, 0.6f);
+    EXPECT_TRUE(allSoundsOff.mNotifications.empty()) << "host and preset changes do not pulse";
+
+    mController->SetParamValue(kFirstControllerSource, channel, 0.7f);
+    ASSERT_EQ(allSoundsOff.mNotifications.size(), 2u);
+    EXPECT_FLOAT_EQ(allSoundsOff.mNotifications[0].mValue.GetFloat(), 1.0f);
+    EXPECT_FLOAT_EQ(allSoundsOff.mNotifications[1].mValue.GetFloat(), 0.0f);
+    EXPECT_EQ(allSoundsOff.mNotifications[0].mSource, kSourceProgrammatic);
+    EXPECT_FLOAT_EQ(mController->GetParamValue(IdOf("VST3_CtrlAllSoundsOff")), 0.0f);
+}
+
+TEST_F(ChangeRoadTest, LinksCarryTheSourceAndACycleEndsWhereItStarted)
+{
+    const uint32_t a = IdOf("LinkA");
+    const uint32_t b = IdOf("LinkB");
+    mController->AddParamLink(a, b, true);
+    mController->AddParamLink(b, a, true);
+    ParamValueRecorder onB;
+    ParamValueRecorder onA;
+    mController->FindParam(b)->AddListener(&onB);
+    mController->FindParam(a)->AddListener(&onA);
+
+    EXPECT_EQ(mController->SetParamValue(kFirstControllerSource, a, 0.4f), 1);
+    EXPECT_FLOAT_EQ(mController->GetParamValue(b), 0.4f);
+    ASSERT_EQ(onB.mNotifications.size(), 1u);
+    EXPECT_EQ(onB.mNotifications[0].mSource, kFirstControllerSource);
+    EXPECT_EQ(onA.mNotifications.size(), 1u) << "the cycle does not come back to the first parameter";
+}
+
+TEST_F(ChangeRoadTest, LinkIsFollowedOnlyWhileItsConditionIsNotZero)
+{
+    const uint32_t a = IdOf("LinkA");
+    const uint32_t b = IdOf("LinkB");
+    const uint32_t gate = IdOf("Gate");
+    mController->AddParamLink(a, b, true, static_cast<int32_t>(gate));
+    mController->AddParamLink(a, IdOf("Macro"), false);
+
+    mController->SetParamValue(kSourceProgrammatic, a, 0.4f);
+    EXPECT_FLOAT_EQ(mController->GetParamValue(b), 0.0f);
+    mController->SetParamValue(kSourceProgrammatic, gate, 1.0f);
+    mController->SetParamValue(kSourceProgrammatic, a, 0.6f);
+    EXPECT_FLOAT_EQ(mController->GetParamValue(b), 0.6f);
+    EXPECT_FLOAT_EQ(mController->GetParamValue(IdOf("Macro")), 0.0f) << "a disabled link is not followed";
+}
+
+TEST_F(ChangeRoadTest, EditorChangesEnterTheUndoHistoryButProgrammaticOnesDoNot)
+{
+    UndoSystem& undo = mRoad->mUndoSystem;
+    struct SCase
+    {
+        const char* mName;
+        int32_t mSource;
+        const char* mParam;
+        float mValue;
+        bool mCaptured;
+    };
+    const SCase cases[] = {
+        {"editor change", kFirstControllerSource, "Cutoff", 0.5f, true},
+        {"the same value again", kFirstControllerSource, "Cutoff", 0.5f, false},
+        {"programmatic change", kSourceProgrammatic, "Cutoff", 0.6f, false},
+        {"processor change", kSourceProcessor, "Cutoff", 0.7f, true},
+        {"host change", 0, "Cutoff", 0.8f, false},
+        {"editor change of a UI-ignored parameter", kFirstControllerSource, "NoUiHistory", 0.5f, false},
+        {"editor change while a state is applied", -1, "Cutoff", 0.9f, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        const bool applying = c.mSource == -1;
+        mRoad->mApplyingState.store(applying);
+        undo.Clear();
+        mController->SetParamValue(applying ? kFirstControllerSource : c.mSource, IdOf(c.mParam), c.mValue);
+        EXPECT_EQ(undo.GetNumberOfTransactions(), c.mCaptured ? 1u : 0u);
+    }
+    mRoad->mApplyingState.store(false);
+}
+
+TEST_F(ChangeRoadTest, UndoRestoresTheValueBeforeTheCapturedChange)
+{
+    UndoSystem& undo = mRoad->mUndoSystem;
+    mController->SetParamValue(kFirstControllerSource, mCutoff, 0.5f);
+    // Not captured, but remembered as the value the next capture starts from.
+    mController->SetParamValue(kSourceProgrammatic, mCutoff, 0.6f);
+    undo.Clear();
+    mController->SetParamValue(kFirstControllerSource, mCutoff, 0.7f);
+    ASSERT_EQ(undo.GetNumberOfTransactions(), 1u);
+    undo.Undo();
+    EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.6f);
+    undo.Redo();
+    EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.7f);
+}
+
+TEST_F(ChangeRoadTest, HostMovingAMacroDrivenParameterSkipsTheMacrosNextCapture)
+{
+    UndoSystem& undo = mRoad->mUndoSystem;
+    const uint32_t macro = IdOf("Macro");
+    mRoad->mMappingManager.SetDrivenByNonMappable(mCutoff, true);
+    mRoad->mMappingManager.SetMappedParamId(mCutoff, macro);
+
+    mController->SetParamValue(0, mCutoff, 0.5f);
+    undo.Clear();
+    mController->SetParamValue(kFirstControllerSource, macro, 0.5f);
+    EXPECT_EQ(undo.GetNumberOfTransactions(), 0u) << "the echo of the host's move";
+    mController->SetParamValue(kFirstControllerSource, macro, 0.7f);
+    EXPECT_EQ(undo.GetNumberOfTransactions(), 1u);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ChangeRoadTest, PartsHoldingTheSameInstrumentKeepTheirOwnUndoValues)
+{
+    static int count = 0;
+    ASSERT_NO_FATAL_FAILURE(Read(RoadDescription(), "road-part-" + std::to_string(++count) + ".xml", 5));
+    ASSERT_TRUE(mController->CreateAndAddAllParameters(1, 5));
+    ASSERT_TRUE(mController->CreateAndAddAllParameters(2, 5));
+    const uint32_t first = IdOf("LinkA", 1);
+    const uint32_t second = IdOf("LinkA", 2);
+    ASSERT_NE(first, second);
+    UndoSystem& undo = mRoad->mUndoSystem;
+
+    mController->SetParamValue(kFirstControllerSource, first, 0.3f);
+    mController->SetParamValue(kFirstControllerSource, second, 0.8f);
+    ASSERT_EQ(undo.GetNumberOfTransactions(), 2u);
+    undo.Undo();
+    EXPECT_FLOAT_EQ(mController->GetParamValue(second), 0.0f) << "not the other part's value";
+    EXPECT_FLOAT_EQ(mController->GetParamValue(first), 0.3f);
+}
+} // namespace

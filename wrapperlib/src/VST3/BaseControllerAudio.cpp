@@ -1,0 +1,180 @@
+// The host's audio calls: when a block is processed at all, when it is silence, and how a
+// slot leaves its warm-up after a preset load.
+
+#include "VST3/BaseController.h"
+
+#include "KelvoraProcessor/PlugInsManager.h"
+#include "KelvoraProcessor/PlugInsMixer.h"
+#include "KelvoraProcessor/ProcessDataManager.h"
+
+#include "Log.h"
+
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+#include "pluginterfaces/vst/vstspeaker.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace WrapperLib
+{
+namespace
+{
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+constexpr int32_t kWarmingUp = 1;
+constexpr int32_t kWarmedUp = 2;
+
+CLog& Logger()
+{
+    return *CSingleton<CLog>::Instance();
+}
+
+// Only the block's own samples: the buffers may be longer than the block.
+void WriteSilence(ProcessData& data)
+{
+    if (data.outputs == nullptr)
+        return;
+    const auto samples = static_cast<size_t>(data.numSamples);
+    for (int32 bus = 0; bus < data.numOutputs; ++bus)
+    {
+        AudioBusBuffers& buffers = data.outputs[bus];
+        for (int32 channel = 0; channel < buffers.numChannels; ++channel)
+        {
+            if (data.symbolicSampleSize == kSample64)
+            {
+                if (buffers.channelBuffers64 != nullptr && buffers.channelBuffers64[channel] != nullptr)
+                    std::fill_n(buffers.channelBuffers64[channel], samples, 0.0);
+            }
+            else if (buffers.channelBuffers32 != nullptr && buffers.channelBuffers32[channel] != nullptr)
+            {
+                std::fill_n(buffers.channelBuffers32[channel], samples, 0.0f);
+            }
+        }
+    }
+}
+
+bool IsStereoPair(SpeakerArrangement arrangement)
+{
+    return SpeakerArr::getChannelCount(arrangement) == 2;
+}
+} // namespace
+
+tresult PLUGIN_API BaseController::process(ProcessData& data)
+{
+    mAudioStarted.store(true);
+    if (data.numSamples <= 0)
+        return kResultOk;
+    try
+    {
+        const bool played = ProcessBlock(data);
+        // A waiting preset load may go on: this block, and what it saw of the load, is over.
+        for (std::atomic<int32_t>& state : mSlotLoadStates)
+        {
+            int32_t requested = 1;
+            state.compare_exchange_strong(requested, 0);
+        }
+        // Whatever was not played is silence, never the host's stale buffers.
+        if (!played || !mInitialized.load())
+            WriteSilence(data);
+        return kResultOk;
+    }
+    catch (...)
+    {
+        Logger().Log("internal", CLog::kError, "Unknown error in BaseProcessr process");
+        return kResultFalse;
+    }
+}
+
+bool BaseController::ProcessBlock(ProcessData& data)
+{
+    if (mPlugInsMixer == nullptr || mProcessDataManager == nullptr || mPlugInsManager == nullptr)
+        return false;
+    if (mApplyingState.load())
+        return false;
+    const bool played = mPlugInsMixer->Process(data, mMultiCore.load());
+    if (played)
+        AdvanceWarmUp(data);
+    return played;
+}
+
+void BaseController::AdvanceWarmUp(const ProcessData& data)
+{
+    // Without a process context there is no rate to count 50 ms in: the count waits.
+    if (data.processContext == nullptr || data.processContext->sampleRate <= 0.0)
+        return;
+    const auto needed = static_cast<int32_t>(0.05 * data.processContext->sampleRate);
+    const uint32_t slots = std::min<uint32_t>(static_cast<uint32_t>(mPlugInsManager->GetSlotCount()), kSlotCount);
+    for (uint32_t slot = 0; slot < slots; ++slot)
+    {
+        if (mPlugInsManager->GetHandler(slot) == nullptr || mWarmUpStates[slot].load() != kWarmingUp)
+            continue;
+        mWarmUpSamples[slot] += data.numSamples;
+        if (mWarmUpSamples[slot] >= needed)
+        {
+            mWarmUpSamples[slot] = 0;
+            mWarmUpStates[slot].store(kWarmedUp);
+        }
+    }
+}
+
+tresult PLUGIN_API BaseController::setupProcessing(ProcessSetup& setup)
+{
+    CLog& log = Logger();
+    log.Log("init", CLog::kNotice, "BaseController::setupProcessing");
+    tresult result = SingleComponentEffect::setupProcessing(setup);
+    if (result != kResultOk)
+    {
+        log.Log("init", CLog::kError, "AudioEffect::setupProcessing failed ");
+        result = kResultFalse;
+    }
+    // The processors are set up even for a refused sample size: the host may retry with
+    // another without setting the rate again.
+    if (mPlugInsMixer != nullptr)
+        mPlugInsMixer->SetUpProcessing(static_cast<float>(setup.sampleRate));
+    else
+        log.Log("init", CLog::kError, "No plugin mixer at this stage ");
+    if (mProcessDataManager != nullptr)
+        mProcessDataManager->SetSampleRate(setup.sampleRate);
+    return result;
+}
+
+tresult PLUGIN_API BaseController::setActive(TBool state)
+{
+    // The start-up values reach the parameters without the change road that keeps the flag.
+    const int32_t multiCoreId = GetMandatoryParamId(0, kMandatoryMultiCore);
+    ParamInterface* multiCore = multiCoreId != -1 ? LookUpParam(static_cast<uint32_t>(multiCoreId)) : nullptr;
+    if (multiCore != nullptr)
+        mMultiCore.store(multiCore->GetValue().IsFloat() && multiCore->GetValue().GetFloat() > 0.5f);
+    if (mPlugInsMixer != nullptr)
+        mPlugInsMixer->SetParallelProcessing(state != 0);
+    return kResultOk;
+}
+
+tresult PLUGIN_API BaseController::setProcessing(TBool /*state*/)
+{
+    return kResultOk;
+}
+
+tresult PLUGIN_API BaseController::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                                      SpeakerArrangement* outputs, int32 numOuts)
+{
+    if (numIns != 0 && (inputs == nullptr || !IsStereoPair(inputs[0])))
+        return kResultFalse;
+    if (numOuts != 0 && (outputs == nullptr || !IsStereoPair(outputs[0])))
+        return kResultFalse;
+    return kResultOk;
+}
+
+uint32 PLUGIN_API BaseController::getLatencySamples()
+{
+    if (mPlugInsManager == nullptr || mPlugInsManager->GetSlotCount() == 0)
+    {
+        Logger().Log("process", CLog::kError, "invalid processor slot id");
+        return 0;
+    }
+    const PlugInHandler* handler = mPlugInsManager->GetHandler(0);
+    // A version-4 processor answers its own; older ones state it in their information.
+    return handler != nullptr ? handler->GetEffectiveBlockSize() : 0;
+}
+} // namespace WrapperLib

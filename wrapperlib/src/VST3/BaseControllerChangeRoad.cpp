@@ -1,0 +1,247 @@
+// SetParamValue: the one road every parameter change takes. Which of its steps run depends
+// on the change's source and the parameter's flags, so that a value coming back from the
+// processor, a load or a mapping never echoes back to where it came from.
+
+#include "VST3/BaseController.h"
+
+#include "Params/IParamManager.h"
+#include "Params/ParamId.h"
+#include "Params/VstParam.h"
+
+#include "Log.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstring>
+#include <string>
+
+namespace WrapperLib
+{
+namespace
+{
+constexpr int32_t kSourceState = 1;
+constexpr int32_t kSourcePresetLoad = 4;
+constexpr int32_t kSourceMappingTarget = 8;
+constexpr int32_t kSourceMacro = 9;
+
+constexpr uint32_t kMidiChannelEntry = 5;   // reserved internal "MIDI Channel"
+constexpr uint32_t kKeyboardNoteEntry = 0;  // mandatory "KeyboardNote1", the first of 128 keys
+constexpr uint32_t kMultiCoreEntry = 21;    // mandatory "MultiCore"
+constexpr uint32_t kKeyboardKeyCount = 128;
+
+// Without a GUI runtime there is no other thread to hand a change to.
+bool IsOnMessageThread()
+{
+    juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager == nullptr || manager->isThisTheMessageThread();
+}
+
+// A value of the parameter's kind, and data no longer than the parameter holds unless its
+// size may vary: anything else would reach the processor as something it did not declare.
+bool FitsDescriptor(const ParamDescriptor& descriptor, const ParamValue& value)
+{
+    if (value.IsFloat() != descriptor.mDefaultValue.IsFloat())
+        return false;
+    return value.IsFloat() || value.GetSize() <= descriptor.mDefaultValue.GetSize() ||
+           (descriptor.mFlags & kVariableSize) != 0;
+}
+
+// NaN compared with anything counts as equal: a NaN must not mark a preset modified.
+bool Differ(const ParamValue& a, const ParamValue& b)
+{
+    if (a.IsFloat() && b.IsFloat())
+    {
+        const float x = a.GetFloat();
+        const float y = b.GetFloat();
+        return x < y || x > y;
+    }
+    if (a.IsFloat() != b.IsFloat())
+        return true;
+    const void* left = nullptr;
+    const void* right = nullptr;
+    uint64_t leftSize = 0;
+    uint64_t rightSize = 0;
+    a.GetDataPointer(left, leftSize);
+    b.GetDataPointer(right, rightSize);
+    return leftSize != rightSize || (leftSize != 0 && std::memcmp(left, right, leftSize) != 0);
+}
+
+bool IsQuietParameter(const ParamDescriptor& descriptor)
+{
+    return descriptor.mEngineListener || descriptor.mName == "CPU" || descriptor.mName == "TOOLTIP_TEXT" ||
+           descriptor.mName == "TOOLTIP_UPDATE";
+}
+
+std::string FloatText(const ParamValue& value)
+{
+    return value.IsFloat() ? std::to_string(value.GetFloat()) : std::string();
+}
+} // namespace
+
+int32_t BaseController::SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value)
+{
+    if (!IsOnMessageThread())
+    {
+        PostParamValue(source, paramId, value);
+        return 1;
+    }
+    ParamValue working(value);
+    return ChangeRoad(source, paramId, working) ? 1 : 0;
+}
+
+bool BaseController::ChangeRoad(int32_t source, uint32_t paramId, ParamValue& value)
+{
+    ExecuteSpecialCommand(source, paramId, value, 0);
+
+    const ParamDescriptor& descriptor = GetParamDescriptor(paramId);
+    if (!FitsDescriptor(descriptor, value))
+        return false;
+    CLog& log = *CLog::Instance();
+    if (!IsQuietParameter(descriptor) && log.IsEnabled("parameters", CLog::kInfo))
+        log.Log("parameters", CLog::kInfo, "Controller::SetParamValue(", descriptor.mName, ") ", FloatText(value),
+                " ControllerId:", source);
+
+    auto* parameter = dynamic_cast<BaseParameter*>(LookUpParam(paramId));
+    if (parameter == nullptr)
+    {
+        log.Log("parameters", CLog::kWarning, "SetParamValue: no parameter ", paramId);
+        return false;
+    }
+
+    MarkPresetModified(source, paramId, descriptor, parameter->GetValue(), value);
+
+    if (source == kSourceShowOnly)
+    {
+        parameter->NotifyListenersWithValue(value, source);
+        return false;
+    }
+    // The state and preset loads are announced too: the preset road has no refresh of its
+    // own yet, and an editor showing the old values would lie.
+    parameter->StoreValueAndNotify(value, source, BaseParameter::kNotifyAlways);
+    value = parameter->GetValue();
+
+    // The audio side reads the flag, never the parameter.
+    if (static_cast<int32_t>(paramId) == mMandatoryParamIds[0][kMultiCoreEntry])
+        mMultiCore.store(value.IsFloat() && value.GetFloat() > 0.5f);
+
+    FollowLinks(source, paramId, value);
+    PulseAllSoundsOffOnMidiChannel(source, paramId);
+
+    TransmitChange(source, paramId, descriptor, value);
+    return true;
+}
+
+void BaseController::MarkPresetModified(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
+                                        const ParamValue& stored, const ParamValue& value)
+{
+    if (mPresetManager == nullptr || source == kSourceState || source == kSourceProcessor ||
+        source == kSourcePresetLoad || source == kSourceMappingTarget)
+        return;
+    const uint64_t flags = descriptor.mFlags;
+    if ((flags & kNotSetModified) != 0 || (flags & (kSavedInState | kSavedInPreset | kSavedInPrefFile)) == 0)
+        return;
+    if (mPresetManager->IsPresetLoading() || IsAnySlotBusy() || mLoadingFlag || !Differ(stored, value))
+        return;
+    uint32_t slot = 0;
+    if (!GetSlotIdFromParamId(paramId, slot))
+        slot = 0;
+    mPresetManager->SelectSlot(paramId, slot, static_cast<unsigned>(descriptor.mSingleId));
+}
+
+void BaseController::AddParamLink(uint32_t paramId, uint32_t targetId, bool enabled, int32_t conditionId)
+{
+    mParamLinks[paramId].push_back(SParamLink{targetId, enabled, conditionId});
+}
+
+void BaseController::FollowLinks(int32_t source, uint32_t paramId, const ParamValue& value)
+{
+    const auto links = mParamLinks.find(paramId);
+    // A link set with a cycle would otherwise recurse until the stack runs out.
+    if (links == mParamLinks.end() || !mLinksInProgress.insert(paramId).second)
+        return;
+    // The table may grow while a target is set: iterate over a copy.
+    const std::vector<SParamLink> targets = links->second;
+    for (const SParamLink& link : targets)
+    {
+        if (!link.mEnabled || mLinksInProgress.count(link.mTargetId) != 0)
+            continue;
+        if (link.mConditionId != -1)
+        {
+            ParamInterface* condition = LookUpParam(static_cast<uint32_t>(link.mConditionId));
+            if (condition == nullptr)
+                continue;
+            float conditionValue = -1.0f;
+            const ParamValue& held = condition->GetValue();
+            if (!IsInternalParamId(static_cast<uint32_t>(link.mConditionId)))
+                conditionValue = held.GetFloat();
+            else if (held.GetSize() == sizeof(float))
+                held.GetData(&conditionValue, sizeof conditionValue);
+            if (conditionValue == 0.0f)
+                continue;
+        }
+        ParamValue copy(value);
+        ChangeRoad(source, link.mTargetId, copy);
+    }
+    mLinksInProgress.erase(paramId);
+}
+
+void BaseController::PulseAllSoundsOffOnMidiChannel(int32_t source, uint32_t paramId)
+{
+    if (source < kFirstControllerSource || static_cast<int32_t>(paramId) != mControllerInternalParamIds[0][kMidiChannelEntry])
+        return;
+    uint32_t allSoundsOff = 0;
+    if (mDescProxy.FindSlotParamIdByName(0, "VST3_CtrlAllSoundsOff", allSoundsOff))
+    {
+        SetParamValue(kSourceProgrammatic, allSoundsOff, 1.0f);
+        SetParamValue(kSourceProgrammatic, allSoundsOff, 0.0f);
+    }
+    const int32_t firstKey = mMandatoryParamIds[0][kKeyboardNoteEntry];
+    if (firstKey == -1)
+        return;
+    for (uint32_t key = 0; key < kKeyboardKeyCount; ++key)
+        SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(firstKey) + key, 0.0f);
+}
+
+void BaseController::TransmitChange(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
+                                    const ParamValue& value)
+{
+    const bool live = mInitialized.load() && !mTerminating.load();
+    const bool sends = source == kSourceProgrammatic || source >= kSourceMacro;
+    if ((descriptor.mFlags & kIsAudioSamplePath) == 0 && !(live && sends))
+        return;
+    uint32_t slot = 0;
+    const bool slotExists = GetSlotIdFromParamId(paramId, slot);
+    if (mInitialized.load() && (descriptor.mFlags & kSavedInPrefFile) != 0 && slotExists)
+        SavePreferences(slot, static_cast<int32_t>(paramId));
+
+    CLog& log = *CLog::Instance();
+    if (IsVstParamId(paramId) && slotExists && slot == 0)
+    {
+        const float normalised = value.GetFloat();
+        if (log.IsEnabled("parameters", CLog::kInfo))
+            log.Log("parameters", CLog::kInfo, "Controller::performEdit(", descriptor.mName, ") ", normalised);
+        mReportedParamId = static_cast<int32_t>(paramId);
+        const Steinberg::tresult result = performEdit(paramId, static_cast<double>(normalised));
+        mReportedParamId = -1;
+        if (result != Steinberg::kResultOk && !mLoadingFlag)
+            log.Log("message", CLog::kWarning, "could not send vst param perform edit : id ", paramId, " name ",
+                    descriptor.mName, " value ", normalised);
+        return;
+    }
+    uint32_t mapped = 0;
+    if (source >= kFirstControllerSource && slot != 0 && mMappingManager.GetMappedParamId(paramId, mapped))
+        return;
+    SendParamToProcessor(paramId, value);
+}
+
+void BaseController::SendParamToProcessor(uint32_t paramId, const ParamValue& value)
+{
+    if (mProcessDataManager == nullptr || mPlugInsManager == nullptr)
+    {
+        CLog::Instance()->Log("parameters", CLog::kError, "Processor: could not process internal paramdata (id:",
+                              paramId, ") PluginManager or ProcessDataMgr not initialized");
+        return;
+    }
+    SendToProcessor(paramId, GetParamDescriptor(paramId), value);
+}
+} // namespace WrapperLib

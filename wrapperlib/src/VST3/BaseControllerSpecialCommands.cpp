@@ -1,0 +1,200 @@
+// The first step of every parameter change, run before the value is stored: the echo of a
+// macro the host moved is not captured, two instruments' commands name their undo steps,
+// and a qualifying change enters the undo history with its old value.
+
+#include "VST3/BaseController.h"
+
+#include "Params/IParamManager.h"
+#include "Params/ParamId.h"
+#include "Undo/UndoableChange.h"
+
+#include "Log.h"
+
+#include <memory>
+#include <string>
+
+namespace WrapperLib
+{
+namespace
+{
+constexpr uint32_t kSequencerInstrument = 22;
+constexpr uint32_t kVoiceConversionInstrument = 26;
+constexpr int32_t kVoiceCount = 10;
+constexpr int32_t kSourceHost = 0;
+
+const char* const kSequencerPrefixes[] = {"ArpSeq_Pitch",     "ArpSeq_Octave",     "ArpSeq_Velocity",
+                                          "ArpSeq_TrigProba", "ArpSeq_GateLength", "ArpSeq_Slide"};
+
+// The per-step parameters: a prefix followed by something (its step number).
+bool MatchesSequencerPrefix(const std::string& name)
+{
+    for (const char* prefix : kSequencerPrefixes)
+    {
+        const std::string text(prefix);
+        if (name.size() > text.size() && name.compare(0, text.size(), text) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A command parameter fires on a float above 0.5; data is logged by GetFloat and never fires.
+bool Fires(const ParamValue& value)
+{
+    const float level = value.GetFloat();
+    return value.IsFloat() && level > 0.5f;
+}
+
+std::string VoiceName(int32_t voice, const char* suffix)
+{
+    return "Voice" + std::to_string(voice) + suffix;
+}
+} // namespace
+
+IParamManager& ControllerUndoAccess::GetParamManager()
+{
+    return mController;
+}
+
+const InstrumentParamDescProxy& ControllerUndoAccess::GetParamDescriptors() const
+{
+    return mController.GetDescProxy();
+}
+
+JuceKelvoraLib::IPresetManager* ControllerUndoAccess::GetPresetManager()
+{
+    return mController.GetPresetManager();
+}
+
+bool ControllerUndoAccess::IsInitialized() const
+{
+    return mController.IsInitialized();
+}
+
+void BaseController::ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force)
+{
+    if (mTerminating.load())
+        return;
+    const ParamDescriptor& descriptor = GetParamDescriptor(paramId);
+    if (descriptor.mName.empty())
+        return;
+
+    if (source == kSourceHost && mMappingManager.IsDrivenByNonMappable(paramId))
+    {
+        uint32_t driver = 0;
+        if (mMappingManager.GetMappedParamId(paramId, driver))
+            mUndoSkipIds.insert(driver);
+    }
+    else if (mUndoSkipIds.erase(paramId) != 0)
+    {
+        return;
+    }
+
+    uint32_t slot = 0;
+    if (GetSlotIdFromParamId(paramId, slot))
+    {
+        if (mSlots[slot].mInstrumentIndex == kSequencerInstrument)
+            RunSequencerCommand(source, descriptor, value);
+        else if (mSlots[slot].mInstrumentIndex == kVoiceConversionInstrument)
+            RunVoiceConversionCommand(descriptor, value);
+    }
+
+    ParamInterface* parameter = LookUpParam(paramId);
+    if (parameter == nullptr)
+        return;
+    ParamValue old = parameter->GetValue();
+    if ((descriptor.mFlags & kSavedInPreset) != 0)
+        old = TakeLastRecordedValue(paramId, old, value);
+
+    if (force == 0 && !QualifiesForUndo(source, descriptor))
+        return;
+    if (old == value)
+        return;
+    mUndoSystem.AddChange(std::make_unique<ParameterUndoableChange>(paramId, old, value, &mUndoAccess));
+    OnChangeCaptured(source, paramId, value);
+}
+
+ParamValue BaseController::TakeLastRecordedValue(uint32_t paramId, const ParamValue& current,
+                                                 const ParamValue& value)
+{
+    ParamValue old = current;
+    const auto recorded = mLastRecordedValues.find(paramId);
+    if (recorded != mLastRecordedValues.end())
+        old = recorded->second;
+    mLastRecordedValues[paramId] = value;
+    return old;
+}
+
+bool BaseController::QualifiesForUndo(int32_t source, const ParamDescriptor& descriptor) const
+{
+    if (mUndoSystem.IsBusy() || !mUndoSystem.IsEnabled() || mApplyingState.load())
+        return false;
+    const uint64_t flags = descriptor.mFlags;
+    if ((flags & kIsFileIndexer) != 0 || (flags & (kSavedInPreset | kIsAudioSamplePath)) == 0)
+        return false;
+    if (source == kSourceProcessor)
+        return (flags & kHistoryIgnoreFromProcessor) == 0;
+    return source >= kFirstControllerSource && (flags & kHistoryIgnoreFromUI) == 0;
+}
+
+void BaseController::RunSequencerCommand(int32_t source, const ParamDescriptor& descriptor, const ParamValue& value)
+{
+    const std::string& name = descriptor.mName;
+    if (name == "ArpSeq_Randomize")
+    {
+        if (Fires(value))
+            mUndoSystem.SetNextTransactionName("Sequencer Regen");
+        return;
+    }
+    if (name == "ArpSeq_Apply")
+    {
+        if (Fires(value))
+            mUndoSystem.SetNextTransactionName("Sequencer Apply Random Values");
+        return;
+    }
+    if (source != kSourceProcessor || !MatchesSequencerPrefix(name) || mUndoSystem.HasPendingTransactionName() ||
+        !mUndoSystem.WillStartNewTransaction())
+        return;
+    const auto current = static_cast<unsigned>(mUndoSystem.GetCurrentTransactionNumber());
+    if (mUndoSystem.GetTransactionDescription(current) == "Sequencer Auto-Regen")
+        mUndoSystem.MarkChangeTime();
+    else
+        mUndoSystem.SetNextTransactionName("Sequencer Auto-Regen");
+}
+
+void BaseController::RunVoiceConversionCommand(const ParamDescriptor& descriptor, const ParamValue& value)
+{
+    const std::string& name = descriptor.mName;
+    for (int32_t voice = 1; voice <= kVoiceCount; ++voice)
+    {
+        if (name == VoiceName(voice, "_ConvertToSynthesis"))
+        {
+            if (!value.IsFloat() || value.GetFloat() != 1.0f)
+                continue;
+            // The conversion's burst of processor changes becomes one named step.
+            mUndoSystem.BeginTransaction("Track " + std::to_string(voice) + " Convert To Synthesis", false);
+            mAnalysisPending = true;
+            return;
+        }
+        if (mAnalysisPending && name == VoiceName(voice, "_WavetableVoicePath"))
+        {
+            mUndoSystem.EndTransaction(false);
+            mAnalysisPending = false;
+            return;
+        }
+    }
+}
+
+void BaseController::BeginParamEdit(int32_t source, uint32_t paramId)
+{
+    beginEdit(paramId);
+    if (QualifiesForUndo(source, GetParamDescriptor(paramId)))
+        mUndoSystem.OnBeginEdit(paramId);
+}
+
+void BaseController::EndParamEdit(int32_t source, uint32_t paramId)
+{
+    endEdit(paramId);
+    if (QualifiesForUndo(source, GetParamDescriptor(paramId)))
+        mUndoSystem.OnEndEdit(paramId);
+}
+} // namespace WrapperLib
