@@ -1,11 +1,13 @@
 // vexo_demo_host: loads the Vexo V bundle through JUCE's VST3 hosting, plays a phrase through
-// it into a 24-bit stereo WAV file, and checks that the plug-in gives back the state it is given.
+// it into a 24-bit stereo WAV file, and checks that the plug-in gives back the state it is given;
+// --self-test checks instead what a host relies on.
 
 #include "DemoOptions.h"
 #include "DemoPhrase.h"
 #include "MessagePump.h"
 #include "PhraseRenderer.h"
 #include "PluginLoader.h"
+#include "SelfTest.h"
 #include "StateRoundTrip.h"
 #include "WavOutput.h"
 
@@ -113,5 +115,5 @@ int main(int argc, char* argv[])
 
     // JUCE's message manager for the host's side; the plug-in and its module go before it does.
     juce::ScopedJuceInitialiser_GUI juce;
-    return Run(*options);
+    return options->mSelfTest ? RunSelfTest(options->mPlugin) : Run(*options);
 }

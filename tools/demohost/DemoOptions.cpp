@@ -40,6 +40,11 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             options.mShowHelp = true;
             continue;
         }
+        if (name == "--self-test")
+        {
+            options.mSelfTest = true;
+            continue;
+        }
         if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds")
         {
             error = "unknown argument \"" + name + "\"";
@@ -75,9 +80,12 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
 juce::String DemoUsage()
 {
     return "usage: vexo_demo_host [--plugin <Vexo V.vst3>] [--midi <file.mid>] [--out <file.wav>] [--seconds N]\n"
+           "       vexo_demo_host --self-test [--plugin <Vexo V.vst3>]\n"
            "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
            "  --midi     a standard MIDI file whose notes are played (default: a built-in phrase)\n"
            "  --out      the 24-bit stereo WAV file to write (default: ./vexo-demo.wav)\n"
-           "  --seconds  the length to render (default: the phrase and its release)\n";
+           "  --seconds  the length to render (default: the phrase and its release)\n"
+           "  --self-test  checks the bundle loads, plays a note in tune, follows automation and keeps\n"
+           "             its state; one line per check, exit status 1 when one fails\n";
 }
 } // namespace DemoHost

@@ -15,6 +15,8 @@ struct SDemoOptions
     // 0: the phrase's own length plus its release.
     double mSeconds = 0.0;
     bool mShowHelp = false;
+    // Run the host checks on the bundle instead of writing a demo.
+    bool mSelfTest = false;
 };
 
 // The command line (without the program name); nothing, with error set, on a bad argument.

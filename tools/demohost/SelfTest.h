@@ -1,0 +1,12 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace DemoHost
+{
+// Loads the bundle in JUCE's VST3 host and checks what a host relies on: it loads, a note
+// sounds at its pitch, an automated parameter reaches the sound with the block it is sent
+// with, and the state comes back as it was given. Prints a line for each check; 0 when all
+// pass, 1 otherwise.
+int RunSelfTest(const juce::File& bundle);
+} // namespace DemoHost
