@@ -121,8 +121,9 @@ public:
     std::vector<SNotification> mCalls;
 };
 
-// Records the host restarts asked for; lives on the stack, so it counts no references.
-class RestartRecorder : public Steinberg::Vst::IComponentHandler
+// Records what the controller tells the host: edits and restarts. Lives on the stack, so
+// it counts no references.
+class HostRecorder : public Steinberg::Vst::IComponentHandler
 {
 public:
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
@@ -138,19 +139,32 @@ public:
     }
     Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
-    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override
     {
+        mCalls.push_back("begin " + std::to_string(id));
         return Steinberg::kResultOk;
     }
-    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
+    {
+        mCalls.push_back("perform " + std::to_string(id) + " " + std::to_string(value));
+        return mAnswer;
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override
+    {
+        mCalls.push_back("end " + std::to_string(id));
+        return Steinberg::kResultOk;
+    }
     Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
     {
         mRestarts.push_back(flags);
         return Steinberg::kResultOk;
     }
+
+    std::vector<std::string> mCalls;
     std::vector<Steinberg::int32> mRestarts;
+    Steinberg::tresult mAnswer = Steinberg::kResultOk; // what performEdit answers
 };
+using RestartRecorder = HostRecorder;
 
 class MessageProbeController : public ProbeController
 {

@@ -26,8 +26,6 @@ int64_t NanosecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
         .count();
 }
-
-const size_t kSlotColumns[PlugInsMixer::kMaxSlots] = {1, 2, 3};
 } // namespace
 
 PlugInsMixer::PlugInsMixer(PlugInsManager& manager, ProcessDataManager& dataManager)
@@ -202,9 +200,9 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& data, bool multiCore)
 void PlugInsMixer::RunSlot(uint32_t slot, Steinberg::Vst::ProcessData& data)
 {
     SlotRecord& record = mSlots[slot];
-    mPerf->Start(kSlotColumns[slot]);
+    mPerf->Start(kColumnSlot0 + slot);
     record.mHandler->Process(&record.mData);
-    mPerf->Stop(kSlotColumns[slot]);
+    mPerf->Stop(kColumnSlot0 + slot);
     mProcessDataManager->TearDownKelvoraProcessData(record.mData, data, slot, *mPlugInsManager);
 }
 
