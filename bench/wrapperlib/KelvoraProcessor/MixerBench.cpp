@@ -81,7 +81,7 @@ public:
         ++mApplied;
         return 0;
     }
-    void PublishProcessorValues() override {}
+    void ApplyProcessorOutputs() override {}
 
     ParamDescriptor mDescriptor;
     int64_t mApplied = 0;

@@ -28,9 +28,9 @@ using ProcessDataTest::InternalId;
 class RecordingController : public ProcessDataTest::FakeController
 {
 public:
-    void PublishProcessorValues() override
+    void ApplyProcessorOutputs() override
     {
-        FakeController::PublishProcessorValues();
+        FakeController::ApplyProcessorOutputs();
         mChangesAtPublish.push_back(mChanges.size());
     }
 

@@ -166,7 +166,7 @@ public:
         mChanges.push_back(SChange{source, paramId, value});
         return 0;
     }
-    void PublishProcessorValues() override { ++mPublishCalls; }
+    void ApplyProcessorOutputs() override { ++mPublishCalls; }
 
     // Test helpers.
     void SetFloat(uint32_t paramId, float value)

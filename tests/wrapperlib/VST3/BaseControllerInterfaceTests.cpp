@@ -79,7 +79,8 @@ TEST_F(InterfaceTest, InitialiseKeepsTheHostContextOnceAndTerminateDropsIt)
 TEST_F(InterfaceTest, ParameterLookupsFailAsTheirInterfacesSay)
 {
     EXPECT_EQ(OutOfRangeText([this] { mController->GetParamInterface(5); }), "ParamInterface 5 not found");
-    EXPECT_THAT(Logged("paraminterface is null 5"), ::testing::SizeIs(1));
+    EXPECT_THAT(Logged("paraminterface is null "), ::testing::SizeIs(1));
+    EXPECT_THAT(Logged("inParamId = 5"), ::testing::SizeIs(1));
     EXPECT_EQ(OutOfRangeText([this] { mController->GetReservedInternalParam(2, 0); }),
               "ParamInterface for reserved internal MIDI Assign not found");
     EXPECT_EQ(OutOfRangeText([this] { mController->GetReservedInternalParam(15, 2); }),

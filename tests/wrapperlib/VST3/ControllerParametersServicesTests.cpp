@@ -162,7 +162,8 @@ TEST_F(ControllerParameterServicesTest, LookupsFindTheParametersAndFailAsTheirIn
 {
     EXPECT_EQ(mController->GetParamInterface(mCutoff)->GetId(), mCutoff);
     EXPECT_EQ(OutOfRangeText([this] { mController->GetParamInterface(59999); }), "ParamInterface 59999 not found");
-    EXPECT_THAT(Logged("paraminterface is null 59999"), testing::SizeIs(1));
+    EXPECT_THAT(Logged("paraminterface is null "), testing::SizeIs(1));
+    EXPECT_THAT(Logged("inParamId = 59999"), testing::SizeIs(1));
     EXPECT_EQ(mController->GetReservedInternalParam(5, 0)->GetName(), "MIDI Channel");
     EXPECT_EQ(OutOfRangeText([this] { mController->GetReservedInternalParam(5, 1); }),
               "ParamInterface for reserved internal MIDI Channel not found");

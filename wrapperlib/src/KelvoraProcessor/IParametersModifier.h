@@ -23,5 +23,7 @@ public:
     // The slot's mandatory internal parameter of the given entry (EMandatoryParam of the
     // process-data seams), -1 when the controller does not know it.
     virtual int32_t GetMandatoryParamId(uint32_t /*slot*/, uint32_t /*index*/) const { return -1; }
+    // The slot's interface is shown in an open editor.
+    virtual bool IsSlotEditorOpen(uint32_t /*slot*/) const { return false; }
 };
 } // namespace WrapperLib

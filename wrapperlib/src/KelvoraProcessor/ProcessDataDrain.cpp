@@ -42,7 +42,7 @@ void ProcessDataManager::timerCallback()
         }
     }
     if (mSetUp.load())
-        mController->PublishProcessorValues();
+        mController->ApplyProcessorOutputs();
 }
 
 void ProcessDataManager::FreeReleasedMessages(uint32_t slot)

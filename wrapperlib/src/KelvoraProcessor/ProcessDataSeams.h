@@ -128,7 +128,7 @@ public:
     virtual int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) = 0;
     // Message thread, after each drain of the output rings: publishes what the mixer gathered
     // in the feedback double buffer.
-    virtual void PublishProcessorValues() = 0;
+    virtual void ApplyProcessorOutputs() = 0;
 
     // The id of the slot's "KeyboardNote1", -1 when absent.
     int32_t GetKeyboardNoteBaseId(uint32_t slot) const

@@ -3,6 +3,8 @@
 #include "Params/ParamValue.h"
 
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 
 namespace JuceKelvoraLib
 {
@@ -97,6 +99,17 @@ public:
     // Throws std::out_of_range ("ParamInterface for reserved internal " + name +
     // " not found") when it does not exist.
     virtual ParamInterface* GetReservedInternalParam(int32_t index, int32_t slot) = 0;
+    // The lookups below answer "none" where only the controller has the tables.
+    // Null when the index (0..45) or slot is out of range or the slot has no such parameter.
+    virtual ParamInterface* GetMandatoryParam(int32_t /*index*/, int32_t /*slot*/) { return nullptr; }
+    // Throws std::out_of_range ("ParamInterface for reserved vst " + name + " not found").
+    virtual ParamInterface* GetReservedVstParam(int32_t index, int32_t /*slot*/)
+    {
+        throw std::out_of_range("ParamInterface for reserved vst " + std::to_string(index) + " not found");
+    }
+    // The "Has" twins never throw: callers that may meet an absent parameter ask them first.
+    virtual bool HasReservedInternalParam(int32_t /*index*/, int32_t /*slot*/) const { return false; }
+    virtual bool HasReservedVstParam(int32_t /*index*/, int32_t /*slot*/) const { return false; }
 
     // A preset is being loaded into the instrument.
     virtual bool IsPresetLoading() const = 0;

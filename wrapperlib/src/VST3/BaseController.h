@@ -48,6 +48,7 @@ namespace WrapperLib
 {
 class BaseControllerMessageListener;
 class JucedUIBuilder;
+class PlugInHandler;
 class PlugInsManager;
 class PlugInsMixer;
 class ProcessDataManager;
@@ -151,6 +152,10 @@ public:
     ParamInterface* GetParamInterface(uint32_t paramId) override;
     ParamInterface* GetInternalParam(int32_t index, int32_t slot) override;
     ParamInterface* GetReservedInternalParam(int32_t index, int32_t slot) override;
+    ParamInterface* GetMandatoryParam(int32_t index, int32_t slot) override;
+    ParamInterface* GetReservedVstParam(int32_t index, int32_t slot) override;
+    bool HasReservedInternalParam(int32_t index, int32_t slot) const override;
+    bool HasReservedVstParam(int32_t index, int32_t slot) const override;
     bool IsPresetLoading() const override { return mPresetLoadingValue != 0; }
     bool IsRestoringState() const override { return mRestoringState; }
 
@@ -185,6 +190,16 @@ public:
     // IParamListener: the controller's own reserved parameters; none is subscribed before
     // initialisation.
     void ParamChangedNotification(uint32_t paramId, const ParamValue& value, int32_t source) override;
+
+    // The host's read of a host parameter: 0 for an internal id (after a soft assertion) or
+    // an id without parameter.
+    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
+    // A host parameter's creation flags (low byte), list item count and name; false for an
+    // internal id or an id without host parameter.
+    bool GetVstParamInfo(uint32_t paramId, uint8_t& flags, int32_t& itemCount, std::string& name);
+    // Writes "<desktop>/<instrument>_ParamNames.txt": a "[VST] " line per host parameter of
+    // the slot, then an "[Internal] " line per internal one. False for a slot above 2.
+    bool DumpParamNames(uint32_t slot);
 
     // IParametersModifier.
     InstrumentParamDesc* GetSlotParamDesc(uint32_t slot) override;
@@ -315,8 +330,30 @@ public:
     void GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& out) const override;
     IProcessMapping* GetProcessMapping() override { return nullptr; }
     IProcessMidiLearn* GetProcessMidiLearn() override { return nullptr; }
-    bool IsEditorVisible(uint32_t slot) const override;
-    void PublishProcessorValues() override;
+    bool IsEditorVisible(uint32_t slot) const override { return IsSlotEditorOpen(slot); }
+    // The processors' latest published answers, into the parameters (source 3); nothing
+    // while a preset loads. The second list of a slot only while its editor is open.
+    void ApplyProcessorOutputs() override;
+    // Scales a float answer to the parameter's normalised value and sets it unless the
+    // parameter already holds it.
+    void ApplyProcessorOutput(const PlugInHandler& handler, uint32_t slot, uint32_t processorIndex,
+                              const ParamValue& value);
+    // The load road's hold on the processor slots (slot 0 takes the parts with it). Unlocking
+    // slot 0 picks up "MultiCore" as the load left it.
+    void LockProcessorSlots(bool lock, uint32_t slot);
+    // Gives each stream parameter of the slot the address of its feedback ring (source 3).
+    // Two stream parameters with one stream number throw Kelvora::CException.
+    void BindStreamParameters(uint32_t slot);
+    bool IsSlotEditorOpen(uint32_t slot) const override
+    {
+        return slot < kSlotCount && mEditorVisible[slot].load();
+    }
+    // Written when the editor shows or hides a slot's interface.
+    void SetSlotEditorOpen(uint32_t slot, bool open)
+    {
+        if (slot < kSlotCount)
+            mEditorVisible[slot].exchange(open);
+    }
 
     OBJ_METHODS(BaseController, SingleComponentEffect)
 
@@ -422,7 +459,8 @@ protected:
     // overwrite the user's files with empty ones).
     bool mPreferencesLoaded = false;
     bool mMidiConfigsLoaded = false;
-    std::array<bool, kSlotCount> mEditorVisible{};
+    // Read by the mixer on the audio thread and by the output drain.
+    std::array<std::atomic<bool>, kSlotCount> mEditorVisible{};
     std::atomic<bool> mAudioStarted{false};
     std::atomic<bool> mApplyingState{false};
     // The host state: set by setState, cleared once the message thread has applied it.

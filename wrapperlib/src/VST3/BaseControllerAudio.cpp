@@ -135,7 +135,24 @@ tresult PLUGIN_API BaseController::setupProcessing(ProcessSetup& setup)
     else
         log.Log("init", CLog::kError, "No plugin mixer at this stage ");
     if (mProcessDataManager != nullptr)
+    {
+        // Changing the rate recreated the feedback rings: their old addresses are gone.
         mProcessDataManager->SetSampleRate(setup.sampleRate);
+        const uint32_t slots = mPlugInsManager == nullptr ? 1 : static_cast<uint32_t>(mPlugInsManager->GetSlotCount());
+        for (uint32_t slot = 0; slot < slots && slot < kSlotCount; ++slot)
+            if (HasInstrument(slot))
+            {
+                // A description fault must not leave through the host's call.
+                try
+                {
+                    BindStreamParameters(slot);
+                }
+                catch (const std::exception& error)
+                {
+                    log.Log("init", CLog::kError, "stream parameters of slot ", slot, " not bound: ", error.what());
+                }
+            }
+    }
     return result;
 }
 

@@ -69,35 +69,4 @@ void BaseController::GetLinkedParamIds(uint32_t /*paramId*/, std::vector<int32_t
     // Parameters follow one another once the linking actions of the editor exist.
     out.clear();
 }
-
-bool BaseController::IsEditorVisible(uint32_t slot) const
-{
-    return slot < kSlotCount && mEditorVisible[slot];
-}
-
-void BaseController::PublishProcessorValues()
-{
-    // The feedback double buffer's answers come back as values from the processor.
-    if (mPlugInsManager == nullptr)
-        return;
-    const std::vector<SlotFeedbackRequests>& latest = mPlugInsManager->GetFeedbackBuffer().AcquireLatest();
-    for (uint32_t slot = 0; slot < latest.size() && slot < kSlotCount; ++slot)
-    {
-        if (!HasInstrument(slot) || mPlugInsManager->GetHandler(slot) == nullptr)
-            continue;
-        auto apply = [&](const std::vector<FeedbackRequest>& requests) {
-            for (const FeedbackRequest& request : requests)
-            {
-                const uint32_t index = static_cast<uint32_t>(request.mDescriptorIndex);
-                const bool isVst = (index & kInternalParamIdFlag) == 0;
-                uint32_t id = 0;
-                if (mDescProxy.MakeParamId(slot, index & ~kInternalParamIdFlag, isVst, id))
-                    SetParamValue(kSourceProcessor, id, request.mValue);
-            }
-        };
-        apply(latest[slot].mAlways);
-        if (IsEditorVisible(slot))
-            apply(latest[slot].mWhileVisible);
-    }
-}
 } // namespace WrapperLib

@@ -1,6 +1,7 @@
 // The slots' parameter objects and the reserved-id tables.
 
 #include "VST3/BaseController.h"
+#include "VST3/ReservedParamNames.h"
 
 #include "Params/InternalParam.h"
 #include "Params/ParamId.h"
@@ -14,36 +15,6 @@ namespace WrapperLib
 {
 namespace
 {
-// By mandatory entry; entry 6 has no parameter of its own.
-const char* const kMandatoryNames[ParametersModifierData::kMandatoryCount] = {
-    "KeyboardNote1", "NoteColor1", "SlotActive1", "ControllerTabSelect1",
-    "PresetLoading", "PresetMode", nullptr,
-    "GUI Size", "Anti-aliasing", "FrameLimiter", "Mono", "MonoInput", "MonoOutput",
-    "MapAssignModeOn", "MapControllerTab", "Macro Edited", "MacroMinMaxMode",
-    "CurrentMapAssignTargetParamId", "MacroAssignedParamIdChanged",
-    "FirstPlayableNote", "MIDITakeOverMode", "MultiCore", "Split Mode",
-    "Split Point", "Bass On/Off", "Grey Keys", "Lower Split", "Upper Split", "MIDI Mode",
-    "Slot1_LowNote", "Slot1_HighNote", "Slot1_MidiChannel", "Slot1_Transpose", "Slot1_TransposeOctave",
-    "Slot2_LowNote", "Slot2_HighNote", "Slot2_MidiChannel", "Slot2_Transpose", "Slot2_TransposeOctave",
-    "MPE_Enabled", "MPE_GlobalChannel", "MPE_NoteChannelsNb", "MPE_SlideCC", "MPE_SlideMode",
-    "LatencyUpdated", "Firmware Update",
-};
-
-const char* const kMidiAndBrowseNames[ParametersModifierData::kMidiAndBrowseCount] = {
-    "MPE_PitchBend_0", "MPE_Aftertouch_0", "MPE_Brightness_0", "VST_ProgramChange_0",
-    "Select Preset Timeout", "Browse Preset", "Validate Preset", "Browse Filter",
-    "Validate Filter", "Select Multi Filter", "Clear Filters", "Active Filter Preset",
-    "Active Filter Category", "SendValuesToMIDIController", "Previous Preset", "Next Preset",
-    "Oct Minus", "Oct Plus", "Select TastroTwo Filter", "MPE_GlobalBrightness",
-};
-
-const char* const kControllerInternalNames[ParametersModifierData::kControllerInternalCount] = {
-    "__Mapped__0", "__HW_Mapped__0", "MIDI Assign", "CurrentParamIdSelectedForMidiCCAssignment",
-    "ParamIdMidiAssignmentChanged", "MIDI Channel", "CPU", "MIDI Controller",
-    "MidiControllerName", "Hardware Display", "Preview Mode", "Hardware TastroTwo Filter Mode",
-    "Hardware TastroTwo Filter Display", "GUI Visible", "Minimalistic View", "PluginHostType",
-};
-
 constexpr uint32_t kSlotActiveEntry = 2; // "SlotActive1", then "SlotActive2"
 // The source of the values a part reset gives back.
 constexpr int32_t kSourcePartReset = 4;
@@ -191,9 +162,9 @@ void BaseController::FillReservedTables(uint32_t slot)
         mControllerInternalParamIds[slot].fill(-1);
         return;
     }
-    FillByName(mMandatoryParamIds[slot], kMandatoryNames, mDescProxy, slot);
-    FillByName(mMidiAndBrowseParamIds[slot], kMidiAndBrowseNames, mDescProxy, slot);
-    FillByName(mControllerInternalParamIds[slot], kControllerInternalNames, mDescProxy, slot);
+    FillByName(mMandatoryParamIds[slot], ReservedParamNames::kMandatory, mDescProxy, slot);
+    FillByName(mMidiAndBrowseParamIds[slot], ReservedParamNames::kHost, mDescProxy, slot);
+    FillByName(mControllerInternalParamIds[slot], ReservedParamNames::kInternal, mDescProxy, slot);
 }
 
 ParamInterface* BaseController::FindParam(uint32_t paramId)

@@ -19,26 +19,6 @@ namespace WrapperLib
 {
 namespace
 {
-// By reserved index 0..15.
-const char* const kReservedInternalNames[ParametersModifierData::kControllerInternalCount] = {
-    "__Mapped__0",
-    "__HW_Mapped__0",
-    "MIDI Assign",
-    "CurrentParamIdSelectedForMidiCCAssignment",
-    "ParamIdMidiAssignmentChanged",
-    "MIDI Channel",
-    "CPU",
-    "MIDI Controller",
-    "MidiControllerName",
-    "Hardware Display",
-    "Preview Mode",
-    "Hardware TastroTwo Filter Mode",
-    "Hardware TastroTwo Filter Display",
-    "GUI Visible",
-    "Minimalistic View",
-    "PluginHostType",
-};
-
 constexpr int32_t kMidiAssignIndex = 2;
 constexpr uint32_t kKeyboardNoteEntry = 0; // "KeyboardNote1", the first of 128 keys
 constexpr uint32_t kKeyboardKeyCount = 128;
@@ -117,36 +97,6 @@ void BaseController::ChangeRegisteredController(IParamListener* listener, uint32
     if (!GetParamInterface(oldParamId)->DetachListener(listener))
         CLog::Instance()->Log("internal", CLog::kError, "ChangeRegisteredController: must be registered previously");
     GetParamInterface(newParamId)->AttachListener(listener);
-}
-
-ParamInterface* BaseController::GetParamInterface(uint32_t paramId)
-{
-    if (ParamInterface* parameter = FindParam(paramId))
-        return parameter;
-    CLog::Instance()->Log("parameters", CLog::kError, "paraminterface is null ", paramId);
-    throw std::out_of_range("ParamInterface " + std::to_string(paramId) + " not found");
-}
-
-ParamInterface* BaseController::GetInternalParam(int32_t index, int32_t slot)
-{
-    if (slot < 0 || slot >= static_cast<int32_t>(kSlotCount) || index < 0)
-        return nullptr;
-    const auto& internals = mSlots[static_cast<uint32_t>(slot)].mInternalParameters;
-    return static_cast<uint32_t>(index) < internals.size() ? internals[static_cast<uint32_t>(index)].get() : nullptr;
-}
-
-ParamInterface* BaseController::GetReservedInternalParam(int32_t index, int32_t slot)
-{
-    const bool known = index >= 0 && index < static_cast<int32_t>(kControllerInternalCount);
-    if (known && slot >= 0 && slot < static_cast<int32_t>(kSlotCount))
-    {
-        const int32_t id = mControllerInternalParamIds[static_cast<uint32_t>(slot)][static_cast<uint32_t>(index)];
-        if (id != -1)
-            if (ParamInterface* parameter = FindParam(static_cast<uint32_t>(id)))
-                return parameter;
-    }
-    const std::string name = known ? kReservedInternalNames[index] : std::to_string(index);
-    throw std::out_of_range("ParamInterface for reserved internal " + name + " not found");
 }
 
 float BaseController::GetParamValue(uint32_t paramId)

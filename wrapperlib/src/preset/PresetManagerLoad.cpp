@@ -5,8 +5,6 @@
 
 #include "VST3/BaseController.h"
 
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "KelvoraProcessor/PlugInsMixer.h"
 #include "KelvoraProcessor/ProcessDataSeams.h"
 #include "PresetBrowser/IPresetBrowserController.h"
 
@@ -127,16 +125,7 @@ void PresetManager::WaitForAudioSide(unsigned slot)
 
 void PresetManager::LockSlots(bool lock, unsigned slot)
 {
-    PlugInsMixer* mixer = mController->GetPlugInsMixer();
-    PlugInsManager* host = mController->GetPlugInsManager();
-    if (mixer == nullptr || host == nullptr)
-        return;
-    mixer->LockSlot(lock, slot);
-    if (slot != 0)
-        return;
-    const auto count = static_cast<uint32_t>(host->GetSlotCount());
-    for (uint32_t other = 1; other < count; ++other)
-        mixer->LockSlot(lock, other);
+    mController->LockProcessorSlots(lock, slot);
 }
 
 void PresetManager::PreloadInstruments(const PresetData& preset, unsigned slot)

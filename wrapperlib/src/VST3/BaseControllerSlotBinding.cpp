@@ -1,0 +1,74 @@
+// The processor slots as the message thread holds them: locking them around a load, and
+// binding the stream parameters of a slot to its feedback rings.
+
+#include "VST3/BaseController.h"
+
+#include "KelvoraProcessor/PlugInsManager.h"
+#include "KelvoraProcessor/PlugInsMixer.h"
+#include "KelvoraProcessor/ProcessDataManager.h"
+#include "Params/InstrumentParamDesc.h"
+#include "Params/ParamId.h"
+
+#include "Exception.h"
+#include "Log.h"
+
+#include <cstdint>
+#include <set>
+
+namespace WrapperLib
+{
+namespace
+{
+constexpr uint32_t kMultiCoreEntry = 21; // mandatory "MultiCore"
+} // namespace
+
+void BaseController::LockProcessorSlots(bool lock, uint32_t slot)
+{
+    if (!lock && slot == 0)
+    {
+        // A load may have changed "MultiCore" while the slots were held.
+        bool multiCore = false;
+        if (ParamInterface* parameter = GetMandatoryParam(static_cast<int32_t>(kMultiCoreEntry), 0))
+            multiCore = parameter->GetValue().GetFloat() > 0.5f;
+        mMultiCore.exchange(multiCore);
+    }
+    if (mPlugInsMixer == nullptr || mPlugInsManager == nullptr)
+        return;
+    mPlugInsMixer->LockSlot(lock, slot);
+    if (slot != 0)
+        return;
+    const auto count = static_cast<uint32_t>(mPlugInsManager->GetSlotCount());
+    for (uint32_t other = 1; other < count; ++other)
+        mPlugInsMixer->LockSlot(lock, other);
+}
+
+void BaseController::BindStreamParameters(uint32_t slot)
+{
+    const InstrumentParamDesc& table = mDescProxy.GetInstrumentParamDesc(slot);
+    const std::set<uint32_t>& streams = table.GetStreamParamIds();
+    std::set<int32_t> numbers;
+    for (const uint32_t localId : streams)
+    {
+        const ParamDescriptor& descriptor = table.GetDescriptor(localId);
+        const int32_t number = descriptor.mStreamIndex;
+        if (!numbers.insert(number).second)
+            THROW_EXCEPTION("Multiple streams define the same id for their \"stream\" attribute.");
+        const bool isVst = IsVstParamId(localId);
+        if (mDescProxy.IsIndexOutOfRange(slot, localId & kParamIdValueMask, isVst))
+        {
+            CLog::Instance()->Log("parameters", CLog::kError, "Can't send engine value to controller: param ",
+                                  localId, " doesn't exist in slot ", slot);
+            return;
+        }
+        FeedbackRingBuffer* ring = mProcessDataManager == nullptr || number < 0
+                                       ? nullptr
+                                       : mProcessDataManager->GetFeedbackStream(slot, static_cast<uint32_t>(number));
+        if (ring == nullptr)
+            continue;
+        // The editor's stream views read the ring through the address the parameter holds;
+        // setting it as a processor output tells them without sending it anywhere.
+        const uintptr_t address = reinterpret_cast<uintptr_t>(ring);
+        SetParamValue(kSourceProcessor, MakeFullParamId(slot, localId), ParamValue(&address, sizeof address));
+    }
+}
+} // namespace WrapperLib
