@@ -23,6 +23,7 @@ class ParamsController : public ProbeController
 public:
     using BaseController::mInitialized;
     using BaseController::mMessageListener;
+    using BaseController::mMultiCore;
     using BaseController::mProcessDataManager;
     using BaseController::mPlugInsManager;
     using BaseController::mRestoringState;

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "Params/ParamId.h"
+#include "Params/ParamValue.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace JuceKelvoraLib
 {
@@ -86,12 +90,81 @@ public:
     uint32_t GetSelectedPart() const { return mSelectedPart; }
     void ResetAllFamilies() { mMappedParamIds.clear(); }
 
+    // Mapping-edit mode of a slot (its mapping-edit parameter at 1.0): while any slot edits
+    // its mappings, linked parameters do not follow one another.
+    void SetMappingEditMode(uint32_t slot, bool on)
+    {
+        if (slot < mMappingEditModes.size())
+            mMappingEditModes[slot] = on;
+    }
+    bool IsMappingEditModeOn() const
+    {
+        for (const bool on : mMappingEditModes)
+            if (on)
+                return true;
+        return false;
+    }
+
+    // The change entries of the parameter change road. Until the mapping descriptions are
+    // read there are no mappings to drive: each entry keeps the latest value it was given,
+    // which is what the mappings will start from once they exist.
+    void OnSingleMappingSourceChanged(int32_t /*source*/, uint32_t paramId, const ParamValue& value)
+    {
+        mSourceValues[paramId] = value;
+    }
+    void OnMultiMappingSourceChanged(int32_t /*source*/, uint32_t paramId, const ParamValue& value)
+    {
+        mSourceValues[paramId] = value;
+    }
+    void OnMappingAmountChanged(int32_t /*source*/, uint32_t paramId, const ParamValue& value)
+    {
+        mAmounts[paramId] = value;
+    }
+    // The parameter a mapping's base- or total-value parameter stands for, by the mapping's
+    // reference name and index.
+    bool FindMappingTarget(const std::string& reference, int32_t mappingIndex, uint32_t& outTargetId) const
+    {
+        const auto found = mMappingTargets.find({reference, mappingIndex});
+        if (found == mMappingTargets.end())
+            return false;
+        outTargetId = found->second;
+        return true;
+    }
+    void SetMappingTarget(const std::string& reference, int32_t mappingIndex, uint32_t targetId)
+    {
+        mMappingTargets[{reference, mappingIndex}] = targetId;
+    }
+    void OnBaseValueChanged(int32_t /*source*/, uint32_t targetId, const ParamValue& value)
+    {
+        mBaseValues[targetId] = value;
+    }
+    // A mapping's range changed (mapping -1: every mapping of the index).
+    void UpdateMappingRange(int32_t mappingIndex, int32_t /*mapping*/) { mRangeUpdates.insert(mappingIndex); }
+    void UpdateMacroName(uint32_t paramId) { mMacroNameUpdates.insert(paramId); }
+    // Non-empty when the id drives mappings.
+    bool HasMappings(uint32_t paramId) const { return mMappedParamIds.count(paramId) != 0; }
+
+    // What the entries were given last; false when never.
+    bool GetSourceValue(uint32_t paramId, ParamValue& out) const { return Read(mSourceValues, paramId, out); }
+    bool GetAmount(uint32_t paramId, ParamValue& out) const { return Read(mAmounts, paramId, out); }
+    bool GetBaseValue(uint32_t targetId, ParamValue& out) const { return Read(mBaseValues, targetId, out); }
+    bool WasRangeUpdated(int32_t mappingIndex) const { return mRangeUpdates.count(mappingIndex) != 0; }
+    bool WasMacroNameUpdated(uint32_t paramId) const { return mMacroNameUpdates.count(paramId) != 0; }
+
     // Set once the user has changed macros or mapping amounts; a preset capture stores the
     // macro-dependent parameters only then.
     void SetMacrosEdited(bool edited) { mMacrosEdited = edited; }
     bool AreMacrosEdited() const { return mMacrosEdited; }
 
 private:
+    static bool Read(const std::map<uint32_t, ParamValue>& values, uint32_t paramId, ParamValue& out)
+    {
+        const auto found = values.find(paramId);
+        if (found == values.end())
+            return false;
+        out = found->second;
+        return true;
+    }
     static void Mark(std::set<uint32_t>& ids, uint32_t paramId, bool on)
     {
         if (on)
@@ -109,5 +182,12 @@ private:
     bool mEnabled = false;
     uint32_t mSelectedPart = 0;
     bool mMacrosEdited = false;
+    std::array<bool, 3> mMappingEditModes{};
+    std::map<uint32_t, ParamValue> mSourceValues;
+    std::map<uint32_t, ParamValue> mAmounts;
+    std::map<uint32_t, ParamValue> mBaseValues;
+    std::map<std::pair<std::string, int32_t>, uint32_t> mMappingTargets;
+    std::set<int32_t> mRangeUpdates;
+    std::set<uint32_t> mMacroNameUpdates;
 };
 } // namespace WrapperLib

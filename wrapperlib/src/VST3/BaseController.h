@@ -386,6 +386,9 @@ protected:
     void MarkPresetModified(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
                             const ParamValue& stored, const ParamValue& value);
     void FollowLinks(int32_t source, uint32_t paramId, const ParamValue& value);
+    // False when the road ends there (a value only shown).
+    bool UpdateMappings(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
+                        const ParamValue& value);
     void PulseAllSoundsOffOnMidiChannel(int32_t source, uint32_t paramId);
     void TransmitChange(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
                         const ParamValue& value);

@@ -126,6 +126,7 @@ bool BaseController::ChangeRoad(int32_t source, uint32_t paramId, ParamValue& va
 
     FollowLinks(source, paramId, value);
     PulseAllSoundsOffOnMidiChannel(source, paramId);
+    UpdateMappings(source, paramId, descriptor, value);
 
     TransmitChange(source, paramId, descriptor, value);
     return true;
@@ -155,6 +156,9 @@ void BaseController::AddParamLink(uint32_t paramId, uint32_t targetId, bool enab
 
 void BaseController::FollowLinks(int32_t source, uint32_t paramId, const ParamValue& value)
 {
+    // While a slot's mappings are edited, its parameters move one by one.
+    if (mMappingManager.IsMappingEditModeOn())
+        return;
     const auto links = mParamLinks.find(paramId);
     // A link set with a cycle would otherwise recurse until the stack runs out.
     if (links == mParamLinks.end() || !mLinksInProgress.insert(paramId).second)
@@ -228,8 +232,8 @@ void BaseController::TransmitChange(int32_t source, uint32_t paramId, const Para
                     descriptor.mName, " value ", normalised);
         return;
     }
-    uint32_t mapped = 0;
-    if (source >= kFirstControllerSource && slot != 0 && mMappingManager.GetMappedParamId(paramId, mapped))
+    // A part's parameter that drives mappings reaches its processor through them.
+    if (source >= kFirstControllerSource && slot != 0 && mMappingManager.HasMappings(paramId))
         return;
     SendParamToProcessor(paramId, value);
 }
