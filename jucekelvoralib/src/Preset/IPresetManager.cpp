@@ -94,6 +94,12 @@ void IPresetManager::AnnounceEditedPresetForSlot(int32_t slot)
 
 void IPresetManager::SetEditedPresetId(const PresetDataId& id) { mEditedPreset.mPreset.mId = id; }
 
+void IPresetManager::SetEditedPresetSlots(const PresetData& from)
+{
+    mEditedPreset.mPreset.mSlotIds = from.mSlotIds;
+    mEditedPreset.mPreset.mSlotChildren = from.mSlotChildren;
+}
+
 void IPresetManager::SetEditedPresetFavorite(bool favorite) { mEditedPreset.mPreset.mId.mFavorite = favorite; }
 
 void IPresetManager::SetEditedPreset(const PresetData& preset, unsigned slot)

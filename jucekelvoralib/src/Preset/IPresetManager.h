@@ -220,6 +220,8 @@ public:
     virtual void AnnounceEditedPresetForSlot(int32_t slot);
     // Replaces only the identity of the edited preset.
     void SetEditedPresetId(const PresetDataId& id);
+    // Replaces only the slot identities and slot children of the edited preset.
+    void SetEditedPresetSlots(const PresetData& from);
     // For the controller's state restore and undo steps, which carry the flag themselves.
     void SetEditedPresetModified(bool modified) { mEditedPreset.mModified = modified; }
 

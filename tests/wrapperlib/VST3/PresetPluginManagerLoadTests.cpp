@@ -95,6 +95,53 @@ TEST_F(PresetPluginManagerLoadTest, ALoadAsksTheHostToRereadAndIsOneUndoStepButA
     mController->setComponentHandler(nullptr);
 }
 
+TEST_F(PresetPluginManagerLoadTest, AHostStateBringsItsSlotsItsModifiedMarkAndShowsItsName)
+{
+    struct SAnnouncements : JuceKelvoraLib::IPresetManager::IListener
+    {
+        void OnSlotPresetSelected(const JuceKelvoraLib::PresetDataId& id, int32_t slot, int32_t single) override
+        {
+            mNames.push_back(id.mName);
+            mSlot = slot;
+            mSingle = single;
+        }
+        std::vector<std::string> mNames;
+        int32_t mSlot = -5;
+        int32_t mSingle = -5;
+    } listener;
+    mController->Presets().AddListener(&listener);
+
+    JuceKelvoraLib::PresetData state = Bright();
+    state.mSlotIds.resize(1);
+    state.mSlotIds[0].mName = "Inner";
+    state.mSlotChildren.resize(1);
+    state.mId.mMetadata[WrapperLib::BaseController::kStateModifiedKey] = "1";
+    EXPECT_TRUE(mController->setStateFromPresetData(state, true));
+
+    const auto& edited = mController->Presets().GetEditedPreset();
+    EXPECT_TRUE(edited.mModified);
+    ASSERT_EQ(edited.mPreset.mSlotIds.size(), 1u);
+    EXPECT_EQ(edited.mPreset.mSlotIds[0].mName, "Inner");
+    EXPECT_EQ(edited.mPreset.mSlotChildren.size(), 1u);
+    EXPECT_EQ(mController->HardwareDisplay().GetTopLine(), "Preset:");
+    EXPECT_EQ(mController->HardwareDisplay().GetBottomLine(), "Bright");
+    EXPECT_TRUE(PumpUntil([&] { return !listener.mNames.empty(); }));
+    EXPECT_THAT(listener.mNames, ::testing::Contains("Bright"));
+    EXPECT_EQ(listener.mSlot, 0);
+    EXPECT_EQ(listener.mSingle, -1);
+
+    // Without the mark, or from a preset rather than a state, the preset loads clean.
+    for (const bool fromState : {true, false})
+    {
+        JuceKelvoraLib::PresetData clean = Bright();
+        if (!fromState)
+            clean.mId.mMetadata[WrapperLib::BaseController::kStateModifiedKey] = "1";
+        EXPECT_TRUE(mController->setStateFromPresetData(clean, fromState));
+        EXPECT_FALSE(mController->Presets().GetEditedPreset().mModified) << fromState;
+    }
+    mController->Presets().RemoveListener(&listener);
+}
+
 TEST_F(PresetPluginManagerLoadTest, AThrowingLoadLeavesNoSlotLockedAndTheNextBlockSounds)
 {
     ASSERT_GT(PlayBlock(true), 0.0f);

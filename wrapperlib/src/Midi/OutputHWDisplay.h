@@ -18,9 +18,16 @@ public:
     OutputHWDisplay(const OutputHWDisplay&) = delete;
     OutputHWDisplay& operator=(const OutputHWDisplay&) = delete;
 
-    // Writes into the display's data parameter; there is none until the controller's
-    // parameters exist, so nothing is shown before.
-    void SetDisplayText(const std::string& /*text*/) override {}
+    // The display's two lines, split at the first line break; the keyboard itself is reached
+    // once hardware controllers are connected.
+    void SetDisplayText(const std::string& text) override
+    {
+        const size_t end = text.find('\n');
+        mTopLine = text.substr(0, end);
+        mBottomLine = end == std::string::npos ? std::string() : text.substr(end + 1);
+    }
+    const std::string& GetTopLine() const { return mTopLine; }
+    const std::string& GetBottomLine() const { return mBottomLine; }
 
     // After a preset was loaded into the main slot.
     void ResetPresetState()

@@ -3,6 +3,7 @@
 // sample-rate warning.
 
 #include "VST3/BaseController.h"
+#include "VST3/HardwareDisplayName.h"
 
 #include "VST3/BaseControllerMessageListener.h"
 
@@ -183,10 +184,18 @@ bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& pr
         const SRestoring restoring(*this);
         JuceKelvoraLib::PresetData copy = preset;
         const bool loaded = mPresetManager->Load(copy, 0);
+        // The load keeps the edited preset's own slots; a record from elsewhere brings its own.
+        if (&preset != &mPresetManager->GetEditedPreset().mPreset)
+            mPresetManager->SetEditedPresetSlots(preset);
+        ShowHardwareDisplayText(&mHardwareDisplay, "Preset:\n" + preset.mId.mName);
         // A host state says whether the user had changed the preset it holds.
         const auto modified = preset.mId.mMetadata.find(kStateModifiedKey);
         if (loaded && fromHost && modified != preset.mId.mMetadata.end() && modified->second == "1")
+        {
             mPresetManager->SetEditedPresetModified(true);
+            // The browser shows the modified mark with the preset it announces.
+            mPresetManager->AnnounceSlotPreset(mPresetManager->GetEditedPreset().mPreset.mId, 0, -1);
+        }
         return loaded;
     }
     catch (const std::exception& error)
