@@ -320,3 +320,49 @@ TEST_F(ChangeRoadTest, PartsHoldingTheSameInstrumentKeepTheirOwnUndoValues)
     EXPECT_FLOAT_EQ(mController->GetParamValue(first), 0.3f);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ChangeRoadTest, AHostChangeIsShownButNeverSentBack)
+{
+    mListener.mNotifications.clear();
+    mHost.mCalls.clear();
+    EXPECT_EQ(mController->setParamNormalized(mCutoff, 0.6), Steinberg::kResultOk);
+    EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.6f);
+    ASSERT_EQ(mListener.mNotifications.size(), 1u);
+    EXPECT_EQ(mListener.mNotifications[0].mSource, 0);
+    EXPECT_EQ(PerformEdits(), 0u);
+    // Automation plays the preset; it does not edit it.
+    EXPECT_FALSE(Modified());
+
+    // The value it already has: nothing to tell.
+    EXPECT_EQ(mController->setParamNormalized(mCutoff, 0.6000000238418579), Steinberg::kResultOk);
+    EXPECT_EQ(mListener.mNotifications.size(), 1u);
+}
+
+TEST_F(ChangeRoadTest, HostValuesOutsideTheRangeOrWhileLoadingChangeNothing)
+{
+    struct SCase
+    {
+        double mValue;
+        Steinberg::tresult mResult;
+    };
+    const SCase cases[] = {{1.5, Steinberg::kResultFalse},
+                           {-0.5, Steinberg::kResultFalse},
+                           {-1.0, Steinberg::kResultOk},
+                           {std::numeric_limits<double>::quiet_NaN(), Steinberg::kResultOk}};
+    for (const SCase& c : cases)
+    {
+        EXPECT_EQ(mController->setParamNormalized(mCutoff, c.mValue), c.mResult) << c.mValue;
+        EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.25f) << c.mValue;
+    }
+    EXPECT_EQ(mController->setParamNormalized(IdOf("LinkA"), 0.5), Steinberg::kResultFalse);
+    EXPECT_EQ(mController->setParamNormalized(59999, 0.5), Steinberg::kResultFalse);
+
+    mController->SetPresetLoadingFlag(true);
+    EXPECT_EQ(mController->setParamNormalized(mCutoff, 0.5), Steinberg::kResultFalse);
+    mController->SetPresetLoadingFlag(false);
+    EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.25f);
+    EXPECT_THAT(Logged("Preset is loading : do not process host event."), ::testing::SizeIs(1));
+}
+} // namespace

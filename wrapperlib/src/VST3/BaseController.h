@@ -191,6 +191,11 @@ public:
     // initialisation.
     void ParamChangedNotification(uint32_t paramId, const ParamValue& value, int32_t source) override;
 
+    // The host's change of a host parameter: the change road with the host's source. A value
+    // outside 0..1 is refused (-1 and NaN are accepted and ignored), as is any change while a
+    // preset loads.
+    Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
+                                                     Steinberg::Vst::ParamValue value) override;
     // The host's read of a host parameter: 0 for an internal id (after a soft assertion) or
     // an id without parameter.
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;

@@ -1,0 +1,56 @@
+// The host's change of one of its parameters (automation, a host control): stored and shown
+// through the change road as a host change, which marks the preset modified and moves
+// mappings but is never sent back to the host.
+
+#include "VST3/BaseController.h"
+
+#include "Params/ParamId.h"
+
+#include "Log.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cmath>
+
+namespace WrapperLib
+{
+namespace
+{
+constexpr int32_t kSourceHost = 0;
+
+bool IsOnMessageThread()
+{
+    juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager == nullptr || manager->isThisTheMessageThread();
+}
+} // namespace
+
+Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst::ParamID id,
+                                                                 Steinberg::Vst::ParamValue value)
+{
+    CLog& log = *CLog::Instance();
+    if (IsPresetManagerLoading())
+    {
+        log.Log("parameters", CLog::kWarning, "Preset is loading : do not process host event.");
+        return Steinberg::kResultFalse;
+    }
+    if (log.IsEnabled("parameters", CLog::kInfo))
+        log.Log("parameters", CLog::kInfo, "Controller::setParamNormalized(cc:", id, ") ", value);
+    if (!(value >= 0.0 && value <= 1.0))
+        return value == -1.0 || std::isnan(value) ? Steinberg::kResultOk : Steinberg::kResultFalse;
+
+    auto* parameter = IsVstParamId(id) ? dynamic_cast<VstParam*>(LookUpParam(id)) : nullptr;
+    if (parameter == nullptr)
+        return Steinberg::kResultFalse;
+    // Elsewhere the change road takes the value to the message thread; the parameter object
+    // is the message thread's.
+    if (IsOnMessageThread())
+    {
+        if (static_cast<double>(parameter->GetValue().GetFloat()) == value)
+            return Steinberg::kResultOk;
+        parameter->setNormalized(value);
+    }
+    SetParamValue(kSourceHost, id, static_cast<float>(value));
+    return Steinberg::kResultOk;
+}
+} // namespace WrapperLib
