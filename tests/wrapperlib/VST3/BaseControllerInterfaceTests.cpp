@@ -35,19 +35,6 @@ protected:
 };
 
 // The text of the out-of-range error the call throws, or "" when it does not throw.
-template <class Call>
-std::string OutOfRangeText(Call call)
-{
-    try
-    {
-        call();
-    }
-    catch (const std::out_of_range& error)
-    {
-        return error.what();
-    }
-    return "";
-}
 } // namespace
 
 TEST_F(InterfaceTest, IsComponentProcessorControllerAndMidiMappingButNoConnectionPoint)

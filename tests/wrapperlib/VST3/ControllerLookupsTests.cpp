@@ -29,20 +29,6 @@ LoaderTest::SDescription LookupsDescription()
     return description;
 }
 
-template <class Call>
-std::string OutOfRangeText(Call call)
-{
-    try
-    {
-        call();
-    }
-    catch (const std::out_of_range& error)
-    {
-        return error.what();
-    }
-    return "";
-}
-
 class ControllerLookupsTest : public ParametersFixture
 {
 protected:

@@ -31,20 +31,6 @@ std::string Bytes(const void* data, uint64_t size)
     return data == nullptr ? std::string() : std::string(static_cast<const char*>(data), size);
 }
 
-template <class Call>
-std::string OutOfRangeText(Call call)
-{
-    try
-    {
-        call();
-    }
-    catch (const std::out_of_range& error)
-    {
-        return error.what();
-    }
-    return "";
-}
-
 std::string HostTitle(ParamsController& controller, uint32_t id)
 {
     Steinberg::Vst::ParameterInfo info{};

@@ -95,6 +95,21 @@ protected:
 
 namespace ControllerTest
 {
+// The text of the out-of-range error the call throws, "" when it throws none.
+template <class Call>
+std::string OutOfRangeText(Call call)
+{
+    try
+    {
+        call();
+    }
+    catch (const std::out_of_range& error)
+    {
+        return error.what();
+    }
+    return "";
+}
+
 // A parameter that keeps its value and nothing else.
 class PlainParameter : public WrapperLib::BaseParameter
 {

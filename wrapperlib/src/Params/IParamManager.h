@@ -21,10 +21,15 @@ class IParamListener;
 class ParamInterface;
 
 // Change sources: the number that travels with every parameter change.
+constexpr int32_t kSourceHost = 0;          // the host's own change of a host parameter
+constexpr int32_t kSourceState = 1;         // a host state being applied
 constexpr int32_t kSourceProgrammatic = 2;  // undo, redo, actions, preferences
 constexpr int32_t kSourceProcessor = 3;     // a value coming back from the processor
 constexpr int32_t kSourceLinkedCopy = 5;    // copied from a view's linked parameter
+constexpr int32_t kSourcePresetLoad = 4;    // a preset being loaded
 constexpr int32_t kSourceShowOnly = 6;      // shown to the listeners, never stored
+constexpr int32_t kSourceMappingTarget = 8; // the mapping manager, moving a mapping's target
+constexpr int32_t kSourceMacro = 9;         // the mapping manager, moving a macro
 constexpr int32_t kFirstControllerSource = 10; // GUI parameter controllers, one each
 
 // The source numbers RegisterController hands out: 10, 12, 14 ... Each call returns the

@@ -386,6 +386,9 @@ protected:
     void FillReservedTables(uint32_t slot);
     // SetParamValue's road to the processor of the parameter's slot.
     void SendToProcessor(uint32_t paramId, const ParamDescriptor& descriptor, const ParamValue& value);
+    // The calling thread may touch the parameter objects (the message thread, or any thread
+    // before a GUI runtime exists).
+    static bool IsOnMessageThread();
     // Steps of SetParamValue, each in the change-road files.
     bool ChangeRoad(int32_t source, uint32_t paramId, ParamValue& value);
     void MarkPresetModified(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,

@@ -19,22 +19,10 @@ namespace WrapperLib
 {
 namespace
 {
-constexpr int32_t kSourceState = 1;
-constexpr int32_t kSourcePresetLoad = 4;
-constexpr int32_t kSourceMappingTarget = 8;
-constexpr int32_t kSourceMacro = 9;
-
 constexpr uint32_t kMidiChannelEntry = 5;   // reserved internal "MIDI Channel"
 constexpr uint32_t kKeyboardNoteEntry = 0;  // mandatory "KeyboardNote1", the first of 128 keys
 constexpr uint32_t kMultiCoreEntry = 21;    // mandatory "MultiCore"
 constexpr uint32_t kKeyboardKeyCount = 128;
-
-// Without a GUI runtime there is no other thread to hand a change to.
-bool IsOnMessageThread()
-{
-    juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    return manager == nullptr || manager->isThisTheMessageThread();
-}
 
 // A value of the parameter's kind, and data no longer than the parameter holds unless its
 // size may vary: anything else would reach the processor as something it did not declare.
@@ -77,6 +65,13 @@ std::string FloatText(const ParamValue& value)
     return value.IsFloat() ? std::to_string(value.GetFloat()) : std::string();
 }
 } // namespace
+
+bool BaseController::IsOnMessageThread()
+{
+    // Without a GUI runtime there is no other thread to hand a change to.
+    juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager == nullptr || manager->isThisTheMessageThread();
+}
 
 int32_t BaseController::SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value)
 {

@@ -8,14 +8,6 @@
 
 namespace WrapperLib
 {
-namespace
-{
-constexpr int32_t kSourceState = 1;
-constexpr int32_t kSourcePresetLoad = 4;
-constexpr int32_t kSourceMappingTarget = 8;
-constexpr int32_t kSourceMacro = 9;
-} // namespace
-
 bool BaseController::UpdateMappings(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
                                     const ParamValue& value)
 {

@@ -1,30 +1,18 @@
-// The host's change of one of its parameters (automation, a host control): stored and shown
-// through the change road as a host change, which marks the preset modified and moves
-// mappings but is never sent back to the host.
+// The host's change of one of its parameters (automation, a host control): stored first, then
+// shown and mapped through the change road as a host change, which is never sent back to the
+// host. Stored first, the change counts as playing the preset, not as editing it.
 
 #include "VST3/BaseController.h"
 
+#include "Params/IParamManager.h"
 #include "Params/ParamId.h"
 
 #include "Log.h"
-
-#include <juce_events/juce_events.h>
 
 #include <cmath>
 
 namespace WrapperLib
 {
-namespace
-{
-constexpr int32_t kSourceHost = 0;
-
-bool IsOnMessageThread()
-{
-    juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    return manager == nullptr || manager->isThisTheMessageThread();
-}
-} // namespace
-
 Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst::ParamID id,
                                                                  Steinberg::Vst::ParamValue value)
 {

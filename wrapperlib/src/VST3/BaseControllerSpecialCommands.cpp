@@ -20,7 +20,6 @@ namespace
 constexpr uint32_t kSequencerInstrument = 22;
 constexpr uint32_t kVoiceConversionInstrument = 26;
 constexpr int32_t kVoiceCount = 10;
-constexpr int32_t kSourceHost = 0;
 
 const char* const kSequencerPrefixes[] = {"ArpSeq_Pitch",     "ArpSeq_Octave",     "ArpSeq_Velocity",
                                           "ArpSeq_TrigProba", "ArpSeq_GateLength", "ArpSeq_Slide"};

@@ -26,7 +26,6 @@ CLog& Logger()
 }
 
 constexpr int32_t kSlotDirtyPresetLoaded = 4;
-constexpr int32_t kSourcePresetLoad = 4;
 constexpr int kMaxAudioWaits = 100;
 const char* const kNotesOffNames[] = {"VST3_CtrlAllNotesOff", "VST3_CtrlAllSoundsOff"};
 } // namespace

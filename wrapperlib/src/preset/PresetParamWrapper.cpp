@@ -17,7 +17,6 @@ namespace WrapperLib
 namespace
 {
 constexpr int32_t kSourceStateRestore = 1;
-constexpr int32_t kSourcePresetLoad = 4;
 // The preset-host product whose slot prefixes every slot conversion uses.
 constexpr uint32_t kPrefixInstrument = 60;
 } // namespace
