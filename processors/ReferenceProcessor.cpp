@@ -19,6 +19,26 @@ bool IsNoteMessage(uint8_t status)
     const uint8_t type = status & 0xF0;
     return type == 0x80 || type == 0x90;
 }
+
+// Frames [start, start + count) of the outputs. The silent variant keeps everything around the
+// synthesis (parameters, notes, their echoes) and writes zeros: a yardstick for the layers that
+// carry the processor.
+void RenderFrames(SynthEngine& engine, float* const* outputs, uint32_t outputCount, const float* const* inputs,
+                  uint32_t inputCount, uint32_t start, uint32_t count, float* feedback)
+{
+#ifdef VEXO_SILENT_PROCESSOR
+    (void)engine;
+    (void)inputs;
+    (void)inputCount;
+    for (uint32_t channel = 0; channel < outputCount; ++channel)
+        if (outputs[channel] != nullptr)
+            std::fill(outputs[channel] + start, outputs[channel] + start + count, 0.0f);
+    if (feedback != nullptr)
+        std::fill(feedback + start, feedback + start + count, 0.0f);
+#else
+    engine.Render(outputs, outputCount, inputs, inputCount, start, count, feedback);
+#endif
+}
 } // namespace
 
 ReferenceProcessor::ReferenceProcessor()
@@ -176,7 +196,7 @@ bool ReferenceProcessor::RenderBlock(KelvoraProcessData& block, const KelvoraMID
         const KelvoraMIDIPacket& event = events[i];
         const uint32_t offset =
             std::clamp<uint32_t>(static_cast<uint32_t>(std::max(0, event.mSampleOffset)), position, frames);
-        mEngine.Render(block.mOutputs, outputs, block.mInputs, inputs, position, offset - position, feedback);
+        RenderFrames(mEngine, block.mOutputs, outputs, block.mInputs, inputs, position, offset - position, feedback);
         position = offset;
         if (!mEngine.HandleMidi(event.mStatus, event.mData1, event.mData2) || !IsNoteMessage(event.mStatus))
             continue;
@@ -190,7 +210,7 @@ bool ReferenceProcessor::RenderBlock(KelvoraProcessData& block, const KelvoraMID
         if (mBlockMidiCount < mBlockMidi.size())
             mBlockMidi[mBlockMidiCount++] = echo;
     }
-    mEngine.Render(block.mOutputs, outputs, block.mInputs, inputs, position, frames - position, feedback);
+    RenderFrames(mEngine, block.mOutputs, outputs, block.mInputs, inputs, position, frames - position, feedback);
     return true;
 }
 

@@ -1,0 +1,206 @@
+// The plug-in layer against JUCE's own VST3 wrapper: both loaded through JUCE's VST3 host in
+// one run, played block by block in turn so that a noisy machine slows both alike.
+
+#include "BlockPlayer.h"
+#include "HostSession.h"
+#include "TempInstallation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace HostCompare
+{
+namespace
+{
+constexpr int kWarmUpBlocks = 64;
+// The product's own automatable host parameters, first among the automatable ones: the middle case.
+constexpr int kProductAutomatable = 11;
+// Per-block durations kept for the medians; blocks beyond them count in the means only.
+constexpr size_t kKeptDurations = 1 << 20;
+// The check of the counter: a JUCE wrapper instance that allocates this often in each block.
+constexpr int kCheckAllocationsPerBlock = 3;
+constexpr int kCheckBlocks = 10;
+
+HostSession* gSession = nullptr;
+
+struct SSide
+{
+    explicit SSide(SLoadedPlugin& plugin) : mPlayer(plugin) { mDurations.reserve(kKeptDurations); }
+
+    void Play(int automated, uint64_t block)
+    {
+        mPlayer.Automate(automated, block);
+        const double nanoseconds = mPlayer.Play(mCounts);
+        mTotal += nanoseconds;
+        if (mDurations.size() < kKeptDurations)
+            mDurations.push_back(nanoseconds);
+    }
+
+    double Median()
+    {
+        if (mDurations.empty())
+            return 0.0;
+        const auto middle = mDurations.begin() + static_cast<std::ptrdiff_t>(mDurations.size() / 2);
+        std::nth_element(mDurations.begin(), middle, mDurations.end());
+        return *middle;
+    }
+
+    BlockPlayer mPlayer;
+    SAudioThreadCounts mCounts;
+    double mTotal = 0.0;
+    std::vector<double> mDurations;
+};
+
+void WarmUp(SSide& side, int automated)
+{
+    SAudioThreadCounts ignored;
+    side.mPlayer.AddChord(true);
+    for (int block = 0; block < kWarmUpBlocks; ++block)
+    {
+        side.mPlayer.Automate(automated, static_cast<uint64_t>(block));
+        side.mPlayer.Play(ignored);
+    }
+}
+
+void PluginLayerVsJuceWrapper(benchmark::State& state)
+{
+    const int automated = static_cast<int>(state.range(0));
+    SSide ours(gSession->Ours());
+    SSide juce(gSession->JuceWrapper());
+    if (ours.mPlayer.AutomatableCount() < automated || juce.mPlayer.AutomatableCount() < automated)
+    {
+        state.SkipWithError("fewer automatable host parameters than the case automates");
+        return;
+    }
+    WarmUp(ours, automated);
+    WarmUp(juce, automated);
+    // Notes held: sound here would mean the bundle's own processor, not the silent one, plays.
+    if (ours.mPlayer.OutputPeak() > 0.0f)
+    {
+        state.SkipWithError("our plug-in is not silent: the silent processor is not the one loaded");
+        return;
+    }
+
+    uint64_t block = kWarmUpBlocks;
+    for (auto _ : state)
+    {
+        const double oursBefore = ours.mTotal;
+        const double juceBefore = juce.mTotal;
+        // Taking turns at going first: neither gets the other's warm caches every time.
+        if (block % 2 == 0)
+        {
+            ours.Play(automated, block);
+            juce.Play(automated, block);
+        }
+        else
+        {
+            juce.Play(automated, block);
+            ours.Play(automated, block);
+        }
+        ++block;
+        state.SetIterationTime((ours.mTotal - oursBefore + juce.mTotal - juceBefore) * 1e-9);
+    }
+
+    // The held notes end outside the timing; the allocations and locks of that block count too.
+    for (SSide* side : {&ours, &juce})
+    {
+        side->mPlayer.AddChord(false);
+        side->mPlayer.Play(side->mCounts);
+    }
+
+    const double blocks = static_cast<double>(state.iterations());
+    const double oursMean = ours.mTotal / blocks;
+    const double juceMean = juce.mTotal / blocks;
+    const double oursMedian = ours.Median();
+    const double juceMedian = juce.Median();
+    constexpr double kMicro = 1e-3;
+    state.counters["ours_us"] = oursMean * kMicro;
+    state.counters["juce_us"] = juceMean * kMicro;
+    state.counters["ratio"] = juceMean > 0.0 ? oursMean / juceMean : 0.0;
+    state.counters["ours_med_us"] = oursMedian * kMicro;
+    state.counters["juce_med_us"] = juceMedian * kMicro;
+    state.counters["med_ratio"] = juceMedian > 0.0 ? oursMedian / juceMedian : 0.0;
+    // Allocations in all counted blocks; locks per block.
+    state.counters["ours_allocs"] = static_cast<double>(ours.mCounts.mAllocations);
+    state.counters["juce_allocs"] = static_cast<double>(juce.mCounts.mAllocations);
+    state.counters["ours_locks_per_block"] = static_cast<double>(ours.mCounts.mLocks) / (blocks + 1.0);
+    state.counters["juce_locks_per_block"] = static_cast<double>(juce.mCounts.mLocks) / (blocks + 1.0);
+}
+
+// The allocations made inside a loaded plug-in binary reach the executable's counter: the
+// check instance's own allocations are all seen. False (with a message) when not.
+bool CounterSeesPluginAllocations()
+{
+    BlockPlayer player(gSession->AllocatingCheck());
+    SAudioThreadCounts warmUp;
+    for (int block = 0; block < kWarmUpBlocks; ++block)
+        player.Play(warmUp);
+    SAudioThreadCounts counts;
+    for (int block = 0; block < kCheckBlocks; ++block)
+        player.Play(counts);
+    const uint64_t expected = static_cast<uint64_t>(kCheckAllocationsPerBlock) * kCheckBlocks;
+    std::printf("counter check: a JUCE wrapper instance allocating %d times per block, %d blocks: %llu allocations "
+                "counted (%llu expected at least)\n",
+                kCheckAllocationsPerBlock, kCheckBlocks, static_cast<unsigned long long>(counts.mAllocations),
+                static_cast<unsigned long long>(expected));
+    return counts.mAllocations >= expected;
+}
+
+void Describe(const char* who, SLoadedPlugin& plugin)
+{
+    juce::AudioPluginInstance& instance = *plugin.mInstance;
+    std::printf("%s: \"%s\" %d host parameters (%zu automatable ones to automate), %d in / %d out channels in %d / %d buses, "
+                "MIDI in %s\n",
+                who, plugin.mDescription.name.toRawUTF8(), plugin.mHostParameters, plugin.mAutomatable.size(),
+                instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels(), instance.getBusCount(true),
+                instance.getBusCount(false), instance.acceptsMidi() ? "yes" : "no");
+}
+} // namespace
+} // namespace HostCompare
+
+int main(int argc, char** argv)
+{
+    using namespace HostCompare;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    const TempInstallation installation(VEXO_BUNDLE_DIR, VEXO_SILENT_PROCESSOR, kMaxAutomated);
+    if (!installation.Error().empty())
+    {
+        std::fprintf(stderr, "plugin_layer_vs_juce_bench: %s\n", installation.Error().c_str());
+        return 1;
+    }
+    auto session = std::make_unique<HostSession>(installation.Bundle(),
+                                                 std::filesystem::path(BENCH_JUCE_WRAPPER_BINARY_DIR).parent_path().parent_path(),
+                                                 kCheckAllocationsPerBlock);
+    if (!session->Error().empty())
+    {
+        std::fprintf(stderr, "plugin_layer_vs_juce_bench: %s\n", session->Error().c_str());
+        return 1;
+    }
+    gSession = session.get();
+    Describe("ours", session->Ours());
+    Describe("juce", session->JuceWrapper());
+    if (!CounterSeesPluginAllocations())
+    {
+        std::fprintf(stderr, "plugin_layer_vs_juce_bench: the allocation counter misses the plug-in's allocations\n");
+        return 1;
+    }
+
+    benchmark::RegisterBenchmark("PluginLayerVsJuceWrapper/automated", PluginLayerVsJuceWrapper)
+        ->Arg(0)
+        ->Arg(kProductAutomatable)
+        ->Arg(kMaxAutomated)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gSession = nullptr;
+    session.reset();
+    return 0;
+}
