@@ -6,31 +6,42 @@
 
 namespace WrapperLib
 {
-namespace
-{
-void FlushDenormals() noexcept
-{
 #if defined(__SSE__) || defined(__x86_64__)
-    constexpr unsigned kFlushToZero = 0x8000;     // results
+ScopedDenormalFlush::ScopedDenormalFlush() noexcept : mSaved(_mm_getcsr())
+{
+    constexpr unsigned kFlushToZero = 0x8000;      // results
     constexpr unsigned kDenormalsAreZero = 0x0040; // inputs
-    _mm_setcsr(_mm_getcsr() | kFlushToZero | kDenormalsAreZero);
-#elif defined(__aarch64__)
-    constexpr unsigned long kFlushToZero = 1ul << 24;
-    unsigned long control;
-    asm volatile("mrs %0, fpcr" : "=r"(control));
-    asm volatile("msr fpcr, %0" : : "r"(control | kFlushToZero));
-#endif
+    _mm_setcsr(static_cast<unsigned>(mSaved) | kFlushToZero | kDenormalsAreZero);
 }
-} // namespace
 
+ScopedDenormalFlush::~ScopedDenormalFlush()
+{
+    _mm_setcsr(static_cast<unsigned>(mSaved));
+}
+#elif defined(__aarch64__)
+ScopedDenormalFlush::ScopedDenormalFlush() noexcept
+{
+    constexpr uint64_t kFlushToZero = 1ull << 24;
+    uint64_t control;
+    asm volatile("mrs %0, fpcr" : "=r"(control));
+    mSaved = control;
+    asm volatile("msr fpcr, %0" : : "r"(control | kFlushToZero));
+}
+
+ScopedDenormalFlush::~ScopedDenormalFlush()
+{
+    asm volatile("msr fpcr, %0" : : "r"(mSaved));
+}
+#else
+// No known control register: the environment is saved whole and nothing is flushed.
 ScopedDenormalFlush::ScopedDenormalFlush() noexcept
 {
     std::fegetenv(&mSaved);
-    FlushDenormals();
 }
 
 ScopedDenormalFlush::~ScopedDenormalFlush()
 {
     std::fesetenv(&mSaved);
 }
+#endif
 } // namespace WrapperLib
