@@ -8,6 +8,8 @@
 
 #include "vst2/Vst2Interface.h"
 
+#include "CoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -64,7 +66,8 @@ private:
     std::string mError;
 };
 
-// Loaded and entered for the test, left and unloaded afterwards.
+// Loaded and entered for the test, left and unloaded afterwards. An instance the test starts
+// keeps its user files in the test's folder, never in the user's.
 class BundleFixture : public ::testing::Test
 {
 protected:
@@ -87,6 +90,9 @@ protected:
         }
     }
 
+    CoreTest::TempDir mUserDir;
+    CoreTest::ScopedEnv mHome{"HOME", mUserDir.File("home")};
+    CoreTest::ScopedEnv mDataHome{"XDG_DATA_HOME", mUserDir.File("xdg")};
     LoadedModule mModule;
     bool mEntered = false;
 };
