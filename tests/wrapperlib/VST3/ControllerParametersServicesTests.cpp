@@ -210,6 +210,7 @@ TEST_F(ControllerParameterServicesTest, TitleChangeAsksTheInitialisedHostToResta
     EXPECT_EQ(mController->FindParam(mMode)->GetName(), "Style");
     EXPECT_EQ(mController->GetDescProxy().GetParamDisplayName(mCutoff), "Brightness");
     EXPECT_EQ(mController->GetParamDescriptor(mCutoff).mDisplayName, sharedTitle) << "shared descriptors stay";
+    mController->setComponentHandler(nullptr);
 }
 
 TEST_F(ControllerParameterServicesTest, DefaultUnitsAndMappingChangeTheParameterAndThisInstanceOnly)
