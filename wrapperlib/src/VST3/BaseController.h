@@ -389,6 +389,8 @@ protected:
     // The calling thread may touch the parameter objects (the message thread, or any thread
     // before a GUI runtime exists).
     static bool IsOnMessageThread();
+    // Slot 0's "MultiCore" is on (false without the parameter).
+    bool ReadMultiCoreParameter();
     // Steps of SetParamValue, each in the change-road files.
     bool ChangeRoad(int32_t source, uint32_t paramId, ParamValue& value);
     void MarkPresetModified(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,

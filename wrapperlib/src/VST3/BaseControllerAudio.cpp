@@ -159,10 +159,7 @@ tresult PLUGIN_API BaseController::setupProcessing(ProcessSetup& setup)
 tresult PLUGIN_API BaseController::setActive(TBool state)
 {
     // The start-up values reach the parameters without the change road that keeps the flag.
-    const int32_t multiCoreId = GetMandatoryParamId(0, kMandatoryMultiCore);
-    ParamInterface* multiCore = multiCoreId != -1 ? LookUpParam(static_cast<uint32_t>(multiCoreId)) : nullptr;
-    if (multiCore != nullptr)
-        mMultiCore.store(multiCore->GetValue().IsFloat() && multiCore->GetValue().GetFloat() > 0.5f);
+    mMultiCore.store(ReadMultiCoreParameter());
     if (mPlugInsMixer != nullptr)
         mPlugInsMixer->SetParallelProcessing(state != 0);
     return kResultOk;

@@ -21,7 +21,6 @@ namespace
 {
 constexpr uint32_t kMidiChannelEntry = 5;   // reserved internal "MIDI Channel"
 constexpr uint32_t kKeyboardNoteEntry = 0;  // mandatory "KeyboardNote1", the first of 128 keys
-constexpr uint32_t kMultiCoreEntry = 21;    // mandatory "MultiCore"
 constexpr uint32_t kKeyboardKeyCount = 128;
 
 // A value of the parameter's kind, and data no longer than the parameter holds unless its
@@ -116,7 +115,7 @@ bool BaseController::ChangeRoad(int32_t source, uint32_t paramId, ParamValue& va
     value = parameter->GetValue();
 
     // The audio side reads the flag, never the parameter.
-    if (static_cast<int32_t>(paramId) == mMandatoryParamIds[0][kMultiCoreEntry])
+    if (static_cast<int32_t>(paramId) == mMandatoryParamIds[0][kMandatoryMultiCore])
         mMultiCore.store(value.IsFloat() && value.GetFloat() > 0.5f);
 
     FollowLinks(source, paramId, value);

@@ -17,20 +17,18 @@
 
 namespace WrapperLib
 {
-namespace
+bool BaseController::ReadMultiCoreParameter()
 {
-constexpr uint32_t kMultiCoreEntry = 21; // mandatory "MultiCore"
-} // namespace
+    ParamInterface* parameter = GetMandatoryParam(static_cast<int32_t>(kMandatoryMultiCore), 0);
+    return parameter != nullptr && parameter->GetValue().GetFloat() > 0.5f;
+}
 
 void BaseController::LockProcessorSlots(bool lock, uint32_t slot)
 {
     if (!lock && slot == 0)
     {
         // A load may have changed "MultiCore" while the slots were held.
-        bool multiCore = false;
-        if (ParamInterface* parameter = GetMandatoryParam(static_cast<int32_t>(kMultiCoreEntry), 0))
-            multiCore = parameter->GetValue().GetFloat() > 0.5f;
-        mMultiCore.exchange(multiCore);
+        mMultiCore.exchange(ReadMultiCoreParameter());
     }
     if (mPlugInsMixer == nullptr || mPlugInsManager == nullptr)
         return;
