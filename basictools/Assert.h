@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <string>
 #include <string_view>

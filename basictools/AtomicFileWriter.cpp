@@ -1,4 +1,4 @@
-#include "AtomicFileWriter.h"
+#include "basictools/AtomicFileWriter.h"
 
 #include <atomic>
 #include <cerrno>

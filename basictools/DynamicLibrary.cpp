@@ -1,4 +1,4 @@
-#include "DynamicLibrary.h"
+#include "basictools/DynamicLibrary.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "Exception.h"
+#include "basictools/Exception.h"
 
 namespace Kelvora
 {

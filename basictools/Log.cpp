@@ -1,7 +1,7 @@
-#include "Log.h"
+#include "basictools/Log.h"
 
-#include "PathTools.h"
-#include "StringUtils.h"
+#include "basictools/PathTools.h"
+#include "basictools/StringUtils.h"
 
 #include <pthread.h>
 

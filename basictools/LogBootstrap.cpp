@@ -1,7 +1,7 @@
-#include "LogBootstrap.h"
+#include "basictools/LogBootstrap.h"
 
-#include "Log.h"
-#include "Resources.h"
+#include "basictools/Log.h"
+#include "basictools/Resources.h"
 
 #include <mutex>
 #include <string>

@@ -1,6 +1,6 @@
-#include "MultiThreadLoader.h"
+#include "basictools/MultiThreadLoader.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <exception>
 #include <map>

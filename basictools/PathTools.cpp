@@ -1,6 +1,6 @@
-#include "PathTools.h"
+#include "basictools/PathTools.h"
 
-#include "StringUtils.h"
+#include "basictools/StringUtils.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

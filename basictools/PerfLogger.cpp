@@ -1,4 +1,4 @@
-#include "PerfLogger.h"
+#include "basictools/PerfLogger.h"
 
 #include <algorithm>
 #include <chrono>

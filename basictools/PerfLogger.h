@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PerfLoggerConf.h"
-#include "PerfLoggerStats.h"
-#include "Singleton.h"
+#include "basictools/PerfLoggerConf.h"
+#include "basictools/PerfLoggerStats.h"
+#include "basictools/Singleton.h"
 
 #include <array>
 #include <atomic>

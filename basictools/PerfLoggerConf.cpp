@@ -1,7 +1,7 @@
-#include "PerfLoggerConf.h"
+#include "basictools/PerfLoggerConf.h"
 
-#include "PathTools.h"
-#include "Resources.h"
+#include "basictools/PathTools.h"
+#include "basictools/Resources.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "Resources.h"
+#include "basictools/Resources.h"
 
-#include "Log.h"
-#include "PathTools.h"
+#include "basictools/Log.h"
+#include "basictools/PathTools.h"
 
 #include <algorithm>
 #include <sys/stat.h>

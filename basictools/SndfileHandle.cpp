@@ -1,7 +1,7 @@
-#include "SndfileHandle.h"
+#include "basictools/SndfileHandle.h"
 
-#include "Log.h"
-#include "SndfileLibrary.h"
+#include "basictools/Log.h"
+#include "basictools/SndfileLibrary.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SndfileApi.h"
+#include "basictools/SndfileApi.h"
 
 // One sound file opened through the run-time loaded sound-file library. Used by one
 // thread at a time; destroying the handle closes its file.

@@ -1,6 +1,6 @@
-#include "SndfileLibrary.h"
+#include "basictools/SndfileLibrary.h"
 
-#include "Resources.h"
+#include "basictools/Resources.h"
 
 #include <stdexcept>
 #include <sys/stat.h>

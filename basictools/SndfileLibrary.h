@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DynamicLibrary.h"
-#include "SndfileApi.h"
+#include "basictools/DynamicLibrary.h"
+#include "basictools/SndfileApi.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Timing.h"
+#include "basictools/Timing.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
-#include "XMLReader.h"
+#include "basictools/XMLReader.h"
 
-#include "Log.h"
-#include "XmlTools.h"
+#include "basictools/Log.h"
+#include "basictools/XmlTools.h"
 
 #include <fstream>
 

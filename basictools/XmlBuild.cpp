@@ -1,4 +1,4 @@
-#include "XmlTools.h"
+#include "basictools/XmlTools.h"
 
 namespace XmlTools
 {

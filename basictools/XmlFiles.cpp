@@ -1,8 +1,8 @@
-#include "XmlTools.h"
+#include "basictools/XmlTools.h"
 
-#include "AtomicFileWriter.h"
-#include "Exception.h"
-#include "XmlPrinter.h"
+#include "basictools/AtomicFileWriter.h"
+#include "basictools/Exception.h"
+#include "basictools/XmlPrinter.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "XmlPrinter.h"
+#include "basictools/XmlPrinter.h"
 
 #include <utf8.h>
 

@@ -1,7 +1,7 @@
-#include "XmlTools.h"
+#include "basictools/XmlTools.h"
 
-#include "Exception.h"
-#include "StringUtils.h"
+#include "basictools/Exception.h"
+#include "basictools/StringUtils.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "portable_binary_iarchive.h"
+#include "basictools/portable_binary_iarchive.h"
 
 #include <boost/archive/basic_archive.hpp>
 #include <boost/archive/impl/archive_serializer_map.ipp>

@@ -3,7 +3,7 @@
 // The reader of portable_binary_oarchive streams. The byte order comes from the stream's
 // flags byte, never from the reader's own flags.
 
-#include "portable_binary_archive.h"
+#include "basictools/portable_binary_archive.h"
 
 #include <boost/archive/basic_binary_iprimitive.hpp>
 #include <boost/archive/detail/common_iarchive.hpp>

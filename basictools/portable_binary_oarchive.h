@@ -3,7 +3,7 @@
 // An output archive whose integers do not depend on the width or byte order of the
 // machine: each is a signed size byte followed by the magnitude's significant bytes.
 
-#include "portable_binary_archive.h"
+#include "basictools/portable_binary_archive.h"
 
 #include <boost/archive/basic_binary_oprimitive.hpp>
 #include <boost/archive/detail/common_oarchive.hpp>

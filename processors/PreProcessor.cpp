@@ -1,4 +1,4 @@
-#include "PreProcessor.h"
+#include "processors/PreProcessor.h"
 
 #include <algorithm>
 #include <cstring>

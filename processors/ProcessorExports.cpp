@@ -1,7 +1,7 @@
 // The library's entry points: the factories the host asks for by name.
 
-#include "PreProcessor.h"
-#include "ReferenceProcessor.h"
+#include "processors/PreProcessor.h"
+#include "processors/ReferenceProcessor.h"
 
 #include <cstring>
 

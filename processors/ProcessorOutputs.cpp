@@ -1,4 +1,4 @@
-#include "ProcessorOutputs.h"
+#include "processors/ProcessorOutputs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KelvoraProcessor/ProcessorContract.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorContract.h"
 
 #include <array>
 #include <cstdint>

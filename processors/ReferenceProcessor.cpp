@@ -1,4 +1,4 @@
-#include "ReferenceProcessor.h"
+#include "processors/ReferenceProcessor.h"
 
 #include <algorithm>
 #include <cstring>

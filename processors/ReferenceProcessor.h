@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ProcessorOutputs.h"
-#include "ProcessorVersion.h"
-#include "SynthEngine.h"
+#include "processors/ProcessorOutputs.h"
+#include "processors/ProcessorVersion.h"
+#include "processors/SynthEngine.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "SynthEngine.h"
+#include "processors/SynthEngine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SynthParameters.h"
-#include "SynthVoice.h"
+#include "processors/SynthParameters.h"
+#include "processors/SynthVoice.h"
 
 #include <array>
 #include <cstdint>

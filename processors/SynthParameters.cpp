@@ -1,4 +1,4 @@
-#include "SynthParameters.h"
+#include "processors/SynthParameters.h"
 
 #include <algorithm>
 #include <cmath>

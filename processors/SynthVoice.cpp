@@ -1,4 +1,4 @@
-#include "SynthVoice.h"
+#include "processors/SynthVoice.h"
 
 #include <cmath>
 

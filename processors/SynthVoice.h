@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SynthParameters.h"
+#include "processors/SynthParameters.h"
 
 #include <array>
 #include <cstdint>

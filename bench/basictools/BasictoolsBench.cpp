@@ -1,8 +1,8 @@
 // Costs of the calls that sit on every path: a disabled log call and the singleton accessor.
 // Allocations are counted through a replaced global operator new and reported per call.
 
-#include "Log.h"
-#include "Singleton.h"
+#include "basictools/Log.h"
+#include "basictools/Singleton.h"
 
 #include <benchmark/benchmark.h>
 

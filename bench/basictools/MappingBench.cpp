@@ -1,13 +1,13 @@
 // Conversion cost of every curve type, and the block form on 512 values with SSE2 against
 // plain floats. Each block iteration also copies the 512 fresh positions in (same for both).
 
-#include "math/mapping/BipolarPolynomialPotardMapping.h"
-#include "math/mapping/ExponentialPotardMapping.h"
-#include "math/mapping/HarmonicMapping.h"
-#include "math/mapping/LinearPotardMapping.h"
-#include "math/mapping/PolynomialPotardMapping.h"
-#include "math/mapping/PotardMapping.h"
-#include "math/mapping/TablePotardMapping.h"
+#include "basictools/math/mapping/BipolarPolynomialPotardMapping.h"
+#include "basictools/math/mapping/ExponentialPotardMapping.h"
+#include "basictools/math/mapping/HarmonicMapping.h"
+#include "basictools/math/mapping/LinearPotardMapping.h"
+#include "basictools/math/mapping/PolynomialPotardMapping.h"
+#include "basictools/math/mapping/PotardMapping.h"
+#include "basictools/math/mapping/TablePotardMapping.h"
 
 #include <benchmark/benchmark.h>
 

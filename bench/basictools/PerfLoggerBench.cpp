@@ -8,7 +8,7 @@
 // this executable's operator new is already replaced by another benchmark file, and every
 // operator new ends in one of these.
 
-#include "PerfLogger.h"
+#include "basictools/PerfLogger.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 
 #include "BenchAllocationCounter.h"
 
-#include "Log.h"
-#include "Params/ParameterDescriptors.h"
+#include "basictools/Log.h"
+#include "wrapperlib/src/Params/ParameterDescriptors.h"
 
 #include <benchmark/benchmark.h>
 

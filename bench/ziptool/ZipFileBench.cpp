@@ -1,5 +1,5 @@
 #include "HeapPeak.h"
-#include "ZipFile.h"
+#include "ziptool/src/ZipFile.h"
 
 #include <Poco/DateTime.h>
 #include <Poco/Path.h>

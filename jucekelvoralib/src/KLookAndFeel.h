@@ -3,7 +3,7 @@
 // The library's look and feel, one per process, installed as the default by the first
 // plug-in instance and deleted by the last. It draws nothing until the drawing layer comes.
 
-#include "Singleton.h"
+#include "basictools/Singleton.h"
 
 namespace JuceKelvoraLib
 {

@@ -1,4 +1,4 @@
-#include "Vst2Wrapper.h"
+#include "platform/vst2/Vst2Wrapper.h"
 
 #include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/vst/ivstunits.h"

@@ -4,7 +4,7 @@
 // effect record, the wrapper translates to the instance's component, processor and
 // controller. The wrapper lives until the host's close call, which deletes it.
 
-#include "Vst2Interface.h"
+#include "platform/vst2/Vst2Interface.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/base/smartpointer.h"

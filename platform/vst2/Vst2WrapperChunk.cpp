@@ -1,7 +1,7 @@
 // The VST2 chunk: two little-endian 64-bit lengths, then the component's state and the
 // controller's state. A part whose getState fails is stored empty.
 
-#include "Vst2Wrapper.h"
+#include "platform/vst2/Vst2Wrapper.h"
 
 #include "public.sdk/source/common/memorystream.h"
 

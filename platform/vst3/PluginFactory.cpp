@@ -1,4 +1,4 @@
-#include "PluginFactory.h"
+#include "platform/vst3/PluginFactory.h"
 
 #include <cstring>
 #include <new>

@@ -1,7 +1,7 @@
-#include "VexoController.h"
+#include "src/controller/VexoController.h"
 
-#include "VST3/ControllerCreation.h"
-#include "actions/VexoActionFactory.h"
+#include "wrapperlib/src/VST3/ControllerCreation.h"
+#include "wrapperlib/src/actions/VexoActionFactory.h"
 
 namespace Vexo
 {

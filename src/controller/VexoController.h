@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
 #include "pluginterfaces/base/funknown.h"
 

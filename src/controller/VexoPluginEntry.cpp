@@ -1,10 +1,10 @@
 // The plug-in binary's exported entry points besides the module entry: the VST3 factory and
 // the VST2 entry, both over the product's controller.
 
-#include "VexoController.h"
+#include "src/controller/VexoController.h"
 
-#include "VST3/ProcessFactory.h"
-#include "VST3/Vst2Entry.h"
+#include "wrapperlib/src/VST3/ProcessFactory.h"
+#include "wrapperlib/src/VST3/Vst2Entry.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 

@@ -1,5 +1,5 @@
-#include "DynamicLibrary.h"
-#include "PathTools.h"
+#include "basictools/DynamicLibrary.h"
+#include "basictools/PathTools.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "CoreTestSupport.h"
 
-#include "Assert.h"
-#include "Exception.h"
+#include "basictools/Assert.h"
+#include "basictools/Exception.h"
 
 #include <regex>
 #include <stdexcept>

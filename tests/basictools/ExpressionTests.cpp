@@ -1,6 +1,6 @@
-#include "Expression.h"
+#include "basictools/Expression.h"
 
-#include "Exception.h"
+#include "basictools/Exception.h"
 
 #include <gtest/gtest.h>
 

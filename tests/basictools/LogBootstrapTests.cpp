@@ -1,6 +1,6 @@
 #include "CoreTestSupport.h"
-#include "LogBootstrap.h"
-#include "Resources.h"
+#include "basictools/LogBootstrap.h"
+#include "basictools/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "CoreTestSupport.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <filesystem>
 #include <regex>

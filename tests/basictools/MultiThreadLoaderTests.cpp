@@ -1,4 +1,4 @@
-#include "MultiThreadLoader.h"
+#include "basictools/MultiThreadLoader.h"
 
 #include "CoreTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "CoreTestSupport.h"
 
-#include "PathTools.h"
+#include "basictools/PathTools.h"
 
 #include <unistd.h>
 

@@ -4,8 +4,8 @@
 // temporary resources folder, and no report thread unless a test asks for one.
 
 #include "CoreTestSupport.h"
-#include "PerfLogger.h"
-#include "Resources.h"
+#include "basictools/PerfLogger.h"
+#include "basictools/Resources.h"
 
 #include <gtest/gtest.h>
 

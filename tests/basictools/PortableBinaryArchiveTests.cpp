@@ -1,5 +1,5 @@
-#include "portable_binary_iarchive.h"
-#include "portable_binary_oarchive.h"
+#include "basictools/portable_binary_iarchive.h"
+#include "basictools/portable_binary_oarchive.h"
 
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/export.hpp>

@@ -1,5 +1,5 @@
 #include "CoreTestSupport.h"
-#include "Resources.h"
+#include "basictools/Resources.h"
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>

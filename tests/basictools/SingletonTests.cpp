@@ -1,4 +1,4 @@
-#include "Singleton.h"
+#include "basictools/Singleton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "CoreTestSupport.h"
-#include "Resources.h"
-#include "SndfileHandle.h"
-#include "SndfileLibrary.h"
+#include "basictools/Resources.h"
+#include "basictools/SndfileHandle.h"
+#include "basictools/SndfileLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "StringUtils.h"
+#include "basictools/StringUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "CoreTestSupport.h"
 
-#include "Timing.h"
+#include "basictools/Timing.h"
 
 #include <regex>
 

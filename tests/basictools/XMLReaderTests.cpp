@@ -1,7 +1,7 @@
-#include "XMLReader.h"
+#include "basictools/XMLReader.h"
 
 #include "CoreTestSupport.h"
-#include "Exception.h"
+#include "basictools/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "XmlTools.h"
+#include "basictools/XmlTools.h"
 
-#include "Exception.h"
+#include "basictools/Exception.h"
 #include "CoreTestSupport.h"
 
 #include <gtest/gtest.h>

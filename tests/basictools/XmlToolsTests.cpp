@@ -1,7 +1,7 @@
-#include "XmlTools.h"
+#include "basictools/XmlTools.h"
 
-#include "Exception.h"
-#include "XmlPrinter.h"
+#include "basictools/Exception.h"
+#include "basictools/XmlPrinter.h"
 
 #include <gtest/gtest.h>
 

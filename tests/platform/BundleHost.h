@@ -6,7 +6,7 @@
 #include "pluginterfaces/base/ipluginbase.h"
 #include "base/source/fstring.h"
 
-#include "vst2/Vst2Interface.h"
+#include "platform/vst2/Vst2Interface.h"
 
 #include "CoreTestSupport.h"
 

@@ -1,7 +1,7 @@
 // The plug-in factory: its records in both text forms, instance creation and its life.
 #include <gtest/gtest.h>
 
-#include "vst3/PluginFactory.h"
+#include "platform/vst3/PluginFactory.h"
 
 #include "base/source/fobject.h"
 #include "base/source/fstring.h"

@@ -1,7 +1,7 @@
 // The single object a host meets as component, processor and controller.
 #include <gtest/gtest.h>
 
-#include "vst3/SingleComponentEffect.h"
+#include "platform/vst3/SingleComponentEffect.h"
 
 #include "pluginterfaces/base/ustring.h"
 

@@ -4,8 +4,8 @@
 // time, its factory and processor, a recording handler, and processor data blocks over owned
 // buffers.
 
-#include "DynamicLibrary.h"
-#include "KelvoraProcessor/ProcessorContract.h"
+#include "basictools/DynamicLibrary.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorContract.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // Hermetic surroundings for the logger, path and singleton tests: a temporary folder,
 // environment variables and std::cout restored afterwards, a recording log sink.
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <gtest/gtest.h>
 

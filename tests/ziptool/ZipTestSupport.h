@@ -2,8 +2,8 @@
 
 // Archives built in memory, byte patches and Poco Zip as an independent reader and writer.
 
-#include "Exception.h"
-#include "ZipFile.h"
+#include "basictools/Exception.h"
+#include "ziptool/src/ZipFile.h"
 
 #include <Poco/DateTime.h>
 #include <Poco/Path.h>

@@ -1,4 +1,4 @@
-#include "Crc32.h"
+#include "ziptool/src/Crc32.h"
 
 #include <array>
 

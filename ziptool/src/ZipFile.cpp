@@ -1,8 +1,8 @@
-#include "ZipFile.h"
+#include "ziptool/src/ZipFile.h"
 
-#include "Crc32.h"
-#include "Log.h"
-#include "ZipFormat.h"
+#include "ziptool/src/Crc32.h"
+#include "basictools/Log.h"
+#include "ziptool/src/ZipFormat.h"
 
 #include <ctime>
 

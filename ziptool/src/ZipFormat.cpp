@@ -1,7 +1,7 @@
-#include "ZipFormat.h"
+#include "ziptool/src/ZipFormat.h"
 
-#include "Exception.h"
-#include "Log.h"
+#include "basictools/Exception.h"
+#include "basictools/Log.h"
 
 namespace ZipTool
 {

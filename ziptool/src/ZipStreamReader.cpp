@@ -1,4 +1,4 @@
-#include "ZipStreamReader.h"
+#include "ziptool/src/ZipStreamReader.h"
 
 namespace ZipTool
 {

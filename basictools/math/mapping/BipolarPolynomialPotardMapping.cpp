@@ -1,6 +1,6 @@
-#include "math/mapping/BipolarPolynomialPotardMapping.h"
+#include "basictools/math/mapping/BipolarPolynomialPotardMapping.h"
 
-#include "math/mapping/VectorMath.h"
+#include "basictools/math/mapping/VectorMath.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "math/mapping/IPotardMapping.h"
-#include "math/mapping/PolynomialPotardMapping.h"
+#include "basictools/math/mapping/IPotardMapping.h"
+#include "basictools/math/mapping/PolynomialPotardMapping.h"
 
 namespace Kelvora::MappingTools
 {

@@ -1,6 +1,6 @@
-#include "math/mapping/ExponentialPotardMapping.h"
+#include "basictools/math/mapping/ExponentialPotardMapping.h"
 
-#include "math/mapping/VectorMath.h"
+#include "basictools/math/mapping/VectorMath.h"
 
 #include <cmath>
 

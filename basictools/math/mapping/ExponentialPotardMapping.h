@@ -1,6 +1,6 @@
 #pragma once
 
-#include "math/mapping/IPotardMapping.h"
+#include "basictools/math/mapping/IPotardMapping.h"
 
 namespace Kelvora::MappingTools
 {

@@ -1,6 +1,6 @@
-#include "math/mapping/HarmonicMapping.h"
+#include "basictools/math/mapping/HarmonicMapping.h"
 
-#include "math/mapping/VectorMath.h"
+#include "basictools/math/mapping/VectorMath.h"
 
 namespace Kelvora::MappingTools
 {

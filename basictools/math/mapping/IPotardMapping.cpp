@@ -1,4 +1,4 @@
-#include "math/mapping/IPotardMapping.h"
+#include "basictools/math/mapping/IPotardMapping.h"
 
 namespace Kelvora::MappingTools
 {

@@ -1,6 +1,6 @@
-#include "math/mapping/InversePotardMapping.h"
+#include "basictools/math/mapping/InversePotardMapping.h"
 
-#include "Exception.h"
+#include "basictools/Exception.h"
 
 namespace Kelvora::MappingTools
 {

@@ -1,6 +1,6 @@
-#include "math/mapping/LinearPotardMapping.h"
+#include "basictools/math/mapping/LinearPotardMapping.h"
 
-#include "math/mapping/VectorMath.h"
+#include "basictools/math/mapping/VectorMath.h"
 
 namespace Kelvora::MappingTools
 {

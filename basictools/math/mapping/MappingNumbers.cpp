@@ -1,4 +1,4 @@
-#include "math/mapping/MappingNumbers.h"
+#include "basictools/math/mapping/MappingNumbers.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,8 +1,8 @@
-#include "math/mapping/MappingReader.h"
+#include "basictools/math/mapping/MappingReader.h"
 
-#include "Exception.h"
-#include "math/mapping/MappingNumbers.h"
-#include "math/mapping/PotardMappingUtils.h"
+#include "basictools/Exception.h"
+#include "basictools/math/mapping/MappingNumbers.h"
+#include "basictools/math/mapping/PotardMappingUtils.h"
 
 #include <vector>
 

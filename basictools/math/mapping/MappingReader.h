@@ -1,7 +1,7 @@
 #pragma once
 
-#include "XmlTools.h"
-#include "math/mapping/PotardMapping.h"
+#include "basictools/XmlTools.h"
+#include "basictools/math/mapping/PotardMapping.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "math/mapping/NamedCurveRegistry.h"
+#include "basictools/math/mapping/NamedCurveRegistry.h"
 
 namespace Kelvora::MappingTools
 {

@@ -1,4 +1,4 @@
-#include "math/mapping/PiecewiseLinearPotardMapping.h"
+#include "basictools/math/mapping/PiecewiseLinearPotardMapping.h"
 
 namespace Kelvora::MappingTools
 {

@@ -1,6 +1,6 @@
-#include "math/mapping/PolynomialPotardMapping.h"
+#include "basictools/math/mapping/PolynomialPotardMapping.h"
 
-#include "math/mapping/VectorMath.h"
+#include "basictools/math/mapping/VectorMath.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "math/mapping/PotardMapping.h"
+#include "basictools/math/mapping/PotardMapping.h"
 
-#include "math/mapping/PotardMappingCache.h"
+#include "basictools/math/mapping/PotardMappingCache.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "math/mapping/PotardMappingCache.h"
+#include "basictools/math/mapping/PotardMappingCache.h"
 
-#include "math/mapping/PotardMappingUtils.h"
+#include "basictools/math/mapping/PotardMappingUtils.h"
 
 #include <cstring>
 

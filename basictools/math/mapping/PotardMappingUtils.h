@@ -1,8 +1,8 @@
 #pragma once
 
-#include "math/mapping/IPotardMapping.h"
-#include "math/mapping/PotardMapping.h"
-#include "math/mapping/TablePotardMapping.h"
+#include "basictools/math/mapping/IPotardMapping.h"
+#include "basictools/math/mapping/PotardMapping.h"
+#include "basictools/math/mapping/TablePotardMapping.h"
 
 #include <cstdint>
 #include <memory>

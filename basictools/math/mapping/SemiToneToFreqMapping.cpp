@@ -1,4 +1,4 @@
-#include "math/mapping/SemiToneToFreqMapping.h"
+#include "basictools/math/mapping/SemiToneToFreqMapping.h"
 
 #include <cmath>
 

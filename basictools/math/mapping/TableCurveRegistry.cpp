@@ -1,4 +1,4 @@
-#include "math/mapping/TableCurveRegistry.h"
+#include "basictools/math/mapping/TableCurveRegistry.h"
 
 namespace Kelvora::MappingTools
 {

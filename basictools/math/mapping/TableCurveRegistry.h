@@ -1,6 +1,6 @@
 #pragma once
 
-#include "math/mapping/TablePotardMapping.h"
+#include "basictools/math/mapping/TablePotardMapping.h"
 
 #include <memory>
 #include <mutex>

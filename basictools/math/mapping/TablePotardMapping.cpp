@@ -1,6 +1,6 @@
-#include "math/mapping/TablePotardMapping.h"
+#include "basictools/math/mapping/TablePotardMapping.h"
 
-#include "math/mapping/VectorMath.h"
+#include "basictools/math/mapping/VectorMath.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "math/mapping/TimeTableMapping.h"
+#include "basictools/math/mapping/TimeTableMapping.h"
 
 #include <cstdint>
 

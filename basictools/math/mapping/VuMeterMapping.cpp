@@ -1,4 +1,4 @@
-#include "math/mapping/VuMeterMapping.h"
+#include "basictools/math/mapping/VuMeterMapping.h"
 
 #include <cmath>
 

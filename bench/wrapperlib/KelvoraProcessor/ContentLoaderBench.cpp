@@ -1,5 +1,5 @@
-#include "KelvoraProcessor/ContentLoader.h"
-#include "KelvoraProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorDescriptors.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,15 +3,15 @@
 // worker), a chord held; and one 20 ms drain tick of full output rings. "allocations"
 // counts the heap allocations of 1000 blocks outside the timed loop (must stay 0).
 
-#include "KelvoraProcessor/ContentLoader.h"
-#include "KelvoraProcessor/IParametersModifier.h"
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "KelvoraProcessor/PlugInsMixer.h"
-#include "KelvoraProcessor/ProcessDataManager.h"
-#include "KelvoraProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
+#include "wrapperlib/src/KelvoraProcessor/IParametersModifier.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorDescriptors.h"
 
 #include "ProcessorBenchAllocations.h"
-#include "Resources.h"
+#include "basictools/Resources.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstprocesscontext.h>

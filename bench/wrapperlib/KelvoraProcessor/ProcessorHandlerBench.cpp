@@ -3,7 +3,7 @@
 // the heap allocations that 1000 blocks made outside the timed loop (must stay 0; -1 when the
 // counter could not see allocations).
 
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
 #include "ProcessorBenchAllocations.h"
 

@@ -3,7 +3,7 @@
 // 0), counted in a run of their own outside the timed loop. -1 means the counter could not
 // be installed (another file of this executable replaces operator new).
 
-#include "KelvoraProcessor/Rebufferizer.h"
+#include "wrapperlib/src/KelvoraProcessor/Rebufferizer.h"
 
 #include <benchmark/benchmark.h>
 

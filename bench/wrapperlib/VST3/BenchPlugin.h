@@ -4,13 +4,13 @@
 // description with 2000 extra host parameters, installed in a temporary bundle, initialised in
 // process with an audio thread playing 512-sample blocks, as in a host.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "KelvoraProcessor/ProcessorDescriptors.h"
-#include "Params/InstrumentParamDesc.h"
-#include "Preset/IPresetManager.h"
-#include "Log.h"
-#include "Resources.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "basictools/Log.h"
+#include "basictools/Resources.h"
 
 #include "base/source/fobject.h"
 #include "pluginterfaces/base/ibstream.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "math/mapping/PotardMapping.h"
+#include "basictools/math/mapping/PotardMapping.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DeclarativeUI/IParameterController.h"
-#include "Midi/MidiAssignable.h"
+#include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
+#include "jucekelvoralib/src/Midi/MidiAssignable.h"
 
-#include "Exception.h"
-#include "Log.h"
+#include "basictools/Exception.h"
+#include "basictools/Log.h"
 
 #include <cstdint>
 #include <string>

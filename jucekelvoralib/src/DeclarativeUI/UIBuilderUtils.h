@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 
-#include "XmlTools.h"
+#include "basictools/XmlTools.h"
 
 #include <cstring>
 #include <functional>

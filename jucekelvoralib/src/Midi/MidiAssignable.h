@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IParameterController.h"
+#include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 
 #include <cstdint>
 

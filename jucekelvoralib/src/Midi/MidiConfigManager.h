@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Midi/IMidiAssignmentManager.h"
+#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "Preset/FactoryPresetFixups.h"
+#include "jucekelvoralib/src/Preset/FactoryPresetFixups.h"
 
-#include "Preset/PresetParamAccess.h"
+#include "jucekelvoralib/src/Preset/PresetParamAccess.h"
 
 namespace JuceKelvoraLib
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 
 #include <string>
 

@@ -1,15 +1,15 @@
-#include "Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
 
-#include "Preset/IPresetManagerMessageListener.h"
-#include "Preset/IPresetParamWrapper.h"
-#include "Preset/InstrumentCatalogue.h"
-#include "Preset/PresetFolders.h"
-#include "Preset/PresetNaming.h"
-#include "Preset/PresetSlotValues.h"
-#include "Preset/SlotConversions.h"
-#include "PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetManagerMessageListener.h"
+#include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/PresetSlotValues.h"
+#include "jucekelvoralib/src/Preset/SlotConversions.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
-#include "Exception.h"
+#include "basictools/Exception.h"
 
 #include <stdexcept>
 

@@ -7,7 +7,7 @@
 // and connects the virtual operations to the controller; the neutral defaults here serve a
 // manager without a controller.
 
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,14 +1,14 @@
 // Turning the edited preset between Single and Multi, and the temporary preset files that
 // dragging a preset out of the editor writes.
 
-#include "Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
 
-#include "Preset/IPresetParamWrapper.h"
-#include "Preset/PresetFile.h"
-#include "Preset/PresetFileLog.h"
-#include "Preset/PresetLoadingScope.h"
-#include "Preset/PresetPathRules.h"
-#include "Preset/SlotConversions.h"
+#include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/PresetFileLog.h"
+#include "jucekelvoralib/src/Preset/PresetLoadingScope.h"
+#include "jucekelvoralib/src/Preset/PresetPathRules.h"
+#include "jucekelvoralib/src/Preset/SlotConversions.h"
 
 namespace JuceKelvoraLib
 {

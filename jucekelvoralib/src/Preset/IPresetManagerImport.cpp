@@ -1,12 +1,12 @@
 // Adding imported presets to the database under a pack and names that are still free.
 
-#include "Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
 
-#include "Preset/IPresetParamWrapper.h"
-#include "Preset/PresetFileLog.h"
-#include "Preset/PresetFileSave.h"
-#include "Preset/PresetSlotValues.h"
-#include "PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
+#include "jucekelvoralib/src/Preset/PresetFileLog.h"
+#include "jucekelvoralib/src/Preset/PresetFileSave.h"
+#include "jucekelvoralib/src/Preset/PresetSlotValues.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
 #include <algorithm>
 

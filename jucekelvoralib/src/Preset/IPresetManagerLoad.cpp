@@ -1,19 +1,19 @@
 // Loading presets into the parameters, saving them from the parameters, and the captures
 // and single copies the editor and the multi loader use.
 
-#include "Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
 
-#include "Preset/IPresetParamWrapper.h"
-#include "Preset/InstrumentCatalogue.h"
-#include "Preset/PresetFile.h"
-#include "Preset/PresetFileLog.h"
-#include "Preset/PresetFileSave.h"
-#include "Preset/PresetLoadingScope.h"
-#include "Preset/PresetSlotValues.h"
-#include "Preset/SlotConversions.h"
-#include "PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/PresetFileLog.h"
+#include "jucekelvoralib/src/Preset/PresetFileSave.h"
+#include "jucekelvoralib/src/Preset/PresetLoadingScope.h"
+#include "jucekelvoralib/src/Preset/PresetSlotValues.h"
+#include "jucekelvoralib/src/Preset/SlotConversions.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
-#include "Timing.h"
+#include "basictools/Timing.h"
 
 namespace JuceKelvoraLib
 {

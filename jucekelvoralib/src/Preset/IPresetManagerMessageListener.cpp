@@ -1,6 +1,6 @@
-#include "Preset/IPresetManagerMessageListener.h"
+#include "jucekelvoralib/src/Preset/IPresetManagerMessageListener.h"
 
-#include "Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
 
 namespace JuceKelvoraLib
 {

@@ -5,7 +5,7 @@
 // through it. Every operation runs on the message thread; the selected mode holds until
 // the next mode operation, so a load and a capture must not interleave.
 
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <string>
 #include <vector>

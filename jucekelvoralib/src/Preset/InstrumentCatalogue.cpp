@@ -1,4 +1,4 @@
-#include "Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 
 namespace JuceKelvoraLib
 {

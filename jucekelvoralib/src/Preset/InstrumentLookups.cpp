@@ -1,6 +1,6 @@
-#include "Preset/InstrumentLookups.h"
+#include "jucekelvoralib/src/Preset/InstrumentLookups.h"
 
-#include "Preset/PresetVocabulary.h"
+#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
-#include "Preset/LegacyPresetTypes.h"
+#include "jucekelvoralib/src/Preset/LegacyPresetTypes.h"
 
-#include "Preset/PresetData.h"
-#include "Preset/PresetVocabulary.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
 
 #include <algorithm>
 #include <cctype>

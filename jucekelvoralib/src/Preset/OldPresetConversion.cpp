@@ -1,11 +1,11 @@
-#include "Preset/OldPresetConversion.h"
+#include "jucekelvoralib/src/Preset/OldPresetConversion.h"
 
-#include "Preset/FactoryPresetFixups.h"
-#include "Preset/LegacyPresetTypes.h"
-#include "Preset/MappedParameterBytes.h"
-#include "Preset/PartParameterPrefix.h"
-#include "Preset/PresetData.h"
-#include "Preset/PresetParamAccess.h"
+#include "jucekelvoralib/src/Preset/FactoryPresetFixups.h"
+#include "jucekelvoralib/src/Preset/LegacyPresetTypes.h"
+#include "jucekelvoralib/src/Preset/MappedParameterBytes.h"
+#include "jucekelvoralib/src/Preset/PartParameterPrefix.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetParamAccess.h"
 
 #include <algorithm>
 #include <cmath>

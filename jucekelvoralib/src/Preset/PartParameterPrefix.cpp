@@ -1,7 +1,7 @@
-#include "Preset/PartParameterPrefix.h"
+#include "jucekelvoralib/src/Preset/PartParameterPrefix.h"
 
-#include "Preset/InstrumentCatalogue.h"
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 namespace JuceKelvoraLib
 {

@@ -1,7 +1,7 @@
-#include "Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/PresetArchive.h"
 
-#include "Preset/PresetSerialization.h"
-#include "Preset/PresetTextArchive.h"
+#include "jucekelvoralib/src/Preset/PresetSerialization.h"
+#include "jucekelvoralib/src/Preset/PresetTextArchive.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/vector.hpp>

@@ -8,7 +8,7 @@
 // std::runtime_error for a class version that is too high or a length beyond the stream, and
 // the number conversion errors of the metadata. A record that fails half-way is partly read.
 
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <istream>
 #include <ostream>

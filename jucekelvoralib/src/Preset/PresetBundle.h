@@ -4,7 +4,7 @@
 // archive and, when the preset needs them, its additional files (samples). The whole bundle
 // lives in memory during one call.
 
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <functional>
 #include <string>

@@ -1,13 +1,13 @@
-#include "Preset/PresetBundle.h"
+#include "jucekelvoralib/src/Preset/PresetBundle.h"
 
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetBundleFiles.h"
-#include "Preset/PresetFile.h"
-#include "Preset/SlotConversions.h"
+#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/PresetBundleFiles.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/SlotConversions.h"
 
-#include "AtomicFileWriter.h"
-#include "Log.h"
-#include "ZipFile.h"
+#include "basictools/AtomicFileWriter.h"
+#include "basictools/Log.h"
+#include "ziptool/src/ZipFile.h"
 
 #include <atomic>
 #include <filesystem>

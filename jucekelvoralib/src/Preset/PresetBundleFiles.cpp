@@ -1,7 +1,7 @@
-#include "Preset/PresetBundleFiles.h"
+#include "jucekelvoralib/src/Preset/PresetBundleFiles.h"
 
-#include "Preset/PresetFile.h"
-#include "Preset/PresetPathRules.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/PresetPathRules.h"
 
 #include <filesystem>
 #include <fstream>

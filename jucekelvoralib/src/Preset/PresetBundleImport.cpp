@@ -1,11 +1,11 @@
-#include "Preset/PresetBundle.h"
+#include "jucekelvoralib/src/Preset/PresetBundle.h"
 
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetBundleFiles.h"
+#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/PresetBundleFiles.h"
 
-#include "AtomicFileWriter.h"
-#include "Log.h"
-#include "ZipFile.h"
+#include "basictools/AtomicFileWriter.h"
+#include "basictools/Log.h"
+#include "ziptool/src/ZipFile.h"
 
 #include <exception>
 #include <filesystem>

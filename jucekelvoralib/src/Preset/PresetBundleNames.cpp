@@ -1,7 +1,7 @@
-#include "Preset/PresetBundle.h"
+#include "jucekelvoralib/src/Preset/PresetBundle.h"
 
-#include "Preset/InstrumentCatalogue.h"
-#include "Preset/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetNaming.h"
 
 #include <stdexcept>
 

@@ -2,10 +2,10 @@
 // reading takes what the archive's class version holds and leaves every other member as it
 // was.
 
-#include "Preset/PresetMetadata.h"
-#include "Preset/PresetNaming.h"
-#include "Preset/PresetSerialization.h"
-#include "Preset/PresetTextArchive.h"
+#include "jucekelvoralib/src/Preset/PresetMetadata.h"
+#include "jucekelvoralib/src/Preset/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/PresetSerialization.h"
+#include "jucekelvoralib/src/Preset/PresetTextArchive.h"
 
 #include <boost/serialization/collection_size_type.hpp>
 #include <boost/serialization/item_version_type.hpp>

@@ -1,15 +1,15 @@
-#include "Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
 
-#include "Preset/LegacyPresetTypes.h"
-#include "Preset/OldPresetConversion.h"
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetFileLog.h"
-#include "Preset/PresetFileWrite.h"
-#include "Preset/PresetInfoFile.h"
-#include "Preset/PresetNaming.h"
-#include "Preset/PresetPathRules.h"
+#include "jucekelvoralib/src/Preset/LegacyPresetTypes.h"
+#include "jucekelvoralib/src/Preset/OldPresetConversion.h"
+#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/PresetFileLog.h"
+#include "jucekelvoralib/src/Preset/PresetFileWrite.h"
+#include "jucekelvoralib/src/Preset/PresetInfoFile.h"
+#include "jucekelvoralib/src/Preset/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/PresetPathRules.h"
 
-#include "PathTools.h"
+#include "basictools/PathTools.h"
 
 #include <filesystem>
 #include <fstream>

@@ -3,7 +3,7 @@
 // Preset files: writing with a read-back proof, reading with the load-time fix-ups, the
 // fast identity read of library scans, and the place of a preset in the preset tree.
 
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <functional>
 #include <istream>

@@ -3,7 +3,7 @@
 // Log helpers shared by the preset file operations: category "preset", the
 // "Unit:line [ Operation ] " header and the quoted path form.
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
-#include "Preset/PresetFileSave.h"
+#include "jucekelvoralib/src/Preset/PresetFileSave.h"
 
-#include "Preset/InstrumentCatalogue.h"
-#include "Preset/PresetFile.h"
-#include "Preset/PresetFileLog.h"
-#include "Preset/PresetLogText.h"
-#include "Preset/PresetPathRules.h"
-#include "Preset/SlotConversions.h"
-#include "PresetBrowser/IPlaylistController.h"
-#include "PresetBrowser/IPresetDatabaseFiles.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/PresetFileLog.h"
+#include "jucekelvoralib/src/Preset/PresetLogText.h"
+#include "jucekelvoralib/src/Preset/PresetPathRules.h"
+#include "jucekelvoralib/src/Preset/SlotConversions.h"
+#include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetDatabaseFiles.h"
 
 namespace JuceKelvoraLib
 {

@@ -3,7 +3,7 @@
 // Saving a preset into the preset tree on behalf of the preset manager, and registering the
 // file with the preset browser.
 
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <cstdint>
 #include <functional>

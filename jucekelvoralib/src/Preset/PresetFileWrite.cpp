@@ -1,10 +1,10 @@
-#include "Preset/PresetFileWrite.h"
+#include "jucekelvoralib/src/Preset/PresetFileWrite.h"
 
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetFileLog.h"
-#include "Preset/PresetLogText.h"
+#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/PresetFileLog.h"
+#include "jucekelvoralib/src/Preset/PresetLogText.h"
 
-#include "PathTools.h"
+#include "basictools/PathTools.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
 
 #include <functional>
 #include <string>

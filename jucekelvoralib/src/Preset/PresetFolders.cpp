@@ -1,13 +1,13 @@
-#include "Preset/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/PresetFolders.h"
 
-#include "Preset/InstrumentCatalogue.h"
-#include "Preset/PresetFile.h"
-#include "Preset/PresetFileLog.h"
-#include "Preset/PresetPathRules.h"
-#include "PresetBrowser/IPresetDatabaseFiles.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/PresetFileLog.h"
+#include "jucekelvoralib/src/Preset/PresetPathRules.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetDatabaseFiles.h"
 
-#include "PathTools.h"
-#include "Resources.h"
+#include "basictools/PathTools.h"
+#include "basictools/Resources.h"
 
 #include <filesystem>
 #include <fstream>

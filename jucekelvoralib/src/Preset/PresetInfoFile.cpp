@@ -1,7 +1,7 @@
-#include "Preset/PresetInfoFile.h"
+#include "jucekelvoralib/src/Preset/PresetInfoFile.h"
 
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/PresetNaming.h"
 
 #include <exception>
 #include <fstream>

@@ -3,7 +3,7 @@
 // The ".info" side file of a factory preset: the user's favourite mark, kept outside the
 // read-only factory file in the "FactoryEdit" tree.
 
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <filesystem>
 

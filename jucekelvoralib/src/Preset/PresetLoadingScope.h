@@ -3,7 +3,7 @@
 // Brackets a change of parameters with the manager's loading state, so that the state ends
 // also when the change throws.
 
-#include "Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
 
 namespace JuceKelvoraLib
 {

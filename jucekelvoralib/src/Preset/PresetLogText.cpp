@@ -1,9 +1,9 @@
-#include "Preset/PresetLogText.h"
+#include "jucekelvoralib/src/Preset/PresetLogText.h"
 
-#include "Preset/InstrumentCatalogue.h"
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
-#include "StringUtils.h"
+#include "basictools/StringUtils.h"
 
 namespace JuceKelvoraLib
 {

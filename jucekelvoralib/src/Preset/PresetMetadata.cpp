@@ -1,6 +1,6 @@
-#include "Preset/PresetMetadata.h"
+#include "jucekelvoralib/src/Preset/PresetMetadata.h"
 
-#include "StringUtils.h"
+#include "basictools/StringUtils.h"
 
 #include <algorithm>
 #include <string>

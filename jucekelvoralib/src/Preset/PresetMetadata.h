@@ -2,7 +2,7 @@
 
 // The identity members that travel as entries of its metadata map.
 
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <cstddef>
 

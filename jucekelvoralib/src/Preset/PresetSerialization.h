@@ -3,7 +3,7 @@
 // Class versions and tracking of the preset records, for the units that instantiate their
 // serialize functions. Everything else uses PresetArchive.h.
 
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <boost/serialization/level.hpp>
 #include <boost/serialization/tracking.hpp>

@@ -1,7 +1,7 @@
-#include "Preset/PresetSlotValues.h"
+#include "jucekelvoralib/src/Preset/PresetSlotValues.h"
 
-#include "Preset/IPresetParamWrapper.h"
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <algorithm>
 #include <cctype>

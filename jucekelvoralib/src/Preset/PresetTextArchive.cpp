@@ -1,4 +1,4 @@
-#include "Preset/PresetTextArchive.h"
+#include "jucekelvoralib/src/Preset/PresetTextArchive.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/impl/archive_serializer_map.ipp>

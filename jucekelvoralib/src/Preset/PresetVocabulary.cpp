@@ -1,4 +1,4 @@
-#include "Preset/PresetVocabulary.h"
+#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
 
 #include <algorithm>
 #include <cmath>

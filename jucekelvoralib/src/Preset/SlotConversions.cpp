@@ -1,12 +1,12 @@
-#include "Preset/SlotConversions.h"
+#include "jucekelvoralib/src/Preset/SlotConversions.h"
 
-#include "Preset/InstrumentCatalogue.h"
-#include "Preset/MappedParameterBytes.h"
-#include "Preset/PartParameterPrefix.h"
-#include "Preset/PresetData.h"
-#include "Preset/PresetLogText.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/MappedParameterBytes.h"
+#include "jucekelvoralib/src/Preset/PartParameterPrefix.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetLogText.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 namespace JuceKelvoraLib
 {

@@ -1,6 +1,6 @@
-#include "Preset/SysExPresetNaming.h"
+#include "jucekelvoralib/src/Preset/SysExPresetNaming.h"
 
-#include "Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 
 #include <filesystem>
 

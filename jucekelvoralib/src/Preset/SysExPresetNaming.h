@@ -2,7 +2,7 @@
 
 // The identity a preset decoded from a SysEx bank gets before it goes into the database.
 
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <cstddef>
 #include <string>

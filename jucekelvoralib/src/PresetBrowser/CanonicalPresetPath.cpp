@@ -1,4 +1,4 @@
-#include "PresetBrowser/CanonicalPresetPath.h"
+#include "jucekelvoralib/src/PresetBrowser/CanonicalPresetPath.h"
 
 #include <filesystem>
 #include <system_error>

@@ -3,7 +3,7 @@
 // The preset browser's controller until the browser and its database exist: it keeps the
 // database path and the instrument names it was made for, and starts nothing.
 
-#include "PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
 #include <string>
 #include <utility>

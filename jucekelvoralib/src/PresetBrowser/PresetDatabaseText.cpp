@@ -1,6 +1,6 @@
 // The text helpers of the preset database's statements.
 
-#include "PresetBrowser/IPresetDatabase.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetDatabase.h"
 
 namespace JuceKelvoraLib
 {

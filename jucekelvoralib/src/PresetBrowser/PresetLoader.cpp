@@ -1,18 +1,18 @@
 // The preset loader: prepares a preset file for the edited preset, then applies it.
 
-#include "PresetBrowser/PresetLoader.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
 
-#include "PresetBrowser/CanonicalPresetPath.h"
-#include "PresetBrowser/IPresetBrowserController.h"
-#include "PresetBrowser/IPresetDatabase.h"
+#include "jucekelvoralib/src/PresetBrowser/CanonicalPresetPath.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetDatabase.h"
 
-#include "Preset/IPresetManager.h"
-#include "Preset/InstrumentCatalogue.h"
-#include "Preset/OldPresetConversion.h"
-#include "Preset/PresetFile.h"
-#include "Preset/SlotConversions.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/OldPresetConversion.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/SlotConversions.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <chrono>
 #include <cstdio>

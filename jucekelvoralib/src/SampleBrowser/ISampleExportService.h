@@ -1,10 +1,10 @@
 #pragma once
 
-#include "SampleBrowser/SampleExportInfo.h"
+#include "jucekelvoralib/src/SampleBrowser/SampleExportInfo.h"
 
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
-#include "XmlTools.h"
+#include "basictools/XmlTools.h"
 
 #include <cstdint>
 #include <string>

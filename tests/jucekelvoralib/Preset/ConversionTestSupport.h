@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Preset/MappedParameterBytes.h"
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/MappedParameterBytes.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <map>
 #include <string>

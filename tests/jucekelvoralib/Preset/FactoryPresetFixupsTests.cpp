@@ -1,7 +1,7 @@
 #include "ConversionTestSupport.h"
 
-#include "Preset/FactoryPresetFixups.h"
-#include "Preset/OldPresetConversion.h"
+#include "jucekelvoralib/src/Preset/FactoryPresetFixups.h"
+#include "jucekelvoralib/src/Preset/OldPresetConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Preset/InstrumentCatalogue.h"
-#include "Preset/InstrumentLookups.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/InstrumentLookups.h"
 
 #include <gtest/gtest.h>
 

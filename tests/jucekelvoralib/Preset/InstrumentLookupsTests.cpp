@@ -1,4 +1,4 @@
-#include "Preset/InstrumentLookups.h"
+#include "jucekelvoralib/src/Preset/InstrumentLookups.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Preset/LegacyPresetTypes.h"
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/LegacyPresetTypes.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <gtest/gtest.h>
 

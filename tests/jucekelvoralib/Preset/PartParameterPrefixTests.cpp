@@ -1,5 +1,5 @@
-#include "Preset/PartParameterPrefix.h"
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PartParameterPrefix.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <gtest/gtest.h>
 

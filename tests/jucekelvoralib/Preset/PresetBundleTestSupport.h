@@ -6,10 +6,10 @@
 #include "CoreTestSupport.h"
 #include "PresetFileTestSupport.h"
 
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
-#include "ZipFile.h"
+#include "ziptool/src/ZipFile.h"
 
 #include <filesystem>
 #include <sstream>

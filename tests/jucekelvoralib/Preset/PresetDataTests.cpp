@@ -1,9 +1,9 @@
 #include "CoreTestSupport.h"
 #include "PresetRecordDump.h"
 
-#include "Preset/InstrumentCatalogue.h"
-#include "Preset/PresetData.h"
-#include "Preset/PresetVocabulary.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
 
 #include <gtest/gtest.h>
 

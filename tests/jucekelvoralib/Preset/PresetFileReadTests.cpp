@@ -1,7 +1,7 @@
 #include "PresetFileTestSupport.h"
 
-#include "Preset/PresetFile.h"
-#include "Preset/PresetInfoFile.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/PresetInfoFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "PresetFileTestSupport.h"
 
-#include "Preset/PresetFile.h"
-#include "Preset/PresetFileWrite.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/PresetFileWrite.h"
 
 #include <gtest/gtest.h>
 

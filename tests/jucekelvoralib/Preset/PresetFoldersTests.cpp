@@ -1,10 +1,10 @@
 #include "PresetFileTestSupport.h"
 
-#include "Preset/PresetFile.h"
-#include "Preset/PresetFolders.h"
-#include "PresetBrowser/IPresetDatabaseFiles.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetDatabaseFiles.h"
 
-#include "Resources.h"
+#include "basictools/Resources.h"
 
 #include <gtest/gtest.h>
 

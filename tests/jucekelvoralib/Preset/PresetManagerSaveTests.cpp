@@ -1,8 +1,8 @@
 #include "PresetManagerTestSupport.h"
 #include "PresetFileTestSupport.h"
 
-#include "Preset/InstrumentCatalogue.h"
-#include "Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "PresetManagerTestSupport.h"
 
-#include "Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 
-#include "Exception.h"
+#include "basictools/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // values with names, slots and singles, a manager that records the controller services it
 // is asked for, and a listener that records the events it receives.
 
-#include "Preset/IPresetManager.h"
-#include "Preset/IPresetParamWrapper.h"
-#include "PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

@@ -1,4 +1,4 @@
-#include "Preset/PresetPathRules.h"
+#include "jucekelvoralib/src/Preset/PresetPathRules.h"
 
 #include "CoreTestSupport.h"
 

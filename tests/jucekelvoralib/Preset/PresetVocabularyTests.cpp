@@ -1,5 +1,5 @@
-#include "Preset/PresetNaming.h"
-#include "Preset/PresetVocabulary.h"
+#include "jucekelvoralib/src/Preset/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ConversionTestSupport.h"
 #include "CoreTestSupport.h"
 
-#include "Preset/PresetLogText.h"
-#include "Preset/SlotConversions.h"
+#include "jucekelvoralib/src/Preset/PresetLogText.h"
+#include "jucekelvoralib/src/Preset/SlotConversions.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 
 #include "CoreTestSupport.h"
 
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetData.h"
-#include "PresetBrowser/IPresetBrowserController.h"
-#include "PresetBrowser/IPresetDatabase.h"
-#include "PresetBrowser/PresetLoader.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetDatabase.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
 
 #include <juce_events/juce_events.h>
 

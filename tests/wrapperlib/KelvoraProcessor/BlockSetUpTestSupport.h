@@ -4,7 +4,7 @@
 // runs processor id s with processor parameters 0..7) and a block with the mixer's pointer
 // arrays.
 
-#include "KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
 #include "HandlerTestSupport.h"
 #include "ProcessDataTestSupport.h"

@@ -1,7 +1,7 @@
 // Values from the message thread to the processors: straight to the handler before audio
 // starts, through the slot's rings afterwards; keyboard keys as notes.
 
-#include "KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
 #include "HandlerTestSupport.h"
 #include "ProcessDataTestSupport.h"

@@ -1,5 +1,5 @@
-#include "KelvoraProcessor/FeedbackDoubleBuffer.h"
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/FeedbackDoubleBuffer.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // Processor-handler tests: an in-process processor that records what the handler calls,
 // its factory, and a logger that records every category the handler writes to.
 
-#include "KelvoraProcessor/ProcessorContract.h"
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorContract.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
 #include "../Params/DescriptorTestSupport.h"
 

@@ -3,9 +3,9 @@
 // Description-loader tests: fresh registries, the resources folder in a temporary folder,
 // descriptions written there, and the description lines the loader logs.
 
-#include "KelvoraProcessor/ContentLoader.h"
-#include "KelvoraProcessor/ProcessorDescriptors.h"
-#include "Resources.h"
+#include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "basictools/Resources.h"
 
 #include "../Params/DescriptorTestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "ParamReadTestSupport.h"
 
-#include "math/mapping/PotardMapping.h"
+#include "basictools/math/mapping/PotardMapping.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "HandlerTestSupport.h"
 
-#include "KelvoraProcessor/MultiProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/MultiProcessorHandler.h"
 
 #include <gmock/gmock.h>
 

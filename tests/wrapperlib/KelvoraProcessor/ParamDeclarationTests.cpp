@@ -2,7 +2,7 @@
 
 #include "ParamReadTestSupport.h"
 
-#include "KelvoraProcessor/ParamAttributeText.h"
+#include "wrapperlib/src/KelvoraProcessor/ParamAttributeText.h"
 
 #include <cstring>
 

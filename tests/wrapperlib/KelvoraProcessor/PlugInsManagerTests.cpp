@@ -2,8 +2,8 @@
 // a slot bound to the processor's parameters.
 #include "LoaderTestSupport.h"
 
-#include "KelvoraProcessor/IParametersModifier.h"
-#include "KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/IParametersModifier.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
 
 #include <gmock/gmock.h>
 

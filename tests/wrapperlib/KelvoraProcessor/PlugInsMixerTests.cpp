@@ -4,10 +4,10 @@
 #include "ProcessDataTestSupport.h"
 #include "Vst3ProcessDataFakes.h"
 
-#include "KelvoraProcessor/IParametersModifier.h"
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "KelvoraProcessor/PlugInsMixer.h"
-#include "KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/IParametersModifier.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
 #include <gtest/gtest.h>
 

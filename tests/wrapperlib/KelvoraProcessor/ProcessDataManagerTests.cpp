@@ -1,6 +1,6 @@
 // The storage block's rings and the output-data pool, as the audio and message sides use them.
 
-#include "KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
 #include "HandlerTestSupport.h"
 

@@ -4,7 +4,7 @@
 
 #include "ProcessDataOutputTestSupport.h"
 
-#include "Params/IParamManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "ProcessDataOutputTestSupport.h"
 
-#include "Params/IParamManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // Fakes of the process-data manager's neighbours: a controller whose tables the test fills,
 // a mapping manager and MIDI learn that answer what the test sets, and handler slots.
 
-#include "KelvoraProcessor/ProcessDataSeams.h"
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataSeams.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
 #include <cstring>
 #include <map>

@@ -1,9 +1,9 @@
 // The processor library interface as the other side of the library boundary sees it: table
 // slots, the host's copies of the information record and the record presets.
 
-#include "KelvoraProcessor/ProcessorContract.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorContract.h"
 
-#include "DynamicLibrary.h"
+#include "basictools/DynamicLibrary.h"
 
 #include <gtest/gtest.h>
 

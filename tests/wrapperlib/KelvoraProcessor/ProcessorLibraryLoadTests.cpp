@@ -1,9 +1,9 @@
 // The processor libraries loaded the way the host loads them: dlopen from the installation.
 #include "HandlerTestSupport.h"
 
-#include "DynamicLibrary.h"
-#include "KelvoraProcessor/MultiProcessorHandler.h"
-#include "Resources.h"
+#include "basictools/DynamicLibrary.h"
+#include "wrapperlib/src/KelvoraProcessor/MultiProcessorHandler.h"
+#include "basictools/Resources.h"
 
 #include <gmock/gmock.h>
 

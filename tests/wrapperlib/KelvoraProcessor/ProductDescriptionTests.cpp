@@ -3,8 +3,8 @@
 
 #include "LoaderTestSupport.h"
 
-#include "DynamicLibrary.h"
-#include "KelvoraProcessor/ProcessorContract.h"
+#include "basictools/DynamicLibrary.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorContract.h"
 
 #include <map>
 

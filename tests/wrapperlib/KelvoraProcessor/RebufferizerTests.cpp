@@ -1,4 +1,4 @@
-#include "KelvoraProcessor/Rebufferizer.h"
+#include "wrapperlib/src/KelvoraProcessor/Rebufferizer.h"
 
 #include "CoreTestSupport.h"
 

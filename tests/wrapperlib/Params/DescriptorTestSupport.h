@@ -3,7 +3,7 @@
 // Descriptor tests: a fresh logger that records every line of the categories the tables
 // write to, a fresh process-wide table array, and small table builders.
 
-#include "Params/ParameterDescriptors.h"
+#include "wrapperlib/src/Params/ParameterDescriptors.h"
 
 #include "CoreTestSupport.h"
 

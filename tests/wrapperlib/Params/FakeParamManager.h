@@ -4,13 +4,13 @@
 // notifies as the controller does, hands out source numbers by the controller's counter
 // and records every edit call in one event list.
 
-#include "Params/BaseParameter.h"
-#include "Params/IParamManager.h"
-#include "Params/ParamId.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/ParamId.h"
 
-#include "Midi/IMidiAssignmentManager.h"
+#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
 
-#include "Assert.h"
+#include "basictools/Assert.h"
 
 #include <iomanip>
 #include <map>

@@ -1,5 +1,5 @@
-#include "Params/ParameterDescriptors.h"
-#include "Params/PartParameterPrefix.h"
+#include "wrapperlib/src/Params/ParameterDescriptors.h"
+#include "wrapperlib/src/Params/PartParameterPrefix.h"
 
 #include "DescriptorTestSupport.h"
 

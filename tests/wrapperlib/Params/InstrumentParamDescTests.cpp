@@ -1,7 +1,7 @@
-#include "Params/ParameterDescriptors.h"
+#include "wrapperlib/src/Params/ParameterDescriptors.h"
 
 #include "DescriptorTestSupport.h"
-#include "Exception.h"
+#include "basictools/Exception.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

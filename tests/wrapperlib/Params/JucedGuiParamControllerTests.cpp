@@ -1,11 +1,11 @@
 #include "FakeParamManager.h"
 #include "ParamTestSupport.h"
 
-#include "Params/InstrumentParamDescProxy.h"
-#include "Params/JucedGuiParamController.h"
-#include "Params/VstParam.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/JucedGuiParamController.h"
+#include "wrapperlib/src/Params/VstParam.h"
 
-#include "Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Params/ParamDescriptor.h"
-#include "Params/ParameterDescriptors.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/ParameterDescriptors.h"
 
 #include <gtest/gtest.h>
 

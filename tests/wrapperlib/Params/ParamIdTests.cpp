@@ -1,5 +1,5 @@
-#include "Params/ParamId.h"
-#include "Params/SlotParamValues.h"
+#include "wrapperlib/src/Params/ParamId.h"
+#include "wrapperlib/src/Params/SlotParamValues.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "DescriptorTestSupport.h"
 
-#include "Params/IParamListener.h"
+#include "wrapperlib/src/Params/IParamListener.h"
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 
 #include <functional>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Params/ParamValue.h"
+#include "wrapperlib/src/Params/ParamValue.h"
 
 #include "DescriptorTestSupport.h"
 

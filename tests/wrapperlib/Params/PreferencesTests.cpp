@@ -1,4 +1,4 @@
-#include "Params/Preferences.h"
+#include "wrapperlib/src/Params/Preferences.h"
 
 #include "CoreTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "ParamTestSupport.h"
 
-#include "Params/VstParam.h"
+#include "wrapperlib/src/Params/VstParam.h"
 
 #include <gtest/gtest.h>
 

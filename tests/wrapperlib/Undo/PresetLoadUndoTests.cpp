@@ -1,6 +1,6 @@
 #include "UndoTestSupport.h"
 
-#include "Undo/PresetUndoableChange.h"
+#include "wrapperlib/src/Undo/PresetUndoableChange.h"
 
 #include <gtest/gtest.h>
 

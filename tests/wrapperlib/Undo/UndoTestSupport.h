@@ -4,18 +4,18 @@
 // with a few parameters whose changes go through the recording road, and a preset manager
 // with a browser and a playlist that record what they are asked.
 
-#include "Undo/IUndoController.h"
-#include "Undo/ParamChangeRecorder.h"
-#include "Undo/PresetChangeRecorder.h"
-#include "Undo/UndoSystem.h"
+#include "wrapperlib/src/Undo/IUndoController.h"
+#include "wrapperlib/src/Undo/ParamChangeRecorder.h"
+#include "wrapperlib/src/Undo/PresetChangeRecorder.h"
+#include "wrapperlib/src/Undo/UndoSystem.h"
 
-#include "Params/InstrumentParamDescProxy.h"
-#include "Params/ParamDescriptor.h"
-#include "Params/ParameterDescriptors.h"
-#include "Params/VstParam.h"
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/IPlaylistController.h"
-#include "PresetBrowser/IPresetBrowserController.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/ParameterDescriptors.h"
+#include "wrapperlib/src/Params/VstParam.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
 #include "../Params/FakeParamManager.h"
 #include "CoreTestSupport.h"

@@ -1,7 +1,7 @@
 // Construction locates the description files named after the plug-in file.
 #include "ControllerTestSupport.h"
 
-#include "LogBootstrap.h"
+#include "basictools/LogBootstrap.h"
 
 #include <gmock/gmock.h>
 

@@ -2,10 +2,10 @@
 // any of its interfaces, and the process-wide services the last one releases.
 #include "ControllerTestSupport.h"
 
-#include "VST3/ControllerCreation.h"
+#include "wrapperlib/src/VST3/ControllerCreation.h"
 
-#include "LogBootstrap.h"
-#include "mididevices/UsbMidiDeviceManager.h"
+#include "basictools/LogBootstrap.h"
+#include "basictools/mididevices/UsbMidiDeviceManager.h"
 
 #include "public.sdk/source/common/pluginview.h"
 

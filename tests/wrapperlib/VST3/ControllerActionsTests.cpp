@@ -2,14 +2,14 @@
 // binding of its slots to the processors of the test installation.
 #include "ControllerTestSupport.h"
 
-#include "KelvoraProcessor/ContentLoader.h"
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "KelvoraProcessor/ProcessDataManager.h"
-#include "KelvoraProcessor/ProcessorDescriptors.h"
-#include "Params/InstrumentParamDesc.h"
-#include "Preset/InstrumentCatalogue.h"
-#include "actions/ParamLinked.h"
-#include "actions/ParamReseter.h"
+#include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "wrapperlib/src/actions/ParamLinked.h"
+#include "wrapperlib/src/actions/ParamReseter.h"
 
 #include <gmock/gmock.h>
 

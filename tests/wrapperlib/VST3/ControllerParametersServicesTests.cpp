@@ -2,7 +2,7 @@
 // entry for changes, the reads, the listener registration and the attribute setters.
 #include "ControllerParametersTestSupport.h"
 
-#include "VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
 #include <gmock/gmock.h>
 

@@ -7,9 +7,9 @@
 
 #include "../KelvoraProcessor/LoaderTestSupport.h"
 
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "Params/IParamListener.h"
-#include "Params/ParamId.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/ParamId.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // the lookup by id.
 #include "ControllerParametersTestSupport.h"
 
-#include "Params/InternalParam.h"
+#include "wrapperlib/src/Params/InternalParam.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // block; values set afterwards take the controller's own road to the processor.
 #include "ControllerParametersTestSupport.h"
 
-#include "KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
 #include <gmock/gmock.h>
 

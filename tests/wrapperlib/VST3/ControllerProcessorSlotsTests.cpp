@@ -2,9 +2,9 @@
 // parameters, the load road's slot locks and the binding of stream parameters.
 #include "ControllerParametersTestSupport.h"
 
-#include "Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
 
-#include "Exception.h"
+#include "basictools/Exception.h"
 
 #include <gmock/gmock.h>
 

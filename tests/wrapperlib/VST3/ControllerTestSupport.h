@@ -6,9 +6,9 @@
 
 #include "CoreTestSupport.h"
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "Resources.h"
+#include "basictools/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -82,11 +82,11 @@ protected:
 // preset applications are recorded, and whose reserved parameters and slot parameters the
 // test provides.
 
-#include "VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
-#include "Params/BaseParameter.h"
-#include "Params/IParamListener.h"
-#include "Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
 
 #include <juce_events/juce_events.h>
 

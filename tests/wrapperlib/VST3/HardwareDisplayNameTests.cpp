@@ -1,6 +1,6 @@
-#include "VST3/HardwareDisplayName.h"
+#include "wrapperlib/src/VST3/HardwareDisplayName.h"
 
-#include "Midi/IHardwareDisplay.h"
+#include "wrapperlib/src/Midi/IHardwareDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "VST3/PresetCheckMessages.h"
+#include "wrapperlib/src/VST3/PresetCheckMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "VST3/PresetNameAlphabet.h"
+#include "wrapperlib/src/VST3/PresetNameAlphabet.h"
 
 #include <gtest/gtest.h>
 

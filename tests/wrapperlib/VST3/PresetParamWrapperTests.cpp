@@ -3,9 +3,9 @@
 // parameters of every size, the listed ids, the names and the instrument versions.
 #include "ControllerParametersTestSupport.h"
 
-#include "preset/PresetParamWrapper.h"
+#include "wrapperlib/src/VST3/PresetParamWrapper.h"
 
-#include "Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
 
 #include <gmock/gmock.h>
 

@@ -3,9 +3,9 @@
 
 #include "ControllerParametersTestSupport.h"
 
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetFolders.h"
-#include "preset/PresetManager.h"
+#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "wrapperlib/src/VST3/PresetManager.h"
 
 #include <gmock/gmock.h>
 

@@ -8,11 +8,11 @@
 
 #include "../KelvoraProcessor/Vst3ProcessDataFakes.h"
 
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "KelvoraProcessor/ProcessorDescriptors.h"
-#include "Params/InstrumentParamDesc.h"
-#include "Preset/PresetArchive.h"
-#include "preset/PresetManager.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "wrapperlib/src/VST3/PresetManager.h"
 
 #include "base/source/fobject.h"
 

@@ -1,13 +1,13 @@
 #include "CoreTestSupport.h"
 
-#include "VST3/PresetSamples.h"
+#include "wrapperlib/src/VST3/PresetSamples.h"
 
-#include "Preset/InstrumentCatalogue.h"
-#include "SampleBrowser/ISampleExportService.h"
-#include "SampleBrowser/ISamplesManager.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/SampleBrowser/ISampleExportService.h"
+#include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 
-#include "Exception.h"
-#include "Resources.h"
+#include "basictools/Exception.h"
+#include "basictools/Resources.h"
 
 #include <gtest/gtest.h>
 

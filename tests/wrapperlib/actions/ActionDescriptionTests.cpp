@@ -1,12 +1,12 @@
 #include "ActionTestSupport.h"
 
-#include "actions/ActionIncludes.h"
-#include "actions/ModMatrixManager.h"
-#include "actions/ParamInfoModifier.h"
-#include "actions/ParamLinked.h"
-#include "actions/ParamReseter.h"
-#include "actions/PolyConstrainer.h"
-#include "actions/XMLDataLoader.h"
+#include "wrapperlib/src/actions/ActionIncludes.h"
+#include "wrapperlib/src/actions/ModMatrixManager.h"
+#include "wrapperlib/src/actions/ParamInfoModifier.h"
+#include "wrapperlib/src/actions/ParamLinked.h"
+#include "wrapperlib/src/actions/ParamReseter.h"
+#include "wrapperlib/src/actions/PolyConstrainer.h"
+#include "wrapperlib/src/actions/XMLDataLoader.h"
 
 #include <gmock/gmock.h>
 

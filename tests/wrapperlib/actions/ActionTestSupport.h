@@ -6,19 +6,19 @@
 #include "../Params/DescriptorTestSupport.h"
 #include "../Params/FakeParamManager.h"
 
-#include "actions/ActionDescription.h"
-#include "actions/VexoActionFactory.h"
+#include "wrapperlib/src/actions/ActionDescription.h"
+#include "wrapperlib/src/actions/VexoActionFactory.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "SampleBrowser/ISampleMissingPopup.h"
-#include "SampleBrowser/ISamplesManager.h"
-#include "VST3/IBaseController.h"
+#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
+#include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
 
-#include "Params/InstrumentParamDescProxy.h"
-#include "Params/ParameterDescriptors.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/ParameterDescriptors.h"
 
-#include "Resources.h"
-#include "XmlTools.h"
+#include "basictools/Resources.h"
+#include "basictools/XmlTools.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ActionTestSupport.h"
 
-#include "actions/ModMatrixManager.h"
+#include "wrapperlib/src/actions/ModMatrixManager.h"
 
 #include <gmock/gmock.h>
 

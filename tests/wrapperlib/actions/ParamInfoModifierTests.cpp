@@ -1,6 +1,6 @@
 #include "ActionTestSupport.h"
 
-#include "actions/ParamInfoModifier.h"
+#include "wrapperlib/src/actions/ParamInfoModifier.h"
 
 #include <gmock/gmock.h>
 

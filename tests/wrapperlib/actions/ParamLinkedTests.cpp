@@ -1,6 +1,6 @@
 #include "ActionTestSupport.h"
 
-#include "actions/ParamLinked.h"
+#include "wrapperlib/src/actions/ParamLinked.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,8 @@
 #include "ActionTestSupport.h"
 
-#include "actions/ParamReseter.h"
+#include "wrapperlib/src/actions/ParamReseter.h"
 
-#include "Undo/UndoSystem.h"
+#include "wrapperlib/src/Undo/UndoSystem.h"
 
 #include <gmock/gmock.h>
 

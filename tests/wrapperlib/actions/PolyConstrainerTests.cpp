@@ -1,6 +1,6 @@
 #include "ActionTestSupport.h"
 
-#include "actions/PolyConstrainer.h"
+#include "wrapperlib/src/actions/PolyConstrainer.h"
 
 #include <gmock/gmock.h>
 

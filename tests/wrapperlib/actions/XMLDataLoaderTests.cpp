@@ -1,6 +1,6 @@
 #include "ActionTestSupport.h"
 
-#include "actions/XMLDataLoader.h"
+#include "wrapperlib/src/actions/XMLDataLoader.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GUI/IStandaloneHostListener.h"
+#include "wrapperlib/src/GUI/IStandaloneHostListener.h"
 
 namespace WrapperLib
 {

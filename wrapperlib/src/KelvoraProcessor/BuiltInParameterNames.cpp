@@ -1,4 +1,4 @@
-#include "KelvoraProcessor/BuiltInParameterNames.h"
+#include "wrapperlib/src/KelvoraProcessor/BuiltInParameterNames.h"
 
 namespace WrapperLib::BuiltInParameterNames
 {

@@ -1,13 +1,13 @@
-#include "KelvoraProcessor/ContentLoader.h"
+#include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
 
-#include "KelvoraProcessor/InstallationPaths.h"
-#include "KelvoraProcessor/ParamAttributeText.h"
-#include "KelvoraProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/src/KelvoraProcessor/InstallationPaths.h"
+#include "wrapperlib/src/KelvoraProcessor/ParamAttributeText.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorDescriptors.h"
 
-#include "Exception.h"
-#include "Log.h"
-#include "PathTools.h"
-#include "Timing.h"
+#include "basictools/Exception.h"
+#include "basictools/Log.h"
+#include "basictools/PathTools.h"
+#include "basictools/Timing.h"
 
 #include <new>
 #include <sstream>

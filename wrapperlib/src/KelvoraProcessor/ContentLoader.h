@@ -1,10 +1,10 @@
 #pragma once
 
-#include "KelvoraProcessor/IHostInfo.h"
-#include "MultiThreadLoader.h"
-#include "Params/InstrumentParamDesc.h"
-#include "XmlTools.h"
-#include "math/mapping/PotardMapping.h"
+#include "wrapperlib/src/KelvoraProcessor/IHostInfo.h"
+#include "basictools/MultiThreadLoader.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "basictools/XmlTools.h"
+#include "basictools/math/mapping/PotardMapping.h"
 
 #include <cstdint>
 #include <map>

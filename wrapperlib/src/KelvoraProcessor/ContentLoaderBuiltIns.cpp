@@ -1,10 +1,10 @@
-#include "KelvoraProcessor/ContentLoader.h"
+#include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
 
-#include "KelvoraProcessor/BuiltInParameterNames.h"
-#include "KelvoraProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/src/KelvoraProcessor/BuiltInParameterNames.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorDescriptors.h"
 
-#include "Exception.h"
-#include "Log.h"
+#include "basictools/Exception.h"
+#include "basictools/Log.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "KelvoraProcessor/ContentLoader.h"
+#include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
 
-#include "Log.h"
-#include "Resources.h"
+#include "basictools/Log.h"
+#include "basictools/Resources.h"
 
 namespace WrapperLib
 {

@@ -1,12 +1,12 @@
-#include "KelvoraProcessor/ContentLoader.h"
+#include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
 
-#include "KelvoraProcessor/InstallationPaths.h"
-#include "KelvoraProcessor/ParamAttributeText.h"
+#include "wrapperlib/src/KelvoraProcessor/InstallationPaths.h"
+#include "wrapperlib/src/KelvoraProcessor/ParamAttributeText.h"
 
-#include "Exception.h"
-#include "Expression.h"
-#include "Log.h"
-#include "Resources.h"
+#include "basictools/Exception.h"
+#include "basictools/Expression.h"
+#include "basictools/Log.h"
+#include "basictools/Resources.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "Exception.h"
-#include "Expression.h"
-#include "KelvoraProcessor/ParamAttributeText.h"
-#include "KelvoraProcessor/ParamTagSteps.h"
-#include "Log.h"
+#include "basictools/Exception.h"
+#include "basictools/Expression.h"
+#include "wrapperlib/src/KelvoraProcessor/ParamAttributeText.h"
+#include "wrapperlib/src/KelvoraProcessor/ParamTagSteps.h"
+#include "basictools/Log.h"
 
 #include <array>
 

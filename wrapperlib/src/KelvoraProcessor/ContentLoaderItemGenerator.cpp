@@ -1,8 +1,8 @@
-#include "KelvoraProcessor/ContentLoader.h"
+#include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
 
-#include "Exception.h"
-#include "Expression.h"
-#include "KelvoraProcessor/ParamAttributeText.h"
+#include "basictools/Exception.h"
+#include "basictools/Expression.h"
+#include "wrapperlib/src/KelvoraProcessor/ParamAttributeText.h"
 
 #include <cmath>
 #include <cstdio>

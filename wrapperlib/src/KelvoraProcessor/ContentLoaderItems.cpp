@@ -1,8 +1,8 @@
-#include "KelvoraProcessor/ContentLoader.h"
+#include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
 
-#include "Exception.h"
-#include "KelvoraProcessor/ParamAttributeText.h"
-#include "Log.h"
+#include "basictools/Exception.h"
+#include "wrapperlib/src/KelvoraProcessor/ParamAttributeText.h"
+#include "basictools/Log.h"
 
 
 namespace WrapperLib

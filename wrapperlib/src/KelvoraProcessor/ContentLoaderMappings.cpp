@@ -1,6 +1,6 @@
-#include "KelvoraProcessor/ContentLoader.h"
+#include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
 
-#include "math/mapping/MappingReader.h"
+#include "basictools/math/mapping/MappingReader.h"
 
 namespace WrapperLib
 {

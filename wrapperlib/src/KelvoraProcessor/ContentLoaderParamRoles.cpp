@@ -1,6 +1,6 @@
-#include "Exception.h"
-#include "KelvoraProcessor/ParamAttributeText.h"
-#include "KelvoraProcessor/ParamTagSteps.h"
+#include "basictools/Exception.h"
+#include "wrapperlib/src/KelvoraProcessor/ParamAttributeText.h"
+#include "wrapperlib/src/KelvoraProcessor/ParamTagSteps.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,10 +1,10 @@
-#include "KelvoraProcessor/ContentLoader.h"
+#include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
 
-#include "Exception.h"
-#include "KelvoraProcessor/ParamAttributeText.h"
-#include "KelvoraProcessor/ParamTagSteps.h"
-#include "KelvoraProcessor/ProcessorDescriptors.h"
-#include "Log.h"
+#include "basictools/Exception.h"
+#include "wrapperlib/src/KelvoraProcessor/ParamAttributeText.h"
+#include "wrapperlib/src/KelvoraProcessor/ParamTagSteps.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "basictools/Log.h"
 
 namespace WrapperLib
 {

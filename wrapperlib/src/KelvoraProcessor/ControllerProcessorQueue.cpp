@@ -1,11 +1,11 @@
 // The message thread's road to the processors: notes for the on-screen keyboard, values and
 // data parameters through the rings once audio runs, straight to the handlers before.
 
-#include "KelvoraProcessor/ProcessDataManager.h"
-#include "KelvoraProcessor/ProcessDataPosition.h"
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataPosition.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "KelvoraProcessor/FeedbackDoubleBuffer.h"
+#include "wrapperlib/src/KelvoraProcessor/FeedbackDoubleBuffer.h"
 
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
 #include <sched.h>
 

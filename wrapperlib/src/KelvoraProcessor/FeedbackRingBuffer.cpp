@@ -1,4 +1,4 @@
-#include "KelvoraProcessor/FeedbackRingBuffer.h"
+#include "wrapperlib/src/KelvoraProcessor/FeedbackRingBuffer.h"
 
 #include <cmath>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "KelvoraProcessor/InstallationPaths.h"
+#include "wrapperlib/src/KelvoraProcessor/InstallationPaths.h"
 
-#include "Resources.h"
+#include "basictools/Resources.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "KelvoraProcessor/MidiRpn.h"
+#include "wrapperlib/src/KelvoraProcessor/MidiRpn.h"
 
 namespace WrapperLib
 {

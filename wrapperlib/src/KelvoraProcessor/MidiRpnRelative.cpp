@@ -1,6 +1,6 @@
-#include "KelvoraProcessor/MidiRpn.h"
+#include "wrapperlib/src/KelvoraProcessor/MidiRpn.h"
 
-#include "Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
 
 #include <algorithm>
 #include <cmath>

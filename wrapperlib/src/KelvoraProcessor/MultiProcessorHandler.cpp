@@ -1,6 +1,6 @@
-#include "KelvoraProcessor/MultiProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/MultiProcessorHandler.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 namespace WrapperLib
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
 namespace WrapperLib
 {

@@ -1,8 +1,8 @@
-#include "KelvoraProcessor/ParamAttributeText.h"
+#include "wrapperlib/src/KelvoraProcessor/ParamAttributeText.h"
 
-#include "Exception.h"
-#include "Expression.h"
-#include "math/mapping/MappingNumbers.h"
+#include "basictools/Exception.h"
+#include "basictools/Expression.h"
+#include "basictools/math/mapping/MappingNumbers.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Params/Version.h"
-#include "XmlTools.h"
+#include "wrapperlib/src/Params/Version.h"
+#include "basictools/XmlTools.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // Normalised host values to processor values and back.
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KelvoraProcessor/ContentLoader.h"
-#include "KelvoraProcessor/IHostInfo.h"
+#include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
+#include "wrapperlib/src/KelvoraProcessor/IHostInfo.h"
 
 #include <string>
 

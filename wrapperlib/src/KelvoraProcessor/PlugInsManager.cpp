@@ -1,11 +1,11 @@
-#include "KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
 
-#include "DynamicLibrary.h"
-#include "KelvoraProcessor/IParametersModifier.h"
-#include "KelvoraProcessor/InstallationPaths.h"
-#include "KelvoraProcessor/ProcessorDescriptors.h"
-#include "Log.h"
-#include "Resources.h"
+#include "basictools/DynamicLibrary.h"
+#include "wrapperlib/src/KelvoraProcessor/IParametersModifier.h"
+#include "wrapperlib/src/KelvoraProcessor/InstallationPaths.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "basictools/Log.h"
+#include "basictools/Resources.h"
 
 #include <chrono>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "KelvoraProcessor/FeedbackDoubleBuffer.h"
-#include "KelvoraProcessor/ProcessDataSeams.h"
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/FeedbackDoubleBuffer.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataSeams.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
 #include <array>
 #include <atomic>

@@ -1,9 +1,9 @@
-#include "KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
 
-#include "KelvoraProcessor/IParametersModifier.h"
-#include "Log.h"
-#include "Params/ParameterDescriptors.h"
-#include "Params/ParamId.h"
+#include "wrapperlib/src/KelvoraProcessor/IParametersModifier.h"
+#include "basictools/Log.h"
+#include "wrapperlib/src/Params/ParameterDescriptors.h"
+#include "wrapperlib/src/Params/ParamId.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "KelvoraProcessor/PlugInsMixer.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
 
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "KelvoraProcessor/ProcessDataManager.h"
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstprocesscontext.h>

@@ -5,11 +5,11 @@
 // buffers (slot 2 optionally on a worker thread) and the main processor into the host's
 // outputs, polls feedback and publishes its own load.
 
-#include "KelvoraProcessor/FeedbackDoubleBuffer.h"
-#include "KelvoraProcessor/ProcessorContract.h"
+#include "wrapperlib/src/KelvoraProcessor/FeedbackDoubleBuffer.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorContract.h"
 
-#include "PerfLogger.h"
-#include "Singleton.h"
+#include "basictools/PerfLogger.h"
+#include "basictools/Singleton.h"
 
 #include <array>
 #include <chrono>

@@ -1,11 +1,11 @@
 // The mixer's part of each slot's processor data block: buffers, transport and the routing
 // of the parts into the main processor.
 
-#include "KelvoraProcessor/PlugInsMixer.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
 
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "KelvoraProcessor/ProcessDataManager.h"
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstprocesscontext.h>

@@ -1,12 +1,12 @@
 // The worker thread that runs slot 2's processor beside the audio thread, and the message
 // thread's side of the slot locks and of parallel processing.
 
-#include "KelvoraProcessor/PlugInsMixer.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
 
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <pthread.h>
 #include <sched.h>

@@ -1,12 +1,12 @@
 // Audio side, before each processor's block: completes the slot's processor data block with
 // the host's buses, what the message thread queued, the host's automation and its notes.
 
-#include "KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
-#include "KelvoraProcessor/ProcessDataPosition.h"
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataPosition.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 

@@ -1,11 +1,11 @@
 // Message thread, every 20 ms: applies what the processors produced.
 
-#include "KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
-#include "KelvoraProcessor/ProcessDataPosition.h"
-#include "Params/IParamManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataPosition.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <cstdlib>
 #include <exception>

@@ -1,11 +1,11 @@
 // Audio side: the host's note events of one block turned into processor MIDI packets and
 // filtered by the instrument's MIDI channel.
 
-#include "KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
-#include "KelvoraProcessor/ProcessDataPosition.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataPosition.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstevents.h>

@@ -1,12 +1,12 @@
 // Audio side: the points of a mapped (macro) parameter expanded into packets for every target
 // of the slot, through the mapping manager.
 
-#include "KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
-#include "KelvoraProcessor/ProcessDataPosition.h"
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataPosition.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <algorithm>
 

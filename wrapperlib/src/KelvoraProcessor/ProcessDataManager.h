@@ -4,11 +4,11 @@
 // storage block, allocated once, with per slot the arrays handed to the processor and the
 // single-producer single-consumer rings that carry values both ways.
 
-#include "KelvoraProcessor/FeedbackRingBuffer.h"
-#include "KelvoraProcessor/ProcessDataPool.h"
-#include "KelvoraProcessor/ProcessDataRings.h"
-#include "KelvoraProcessor/ProcessDataSeams.h"
-#include "KelvoraProcessor/ProcessorContract.h"
+#include "wrapperlib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataPool.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataRings.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataSeams.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorContract.h"
 
 #include <juce_events/juce_events.h>
 

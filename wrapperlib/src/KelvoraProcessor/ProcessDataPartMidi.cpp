@@ -1,11 +1,11 @@
 // Audio side: one MIDI packet into a slot's block; the part slots apply their channel, key
 // range and transposition, read from slot 0's mandatory parameters.
 
-#include "KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
-#include "KelvoraProcessor/ProcessDataPosition.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataPosition.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 namespace WrapperLib
 {

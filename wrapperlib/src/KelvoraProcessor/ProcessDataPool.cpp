@@ -1,4 +1,4 @@
-#include "KelvoraProcessor/ProcessDataPool.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataPool.h"
 
 #include <cstdlib>
 #include <stdexcept>

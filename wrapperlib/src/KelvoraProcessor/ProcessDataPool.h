@@ -4,7 +4,7 @@
 // without allocating on the audio thread. Blocks are taken and given back in strict FIFO
 // order: the audio thread advances the write offset, the message thread the free mark.
 
-#include "KelvoraProcessor/ProcessDataRings.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataRings.h"
 
 #include <atomic>
 #include <cstdint>

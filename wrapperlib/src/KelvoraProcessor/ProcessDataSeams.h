@@ -4,8 +4,8 @@
 // the controller, the processor-slot manager, the mapping manager and MIDI learn can plug in
 // (and tests can fake them).
 
-#include "Params/ParamDescriptor.h"
-#include "Params/ParamValue.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/ParamValue.h"
 
 #include <array>
 #include <cstddef>

@@ -1,9 +1,9 @@
 // The process-data manager's per-slot state beside the rings: value caches, feedback streams
 // and the part settings read from slot 0's mandatory parameters.
 
-#include "KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
-#include "Params/ParamId.h"
+#include "wrapperlib/src/Params/ParamId.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,11 +1,11 @@
 // Audio side, after each processor's block: moves what the processor produced out of the block.
 
-#include "KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
-#include "KelvoraProcessor/ProcessDataPosition.h"
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataPosition.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstevents.h>

@@ -1,6 +1,6 @@
-#include "KelvoraProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorDescriptors.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 namespace WrapperLib
 {

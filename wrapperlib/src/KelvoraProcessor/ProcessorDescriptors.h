@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Singleton.h"
+#include "basictools/Singleton.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "KelvoraProcessor/ProcessorContract.h"
-#include "KelvoraProcessor/Rebufferizer.h"
-#include "Params/ParamDescriptor.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorContract.h"
+#include "wrapperlib/src/KelvoraProcessor/Rebufferizer.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
 
 #include <cstdint>
 #include <map>

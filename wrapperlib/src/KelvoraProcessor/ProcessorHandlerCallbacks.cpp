@@ -1,7 +1,7 @@
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
-#include "Log.h"
-#include "PathTools.h"
+#include "basictools/Log.h"
+#include "basictools/PathTools.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,9 +1,9 @@
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
-#include "DynamicLibrary.h"
-#include "KelvoraProcessor/InstallationPaths.h"
-#include "KelvoraProcessor/MultiProcessorHandler.h"
-#include "Log.h"
+#include "basictools/DynamicLibrary.h"
+#include "wrapperlib/src/KelvoraProcessor/InstallationPaths.h"
+#include "wrapperlib/src/KelvoraProcessor/MultiProcessorHandler.h"
+#include "basictools/Log.h"
 
 #include <cstring>
 #include <filesystem>

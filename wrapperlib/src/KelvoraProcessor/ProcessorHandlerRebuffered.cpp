@@ -1,7 +1,7 @@
 // The processor of fixed block size: host blocks pass through a rebufferizer.
-#include "KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
-#include "KelvoraProcessor/RebufferizerFloatMode.h"
+#include "wrapperlib/src/KelvoraProcessor/RebufferizerFloatMode.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "KelvoraProcessor/Rebufferizer.h"
+#include "wrapperlib/src/KelvoraProcessor/Rebufferizer.h"
 
-#include "KelvoraProcessor/RebufferizerFloatMode.h"
-#include "Log.h"
+#include "wrapperlib/src/KelvoraProcessor/RebufferizerFloatMode.h"
+#include "basictools/Log.h"
 
 #include <algorithm>
 #include <cstring>

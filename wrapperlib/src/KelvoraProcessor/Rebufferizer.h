@@ -1,8 +1,8 @@
 #pragma once
 
-#include "KelvoraProcessor/ProcessorContract.h"
-#include "KelvoraProcessor/RebufferizerCallbacks.h"
-#include "KelvoraProcessor/RebufferizerPackets.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorContract.h"
+#include "wrapperlib/src/KelvoraProcessor/RebufferizerCallbacks.h"
+#include "wrapperlib/src/KelvoraProcessor/RebufferizerPackets.h"
 
 #include <cstdint>
 #include <vector>

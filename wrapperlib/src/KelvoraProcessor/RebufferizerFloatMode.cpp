@@ -1,4 +1,4 @@
-#include "KelvoraProcessor/RebufferizerFloatMode.h"
+#include "wrapperlib/src/KelvoraProcessor/RebufferizerFloatMode.h"
 
 #if defined(__SSE__) || defined(__x86_64__)
 #include <xmmintrin.h>

@@ -1,4 +1,4 @@
-#include "KelvoraProcessor/RebufferizerPackets.h"
+#include "wrapperlib/src/KelvoraProcessor/RebufferizerPackets.h"
 
 using Processor::KelvoraMIDIPacket;
 using Processor::ParameterPacket;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KelvoraProcessor/ProcessorContract.h"
-#include "KelvoraProcessor/RebufferizerCallbacks.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorContract.h"
+#include "wrapperlib/src/KelvoraProcessor/RebufferizerCallbacks.h"
 
 #include <cstdint>
 #include <vector>

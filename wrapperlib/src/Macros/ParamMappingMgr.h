@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Params/ParamId.h"
-#include "Params/ParamValue.h"
+#include "wrapperlib/src/Params/ParamId.h"
+#include "wrapperlib/src/Params/ParamValue.h"
 
 #include <array>
 #include <cstdint>

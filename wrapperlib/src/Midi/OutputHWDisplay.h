@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Midi/IHardwareDisplay.h"
+#include "wrapperlib/src/Midi/IHardwareDisplay.h"
 
 #include <cstdint>
 #include <string>

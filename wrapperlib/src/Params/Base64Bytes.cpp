@@ -1,4 +1,4 @@
-#include "Params/Base64Bytes.h"
+#include "wrapperlib/src/Params/Base64Bytes.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,8 +1,8 @@
-#include "Params/BaseParameter.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
 
-#include "Params/IParamListener.h"
+#include "wrapperlib/src/Params/IParamListener.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 namespace WrapperLib
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Params/ParamInterface.h"
+#include "wrapperlib/src/Params/ParamInterface.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Params/GuiParamController.h"
+#include "wrapperlib/src/Params/GuiParamController.h"
 
-#include "Params/IParamManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 
 namespace WrapperLib
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Params/ParamDescriptor.h"
-#include "Singleton.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "basictools/Singleton.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 
 namespace WrapperLib
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Params/InstrumentParamDesc.h"
-#include "Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
 
 #include <cstdint>
 #include <optional>

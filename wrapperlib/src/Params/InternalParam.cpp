@@ -1,4 +1,4 @@
-#include "Params/InternalParam.h"
+#include "wrapperlib/src/Params/InternalParam.h"
 
 namespace WrapperLib
 {

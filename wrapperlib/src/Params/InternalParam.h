@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Params/BaseParameter.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
 
 #include <cstdint>
 #include <string>

@@ -1,17 +1,17 @@
-#include "Params/JucedGuiParamController.h"
+#include "wrapperlib/src/Params/JucedGuiParamController.h"
 
-#include "Params/IParamManager.h"
-#include "Params/InstrumentParamDescProxy.h"
-#include "Params/ItemIndex.h"
-#include "Params/ParamInterface.h"
-#include "Params/TimeUnitText.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/ItemIndex.h"
+#include "wrapperlib/src/Params/ParamInterface.h"
+#include "wrapperlib/src/Params/TimeUnitText.h"
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "Macros/ParamMappingMgr.h"
-#include "Midi/IMidiAssignmentManager.h"
-#include "Midi/MidiAssignable.h"
+#include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
+#include "jucekelvoralib/src/Midi/MidiAssignable.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <cstdlib>
 #include <cstring>

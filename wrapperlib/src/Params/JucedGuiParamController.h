@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Params/GuiParamController.h"
-#include "Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/GuiParamController.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 
 #include <cstdint>
 #include <string>

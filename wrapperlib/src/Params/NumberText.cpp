@@ -1,4 +1,4 @@
-#include "Params/NumberText.h"
+#include "wrapperlib/src/Params/NumberText.h"
 
 #include <charconv>
 #include <clocale>

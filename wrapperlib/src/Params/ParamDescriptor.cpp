@@ -1,4 +1,4 @@
-#include "Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
 
 namespace WrapperLib
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Params/ParamId.h"
-#include "Params/ParamValue.h"
-#include "Params/Version.h"
-#include "math/mapping/PotardMapping.h"
+#include "wrapperlib/src/Params/ParamId.h"
+#include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/Params/Version.h"
+#include "basictools/math/mapping/PotardMapping.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Params/ParamValue.h"
+#include "wrapperlib/src/Params/ParamValue.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <algorithm>
 #include <cstring>

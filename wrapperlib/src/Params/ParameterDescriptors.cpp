@@ -1,9 +1,9 @@
-#include "Params/ParameterDescriptors.h"
+#include "wrapperlib/src/Params/ParameterDescriptors.h"
 
-#include "Assert.h"
-#include "Exception.h"
-#include "Log.h"
-#include "Params/PartParameterPrefix.h"
+#include "basictools/Assert.h"
+#include "basictools/Exception.h"
+#include "basictools/Log.h"
+#include "wrapperlib/src/Params/PartParameterPrefix.h"
 
 #include <cctype>
 #include <limits>

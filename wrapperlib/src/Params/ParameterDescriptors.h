@@ -1,8 +1,8 @@
 #pragma once
 
 // The descriptor tables of the process and one instance's slot view of them.
-#include "Params/InstrumentParamDesc.h"
-#include "Params/InstrumentParamDescProxy.h"
-#include "Params/ParamDescriptor.h"
-#include "Params/ParamId.h"
-#include "Params/ParamValue.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/ParamId.h"
+#include "wrapperlib/src/Params/ParamValue.h"

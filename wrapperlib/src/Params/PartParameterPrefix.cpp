@@ -1,4 +1,4 @@
-#include "Params/PartParameterPrefix.h"
+#include "wrapperlib/src/Params/PartParameterPrefix.h"
 
 namespace WrapperLib
 {

@@ -1,7 +1,7 @@
-#include "Params/Preferences.h"
+#include "wrapperlib/src/Params/Preferences.h"
 
-#include "Log.h"
-#include "PathTools.h"
+#include "basictools/Log.h"
+#include "basictools/PathTools.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "Params/Base64Bytes.h"
-#include "Params/NumberText.h"
-#include "Params/Preferences.h"
+#include "wrapperlib/src/Params/Base64Bytes.h"
+#include "wrapperlib/src/Params/NumberText.h"
+#include "wrapperlib/src/Params/Preferences.h"
 
-#include "Log.h"
-#include "XmlTools.h"
+#include "basictools/Log.h"
+#include "basictools/XmlTools.h"
 
 #include <exception>
 #include <fstream>

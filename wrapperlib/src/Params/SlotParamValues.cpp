@@ -1,4 +1,4 @@
-#include "Params/SlotParamValues.h"
+#include "wrapperlib/src/Params/SlotParamValues.h"
 
 namespace WrapperLib
 {

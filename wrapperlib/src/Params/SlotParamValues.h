@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Params/ParamId.h"
+#include "wrapperlib/src/Params/ParamId.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Params/TimeUnitText.h"
+#include "wrapperlib/src/Params/TimeUnitText.h"
 
 #include <iomanip>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "Params/Utf16Text.h"
+#include "wrapperlib/src/Params/Utf16Text.h"
 
 #include <utf8.h>
 

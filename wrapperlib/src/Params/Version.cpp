@@ -1,4 +1,4 @@
-#include "Params/Version.h"
+#include "wrapperlib/src/Params/Version.h"
 
 #include <cctype>
 #include <limits>

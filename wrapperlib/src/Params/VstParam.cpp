@@ -1,7 +1,7 @@
-#include "Params/VstParam.h"
+#include "wrapperlib/src/Params/VstParam.h"
 
-#include "Params/ItemIndex.h"
-#include "Params/Utf16Text.h"
+#include "wrapperlib/src/Params/ItemIndex.h"
+#include "wrapperlib/src/Params/Utf16Text.h"
 
 #include "base/source/fstring.h"
 

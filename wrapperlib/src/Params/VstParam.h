@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Params/BaseParameter.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
 
-#include "math/mapping/PotardMapping.h"
+#include "basictools/math/mapping/PotardMapping.h"
 
 #include "public.sdk/source/vst/vstparameters.h"
 

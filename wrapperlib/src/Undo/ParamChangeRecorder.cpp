@@ -1,11 +1,11 @@
-#include "Undo/ParamChangeRecorder.h"
+#include "wrapperlib/src/Undo/ParamChangeRecorder.h"
 
-#include "Undo/IUndoController.h"
-#include "Undo/UndoSystem.h"
+#include "wrapperlib/src/Undo/IUndoController.h"
+#include "wrapperlib/src/Undo/UndoSystem.h"
 
-#include "Params/IParamManager.h"
-#include "Params/InstrumentParamDescProxy.h"
-#include "Params/ParamInterface.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/ParamInterface.h"
 
 #include <memory>
 #include <string>

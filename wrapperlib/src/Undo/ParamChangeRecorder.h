@@ -3,9 +3,9 @@
 // Which parameter changes enter the undo history, and the controller's copy of the current
 // preset that gives a preset parameter its old value.
 
-#include "Params/ParamValue.h"
+#include "wrapperlib/src/Params/ParamValue.h"
 
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <cstdint>
 

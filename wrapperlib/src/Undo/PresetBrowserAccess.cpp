@@ -1,8 +1,8 @@
-#include "Undo/PresetBrowserAccess.h"
+#include "wrapperlib/src/Undo/PresetBrowserAccess.h"
 
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/IPlaylistController.h"
-#include "PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
 #include <stdexcept>
 

@@ -1,12 +1,12 @@
-#include "Undo/PresetChangeRecorder.h"
+#include "wrapperlib/src/Undo/PresetChangeRecorder.h"
 
-#include "Undo/IUndoController.h"
-#include "Undo/PresetBrowserAccess.h"
-#include "Undo/PresetUndoableChange.h"
-#include "Undo/UndoSystem.h"
+#include "wrapperlib/src/Undo/IUndoController.h"
+#include "wrapperlib/src/Undo/PresetBrowserAccess.h"
+#include "wrapperlib/src/Undo/PresetUndoableChange.h"
+#include "wrapperlib/src/Undo/UndoSystem.h"
 
-#include "Params/IParamManager.h"
-#include "Preset/IPresetManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
 
 #include <memory>
 #include <stdexcept>

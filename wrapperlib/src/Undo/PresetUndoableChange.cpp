@@ -1,9 +1,9 @@
-#include "Undo/PresetUndoableChange.h"
+#include "wrapperlib/src/Undo/PresetUndoableChange.h"
 
-#include "Undo/PresetBrowserAccess.h"
+#include "wrapperlib/src/Undo/PresetBrowserAccess.h"
 
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
 
 namespace WrapperLib
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Undo/UndoableChange.h"
+#include "wrapperlib/src/Undo/UndoableChange.h"
 
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
 // Undo and redo: stepping the history towards the target transaction, with the preset
 // shortcut and the continuation of a change that cannot complete yet.
 
-#include "Undo/UndoSystem.h"
+#include "wrapperlib/src/Undo/UndoSystem.h"
 
-#include "Undo/PresetUndoableChange.h"
+#include "wrapperlib/src/Undo/PresetUndoableChange.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,6 +1,6 @@
-#include "Undo/UndoSystem.h"
+#include "wrapperlib/src/Undo/UndoSystem.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <juce_events/juce_events.h>
 

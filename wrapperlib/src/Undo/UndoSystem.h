@@ -7,9 +7,9 @@
 // grouping windows (120 ms, 3 s) and the continuation of a suspended step can be driven
 // without waiting.
 
-#include "Undo/UndoableChange.h"
+#include "wrapperlib/src/Undo/UndoableChange.h"
 
-#include "Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Undo/UndoSystem.h"
+#include "wrapperlib/src/Undo/UndoSystem.h"
 
 #include <iterator>
 

@@ -1,15 +1,15 @@
-#include "Undo/UndoableChange.h"
+#include "wrapperlib/src/Undo/UndoableChange.h"
 
-#include "Undo/IUndoController.h"
+#include "wrapperlib/src/Undo/IUndoController.h"
 
-#include "Params/BaseParameter.h"
-#include "Params/IParamManager.h"
-#include "Params/InstrumentParamDescProxy.h"
-#include "Params/NumberText.h"
-#include "Params/ParamId.h"
-#include "Params/VstParam.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/NumberText.h"
+#include "wrapperlib/src/Params/ParamId.h"
+#include "wrapperlib/src/Params/VstParam.h"
 
-#include "Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,19 +1,19 @@
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "KelvoraProcessor/PlugInsMixer.h"
-#include "KelvoraProcessor/ProcessDataManager.h"
-#include "Remote/RemoteController.h"
-#include "SampleBrowser/ISamplesManager.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/Remote/RemoteController.h"
+#include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 
-#include "Assert.h"
-#include "Log.h"
-#include "LogBootstrap.h"
-#include "PathTools.h"
-#include "Resources.h"
-#include "mididevices/UsbMidiDeviceManager.h"
+#include "basictools/Assert.h"
+#include "basictools/Log.h"
+#include "basictools/LogBootstrap.h"
+#include "basictools/PathTools.h"
+#include "basictools/Resources.h"
+#include "basictools/mididevices/UsbMidiDeviceManager.h"
 
 #include <fstream>
 

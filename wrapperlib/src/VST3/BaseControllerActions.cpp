@@ -1,12 +1,12 @@
 // The parameter actions of the description and the binding of a slot to its processor.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "KelvoraProcessor/ProcessDataManager.h"
-#include "SampleBrowser/ISamplesManager.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <stdexcept>
 

@@ -1,13 +1,13 @@
 // The host's audio calls: when a block is processed at all, when it is silence, and how a
 // slot leaves its warm-up after a preset load.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "KelvoraProcessor/PlugInsMixer.h"
-#include "KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "pluginterfaces/vst/vstspeaker.h"

@@ -1,10 +1,10 @@
 // What the process-data manager and the mixer read of the controller. The audio side calls
 // most of these: they read tables and parameter records only, never lock or allocate.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "Params/ParamId.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/Params/ParamId.h"
 
 namespace WrapperLib
 {

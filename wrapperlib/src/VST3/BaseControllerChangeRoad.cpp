@@ -2,13 +2,13 @@
 // on the change's source and the parameter's flags, so that a value coming back from the
 // processor, a load or a mapping never echoes back to where it came from.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "Params/IParamManager.h"
-#include "Params/ParamId.h"
-#include "Params/VstParam.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/ParamId.h"
+#include "wrapperlib/src/Params/VstParam.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <juce_events/juce_events.h>
 

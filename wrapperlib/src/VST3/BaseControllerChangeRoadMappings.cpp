@@ -2,9 +2,9 @@
 // sets a mapping's amount, base, total or range, or names a macro, tells the manager. Values
 // that came from a load, from the state or from the manager itself never go back to it.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "Params/IParamManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 
 namespace WrapperLib
 {

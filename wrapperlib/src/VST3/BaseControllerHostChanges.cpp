@@ -2,12 +2,12 @@
 // shown and mapped through the change road as a host change, which is never sent back to the
 // host. Stored first, the change counts as playing the preset, not as editing it.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "Params/IParamManager.h"
-#include "Params/ParamId.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/ParamId.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <cmath>
 

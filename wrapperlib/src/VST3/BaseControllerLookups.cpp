@@ -2,15 +2,15 @@
 // read, the host-parameter information and the parameter-name dump. They read the parameter
 // objects and the tables, which only initialisation writes.
 
-#include "VST3/BaseController.h"
-#include "VST3/ReservedParamNames.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/ReservedParamNames.h"
 
-#include "Params/ParamId.h"
-#include "Preset/InstrumentCatalogue.h"
+#include "wrapperlib/src/Params/ParamId.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 
-#include "Assert.h"
-#include "Log.h"
-#include "PathTools.h"
+#include "basictools/Assert.h"
+#include "basictools/Log.h"
+#include "basictools/PathTools.h"
 
 #include <fstream>
 #include <stdexcept>

@@ -1,11 +1,11 @@
 // What the message listener does on the message thread for a host state, a slot refresh and
 // the mono or stereo default preset.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "Params/BaseParameter.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Params/ParamValue.h"
+#include "wrapperlib/src/Params/ParamValue.h"
 
 #include <juce_events/juce_events.h>
 

@@ -2,15 +2,15 @@
 // the two operations the listener shares with the editor: the slot notification and the
 // sample-rate warning.
 
-#include "VST3/BaseController.h"
-#include "VST3/HardwareDisplayName.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/HardwareDisplayName.h"
 
-#include "VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
-#include "Params/BaseParameter.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
 
-#include "Assert.h"
-#include "Log.h"
+#include "basictools/Assert.h"
+#include "basictools/Log.h"
 
 namespace WrapperLib
 {

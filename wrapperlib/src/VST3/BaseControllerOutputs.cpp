@@ -2,13 +2,13 @@
 // (the process-data manager's timer): each slot's latest published answers, compared before
 // they are set so that an unchanged value causes no listener traffic.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "KelvoraProcessor/ProcessorHandler.h"
-#include "Params/ParamId.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
+#include "wrapperlib/src/Params/ParamId.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 namespace WrapperLib
 {

@@ -1,13 +1,13 @@
 // The slots' parameter objects and the reserved-id tables.
 
-#include "VST3/BaseController.h"
-#include "VST3/ReservedParamNames.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/ReservedParamNames.h"
 
-#include "Params/InternalParam.h"
-#include "Params/ParamId.h"
-#include "Preset/InstrumentLookups.h"
+#include "wrapperlib/src/Params/InternalParam.h"
+#include "wrapperlib/src/Params/ParamId.h"
+#include "jucekelvoralib/src/Preset/InstrumentLookups.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <stdexcept>
 

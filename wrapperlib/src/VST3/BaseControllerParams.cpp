@@ -2,14 +2,14 @@
 // creates them: lookups fail as their interfaces say, reads give nothing, and edits of an
 // unknown id change nothing.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "KelvoraProcessor/ProcessDataManager.h"
-#include "Params/ParamId.h"
-#include "SampleBrowser/ISamplesManager.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/Params/ParamId.h"
+#include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,11 +1,11 @@
 // The slots' preferences: parameters kept in the user's preferences file.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "Params/ParamId.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/Params/ParamId.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 // The processing set-up of initialize and the host's audio calls.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "KelvoraProcessor/PlugInsMixer.h"
-#include "KelvoraProcessor/ProcessDataManager.h"
-#include "Preset/InstrumentCatalogue.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include "pluginterfaces/vst/vstspeaker.h"
 

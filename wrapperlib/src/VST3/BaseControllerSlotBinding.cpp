@@ -1,16 +1,16 @@
 // The processor slots as the message thread holds them: locking them around a load, and
 // binding the stream parameters of a slot to its feedback rings.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "KelvoraProcessor/PlugInsMixer.h"
-#include "KelvoraProcessor/ProcessDataManager.h"
-#include "Params/InstrumentParamDesc.h"
-#include "Params/ParamId.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/Params/ParamId.h"
 
-#include "Exception.h"
-#include "Log.h"
+#include "basictools/Exception.h"
+#include "basictools/Log.h"
 
 #include <cstdint>
 #include <set>

@@ -2,13 +2,13 @@
 // macro the host moved is not captured, two instruments' commands name their undo steps,
 // and a qualifying change enters the undo history with its old value.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "Params/IParamManager.h"
-#include "Params/ParamId.h"
-#include "Undo/UndoableChange.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/ParamId.h"
+#include "wrapperlib/src/Undo/UndoableChange.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <memory>
 #include <string>

@@ -1,17 +1,17 @@
 // The host state: getState writes the current preset as a preset text archive, setState reads
 // one back and leaves it for the message thread to apply through the preset-load road.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
-#include "Preset/IPresetParamWrapper.h"
-#include "Preset/LegacyPresetTypes.h"
-#include "Preset/OldPresetConversion.h"
-#include "Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
+#include "jucekelvoralib/src/Preset/LegacyPresetTypes.h"
+#include "jucekelvoralib/src/Preset/OldPresetConversion.h"
+#include "jucekelvoralib/src/Preset/PresetArchive.h"
 
-#include "Assert.h"
-#include "Log.h"
+#include "basictools/Assert.h"
+#include "basictools/Log.h"
 
 #include "pluginterfaces/base/ibstream.h"
 

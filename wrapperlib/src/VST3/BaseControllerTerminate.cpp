@@ -1,15 +1,15 @@
 // The host's terminate: the audio side first, then what the user keeps, then the rest.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "VST3/ControllerInstances.h"
+#include "wrapperlib/src/VST3/ControllerInstances.h"
 
-#include "KLookAndFeel.h"
-#include "KelvoraProcessor/PlugInsManager.h"
-#include "KelvoraProcessor/PlugInsMixer.h"
-#include "KelvoraProcessor/ProcessDataManager.h"
-#include "Log.h"
-#include "SampleBrowser/ISamplesManager.h"
+#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "basictools/Log.h"
+#include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 
 #include <exception>
 #include <functional>

@@ -1,6 +1,6 @@
 // The controller's own answers to the host beside those of the single-component effect.
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
 namespace WrapperLib
 {

@@ -2,7 +2,7 @@
 
 // The factory's create function for a controller class.
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 

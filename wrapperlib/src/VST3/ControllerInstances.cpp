@@ -1,4 +1,4 @@
-#include "VST3/ControllerInstances.h"
+#include "wrapperlib/src/VST3/ControllerInstances.h"
 
 #include <juce_core/juce_core.h>
 

@@ -3,7 +3,7 @@
 // What the undo steps recorded by the controller need of it, as one small object the
 // controller owns (so it outlives every step in its history).
 
-#include "Undo/IUndoController.h"
+#include "wrapperlib/src/Undo/IUndoController.h"
 
 namespace WrapperLib
 {

@@ -1,6 +1,6 @@
-#include "VST3/HostApplication.h"
+#include "wrapperlib/src/VST3/HostApplication.h"
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 

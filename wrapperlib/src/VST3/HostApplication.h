@@ -3,7 +3,7 @@
 // Which host application the plug-in runs in, recognised from the executable path of the
 // process. Several host-specific workarounds ask for it.
 
-#include "PathTools.h"
+#include "basictools/PathTools.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Params/IParamManager.h"
-#include "Params/ParamValue.h"
-#include "actions/IParamAction.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/actions/IParamAction.h"
 
-#include "XmlTools.h"
-#include "math/mapping/PotardMapping.h"
+#include "basictools/XmlTools.h"
+#include "basictools/math/mapping/PotardMapping.h"
 
 #include <cstdint>
 #include <memory>

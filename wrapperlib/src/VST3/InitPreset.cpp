@@ -1,16 +1,16 @@
-#include "VST3/InitPreset.h"
+#include "wrapperlib/src/VST3/InitPreset.h"
 
-#include "Preset/InstrumentCatalogue.h"
-#include "Preset/InstrumentLookups.h"
-#include "Preset/OldPresetConversion.h"
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetFile.h"
-#include "Preset/PresetNaming.h"
-#include "Preset/PresetPathRules.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/InstrumentLookups.h"
+#include "jucekelvoralib/src/Preset/OldPresetConversion.h"
+#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/PresetPathRules.h"
 
-#include "Log.h"
-#include "StringUtils.h"
-#include "XMLReader.h"
+#include "basictools/Log.h"
+#include "basictools/StringUtils.h"
+#include "basictools/XMLReader.h"
 
 #include <algorithm>
 #include <filesystem>

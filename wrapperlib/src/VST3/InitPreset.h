@@ -3,7 +3,7 @@
 // The preset the controller starts with: one of the installed factory presets, found in the
 // featured-presets list beside the presets or, failing that, in a factory bank folder.
 
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <string>
 

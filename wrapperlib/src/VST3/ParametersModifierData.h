@@ -5,8 +5,8 @@
 // preset and the host state. Built before the controller's own members and destroyed after
 // them.
 
-#include "Params/InstrumentParamDescProxy.h"
-#include "Preset/PresetData.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <array>
 #include <cstdint>

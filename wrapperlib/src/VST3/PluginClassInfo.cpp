@@ -1,4 +1,4 @@
-#include "VST3/PluginClassInfo.h"
+#include "wrapperlib/src/VST3/PluginClassInfo.h"
 
 namespace WrapperLib
 {

@@ -3,7 +3,7 @@
 // What users may type into name fields, the name check of the dialogs, and the text fields
 // of a tutorial screen.
 
-#include "Preset/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/PresetNaming.h"
 
 #include <cstddef>
 #include <string>

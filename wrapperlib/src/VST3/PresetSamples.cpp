@@ -1,11 +1,11 @@
-#include "VST3/PresetSamples.h"
+#include "wrapperlib/src/VST3/PresetSamples.h"
 
-#include "Preset/InstrumentCatalogue.h"
-#include "SampleBrowser/ISampleExportService.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/SampleBrowser/ISampleExportService.h"
 
-#include "Log.h"
-#include "Resources.h"
-#include "XmlTools.h"
+#include "basictools/Log.h"
+#include "basictools/Resources.h"
+#include "basictools/XmlTools.h"
 
 #include <cstring>
 #include <exception>

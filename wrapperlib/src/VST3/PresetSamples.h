@@ -3,8 +3,8 @@
 // The controller's part in moving sample files with presets: it knows which instruments its
 // slots hold and which samples manager each slot owns.
 
-#include "Preset/PresetData.h"
-#include "SampleBrowser/SampleExportInfo.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/SampleBrowser/SampleExportInfo.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "VST3/ProcessFactory.h"
+#include "wrapperlib/src/VST3/ProcessFactory.h"
 
-#include "VST3/PluginClassInfo.h"
+#include "wrapperlib/src/VST3/PluginClassInfo.h"
 
 #include <mutex>
 

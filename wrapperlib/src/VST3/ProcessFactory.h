@@ -2,7 +2,7 @@
 
 // The process-wide VST3 plug-in factory behind the module's GetPluginFactory.
 
-#include "vst3/PluginFactory.h"
+#include "platform/vst3/PluginFactory.h"
 
 namespace WrapperLib
 {

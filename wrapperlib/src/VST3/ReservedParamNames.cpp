@@ -1,4 +1,4 @@
-#include "VST3/ReservedParamNames.h"
+#include "wrapperlib/src/VST3/ReservedParamNames.h"
 
 namespace WrapperLib
 {

@@ -3,7 +3,7 @@
 // The names of the three reserved-id tables every instrument's description must provide,
 // by table entry; the tables are filled by looking these names up in each slot.
 
-#include "VST3/ParametersModifierData.h"
+#include "wrapperlib/src/VST3/ParametersModifierData.h"
 
 namespace WrapperLib
 {

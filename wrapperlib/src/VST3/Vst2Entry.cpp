@@ -1,8 +1,8 @@
-#include "VST3/Vst2Entry.h"
+#include "wrapperlib/src/VST3/Vst2Entry.h"
 
-#include "VST3/PluginClassInfo.h"
+#include "wrapperlib/src/VST3/PluginClassInfo.h"
 
-#include "vst2/Vst2Wrapper.h"
+#include "platform/vst2/Vst2Wrapper.h"
 
 namespace WrapperLib
 {

@@ -2,7 +2,7 @@
 
 // The VST2 entry: the plug-in's processor class behind the VST2 wrapper.
 
-#include "vst2/Vst2Interface.h"
+#include "platform/vst2/Vst2Interface.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 

@@ -1,21 +1,21 @@
-#include "actions/ActionDescription.h"
+#include "wrapperlib/src/actions/ActionDescription.h"
 
-#include "actions/ActionIncludes.h"
-#include "actions/ActionTools.h"
-#include "actions/ModMatrixManager.h"
-#include "actions/ParamInfoModifier.h"
-#include "actions/ParamLinked.h"
-#include "actions/ParamReseter.h"
-#include "actions/XMLDataLoader.h"
+#include "wrapperlib/src/actions/ActionIncludes.h"
+#include "wrapperlib/src/actions/ActionTools.h"
+#include "wrapperlib/src/actions/ModMatrixManager.h"
+#include "wrapperlib/src/actions/ParamInfoModifier.h"
+#include "wrapperlib/src/actions/ParamLinked.h"
+#include "wrapperlib/src/actions/ParamReseter.h"
+#include "wrapperlib/src/actions/XMLDataLoader.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "SampleBrowser/ISampleMissingPopup.h"
-#include "SampleBrowser/ISamplesManager.h"
-#include "VST3/IBaseController.h"
+#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
+#include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
 
-#include "Log.h"
-#include "Resources.h"
+#include "basictools/Log.h"
+#include "basictools/Resources.h"
 
 #include <cstddef>
 #include <exception>

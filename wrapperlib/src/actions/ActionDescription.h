@@ -1,8 +1,8 @@
 #pragma once
 
-#include "actions/IParamAction.h"
+#include "wrapperlib/src/actions/IParamAction.h"
 
-#include "XmlTools.h"
+#include "basictools/XmlTools.h"
 
 #include <cstdint>
 #include <memory>

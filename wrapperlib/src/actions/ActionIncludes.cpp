@@ -1,8 +1,8 @@
-#include "actions/ActionIncludes.h"
+#include "wrapperlib/src/actions/ActionIncludes.h"
 
-#include "KelvoraProcessor/InstallationPaths.h"
+#include "wrapperlib/src/KelvoraProcessor/InstallationPaths.h"
 
-#include "Resources.h"
+#include "basictools/Resources.h"
 
 #include <algorithm>
 #include <filesystem>

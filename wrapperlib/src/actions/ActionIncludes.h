@@ -3,7 +3,7 @@
 // Finding and guarding the files an action description reads: its own and those it includes
 // ("xmlfile_actions"), which may include further files.
 
-#include "Exception.h"
+#include "basictools/Exception.h"
 
 #include <cstddef>
 #include <string>

@@ -1,11 +1,11 @@
-#include "actions/ActionTools.h"
+#include "wrapperlib/src/actions/ActionTools.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "VST3/IBaseController.h"
+#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
 
-#include "Params/ParamInterface.h"
+#include "wrapperlib/src/Params/ParamInterface.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "actions/IParamAction.h"
+#include "wrapperlib/src/actions/IParamAction.h"
 
-#include "Exception.h"
-#include "XmlTools.h"
+#include "basictools/Exception.h"
+#include "basictools/XmlTools.h"
 
 #include <cstdint>
 #include <string>

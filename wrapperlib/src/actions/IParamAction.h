@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Params/IParamListener.h"
+#include "wrapperlib/src/Params/IParamListener.h"
 
 #include <functional>
 #include <memory>

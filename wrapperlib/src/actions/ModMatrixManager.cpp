@@ -1,10 +1,10 @@
-#include "actions/ModMatrixManager.h"
+#include "wrapperlib/src/actions/ModMatrixManager.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "VST3/IBaseController.h"
+#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
 
-#include "Params/InstrumentParamDescProxy.h"
-#include "Params/ParamInterface.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/ParamInterface.h"
 
 #include <algorithm>
 #include <cstdlib>

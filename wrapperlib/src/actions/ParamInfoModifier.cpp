@@ -1,12 +1,12 @@
-#include "actions/ParamInfoModifier.h"
+#include "wrapperlib/src/actions/ParamInfoModifier.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "VST3/IBaseController.h"
+#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
 
-#include "Params/InstrumentParamDescProxy.h"
-#include "Params/ParamInterface.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/ParamInterface.h"
 
-#include "math/mapping/MappingReader.h"
+#include "basictools/math/mapping/MappingReader.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "actions/ActionTools.h"
-#include "actions/IParamAction.h"
+#include "wrapperlib/src/actions/ActionTools.h"
+#include "wrapperlib/src/actions/IParamAction.h"
 
-#include "math/mapping/PotardMapping.h"
+#include "basictools/math/mapping/PotardMapping.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "actions/ParamLinked.h"
+#include "wrapperlib/src/actions/ParamLinked.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "VST3/IBaseController.h"
+#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
 
-#include "Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "actions/ActionTools.h"
-#include "actions/IParamAction.h"
+#include "wrapperlib/src/actions/ActionTools.h"
+#include "wrapperlib/src/actions/IParamAction.h"
 
-#include "Params/ParamId.h"
+#include "wrapperlib/src/Params/ParamId.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "actions/ParamReseter.h"
+#include "wrapperlib/src/actions/ParamReseter.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "Undo/UndoSystem.h"
-#include "VST3/IBaseController.h"
+#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "wrapperlib/src/Undo/UndoSystem.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
 
-#include "Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 
-#include "Expression.h"
+#include "basictools/Expression.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "actions/PolyConstrainer.h"
+#include "wrapperlib/src/actions/PolyConstrainer.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "VST3/IBaseController.h"
+#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
 
-#include "StringUtils.h"
+#include "basictools/StringUtils.h"
 
 #include <algorithm>
 

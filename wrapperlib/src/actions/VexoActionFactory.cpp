@@ -1,7 +1,7 @@
-#include "actions/VexoActionFactory.h"
+#include "wrapperlib/src/actions/VexoActionFactory.h"
 
-#include "actions/ActionTools.h"
-#include "actions/PolyConstrainer.h"
+#include "wrapperlib/src/actions/ActionTools.h"
+#include "wrapperlib/src/actions/PolyConstrainer.h"
 
 namespace WrapperLib::Vexo
 {

@@ -1,14 +1,14 @@
-#include "actions/XMLDataLoader.h"
+#include "wrapperlib/src/actions/XMLDataLoader.h"
 
-#include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "VST3/IBaseController.h"
+#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
 
-#include "Params/InstrumentParamDescProxy.h"
-#include "Params/ItemIndex.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/ItemIndex.h"
 
-#include "Log.h"
-#include "Resources.h"
+#include "basictools/Log.h"
+#include "basictools/Resources.h"
 
 #include <cerrno>
 #include <climits>

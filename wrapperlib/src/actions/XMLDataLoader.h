@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ActionTools.h"
-#include "actions/IParamAction.h"
+#include "wrapperlib/src/actions/ActionTools.h"
+#include "wrapperlib/src/actions/IParamAction.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "math/mapping/PotardMapping.h"
-#include "math/mapping/PotardMappingCache.h"
+#include "basictools/math/mapping/PotardMapping.h"
+#include "basictools/math/mapping/PotardMappingCache.h"
 
 #include "MappingTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "math/mapping/PotardMapping.h"
+#include "basictools/math/mapping/PotardMapping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "math/mapping/MappingReader.h"
-#include "math/mapping/PotardMappingUtils.h"
-#include "math/mapping/TablePotardMapping.h"
+#include "basictools/math/mapping/MappingReader.h"
+#include "basictools/math/mapping/PotardMappingUtils.h"
+#include "basictools/math/mapping/TablePotardMapping.h"
 
 #include "MappingTestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "math/mapping/NamedCurveRegistry.h"
-#include "math/mapping/PotardMapping.h"
-#include "math/mapping/PotardMappingUtils.h"
+#include "basictools/math/mapping/NamedCurveRegistry.h"
+#include "basictools/math/mapping/PotardMapping.h"
+#include "basictools/math/mapping/PotardMappingUtils.h"
 
 #include "MappingTestSupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Exception.h"
-#include "XmlTools.h"
+#include "basictools/Exception.h"
+#include "basictools/XmlTools.h"
 
 #include <functional>
 #include <string>

@@ -5,7 +5,7 @@
 // write goes through BaseController::SetParamValue with the source of the selected mode.
 // Runs on the message thread, where the preset manager runs; it takes no lock.
 
-#include "Preset/IPresetParamWrapper.h"
+#include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "preset/VersionnedPresetConverter.h"
+#include "wrapperlib/src/VST3/VersionnedPresetConverter.h"
 
 namespace WrapperLib
 {

@@ -5,10 +5,10 @@
 // controller's reserved parameters, the sound-design switch in its marker file, and counts
 // usage statistics. Message thread only.
 
-#include "Preset/IPresetManager.h"
-#include "PresetBrowser/PresetLoader.h"
-#include "Undo/IUndoController.h"
-#include "Undo/PresetChangeRecorder.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
+#include "wrapperlib/src/Undo/IUndoController.h"
+#include "wrapperlib/src/Undo/PresetChangeRecorder.h"
 
 #include <cstdint>
 #include <map>

@@ -4,7 +4,7 @@
 // This product has none: its converter changes nothing; a product with real conversions
 // derives its own Convert.
 
-#include "Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <cstdint>
 #include <string>

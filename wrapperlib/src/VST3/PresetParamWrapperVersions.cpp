@@ -2,11 +2,11 @@
 // value is read with the version entries valid for the preset's version and written back
 // with the last (current) entry.
 
-#include "preset/PresetParamWrapper.h"
+#include "wrapperlib/src/VST3/PresetParamWrapper.h"
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "Preset/PresetFileLog.h"
+#include "jucekelvoralib/src/Preset/PresetFileLog.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,16 +1,16 @@
 // The wrapper's modes, its parameter queries and the instrument versions.
 
-#include "preset/PresetParamWrapper.h"
-#include "preset/VersionnedPresetConverter.h"
+#include "wrapperlib/src/VST3/PresetParamWrapper.h"
+#include "wrapperlib/src/VST3/VersionnedPresetConverter.h"
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "Params/IParamManager.h"
-#include "Params/InstrumentParamDesc.h"
-#include "Params/InstrumentParamDescProxy.h"
-#include "Params/ParamId.h"
-#include "Preset/InstrumentCatalogue.h"
-#include "Preset/PartParameterPrefix.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/ParamId.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PartParameterPrefix.h"
 
 namespace WrapperLib
 {

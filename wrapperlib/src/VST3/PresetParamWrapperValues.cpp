@@ -1,11 +1,11 @@
 // Moving one parameter's value between a preset record and the live parameter.
 
-#include "preset/PresetParamWrapper.h"
+#include "wrapperlib/src/VST3/PresetParamWrapper.h"
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "Params/ParamId.h"
-#include "Preset/PresetFileLog.h"
+#include "wrapperlib/src/Params/ParamId.h"
+#include "jucekelvoralib/src/Preset/PresetFileLog.h"
 
 #include <algorithm>
 #include <cmath>

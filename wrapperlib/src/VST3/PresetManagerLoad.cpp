@@ -1,15 +1,15 @@
 // The plug-in's preset load: the loading state, the handshake with the audio side, the slot
 // locks around the base load, the binding check and the host refresh.
 
-#include "preset/PresetManager.h"
+#include "wrapperlib/src/VST3/PresetManager.h"
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "KelvoraProcessor/ProcessDataSeams.h"
-#include "PresetBrowser/IPresetBrowserController.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataSeams.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
-#include "Log.h"
-#include "Timing.h"
+#include "basictools/Log.h"
+#include "basictools/Timing.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 

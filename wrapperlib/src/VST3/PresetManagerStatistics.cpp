@@ -1,10 +1,10 @@
 // The plug-in's preset manager: usage statistics and the sound-design switch.
 
-#include "preset/PresetManager.h"
+#include "wrapperlib/src/VST3/PresetManager.h"
 
-#include "Preset/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/PresetFolders.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,18 +1,18 @@
 // The plug-in's preset manager: construction, the controller's services it forwards, the
 // reserved parameters it keeps its state in, and the conversion guards.
 
-#include "preset/PresetManager.h"
+#include "wrapperlib/src/VST3/PresetManager.h"
 
-#include "preset/PresetParamWrapper.h"
+#include "wrapperlib/src/VST3/PresetParamWrapper.h"
 
-#include "VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseController.h"
 
-#include "Params/ParamId.h"
-#include "Preset/InstrumentCatalogue.h"
-#include "Preset/PresetFolders.h"
-#include "Preset/SlotConversions.h"
+#include "wrapperlib/src/Params/ParamId.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/SlotConversions.h"
 
-#include "Log.h"
+#include "basictools/Log.h"
 
 #include <algorithm>
 #include <cmath>
