@@ -1,0 +1,168 @@
+// Opening, checking and resetting the preset database's connection.
+
+#include "jucekelvoralib/src/PresetBrowser/Database.h"
+
+#include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/RowReaders.h"
+
+#include <thread>
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+bool IsDamageCode(int code)
+{
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+} // namespace
+
+Database::Database(const std::string& path) : Database(path, SDatabaseOptions()) {}
+
+Database::Database(const std::string& path, SDatabaseOptions options)
+    : mPath(path), mBusyTimeout(options.mBusyTimeoutMs), mOptions(std::move(options))
+{
+    BindLibrary(mOptions.mLibraryCandidates);
+    if (mLoaded)
+        Open();
+}
+
+Database::~Database()
+{
+    if (mLoaded && mHandle != nullptr)
+        mApi.mClose(mHandle);
+    mHandle = nullptr;
+}
+
+void Database::Open()
+{
+    openDatabase(mPath, mBusyTimeout);
+    if (!mOptions.mCheckIntegrity)
+        return;
+    std::string answer;
+    const int result = ExecuteText("PRAGMA integrity_check", &answer);
+    // A check that could not run (the file is busy or locked by another writer) says
+    // nothing about the file: only reported damage resets it.
+    const bool damaged = mOpenReportedDamage || IsDamageCode(result) || (result == SQLITE_OK && answer != "ok");
+    if (damaged)
+        ReCreateDatabase();
+}
+
+void Database::openDatabase(const std::string& path, unsigned busyTimeoutMs)
+{
+    if (!mLoaded)
+        return;
+    LogDatabase(CLog::kNotice, "openDatabase");
+    mPath = path;
+    const int result = mApi.mOpen(path.c_str(), &mHandle);
+    if (result != SQLITE_OK)
+    {
+        const std::string message = mHandle != nullptr ? mApi.mErrmsg(mHandle) : "out of memory";
+        throw DatabaseError("Failed to open/create database : " + path + " : " + message, result);
+    }
+    SetBusyTimeout(busyTimeoutMs);
+    SetUpConnection();
+}
+
+void Database::SetUpConnection()
+{
+    std::string mode;
+    const int result = ExecuteText("PRAGMA journal_mode", &mode);
+    mOpenReportedDamage = IsDamageCode(result);
+    if (result == SQLITE_OK && mode != "wal" && mode != "WAL")
+        execute("PRAGMA journal_mode=WAL", nullptr, nullptr);
+    execute("PRAGMA cache_size=-10000", nullptr, nullptr);
+}
+
+bool Database::ReCreateDatabase()
+{
+    if (!mLoaded)
+        return false;
+    LogDatabase(CLog::kNotice, "ReCreateDatabase");
+    if (mHandle == nullptr)
+        openDatabase(mPath, mBusyTimeout);
+    // Emptied in place rather than removed: other connections (the playlist's, other
+    // instances) keep writing into this very file, and its "-wal" and "-shm" stay valid.
+    int result = mApi.mDbConfig(mHandle, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
+    std::string error;
+    if (result == SQLITE_OK)
+    {
+        result = execute("VACUUM", nullptr, nullptr);
+        if (result != SQLITE_OK)
+            error = mApi.mErrmsg(mHandle);
+    }
+    else
+        error = mApi.mErrstr(result);
+    mApi.mDbConfig(mHandle, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+    if (result != SQLITE_OK)
+    {
+        LogDatabase(CLog::kError, "ReCreateDatabase: ", error);
+        return false;
+    }
+    SetUpConnection();
+    return true;
+}
+
+void Database::SetBusyTimeout(unsigned milliseconds)
+{
+    if (!mLoaded)
+        return;
+    mBusyTimeout = milliseconds;
+    mApi.mBusyTimeout(mHandle, static_cast<int>(milliseconds));
+}
+
+void Database::CheckpointWal(int mode)
+{
+    if (!mLoaded)
+        return;
+    mApi.mWalCheckpointV2(mHandle, nullptr, mode, nullptr, nullptr);
+}
+
+int Database::GetBoundValueLimit() const
+{
+    if (!mLoaded || mHandle == nullptr)
+        return 0;
+    return mApi.mLimit(mHandle, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+}
+
+void Database::SetBoundValueLimit(int limit)
+{
+    if (mLoaded && mHandle != nullptr)
+        mApi.mLimit(mHandle, SQLITE_LIMIT_VARIABLE_NUMBER, limit);
+}
+
+int Database::CountOpenStatements() const
+{
+    if (!mLoaded || mHandle == nullptr)
+        return 0;
+    int count = 0;
+    for (sqlite3_stmt* statement = mApi.mNextStmt(mHandle, nullptr); statement != nullptr;
+         statement = mApi.mNextStmt(mHandle, statement))
+        ++count;
+    return count;
+}
+
+void Database::Sleep(std::chrono::milliseconds delay)
+{
+    if (mOptions.mSleep)
+        mOptions.mSleep(delay);
+    else
+        std::this_thread::sleep_for(delay);
+}
+
+int Database::ExecBlob(const std::string& sql, PlatformSqlite::ExecBlobCallback callback, void* param,
+                       std::string* errorMessage)
+{
+    if (!mLoaded)
+        return kNotLoaded;
+    char* error = nullptr;
+    const int result = PlatformSqlite::ExecBlob(mApi, mHandle, sql.c_str(), callback, param, &error);
+    if (error != nullptr)
+    {
+        if (errorMessage != nullptr)
+            *errorMessage = error;
+        mApi.mFree(error);
+    }
+    return result;
+}
+} // namespace JuceKelvoraLib

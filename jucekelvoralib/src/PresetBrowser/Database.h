@@ -1,0 +1,165 @@
+#pragma once
+
+// The preset database's connection: the system's SQLite library loaded at run time, one
+// connection to one file, and every statement run as one prepared statement with its
+// values bound. One thread uses an object at a time; a second thread opens its own object
+// on the same file (WAL and SQLite's file locks order the two).
+
+#include "jucekelvoralib/src/PresetBrowser/IPresetDatabase.h"
+
+#include "basictools/DynamicLibrary.h"
+#include "platform/sqlite/SqliteApi.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace JuceKelvoraLib
+{
+class DatabaseError : public std::runtime_error
+{
+public:
+    DatabaseError(const std::string& message, int code) : std::runtime_error(message), mCode(code) {}
+    int GetCode() const { return mCode; }
+
+private:
+    int mCode;
+};
+
+// A value bound to one "?" of a statement.
+using SqlValue = std::variant<std::nullptr_t, int64_t, double, std::string>;
+using SqlValues = std::vector<SqlValue>;
+// A column name (a constant of the program) and its value.
+using SqlColumnValue = std::pair<std::string, SqlValue>;
+
+struct SDatabaseOptions
+{
+    // Absolute paths tried in order; the first that exists (a folder counts) is loaded and
+    // no other is tried. Empty: the system's library by its soname.
+    std::vector<std::string> mLibraryCandidates;
+    // Only the browser model's connection checks the whole file when it opens.
+    bool mCheckIntegrity = true;
+    unsigned mBusyTimeoutMs = 1000;
+    // Waits between the retries of a busy statement; the thread's sleep when empty.
+    std::function<void(std::chrono::milliseconds)> mSleep;
+};
+
+class Database : public IPresetDatabase
+{
+public:
+    static constexpr int kNotLoaded = 57005;
+    static constexpr const char* kSystemLibraryName = "libsqlite3.so.0";
+    static constexpr int kBusyRetries = 3;
+    static constexpr std::chrono::milliseconds kBusyRetryDelay{50};
+
+    // Binds the library and opens the file; throws DatabaseError when the open fails.
+    explicit Database(const std::string& path);
+    Database(const std::string& path, SDatabaseOptions options);
+    ~Database() override;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens or creates the file, sets the busy timeout, WAL and the page cache. Throws
+    // DatabaseError when SQLite cannot open it.
+    void openDatabase(const std::string& path, unsigned busyTimeoutMs);
+    // Empties the file in place under the write lock (other connections keep a valid
+    // file); false, logged, when the reset failed or nothing is loaded.
+    bool ReCreateDatabase();
+
+    // Runs exactly one statement; answers 0 or the SQLite result code (57005 when nothing is
+    // loaded). Failures are logged under "database"; nothing is thrown.
+    int execute(const std::string& sql, RowCallback callback, void* param);
+    int execute(const std::string& sql, const std::vector<std::string>& parameters, RowCallback callback,
+                void* context) override;
+    int executeValues(const std::string& sql, const SqlValues& values, RowCallback callback, void* param);
+    // Every row with its exact bytes (texts holding NUL bytes, BLOBs); nullopt for NULL.
+    using Rows = std::vector<std::vector<std::optional<std::string>>>;
+    int ExecuteRows(const std::string& sql, const SqlValues& values, Rows& rows);
+    // One statement per slice of `list`, each "head ?, ?, ... tail" with no more values than
+    // the library accepts in one statement; an empty list runs "head tail" once. Answers the
+    // first failure's code.
+    int ExecuteForValueList(const std::string& head, const SqlValues& list, const std::string& tail,
+                            RowCallback callback, void* param);
+
+    int ExecuteText(const std::string& sql, std::string* out, const SqlValues& values = {});
+    int ExecuteList(const std::string& sql, std::vector<std::string>* out, const SqlValues& values = {});
+    // 0 when no row came.
+    uint64_t ExecuteCount(const std::string& sql, const SqlValues& values = {});
+
+    void SetBusyTimeout(unsigned milliseconds);
+    void CheckpointWal(int mode);
+    // UPDATE of the rows matching every key, or INSERT OR REPLACE when there is none.
+    int InsertOrUpdate(const std::string& table, const std::vector<SqlColumnValue>& keys,
+                       const std::vector<SqlColumnValue>& values);
+
+    // sqlite3_exec_blob on this connection (the library's, else ours).
+    int ExecBlob(const std::string& sql, PlatformSqlite::ExecBlobCallback callback, void* param,
+                 std::string* errorMessage);
+
+    // The most values one statement may bind; lowering it is for tests.
+    int GetBoundValueLimit() const;
+    void SetBoundValueLimit(int limit);
+
+    bool IsLoaded() const { return mLoaded; }
+    const std::string& GetPath() const { return mPath; }
+    unsigned GetBusyTimeout() const { return mBusyTimeout; }
+    // Statements not yet finalised on the connection (0 between calls).
+    int CountOpenStatements() const;
+    // For comparisons with the library itself (benchmarks); null when not loaded.
+    const PlatformSqlite::SSqliteApi* GetApi() const { return mLoaded ? &mApi : nullptr; }
+    sqlite3* GetHandle() const { return mHandle; }
+
+    // The one way to open a write transaction: BEGIN IMMEDIATE at construction, ROLLBACK
+    // when left without Commit. A failed COMMIT is rolled back and reported.
+    class Transaction
+    {
+    public:
+        explicit Transaction(Database& database);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        bool IsOpen() const { return mOpen; }
+        int GetBeginResult() const { return mBeginResult; }
+        // 0 when committed; otherwise the failure's code, after the rollback.
+        int Commit();
+
+    private:
+        Database& mDatabase;
+        int mBeginResult;
+        bool mOpen;
+    };
+
+private:
+    class StatementRun;
+
+    void BindLibrary(const std::vector<std::string>& candidates);
+    void Open();
+    void SetUpConnection();
+    int Run(const std::string& sql, const SqlValue* values, size_t count, RowCallback callback, void* param,
+            Rows* rows, bool control);
+    int Attempt(const std::string& sql, const SqlValue* values, size_t count, RowCallback callback, void* param,
+                Rows* rows, std::string& message);
+    void Sleep(std::chrono::milliseconds delay);
+
+    PlatformSqlite::SSqliteApi mApi;
+    DynamicLibrary mSharedSQLite;
+    sqlite3* mHandle = nullptr;
+    std::string mPath;
+    unsigned mBusyTimeout = 1000;
+    bool mLoaded = false;
+    bool mOpenReportedDamage = false;
+    SDatabaseOptions mOptions;
+};
+
+// Doubles every "'" of the text (for the few texts that still spell a literal).
+std::string EscapeSqlString(const std::string& text);
+// "name=value" for each pair, joined by the separator.
+std::string JoinAssignments(const std::string& separator, const std::vector<std::pair<std::string, std::string>>& pairs);
+} // namespace JuceKelvoraLib

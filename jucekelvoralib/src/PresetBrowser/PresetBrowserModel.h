@@ -1,0 +1,78 @@
+#pragma once
+
+// The data side of the preset browser: its database connection, the current results, the
+// current preset and the instruments registered in the Instruments table. Used on the
+// message thread; the update task opens its own Database on the same file.
+
+#include "jucekelvoralib/src/PresetBrowser/Database.h"
+
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace JuceKelvoraLib
+{
+struct PresetBrowserEntry
+{
+    PresetDataId id;
+    int64_t key = 0;
+    std::string filePath;
+    bool featured = false;
+    bool quodeckFactory = false;
+};
+
+// What the registration needs of an instrument name; key 0 when the catalogue lacks it.
+struct SInstrumentRecord
+{
+    InstrumentId mKey = kNoInstrument;
+    int64_t mMajorVersion = 0;
+    int64_t mCategory = 0;
+};
+
+class PresetBrowserModel
+{
+public:
+    using InstrumentLookup = std::function<SInstrumentRecord(const std::string& name)>;
+
+    // Opens the browser's connection with the integrity check; throws DatabaseError when the
+    // file cannot be opened.
+    explicit PresetBrowserModel(const std::string& databasePath);
+    PresetBrowserModel(const std::string& databasePath, SDatabaseOptions options);
+
+    // Creates the tables that are missing and sets the schema version.
+    void CreateTables();
+    // The start-up rule: version 0 is filled, 1 to 34 are emptied (a copy kept beside
+    // the file) and filled, newer ones are kept; a file without tables is filled.
+    void ApplySchemaVersionRule();
+    // Registers the instruments by full or short name. Throws CException for a catalogue
+    // entry of major version 0, after the names before it were stored.
+    void AddInstruments(const std::vector<std::string>& names, bool remember);
+
+    // The catalogue by full name, then by short name.
+    static SInstrumentRecord LookUpCatalogue(const std::string& name);
+    void SetInstrumentLookup(InstrumentLookup lookup) { mInstrumentLookup = std::move(lookup); }
+
+    // The copy kept of a file of an obsolete version: path + ".v<version>.bak", or the first
+    // of ".v<version>.<n>.bak" that does not exist yet.
+    static std::string ObsoleteCopyPath(const std::string& databasePath, int version);
+
+    PresetDataId mCurrentPresetId;
+    int32_t mSelectedIndex = -1;
+    int32_t mPendingIndex = -1;
+    std::vector<PresetBrowserEntry> mEntries;
+    std::vector<std::string> mInstrumentKeys;
+    std::string mCurrentPresetPath;
+    Database mDatabase;
+    std::string mDatabasePath;
+
+private:
+    bool KeepObsoleteCopy(int version);
+    void CheckTablesComplete();
+
+    InstrumentLookup mInstrumentLookup = &LookUpCatalogue;
+};
+} // namespace JuceKelvoraLib

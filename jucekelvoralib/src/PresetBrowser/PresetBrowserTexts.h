@@ -1,0 +1,72 @@
+#pragma once
+
+// The fixed texts of the preset browser: shared SQL fragments and queries, the names of the
+// Status rows, preference keys, the character sets of names, playlist file names and drag
+// descriptions. Created before the plug-in's first object and never changed.
+
+#include <string>
+
+namespace JuceKelvoraLib
+{
+// SQL fragments and queries; trailing and doubled blanks belong to them.
+extern const std::string kPresetRowColumns;
+extern const std::string kSelectDistinctPresetRows;
+extern const std::string kSelectPresetInstrumentParts;
+extern const std::string kFromPresetId;
+extern const std::string kJoinTypes;
+extern const std::string kJoinSubtypes;
+extern const std::string kJoinPacks;
+extern const std::string kJoinVariations;
+extern const std::string kJoinSoundDesigners;
+extern const std::string kJoinTags;
+// Ends with "f.instrument_key = ": the caller appends the instrument key.
+extern const std::string kPresetRowJoins;
+extern const std::string kSelectCharacteristics;
+extern const std::string kSelectPresetCharacteristics;
+extern const std::string kSelectTags;
+extern const std::string kSelectPresetTags;
+extern const std::string kJoinPresetInfo;
+extern const std::string kSelectPresetInfo;
+extern const std::string kJoinMetadata;
+extern const std::string kCountTables;
+extern const std::string kSelectCharacteristicIds;
+// Ends with "IN (": the caller appends the key list and ")".
+extern const std::string kSelectPresetDetails;
+extern const std::string kSelectCharacteristicsOfPresets;
+extern const std::string kSelectTagsOfPresets;
+
+// Rows of the Status table.
+extern const std::string kStatusDbUpdate;
+extern const std::string kStatusUpdateCounter;
+
+// Preference keys.
+extern const std::string kPrefResultListColumn2Type;
+extern const std::string kPrefResultListFavorites;
+extern const std::string kPrefResultListFeatured;
+extern const std::string kPrefWarnAboutPresetDuplication;
+extern const std::string kPrefBypassPlaylistPresetAutosave;
+extern const std::string kPrefSoundDesignExportFolderPath;
+
+// The 74 characters the name text boxes accept, and the 12 refused in names.
+extern const std::string kAllowedNameCharacters;
+extern const std::string kForbiddenNameCharacters;
+
+// Playlist files.
+extern const std::string kPlaylistExtension;
+extern const std::string kPlaylistFileName;
+extern const std::string kConcertFileName;
+extern const std::string kSampleExportSuffix;
+extern const std::string kPlaylistPlaceholder;
+extern const std::string kPlaylistUserFolder;
+extern const std::string kPlaylistRootFolder;
+extern const std::string kPlaylistXmlPlaylist;
+extern const std::string kPlaylistXmlSamples;
+extern const std::string kPlaylistXmlPreset;
+extern const std::string kPlaylistXmlPath;
+extern const std::string kPlaylistXmlNotes;
+extern const std::string kPlaylistXmlName;
+
+// Drag-and-drop descriptions.
+extern const std::string kDragPresetsFromPlaylists;
+extern const std::string kDragResultRows;
+} // namespace JuceKelvoraLib
