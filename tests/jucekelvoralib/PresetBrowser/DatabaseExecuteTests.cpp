@@ -1,0 +1,174 @@
+// Statements through the bound road: values, refused texts, insert-or-update, value lists
+// and transactions.
+
+#include "DatabaseTestSupport.h"
+
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetDatabaseSchema.h"
+#include "jucekelvoralib/src/PresetBrowser/RowReaders.h"
+
+namespace
+{
+using namespace DatabaseTest;
+using namespace JuceKelvoraLib;
+
+const std::vector<std::string> kHostileTexts = {
+    "a'b", "'; DROP TABLE Preset_Id; --", "%", "_", std::string("nul\0inside", 10), std::string(4096, 'k'),
+    "\xc3\xa9", "two'; INSERT INTO Packs (name) VALUES ('x"};
+
+class DatabaseExecuteTest : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        mModel.CreateTables();
+    }
+
+    size_t TableCount() { return mModel.mDatabase.ExecuteCount("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"); }
+
+    PresetBrowserModel mModel{DbPath(), Options()};
+    Database& mDatabase = mModel.mDatabase;
+};
+
+TEST_F(DatabaseExecuteTest, EscapeSqlStringDoublesQuotesOnly)
+{
+    EXPECT_EQ(EscapeSqlString("it's"), "it''s");
+    EXPECT_EQ(EscapeSqlString("''"), "''''");
+    EXPECT_EQ(EscapeSqlString("plain \"text\""), "plain \"text\"");
+}
+
+TEST_F(DatabaseExecuteTest, InsertOrUpdateUpdatesAMatchingRowAndInsertsOtherwise)
+{
+    EXPECT_EQ(mDatabase.InsertOrUpdate("Status", {{"name", std::string("DBUpdate")}},
+                                       {{"value", std::string("1")}, {"timestamp", std::string("t1")}}),
+              0);
+    EXPECT_EQ(Count("[execute] INSERT OR REPLACE INTO `Status` (name,value, timestamp) VALUES (?, ?, ?)"), 1u);
+    EXPECT_EQ(mDatabase.InsertOrUpdate("Status", {{"name", std::string("DBUpdate")}},
+                                       {{"value", std::string("0")}, {"timestamp", std::string("t2")}}),
+              0);
+    EXPECT_EQ(Count("[execute] UPDATE `Status` SET value=?, timestamp=? WHERE name=?"), 1u);
+    Database::Rows rows;
+    EXPECT_EQ(mDatabase.ExecuteRows("SELECT name, value, timestamp FROM Status", {}, rows), 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "0");
+    EXPECT_EQ(rows[0][2], "t2");
+}
+
+TEST_F(DatabaseExecuteTest, HostileTextsComeBackUnchangedAndLeaveEveryTable)
+{
+    const size_t tables = TableCount();
+    ASSERT_EQ(tables, 21u);
+    for (const std::string& text : kHostileTexts)
+    {
+        ASSERT_EQ(mDatabase.InsertOrUpdate("Tags", {{"name", text}}, {{"key_id", nullptr}}), 0);
+        ASSERT_EQ(mDatabase.executeValues("INSERT INTO Packs (name, factory) VALUES (?, ?)", {text, int64_t{1}},
+                                          nullptr, nullptr),
+                  0);
+        mModel.AddInstruments({text}, false);
+    }
+    for (const char* table : {"Tags", "Packs"})
+    {
+        Database::Rows rows;
+        ASSERT_EQ(mDatabase.ExecuteRows(std::string("SELECT name FROM ") + table + " ORDER BY key_id", {}, rows), 0);
+        ASSERT_EQ(rows.size(), kHostileTexts.size()) << table;
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i][0], kHostileTexts[i]) << table << " " << i;
+    }
+    // Found by equality, not by pattern: "%" and "_" match only themselves.
+    EXPECT_EQ(mDatabase.ExecuteCount("SELECT COUNT(*) FROM Tags WHERE name = ?", {std::string("%")}), 1u);
+    // Unknown instrument names are skipped, whatever they hold.
+    EXPECT_EQ(mDatabase.ExecuteCount("SELECT COUNT(*) FROM Instruments"), 0u);
+    EXPECT_EQ(TableCount(), tables);
+}
+
+TEST_F(DatabaseExecuteTest, TextHoldingTwoStatementsIsRefusedAndNothingRuns)
+{
+    const std::string sql = "INSERT INTO Tags (name) VALUES ('a'); DROP TABLE Preset_Id";
+    EXPECT_EQ(mDatabase.execute(sql, nullptr, nullptr), 1);
+    EXPECT_EQ(Count("[execute] query failed with error code 1 (more than one statement): " + sql), 1u);
+    static const char kHidden[] = "INSERT INTO Tags (name) VALUES ('b')\0; DROP TABLE Tags";
+    const std::string hidden(kHidden, sizeof kHidden - 1);
+    EXPECT_EQ(mDatabase.execute(hidden, nullptr, nullptr), 1);
+    EXPECT_EQ(mDatabase.ExecuteCount("SELECT COUNT(*) FROM Tags"), 0u);
+    EXPECT_EQ(TableCount(), 21u);
+    // A trailing semicolon and blanks are one statement.
+    EXPECT_EQ(mDatabase.execute("INSERT INTO Tags (name) VALUES ('c');  \n", nullptr, nullptr), 0);
+}
+
+TEST_F(DatabaseExecuteTest, ValueCountMustMatchThePlaceholders)
+{
+    EXPECT_EQ(mDatabase.executeValues("SELECT ?, ?", {int64_t{1}}, nullptr, nullptr), SQLITE_RANGE);
+    EXPECT_EQ(Count("(1 values for 2 placeholders): SELECT ?, ?"), 1u);
+}
+
+TEST_F(DatabaseExecuteTest, LongValueListIsSplitWithinTheLibrarysLimit)
+{
+    for (int i = 1; i <= 25; ++i)
+        ASSERT_EQ(mDatabase.executeValues("INSERT INTO Tags (key_id, name) VALUES (?, ?)",
+                                          {int64_t{i}, "tag" + std::to_string(i)}, nullptr, nullptr),
+                  0);
+    mDatabase.SetBoundValueLimit(10);
+    ASSERT_EQ(mDatabase.GetBoundValueLimit(), 10);
+    SqlValues keys;
+    for (int i = 1; i <= 25; ++i)
+        keys.emplace_back(int64_t{i});
+    std::vector<std::string> names;
+    SBoxedOutput<std::vector<std::string>> box{&names};
+    EXPECT_EQ(mDatabase.ExecuteForValueList("SELECT name FROM Tags WHERE key_id IN (", keys, ")",
+                                            &ReadAllColumnsToList, &box),
+              0);
+    EXPECT_EQ(names.size(), 25u);
+    EXPECT_EQ(Count("query failed"), 0u);
+    // Sent whole, the same list fails.
+    std::string whole = "SELECT name FROM Tags WHERE key_id IN (?";
+    for (int i = 1; i < 25; ++i)
+        whole += ", ?";
+    EXPECT_NE(mDatabase.executeValues(whole + ")", keys, nullptr, nullptr), 0);
+}
+
+TEST_F(DatabaseExecuteTest, TransactionCommitsOrRollsBackWhenLeft)
+{
+    const size_t begins = Count("[execute] BEGIN IMMEDIATE");
+    {
+        Database::Transaction transaction(mDatabase);
+        ASSERT_TRUE(transaction.IsOpen());
+        mDatabase.execute("INSERT INTO Tags (name) VALUES ('kept')", nullptr, nullptr);
+        EXPECT_EQ(transaction.Commit(), 0);
+    }
+    try
+    {
+        Database::Transaction transaction(mDatabase);
+        mDatabase.execute("INSERT INTO Tags (name) VALUES ('dropped')", nullptr, nullptr);
+        throw std::runtime_error("left early");
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    std::vector<std::string> names;
+    mDatabase.ExecuteList("SELECT name FROM Tags", &names);
+    EXPECT_EQ(names, (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(Count("[execute] BEGIN IMMEDIATE") - begins, 2u);
+    EXPECT_EQ(Count("[execute] ROLLBACK"), 1u);
+    // Transactions open through the guard only.
+    EXPECT_EQ(mDatabase.execute("BEGIN", nullptr, nullptr), 1);
+    EXPECT_EQ(mDatabase.execute(" commit", nullptr, nullptr), 1);
+    EXPECT_EQ(Count("(transactions are opened by Database::Transaction only): BEGIN"), 1u);
+}
+
+TEST_F(DatabaseExecuteTest, FailedCommitIsRolledBackAndReported)
+{
+    // A deferred foreign-key violation makes COMMIT itself fail.
+    ASSERT_EQ(mDatabase.execute("PRAGMA foreign_keys = ON", nullptr, nullptr), 0);
+    ASSERT_EQ(mDatabase.execute("CREATE TABLE parent (id INTEGER PRIMARY KEY)", nullptr, nullptr), 0);
+    ASSERT_EQ(mDatabase.execute("CREATE TABLE child (p REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED)", nullptr,
+                                nullptr),
+              0);
+    Database::Transaction transaction(mDatabase);
+    ASSERT_EQ(mDatabase.execute("INSERT INTO child VALUES (99)", nullptr, nullptr), 0);
+    EXPECT_EQ(transaction.Commit(), SQLITE_CONSTRAINT);
+    EXPECT_FALSE(transaction.IsOpen());
+    EXPECT_EQ(Count("[Transaction] COMMIT failed with error code 19: rolled back"), 1u);
+    EXPECT_EQ(mDatabase.ExecuteCount("SELECT COUNT(*) FROM child"), 0u);
+}
+} // namespace
