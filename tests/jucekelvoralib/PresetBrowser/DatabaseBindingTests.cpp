@@ -136,26 +136,31 @@ TEST_F(DatabaseBindingTest, TheSystemLibraryIsLoadedByName)
 std::vector<std::string> NeededLibraries(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
-    std::string image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto read = [&file](uint64_t offset, void* out, size_t size) {
+        file.seekg(static_cast<std::streamoff>(offset));
+        file.read(static_cast<char*>(out), static_cast<std::streamsize>(size));
+        return static_cast<bool>(file);
+    };
     std::vector<std::string> needed;
-    if (image.size() < sizeof(Elf64_Ehdr))
-        return needed;
     Elf64_Ehdr header;
-    std::memcpy(&header, image.data(), sizeof header);
+    if (!read(0, &header, sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+        return needed;
     std::vector<Elf64_Shdr> sections(header.e_shnum);
-    std::memcpy(sections.data(), image.data() + header.e_shoff, sizeof(Elf64_Shdr) * header.e_shnum);
+    if (!read(header.e_shoff, sections.data(), sizeof(Elf64_Shdr) * sections.size()))
+        return needed;
     for (const Elf64_Shdr& section : sections)
     {
         if (section.sh_type != SHT_DYNAMIC)
             continue;
         const Elf64_Shdr& strings = sections[section.sh_link];
-        for (size_t offset = 0; offset + sizeof(Elf64_Dyn) <= section.sh_size; offset += sizeof(Elf64_Dyn))
-        {
-            Elf64_Dyn entry;
-            std::memcpy(&entry, image.data() + section.sh_offset + offset, sizeof entry);
-            if (entry.d_tag == DT_NEEDED)
-                needed.emplace_back(image.data() + strings.sh_offset + entry.d_un.d_val);
-        }
+        std::vector<Elf64_Dyn> entries(section.sh_size / sizeof(Elf64_Dyn));
+        std::string table(strings.sh_size, '\0');
+        if (!read(section.sh_offset, entries.data(), sizeof(Elf64_Dyn) * entries.size()) ||
+            !read(strings.sh_offset, table.data(), table.size()))
+            return needed;
+        for (const Elf64_Dyn& entry : entries)
+            if (entry.d_tag == DT_NEEDED && entry.d_un.d_val < table.size())
+                needed.emplace_back(table.c_str() + entry.d_un.d_val);
     }
     return needed;
 }

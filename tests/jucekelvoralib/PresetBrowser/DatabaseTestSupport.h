@@ -58,6 +58,14 @@ private:
     sqlite3* mDb = nullptr;
 };
 
+// The text of the last row of a one-column query.
+inline std::string QueryText(Database& database, const std::string& sql)
+{
+    std::string text;
+    database.ExecuteText(sql, &text);
+    return text;
+}
+
 // Makes a file with these statements, then closes it.
 inline void MakeFile(const std::string& path, const std::vector<std::string>& statements)
 {

@@ -32,9 +32,7 @@ std::vector<std::string> ExpectedTables()
 
 std::string Version(Database& database)
 {
-    std::string version;
-    database.ExecuteText("PRAGMA user_version", &version);
-    return version;
+    return QueryText(database, "PRAGMA user_version");
 }
 
 class SchemaTest : public DatabaseFixture
