@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KColour.h"
@@ -17,25 +18,7 @@ namespace JuceKelvoraLib::DeclarativeUI
 {
 namespace
 {
-std::string NameOf(const XmlTools::Node* node)
-{
-    return std::string(node->name(), node->name_size());
-}
-
-std::string ValueOf(const XmlTools::Attribute* attribute)
-{
-    return std::string(attribute->value(), attribute->value_size());
-}
-
-const XmlTools::Attribute* Own(const XmlTools::Node* node, const char* name)
-{
-    return node->first_attribute(name);
-}
-
-bool Overlaps(const std::string& a, const std::string& b)
-{
-    return a.find(b) != std::string::npos || b.find(a) != std::string::npos;
-}
+using namespace LayoutXml;
 
 template <class Table>
 void CheckConflicts(const Table& table, const std::string& name, const char* message)

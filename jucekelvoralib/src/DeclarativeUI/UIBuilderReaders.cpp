@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"
@@ -11,10 +12,7 @@ namespace JuceKelvoraLib::DeclarativeUI::UIBuilderUtils
 {
 namespace
 {
-std::string ValueOf(const XmlTools::Attribute* attribute)
-{
-    return std::string(attribute->value(), attribute->value_size());
-}
+using namespace LayoutXml;
 
 const XmlTools::Attribute* Required(const std::string& name, const XmlTools::Node* node,
                                     const XmlTools::Node* style, const std::string& context)

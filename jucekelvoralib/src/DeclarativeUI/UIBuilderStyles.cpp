@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 
@@ -8,15 +9,7 @@ namespace JuceKelvoraLib::DeclarativeUI
 {
 namespace
 {
-std::string NameOf(const XmlTools::Node* node)
-{
-    return std::string(node->name(), node->name_size());
-}
-
-std::string ValueOf(const XmlTools::Attribute* attribute)
-{
-    return std::string(attribute->value(), attribute->value_size());
-}
+using namespace LayoutXml;
 
 std::string RequiredTitle(const XmlTools::Node* element, const std::map<std::string, std::string>& constants)
 {
@@ -74,6 +67,7 @@ void UIBuilder::BuildPredefinedStylesNode(const XmlTools::Node* element)
                 BuildPredefinedStylesNode(
                     XmlTools::CopyNodeWithConstants(*document, "for", document.get(), child, mShared.mStringConstants));
             }
+            UIBuilderUtils::EndForEntries(entries, mShared.mStringConstants, nullptr);
         }
         else
             UnknownChild(child);
@@ -129,6 +123,10 @@ void UIBuilder::CleanPredefinedStylesFromNode(const XmlTools::Node* element)
                 const std::string title = RequiredTitle(child, mShared.mStringConstants);
                 mShared.mPredefinedStyles.erase(title.substr(0, title.find(':')));
             }
+            // The walk hands out the "predefined-styles" body of an "array" as it is: its
+            // styles were defined too.
+            else if (name == "predefined-styles")
+                CleanPredefinedStylesFromNode(child);
             else if (name != "predef-xml-file")
                 UnknownChild(child);
         },

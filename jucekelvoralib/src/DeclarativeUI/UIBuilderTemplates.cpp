@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"
@@ -14,19 +15,21 @@ namespace JuceKelvoraLib::DeclarativeUI::UIBuilderUtils
 {
 namespace
 {
-std::string NameOf(const XmlTools::Node* node)
-{
-    return std::string(node->name(), node->name_size());
-}
+using namespace LayoutXml;
 
-std::string ValueOf(const XmlTools::Attribute* attribute)
+// A new constant of a template may neither equal nor contain nor be contained in an existing
+// one of the table; bangs tell the two tables apart in the message ("!!" texts, "!" numbers).
+template <class Table>
+void CheckNewName(const Table& table, const std::string& name, const char* element, const char* bangs)
 {
-    return std::string(attribute->value(), attribute->value_size());
-}
-
-const XmlTools::Attribute* Own(const XmlTools::Node* node, const std::string& name)
-{
-    return node->first_attribute(name.c_str(), name.size());
+    for (const auto& existing : table)
+    {
+        if (existing.first == name)
+            THROW_EXCEPTION(std::string("<") + element + ">: constant " + name + " must not exist " + bangs);
+        if (Overlaps(existing.first, name))
+            THROW_EXCEPTION(std::string("Conflict in constant names in <") + element +
+                            "> node (one is a substring of the other): " + name + " vs " + existing.first + " ");
+    }
 }
 
 bool Is(const XmlTools::Node* node, const char* name)
@@ -48,11 +51,6 @@ std::string Index(int i)
 bool IsSingleLetter(const std::string& text)
 {
     return text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0])) != 0;
-}
-
-bool Overlaps(const std::string& a, const std::string& b)
-{
-    return a.find(b) != std::string::npos || b.find(a) != std::string::npos;
 }
 
 // A loop bound as an integer; a bound no int can hold fails, naming the element.
@@ -114,6 +112,7 @@ void RunFor(const XmlTools::Node* loop, SShared& shared, const std::string& filt
             break;
         ForEachChildNamed(loop, shared, filter, function, flags);
     }
+    EndForEntries(entries, shared.mStringConstants, numeric);
 }
 
 void RunWith(const XmlTools::Node* with, SShared& shared, const std::string& filter, const ChildFunction& function,
@@ -143,26 +142,12 @@ void RunWith(const XmlTools::Node* with, SShared& shared, const std::string& fil
     }
     for (const auto& [name, value] : strings)
     {
-        for (const auto& existing : shared.mStringConstants)
-        {
-            if (existing.first == name)
-                THROW_EXCEPTION("<with>: constant " + name + " must not exist !!");
-            if (Overlaps(existing.first, name))
-                THROW_EXCEPTION("Conflict in constant names in <with> node (one is a substring of the other): " +
-                                name + " vs " + existing.first + " ");
-        }
+        CheckNewName(shared.mStringConstants, name, "with", "!!");
         shared.mStringConstants[name] = value;
     }
     for (const auto& [name, value] : numbers)
     {
-        for (const auto& existing : shared.mConstants)
-        {
-            if (existing.first == name)
-                THROW_EXCEPTION("<with>: constant " + name + " must not exist !");
-            if (Overlaps(existing.first, name))
-                THROW_EXCEPTION("Conflict in constant names in <with> node (one is a substring of the other): " +
-                                name + " vs " + existing.first + " ");
-        }
+        CheckNewName(shared.mConstants, name, "with", "!");
         shared.mConstants[name] = value;
     }
     ForEachChildNamed(with, shared, filter, function, flags);
@@ -478,25 +463,11 @@ bool AdvanceForEntry(UIBuilderForEntry& entry, StringConstants& stringConstants,
         return exhaust();
     if (entry.mCurrent.empty())
     {
-        for (const auto& existing : stringConstants)
-        {
-            if (existing.first == entry.mName)
-                THROW_EXCEPTION("<for>: constant " + entry.mName + " must not exist !!");
-            if (Overlaps(existing.first, entry.mName))
-                THROW_EXCEPTION("Conflict in constant names in <for> node (one is a substring of the other): " +
-                                entry.mName + " vs " + existing.first + " ");
-        }
+        CheckNewName(stringConstants, entry.mName, "for", "!!");
         entry.mCurrent = entry.mFrom;
         if (numericConstants != nullptr)
         {
-            for (const auto& existing : *numericConstants)
-            {
-                if (existing.first == entry.mName)
-                    THROW_EXCEPTION("<for>: constant " + entry.mName + " must not exist !");
-                if (Overlaps(existing.first, entry.mName))
-                    THROW_EXCEPTION("Conflict in constant names in <for> node (one is a substring of the other): " +
-                                    entry.mName + " vs " + existing.first + " ");
-            }
+            CheckNewName(*numericConstants, entry.mName, "for", "!");
             if (!letters)
                 (*numericConstants)[entry.mName] = std::strtod(entry.mFrom.c_str(), nullptr);
         }
@@ -523,6 +494,17 @@ bool AdvanceForEntry(UIBuilderForEntry& entry, StringConstants& stringConstants,
         return exhaust();
     stringConstants[entry.mName] = entry.mCurrent;
     return true;
+}
+
+void EndForEntries(const std::vector<UIBuilderForEntry>& entries, StringConstants& stringConstants,
+                   NumericConstants* numericConstants)
+{
+    for (const UIBuilderForEntry& entry : entries)
+    {
+        stringConstants.erase(entry.mName);
+        if (numericConstants != nullptr && !entry.IsLetterMode())
+            numericConstants->erase(entry.mName);
+    }
 }
 
 std::vector<SAliasRecord> ReplaceNodeGetListOfAliasMap(const XmlTools::Node* node, const NumericConstants& constants)

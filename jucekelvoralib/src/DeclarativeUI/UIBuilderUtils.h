@@ -113,6 +113,10 @@ std::vector<UIBuilderForEntry> ReadForNode(const XmlTools::Node* forNode, const 
 bool AdvanceForEntry(UIBuilderForEntry& entry, StringConstants& stringConstants,
                      NumericConstants* numericConstants);
 
+// Erases the constants of every source; sources whose steps differ may end apart.
+void EndForEntries(const std::vector<UIBuilderForEntry>& entries, StringConstants& stringConstants,
+                   NumericConstants* numericConstants);
+
 // One copy of a duplication: the aliases and the element whose children are instantiated.
 struct SAliasRecord
 {

@@ -16,7 +16,7 @@ const Utils::StringConstants kStrings{{"NAME", "knob"}, {"STYLE_ALIAS", "Big"}};
 
 TEST(AttributeReadersTests, NumbersAreExpressionsTruncatedByTheIntegerReaders)
 {
-    const Xml xml(R"(<e a="2.9" b="-2.9" c="W*2+HALF" d="" big="30000*1000000" inf="1/0" neg="-1" max="7"/>)");
+    const Xml xml(R"(<e t="1.5" a="2.9" b="-2.9" c="W*2+HALF" d="" big="30000*1000000" inf="1/0" neg="-1" max="7"/>)");
     const XmlTools::Node* e = xml.Root();
     EXPECT_EQ(Utils::CheckAttributeRange<int>("a", e, nullptr, 0, kNumbers, INT_MAX), 2);
     EXPECT_EQ(Utils::CheckAttributeRange<int>("b", e, nullptr, 0, kNumbers, INT_MAX), -2);
@@ -39,8 +39,10 @@ TEST(AttributeReadersTests, NumbersAreExpressionsTruncatedByTheIntegerReaders)
         std::string mMessage;
     };
     const SCase failures[] = {
-        {[&] { Utils::GetFloatAttribute("c", e, nullptr, 0.0f, kNumbers, 1.0f); },
-         "attribute c too big: 20.500000 (max 1.000000)"},
+        {[&] { Utils::GetFloatAttribute("t", e, nullptr, 0.0f, kNumbers, 1.0f); },
+         "attribute t too big: 1.500000 (max 1.000000)"},
+        {[&] { Utils::GetDoubleAttribute("c", e, nullptr, kNumbers, 0.0, 20.0); },
+         "attribute c too big: 20.500000 (max 20.000000)"},
         {[&] { Utils::CheckAttributeRange<int>("max", e, nullptr, 0, kNumbers, 6); }, "attribute max too big: 7 (max 6)"},
         {[&] { Utils::CheckAttributeRange<size_t>("max", e, nullptr, 0, kNumbers, 6); }, "attribute max too big: 7 (max 6)"},
         {[&] { Utils::GetRequiredAttributeWithMax<int>("max", e, nullptr, kNumbers, "ctx", 6); },

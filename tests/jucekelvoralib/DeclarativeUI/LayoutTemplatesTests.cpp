@@ -71,6 +71,8 @@ TEST(LayoutTemplatesTests, LoopsRunFromTheirStartToTheirBound)
         {R"(src="L" from="1" to="4" inc="2" inclusive="0")", {"1", "3"}},
         {R"(src="L" from="a" to="f" inc="2")", {"a", "c", "e"}},
         {R"(src="L" from="1" to="3" src2="M" from2="a" to2="c")", {"1a", "2b", "3c"}},
+        // Equal counts by (|to - from| + 1) / inc, unequal runs: the shorter one ends the loop.
+        {R"(src="L" from="1" to="5" inc="2" src2="M" from2="a" to2="b")", {"1a", "3b"}},
     };
     for (const SCase& each : cases)
     {
@@ -82,6 +84,7 @@ TEST(LayoutTemplatesTests, LoopsRunFromTheirStartToTheirBound)
             values.push_back(seen[i].substr(2) + (seen[i + 1] == "f M" ? "" : seen[i + 1].substr(2)));
         EXPECT_EQ(values, each.mValues) << each.mFor;
         EXPECT_EQ(shared.mStringConstants.count("L"), 0u) << each.mFor;
+        EXPECT_EQ(shared.mStringConstants.count("M"), 0u) << each.mFor;
     }
 }
 

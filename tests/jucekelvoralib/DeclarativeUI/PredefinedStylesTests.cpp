@@ -98,11 +98,13 @@ TEST_F(StylesTest, CleaningRemovesTheStylesAnElementDefinesSoItCanBeBuiltAgain)
         <predefined-style title="A" w="1"/>
         <predefined-style title="A2:A" h="2"/>
         <for src="N" from="1" to="2"><predefined-style title="L_N"/></for>
+        <array><replace src="V" from="1" to="2"/><predefined-styles><predefined-style title="V_V"/></predefined-styles></array>
         <predef-xml-file filename="none.xml"/>
       </predefined-styles>)");
+    Shared().mStringConstants["V"] = "";
     Shared().mPredefinedStyles["Kept"] = nullptr;
     mBuilder.BuildPredefinedStylesNode(xml.Root());
-    EXPECT_EQ(Shared().mPredefinedStyles.size(), 5u);
+    EXPECT_EQ(Shared().mPredefinedStyles.size(), 7u);
     mBuilder.CleanPredefinedStylesFromNode(xml.Root());
     EXPECT_EQ(Shared().mPredefinedStyles.size(), 1u);
     EXPECT_EQ(Shared().mPredefinedStyles.count("Kept"), 1u);
