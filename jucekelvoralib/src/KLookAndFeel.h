@@ -5,6 +5,8 @@
 
 #include "basictools/Singleton.h"
 
+#include <string>
+
 namespace JuceKelvoraLib
 {
 class KLookAndFeel : public CSingleton<KLookAndFeel>
@@ -21,5 +23,12 @@ private:
 // The image cache of the editors, one per process.
 class KelvoraImageManager : public CSingleton<KelvoraImageManager>
 {
+public:
+    // The value of the "__SKIN__" placeholder in image paths.
+    void SetSkin(const std::string& skin) { mSkin = skin; }
+    std::string GetSkin() const { return mSkin; }
+
+private:
+    std::string mSkin;
 };
 } // namespace JuceKelvoraLib

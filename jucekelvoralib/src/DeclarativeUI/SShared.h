@@ -1,29 +1,88 @@
 #pragma once
 
+#include "jucekelvoralib/src/DeclarativeUI/SResolution.h"
+
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
+
+namespace rapidxml
+{
+template <class Ch>
+class xml_node;
+}
 
 namespace WrapperLib
 {
 class IBaseController;
 }
 
+namespace JuceKelvoraLib
+{
+class ISamplesManager;
+class MessageManagerControlled;
+class ParamTooltipManager;
+class TextTooltipManager;
+} // namespace JuceKelvoraLib
+
 namespace JuceKelvoraLib::DeclarativeUI
 {
-// The build context handed to every XML-built component, action and widget factory.
+class ISmartComponentListener;
+class SmartComponent;
+class UIBuilder;
+
+// The build context handed to every XML-built component, action and widget factory. The
+// builder owns it; the pointers here own nothing.
 struct SShared
 {
-    // Named numbers for expressions and boolean attributes.
-    std::map<std::string, double> mNumericConstants;
-    // Named texts substituted into names (ResolveConstant).
-    std::map<std::string, std::string> mStringConstants;
-    std::string mResourcesFolder;
-    // The processing slot being built.
-    int32_t mSlot = 0;
-    // Not owned: the controller whose slot is being built; null outside a controller's build.
-    WrapperLib::IBaseController* mController = nullptr;
+    using ParamIdLookup = std::function<uint32_t(const std::string& componentName,
+                                                 const std::string& paramName, bool& isInternal)>;
+
+    // Numeric constants; the layout placeholders are always present.
+    std::map<std::string, double> mConstants{{"PW", 0.0},  {"PH", 0.0},  {"PXB", 0.0}, {"PXE", 0.0},
+                                             {"PYB", 0.0}, {"PYE", 0.0}, {"FILL", 0.0}};
+    // In file order.
+    std::vector<SResolution> mResolutions;
+    std::string mCurrentResolution;
     // Of the current resolution against the last one.
     float mScale = 1.0f;
+    // 0 for the main instrument, else a part slot.
+    int32_t mSlotIndex = 0;
+    // Where resource lookups of the build start; the builder sets the shared-data folder.
+    std::string mResourcesPath;
+    // String constants (aliases) substituted into texts.
+    std::map<std::string, std::string> mStringConstants;
+    // Colour constants as 32-bit ARGB.
+    std::map<std::string, uint32_t> mColourConstants;
+    std::string mSkin;
+    // The size parameter's value text when the constants were read.
+    std::string mSize;
+    int32_t mSizeParamId = -1;
+    bool mDebugToolbar = false;
+    SmartComponent* mRootComponent = nullptr;
+    MessageManagerControlled* mMessageManager = nullptr;
+    ParamTooltipManager* mParamTooltipManager = nullptr;
+    TextTooltipManager* mTextTooltipManager = nullptr;
+    ISamplesManager* mSamplesManager = nullptr;
+    // Style elements point into documents that live only during the build that read them.
+    std::map<std::string, rapidxml::xml_node<char>*> mPredefinedStyles;
+    std::map<std::string, SmartComponent*> mComponents;
+    // Owned by the builder.
+    std::map<std::string, ISmartComponentListener*> mActions;
+    UIBuilder* mBuilder = nullptr;
+    bool mRecordUsedComponents = false;
+    std::set<std::string> mUsedComponents;
+    ParamIdLookup mGetParamId;
+    bool mStrictParamIds = false;
+    bool mHosted = false;
+    bool mNksHost = false;
+    bool mStandalone = false;
+    bool mCheckBounds = true;
+    // Added for the parameter actions built outside a UI build: the controller whose slot
+    // is being built; null otherwise.
+    WrapperLib::IBaseController* mController = nullptr;
 };
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -87,8 +87,8 @@ TEST_F(ActionDescriptionTest, BuildsInDocumentOrderWithIncludedFilesInPlace)
     EXPECT_TRUE(Is<WrapperLib::ParamLinked>(Actions()[1]));
     EXPECT_TRUE(Is<WrapperLib::Vexo::PolyConstrainer>(Actions()[2]));
     EXPECT_TRUE(Is<WrapperLib::ParamLinked>(Actions()[3]));
-    EXPECT_EQ(mController->mLastShared.mSlot, 0);
-    EXPECT_EQ(mController->mLastShared.mResourcesFolder, mDir.Path() + "/");
+    EXPECT_EQ(mController->mLastShared.mSlotIndex, 0);
+    EXPECT_EQ(mController->mLastShared.mResourcesPath, mDir.Path() + "/");
     EXPECT_EQ(mController->mLastShared.mController, mController.get());
     EXPECT_FLOAT_EQ(mController->mLastShared.mScale, 1.0f);
 
@@ -287,7 +287,7 @@ TEST_F(ActionDescriptionTest, SlotsAboveTwoAreRejectedAndPartSlotsUseTheInstrume
                                "<first_gui_dest param=\"c\"/><first_gui_amount param=\"d\"/></modmatrixmanager>");
     Build(1, "", "Other");
     EXPECT_EQ(Actions(1).size(), 1u);
-    EXPECT_EQ(mController->mLastShared.mSlot, 1);
+    EXPECT_EQ(mController->mLastShared.mSlotIndex, 1);
 }
 
 TEST_F(ActionDescriptionTest, SamplesManagerGoesToTheSlotRecordAndThePopup)

@@ -161,7 +161,7 @@ TEST_F(ParamReseterTest, BypassOnUndoRedoLeavesTheResetsToTheHistory)
 
 TEST_F(ParamReseterTest, ResetValuesOfEachForm)
 {
-    mShared.mNumericConstants["half"] = 0.5;
+    mShared.mConstants["half"] = 0.5;
     MakeReseter("<child name=\"A\"/><child name=\"B\"/><child name=\"C\"/><all>"
                 "<param name=\"Level\" defaultvalnorm=\"half*0.5\"/>"
                 "<param name=\"Cutoff\" defaultvalmapped=\"50\"/>"

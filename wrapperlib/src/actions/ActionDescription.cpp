@@ -169,8 +169,8 @@ void CreateAndAddAllParamActions(IBaseController& controller, uint32_t slot,
         XmlTools::RequireChildNode(root, __FILE__, __LINE__, "rootnode", path);
         JuceKelvoraLib::DeclarativeUI::SShared shared;
         shared.mController = &controller;
-        shared.mSlot = static_cast<int32_t>(slot);
-        shared.mResourcesFolder = Resources::Instance()->GetProgramDataPath();
+        shared.mSlotIndex = static_cast<int32_t>(slot);
+        shared.mResourcesPath = Resources::Instance()->GetProgramDataPath();
         shared.mScale = 1.0f;
         controller.BuildActionsNode(slot, root, shared);
     }

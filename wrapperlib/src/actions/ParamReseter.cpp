@@ -42,7 +42,7 @@ std::string IntegerText(double value)
 
 double Evaluate(const XmlTools::Attribute* attribute, const SShared& shared)
 {
-    return evaluate(ActionTools::ValueOf(attribute), shared.mNumericConstants);
+    return evaluate(ActionTools::ValueOf(attribute), shared.mConstants);
 }
 
 float FloatResetValue(const XmlTools::Node* param, const ParamDescriptor& descriptor,
@@ -191,7 +191,7 @@ std::unique_ptr<IParamAction> ParamReseter::Create(const void* node, const std::
     const XmlTools::Attribute* bypass = UIBuilderUtils::FindAttribute("bypass-on-undo-redo", element, nullptr);
     const bool bypassOnUndoRedo =
         bypass != nullptr &&
-        XmlTools::GetBoolAttributeWithConstants(bypass, "bypass-on-undo-redo", shared.mNumericConstants);
+        XmlTools::GetBoolAttributeWithConstants(bypass, "bypass-on-undo-redo", shared.mConstants);
 
     auto action = std::make_unique<ParamReseter>(std::move(valueResets), std::move(dataResets), srcId,
                                                  std::move(groups), bypassOnUndoRedo, controller);

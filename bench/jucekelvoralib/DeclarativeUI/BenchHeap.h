@@ -1,0 +1,14 @@
+#pragma once
+
+// Allocations of the benchmark program, counted by its replaced global operator new: their
+// number, and the most bytes live at once since a reset.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace BenchHeap
+{
+void Reset();
+uint64_t AllocationsSinceReset();
+size_t PeakBytesSinceReset();
+} // namespace BenchHeap

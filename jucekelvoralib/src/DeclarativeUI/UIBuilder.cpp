@@ -1,0 +1,104 @@
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
+#include "jucekelvoralib/src/KLookAndFeel.h"
+
+#include "basictools/Exception.h"
+#include "basictools/Log.h"
+#include "basictools/Resources.h"
+
+#include <juce_events/juce_events.h>
+
+namespace JuceKelvoraLib::DeclarativeUI
+{
+namespace
+{
+constexpr const char* kPlaceholders[] = {"PW", "PH", "PXB", "PXE", "PYB", "PYE", "FILL"};
+
+bool IsConfinedRelativeName(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name[0] == '~')
+        return false;
+    size_t start = 0;
+    while (start <= name.size())
+    {
+        const size_t end = std::min(name.find('/', start), name.size());
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+} // namespace
+
+UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiAssignmentManager* midiAssignmentManager,
+                     SmartComponent* rootComponent, int32_t slotIndex)
+    : mRootComponent(rootComponent), mPresetManager(presetManager), mMidiAssignmentManager(midiAssignmentManager)
+{
+    mShared.mRootComponent = rootComponent;
+    mShared.mSlotIndex = slotIndex;
+    ResetPlaceholders();
+    mShared.mResourcesPath = Resources::Instance()->GetProgramDataPath();
+    mShared.mBuilder = this;
+    mShared.mGetParamId = [this](const std::string& componentName, const std::string& paramName, bool& isInternal) {
+        return GetParamIdFromName(componentName, paramName, isInternal);
+    };
+    mShared.mStrictParamIds = (mOptions & 2) != 0;
+    mShared.mStandalone = juce::JUCEApplicationBase::isStandaloneApp();
+    mShared.mComponents.clear();
+    mShared.mComponents["View Component"] = rootComponent;
+}
+
+UIBuilder::~UIBuilder() = default;
+
+void UIBuilder::ResetPlaceholders()
+{
+    for (const char* name : kPlaceholders)
+        mShared.mConstants[name] = 0.0;
+}
+
+std::string UIBuilder::GetConstStringAlias(const SShared& shared, const std::string& name)
+{
+    const auto found = shared.mStringConstants.find(name);
+    if (found == shared.mStringConstants.end())
+        throw CException("String constant is missing : " + name, "GetConstStringAlias", __LINE__);
+    return found->second;
+}
+
+void UIBuilder::ReleaseBuildDocuments()
+{
+    mDocuments.clear();
+    mLoadedFiles.clear();
+}
+
+uint32_t UIBuilder::GetParamIdFromName(const std::string& /*componentName*/, const std::string& paramName,
+                                       bool& /*isInternal*/)
+{
+    return static_cast<uint32_t>(std::stoul(paramName));
+}
+
+bool UIBuilder::GetPresetStateInstruments(std::vector<std::string>& /*entries*/)
+{
+    return false;
+}
+
+std::string UIBuilder::FindIncludedFile(const std::string& name) const
+{
+    if (!IsConfinedRelativeName(name))
+    {
+        CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, LOG_SOURCE, " [FindIncludedFile] ",
+                                          "only relative names inside the resource folders are read: ", name);
+        return std::string();
+    }
+    Resources* resources = Resources::Instance();
+    if (resources->GetFolders().empty())
+        resources->InitPaths();
+    std::string start = mShared.mResourcesPath;
+    if (!start.empty() && start.back() != '/')
+        start += '/';
+    std::string folder;
+    if (!Resources::FindFile(name, folder, true, start, resources->GetFolders()))
+        return std::string();
+    return folder + name;
+}
+} // namespace JuceKelvoraLib::DeclarativeUI

@@ -1,0 +1,156 @@
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+
+#include "basictools/Exception.h"
+#include "basictools/Expression.h"
+#include "basictools/Log.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <set>
+
+namespace JuceKelvoraLib::DeclarativeUI
+{
+namespace
+{
+using namespace LayoutXml;
+
+template <class Table>
+void CheckConflicts(const Table& table, const std::string& name, const char* message)
+{
+    for (const auto& existing : table)
+        if (Overlaps(existing.first, name))
+            THROW_EXCEPTION(message + name + " vs " + existing.first + " ");
+}
+
+bool SkipExisting(const XmlTools::Node* element, bool exists)
+{
+    const XmlTools::Attribute* ignore = Own(element, "ignore-if-exists");
+    return exists && ignore != nullptr && ValueOf(ignore) == "1";
+}
+
+// A constant that follows a discrete parameter needs the parameter readers of the views.
+[[noreturn]] void RefuseParameterBound(const std::string& type, const std::string& name)
+{
+    THROW_EXCEPTION("Constant " + name + " (" + type + "): constants bound to a parameter are not supported yet");
+}
+
+std::string RequiredValue(const XmlTools::Node* element)
+{
+    const XmlTools::Attribute* value = Own(element, "value");
+    XmlTools::RequireAttribute(value, __FILE__, __LINE__, "value", "");
+    return ValueOf(value);
+}
+
+constexpr const char* kConflict = "Conflict in constant names (one is a substring of the other): ";
+constexpr const char* kColourConflict = "Conflict in color constant names (one is a substring of the other): ";
+} // namespace
+
+bool UIBuilder::BuildConstantsAndMacrosNode(const XmlTools::Node* element, bool reset)
+{
+    const auto start = std::chrono::steady_clock::now();
+    auto addTime = [&] {
+        mConstantsLoadingTime += static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    };
+    std::map<std::string, double>& numbers = mShared.mConstants;
+    if (reset)
+    {
+        ResetPlaceholders();
+        std::vector<std::string> instruments;
+        if (mShared.mSlotIndex == 0 && GetPresetStateInstruments(instruments))
+        {
+            std::set<long> variations{0};
+            for (const std::string& entry : instruments)
+                variations.insert(std::strtol(entry.c_str(), nullptr, 10));
+            numbers.emplace("INSTRUMENTS_NB", static_cast<double>(instruments.size()));
+            numbers.emplace("VARIATIONS_NB", static_cast<double>(variations.size()));
+        }
+        numbers.emplace("__HOSTED__", mShared.mHosted ? 1.0 : 0.0);
+        const bool soundDesign = mPresetManager != nullptr && mPresetManager->GetSoundDesignMode();
+        numbers.emplace("SOUND_DESIGN_MODE", soundDesign ? 1.0 : 0.0);
+    }
+    if (element == nullptr)
+    {
+        addTime();
+        return true;
+    }
+
+    bool result = true;
+    bool stopped = false;
+    for (const XmlTools::Node* child = element->first_node(); child != nullptr && !stopped;
+         child = child->next_sibling())
+    {
+        if (child->type() != rapidxml::node_element)
+            continue;
+        const std::string type = NameOf(child);
+        if (type == "xmlfile")
+        {
+            // An include stopped by an unknown element makes this node's answer false too.
+            if (!ReadConstantsAndResolutionsFile(*this, child))
+                result = false;
+            continue;
+        }
+        const XmlTools::Attribute* nameAttribute = Own(child, "name");
+        XmlTools::RequireAttribute(nameAttribute, __FILE__, __LINE__, "name", "");
+        const std::string name = ValueOf(nameAttribute);
+        if (name.empty() || name[0] == '-' || (name[0] >= '0' && name[0] <= '9'))
+            THROW_EXCEPTION("Constants can't begin with a '-' or a number: " + name);
+        const bool bound = Own(child, "param") != nullptr;
+
+        if (type == "double")
+        {
+            if (SkipExisting(child, numbers.count(name) != 0))
+                continue;
+            if (bound)
+                RefuseParameterBound(type, name);
+            const double value = evaluate(RequiredValue(child), numbers);
+            CheckConflicts(numbers, name, kConflict);
+            numbers.emplace(name, value);
+        }
+        else if (type == "color")
+        {
+            if (SkipExisting(child, mShared.mColourConstants.count(name) != 0))
+                continue;
+            CheckConflicts(mShared.mColourConstants, name, kColourConflict);
+            const juce::Colour colour = KColour::Instance()->ResolveColour(mShared, RequiredValue(child));
+            mShared.mColourConstants.emplace(name, colour.getARGB());
+        }
+        else if (type == "string")
+        {
+            if (SkipExisting(child, mShared.mStringConstants.count(name) != 0))
+                continue;
+            CheckConflicts(mShared.mStringConstants, name, kConflict);
+            if (Overlaps(name, "BLOCK_IDX"))
+                THROW_EXCEPTION("Constant " + name + " conflicts with macro " + "BLOCK_IDX" +
+                                " reserved by ParamBlockSelector.");
+            if (name == "__SKIN__")
+            {
+                if (Own(child, "value") == nullptr)
+                    RefuseParameterBound(type, name);
+                mShared.mSkin = RequiredValue(child);
+                KelvoraImageManager::Instance()->SetSkin(mShared.mSkin);
+                CSingleton<CLog>::Instance()->Log("gui", CLog::kNotice, "[XML] Set Current skin to ", mShared.mSkin);
+                continue;
+            }
+            if (name == "__SIZE__" || bound)
+                RefuseParameterBound(type, name);
+            mShared.mStringConstants.emplace(name, ResolveConstant(RequiredValue(child), mShared.mStringConstants));
+        }
+        else
+        {
+            CSingleton<CLog>::Instance()->Log("gui", CLog::kError, LOG_SOURCE, " [BuildConstantsAndMacrosNode] ",
+                                              "[XML] Constants Node not existing ", type, " title = ", name);
+            result = false;
+            stopped = true;
+        }
+    }
+    addTime();
+    return result;
+}
+} // namespace JuceKelvoraLib::DeclarativeUI
