@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -18,6 +20,8 @@ struct SShared
     std::map<std::string, double> mNumericConstants;
     // Named texts substituted into names (ResolveConstant).
     std::map<std::string, std::string> mStringConstants;
+    // Named colours of the layout's constants, for colour attributes.
+    std::map<std::string, juce::Colour> mColourConstants;
     std::string mResourcesFolder;
     // The processing slot being built.
     int32_t mSlot = 0;
