@@ -120,7 +120,6 @@ void KDrawable::SetRelBounds(int x, int y, int width, int height)
     if (W == 0 || H == 0)
         throw CException("Parent Bounds should be defined before parsing the line", "SetRelBounds", __LINE__);
 
-    const float oldRelWidth = mRelBounds.w;
     mRelBounds.x = static_cast<float>(x) / static_cast<float>(W);
     mRelBounds.y = static_cast<float>(y) / static_cast<float>(H);
     mRelBounds.w = width == W ? 1.0f : static_cast<float>(width) / static_cast<float>(W);
@@ -131,10 +130,11 @@ void KDrawable::SetRelBounds(int x, int y, int width, int height)
         mFontRelativeSize = PointHeight(mFont) / static_cast<float>(height);
     if (width != 0)
     {
-        const float factor = oldRelWidth > 0 ? oldRelWidth / mRelBounds.w : 1.0f / static_cast<float>(width);
+        const float factor = mSizesRelWidth / mRelBounds.w;
         mRoundedCornersSize *= factor;
         if (mBorderDashLength >= 0)
             mBorderDashLength *= factor;
+        mSizesRelWidth = mRelBounds.w;
     }
 }
 

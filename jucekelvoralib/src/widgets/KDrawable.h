@@ -182,5 +182,8 @@ protected:
     std::string mTextColorStyle;
     int32_t mTextCase = 0;
     bool mTextGlow = false;
+    // The relative width the stored corner size and dash length are fractions of; an empty
+    // placement leaves it, so the next real width rescales from the last real one.
+    float mSizesRelWidth = 1;
 };
 } // namespace JuceKelvoraLib
