@@ -165,9 +165,15 @@ FunctionType Slots::GetSlotType(const std::string& name)
 
 void Slots::KeepConnection(const boost::signals2::connection& connection)
 {
-    mInboundConnections.erase(std::remove_if(mInboundConnections.begin(), mInboundConnections.end(),
-                                             [](const boost::signals2::connection& c) { return !c.connected(); }),
-                              mInboundConnections.end());
+    // Ended handles are dropped each time the list has doubled, so keeping one costs O(1)
+    // on average however many connections are made and ended.
+    if (mInboundConnections.size() >= mPruneAt)
+    {
+        mInboundConnections.erase(std::remove_if(mInboundConnections.begin(), mInboundConnections.end(),
+                                                 [](const boost::signals2::connection& c) { return !c.connected(); }),
+                                  mInboundConnections.end());
+        mPruneAt = std::max<size_t>(kFirstPrune, 2 * mInboundConnections.size());
+    }
     mInboundConnections.push_back(connection);
 }
 

@@ -191,6 +191,8 @@ private:
     // Weak handles of the connections made to these slots; ended ones are dropped as new
     // ones arrive.
     std::vector<boost::signals2::connection> mInboundConnections;
+    static constexpr size_t kFirstPrune = 16;
+    size_t mPruneAt = kFirstPrune;
 };
 
 // Connects and disconnects a named signal of one object and a named slot of another.

@@ -214,4 +214,29 @@ TEST_F(SignalConnectorTest, ASlotOwnerDestroyedFirstIsNeverCalledAgain)
     EXPECT_EQ(externalCalls, 1);
     EXPECT_EQ(signal.num_slots(), 0u);
 }
+TEST_F(SignalConnectorTest, LiveConnectionsEndWithTheSlotOwnerAfterManyOthersEnded)
+{
+    constexpr int kSignals = 40;
+    std::vector<SignalOf<e_void_int>> signals(kSignals);
+    for (int i = 0; i < kSignals; ++i)
+        mSource.RegisterSignal("out" + std::to_string(i), e_void_int, &signals[i]);
+    int calls = 0;
+    {
+        Owner target;
+        target.RegisterSlot("in", e_void_int, SlotOf<e_void_int>([&calls](int) { ++calls; }));
+        SignalConnector connector(&mSource, &target);
+        for (int i = 0; i < kSignals; ++i)
+        {
+            ASSERT_TRUE(connector.Connect("out" + std::to_string(i), "in"));
+            if (i % 4 != 0)
+                ASSERT_TRUE(connector.Disconnect("out" + std::to_string(i), "in"));
+        }
+        for (auto& signal : signals)
+            signal(1);
+        EXPECT_EQ(calls, kSignals / 4);
+    }
+    for (auto& signal : signals)
+        signal(1);
+    EXPECT_EQ(calls, kSignals / 4);
+}
 } // namespace
