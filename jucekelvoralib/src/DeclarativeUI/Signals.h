@@ -4,8 +4,12 @@
 // object to a slot of another by name once their call signatures agree.
 
 #include <boost/any.hpp>
+// GCC 12 warns falsely about boost::optional inside the slot groups (seen with sanitizers).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/signal.hpp>
+#pragma GCC diagnostic pop
 
 #include <array>
 #include <functional>
