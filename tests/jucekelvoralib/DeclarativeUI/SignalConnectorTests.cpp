@@ -229,7 +229,9 @@ TEST_F(SignalConnectorTest, LiveConnectionsEndWithTheSlotOwnerAfterManyOthersEnd
         {
             ASSERT_TRUE(connector.Connect("out" + std::to_string(i), "in"));
             if (i % 4 != 0)
+            {
                 ASSERT_TRUE(connector.Disconnect("out" + std::to_string(i), "in"));
+            }
         }
         for (auto& signal : signals)
             signal(1);
