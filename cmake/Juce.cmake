@@ -37,7 +37,9 @@ endfunction()
 
 # The plug-in never hosts VST3 itself: that would compile a second copy of the SDK into it.
 vexo_juce_library(juce
-  MODULES juce_core juce_events juce_data_structures juce_graphics
+  MODULES juce_core juce_events juce_data_structures juce_graphics juce_gui_basics
   DEFINITIONS JUCE_STANDALONE_APPLICATION=0 JUCE_PLUGINHOST_VST3=0)
-# juce_graphics reads PNG and JPEG through the system's libraries and draws text with freetype.
-target_link_libraries(juce PRIVATE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+# juce_graphics decodes PNG and JPEG through the system's libraries and renders type with
+# FreeType; none of it needs a display.
+find_package(Freetype REQUIRED)
+target_link_libraries(juce PRIVATE juce::pkgconfig_JUCE_IMG_LINUX_DEPS Freetype::Freetype)

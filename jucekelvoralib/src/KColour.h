@@ -1,12 +1,14 @@
 #pragma once
 
-// The named colour table, one per process. Until the table itself arrives, a colour text is
-// read as a hexadecimal ARGB number.
+// The process-wide colour service: named colours, skins (style name to colour per skin) and
+// the colour-value syntax of layout attributes.
 
 #include "basictools/Singleton.h"
+#include "basictools/XmlTools.h"
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <map>
 #include <string>
 
 namespace JuceKelvoraLib
@@ -18,10 +20,40 @@ struct SShared;
 
 class KColour : public CSingleton<KColour>
 {
+    friend class CSingleton<KColour>;
+
 public:
-    juce::Colour ResolveColour(const DeclarativeUI::SShared& /*inShared*/, const std::string& inText) const
-    {
-        return juce::Colour(static_cast<juce::uint32>(juce::String(inText).getHexValue64()));
-    }
+    ~KColour() override;
+
+    // Opaque red, logged, for a name not in the table.
+    juce::Colour GetColour(const std::string& name) const;
+    // Only existing names: the table's names are fixed.
+    void SetColour(const std::string& name, const juce::Colour& colour);
+    const std::map<std::string, juce::Colour>& GetColours() const { return mColours; }
+
+    juce::Colour GetSkinColour(const std::string& skin, const std::string& style) const;
+    void LoadSkin(const XmlTools::Node* skin, const DeclarativeUI::SShared& shared);
+
+    juce::Colour GetColourFromAttribute(const XmlTools::Attribute* attribute,
+                                        const DeclarativeUI::SShared& shared) const;
+    juce::Colour GetRequiredColourAttribute(const std::string& name, const XmlTools::Node* node,
+                                            const XmlTools::Node* style,
+                                            const DeclarativeUI::SShared& shared,
+                                            const std::string& context) const;
+    juce::Colour GetColourAttributeOr(const std::string& name, const XmlTools::Node* node,
+                                      const XmlTools::Node* style, const juce::Colour& fallback,
+                                      const DeclarativeUI::SShared& shared) const;
+
+    // A colour constant, a string constant leading to one, or a colour value.
+    juce::Colour ResolveColour(const DeclarativeUI::SShared& shared, const std::string& text) const;
+    // A toolkit colour name, "white", or 6 / 8 hexadecimal digits with an optional 0x.
+    static juce::Colour ParseColourValue(const std::string& text);
+    static juce::Colour ParseHexARGB(const std::string& text);
+
+private:
+    KColour();
+
+    std::map<std::string, juce::Colour> mColours;
+    std::map<std::string, std::map<std::string, juce::Colour>> mSkins;
 };
 } // namespace JuceKelvoraLib

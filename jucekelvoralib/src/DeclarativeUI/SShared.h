@@ -2,6 +2,8 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/SResolution.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -55,8 +57,8 @@ struct SShared
     std::string mResourcesPath;
     // String constants (aliases) substituted into texts.
     std::map<std::string, std::string> mStringConstants;
-    // Colour constants as 32-bit ARGB.
-    std::map<std::string, uint32_t> mColourConstants;
+    // Colour constants, for colour attributes.
+    std::map<std::string, juce::Colour> mColourConstants;
     std::string mSkin;
     // The size parameter's value text when the constants were read.
     std::string mSize;

@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/KelvoraImageManager.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 
 #include "basictools/Exception.h"
@@ -119,7 +119,7 @@ bool UIBuilder::BuildConstantsAndMacrosNode(const XmlTools::Node* element, bool 
                 continue;
             CheckConflicts(mShared.mColourConstants, name, kColourConflict);
             const juce::Colour colour = KColour::Instance()->ResolveColour(mShared, RequiredValue(child));
-            mShared.mColourConstants.emplace(name, colour.getARGB());
+            mShared.mColourConstants.emplace(name, colour);
         }
         else if (type == "string")
         {

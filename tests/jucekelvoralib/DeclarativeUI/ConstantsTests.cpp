@@ -34,7 +34,7 @@ TEST_F(ConstantsTest, ElementsFillTheThreeTablesInDocumentOrder)
     EXPECT_EQ(Shared().mConstants.at("WIDTH"), 80.0);
     EXPECT_EQ(Shared().mConstants.at("HALF"), 40.0);
     EXPECT_EQ(Shared().mStringConstants.at("LABEL"), "knob_big");
-    EXPECT_EQ(Shared().mColourConstants.at("RED"), 0xFFFF0000u);
+    EXPECT_EQ(Shared().mColourConstants.at("RED").getARGB(), 0xFFFF0000u);
     EXPECT_EQ(JuceKelvoraLib::DeclarativeUI::UIBuilder::GetConstStringAlias(Shared(), "BASE"), "knob");
     const std::string missing = ThrownText<CException>(
         [&] { JuceKelvoraLib::DeclarativeUI::UIBuilder::GetConstStringAlias(Shared(), "N"); });

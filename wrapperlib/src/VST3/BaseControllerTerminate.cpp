@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/ControllerInstances.h"
 
 #include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/KelvoraImageManager.h"
 #include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
 #include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"

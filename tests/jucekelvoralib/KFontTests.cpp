@@ -1,0 +1,146 @@
+#include "UiTestSupport.h"
+
+#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/KelvoraImageManager.h"
+
+#include "basictools/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace
+{
+using JuceKelvoraLib::KelvoraImageManager;
+using JuceKelvoraLib::KFont;
+
+class KFontTest : public UiTest::JuceUiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::JuceUiTest::SetUp();
+        KFont::DeleteInstance();
+        KelvoraImageManager::DeleteInstance();
+    }
+    void TearDown() override
+    {
+        KFont::DeleteInstance();
+        KelvoraImageManager::DeleteInstance();
+        UiTest::JuceUiTest::TearDown();
+    }
+
+    void InstallShippedFont(const std::string& name)
+    {
+        std::filesystem::create_directories(ResourceFile("fonts"));
+        std::filesystem::copy_file(std::string(VEXO_FONTS_DIR) + "/" + name, ResourceFile("fonts/" + name));
+    }
+
+    KFont& Fonts() { return *KFont::Instance(); }
+};
+
+TEST_F(KFontTest, AFileFontIsReadOnceAndShared)
+{
+    InstallShippedFont("Kelvora.ttf");
+    juce::Font first = Fonts().GetFont("Kelvora.ttf");
+    std::filesystem::remove(ResourceFile("fonts/Kelvora.ttf"));
+    const juce::Font second = Fonts().GetFont("Kelvora.ttf");
+
+    EXPECT_EQ(first.getTypefacePtr().get(), second.getTypefacePtr().get());
+    EXPECT_EQ(first.getTypefaceName(), "Kelvora");
+    EXPECT_EQ(first.getHeight(), 14.0f);
+    first.setHeight(30.0f);
+    EXPECT_EQ(Fonts().GetFont("Kelvora.ttf").getHeight(), 14.0f);
+    EXPECT_EQ(Fonts().GetFontName("Kelvora"), "Kelvora.ttf");
+    EXPECT_EQ(Fonts().GetFontName("Never Asked"), "Never Asked");
+    EXPECT_EQ(CountLogged("gui", "info", "Font Kelvora.ttf not available on the system"), 1);
+}
+
+TEST_F(KFontTest, AnInstalledTypefaceIsUsedByNameWithoutFilesOrLogs)
+{
+    const size_t before = Logged().size();
+    const juce::Font font = Fonts().GetFont("DejaVu Sans");
+    EXPECT_EQ(font.getTypefaceName(), "DejaVu Sans");
+    EXPECT_EQ(font.getHeight(), 14.0f);
+    EXPECT_EQ(Logged().size(), before);
+}
+
+TEST_F(KFontTest, AMissingFileRaisesAtEveryCallAndCachesNothing)
+{
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        try
+        {
+            Fonts().GetFont("x.ttf");
+            FAIL() << "no exception";
+        }
+        catch (const CException& error)
+        {
+            EXPECT_STREQ(error.what(), "Font x.ttf not existing on folder fonts/(LoadFont:122)");
+        }
+    }
+    EXPECT_EQ(CountLogged("gui", "info", "Font x.ttf not available on the system"), 2);
+}
+
+TEST_F(KFontTest, AnOversizedFileIsRefusedUnread)
+{
+    std::filesystem::create_directories(ResourceFile("fonts"));
+    const std::string path = ResourceFile("fonts/big.ttf");
+    CoreTest::WriteFile(path, "");
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(KFont::kMaxFontFileSize + 1)), 0);
+    try
+    {
+        Fonts().LoadFont("big.ttf");
+        FAIL() << "no exception";
+    }
+    catch (const CException& error)
+    {
+        EXPECT_EQ(std::string(error.what()), "Failed to open file " + path + "(LoadFont:128)");
+    }
+}
+
+TEST_F(KFontTest, TheLetterCaseOfAFontIsCheckedEvenWithTheImageCheckOff)
+{
+    InstallShippedFont("Kelvora.ttf");
+    const std::string folder = mResources.substr(0, mResources.size() - 1);
+    KelvoraImageManager::Instance()->SetDirectoryLister([folder](const std::string& listed, std::vector<std::string>& names) {
+        if (listed != folder)
+            return false;
+        names = {"Fonts"};
+        return true;
+    });
+    ASSERT_FALSE(KelvoraImageManager::Instance()->IsCaseCheckEnabled());
+    EXPECT_THROW(Fonts().GetFont("Kelvora.ttf"), CException);
+}
+
+TEST_F(KFontTest, TheShippedFaceDrawsTheCloseMarkAsACross)
+{
+    InstallShippedFont("Kelvora.ttf");
+    const juce::Font font = Fonts().GetFont("Kelvora.ttf").withHeight(60.0f);
+    auto outline = [&](juce::juce_wchar character) {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText(font, juce::String::charToString(character), 0, 0);
+        juce::Path path;
+        glyphs.createPath(path);
+        return path;
+    };
+    const juce::Path closeMark = outline(0xE905);
+    const juce::Path cross = outline(0x00D7);
+    ASSERT_FALSE(closeMark.isEmpty());
+    EXPECT_EQ(closeMark.getBounds(), cross.getBounds());
+    EXPECT_NE(closeMark.getBounds(), outline('A').getBounds());
+}
+
+TEST_F(KFontTest, TheOtherShippedFontsLoad)
+{
+    for (const char* name : {"fontawesome-webfont.ttf", "Inter-Regular.ttf"})
+    {
+        SCOPED_TRACE(name);
+        InstallShippedFont(name);
+        juce::Typeface::Ptr typeface = Fonts().LoadFont(name);
+        ASSERT_NE(typeface, nullptr);
+        EXPECT_FALSE(typeface->getName().isEmpty());
+    }
+}
+} // namespace

@@ -1,0 +1,109 @@
+#pragma once
+
+// The logger with every UI category on and a recording sink, HOME and the resource service
+// in a temporary folder, and JUCE's GUI runtime for the graphics tests.
+
+#include "CoreTestSupport.h"
+
+#include "basictools/Resources.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace UiTest
+{
+struct SLogLine
+{
+    std::string mCategory;
+    std::string mLevel;
+    std::string mText;
+};
+
+inline std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    const size_t last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// Splits "[LOG] time | thread | category | level | text\n".
+inline std::vector<SLogLine> ParseLines(const std::vector<std::string>& lines)
+{
+    std::vector<SLogLine> parsed;
+    for (const std::string& line : lines)
+    {
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (int i = 0; i < 4; ++i)
+        {
+            const size_t bar = line.find(" | ", start);
+            if (bar == std::string::npos)
+                break;
+            fields.push_back(line.substr(start, bar - start));
+            start = bar + 3;
+        }
+        if (fields.size() != 4)
+            continue;
+        std::string text = line.substr(start);
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        parsed.push_back({Trim(fields[2]), Trim(fields[3]), text});
+    }
+    return parsed;
+}
+
+class UiLogTest : public CoreTest::LogTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreTest::LogTest::SetUp();
+        Configure("LogInRelease 1\ngui debug\ninternal debug\ndescription debug\n");
+        CSingleton<Kelvora::Resources>::DeleteInstance();
+        mResources = mDir.Path() + "/resources/";
+        std::filesystem::create_directories(mResources);
+        Kelvora::Resources::Instance()->AddNewResourcesPath(mResources);
+    }
+
+    void TearDown() override
+    {
+        CSingleton<Kelvora::Resources>::DeleteInstance();
+        CoreTest::LogTest::TearDown();
+    }
+
+    std::vector<SLogLine> Logged() const { return ParseLines(SinkLines()); }
+
+    // How many lines of that category and level carry exactly this text.
+    int CountLogged(const std::string& category, const std::string& level, const std::string& text) const
+    {
+        int count = 0;
+        for (const SLogLine& line : Logged())
+            if (line.mCategory == category && line.mLevel == level && line.mText == text)
+                ++count;
+        return count;
+    }
+
+    std::string ResourceFile(const std::string& relative) const { return mResources + relative; }
+
+    // Writes a file under the resource folder, creating its folders.
+    void WriteResource(const std::string& relative, const std::string& bytes) const
+    {
+        const std::filesystem::path path(ResourceFile(relative));
+        std::filesystem::create_directories(path.parent_path());
+        CoreTest::WriteFile(path.string(), bytes);
+    }
+
+    std::string mResources;
+};
+
+// The same with JUCE's GUI runtime (message manager, image cache, fonts).
+class JuceUiTest : public UiLogTest
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI mJuce;
+};
+} // namespace UiTest
