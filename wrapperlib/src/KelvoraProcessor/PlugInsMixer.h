@@ -133,6 +133,9 @@ private:
     std::array<std::atomic<bool>, 2> mStopWorker{};
     std::array<std::thread, kMaxSlots> mWorkerThreads; // only slot 2's is ever started
     std::atomic<bool> mWorkerRunning{false};
+    // Set by the message thread when processing switches off; the audio side then starts its
+    // block-size and callback measures afresh.
+    std::atomic<bool> mTimingRestartRequested{false};
     std::array<SlotRecord, kMaxSlots> mSlots;
     bool mLearnTablesReset = false;
     int32_t mPreviousBlockSize = -1;

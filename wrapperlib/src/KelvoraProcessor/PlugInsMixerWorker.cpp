@@ -186,8 +186,8 @@ void PlugInsMixer::SetParallelProcessing(bool on)
     {
         if (mSlots[0].mActive)
             ReleaseSlot(0);
-        mPreviousBlockSize = -1;
-        MeasureCallbackInterval();
+        // The timing state is the audio side's: it starts its measures afresh at its next block.
+        mTimingRestartRequested.store(true, std::memory_order_release);
     }
     mParallel = on;
 }
