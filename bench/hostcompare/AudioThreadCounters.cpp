@@ -1,7 +1,10 @@
 #include "AudioThreadCounters.h"
 
 #include <dlfcn.h>
+#include <linux/perf_event.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -98,6 +101,30 @@ CountingScope::CountingScope()
 CountingScope::~CountingScope()
 {
     tCounting = false;
+}
+
+bool ReadThreadInstructions(uint64_t& out)
+{
+    // One counter per thread, opened on first use; -2: not opened yet, -1: refused.
+    thread_local int descriptor = -2;
+    if (descriptor == -2)
+    {
+        perf_event_attr attributes{};
+        attributes.size = sizeof attributes;
+        attributes.type = PERF_TYPE_HARDWARE;
+        attributes.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attributes.exclude_kernel = 1;
+        attributes.exclude_hv = 1;
+        const long opened = syscall(SYS_perf_event_open, &attributes, 0, -1, -1, 0);
+        descriptor = opened < 0 ? -1 : static_cast<int>(opened);
+    }
+    if (descriptor < 0)
+        return false;
+    uint64_t value = 0;
+    if (read(descriptor, &value, sizeof value) != static_cast<ssize_t>(sizeof value))
+        return false;
+    out = value;
+    return true;
 }
 } // namespace HostCompare
 

@@ -12,7 +12,14 @@ struct SAudioThreadCounts
 {
     uint64_t mAllocations = 0; // malloc, calloc, realloc, aligned forms and operator new
     uint64_t mLocks = 0;       // mutex and read-write lock acquisitions (tries included)
+    uint64_t mInstructions = 0; // user-space instructions retired, where the processor counts them
 };
+
+// The calling thread's count of user-space instructions retired, read from the processor's
+// counter. Instruction counts do not depend on the machine's load, so two runs on different
+// machines compare. False where the kernel offers no such counter (many virtual machines):
+// valgrind --tool=callgrind then gives the same figure.
+bool ReadThreadInstructions(uint64_t& out);
 
 // What the calling thread has counted so far.
 SAudioThreadCounts CountsOfThisThread();

@@ -54,15 +54,22 @@ double BlockPlayer::Play(SAudioThreadCounts& counts)
     const auto start = std::chrono::steady_clock::now();
     SAudioThreadCounts before;
     SAudioThreadCounts after;
+    uint64_t instructionsBefore = 0;
+    uint64_t instructionsAfter = 0;
+    bool counted = false;
     {
         CountingScope counting;
         before = CountsOfThisThread();
+        counted = ReadThreadInstructions(instructionsBefore);
         instance.processBlock(mBuffer, mMidi);
+        counted = counted && ReadThreadInstructions(instructionsAfter);
         after = CountsOfThisThread();
     }
     const auto end = std::chrono::steady_clock::now();
     counts.mAllocations += after.mAllocations - before.mAllocations;
     counts.mLocks += after.mLocks - before.mLocks;
+    if (counted)
+        counts.mInstructions += instructionsAfter - instructionsBefore;
     // The next block's events are the host's, not what the plug-in gave back.
     mMidi.clear();
     return std::chrono::duration<double, std::nano>(end - start).count();

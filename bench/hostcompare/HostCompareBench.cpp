@@ -129,6 +129,16 @@ void PluginLayerVsJuceWrapper(benchmark::State& state)
     state.counters["juce_allocs"] = static_cast<double>(juce.mCounts.mAllocations);
     state.counters["ours_locks_per_block"] = static_cast<double>(ours.mCounts.mLocks) / (blocks + 1.0);
     state.counters["juce_locks_per_block"] = static_cast<double>(juce.mCounts.mLocks) / (blocks + 1.0);
+    // Instructions per block: the figure to compare across machines (absent without a
+    // hardware counter; callgrind on the plug-ins' process gives it there).
+    if (ours.mCounts.mInstructions != 0 && juce.mCounts.mInstructions != 0)
+    {
+        const double oursInstructions = static_cast<double>(ours.mCounts.mInstructions) / (blocks + 1.0);
+        const double juceInstructions = static_cast<double>(juce.mCounts.mInstructions) / (blocks + 1.0);
+        state.counters["ours_instr_per_block"] = oursInstructions;
+        state.counters["juce_instr_per_block"] = juceInstructions;
+        state.counters["instr_ratio"] = oursInstructions / juceInstructions;
+    }
 }
 
 // The allocations made inside a loaded plug-in binary reach the executable's counter: the
@@ -186,6 +196,11 @@ int main(int argc, char** argv)
     gSession = session.get();
     Describe("ours", session->Ours());
     Describe("juce", session->JuceWrapper());
+    uint64_t probe = 0;
+    if (!ReadThreadInstructions(probe))
+        std::printf("instruction counts: this machine offers no hardware instruction counter; run the benchmark "
+                    "under valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*PluginLayerVsJuceWrapper*' "
+                    "and divide each plug-in's process cost by its calls\n");
     if (!CounterSeesPluginAllocations())
     {
         std::fprintf(stderr, "plugin_layer_vs_juce_bench: the allocation counter misses the plug-in's allocations\n");

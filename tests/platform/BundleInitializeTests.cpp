@@ -118,6 +118,43 @@ TEST_F(BundleInitializeTest, TheHostSeesTheDescriptionsParametersUnitsProgramsAn
     EXPECT_THAT(Log(), HasSubstr("JUCE SHUTDOWN GUI 0 instance"));
 }
 
+// The reference processor's waveforms and unison voices are lists: hosts show their names.
+TEST_F(BundleInitializeTest, TheHostShowsTheNamesOfTheWaveformsAndTheUnisonVoices)
+{
+    IComponent* component = CreateInstance();
+    ASSERT_NE(component, nullptr);
+    ASSERT_EQ(component->initialize(&mHost), kResultOk) << Log();
+    IPtr<IEditController> controller = Query<IEditController>(component);
+    struct SCase
+    {
+        const char* mTitle;
+        std::vector<std::string> mTexts;
+    };
+    const SCase cases[] = {{"Waveform", {"Saw", "Square", "Triangle", "Additive"}}, {"Unison", {"1", "2", "3", "4"}}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mTitle);
+        ParameterInfo info{};
+        for (int32 i = 0; i < controller->getParameterCount(); ++i)
+        {
+            controller->getParameterInfo(i, info);
+            if (Utf8Name(info.title) == c.mTitle)
+                break;
+        }
+        ASSERT_EQ(Utf8Name(info.title), c.mTitle);
+        ASSERT_EQ(info.stepCount, 3);
+        for (size_t item = 0; item < c.mTexts.size(); ++item)
+        {
+            String128 text{};
+            ASSERT_EQ(controller->getParamStringByValue(info.id, static_cast<double>(item) / 3.0, text), kResultOk);
+            EXPECT_EQ(Utf8Name(text), c.mTexts[item]);
+        }
+    }
+    controller = nullptr;
+    EXPECT_EQ(component->terminate(), kResultOk);
+    component->release();
+}
+
 TEST_F(BundleInitializeTest, APreferenceValueReachesTheProcessorBeforeTheFirstBlock)
 {
     // Without the preference the input is not heard: "Input Level" starts at 0.

@@ -109,6 +109,36 @@ TEST_F(BundleStateTest, AStateSavedByOneInstanceRestoresAnotherAndComesBackByteF
     second->release();
 }
 
+// "Input Level" is automatable: the host's state brings back the value the song had, whatever
+// another instance left in the preferences since.
+TEST_F(BundleStateTest, InputLevelIsRestoredFromTheStateNotFromThePreferences)
+{
+    IComponent* first = CreateInstance();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->initialize(&mHost), kResultOk) << Log();
+    IPtr<IEditController> firstController = Query<IEditController>(first);
+    const ParamID input = FindParameter(*firstController, "Input Level");
+    ASSERT_EQ(firstController->setParamNormalized(input, 0.6), kResultOk);
+    const std::string saved = GetState(*first);
+    ASSERT_EQ(firstController->setParamNormalized(input, 0.2), kResultOk);
+    EXPECT_EQ(first->terminate(), kResultOk);
+    firstController = nullptr;
+    first->release();
+
+    IComponent* second = CreateInstance();
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->initialize(&mHost), kResultOk) << Log();
+    IPtr<IEditController> secondController = Query<IEditController>(second);
+    // A new instance starts from the machine's last value...
+    EXPECT_NEAR(secondController->getParamNormalized(input), 0.2, 1e-6);
+    // ...and the song's state brings back its own.
+    Restore(*second, *secondController, saved);
+    EXPECT_NEAR(secondController->getParamNormalized(input), 0.6, 1e-6);
+    EXPECT_EQ(second->terminate(), kResultOk);
+    secondController = nullptr;
+    second->release();
+}
+
 TEST_F(BundleStateTest, TheVst2ChunkHoldsTheStateTwiceBehindTwoLittleEndianLengths)
 {
     // Loads the module; the VST3 instance itself is not needed.

@@ -318,6 +318,38 @@ TEST_F(PlugInsMixerTest, MessageThreadAndAudioThreadShareTheSlotsSafely)
     EXPECT_GT(blocks.load(), 40);
     EXPECT_TRUE(mMixer->IsWorkerRunning());
 }
+// The host switches processing on and off (the worker starts and stops) while the audio
+// thread keeps asking whether the worker runs and handing it blocks: no block waits for a
+// worker that is gone, and the worker's state is the last one asked for.
+TEST_F(PlugInsMixerTest, TheWorkerStartsAndStopsWhileTheAudioThreadPlays)
+{
+    Build(true);
+    QueueNote(1, 60, 100);
+    QueueNote(2, 64, 100);
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        while (!stop.load())
+        {
+            Vst3Fake::ProcessCall call(kBlock);
+            if (mMixer->Process(call.mData, true))
+                blocks.fetch_add(1);
+        }
+    });
+    for (int round = 0; round < 30; ++round)
+    {
+        mMixer->SetParallelProcessing(round % 2 == 0);
+        EXPECT_EQ(mMixer->IsWorkerRunning(), round % 2 == 0);
+        const int seen = blocks.load();
+        while (blocks.load() < seen + 2)
+            std::this_thread::yield();
+    }
+    stop.store(true);
+    audio.join();
+    EXPECT_FALSE(mMixer->IsWorkerRunning());
+    EXPECT_GE(blocks.load(), 60);
+}
+
 } // namespace
 } // namespace LoaderTest
 #endif

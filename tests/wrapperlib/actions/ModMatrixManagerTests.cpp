@@ -84,6 +84,20 @@ TEST_F(ModMatrixManagerTest, EngineAmountIsTheClampedSumOfTheCellsThatSelectTheP
     }
 }
 
+// A cell whose range this instance changed (a mapping override) counts with its own range.
+TEST_F(ModMatrixManagerTest, ACellsMappingOverrideIsWhatTheSumUses)
+{
+    MakeManager();
+    Set(mSrc0, Source(1));
+    Set(mSrc0 + 1, Source(-1));
+    Set(mDest0, Dest(0));
+    ASSERT_TRUE(mController->GetDescProxy().SetMappingOverride(
+        mCell0, MappingTools::PotardMapping(1, -1, -0.5f, 0.5f, 1.0f, 0.5f)));
+    Set(mCell0, 1.0f);
+    // The top of the override's range, 0.5, not the description's 1.
+    EXPECT_NEAR(Amount(1, 0), 0.75f, 1e-5);
+}
+
 TEST_F(ModMatrixManagerTest, CreationBringsTheEngineAmountsInLineWithTheGrid)
 {
     Set(mSrc0, 1.0f); // the last engine source

@@ -159,6 +159,17 @@ TEST_F(ParamReseterTest, BypassOnUndoRedoLeavesTheResetsToTheHistory)
     }
 }
 
+// A plain reset value is placed on the range this instance gave the parameter.
+TEST_F(ParamReseterTest, APlainResetValueFollowsTheInstancesMappingOverride)
+{
+    ASSERT_TRUE(mController->GetDescProxy().SetMappingOverride(
+        mCutoff, MappingTools::PotardMapping(1, -1, 0.0f, 100.0f, 1.0f, 0.5f)));
+    MakeReseter("<child name=\"A\"/><child name=\"B\"/><child name=\"C\"/><all>"
+                "<param name=\"Cutoff\" defaultvalmapped=\"50\"/></all>");
+    mController->SetParamValue(10, mMode, 0.0f);
+    EXPECT_FLOAT_EQ(mController->Value(mCutoff), 0.5f); // 50 on 0..100, not on the description's 0..200
+}
+
 TEST_F(ParamReseterTest, ResetValuesOfEachForm)
 {
     mShared.mConstants["half"] = 0.5;

@@ -6,7 +6,8 @@
 namespace WrapperLib
 {
 FeedbackRingBuffer::FeedbackRingBuffer(FeedbackRingBuffer&& other) noexcept
-    : mRing(std::move(other.mRing)), mCapacity(other.mCapacity), mSampleRate(other.mSampleRate)
+    : mGeneration(other.mGeneration.load()), mRing(std::move(other.mRing)), mCapacity(other.mCapacity),
+      mSampleRate(other.mSampleRate)
 {
     other.mCapacity = 0;
     other.mSampleRate = 0.0;
@@ -17,6 +18,7 @@ FeedbackRingBuffer& FeedbackRingBuffer::operator=(FeedbackRingBuffer&& other) no
     if (this != &other)
     {
         mRing = std::move(other.mRing);
+        mGeneration.store(mGeneration.load() + 1);
         mCapacity = other.mCapacity;
         mSampleRate = other.mSampleRate;
         other.mCapacity = 0;
@@ -29,14 +31,22 @@ void FeedbackRingBuffer::SetSampleRate(double rate)
 {
     if (rate == mSampleRate)
         return;
+    // Built before the lock: a display waiting for it never waits for an allocation.
+    std::size_t capacity = 0;
+    std::unique_ptr<Ring> ring;
+    if (rate > 0.0 && std::isfinite(rate))
+    {
+        capacity = static_cast<std::size_t>(std::floor(rate * 0.2));
+        if (capacity != 0)
+            ring = std::make_unique<Ring>(capacity);
+    }
+    Lock();
     mSampleRate = rate;
-    mRing.reset();
-    mCapacity = 0;
-    if (!(rate > 0.0) || !std::isfinite(rate))
-        return;
-    mCapacity = static_cast<std::size_t>(std::floor(rate * 0.2));
-    if (mCapacity != 0)
-        mRing = std::make_unique<Ring>(mCapacity);
+    mRing.swap(ring);
+    mCapacity = capacity;
+    mGeneration.fetch_add(1, std::memory_order_acq_rel);
+    Unlock();
+    // The old ring is freed outside the lock.
 }
 
 std::size_t FeedbackRingBuffer::GetCapacity() const

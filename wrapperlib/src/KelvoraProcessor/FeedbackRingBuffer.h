@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace WrapperLib
@@ -24,8 +25,11 @@ public:
 
     // A rate other than the stored one replaces the ring by an empty one holding 0.2 s of
     // samples (floor(rate * 0.2) + 1 places); a rate of 0 leaves no ring. Only while no
-    // block is processed.
+    // block is processed. The swap happens under the readers' lock and moves the generation
+    // on, so a reader learns that what it read before belongs to the old ring.
     void SetSampleRate(double rate);
+    // Any thread: changes with every replacement of the ring.
+    uint32_t GetGeneration() const { return mGeneration.load(std::memory_order_acquire); }
     double GetSampleRate() const { return mSampleRate; }
     bool HasRing() const { return mRing != nullptr; }
     // Samples the ring can hold; 0 without a ring.
@@ -46,6 +50,7 @@ private:
     using Ring = boost::lockfree::spsc_queue<float>;
 
     std::atomic<int> mLock{0};
+    std::atomic<uint32_t> mGeneration{0};
     std::unique_ptr<Ring> mRing;
     std::size_t mCapacity = 0;
     double mSampleRate = 0.0;

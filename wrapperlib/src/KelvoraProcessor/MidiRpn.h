@@ -1,5 +1,7 @@
 #pragma once
 
+#include "basictools/math/mapping/PotardMapping.h"
+
 #include <cstdint>
 
 namespace WrapperLib
@@ -54,10 +56,16 @@ public:
     static constexpr uint32_t kRange14Bit = 16384;
     static constexpr uint32_t kRange7Bit = 128;
 
-    // False for a value outside the range; normalised is then left alone.
+    // False for a value outside the range; normalised is then left alone. The mapping is the
+    // instance's own (its override first, InstrumentParamDescProxy::GetParamMappingForAudio on
+    // the audio side); the forms without it use the shared descriptor's.
+    static bool DecodeDelta(uint32_t value, const ParamDescriptor& d, const MappingTools::PotardMapping& mapping,
+                            float& normalised, uint32_t range);
     static bool DecodeDelta(uint32_t value, const ParamDescriptor& d, float& normalised,
                             uint32_t range);
     // False for a normalised value outside 0..1; value is then left alone.
+    static bool EncodeDelta(const ParamDescriptor& d, const MappingTools::PotardMapping& mapping, uint16_t& value,
+                            uint32_t range, float normalised);
     static bool EncodeDelta(const ParamDescriptor& d, uint16_t& value, uint32_t range,
                             float normalised);
 };

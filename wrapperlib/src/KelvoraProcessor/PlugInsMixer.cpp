@@ -105,6 +105,13 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& data, bool multiCore)
 {
     const auto start = std::chrono::steady_clock::now();
     const int32_t blockSize = data.numSamples;
+    if (mTimingRestartRequested.load(std::memory_order_acquire))
+    {
+        mTimingRestartRequested.store(false, std::memory_order_relaxed);
+        mPreviousBlockSize = -1;
+        // No interval across the pause in processing.
+        mCallbackMeasureStarted = false;
+    }
     if (blockSize != mPreviousBlockSize)
     {
         mPreviousBlockSize = blockSize;

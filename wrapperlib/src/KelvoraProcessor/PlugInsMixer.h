@@ -67,7 +67,8 @@ public:
 
     // The slot's processor data block as the last block left it.
     const Processor::KelvoraProcessData& GetSlotBlock(uint32_t slot) const { return mSlots[slot].mData; }
-    bool IsWorkerRunning() const { return mWorkerThreads[2].joinable(); }
+    // Any thread: set once slot 2's worker thread exists, cleared before it is stopped.
+    bool IsWorkerRunning() const { return mWorkerRunning.load(std::memory_order_acquire); }
 
 private:
     struct SlotRecord
@@ -76,7 +77,7 @@ private:
         std::condition_variable mWake;
         std::shared_ptr<std::mutex> mMutex = std::make_shared<std::mutex>();
         std::atomic<uint8_t> mSpin{0};
-        bool mActive = false;
+        std::atomic<bool> mActive{false}; // written by the audio and the message thread
         Processor::KelvoraProcessData mData{};
         PlugInHandler* mHandler = nullptr;
     };
@@ -104,6 +105,8 @@ private:
     bool HandlerReady(uint32_t slot) const;
     void MeasureCallbackInterval();
 
+    // Message thread: takes the slot from the audio side; false when it was held already.
+    bool HoldSlotForWorker(uint32_t slot);
     void StartWorker(uint32_t slot);
     void StopWorker(uint32_t slot);
     void WorkerBody(uint32_t slot);
@@ -129,6 +132,10 @@ private:
     bool mParallel = false;
     std::array<std::atomic<bool>, 2> mStopWorker{};
     std::array<std::thread, kMaxSlots> mWorkerThreads; // only slot 2's is ever started
+    std::atomic<bool> mWorkerRunning{false};
+    // Set by the message thread when processing switches off; the audio side then starts its
+    // block-size and callback measures afresh.
+    std::atomic<bool> mTimingRestartRequested{false};
     std::array<SlotRecord, kMaxSlots> mSlots;
     bool mLearnTablesReset = false;
     int32_t mPreviousBlockSize = -1;

@@ -79,10 +79,13 @@ void PlugInsMixer::StartWorker(uint32_t slot)
     while (mSlots[slot].mDone.load() != 1)
     {
     }
+    // Only now may the audio side hand blocks to the worker.
+    mWorkerRunning.store(true, std::memory_order_release);
 }
 
 void PlugInsMixer::StopWorker(uint32_t slot)
 {
+    mWorkerRunning.store(false, std::memory_order_release);
     mStopWorker[slot - 1].store(true);
     if (!mWorkerThreads[slot].joinable())
         return;
@@ -132,6 +135,24 @@ void PlugInsMixer::WorkerBody(uint32_t slot)
     record.mDone.store(1);
 }
 
+bool PlugInsMixer::HoldSlotForWorker(uint32_t slot)
+{
+    // Already held by the message thread (a load under way): nothing to wait for or give back.
+    if (mPlugInsManager->GetSlotState(slot).load() == 2)
+        return false;
+    mPlugInsManager->GetLockRequest(slot).store(true);
+    int32_t expected = 0;
+    while (!mPlugInsManager->GetSlotState(slot).compare_exchange_strong(expected, 2))
+    {
+        if (expected == 2)
+            break;
+        expected = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    mPlugInsManager->GetLockRequest(slot).store(false);
+    return expected == 0;
+}
+
 void PlugInsMixer::SetParallelProcessing(bool on)
 {
     const auto count = static_cast<uint32_t>(mPlugInsManager->GetSlotCount());
@@ -140,13 +161,22 @@ void PlugInsMixer::SetParallelProcessing(bool on)
         if (on && !mParallel)
         {
             if (count == kMaxSlots && HandlerReady(2))
+            {
+                // The audio side never hands a block to a worker that is being started or stopped.
+                const bool held = HoldSlotForWorker(2);
                 StartWorker(2);
+                if (held)
+                    mPlugInsManager->GetSlotState(2).store(0);
+            }
             else if (count == 2)
                 Logger().Log("process", CLog::kError, "invalid processor slot id");
         }
         else if (!on && mParallel)
         {
+            const bool held = count == kMaxSlots && HoldSlotForWorker(2);
             StopWorker(2);
+            if (held)
+                mPlugInsManager->GetSlotState(2).store(0);
             for (uint32_t slot = 1; slot < kMaxSlots; ++slot)
                 if (mSlots[slot].mActive)
                     ReleaseSlot(slot);
@@ -156,8 +186,8 @@ void PlugInsMixer::SetParallelProcessing(bool on)
     {
         if (mSlots[0].mActive)
             ReleaseSlot(0);
-        mPreviousBlockSize = -1;
-        MeasureCallbackInterval();
+        // The timing state is the audio side's: it starts its measures afresh at its next block.
+        mTimingRestartRequested.store(true, std::memory_order_release);
     }
     mParallel = on;
 }

@@ -40,6 +40,7 @@ void ProcessDataManager::timerCallback()
             // Whatever happened above, the slot may queue output parameters again.
             mParamOutputOverflow[slot].store(false);
         }
+        DrainHostPlayedValues();
     }
     if (mSetUp.load())
         mController->ApplyProcessorOutputs();

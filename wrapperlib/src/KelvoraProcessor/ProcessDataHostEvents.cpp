@@ -97,13 +97,9 @@ int32_t ProcessDataManager::GetSelectedMidiChannel() const
     if (mController == nullptr)
         return 0;
     const int32_t id = mController->GetMidiChannelParamId();
-    const void* data = nullptr;
-    uint32_t size = 0;
-    if (id == -1 || !mController->GetParamBytes(static_cast<uint32_t>(id), data, size) || size != sizeof(float) ||
-        data == nullptr)
-        return 0;
     float value = 0.0f;
-    std::memcpy(&value, data, sizeof value);
+    if (id == -1 || !mController->GetParamFloat(static_cast<uint32_t>(id), value))
+        return 0;
     return static_cast<int32_t>(value * 16.0f);
 }
 

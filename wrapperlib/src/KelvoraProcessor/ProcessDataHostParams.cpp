@@ -72,6 +72,9 @@ void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData
         mappingFollow = mappingFollow && !mapping->IsAssignModeOn(family);
 
     Steinberg::Vst::IParameterChanges& changes = *data.inputParameterChanges;
+    // Slot 0 is set up first in every block that is played.
+    if (slot == 0)
+        PublishHostPlayedValues(changes, firstCcHelper);
     const int32_t queueCount = changes.getParameterCount();
     for (int32_t index = 0; index < queueCount; ++index)
         ProcessHostParamQueue(data, index, block, slot, slots, firstCcHelper, mappingFollow);

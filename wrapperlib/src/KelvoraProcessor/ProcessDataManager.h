@@ -23,6 +23,7 @@ namespace Steinberg
 namespace Vst
 {
 struct ProcessData;
+class IParameterChanges;
 }
 } // namespace Steinberg
 
@@ -52,7 +53,12 @@ struct SlotQueues
     PerSlot<DataPool> mDataPools;
     PerSlot<ParamOutputRing> mParamOutputQueue;
     PerSlot<ReleaseRing> mReleaseQueue;
-    PerSlot<std::vector<FeedbackRingBuffer>> mFeedbackStreams;
+    // Owned one by one: a stream's address is handed to the displays and stays valid for the
+    // slot's life, however many streams are added after it.
+    PerSlot<std::vector<std::unique_ptr<FeedbackRingBuffer>>> mFeedbackStreams;
+    // The last value of each host parameter the host changed through a block, for the
+    // message thread's parameters (what the next saved state holds).
+    ParamOutputRing mHostPlayedValues;
 };
 
 // One point of a host parameter change.
@@ -206,6 +212,10 @@ private:
     // Both give back every entry they take, whatever the controller does with it.
     void DrainOutputData(uint32_t slot);
     void DrainOutputParams(uint32_t slot);
+    // Audio side, once per host block: queues the last point of every ordinary host parameter
+    // the host changed; the MIDI controller helpers and the sound and note pulses stay out.
+    void PublishHostPlayedValues(Steinberg::Vst::IParameterChanges& changes, uint32_t firstCcHelper);
+    void DrainHostPlayedValues();
 
     // Keeps the GUI runtime (and its message thread) alive while a manager exists.
     juce::ScopedJuceInitialiser_GUI mGuiRuntime;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace WrapperLib
@@ -115,6 +116,17 @@ public:
     // The current value of a parameter as bytes: a float gives its 4 bytes. False (size 0,
     // data null) for an id without parameter.
     virtual bool GetParamBytes(uint32_t paramId, const void*& data, uint32_t& size) const = 0;
+    // Audio side: the float value published for the audio side, never read from the parameter
+    // object itself; false for data or an id without parameter.
+    virtual bool GetParamFloat(uint32_t paramId, float& out) const
+    {
+        const void* data = nullptr;
+        uint32_t size = 0;
+        if (!GetParamBytes(paramId, data, size) || size != sizeof(float) || data == nullptr)
+            return false;
+        std::memcpy(&out, data, sizeof(float));
+        return true;
+    }
     // The ids of the parameters that follow the given one; out is emptied first.
     virtual void GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& out) const = 0;
     // Null when there is none.
@@ -126,6 +138,13 @@ public:
     // Message thread: the controller's single entry for parameter changes (source 3: the
     // change comes from the processor). The result is the controller's; the drain ignores it.
     virtual int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) = 0;
+    // Message thread: a value the host played through a block becomes the host parameter's
+    // value, as the host's own change of it on the controller would.
+    virtual void ApplyHostPlayedValue(uint32_t paramId, float value)
+    {
+        (void)paramId;
+        (void)value;
+    }
     // Message thread, after each drain of the output rings: publishes what the mixer gathered
     // in the feedback double buffer.
     virtual void ApplyProcessorOutputs() = 0;

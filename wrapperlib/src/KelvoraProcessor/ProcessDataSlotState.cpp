@@ -20,14 +20,19 @@ constexpr uint32_t kInternalIdBit = 0x80000000u;
 void ProcessDataManager::SetSampleRate(double rate)
 {
     for (auto& streams : mSlotQueues->mFeedbackStreams)
-        for (FeedbackRingBuffer& stream : streams)
-            stream.SetSampleRate(rate);
+        for (const std::unique_ptr<FeedbackRingBuffer>& stream : streams)
+            stream->SetSampleRate(rate);
 }
 
 void ProcessDataManager::ResizeFeedbackStreams(uint32_t slot, uint32_t count)
 {
-    if (slot < kProcessDataSlotCount)
-        mSlotQueues->mFeedbackStreams[slot].resize(count);
+    if (slot >= kProcessDataSlotCount)
+        return;
+    std::vector<std::unique_ptr<FeedbackRingBuffer>>& streams = mSlotQueues->mFeedbackStreams[slot];
+    streams.resize(count);
+    for (std::unique_ptr<FeedbackRingBuffer>& stream : streams)
+        if (stream == nullptr)
+            stream = std::make_unique<FeedbackRingBuffer>();
 }
 
 void ProcessDataManager::SetFeedbackStreamCount(uint32_t slot, uint32_t count, double rate)
@@ -35,15 +40,15 @@ void ProcessDataManager::SetFeedbackStreamCount(uint32_t slot, uint32_t count, d
     if (slot >= kProcessDataSlotCount)
         return;
     ResizeFeedbackStreams(slot, count);
-    for (FeedbackRingBuffer& stream : mSlotQueues->mFeedbackStreams[slot])
-        stream.SetSampleRate(rate);
+    for (const std::unique_ptr<FeedbackRingBuffer>& stream : mSlotQueues->mFeedbackStreams[slot])
+        stream->SetSampleRate(rate);
 }
 
 FeedbackRingBuffer* ProcessDataManager::GetFeedbackStream(uint32_t slot, uint32_t index)
 {
     if (slot >= kProcessDataSlotCount || index >= mSlotQueues->mFeedbackStreams[slot].size())
         return nullptr;
-    return &mSlotQueues->mFeedbackStreams[slot][index];
+    return mSlotQueues->mFeedbackStreams[slot][index].get();
 }
 
 void ProcessDataManager::InitSlotParamCache(uint32_t slot)
@@ -96,13 +101,10 @@ void ProcessDataManager::GetMandatoryParamItemIndex(int32_t& outIndex, uint32_t 
     if (id == -1)
         return;
     const uint32_t paramId = static_cast<uint32_t>(id);
-    const void* data = nullptr;
-    uint32_t size = 0;
     float value = -1.0f;
-    if (mController->GetParamBytes(paramId, data, size) && size == sizeof(float) && data != nullptr)
-        std::memcpy(&value, data, sizeof(float));
+    const bool isFloat = mController->GetParamFloat(paramId, value);
     const bool isInternal = (paramId & kInternalIdBit) != 0;
-    if (!isInternal && size != sizeof(float))
+    if (!isInternal && !isFloat)
         value = 0.0f;
 
     const ItemList* list = mController->GetDescriptorFromParamId(paramId).mItemList;

@@ -202,7 +202,7 @@ void ProcessDataManager::QueueReleasedMessages(Processor::KelvoraProcessData& bl
 
 void ProcessDataManager::PushFeedbackSamples(const Processor::KelvoraProcessData& block, uint32_t slot)
 {
-    std::vector<FeedbackRingBuffer>& streams = mSlotQueues->mFeedbackStreams[slot];
+    std::vector<std::unique_ptr<FeedbackRingBuffer>>& streams = mSlotQueues->mFeedbackStreams[slot];
     if (block.mFeedbackNumber > streams.size())
     {
         CSingleton<CLog>::Instance()->Log("param", CLog::kError,
@@ -215,7 +215,7 @@ void ProcessDataManager::PushFeedbackSamples(const Processor::KelvoraProcessData
     const auto samples = static_cast<std::size_t>(block.mSampleNumber);
     for (uint32_t i = 0; i < block.mFeedbackNumber; ++i)
         // What does not fit a full ring is lost: the readers only show the latest samples.
-        streams[i].Push(block.mFeedbackStreams[i], samples);
+        streams[i]->Push(block.mFeedbackStreams[i], samples);
 }
 
 void ProcessDataManager::QueueKeyboardNotes(const Processor::KelvoraProcessData& block, uint32_t slot)

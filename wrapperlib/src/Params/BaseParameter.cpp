@@ -13,6 +13,22 @@ BaseParameter::BaseParameter(uint32_t id, const std::string& displayName, bool h
       mDefaultValue(defaultValue)
 {
     mListeners.max_load_factor(1.0f);
+    mPublishedFloat.store(defaultValue);
+}
+
+void BaseParameter::PublishValue(const ParamValue& value)
+{
+    if (value.IsFloat())
+        mPublishedFloat.store(value.GetFloat(), std::memory_order_relaxed);
+    mPublishedIsFloat.store(value.IsFloat(), std::memory_order_release);
+}
+
+bool BaseParameter::ReadPublishedFloat(float& out) const
+{
+    if (!mPublishedIsFloat.load(std::memory_order_acquire))
+        return false;
+    out = mPublishedFloat.load(std::memory_order_relaxed);
+    return true;
 }
 
 void BaseParameter::AddListener(IParamListener* listener)
@@ -66,6 +82,7 @@ void BaseParameter::StoreValueAndNotify(const ParamValue& value, int32_t source,
                value.GetFloat() != mValue.GetFloat();
     mValue = value;
     SetValue(value, source);
+    PublishValue(GetValue());
     if (mode == kNotifyAlways || (mode == kNotifyIfChanged && mChanged))
         NotifyListeners(source);
 }

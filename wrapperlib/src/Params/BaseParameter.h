@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/Params/ParamInterface.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -41,6 +42,7 @@ public:
     void SetName(const std::string& name) override { mName = name; }
     void SetDefaultValue(float value) override { mDefaultValue = value; }
     void NotifyListenersWithValue(const ParamValue& value, int32_t source) override;
+    bool ReadPublishedFloat(float& out) const override;
 
     const std::string& GetUnit() const { return mUnit; }
     void SetUnit(const std::string& unit) { mUnit = unit; }
@@ -53,6 +55,9 @@ public:
     void StoreValueAndNotify(const ParamValue& value, int32_t source, uint8_t mode);
 
 protected:
+    // Message thread: makes the value the one audio-side readers see.
+    void PublishValue(const ParamValue& value);
+
     uint32_t mId;
     std::string mName;
     bool mHasItems;
@@ -65,6 +70,10 @@ protected:
     float mDefaultValue;
 
 private:
+    // What the audio side reads in place of the value record, which the message thread owns.
+    std::atomic<float> mPublishedFloat{0.0f};
+    std::atomic<bool> mPublishedIsFloat{true};
+
     // Calls every listener registered when the loop starts and still registered when its
     // turn comes: a listener may remove itself or others (a view rebuilt by the change)
     // without the loop reading freed memory.

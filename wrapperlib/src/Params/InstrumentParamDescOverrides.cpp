@@ -1,5 +1,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 
+#include <algorithm>
+
 namespace WrapperLib
 {
 // Per-instance overrides of what an instance shows for a parameter. They are kept here and
@@ -18,6 +20,7 @@ bool InstrumentParamDescProxy::SetMappingOverride(uint32_t id, const MappingTool
     if (ResolveDescriptor(id) == nullptr)
         return false;
     mOverrides[id].mMapping = mapping;
+    PublishMappingsForAudio();
     return true;
 }
 
@@ -31,7 +34,48 @@ bool InstrumentParamDescProxy::SetUnitOverride(uint32_t id, const std::string& u
 
 void InstrumentParamDescProxy::ClearOverrides(uint32_t id)
 {
-    mOverrides.erase(id);
+    if (mOverrides.erase(id) != 0)
+        PublishMappingsForAudio();
+}
+
+void InstrumentParamDescProxy::ClearAllOverrides()
+{
+    mOverrides.clear();
+    PublishMappingsForAudio();
+}
+
+void InstrumentParamDescProxy::PublishMappingsForAudio()
+{
+    auto snapshot = std::make_unique<MappingSnapshot>();
+    for (const auto& [id, entry] : mOverrides)
+        if (entry.mMapping)
+            snapshot->emplace_back(id, *entry.mMapping);
+    std::sort(snapshot->begin(), snapshot->end(),
+              [](const auto& left, const auto& right) { return left.first < right.first; });
+    mAudioMappings.store(snapshot.get());
+    mMappingSnapshots.push_back(std::move(snapshot));
+    // A reader counted now may hold any earlier snapshot; one that comes later finds the new one.
+    if (mAudioMappingReaders.load() == 0)
+        mMappingSnapshots.erase(mMappingSnapshots.begin(), mMappingSnapshots.end() - 1);
+}
+
+MappingTools::PotardMapping InstrumentParamDescProxy::GetParamMappingForAudio(uint32_t id) const
+{
+    mAudioMappingReaders.fetch_add(1);
+    const MappingSnapshot* snapshot = mAudioMappings.load();
+    if (snapshot != nullptr)
+    {
+        const auto found = std::lower_bound(snapshot->begin(), snapshot->end(), id,
+                                            [](const auto& entry, uint32_t key) { return entry.first < key; });
+        if (found != snapshot->end() && found->first == id)
+        {
+            const MappingTools::PotardMapping mapping = found->second;
+            mAudioMappingReaders.fetch_sub(1);
+            return mapping;
+        }
+    }
+    mAudioMappingReaders.fetch_sub(1);
+    return GetDescriptorFromParamId(id).mMapping;
 }
 
 const InstrumentParamDescProxy::SParamOverride* InstrumentParamDescProxy::FindOverride(uint32_t id) const

@@ -3,11 +3,14 @@
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace WrapperLib
@@ -95,7 +98,7 @@ public:
     bool SetUnitOverride(uint32_t id, const std::string& unit);
     // Drops every override of one id, or of all ids.
     void ClearOverrides(uint32_t id);
-    void ClearAllOverrides() { mOverrides.clear(); }
+    void ClearAllOverrides();
 
     // The override when one is set, else null.
     const std::string* FindNameOverride(uint32_t id) const;
@@ -107,6 +110,9 @@ public:
     const std::string& GetParamDisplayName(uint32_t id) const;
     const MappingTools::PotardMapping& GetParamMapping(uint32_t id) const;
     const std::string& GetParamUnit(uint32_t id) const;
+    // Audio side: the same answer as GetParamMapping, read from a copy of the overrides
+    // published for the audio side; never locks, never allocates.
+    MappingTools::PotardMapping GetParamMappingForAudio(uint32_t id) const;
 
     // The controller's names for the mapping and unit changes: the same per-instance
     // overrides as SetMappingOverride and SetUnitOverride.
@@ -135,12 +141,22 @@ private:
     const ParamDescriptor* ResolveDescriptor(uint32_t id) const;
     const SParamOverride* FindOverride(uint32_t id) const;
 
+    // The mapping overrides as the audio side reads them: sorted by id, never changed once
+    // published.
+    using MappingSnapshot = std::vector<std::pair<uint32_t, MappingTools::PotardMapping>>;
+    // Message thread, after every change of the overrides.
+    void PublishMappingsForAudio();
+
     std::vector<int32_t> mSlotToDescriptorsIndex;
     ParamDescriptor mDefaultDescriptor;
     // Tables never move once created, so the slots keep their addresses: the audio
     // thread then never reads the array's list, which another instance's parse may grow.
     std::vector<InstrumentParamDesc*> mSlotTables;
     std::unordered_map<uint32_t, SParamOverride> mOverrides;
+    // The published snapshot; earlier ones are freed once no audio-side reader is inside.
+    std::atomic<const MappingSnapshot*> mAudioMappings{nullptr};
+    mutable std::atomic<int32_t> mAudioMappingReaders{0};
+    std::vector<std::unique_ptr<const MappingSnapshot>> mMappingSnapshots;
 };
 
 // The slot's parameter-name prefix followed by the name: unchanged for slot 0,

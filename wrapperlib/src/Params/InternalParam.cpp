@@ -9,6 +9,7 @@ InternalParam::InternalParam(uint32_t id, const std::string& displayName, bool h
                     defaultValue.IsFloat() ? defaultValue.GetFloat() : 0.0f)
 {
     mValue = defaultValue;
+    PublishValue(mValue);
 }
 
 void InternalParam::SetValue(const ParamValue& /*value*/, int32_t /*source*/)

@@ -10,7 +10,7 @@ namespace WrapperLib
 class IParamListener;
 
 // One parameter of a plug-in instance, host-visible or internal. Used on the message
-// thread only.
+// thread only, except ReadPublishedFloat.
 class ParamInterface
 {
 public:
@@ -36,5 +36,12 @@ public:
     virtual void SetDefaultValue(float value) = 0;
     // Tells every listener the given value; the stored value is not touched.
     virtual void NotifyListenersWithValue(const ParamValue& value, int32_t source) = 0;
+    // Any thread: the float last published for the audio side, read without touching the
+    // parameter object; false for a data value or a parameter that publishes none.
+    virtual bool ReadPublishedFloat(float& out) const
+    {
+        (void)out;
+        return false;
+    }
 };
 } // namespace WrapperLib

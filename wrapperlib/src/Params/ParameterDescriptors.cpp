@@ -251,8 +251,15 @@ bool InstrumentParamDesc::SetDescriptorPlugInsBinding(uint32_t id, int32_t proce
     ParamDescriptor* descriptor = FindDescriptorForBinding(id, "SetDescriptorPlugInsBinding");
     if (descriptor == nullptr)
         return false;
-    descriptor->mProcessorParamIndex = processorIndex;
-    mParamIdsByProcessorIndex[processorIndex] = id;
+    // Every instance binds the same processor to the same table: only a value that differs
+    // is written, so later instances never write memory that running audio threads read.
+    if (descriptor->mProcessorParamIndex != processorIndex)
+        descriptor->mProcessorParamIndex = processorIndex;
+    const auto found = mParamIdsByProcessorIndex.find(processorIndex);
+    if (found == mParamIdsByProcessorIndex.end())
+        mParamIdsByProcessorIndex.emplace(processorIndex, id);
+    else if (found->second != id)
+        found->second = id;
     return true;
 }
 
@@ -261,7 +268,8 @@ bool InstrumentParamDesc::SetShouldBeSentToEngine(uint32_t id, bool value)
     ParamDescriptor* descriptor = FindDescriptorForBinding(id, "SetShouldBeSentToEngine");
     if (descriptor == nullptr)
         return false;
-    descriptor->mTransmittedToProcessor = value;
+    if (descriptor->mTransmittedToProcessor != value)
+        descriptor->mTransmittedToProcessor = value;
     return true;
 }
 
@@ -336,6 +344,7 @@ bool InstrumentParamDescProxy::SetInstrumentIndexForSlot(uint32_t inSlotId, int3
         // The slot's ids now name other parameters: its overrides no longer apply.
         for (auto it = mOverrides.begin(); it != mOverrides.end();)
             it = GetParamIdSlot(it->first) == inSlotId ? mOverrides.erase(it) : std::next(it);
+        PublishMappingsForAudio();
     }
     mSlotToDescriptorsIndex[inSlotId] = index;
     InstrumentParamDescArray* array = InstrumentParamDescArray::Instance();

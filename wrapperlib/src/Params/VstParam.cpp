@@ -178,9 +178,21 @@ const ParamValue& VstParam::GetValue()
 void VstParam::SetValue(const ParamValue& value, int32_t source)
 {
     if (static_cast<uint32_t>(source) < 2)
+    {
         valueNormalized = ClampUnit(value.GetFloat());
+        PublishValue(static_cast<float>(valueNormalized));
+    }
     else
+    {
         setNormalized(value.GetFloat());
+    }
+}
+
+bool VstParam::setNormalized(Steinberg::Vst::ParamValue value)
+{
+    const bool changed = Steinberg::Vst::Parameter::setNormalized(value);
+    PublishValue(static_cast<float>(valueNormalized));
+    return changed;
 }
 
 void VstParam::SetName(const std::string& name)

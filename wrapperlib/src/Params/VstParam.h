@@ -36,6 +36,8 @@ public:
     const ParamValue& GetValue() override;
     // Sources 0 and 1 store the value without telling the SDK dependents.
     void SetValue(const ParamValue& value, int32_t source) override;
+    // The SDK's own setter (the host, the SDK's state code) also publishes the value.
+    bool setNormalized(Steinberg::Vst::ParamValue value) override;
     // An empty name becomes "Undefined".
     void SetName(const std::string& name) override;
 

@@ -64,6 +64,19 @@ bool BaseController::GetParamBytes(uint32_t paramId, const void*& data, uint32_t
     return true;
 }
 
+bool BaseController::GetParamFloat(uint32_t paramId, float& out) const
+{
+    // The parameter's value record is the message thread's: only its published copy is read.
+    const ParamInterface* parameter = LookUpParam(paramId);
+    return parameter != nullptr && parameter->ReadPublishedFloat(out);
+}
+
+void BaseController::ApplyHostPlayedValue(uint32_t paramId, float value)
+{
+    // The host's own road: stored, shown and mapped, never sent back, the preset unmodified.
+    setParamNormalized(paramId, static_cast<double>(value));
+}
+
 void BaseController::GetLinkedParamIds(uint32_t /*paramId*/, std::vector<int32_t>& out) const
 {
     // Parameters follow one another once the linking actions of the editor exist.

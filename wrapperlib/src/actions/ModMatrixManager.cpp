@@ -182,7 +182,8 @@ void ModMatrixManager::OnCellAmountChanged(uint64_t cellId)
                 continue;
             const auto id = static_cast<uint32_t>(CellId(r, c));
             const float position = mController->GetParamInterface(id)->GetValue().GetFloat();
-            sum += descriptors.GetDescriptorFromParamId(id).mMapping.ToPlain(position);
+            // The instance's own mapping: an override of this instance counts.
+            sum += descriptors.GetParamMapping(id).ToPlain(position);
         }
     }
     SetEngineAmount(src, dest, std::clamp((sum + 1.0f) * 0.5f, 0.0f, 1.0f));

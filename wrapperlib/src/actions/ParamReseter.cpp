@@ -46,7 +46,7 @@ double Evaluate(const XmlTools::Attribute* attribute, const SShared& shared)
 }
 
 float FloatResetValue(const XmlTools::Node* param, const ParamDescriptor& descriptor,
-                      const SShared& shared)
+                      const MappingTools::PotardMapping& mapping, const SShared& shared)
 {
     const XmlTools::Attribute* norm = ActionTools::FindAttribute(param, "defaultvalnorm");
     const XmlTools::Attribute* mapped = ActionTools::FindAttribute(param, "defaultvalmapped");
@@ -61,7 +61,7 @@ float FloatResetValue(const XmlTools::Node* param, const ParamDescriptor& descri
     {
         if (item != nullptr)
             THROW_EXCEPTION(ExclusiveError(descriptor));
-        return descriptor.mMapping.ToNormalized(static_cast<float>(Evaluate(mapped, shared)));
+        return mapping.ToNormalized(static_cast<float>(Evaluate(mapped, shared)));
     }
     if (item != nullptr)
     {
@@ -136,7 +136,8 @@ void ReadParam(const XmlTools::Node* param, IBaseController* controller,
     {
         const ParamDescriptor& descriptor = controller->GetDescProxy().GetDescriptorFromParamId(id);
         if (descriptor.mDefaultValue.IsFloat())
-            valueResets.emplace_back(id, FloatResetValue(param, descriptor, shared));
+            valueResets.emplace_back(
+                id, FloatResetValue(param, descriptor, controller->GetDescProxy().GetParamMapping(id), shared));
         else
             dataResets.emplace_back(id, DataResetBytes(param, descriptor));
     }

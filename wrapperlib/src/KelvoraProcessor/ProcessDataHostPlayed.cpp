@@ -1,0 +1,63 @@
+// What the host played reaches the controller's parameters: some hosts tell the controller of
+// their automation late or never, and a state saved right after would hold the old value.
+
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+
+#include "wrapperlib/src/Params/ParamId.h"
+
+#include "basictools/Log.h"
+
+#include <pluginterfaces/vst/ivstparameterchanges.h>
+
+namespace WrapperLib
+{
+namespace
+{
+constexpr uint32_t kCcHelperCount = 16 * 130;
+}
+
+void ProcessDataManager::PublishHostPlayedValues(Steinberg::Vst::IParameterChanges& changes,
+                                                 uint32_t firstCcHelper)
+{
+    const int32_t queueCount = changes.getParameterCount();
+    for (int32_t index = 0; index < queueCount; ++index)
+    {
+        Steinberg::Vst::IParamValueQueue* queue = changes.getParameterData(index);
+        if (queue == nullptr || queue->getPointCount() <= 0)
+            continue;
+        const uint32_t id = queue->getParameterId();
+        // MIDI controller helpers take MIDI learn's road; pulses are triggers, not values.
+        if (!IsVstParamId(id) || (firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper && id - firstCcHelper < kCcHelperCount))
+            continue;
+        if ((mAllSoundsOffId != -1 && id == static_cast<uint32_t>(mAllSoundsOffId)) ||
+            (mAllNotesOffId != -1 && id == static_cast<uint32_t>(mAllNotesOffId)))
+            continue;
+        Steinberg::int32 offset = 0;
+        Steinberg::Vst::ParamValue value = 0.0;
+        if (queue->getPoint(queue->getPointCount() - 1, offset, value) != Steinberg::kResultOk)
+            continue;
+        // A full ring drops the value: the host's next change of it brings it again.
+        mSlotQueues->mHostPlayedValues.push(SOutputParamEntry{static_cast<int32_t>(id), offset,
+                                                              static_cast<float>(value)});
+    }
+}
+
+void ProcessDataManager::DrainHostPlayedValues()
+{
+    SOutputParamEntry entry;
+    for (uint32_t taken = 0; taken < kMaxOutputEntriesPerTick && mSetUp.load() &&
+                             mSlotQueues->mHostPlayedValues.pop(entry);
+         ++taken)
+    {
+        try
+        {
+            mController->ApplyHostPlayedValue(static_cast<uint32_t>(entry.mParamId), entry.mValue);
+        }
+        catch (...)
+        {
+            CSingleton<CLog>::Instance()->Log("message", CLog::kError,
+                                              "a value the host played could not reach its parameter");
+        }
+    }
+}
+} // namespace WrapperLib
