@@ -105,6 +105,10 @@ void PresetSeeds()
     {
         const std::string bytes = Archive(preset);
         Seed("preset_archive", name, bytes);
+        // The states stay small: the largest seed sets the fuzzer's input length, and a host
+        // state goes through the reader several times per input.
+        if (preset.mValues.size() > 100)
+            continue;
         Seed("host_state", name, bytes);
         Seed("vst2_chunk", name, Vst2Chunk(bytes));
     }
