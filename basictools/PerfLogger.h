@@ -22,7 +22,7 @@
 // output. Everything is off unless the configuration switches it on.
 class PerfLogger : public CRefCountedSingleton<PerfLogger>, private PerfLoggerConf
 {
-    friend class CSingleton<PerfLogger>;
+    friend class ::CSingleton<PerfLogger>; // the template, not the private base's injected name
 
 public:
     class Client;

@@ -3,6 +3,7 @@
 // The reader of portable_binary_oarchive streams. The byte order comes from the stream's
 // flags byte, never from the reader's own flags.
 
+#include "basictools/ArchiveVectorLoad.h"
 #include "basictools/portable_binary_archive.h"
 
 #include <boost/archive/basic_binary_iprimitive.hpp>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <vector>
 
 namespace boost
 {
@@ -88,6 +90,14 @@ protected:
 private:
     void init(unsigned int flags);
 };
+
+// Found by argument lookup before Boost's own vector loading, which sizes the vector to the
+// claimed count first.
+template <class Element, class Allocator>
+void load(portable_binary_iarchive& archive, std::vector<Element, Allocator>& items, unsigned int)
+{
+    ArchiveVectorLoad::LoadGrowing(archive, items);
+}
 } // namespace archive
 } // namespace boost
 

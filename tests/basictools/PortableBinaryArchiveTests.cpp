@@ -8,6 +8,8 @@
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 
+#include "PeakMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -234,6 +236,42 @@ TEST(PortableBinaryArchive, ShortOrLyingStreamsEndInAStreamError)
             EXPECT_EQ(error.code, archive_exception::input_stream_error);
         }
     }
+}
+
+// A count the stream does not hold is read as far as the data goes, never allocated up front.
+TEST(PortableBinaryArchive, AVectorCountTheStreamDoesNotHoldEndsInAStreamErrorWithBoundedMemory)
+{
+    const std::string genuine = Write(std::vector<std::string>{"a"});
+    // The flags byte, the vector's class information, then the count 1 as one magnitude byte.
+    ASSERT_EQ(genuine.substr(0, 5), Bytes({0x00, 0x00, 0x00, 0x01, 0x01}));
+    const std::string claims[] = {
+        Bytes({0x04, 0x00, 0x00, 0x00, 0x01}),       // 2^24 strings: half a gigabyte up front
+        Bytes({0x05, 0x00, 0x00, 0x00, 0x00, 0x01}), // 2^32 strings
+    };
+    for (const std::string& claim : claims)
+    {
+        std::string bytes = genuine;
+        bytes.replace(3, 2, claim);
+        const CoreTest::SChildRun run = CoreTest::RunInChild([&] {
+            try
+            {
+                Read<std::vector<std::string>>(bytes);
+            }
+            catch (const archive_exception& error)
+            {
+                return error.code == archive_exception::input_stream_error ? 0 : 2;
+            }
+            catch (...)
+            {
+                return 3; // not the archive's own error
+            }
+            return 1;
+        });
+        ASSERT_TRUE(run.mExited);
+        EXPECT_EQ(run.mCode, 0);
+        EXPECT_LT(run.mPeakBytes, size_t(100) * 1024 * 1024);
+    }
+    EXPECT_EQ(Read<std::vector<std::string>>(genuine), std::vector<std::string>{"a"});
 }
 
 namespace

@@ -109,6 +109,8 @@ bool ImportEntry(const std::string& data, PresetData& preset, bool& keep,
         {
             LogImport("Failed to read additional files in imported archive. With error : ",
                       exception.what());
+            // What was read before the damage is no file list: none of it is written.
+            files.clear();
             ok = false;
         }
     }

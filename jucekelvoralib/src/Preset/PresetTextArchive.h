@@ -4,7 +4,10 @@
 // Boost text archives with this format's own header (library version 10) and float form
 // (8 significant digits, general notation), in the classic locale whatever the host's global
 // locale. The reader refuses a library version above 10 and caps every length and element
-// count by the bytes left in the stream, so that a damaged file fails fast.
+// count by the bytes left in the stream, so that a damaged file fails fast; vectors grow
+// with the elements actually read.
+
+#include "basictools/ArchiveVectorLoad.h"
 
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
@@ -16,6 +19,7 @@
 #include <locale>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace JuceKelvoraLib
 {
@@ -86,4 +90,12 @@ private:
 
     std::streamoff mEnd = -1; // -1: the stream cannot tell its length
 };
+
+// Found by argument lookup before Boost's own vector loading: a count within the bytes left
+// can still claim far more memory than those bytes (an element is larger than its text).
+template <class Element, class Allocator>
+void load(PresetTextIArchive& archive, std::vector<Element, Allocator>& items, unsigned int)
+{
+    ArchiveVectorLoad::LoadGrowing(archive, items);
+}
 } // namespace JuceKelvoraLib

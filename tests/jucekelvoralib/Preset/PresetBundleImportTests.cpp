@@ -155,3 +155,26 @@ TEST_F(PresetBundleImport, TheHookPlacesTheFiles)
     EXPECT_EQ(CoreTest::ReadFile(Home("samples/Moved/a.wav")), "A");
     EXPECT_FALSE(fs::exists(Home("samples/Samples")));
 }
+
+TEST_F(PresetBundleImport, AFileListClaimingMillionsOfFilesWritesNoneAndLeavesTheFolderAsItWas)
+{
+    fs::create_directories(Home("samples/Kept"));
+    CoreTest::WriteFile(Home("samples/Kept/old.wav"), "old");
+    // Two files, then a count raised to two million: the second file's bytes run out long
+    // before the claim, within the 2 MB the entry holds.
+    std::string entry = EntryData(MakeBundlePreset("Pack", "Claim", 0.1f),
+                                  {{"Kept/old.wav", "replaced?"}, {"New/big.wav", std::string(2 << 20, 'b')}});
+    const std::string list = "22 serialization::archive 10 0 0 2 1 0 1 ";
+    const size_t at = entry.rfind(list);
+    ASSERT_NE(at, std::string::npos);
+    entry.replace(at, list.size(), "22 serialization::archive 10 0 0 2000000 1 0 1 ");
+    WriteBundle(Home("claim.bundle"), {{"a", entry}});
+
+    std::vector<PresetData> presets = {MakeBundlePreset("Old", "Kept", 0.9f)};
+    EXPECT_FALSE(PresetBundle::Import(Home("claim.bundle"), presets, nullptr, Home("samples")));
+    EXPECT_TRUE(Logged("Failed to read additional files in imported archive. With error : "));
+    EXPECT_EQ(CoreTest::ReadFile(Home("samples/Kept/old.wav")), "old");
+    EXPECT_FALSE(fs::exists(Home("samples/New")));
+    ASSERT_FALSE(presets.empty());
+    EXPECT_EQ(presets[0].mId.mName, "Kept");
+}

@@ -52,6 +52,7 @@ TEST_F(ParamReadTest, DataParametersHoldTheirInitialBytes)
     ASSERT_TRUE(Loaded("", "<param name=\"Floats\" datasize=\"8\" datainitval=\"0.25\"/>"
                      "<param name=\"Zeros\" datasize=\"2*3\"/>"
                      "<param name=\"Sevens\" datasize=\"3\" datainittype=\"byte\" datainitval=\"7\"/>"
+                     "<param name=\"NoSevens\" datasize=\"0\" datainittype=\"byte\" datainitval=\"7\"/>"
                      "<param name=\"Text\" datainittype=\"string\" datainitval=\"abc\"/>"
                      "<param name=\"NoText\" datainittype=\"string\"/>"
                      "<param name=\"Variable\" datasize=\"4\" variablesize=\"1\" transmittedtoprocessor=\"0\"/>"));
@@ -63,6 +64,8 @@ TEST_F(ParamReadTest, DataParametersHoldTheirInitialBytes)
     EXPECT_EQ(0.25f, values[1]);
     EXPECT_EQ(std::string(6, '\0'), Bytes(Param("Zeros").mDefaultValue));
     EXPECT_EQ("\x07\x07\x07", Bytes(Param("Sevens").mDefaultValue));
+    EXPECT_TRUE(Param("NoSevens").mDefaultValue.IsData());
+    EXPECT_EQ(0u, Param("NoSevens").mDefaultValue.GetSize());
     EXPECT_EQ("abc", Bytes(Param("Text").mDefaultValue));
     EXPECT_TRUE(Param("NoText").mDefaultValue.IsData());
     EXPECT_EQ(0u, Param("NoText").mDefaultValue.GetSize());

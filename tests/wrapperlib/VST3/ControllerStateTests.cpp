@@ -1,6 +1,7 @@
 // The host state of the real plug-in in process: what getState writes, what setState
 // brings back, and the states that must leave the current sound alone.
 
+#include "ArchiveClaims.h"
 #include "PresetPluginTestSupport.h"
 #include "StateStreamFakes.h"
 
@@ -195,6 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
                           return good;
                       return good.substr(0, name) + " 4000000000 Bright" + good.substr(name + 9);
                   },
+                  Steinberg::kResultFalse, "assert fail  => "},
+        // Two million slots claimed within a 2 MB state: ends in the reader's error, the
+        // slots never allocated up front.
+        SBadState{"claimed slots",
+                  [](const std::string&) { return CoreTest::PresetClaimingSlots("Bright", 2000000, 2 << 20); },
                   Steinberg::kResultFalse, "assert fail  => "}),
     [](const ::testing::TestParamInfo<SBadState>& info) {
         std::string name = info.param.mName;

@@ -2,6 +2,7 @@
 #include "wrapperlib/src/KelvoraProcessor/ParamAttributeText.h"
 #include "wrapperlib/src/KelvoraProcessor/ParamTagSteps.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -43,7 +44,8 @@ ParamValue SizedDataValue(const ParamTagSteps::SParamTagContext& context,
         const int32_t value = Text::LeadingInteger(Text::Text(initValue));
         if (value < 0 || value > 255)
             THROW_EXCEPTION(context.mName + ": byte datainitval must be between 0 and 255.");
-        std::memset(bytes.data(), value, bytes.size());
+        // An empty block has no storage to fill (memset would be handed a null pointer).
+        std::fill(bytes.begin(), bytes.end(), static_cast<uint8_t>(value));
     }
     return ParamValue(bytes.data(), bytes.size());
 }

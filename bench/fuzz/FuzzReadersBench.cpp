@@ -1,0 +1,58 @@
+// Executions per second of every reader's fuzz entry over its seed corpus, so that a reader
+// that becomes slow on some input shows up here before it slows the fuzzers down.
+
+#include "FuzzTargets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> Seeds(const char* target)
+{
+    std::vector<std::string> seeds;
+    const std::filesystem::path folder = std::filesystem::path(VEXO_FUZZ_CORPUS) / target;
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        seeds.push_back(bytes.str());
+    }
+    return seeds;
+}
+
+void RunTarget(benchmark::State& state, VexoFuzz::STarget target)
+{
+    const std::vector<std::string> seeds = Seeds(target.mName);
+    if (seeds.empty())
+    {
+        state.SkipWithError("no seed corpus");
+        return;
+    }
+    size_t index = 0;
+    for (auto _ : state)
+    {
+        const std::string& seed = seeds[index++ % seeds.size()];
+        benchmark::DoNotOptimize(target.mEntry(reinterpret_cast<const uint8_t*>(seed.data()), seed.size()));
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+const bool kRegistered = [] {
+    for (const VexoFuzz::STarget& target : VexoFuzz::kTargets)
+        benchmark::RegisterBenchmark((std::string("FuzzEntry/") + target.mName).c_str(), RunTarget, target);
+    return true;
+}();
+} // namespace

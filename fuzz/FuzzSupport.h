@@ -1,0 +1,31 @@
+#pragma once
+
+// What several targets share: a scratch folder of the process's own in memory for the
+// readers that take a path, and the splitting of one input into several files.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace VexoFuzz
+{
+// Separates the files of one input (a description and its included file, for instance).
+inline constexpr const char* kPartSeparator = "\n----\n";
+
+// A folder for this process alone, on the memory file system when there is one; made empty
+// by the first call. Ends with "/".
+const std::string& ScratchFolder();
+
+// Empties the scratch folder but for the process's HOME.
+void ClearScratch();
+
+// Writes the bytes to ScratchFolder() + relative, making the folders above it.
+std::string WriteScratchFile(const std::string& relative, const std::string& bytes);
+
+// The input cut at every kPartSeparator, at most maxParts pieces (the last takes the rest).
+std::vector<std::string> SplitParts(const uint8_t* data, size_t size, size_t maxParts);
+
+// Silences the logger and points HOME and the XDG folders into the scratch folder, once.
+void QuietEnvironment();
+} // namespace VexoFuzz

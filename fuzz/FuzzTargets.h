@@ -1,0 +1,51 @@
+#pragma once
+
+// One entry per reader of outside input. Each takes one input as libFuzzer hands it over and
+// returns 0; a reader's own error is an expected outcome, anything else (a crash, a
+// sanitizer report, a broken invariant that aborts) is a finding. Kept apart from libFuzzer
+// so that the benchmark runs the same entries over the seed corpus.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace VexoFuzz
+{
+using Entry = int (*)(const uint8_t* data, size_t size);
+
+int PresetArchive(const uint8_t* data, size_t size);
+int InfoFile(const uint8_t* data, size_t size);
+int HostState(const uint8_t* data, size_t size);
+int Vst2Chunk(const uint8_t* data, size_t size);
+int ZipContainer(const uint8_t* data, size_t size);
+int BundleImport(const uint8_t* data, size_t size);
+int PortableBinary(const uint8_t* data, size_t size);
+int ContentDescription(const uint8_t* data, size_t size);
+int ParamActions(const uint8_t* data, size_t size);
+int Preferences(const uint8_t* data, size_t size);
+int FeaturedList(const uint8_t* data, size_t size);
+int Mapping(const uint8_t* data, size_t size);
+int Expression(const uint8_t* data, size_t size);
+
+struct STarget
+{
+    const char* mName; // also the corpus folder's name
+    Entry mEntry;
+};
+
+// Every target, in the order scripts/fuzz runs them.
+inline constexpr STarget kTargets[] = {
+    {"preset_archive", &PresetArchive},
+    {"info_file", &InfoFile},
+    {"host_state", &HostState},
+    {"vst2_chunk", &Vst2Chunk},
+    {"zip_container", &ZipContainer},
+    {"bundle_import", &BundleImport},
+    {"portable_binary", &PortableBinary},
+    {"content_description", &ContentDescription},
+    {"param_actions", &ParamActions},
+    {"preferences", &Preferences},
+    {"featured_list", &FeaturedList},
+    {"mapping", &Mapping},
+    {"expression", &Expression},
+};
+} // namespace VexoFuzz

@@ -1,0 +1,242 @@
+// Writes the seed corpus of every target into the folder given (fuzz/corpus/ in the source
+// tree): presets, side files, states, chunks and bundles as the product saves and exports
+// them, and descriptions written the way the product's own are.
+//
+//   vexo_fuzz_corpus <folder>
+
+#include "FuzzSupport.h"
+#include "PortableRecord.h"
+
+#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/PresetBundle.h"
+
+#include "basictools/portable_binary_oarchive.h"
+#include "ziptool/src/ZipFile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using JuceKelvoraLib::PresetData;
+
+fs::path gRoot;
+
+void Seed(const std::string& target, const std::string& name, const std::string& bytes)
+{
+    const fs::path folder = gRoot / target;
+    fs::create_directories(folder);
+    std::ofstream file(folder / name, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Archive(PresetData preset)
+{
+    std::ostringstream text;
+    JuceKelvoraLib::SavePresetDataToStream(text, preset);
+    return text.str();
+}
+
+PresetData SmallPreset()
+{
+    PresetData preset;
+    preset.mId.mName = "Warm Pad";
+    preset.mId.mPack = "User";
+    preset.mId.mInstrumentIndex = 51;
+    preset.mId.mSoundDesigner = "Someone";
+    preset.mId.mCharacteristicList = {"Warm", "Soft"};
+    preset.mId.mComment = "Slow attack";
+    preset.mId.mProductIds = {1, 7};
+    preset.mId.mTags = {"pad", "evolving"};
+    preset.mId.mMetadata = {{"Type", "Pad"}, {"Modified", "1"}};
+    preset.mValues = {{"Volume", 0.7f}, {"Cutoff", 0.45f}, {"Resonance", 0.2f}, {"Release", 0.8f}};
+    preset.mStringValues = {{"SampleName", "Strings/Low.wav"}};
+    return preset;
+}
+
+PresetData MultiPreset()
+{
+    PresetData preset = SmallPreset();
+    preset.mId.mName = "Layered";
+    preset.mId.mInstrumentIndex = 60;
+    preset.mId.mMode = 1;
+    preset.mSlotIds = {SmallPreset().mId, SmallPreset().mId};
+    preset.mSlotIds[1].mName = "Bass";
+    preset.mSlotChildren = {{SmallPreset().mId}, {}};
+    return preset;
+}
+
+PresetData LargePreset()
+{
+    PresetData preset = SmallPreset();
+    preset.mId.mName = "Five Thousand";
+    for (int i = 0; i < 5000; ++i)
+        preset.mValues["Param" + std::to_string(i)] = static_cast<float>(i % 100) / 100.0f;
+    return preset;
+}
+
+std::string Vst2Chunk(const std::string& state)
+{
+    std::string chunk(16, '\0');
+    for (int part = 0; part < 2; ++part)
+        for (int i = 0; i < 8; ++i)
+            chunk[static_cast<size_t>(part * 8 + i)] = static_cast<char>((uint64_t(state.size()) >> (8 * i)) & 0xFF);
+    return chunk + state + state;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void PresetSeeds()
+{
+    for (const auto& [name, preset] : {std::pair{"small", SmallPreset()}, std::pair{"multi", MultiPreset()},
+                                       std::pair{"values5000", LargePreset()}})
+    {
+        const std::string bytes = Archive(preset);
+        Seed("preset_archive", name, bytes);
+        // The states stay small: the largest seed sets the fuzzer's input length, and a host
+        // state goes through the reader several times per input.
+        if (preset.mValues.size() > 100)
+            continue;
+        Seed("host_state", name, bytes);
+        Seed("vst2_chunk", name, Vst2Chunk(bytes));
+    }
+    JuceKelvoraLib::PresetDataFactoryModified info;
+    info.mFavorite = true;
+    std::ostringstream side;
+    JuceKelvoraLib::SaveFactoryModifiedToStream(side, info);
+    Seed("info_file", "favourite", side.str());
+    std::ostringstream files;
+    JuceKelvoraLib::SaveFilesToImportToStream(files, {{"Samples/a.wav", "RIFF0000WAVE"}, {"Samples/b.txt", "b"}});
+    Seed("info_file", "files", files.str());
+}
+
+void BundleSeeds(const fs::path& scratch)
+{
+    ZipFile zip;
+    for (const auto& [name, bytes] : {std::pair{"Vexo V/User/User/Warm Pad", Archive(SmallPreset())},
+                                      std::pair{"notes.txt", std::string("two entries")}})
+    {
+        std::istringstream entry(bytes);
+        zip.AddFile(name, entry);
+    }
+    std::ostringstream written;
+    zip.Write(written);
+    Seed("zip_container", "two_entries", written.str());
+
+    // Two presets, one with an additional file, as the product exports them.
+    const fs::path sample = scratch / "Low.wav";
+    std::ofstream(sample, std::ios::binary) << "RIFF....WAVEfmt ";
+    std::vector<PresetData> presets = {SmallPreset(), MultiPreset()};
+    const fs::path bundle = scratch / "export.vexobank";
+    JuceKelvoraLib::PresetBundle::Export(bundle.string(), presets,
+                                         [&](PresetData& preset, std::vector<JuceKelvoraLib::FileToExport>& files) {
+                                             if (preset.mId.mName == "Warm Pad")
+                                                 files.push_back({sample.string(), "Samples/Low.wav", ""});
+                                         });
+    Seed("bundle_import", "two_presets", ReadFile(bundle));
+    Seed("zip_container", "bundle", ReadFile(bundle));
+}
+
+void PortableSeeds()
+{
+    VexoFuzz::SPortableRecord record;
+    record.mFlag = true;
+    record.mSmall = -3;
+    record.mShort = 513;
+    record.mInt = -70000;
+    record.mLong = 1ull << 40;
+    record.mFloat = 0.5f;
+    record.mDouble = -2.25;
+    record.mText = "text";
+    record.mNumbers = {1, -2, 300};
+    record.mTexts = {"a", "bc"};
+    record.mValues = {{"Volume", 0.5f}};
+    record.mBlocks = {{1, 2, 3}, {}};
+    for (const auto& [name, flags, lead] : {std::tuple{"header_little", 0u, '\0'},
+                                            std::tuple{"header_big", unsigned(boost::archive::endian_big), '\0'},
+                                            std::tuple{"no_header", unsigned(boost::archive::no_header), '\1'}})
+    {
+        std::ostringstream stream;
+        {
+            boost::archive::portable_binary_oarchive archive(stream, flags);
+            archive << record;
+            std::vector<VexoFuzz::SPortableRecord> more = {record, record};
+            archive << more;
+        }
+        Seed("portable_binary", name, std::string(1, lead) + stream.str());
+    }
+}
+
+void DescriptionSeeds(const fs::path& sourceRoot)
+{
+    const std::string separator = VexoFuzz::kPartSeparator;
+    Seed("content_description", "product", ReadFile(sourceRoot / "resources" / "Vexo V.xml"));
+    Seed("content_description", "included",
+         "<?xml version=\"1.0\"?>\n<rootnode version=\"1.2.3\" instrument_version_generated=\"7\">"
+         "<processor instance=\"synth\" libname=\"refsynth\" libpath=\"processors\"/>"
+         "<constants><double name=\"NB\" value=\"2*2\"/><string name=\"PFX\" value=\"Osc\"/></constants>"
+         "<item_list name=\"Shapes\"><item name=\"Saw\"/><item name=\"Square\"/><item from=\"1\" to=\"3\" "
+         "name=\"Wave\"/></item_list>"
+         "<mapping-table name=\"curve\" values=\"0 0.25 1\"/>"
+         "<vst><param name=\"VST3_CtrlAllSoundsOff\"/><param name=\"VST3_CtrlAllNotesOff\"/>"
+         "<param name=\"Volume\" default=\"0.5\" mapping=\"exp\" mapping-min=\"0\" mapping-max=\"10\"/>"
+         "<block name=\"Env\" count=\"NB\"><param name=\"Attack\" mapping-table=\"curve\"/></block>"
+         "<xmlfile_parameters filename=\"included.xml\"/></vst>"
+         "<internal><param name=\"Shape\" item_list=\"Shapes\"/></internal></rootnode>\n" +
+             separator +
+             "<?xml version=\"1.0\"?>\n<rootnode><constants><double name=\"INC\" value=\"3\"/></constants>"
+             "<param name=\"Included\" default=\"1\"/></rootnode>\n");
+    Seed("param_actions", "product", ReadFile(sourceRoot / "resources" / "Vexo V_actions.xml"));
+    Seed("param_actions", "included",
+         "<rootnode><param_linked src=\"A\" dst=\"B\"/><xmlfile_actions filename=\"included_actions.xml\"/>"
+         "</rootnode>" +
+             separator + "<rootnode><param_reseter src=\"Mode\"><child name=\"1\"><param name=\"B\"/></child>"
+                         "</param_reseter></rootnode>");
+    Seed("preferences", "saved",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rootnode>\n  <param name=\"Volume\" value=\"0.500000\"/>\n"
+         "  <gui name=\"Zoom\" value=\"1.250000\"/>\n  <guiStr name=\"Skin\" value=\"Dark\"/>\n"
+         "  <param name=\"Routing\" data=\"AQIDBAUG\"/>\n</rootnode>\n");
+    Seed("featured_list", "featured",
+         "<?xml version=\"1.0\"?>\n<rootnode><item path=\"Vexo V/Factory/Pads/First Pad\"/>"
+         "<item path=\"Vexo V/Factory/Leads/Lead\"/><item path=\"../outside\"/></rootnode>\n");
+    Seed("mapping", "mappings",
+         "<rootnode><mapping-table name=\"t\" values=\"0 0.1 0.5 1\"/>"
+         "<param name=\"a\" mapping=\"exp\" mapping-min=\"20\" mapping-max=\"20000\" mapping-precision=\"0\"/>"
+         "<param name=\"b\" mapping-table=\"t\" mapping-flipped=\"1\"/>"
+         "<param name=\"c\" mapping=\"poly(2)\" mapping-min=\"-1\" mapping-max=\"1\" "
+         "mapping-precision-finetune=\"3\"/></rootnode>");
+    for (const auto& [name, text] : {std::pair{"arith", "(1+2)*3-4/5%2"}, std::pair{"constants", "NB_VOICES\\3 M NB"},
+                                     std::pair{"signs", "--PI m -(ZERO+1)"}})
+        Seed("expression", name, text);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: vexo_fuzz_corpus <corpus folder>\n";
+        return 2;
+    }
+    gRoot = argv[1];
+    VexoFuzz::QuietEnvironment();
+    const fs::path scratch = VexoFuzz::ScratchFolder();
+    PresetSeeds();
+    BundleSeeds(scratch);
+    PortableSeeds();
+    DescriptionSeeds(fs::path(VEXO_FUZZ_CORPUS).parent_path().parent_path());
+    std::cout << "corpus written to " << gRoot << "\n";
+    return 0;
+}
