@@ -1,4 +1,4 @@
-#include "wrapperlib/src/Params/JucedGuiParamController.h"
+#include "wrapperlib/src/GUI/JucedGuiParamController.h"
 
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
