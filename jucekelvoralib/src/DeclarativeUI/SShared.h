@@ -4,13 +4,10 @@
 #include <map>
 #include <string>
 
-namespace WrapperLib
-{
-class IBaseController;
-}
-
 namespace JuceKelvoraLib::DeclarativeUI
 {
+class IUIHost;
+
 // The build context handed to every XML-built component, action and widget factory.
 struct SShared
 {
@@ -21,8 +18,8 @@ struct SShared
     std::string mResourcesFolder;
     // The processing slot being built.
     int32_t mSlot = 0;
-    // Not owned: the controller whose slot is being built; null outside a controller's build.
-    WrapperLib::IBaseController* mController = nullptr;
+    // Not owned: the plug-in whose slot is being built; null outside a plug-in's build.
+    IUIHost* mController = nullptr;
     // Of the current resolution against the last one.
     float mScale = 1.0f;
 };

@@ -115,9 +115,9 @@ public:
         return FakeParamManager::GetMidiAssignmentManager();
     }
     void SetLastSelectedParameterId(uint32_t id, bool unselect, bool flag,
-                                    JuceKelvoraLib::DeclarativeUI::SmartComponent* component) override
+                                    JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override
     {
-        FakeParamManager::SetLastSelectedParameterId(id, unselect, flag, component);
+        FakeParamManager::SetLastSelectedParameterId(id, unselect, flag, view);
     }
     void ClearSelectedParamIdForMidiAssignment() override {}
     uint32_t MIDICCAssignmentParamChanged() override { return WrapperLib::kInvalidParamId; }
@@ -127,15 +127,15 @@ public:
     {
         return FakeParamManager::SetParamValue(source, id, value);
     }
-    void NotifyGuiValueChanged(uint32_t id, JuceKelvoraLib::DeclarativeUI::SmartComponent* c) override
+    void NotifyGuiValueChanged(uint32_t id, JuceKelvoraLib::DeclarativeUI::IViewControlled* c) override
     {
         FakeParamManager::NotifyGuiValueChanged(id, c);
     }
-    void NotifyGuiBeginEdit(uint32_t id, JuceKelvoraLib::DeclarativeUI::SmartComponent* c) override
+    void NotifyGuiBeginEdit(uint32_t id, JuceKelvoraLib::DeclarativeUI::IViewControlled* c) override
     {
         FakeParamManager::NotifyGuiBeginEdit(id, c);
     }
-    void NotifyGuiEndEdit(uint32_t id, JuceKelvoraLib::DeclarativeUI::SmartComponent* c) override
+    void NotifyGuiEndEdit(uint32_t id, JuceKelvoraLib::DeclarativeUI::IViewControlled* c) override
     {
         FakeParamManager::NotifyGuiEndEdit(id, c);
     }
@@ -230,6 +230,23 @@ public:
     }
     JuceKelvoraLib::ISampleMissingPopup* GetSampleMissingPopup() override { return mPopup; }
 
+    // The UI host: the actions never ask it; the description reader only hands it on.
+    uint32_t GetParamIdFromName(uint32_t slot, const std::string& name) override
+    {
+        return GetFunParamNameToId(slot)(name);
+    }
+    JuceKelvoraLib::IParameterController* CreateParameterController(
+        uint32_t, JuceKelvoraLib::DeclarativeUI::SmartComponent*,
+        JuceKelvoraLib::DeclarativeUI::IViewControlled*) override
+    {
+        return nullptr;
+    }
+    const std::string& GetGUIXML() const override { return mNoText; }
+    const std::string& GetDataFolder() const override { return mNoText; }
+    const std::string& GetHostName() const override { return mNoText; }
+    bool IsSlotEditorOpen(uint32_t) const override { return false; }
+
+    const std::string mNoText;
     WrapperLib::InstrumentParamDescProxy mProxy;
     WrapperLib::ActionDescription::SSlotActions mSlots[3];
     JuceKelvoraLib::DeclarativeUI::SShared mLastShared;

@@ -11,7 +11,7 @@ namespace JuceKelvoraLib
 class IMidiAssignmentManager;
 namespace DeclarativeUI
 {
-class SmartComponent;
+class IViewControlled;
 }
 } // namespace JuceKelvoraLib
 
@@ -65,9 +65,10 @@ public:
     virtual ~IParamManager() = default;
 
     virtual JuceKelvoraLib::IMidiAssignmentManager& GetMidiAssignmentManager() = 0;
-    // The widget the user selected while MIDI learn or macro mapping is on.
+    // The widget (its parameter-bound view) the user selected while MIDI learn or macro
+    // mapping is on.
     virtual void SetLastSelectedParameterId(uint32_t paramId, bool unselect, bool flag,
-                                            JuceKelvoraLib::DeclarativeUI::SmartComponent* component) = 0;
+                                            JuceKelvoraLib::DeclarativeUI::IViewControlled* view) = 0;
     // Sets "CurrentParamIdSelectedForMidiCCAssignment" to none (source 2).
     virtual void ClearSelectedParamIdForMidiAssignment() = 0;
     // The id selected for MIDI CC assignment, or 0xFFFFFFFF.
@@ -81,13 +82,14 @@ public:
     // also goes to the host as performEdit.
     virtual int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) = 0;
 
-    // Editor hooks; they do nothing while no editor exists.
+    // Editor hooks, with the view of the widget that changed; they do nothing while no
+    // editor exists.
     virtual void NotifyGuiValueChanged(uint32_t paramId,
-                                       JuceKelvoraLib::DeclarativeUI::SmartComponent* component) = 0;
+                                       JuceKelvoraLib::DeclarativeUI::IViewControlled* view) = 0;
     virtual void NotifyGuiBeginEdit(uint32_t paramId,
-                                    JuceKelvoraLib::DeclarativeUI::SmartComponent* component) = 0;
+                                    JuceKelvoraLib::DeclarativeUI::IViewControlled* view) = 0;
     virtual void NotifyGuiEndEdit(uint32_t paramId,
-                                  JuceKelvoraLib::DeclarativeUI::SmartComponent* component) = 0;
+                                  JuceKelvoraLib::DeclarativeUI::IViewControlled* view) = 0;
 
     // Adds the listener to the parameter and returns a fresh source number
     // (ControllerSourceCounter).
