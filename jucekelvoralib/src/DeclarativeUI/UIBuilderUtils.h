@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/TraversalFlags.h"
 
 #include "basictools/XmlTools.h"
 
@@ -10,8 +11,8 @@
 
 namespace JuceKelvoraLib::DeclarativeUI::UIBuilderUtils
 {
-// The flag value the action framework passes: template expansion on.
-constexpr int kExpandTemplates = 5;
+// The flags the action framework passes: numeric loop values, no arrays.
+constexpr int kExpandTemplates = kSetNumericConstants | kForbidArrays;
 
 using ChildFunction = std::function<void(const XmlTools::Node*)>;
 

@@ -93,7 +93,7 @@ public:
     }
     void ClearSelectedParamIdForMidiAssignment() override
     {
-        SetParamValue(2, kSelectedForMidiCCId, kNoParamFloat);
+        SetParamValue(WrapperLib::kSourceProgrammatic, kSelectedForMidiCCId, kNoParamFloat);
     }
     uint32_t MIDICCAssignmentParamChanged() override
     {

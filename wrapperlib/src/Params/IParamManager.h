@@ -20,17 +20,21 @@ namespace WrapperLib
 class IParamListener;
 class ParamInterface;
 
-// Change sources: the number that travels with every parameter change.
-constexpr int32_t kSourceHost = 0;          // the host's own change of a host parameter
-constexpr int32_t kSourceState = 1;         // a host state being applied
-constexpr int32_t kSourceProgrammatic = 2;  // undo, redo, actions, preferences
-constexpr int32_t kSourceProcessor = 3;     // a value coming back from the processor
-constexpr int32_t kSourceLinkedCopy = 5;    // copied from a view's linked parameter
-constexpr int32_t kSourcePresetLoad = 4;    // a preset being loaded
-constexpr int32_t kSourceShowOnly = 6;      // shown to the listeners, never stored
-constexpr int32_t kSourceMappingTarget = 8; // the mapping manager, moving a mapping's target
-constexpr int32_t kSourceMacro = 9;         // the mapping manager, moving a macro
-constexpr int32_t kFirstControllerSource = 10; // GUI parameter controllers, one each
+// Change sources: the number that travels with every parameter change. The numbers are
+// compared (ranges, "at least the first controller source"), so they never change.
+enum EChangeSource : int32_t
+{
+    kSourceHost = 0,             // the host's own change of a host parameter
+    kSourceState = 1,            // a host state being applied
+    kSourceProgrammatic = 2,     // undo, redo, actions, preferences
+    kSourceProcessor = 3,        // a value coming back from the processor
+    kSourcePresetLoad = 4,       // a preset being loaded
+    kSourceLinkedCopy = 5,       // copied from a view's linked parameter
+    kSourceShowOnly = 6,         // shown to the listeners, never stored
+    kSourceMappingTarget = 8,    // the mapping manager, moving a mapping's target
+    kSourceMacro = 9,            // the mapping manager, moving a macro
+    kFirstControllerSource = 10, // GUI parameter controllers, one each (10, 12, 14 ...)
+};
 
 // The source numbers RegisterController hands out: 10, 12, 14 ... Each call returns the
 // counter c and moves it to c + 2, or to c + 13 when c + 2 would fall below 11 (the
