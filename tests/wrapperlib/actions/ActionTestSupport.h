@@ -7,7 +7,6 @@
 #include "../Params/FakeParamManager.h"
 
 #include "wrapperlib/src/actions/ActionDescription.h"
-#include "wrapperlib/src/actions/VexoActionFactory.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
@@ -214,11 +213,10 @@ public:
         mLastShared = shared;
         WrapperLib::ActionDescription::BuildActionsNode(*this, slot, mSlots[slot], node, shared);
     }
-    void CreateParamAction(std::unique_ptr<WrapperLib::IParamAction>& out, uint32_t,
-                           const XmlTools::Node* node, JuceKelvoraLib::DeclarativeUI::SShared& shared,
-                           const WrapperLib::ParamIdFromName& paramIdFromName) override
+    // Like the framework's controller: no element beyond the table.
+    void CreateParamAction(std::unique_ptr<WrapperLib::IParamAction>&, uint32_t, const XmlTools::Node*,
+                           JuceKelvoraLib::DeclarativeUI::SShared&, const WrapperLib::ParamIdFromName&) override
     {
-        WrapperLib::Vexo::CreateParamAction(out, node, shared, paramIdFromName, this);
     }
     std::unique_ptr<JuceKelvoraLib::ISamplesManager> CreateSamplesManager(
         const XmlTools::Node*, const std::string& name, const WrapperLib::ParamIdFromName&,
