@@ -64,7 +64,8 @@ TEST_F(ControllerUIHostTest, ParameterControllerReadsAndEditsItsParameter)
 
 TEST_F(ControllerUIHostTest, NoControllerForAnIdWithoutParameter)
 {
-    EXPECT_EQ(mHost->CreateParameterController(IdOf("Cutoff") + 500, nullptr, nullptr), nullptr);
+    // The last id of slot 0, which no description reaches.
+    EXPECT_EQ(mHost->CreateParameterController(59999, nullptr, nullptr), nullptr);
 }
 
 TEST_F(ControllerUIHostTest, FilesAndHostAreTheControllers)
