@@ -1,4 +1,5 @@
 #include "basictools/XmlTools.h"
+#include "basictools/XmlIdAttributeKind.h"
 
 #include "basictools/Exception.h"
 #include "basictools/StringUtils.h"
@@ -139,13 +140,13 @@ std::string IdAttributeName(unsigned kind)
 {
     switch (kind)
     {
-    case 0:
+    case kIdAttributeItem:
         return "item";
-    case 1:
+    case kIdAttributePath:
         return "path";
-    case 2:
+    case kIdAttributeId:
         return "id";
-    case 3:
+    case kIdAttributeName:
         return "name";
     default:
         THROW_EXCEPTION("Attribute name not defined for id " + std::to_string(kind));

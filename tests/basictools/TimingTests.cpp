@@ -9,15 +9,15 @@ using CoreTest::LogTest;
 TEST_F(LogTest, TimingLogsOnlyLevelsOneToThree)
 {
     Configure("LogInRelease 1\ntiming debug\n");
-    for (uint32_t level : {0u, 4u, 5u})
+    for (uint32_t level : {CLog::kDebug, CLog::kError, CLog::kExcept})
         CTiming("Silent", level, true);
     EXPECT_TRUE(SinkLines().empty());
 
     {
-        CTiming timing("Build", 3, true);
+        CTiming timing("Build", CLog::kWarning, true);
     }
     {
-        CTiming timing("Scan", 1, false);
+        CTiming timing("Scan", CLog::kInfo, false);
     }
     const std::vector<std::string> lines = SinkLines();
     ASSERT_EQ(lines.size(), 2u);
@@ -31,8 +31,8 @@ TEST_F(LogTest, TimingFollowsTheDefaultThreshold)
 {
     Configure("LogInRelease 1\n");
     {
-        CTiming hidden("Load", 2, true);
-        CTiming shown("Load", 3, true);
+        CTiming hidden("Load", CLog::kNotice, true);
+        CTiming shown("Load", CLog::kWarning, true);
     }
     ASSERT_EQ(SinkLines().size(), 1u);
     EXPECT_NE(SinkLines()[0].find("| warning | Load : "), std::string::npos);
@@ -40,8 +40,8 @@ TEST_F(LogTest, TimingFollowsTheDefaultThreshold)
 
 TEST(TimingTest, UnitsAndElapsed)
 {
-    CTiming micros("a", 0, false);
-    CTiming millis("b", 0, true);
+    CTiming micros("a", CLog::kDebug, false);
+    CTiming millis("b", CLog::kDebug, true);
     EXPECT_EQ(micros.UnitText(), "micros");
     EXPECT_EQ(millis.UnitText(), "ms");
     EXPECT_GE(micros.Elapsed(), 0);

@@ -1,3 +1,4 @@
+#include "basictools/XmlIdAttributeKind.h"
 #include "basictools/XmlTools.h"
 
 #include "basictools/Exception.h"
@@ -143,10 +144,10 @@ TEST(XmlToolsRequired, MessagesCarryContextAndTheCallersPosition)
 
 TEST(XmlToolsIdAttributeName, KnownKindsAndError)
 {
-    EXPECT_EQ(XmlTools::IdAttributeName(0), "item");
-    EXPECT_EQ(XmlTools::IdAttributeName(1), "path");
-    EXPECT_EQ(XmlTools::IdAttributeName(2), "id");
-    EXPECT_EQ(XmlTools::IdAttributeName(3), "name");
+    EXPECT_EQ(XmlTools::IdAttributeName(XmlTools::kIdAttributeItem), "item");
+    EXPECT_EQ(XmlTools::IdAttributeName(XmlTools::kIdAttributePath), "path");
+    EXPECT_EQ(XmlTools::IdAttributeName(XmlTools::kIdAttributeId), "id");
+    EXPECT_EQ(XmlTools::IdAttributeName(XmlTools::kIdAttributeName), "name");
     EXPECT_EQ(MessageOf([] { XmlTools::IdAttributeName(4); }),
               "Attribute name not defined for id 4");
 }

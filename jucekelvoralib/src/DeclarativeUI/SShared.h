@@ -17,11 +17,6 @@ template <class Ch>
 class xml_node;
 }
 
-namespace WrapperLib
-{
-class IBaseController;
-}
-
 namespace JuceKelvoraLib
 {
 class ISamplesManager;
@@ -33,6 +28,7 @@ class TextTooltipManager;
 namespace JuceKelvoraLib::DeclarativeUI
 {
 class ISmartComponentListener;
+class IUIHost;
 class SmartComponent;
 class UIBuilder;
 
@@ -85,6 +81,6 @@ struct SShared
     bool mCheckBounds = true;
     // Added for the parameter actions built outside a UI build: the controller whose slot
     // is being built; null otherwise.
-    WrapperLib::IBaseController* mController = nullptr;
+    IUIHost* mController = nullptr;
 };
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -7,6 +7,7 @@
 // with, if) on the way.
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/TraversalFlags.h"
 
 #include "basictools/XmlTools.h"
 
@@ -21,15 +22,8 @@
 
 namespace JuceKelvoraLib::DeclarativeUI::UIBuilderUtils
 {
-// Walk flags.
-// Loop values that are numbers, and aliases that are whole numbers, also become numeric
-// constants.
-constexpr int kSetNumericConstants = 1;
-// A "for" or "array" with a "title" is timed.
-constexpr int kTimeTitledLoops = 2;
-// "array", "replace" and "group" are refused.
-constexpr int kForbidArrays = 4;
-// What the parameter actions pass.
+// The walk flags are in TraversalFlags.h. What the parameter actions pass: numeric loop
+// values, no arrays.
 constexpr int kExpandTemplates = kSetNumericConstants | kForbidArrays;
 
 // A template whose range yields more values than this fails before anything is built.

@@ -1,6 +1,7 @@
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManagerMessageListener.h"
+#include "wrapperlib/src/Params/InstrumentKinds.h"
 #include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/PresetFolders.h"
@@ -253,14 +254,14 @@ int32_t IPresetManager::GetMaxSingleCount(uint32_t instrument)
 {
     switch (instrument)
     {
-    case 1:
-    case 7:
-    case 50:
-    case 60:
+    case WrapperLib::kInstrumentQuodeck:
+    case WrapperLib::kInstrumentFennick:
+    case WrapperLib::kInstrumentTandrel:
+    case WrapperLib::kInstrumentQuodeckV:
         return 2;
-    case 13:
+    case WrapperLib::kInstrumentMarrowe:
         return 12;
-    case 26:
+    case WrapperLib::kInstrumentAmbrel:
         return 10;
     default:
         return 0;
@@ -269,7 +270,7 @@ int32_t IPresetManager::GetMaxSingleCount(uint32_t instrument)
 
 bool IPresetManager::IsHostProductInstrument(int32_t instrument)
 {
-    return instrument == 1 || instrument == 50 || instrument == 60;
+    return WrapperLib::IsPresetHostInstrument(instrument);
 }
 
 std::string IPresetManager::ToLogString(const PresetDataId& id)

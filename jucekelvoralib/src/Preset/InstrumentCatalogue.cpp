@@ -1,5 +1,7 @@
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 
+#include "wrapperlib/src/Params/InstrumentKinds.h"
+
 namespace JuceKelvoraLib
 {
 namespace
@@ -95,7 +97,7 @@ const std::map<InstrumentId, InstrumentId> kSupersededInstruments = {
 
 bool IsHostMultiInstrument(InstrumentId id)
 {
-    return id == 1 || id == 50 || id == 60;
+    return WrapperLib::IsPresetHostInstrument(id);
 }
 
 namespace

@@ -3,7 +3,8 @@
 #include "jucekelvoralib/src/Preset/FactoryPresetFixups.h"
 #include "jucekelvoralib/src/Preset/LegacyPresetTypes.h"
 #include "jucekelvoralib/src/Preset/MappedParameterBytes.h"
-#include "jucekelvoralib/src/Preset/PartParameterPrefix.h"
+#include "wrapperlib/src/Params/InstrumentKinds.h"
+#include "wrapperlib/src/Params/PartParameterPrefix.h"
 #include "jucekelvoralib/src/Preset/PresetData.h"
 #include "jucekelvoralib/src/Preset/PresetParamAccess.h"
 
@@ -108,7 +109,7 @@ bool ConvertPresetFromOldVersion(PresetData& preset, unsigned slot)
     const int32_t instrument = selected.mInstrumentIndex;
 
     // A slot's parameters sit behind the slot's prefix.
-    const std::string prefix = GetPartParameterPrefix(slot, 60).first;
+    const std::string prefix = WrapperLib::GetPartParameterPrefix(slot, WrapperLib::kInstrumentQuodeckV).mNamePrefix;
     PresetParamAccess params(preset.mValues, prefix);
 
     if (instrument == 51)
@@ -121,7 +122,7 @@ bool ConvertPresetFromOldVersion(PresetData& preset, unsigned slot)
     else if (instrument == 25)
         RegridAlgorithm(preset.mValues, prefix + "Algorithm");
 
-    if ((own.mInstrumentIndex == 1 || own.mInstrumentIndex == 60) && IsVersionOlder(version, "4.90.0"))
+    if ((own.mInstrumentIndex == WrapperLib::kInstrumentQuodeck || own.mInstrumentIndex == WrapperLib::kInstrumentQuodeckV) && IsVersionOlder(version, "4.90.0"))
         RenameMacros(preset);
 
     if (own.mFactory && instrument >= 0)

@@ -1,5 +1,7 @@
 #include "jucekelvoralib/src/Preset/PresetBundle.h"
 
+#include "wrapperlib/src/Params/InstrumentKinds.h"
+
 #include "jucekelvoralib/src/Preset/PresetArchive.h"
 #include "jucekelvoralib/src/Preset/PresetBundleFiles.h"
 #include "jucekelvoralib/src/Preset/PresetFile.h"
@@ -26,7 +28,7 @@ namespace
 {
 namespace fs = std::filesystem;
 
-constexpr int32_t kPresetHostInstrument = 60;
+constexpr int32_t kPresetHostInstrument = WrapperLib::kInstrumentQuodeckV;
 constexpr unsigned kFirstHostSlot = 1;
 
 template <class... Args>

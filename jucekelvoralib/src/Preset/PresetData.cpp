@@ -1,5 +1,7 @@
 #include "jucekelvoralib/src/Preset/PresetData.h"
 
+#include "wrapperlib/src/Params/InstrumentKinds.h"
+
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/PresetVocabulary.h"
 
@@ -12,7 +14,7 @@ namespace JuceKelvoraLib
 namespace
 {
 constexpr int32_t kSingleOrMultiInstrument = 7;
-constexpr int32_t kHostProductInstrument = 60;
+constexpr int32_t kHostProductInstrument = WrapperLib::kInstrumentQuodeckV;
 constexpr int32_t kOlderHostProductInstrument = 1;
 
 bool IsHostMulti(int32_t instrument)

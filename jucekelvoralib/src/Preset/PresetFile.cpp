@@ -1,5 +1,7 @@
 #include "jucekelvoralib/src/Preset/PresetFile.h"
 
+#include "wrapperlib/src/Params/InstrumentKinds.h"
+
 #include "jucekelvoralib/src/Preset/LegacyPresetTypes.h"
 #include "jucekelvoralib/src/Preset/OldPresetConversion.h"
 #include "jucekelvoralib/src/Preset/PresetArchive.h"
@@ -128,7 +130,7 @@ bool ReadPresetFile(const std::string& path, PresetData& preset, bool checkAgain
         if (preset.mId.mVariationIndex == -1)
             preset.ComputeVariationIndex();
         const int32_t instrument = preset.mId.mInstrumentIndex;
-        if ((instrument == 1 || instrument == 50 || instrument == 60) && preset.mId.mInstrumentPart1 == 0 &&
+        if (WrapperLib::IsPresetHostInstrument(instrument) && preset.mId.mInstrumentPart1 == 0 &&
             preset.mId.mInstrumentPart2 == 0)
             preset.FillInstrumentPartsFromSlots();
         if (convert)

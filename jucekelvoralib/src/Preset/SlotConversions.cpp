@@ -2,7 +2,8 @@
 
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/MappedParameterBytes.h"
-#include "jucekelvoralib/src/Preset/PartParameterPrefix.h"
+#include "wrapperlib/src/Params/InstrumentKinds.h"
+#include "wrapperlib/src/Params/PartParameterPrefix.h"
 #include "jucekelvoralib/src/Preset/PresetData.h"
 #include "jucekelvoralib/src/Preset/PresetLogText.h"
 
@@ -25,7 +26,7 @@ void Log(int level, const Args&... values)
 
 std::string SlotPrefix(unsigned slot)
 {
-    return GetPartParameterPrefix(slot, 60).first;
+    return WrapperLib::GetPartParameterPrefix(slot, WrapperLib::kInstrumentQuodeckV).mNamePrefix;
 }
 
 bool IsHostMulti(const PresetData& preset)
@@ -91,7 +92,7 @@ bool ConvertPresetToQuodeckSlot(PresetData& preset, unsigned slot, int32_t mode)
     preset.mSlotChildren[slot - 1] = std::move(singleSlots);
 
     SetPart(preset.mId, slot, static_cast<uint32_t>(single.mInstrumentIndex), single.mVariationIndex);
-    preset.mId.mInstrumentIndex = 60;
+    preset.mId.mInstrumentIndex = WrapperLib::kInstrumentQuodeckV;
     preset.mId.mMode = mode;
 
     const std::string prefix = SlotPrefix(slot);
@@ -186,14 +187,14 @@ void ConvertPresetChildXToChildY(PresetData& preset, int32_t x, int32_t y)
         return;
     }
     const uint32_t instrument = static_cast<uint32_t>(preset.mId.mInstrumentIndex);
-    if (GetPartParameterPrefix(0, instrument).first.empty())
+    if (WrapperLib::GetPartParameterPrefix(0, instrument).mNamePrefix.empty())
     {
         Log(CLog::kError, "Cannot convert slot when no instrument specified - ",
             ToLogString(preset.mId));
         return;
     }
-    const std::string from = GetPartParameterPrefix(static_cast<uint32_t>(x + 1), instrument).first;
-    const std::string to = GetPartParameterPrefix(static_cast<uint32_t>(y + 1), instrument).first;
+    const std::string from = WrapperLib::GetPartParameterPrefix(static_cast<uint32_t>(x + 1), instrument).mNamePrefix;
+    const std::string to = WrapperLib::GetPartParameterPrefix(static_cast<uint32_t>(y + 1), instrument).mNamePrefix;
     preset.mValues = MovePrefixed(preset.mValues, from, to);
     preset.mStringValues = MovePrefixed(preset.mStringValues, from, to);
 }

@@ -21,11 +21,11 @@ TEST_F(BaseParameterTest, ListenerAddedTwiceIsRemovedByOneRemoval)
     RecordingListener listener;
     mParam.AddListener(&listener);
     mParam.AddListener(&listener);
-    mParam.NotifyListeners(2);
+    mParam.NotifyListeners(kSourceProgrammatic);
     EXPECT_EQ(listener.mNotifications.size(), 1u);
 
     EXPECT_TRUE(mParam.RemoveListener(&listener));
-    mParam.NotifyListeners(2);
+    mParam.NotifyListeners(kSourceProgrammatic);
     EXPECT_EQ(listener.mNotifications.size(), 1u);
     EXPECT_TRUE(Messages("internal").empty());
 
@@ -41,15 +41,15 @@ TEST_F(BaseParameterTest, NotificationCarriesIdValueAndSource)
 {
     RecordingListener listener;
     mParam.AttachListener(&listener);
-    mParam.NotifyListeners(14);
+    mParam.NotifyListeners(kFirstControllerSource + 4);
     mParam.NotifyListenersWithValue(0.75f, 6);
 
     ASSERT_EQ(listener.mNotifications.size(), 2u);
     EXPECT_EQ(listener.mNotifications[0].mId, 0x80000007u);
     EXPECT_EQ(listener.mNotifications[0].mValue, 0.25f);
-    EXPECT_EQ(listener.mNotifications[0].mSource, 14);
+    EXPECT_EQ(listener.mNotifications[0].mSource, kFirstControllerSource + 4);
     EXPECT_EQ(listener.mNotifications[1].mValue, 0.75f);
-    EXPECT_EQ(listener.mNotifications[1].mSource, 6);
+    EXPECT_EQ(listener.mNotifications[1].mSource, kSourceShowOnly);
     // A value told is not a value stored.
     EXPECT_EQ(mParam.GetValue(), 0.25f);
 }
@@ -78,21 +78,21 @@ TEST_F(BaseParameterTest, StoreNotifiesAsTheModeSays)
         TestInternalParam param(0x80000001u, "p", 0.25f);
         RecordingListener listener;
         param.AddListener(&listener);
-        param.StoreValueAndNotify(c.mStored, 3, c.mMode);
+        param.StoreValueAndNotify(c.mStored, kSourceProcessor, c.mMode);
         EXPECT_EQ(listener.mNotifications.size(), c.mNotified ? 1u : 0u);
         EXPECT_EQ(param.HasChanged(), c.mChanged);
         EXPECT_EQ(param.GetValue(), c.mStored);
         if (c.mNotified)
         {
-            EXPECT_EQ(listener.mNotifications[0].mSource, 3);
+            EXPECT_EQ(listener.mNotifications[0].mSource, kSourceProcessor);
         }
     }
 }
 
 TEST_F(BaseParameterTest, ChangedFlagStaysSetAfterStoringTheOldValueBack)
 {
-    mParam.StoreValueAndNotify(0.5f, 2, BaseParameter::kNoNotify);
-    mParam.StoreValueAndNotify(0.25f, 2, BaseParameter::kNoNotify);
+    mParam.StoreValueAndNotify(0.5f, kSourceProgrammatic, BaseParameter::kNoNotify);
+    mParam.StoreValueAndNotify(0.25f, kSourceProgrammatic, BaseParameter::kNoNotify);
     EXPECT_TRUE(mParam.HasChanged());
     // Data stored over data also counts, even when the bytes are the same.
     TestInternalParam data(0x80000002u, "d", ParamValue("xy", 2));
@@ -111,7 +111,7 @@ TEST_F(BaseParameterTest, ListenerRemovedDuringTheLoopIsNotCalledAfterwards)
     mParam.AddListener(&first);
     mParam.AddListener(&second);
 
-    mParam.NotifyListeners(2);
+    mParam.NotifyListeners(kSourceProgrammatic);
     EXPECT_EQ(first.mNotifications.size() + second.mNotifications.size(), 1u);
 
     // A listener that removes itself is still told once.
@@ -119,8 +119,8 @@ TEST_F(BaseParameterTest, ListenerRemovedDuringTheLoopIsNotCalledAfterwards)
     TestInternalParam other(0x80000003u, "o", 0.0f);
     self.mOnNotify = [&] { other.RemoveListener(&self); };
     other.AddListener(&self);
-    other.NotifyListeners(2);
-    other.NotifyListeners(2);
+    other.NotifyListeners(kSourceProgrammatic);
+    other.NotifyListeners(kSourceProgrammatic);
     EXPECT_EQ(self.mNotifications.size(), 1u);
 }
 

@@ -87,13 +87,13 @@ public:
     bool IsMidiAssignModeOn() override { return Param(kMidiAssignId).GetValue().GetFloat() > 0; }
 
     void SetLastSelectedParameterId(uint32_t id, bool unselect, bool flag,
-                                    JuceKelvoraLib::DeclarativeUI::SmartComponent*) override
+                                    JuceKelvoraLib::DeclarativeUI::IViewControlled*) override
     {
         Record("select", id, unselect, flag);
     }
     void ClearSelectedParamIdForMidiAssignment() override
     {
-        SetParamValue(2, kSelectedForMidiCCId, kNoParamFloat);
+        SetParamValue(WrapperLib::kSourceProgrammatic, kSelectedForMidiCCId, kNoParamFloat);
     }
     uint32_t MIDICCAssignmentParamChanged() override
     {
@@ -119,15 +119,15 @@ public:
         return 0;
     }
 
-    void NotifyGuiValueChanged(uint32_t id, JuceKelvoraLib::DeclarativeUI::SmartComponent*) override
+    void NotifyGuiValueChanged(uint32_t id, JuceKelvoraLib::DeclarativeUI::IViewControlled*) override
     {
         Record("gui-value", id);
     }
-    void NotifyGuiBeginEdit(uint32_t id, JuceKelvoraLib::DeclarativeUI::SmartComponent*) override
+    void NotifyGuiBeginEdit(uint32_t id, JuceKelvoraLib::DeclarativeUI::IViewControlled*) override
     {
         Record("gui-begin", id);
     }
-    void NotifyGuiEndEdit(uint32_t id, JuceKelvoraLib::DeclarativeUI::SmartComponent*) override
+    void NotifyGuiEndEdit(uint32_t id, JuceKelvoraLib::DeclarativeUI::IViewControlled*) override
     {
         Record("gui-end", id);
     }

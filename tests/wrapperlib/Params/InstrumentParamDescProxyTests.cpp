@@ -1,5 +1,4 @@
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
-#include "wrapperlib/src/Params/PartParameterPrefix.h"
 
 #include "DescriptorTestSupport.h"
 
@@ -249,27 +248,6 @@ TEST_F(InstrumentParamDescProxyTest, SlotParamNamesRoundTrip)
     EXPECT_EQ(proxy.GetSlotParamIdByName(2, "y"), 0x8000EA60u + 60000u + 1u);
     EXPECT_EQ(proxy.GetParamIdByName(2, "y"), 0x80000001u);
     EXPECT_EQ(proxy.GetParamIdByName(1, "y"), std::nullopt);
-}
-
-TEST_F(InstrumentParamDescProxyTest, PartParameterPrefixes)
-{
-    struct SCase
-    {
-        int32_t mSlot;
-        int32_t mKind;
-        std::string mName;
-        std::string mDisplay;
-    };
-    const std::vector<SCase> cases = {
-        {0, 60, "", ""},           {1, 60, "_Slot1_", "Part 1"}, {2, 1, "_Slot2_", "Part 2"},
-        {12, 50, "_Slot12_", "Part 12"}, {1, 3, "", ""},
-    };
-    for (const SCase& c : cases)
-    {
-        const SPartParameterPrefix prefix = GetPartParameterPrefix(c.mSlot, c.mKind);
-        EXPECT_EQ(prefix.mNamePrefix, c.mName) << c.mSlot << "/" << c.mKind;
-        EXPECT_EQ(prefix.mDisplayPrefix, c.mDisplay) << c.mSlot << "/" << c.mKind;
-    }
 }
 
 TEST_F(InstrumentParamDescProxyTest, SlotOfAnIdAndBuiltIds)

@@ -1,16 +1,13 @@
 #pragma once
 
-// Parameter and GUI controller tests: a logger that records the "gui" and "internal" lines,
-// a recording listener and a recording view.
+// Parameter tests: a logger that records the "gui" and "internal" lines and a recording
+// listener.
 
 #include "DescriptorTestSupport.h"
 
 #include "wrapperlib/src/Params/IParamListener.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,39 +58,4 @@ public:
     std::function<void()> mOnNotify;
 };
 
-// A widget's parameter binding that records what its controllers tell it.
-class TestView : public JuceKelvoraLib::DeclarativeUI::IViewControlled
-{
-public:
-    // Takes ownership; the overlays are bound once every entry exists, as widgets do.
-    void Bind(JuceKelvoraLib::IParameterController* controller, bool active)
-    {
-        JuceKelvoraLib::DeclarativeUI::SControlledParam param;
-        param.mIsActive = active;
-        param.mController = controller;
-        param.mParamId = controller->mParamId;
-        mControlledParams.push_back(std::move(param));
-    }
-    void BindOverlays()
-    {
-        for (auto& param : mControlledParams)
-            param.mMidiAssignable.SetController(param.mController);
-    }
-    void SetLinked(JuceKelvoraLib::IParameterController* controller) { mMacroController = controller; }
-    const JuceKelvoraLib::MidiAssignable& Overlay(size_t index) const
-    {
-        return mControlledParams.at(index).mMidiAssignable;
-    }
-
-    void UpdateFromParam(uint32_t id) override { mUpdated.push_back(id); }
-    void ShowParamValue(uint32_t id, float value) override { mShown.emplace_back(id, value); }
-    std::string GetParamValueText(uint32_t id) override
-    {
-        return mValueText ? *mValueText : IViewControlled::GetParamValueText(id);
-    }
-
-    std::vector<uint32_t> mUpdated;
-    std::vector<std::pair<uint32_t, float>> mShown;
-    std::optional<std::string> mValueText;
-};
 } // namespace ParamTest

@@ -127,9 +127,9 @@ TEST_F(ControllerActionsTest, ActionsOfTheDescriptionAndItsIncludeAreBuiltForThe
     EXPECT_TRUE(Is<WrapperLib::ParamReseter>(mController->Actions()[1]));
 
     // Both act on the controller's own parameters.
-    mController->SetParamValue(2, IdOf("LinkA"), ParamValue(0.25f));
+    mController->SetParamValue(WrapperLib::kSourceProgrammatic, IdOf("LinkA"), ParamValue(0.25f));
     EXPECT_FLOAT_EQ(mController->GetParamValue(IdOf("LinkB")), 0.25f);
-    mController->SetParamValue(2, IdOf("Mode"), ParamValue(1.0f));
+    mController->SetParamValue(WrapperLib::kSourceProgrammatic, IdOf("Mode"), ParamValue(1.0f));
     EXPECT_FLOAT_EQ(mController->GetParamValue(IdOf("LinkB")), 0.9f);
 }
 
@@ -180,10 +180,10 @@ TEST_F(ControllerActionsTest, ProductActionsResetTheDetuneOfASingleVoice)
 
     const uint32_t unison = IdOf("Unison");
     const uint32_t detune = IdOf("Detune");
-    mController->SetParamValue(2, detune, ParamValue(0.5f));
-    mController->SetParamValue(2, unison, ParamValue(2.0f / 3.0f)); // three voices
+    mController->SetParamValue(WrapperLib::kSourceProgrammatic, detune, ParamValue(0.5f));
+    mController->SetParamValue(WrapperLib::kSourceProgrammatic, unison, ParamValue(2.0f / 3.0f)); // three voices
     EXPECT_FLOAT_EQ(mController->GetParamValue(detune), 0.5f);
-    mController->SetParamValue(2, unison, ParamValue(0.0f)); // one voice
+    mController->SetParamValue(WrapperLib::kSourceProgrammatic, unison, ParamValue(0.0f)); // one voice
     EXPECT_FLOAT_EQ(mController->GetParamValue(detune), 0.2f);
 }
 #endif

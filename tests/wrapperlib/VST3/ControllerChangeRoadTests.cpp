@@ -113,7 +113,7 @@ TEST_F(ChangeRoadTest, EachSourceStoresAnnouncesMarksAndSendsAsItsRowSays)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE("source " + std::to_string(c.mSource));
-        mController->SetParamValue(1, mCutoff, 0.25f);
+        mController->SetParamValue(kSourceState, mCutoff, 0.25f);
         ClearModified();
         mListener.mNotifications.clear();
         mHost.mCalls.clear();
@@ -150,7 +150,7 @@ TEST_F(ChangeRoadTest, FlagsAndEqualValuesLeaveThePresetUnmodified)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.mName);
-        mController->SetParamValue(1, IdOf(c.mParam), c.mStart);
+        mController->SetParamValue(kSourceState, IdOf(c.mParam), c.mStart);
         ClearModified();
         mController->SetParamValue(kFirstControllerSource, IdOf(c.mParam), c.mValue);
         EXPECT_EQ(Modified(), c.mModified);
@@ -190,8 +190,8 @@ TEST_F(ChangeRoadTest, MidiChannelFromTheEditorPulsesAllSoundsOff)
     mController->FindParam(IdOf("VST3_CtrlAllSoundsOff"))->AddListener(&allSoundsOff);
     const uint32_t channel = mController->GetReservedInternalParam(5, 0)->GetId();
 
-    mController->SetParamValue(0, channel, 0.5f);
-    mController->SetParamValue(4, channel, 0.6f);
+    mController->SetParamValue(kSourceHost, channel, 0.5f);
+    mController->SetParamValue(kSourcePresetLoad, channel, 0.6f);
     EXPECT_TRUE(allSoundsOff.mNotifications.empty()) << "host and preset changes do not pulse";
 
     mController->SetParamValue(kFirstControllerSource, channel, 0.7f);
@@ -290,7 +290,7 @@ TEST_F(ChangeRoadTest, HostMovingAMacroDrivenParameterSkipsTheMacrosNextCapture)
     mRoad->mMappingManager.SetDrivenByNonMappable(mCutoff, true);
     mRoad->mMappingManager.SetMappedParamId(mCutoff, macro);
 
-    mController->SetParamValue(0, mCutoff, 0.5f);
+    mController->SetParamValue(kSourceHost, mCutoff, 0.5f);
     undo.Clear();
     mController->SetParamValue(kFirstControllerSource, macro, 0.5f);
     EXPECT_EQ(undo.GetNumberOfTransactions(), 0u) << "the echo of the host's move";
@@ -330,7 +330,7 @@ TEST_F(ChangeRoadTest, AHostChangeIsShownButNeverSentBack)
     EXPECT_EQ(mController->setParamNormalized(mCutoff, 0.6), Steinberg::kResultOk);
     EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.6f);
     ASSERT_EQ(mListener.mNotifications.size(), 1u);
-    EXPECT_EQ(mListener.mNotifications[0].mSource, 0);
+    EXPECT_EQ(mListener.mNotifications[0].mSource, kSourceHost);
     EXPECT_EQ(PerformEdits(), 0u);
     // Automation plays the preset; it does not edit it.
     EXPECT_FALSE(Modified());

@@ -31,8 +31,8 @@ TEST_F(PostingTest, ValuePostedFromAnotherThreadIsAppliedOnTheMessageThreadIntac
 {
     const std::string bytes = "a data value longer than the sixteen inline bytes";
     std::thread audio([this, &bytes] {
-        mController->PostParamValue(3, 0x80000007u, ParamValue(bytes.data(), bytes.size()));
-        mController->PostParamValue(2, 12, ParamValue(0.25f));
+        mController->PostParamValue(WrapperLib::kSourceProcessor, 0x80000007u, ParamValue(bytes.data(), bytes.size()));
+        mController->PostParamValue(WrapperLib::kSourceProgrammatic, 12, ParamValue(0.25f));
     });
     audio.join();
     // Nothing is applied off the message thread.
@@ -40,12 +40,12 @@ TEST_F(PostingTest, ValuePostedFromAnotherThreadIsAppliedOnTheMessageThreadIntac
 
     ASSERT_TRUE(PumpUntil([this] { return mController->mChanges.size() == 2; }));
     const auto& data = mController->mChanges[0];
-    EXPECT_EQ(data.mSource, 3);
+    EXPECT_EQ(data.mSource, WrapperLib::kSourceProcessor);
     EXPECT_EQ(data.mId, 0x80000007u);
     EXPECT_TRUE(data.mOnMessageThread);
     EXPECT_EQ(data.mValue, ParamValue(bytes.data(), bytes.size()));
     const auto& number = mController->mChanges[1];
-    EXPECT_EQ(number.mSource, 2);
+    EXPECT_EQ(number.mSource, WrapperLib::kSourceProgrammatic);
     EXPECT_EQ(number.mId, 12u);
     EXPECT_EQ(number.mValue, 0.25f);
     EXPECT_TRUE(number.mOnMessageThread);
@@ -54,7 +54,7 @@ TEST_F(PostingTest, ValuePostedFromAnotherThreadIsAppliedOnTheMessageThreadIntac
 TEST_F(PostingTest, OnTheMessageThreadRequestsAreHandledAtOnce)
 {
     mController->setComponentHandler(&mHandler);
-    mController->PostParamValue(2, 5, ParamValue(0.75f));
+    mController->PostParamValue(WrapperLib::kSourceProgrammatic, 5, ParamValue(0.75f));
     mController->PostToMessageThread(3, 0, 0.0f);
 
     ASSERT_EQ(mController->mChanges.size(), 1u);
@@ -115,7 +115,7 @@ TEST_F(PostingTest, DefaultPresetThatCannotBeFoundIsNotApplied)
 TEST_F(PostingTest, RequestsWithoutListenerAreDroppedWithAWarning)
 {
     mController->mMessageListener.reset();
-    mController->PostParamValue(2, 5, ParamValue(0.75f));
+    mController->PostParamValue(WrapperLib::kSourceProgrammatic, 5, ParamValue(0.75f));
     EXPECT_TRUE(mController->mChanges.empty());
     EXPECT_EQ(Logged("no message listener, message of kind 0 dropped").size(), 1u);
 }

@@ -54,7 +54,7 @@ protected:
                                                                 std::vector<std::string>(), 0,
                                                                 MappingTools::PotardMapping());
         if (changed)
-            parameter->StoreValueAndNotify(ParamValue(0.5f), 2, WrapperLib::BaseParameter::kNoNotify);
+            parameter->StoreValueAndNotify(ParamValue(0.5f), WrapperLib::kSourceProgrammatic, WrapperLib::BaseParameter::kNoNotify);
         parameter->AddListener(&mListener);
         mController->mSlots[1].mHostParameters.push_back(std::move(parameter));
         return id;

@@ -93,7 +93,7 @@ TEST_P(SavedNameTest, SelectsOnlyAKnownConfigurationReadWithinTheValue)
     for (const auto& change : mController->mChanges)
     {
         EXPECT_EQ(change.mId, mMidiController->GetId());
-        EXPECT_EQ(change.mSource, 2);
+        EXPECT_EQ(change.mSource, WrapperLib::kSourceProgrammatic);
         values.push_back(change.mValue.GetFloat());
     }
     EXPECT_EQ(values, test.mControllerValues);
@@ -148,7 +148,7 @@ TEST_P(FailedStateTest, LeavesSelectionWorkingAndLaterMessagesHandled)
     // From the host's thread, as setState posts; a value change follows it.
     std::thread host([this] {
         mController->PostToMessageThread(1, 2, 0.0f);
-        mController->PostParamValue(2, 9, ParamValue(0.5f));
+        mController->PostParamValue(WrapperLib::kSourceProgrammatic, 9, ParamValue(0.5f));
     });
     host.join();
     ASSERT_TRUE(PumpUntil([this] { return !mController->mChanges.empty(); }));

@@ -254,7 +254,7 @@ TEST_F(ControllerParametersTest, NewPartParametersResetTheMainSlotParametersThat
     EXPECT_FLOAT_EQ(ValueOf("Part1 Locked"), 0.9f) << "not map-assignable";
     EXPECT_FLOAT_EQ(ValueOf("Part2 Volume"), 0.9f) << "another part";
     ASSERT_EQ(listener.mNotifications.size(), 1u);
-    EXPECT_EQ(listener.mNotifications[0].mSource, 4);
+    EXPECT_EQ(listener.mNotifications[0].mSource, kSourcePresetLoad);
     EXPECT_FLOAT_EQ(listener.mNotifications[0].mValue.GetFloat(), 0.5f);
     bool changed = false;
     mController->GetParamValue(IdOf("Part1 Volume"), &changed);

@@ -36,14 +36,14 @@ TEST_F(ControllerSlotsTest, UnlockingTheMainSlotPicksUpMultiCoreAsTheLoadLeftIt)
     auto* multiCore = dynamic_cast<BaseParameter*>(mController->FindParam(IdOf("MultiCore")));
     ASSERT_NE(multiCore, nullptr);
     mController->LockProcessorSlots(true, 0);
-    multiCore->StoreValueAndNotify(1.0f, 4, BaseParameter::kNotifyAlways);
+    multiCore->StoreValueAndNotify(1.0f, kSourcePresetLoad, BaseParameter::kNotifyAlways);
     EXPECT_FALSE(mController->mMultiCore.load());
     mController->LockProcessorSlots(false, 1);
     EXPECT_FALSE(mController->mMultiCore.load());
     mController->LockProcessorSlots(false, 0);
     EXPECT_TRUE(mController->mMultiCore.load());
 
-    multiCore->StoreValueAndNotify(0.0f, 4, BaseParameter::kNotifyAlways);
+    multiCore->StoreValueAndNotify(0.0f, kSourcePresetLoad, BaseParameter::kNotifyAlways);
     mController->LockProcessorSlots(false, 0);
     EXPECT_FALSE(mController->mMultiCore.load());
 }

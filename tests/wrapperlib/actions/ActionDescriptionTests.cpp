@@ -1,11 +1,10 @@
-#include "ActionTestSupport.h"
+#include "ActionDescriptionTestSupport.h"
 
 #include "wrapperlib/src/actions/ActionIncludes.h"
 #include "wrapperlib/src/actions/ModMatrixManager.h"
 #include "wrapperlib/src/actions/ParamInfoModifier.h"
 #include "wrapperlib/src/actions/ParamLinked.h"
 #include "wrapperlib/src/actions/ParamReseter.h"
-#include "wrapperlib/src/actions/PolyConstrainer.h"
 #include "wrapperlib/src/actions/XMLDataLoader.h"
 
 #include <gmock/gmock.h>
@@ -21,87 +20,11 @@ namespace ActionTest
 {
 namespace
 {
-class ActionDescriptionTest : public ActionTest
-{
-protected:
-    void SetUp() override
-    {
-        ActionTest::SetUp();
-        mMode = mController->AddList("Mode", {"A", "B"});
-        mA = mController->AddFloat("LinkA");
-        mB = mController->AddFloat("LinkB");
-        mC = mController->AddFloat("LinkC");
-    }
-
-    std::string Write(const std::string& name, const std::string& body)
-    {
-        const std::string path = mDir.File(name);
-        CoreTest::WriteFile(path, "<rootnode>" + body + "</rootnode>");
-        return path;
-    }
-
-    void Build(uint32_t slot, const std::string& path, const std::string& instrument = "")
-    {
-        WrapperLib::ActionDescription::CreateAndAddAllParamActions(*mController, slot, instrument, path);
-    }
-
-    const std::vector<std::unique_ptr<WrapperLib::IParamAction>>& Actions(uint32_t slot = 0)
-    {
-        return mController->mSlots[slot].mActions;
-    }
-
-    // The framework's own lines; the resource search logs in the same category.
-    std::vector<std::string> XmlMessages()
-    {
-        std::vector<std::string> lines;
-        for (const std::string& message : Messages("description"))
-            if (message.rfind("[XML]", 0) == 0)
-                lines.push_back(message);
-        return lines;
-    }
-
-    static constexpr const char* kReseter =
-        "<param_reseter src=\"Mode\"><child name=\"A\"/><child name=\"B\"/></param_reseter>";
-    static constexpr const char* kLinkedAB =
-        "<param_linked><param name=\"LinkA\"/><param name=\"LinkB\"/></param_linked>";
-
-    uint32_t mMode = 0, mA = 0, mB = 0, mC = 0;
-};
-
-template <class Action>
-bool Is(const std::unique_ptr<WrapperLib::IParamAction>& action)
-{
-    return dynamic_cast<const Action*>(action.get()) != nullptr;
-}
-
-TEST_F(ActionDescriptionTest, BuildsInDocumentOrderWithIncludedFilesInPlace)
-{
-    Write("included.xml", "<param_linked><param name=\"LinkB\"/><param name=\"LinkC\"/></param_linked>"
-                          "<polyconstrainer><param name=\"LinkA\"/><param name=\"LinkB\"/>"
-                          "<param name=\"LinkC\"/></polyconstrainer>");
-    Build(0, Write("plugin_actions.xml", std::string(kReseter) +
-                                             "<xmlfile_actions filename=\"included.xml\"/>" + kLinkedAB));
-
-    ASSERT_EQ(Actions().size(), 4u);
-    EXPECT_TRUE(Is<WrapperLib::ParamReseter>(Actions()[0]));
-    EXPECT_TRUE(Is<WrapperLib::ParamLinked>(Actions()[1]));
-    EXPECT_TRUE(Is<WrapperLib::Vexo::PolyConstrainer>(Actions()[2]));
-    EXPECT_TRUE(Is<WrapperLib::ParamLinked>(Actions()[3]));
-    EXPECT_EQ(mController->mLastShared.mSlotIndex, 0);
-    EXPECT_EQ(mController->mLastShared.mResourcesPath, mDir.Path() + "/");
-    EXPECT_EQ(mController->mLastShared.mController, mController.get());
-    EXPECT_FLOAT_EQ(mController->mLastShared.mScale, 1.0f);
-
-    // The included file's linked action is live: B drives C.
-    mController->SetParamValue(10, mB, 0.25f);
-    EXPECT_FLOAT_EQ(mController->Value(mC), 0.25f);
-}
-
 TEST_F(ActionDescriptionTest, DestroyedActionsLeaveTheirParameters)
 {
     Build(0, Write("plugin_actions.xml", kLinkedAB));
     mController->mSlots[0].mActions.clear();
-    mController->SetParamValue(10, mA, 0.7f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mA, 0.7f);
     EXPECT_FLOAT_EQ(mController->Value(mB), 0.0f);
 }
 
@@ -169,7 +92,7 @@ TEST_F(ActionDescriptionTest, IncludeCycleIsRefusedAndTheBuildKeepsNothing)
     EXPECT_THAT(XmlMessages(), ElementsAre(StartsWith("[XML] Error on parse file " + a + " : xml file "
                                                       "'sub/../a.xml' includes itself.")));
     // The earlier action is still live; the refused build's link of A to C is gone.
-    mController->SetParamValue(10, mA, 0.3f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mA, 0.3f);
     EXPECT_FLOAT_EQ(mController->Value(mB), 0.3f);
     EXPECT_FLOAT_EQ(mController->Value(mC), 0.0f);
 
@@ -312,7 +235,7 @@ TEST_F(ActionDescriptionTest, QuodeckLinkedActionIsKeptAsAnEmptyEntry)
                    "<param_linked quodeck=\"1\"><param name=\"LinkA\"/><param name=\"LinkB\"/></param_linked>"));
     ASSERT_EQ(Actions().size(), 1u);
     EXPECT_EQ(Actions()[0], nullptr);
-    mController->SetParamValue(10, mA, 0.4f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mA, 0.4f);
     EXPECT_FLOAT_EQ(mController->Value(mB), 0.0f);
 }
 
@@ -334,13 +257,41 @@ TEST_F(ActionDescriptionTest, DescriptionErrorsNameTheActionClass)
         {&WrapperLib::ModMatrixManager::Create, "<modmatrixmanager nb-rows=\"1\"/>", "[ModMatrixManager] "},
         {&WrapperLib::XMLDataLoader::Create, "<xml_data_loader src=\"LinkA\" dest=\"LinkB\"/>",
          "[XMLDataLoader] "},
-        {&WrapperLib::Vexo::PolyConstrainer::Create, "<polyconstrainer/>", "[PolyConstrainer] "},
     };
     for (const SCase& entry : cases)
     {
         SCOPED_TRACE(entry.mXml);
         EXPECT_THAT(CreateError(entry.mCreate, entry.mXml), StartsWith(entry.mPrefix));
     }
+}
+std::unique_ptr<WrapperLib::IParamAction> FirstTestAction(const void*, const std::string&, WrapperLib::ParamIdFromName,
+                                                         WrapperLib::IBaseController*,
+                                                         JuceKelvoraLib::DeclarativeUI::SShared&)
+{
+    return nullptr;
+}
+
+std::unique_ptr<WrapperLib::IParamAction> SecondTestAction(const void*, const std::string&, WrapperLib::ParamIdFromName,
+                                                          WrapperLib::IBaseController*,
+                                                          JuceKelvoraLib::DeclarativeUI::SShared&)
+{
+    return nullptr;
+}
+
+TEST(ActionDescriptionTable, AddedRowsJoinTheTableWithoutReplacingAnyRow)
+{
+    using WrapperLib::ActionDescription::FindActionCreator;
+    using WrapperLib::ActionDescription::RegisterActionCreator;
+    EXPECT_EQ(FindActionCreator("test_row_added"), nullptr);
+    RegisterActionCreator("test_row_added", nullptr);
+    EXPECT_EQ(FindActionCreator("test_row_added"), nullptr);
+
+    RegisterActionCreator("test_row_added", &FirstTestAction);
+    RegisterActionCreator("test_row_added", &SecondTestAction);
+    EXPECT_EQ(FindActionCreator("test_row_added"), &FirstTestAction);
+
+    RegisterActionCreator("param_linked", &SecondTestAction);
+    EXPECT_EQ(FindActionCreator("param_linked"), &WrapperLib::ParamLinked::Create);
 }
 } // namespace
 } // namespace ActionTest

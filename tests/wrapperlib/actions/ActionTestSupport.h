@@ -7,7 +7,6 @@
 #include "../Params/FakeParamManager.h"
 
 #include "wrapperlib/src/actions/ActionDescription.h"
-#include "wrapperlib/src/actions/VexoActionFactory.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
@@ -115,9 +114,9 @@ public:
         return FakeParamManager::GetMidiAssignmentManager();
     }
     void SetLastSelectedParameterId(uint32_t id, bool unselect, bool flag,
-                                    JuceKelvoraLib::DeclarativeUI::SmartComponent* component) override
+                                    JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override
     {
-        FakeParamManager::SetLastSelectedParameterId(id, unselect, flag, component);
+        FakeParamManager::SetLastSelectedParameterId(id, unselect, flag, view);
     }
     void ClearSelectedParamIdForMidiAssignment() override {}
     uint32_t MIDICCAssignmentParamChanged() override { return WrapperLib::kInvalidParamId; }
@@ -127,15 +126,15 @@ public:
     {
         return FakeParamManager::SetParamValue(source, id, value);
     }
-    void NotifyGuiValueChanged(uint32_t id, JuceKelvoraLib::DeclarativeUI::SmartComponent* c) override
+    void NotifyGuiValueChanged(uint32_t id, JuceKelvoraLib::DeclarativeUI::IViewControlled* c) override
     {
         FakeParamManager::NotifyGuiValueChanged(id, c);
     }
-    void NotifyGuiBeginEdit(uint32_t id, JuceKelvoraLib::DeclarativeUI::SmartComponent* c) override
+    void NotifyGuiBeginEdit(uint32_t id, JuceKelvoraLib::DeclarativeUI::IViewControlled* c) override
     {
         FakeParamManager::NotifyGuiBeginEdit(id, c);
     }
-    void NotifyGuiEndEdit(uint32_t id, JuceKelvoraLib::DeclarativeUI::SmartComponent* c) override
+    void NotifyGuiEndEdit(uint32_t id, JuceKelvoraLib::DeclarativeUI::IViewControlled* c) override
     {
         FakeParamManager::NotifyGuiEndEdit(id, c);
     }
@@ -214,11 +213,10 @@ public:
         mLastShared = shared;
         WrapperLib::ActionDescription::BuildActionsNode(*this, slot, mSlots[slot], node, shared);
     }
-    void CreateParamAction(std::unique_ptr<WrapperLib::IParamAction>& out, uint32_t,
-                           const XmlTools::Node* node, JuceKelvoraLib::DeclarativeUI::SShared& shared,
-                           const WrapperLib::ParamIdFromName& paramIdFromName) override
+    // Like the framework's controller: no element beyond the table.
+    void CreateParamAction(std::unique_ptr<WrapperLib::IParamAction>&, uint32_t, const XmlTools::Node*,
+                           JuceKelvoraLib::DeclarativeUI::SShared&, const WrapperLib::ParamIdFromName&) override
     {
-        WrapperLib::Vexo::CreateParamAction(out, node, shared, paramIdFromName, this);
     }
     std::unique_ptr<JuceKelvoraLib::ISamplesManager> CreateSamplesManager(
         const XmlTools::Node*, const std::string& name, const WrapperLib::ParamIdFromName&,
@@ -230,6 +228,23 @@ public:
     }
     JuceKelvoraLib::ISampleMissingPopup* GetSampleMissingPopup() override { return mPopup; }
 
+    // The UI host: the actions never ask it; the description reader only hands it on.
+    uint32_t GetParamIdFromName(uint32_t slot, const std::string& name) override
+    {
+        return GetFunParamNameToId(slot)(name);
+    }
+    JuceKelvoraLib::IParameterController* CreateParameterController(
+        uint32_t, JuceKelvoraLib::DeclarativeUI::SmartComponent*,
+        JuceKelvoraLib::DeclarativeUI::IViewControlled*) override
+    {
+        return nullptr;
+    }
+    const std::string& GetGUIXML() const override { return mNoText; }
+    const std::string& GetDataFolder() const override { return mNoText; }
+    const std::string& GetHostName() const override { return mNoText; }
+    bool IsSlotEditorOpen(uint32_t) const override { return false; }
+
+    const std::string mNoText;
     WrapperLib::InstrumentParamDescProxy mProxy;
     WrapperLib::ActionDescription::SSlotActions mSlots[3];
     JuceKelvoraLib::DeclarativeUI::SShared mLastShared;

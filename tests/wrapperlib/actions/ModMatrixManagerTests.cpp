@@ -54,7 +54,7 @@ protected:
     // The position of a plain cell value on -1..1.
     static float Cell(float plain) { return (plain + 1.0f) * 0.5f; }
 
-    void Set(uint32_t id, float value) { mController->SetParamValue(10, id, value); }
+    void Set(uint32_t id, float value) { mController->SetParamValue(WrapperLib::kFirstControllerSource, id, value); }
     float Amount(int s, int d) { return mController->Value(mAmt0 + static_cast<uint32_t>(d * 3 + s)); }
 
     uint32_t mSrc0 = 0, mDest0 = 0, mCell0 = 0, mAmt0 = 0;

@@ -59,7 +59,7 @@ TEST_F(ParamInfoModifierTest, SelectedItemGivesTheDestinationItsEntry)
     for (const SCase& entry : cases)
     {
         SCOPED_TRACE(entry.mSource);
-        mController->SetParamValue(10, mSrc, entry.mSource);
+        mController->SetParamValue(WrapperLib::kFirstControllerSource, mSrc, entry.mSource);
         EXPECT_EQ(mController->Param(mDest).GetName(), entry.mName);
         EXPECT_EQ(mController->mProxy.GetParamDisplayName(mDest), entry.mName);
         EXPECT_FLOAT_EQ(mController->Param(mDest).GetDefaultValue(), entry.mDefault);
@@ -71,11 +71,11 @@ TEST_F(ParamInfoModifierTest, SelectedItemGivesTheDestinationItsEntry)
 TEST_F(ParamInfoModifierTest, ResetOnChangeSetsTheDefaultWithSourceTwoOnlyForThatEntry)
 {
     MakeModifier(kFourChildren);
-    mController->SetParamValue(10, mSrc, 1.0f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mSrc, 1.0f);
     EXPECT_FLOAT_EQ(mController->Value(mDest), 0.1f);
 
     mController->TakeEvents();
-    mController->SetParamValue(10, mSrc, 0.5f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mSrc, 0.5f);
     EXPECT_THAT(mController->TakeEvents(),
                 ElementsAre(StartsWith("set 10 "), "set 2 0 0.5", "perform 0 0.5"));
     EXPECT_FLOAT_EQ(mController->Value(mDest), 0.5f);
@@ -84,7 +84,7 @@ TEST_F(ParamInfoModifierTest, ResetOnChangeSetsTheDefaultWithSourceTwoOnlyForTha
 TEST_F(ParamInfoModifierTest, InformationStaysWithThisInstance)
 {
     MakeModifier(kFourChildren);
-    mController->SetParamValue(10, mSrc, 0.5f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mSrc, 0.5f);
 
     // The shared descriptor keeps what the description made; another instance's view of
     // the same table still shows it.
@@ -101,9 +101,9 @@ TEST_F(ParamInfoModifierTest, NothingChangesBeforeTheSourceMovesOrForItemsWithou
 {
     MakeModifier("<child name=\"Only\"/>");
     EXPECT_EQ(mController->Param(mDest).GetName(), "Amount");
-    mController->SetParamValue(10, mSrc, 1.0f); // item 3: no entry
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mSrc, 1.0f); // item 3: no entry
     EXPECT_EQ(mController->Param(mDest).GetName(), "Amount");
-    mController->SetParamValue(10, mSrc, 0.0f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mSrc, 0.0f);
     EXPECT_EQ(mController->Param(mDest).GetName(), "Only");
 }
 

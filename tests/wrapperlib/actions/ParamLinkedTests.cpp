@@ -39,7 +39,7 @@ TEST_F(ParamLinkedTest, OneChangeGivesOnePassOfFramedUpdates)
 {
     MakeLinked("<param name=\"A\"/><param name=\"B\"/>");
     mController->TakeEvents();
-    mController->SetParamValue(12, mA, 0.3f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource + 2, mA, 0.3f);
     EXPECT_THAT(mController->TakeEvents(),
                 ElementsAre("set 12 " + Id(mA) + " 0.3", "begin " + Id(mB), "set 12 " + Id(mB) + " 0.3",
                             "end " + Id(mB)));
@@ -63,7 +63,7 @@ TEST_F(ParamLinkedTest, ReversedFlagsGiveTheComplement)
     for (const SCase& entry : cases)
     {
         SCOPED_TRACE(entry.mValue);
-        mController->SetParamValue(10, entry.mChanged, entry.mValue);
+        mController->SetParamValue(WrapperLib::kFirstControllerSource, entry.mChanged, entry.mValue);
         EXPECT_FLOAT_EQ(mController->Value(mA), entry.mA);
         EXPECT_FLOAT_EQ(mController->Value(mB), entry.mB);
         EXPECT_FLOAT_EQ(mController->Value(mC), entry.mC);
@@ -73,24 +73,24 @@ TEST_F(ParamLinkedTest, ReversedFlagsGiveTheComplement)
 TEST_F(ParamLinkedTest, LinkParameterSwitchesLinkingAndCopiesTheFirstValue)
 {
     MakeLinked("<param name=\"A\"/><param name=\"B\"/>", " link=\"Link\"");
-    mController->SetParamValue(10, mA, 0.3f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mA, 0.3f);
     EXPECT_FLOAT_EQ(mController->Value(mB), 0.0f);
 
     mController->TakeEvents();
-    mController->SetParamValue(14, mLink, 1.0f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource + 4, mLink, 1.0f);
     EXPECT_THAT(mController->TakeEvents(),
                 ElementsAre(StartsWith("set 14 "), "begin " + Id(mA), "set 14 " + Id(mA) + " 0.3", "end " + Id(mA),
                             "begin " + Id(mB), "set 14 " + Id(mB) + " 0.3", "end " + Id(mB)));
 
-    mController->SetParamValue(14, mLink, 1.0f); // already on
+    mController->SetParamValue(WrapperLib::kFirstControllerSource + 4, mLink, 1.0f); // already on
     EXPECT_EQ(mController->TakeEvents().size(), 1u);
 
-    mController->SetParamValue(10, mA, 0.5f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mA, 0.5f);
     EXPECT_FLOAT_EQ(mController->Value(mB), 0.5f);
     mController->TakeEvents();
-    mController->SetParamValue(14, mLink, 0.0f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource + 4, mLink, 0.0f);
     EXPECT_EQ(mController->TakeEvents().size(), 1u);
-    mController->SetParamValue(10, mA, 0.9f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mA, 0.9f);
     EXPECT_FLOAT_EQ(mController->Value(mB), 0.5f);
 }
 
@@ -98,9 +98,9 @@ TEST_F(ParamLinkedTest, DuringAPresetLoadOnlyMastersPropagate)
 {
     MakeLinked("<param name=\"A\" master=\"1\"/><param name=\"B\"/>");
     mController->mPresetLoading = true;
-    mController->SetParamValue(2, mB, 0.4f);
+    mController->SetParamValue(WrapperLib::kSourceProgrammatic, mB, 0.4f);
     EXPECT_FLOAT_EQ(mController->Value(mA), 0.6f);
-    mController->SetParamValue(2, mA, 0.1f);
+    mController->SetParamValue(WrapperLib::kSourceProgrammatic, mA, 0.1f);
     EXPECT_FLOAT_EQ(mController->Value(mB), 0.1f);
 }
 
@@ -108,10 +108,10 @@ TEST_F(ParamLinkedTest, DuringAPresetLoadTheLinkValueIsTakenOverWithoutCopying)
 {
     MakeLinked("<param name=\"A\"/><param name=\"B\"/>", " link=\"Link\"");
     mController->mPresetLoading = true;
-    mController->SetParamValue(2, mLink, 1.0f);
+    mController->SetParamValue(WrapperLib::kSourceProgrammatic, mLink, 1.0f);
     mController->mPresetLoading = false;
     EXPECT_FLOAT_EQ(mController->Value(mB), 0.0f);
-    mController->SetParamValue(10, mA, 0.2f); // linking is on now
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mA, 0.2f); // linking is on now
     EXPECT_FLOAT_EQ(mController->Value(mB), 0.2f);
 }
 
@@ -121,7 +121,7 @@ TEST_F(ParamLinkedTest, FirstValueThatIsNotFourBytesCopiesMinusOne)
     const ParamValue data(bytes.data(), bytes.size());
     mController->AddParam(DescTest::Named("Blob"), false, &data);
     MakeLinked("<param name=\"Blob\"/><param name=\"B\"/>", " link=\"Link\"");
-    mController->SetParamValue(10, mLink, 1.0f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mLink, 1.0f);
     EXPECT_FLOAT_EQ(mController->Value(mB), -1.0f);
 }
 
@@ -201,7 +201,7 @@ TEST_F(ParamLinkedTest, FailedSubscriptionLeavesTheParametersAlreadyJoined)
     EXPECT_THAT(CreateError(&WrapperLib::ParamLinked::Create,
                             "<param_linked><param name=\"A\"/><param name=\"Missing\"/></param_linked>"),
                 HasSubstr("not found"));
-    mController->SetParamValue(10, mA, 0.3f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mA, 0.3f);
     EXPECT_FLOAT_EQ(mController->Value(mB), 0.0f);
 }
 } // namespace

@@ -72,7 +72,7 @@ TEST_F(ParamReseterTest, ItemResetsThenCommonResetsUnderTheUsersSource)
 {
     MakeReseter(kGroups);
     mController->TakeEvents();
-    mController->SetParamValue(12, mMode, 0.5f); // int(2 * 0.5) = item "B"
+    mController->SetParamValue(WrapperLib::kFirstControllerSource + 2, mMode, 0.5f); // int(2 * 0.5) = item "B"
 
     const std::string level = std::to_string(mLevel), cutoff = std::to_string(mCutoff);
     EXPECT_THAT(mController->TakeEvents(),
@@ -80,19 +80,19 @@ TEST_F(ParamReseterTest, ItemResetsThenCommonResetsUnderTheUsersSource)
                             "special 12 " + cutoff + " 0.75 0", "set 2 " + cutoff + " 0.75"));
 
     // Item "C" has no resets of its own: only the common ones.
-    mController->SetParamValue(10, mLevel, 0.9f);
-    mController->SetParamValue(12, mMode, 1.0f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mLevel, 0.9f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource + 2, mMode, 1.0f);
     EXPECT_FLOAT_EQ(mController->Value(mLevel), 0.9f);
 }
 
 TEST_F(ParamReseterTest, RepeatedValueResetsNothingButTheFirstChangeAlwaysActs)
 {
     MakeReseter(kGroups);
-    mController->SetParamValue(10, mMode, 0.0f); // the value it already had: acts (last is -1)
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mMode, 0.0f); // the value it already had: acts (last is -1)
     EXPECT_FLOAT_EQ(mController->Value(mCutoff), 0.75f);
 
-    mController->SetParamValue(10, mCutoff, 0.1f);
-    mController->SetParamValue(10, mMode, 0.0f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mCutoff, 0.1f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mMode, 0.0f);
     EXPECT_FLOAT_EQ(mController->Value(mCutoff), 0.1f);
 }
 
@@ -119,13 +119,13 @@ TEST_F(ParamReseterTest, PassiveChangesOnlyRememberTheValue)
     {
         SCOPED_TRACE(entry.mWhat);
         value = value == 0.5f ? 1.0f : 0.5f;
-        mController->SetParamValue(10, mCutoff, 0.1f);
+        mController->SetParamValue(WrapperLib::kFirstControllerSource, mCutoff, 0.1f);
         entry.mOn();
         mController->SetParamValue(entry.mSource, mMode, value);
         entry.mOff();
         EXPECT_FLOAT_EQ(mController->Value(mCutoff), 0.1f);
         // A user change back to the value just loaded is not acted upon either.
-        mController->SetParamValue(10, mMode, value);
+        mController->SetParamValue(WrapperLib::kFirstControllerSource, mMode, value);
         EXPECT_FLOAT_EQ(mController->Value(mCutoff), 0.1f);
     }
 }
@@ -143,15 +143,15 @@ TEST_F(ParamReseterTest, BypassOnUndoRedoLeavesTheResetsToTheHistory)
         SCOPED_TRACE(bypass);
         mKept.clear();
         MakeReseter(kGroups, bypass ? " bypass-on-undo-redo=\"1\"" : "");
-        mController->SetParamValue(10, mMode, 0.0f);
+        mController->SetParamValue(WrapperLib::kFirstControllerSource, mMode, 0.0f);
         undo.AddLambdaChange([] { return true; },
                              [&] {
-                                 mController->SetParamValue(2, mMode, 1.0f);
+                                 mController->SetParamValue(WrapperLib::kSourceProgrammatic, mMode, 1.0f);
                                  return true;
                              },
                              "mode");
         now += 10'000'000'000;
-        mController->SetParamValue(10, mCutoff, 0.1f);
+        mController->SetParamValue(WrapperLib::kFirstControllerSource, mCutoff, 0.1f);
         undo.Undo();
         now += 10'000'000'000;
         EXPECT_FLOAT_EQ(mController->Value(mMode), 1.0f);
@@ -183,7 +183,7 @@ TEST_F(ParamReseterTest, ResetValuesOfEachForm)
                 "<param first=\"Run0\" nb=\"2\" defaultvalnorm=\"0.3\"/>"
                 "<param first=\"Run0\" nb=\"0\" defaultvalnorm=\"0.6\"/>"
                 "</all>");
-    mController->SetParamValue(10, mMode, 0.0f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mMode, 0.0f);
 
     EXPECT_FLOAT_EQ(mController->Value(mLevel), 0.25f);
     EXPECT_FLOAT_EQ(mController->Value(mCutoff), 0.25f); // 50 on 0..200
@@ -204,7 +204,7 @@ TEST_F(ParamReseterTest, UnknownFillTypeGivesZeros)
 {
     MakeReseter("<child name=\"A\"/><child name=\"B\"/><child name=\"C\"/>"
                 "<all><param name=\"Data6\" datainitval=\"9\" datainitype=\"int\"/></all>");
-    mController->SetParamValue(10, mMode, 0.0f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mMode, 0.0f);
     EXPECT_EQ(Bytes(mData6), std::vector<uint8_t>(6, 0));
 }
 
@@ -213,7 +213,7 @@ TEST_F(ParamReseterTest, DuplicatedChildUsesTheFirstGroup)
     MakeReseter("<child name=\"A\"><param name=\"Level\" defaultvalnorm=\"0.1\"/></child>"
                 "<child name=\"A\"><param name=\"Level\" defaultvalnorm=\"0.2\"/></child>"
                 "<child name=\"B\"/>");
-    mController->SetParamValue(10, mMode, 0.0f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mMode, 0.0f);
     EXPECT_FLOAT_EQ(mController->Value(mLevel), 0.1f);
 }
 

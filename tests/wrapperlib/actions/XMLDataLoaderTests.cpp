@@ -86,7 +86,7 @@ TEST_F(XMLDataLoaderTest, SourceValuePicksTheFileOfItsItem)
     for (const SCase& entry : cases)
     {
         SCOPED_TRACE(entry.mValue);
-        mController->SetParamValue(10, mAlgo, entry.mValue);
+        mController->SetParamValue(WrapperLib::kFirstControllerSource, mAlgo, entry.mValue);
         EXPECT_EQ(Block(), FirstByte(entry.mFirstByte));
     }
 }
@@ -96,7 +96,7 @@ TEST_F(XMLDataLoaderTest, RoutesBecomeBitsOfTheSixByteBlock)
     WriteAlgo("algo4.xml", "<dest id=\"0\"><src id=\"1\"/><src id=\"6\"/><other/></dest>"
                            "<dest id=\" 1\"><src id=\"+1x\"/></dest><ignored/>");
     MakeLoader();
-    mController->SetParamValue(10, mAlgo, 1.0f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mAlgo, 1.0f);
     EXPECT_EQ(Block(), FirstByte(0x61));
     auto* loader = dynamic_cast<WrapperLib::XMLDataLoader*>(mKept.back().get());
     EXPECT_EQ(loader->GetDataBlock(), FirstByte(0x61));
@@ -106,8 +106,8 @@ TEST_F(XMLDataLoaderTest, RepeatedValueLoadsOnce)
 {
     MakeLoader();
     mController->TakeEvents();
-    mController->SetParamValue(10, mAlgo, 0.5f);
-    mController->SetParamValue(10, mAlgo, 0.5f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mAlgo, 0.5f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mAlgo, 0.5f);
     const std::vector<std::string> events = mController->TakeEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "set 2 " + std::to_string(mRouting) + " data:6"), 1);
 }
@@ -136,13 +136,13 @@ TEST_F(XMLDataLoaderTest, FailuresAtRunTimeAreLoggedAndLeaveTheDestination)
     {
         SCOPED_TRACE(entry.mFile);
         other = other == 0.0f ? 0.3f : 0.0f;
-        mController->SetParamValue(10, mAlgo, other); // a good file first
+        mController->SetParamValue(WrapperLib::kFirstControllerSource, mAlgo, other); // a good file first
         const std::vector<uint8_t> before = Block();
         if (entry.mFile.empty())
             std::filesystem::remove(path);
         else
             CoreTest::WriteFile(path, entry.mFile);
-        mController->SetParamValue(10, mAlgo, 1.0f);
+        mController->SetParamValue(WrapperLib::kFirstControllerSource, mAlgo, 1.0f);
         EXPECT_EQ(Block(), before);
         EXPECT_THAT(Errors(entry.mCategory), Contains(StartsWith(prefix + entry.mMessage)));
     }
@@ -153,7 +153,7 @@ TEST_F(XMLDataLoaderTest, MissingIdEndsTheLoadSilently)
     WriteAlgo("algo4.xml", "<dest id=\"0\"><src/></dest>");
     MakeLoader();
     mController->TakeEvents();
-    mController->SetParamValue(10, mAlgo, 1.0f);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, mAlgo, 1.0f);
     EXPECT_EQ(mController->TakeEvents().size(), 1u);
     EXPECT_TRUE(Errors("description").empty());
 }

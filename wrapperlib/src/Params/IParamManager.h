@@ -11,7 +11,7 @@ namespace JuceKelvoraLib
 class IMidiAssignmentManager;
 namespace DeclarativeUI
 {
-class SmartComponent;
+class IViewControlled;
 }
 } // namespace JuceKelvoraLib
 
@@ -20,17 +20,21 @@ namespace WrapperLib
 class IParamListener;
 class ParamInterface;
 
-// Change sources: the number that travels with every parameter change.
-constexpr int32_t kSourceHost = 0;          // the host's own change of a host parameter
-constexpr int32_t kSourceState = 1;         // a host state being applied
-constexpr int32_t kSourceProgrammatic = 2;  // undo, redo, actions, preferences
-constexpr int32_t kSourceProcessor = 3;     // a value coming back from the processor
-constexpr int32_t kSourceLinkedCopy = 5;    // copied from a view's linked parameter
-constexpr int32_t kSourcePresetLoad = 4;    // a preset being loaded
-constexpr int32_t kSourceShowOnly = 6;      // shown to the listeners, never stored
-constexpr int32_t kSourceMappingTarget = 8; // the mapping manager, moving a mapping's target
-constexpr int32_t kSourceMacro = 9;         // the mapping manager, moving a macro
-constexpr int32_t kFirstControllerSource = 10; // GUI parameter controllers, one each
+// Change sources: the number that travels with every parameter change. The numbers are
+// compared (ranges, "at least the first controller source"), so they never change.
+enum EChangeSource : int32_t
+{
+    kSourceHost = 0,             // the host's own change of a host parameter
+    kSourceState = 1,            // a host state being applied
+    kSourceProgrammatic = 2,     // undo, redo, actions, preferences
+    kSourceProcessor = 3,        // a value coming back from the processor
+    kSourcePresetLoad = 4,       // a preset being loaded
+    kSourceLinkedCopy = 5,       // copied from a view's linked parameter
+    kSourceShowOnly = 6,         // shown to the listeners, never stored
+    kSourceMappingTarget = 8,    // the mapping manager, moving a mapping's target
+    kSourceMacro = 9,            // the mapping manager, moving a macro
+    kFirstControllerSource = 10, // GUI parameter controllers, one each (10, 12, 14 ...)
+};
 
 // The source numbers RegisterController hands out: 10, 12, 14 ... Each call returns the
 // counter c and moves it to c + 2, or to c + 13 when c + 2 would fall below 11 (the
@@ -65,9 +69,10 @@ public:
     virtual ~IParamManager() = default;
 
     virtual JuceKelvoraLib::IMidiAssignmentManager& GetMidiAssignmentManager() = 0;
-    // The widget the user selected while MIDI learn or macro mapping is on.
+    // The widget (its parameter-bound view) the user selected while MIDI learn or macro
+    // mapping is on.
     virtual void SetLastSelectedParameterId(uint32_t paramId, bool unselect, bool flag,
-                                            JuceKelvoraLib::DeclarativeUI::SmartComponent* component) = 0;
+                                            JuceKelvoraLib::DeclarativeUI::IViewControlled* view) = 0;
     // Sets "CurrentParamIdSelectedForMidiCCAssignment" to none (source 2).
     virtual void ClearSelectedParamIdForMidiAssignment() = 0;
     // The id selected for MIDI CC assignment, or 0xFFFFFFFF.
@@ -81,13 +86,14 @@ public:
     // also goes to the host as performEdit.
     virtual int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) = 0;
 
-    // Editor hooks; they do nothing while no editor exists.
+    // Editor hooks, with the view of the widget that changed; they do nothing while no
+    // editor exists.
     virtual void NotifyGuiValueChanged(uint32_t paramId,
-                                       JuceKelvoraLib::DeclarativeUI::SmartComponent* component) = 0;
+                                       JuceKelvoraLib::DeclarativeUI::IViewControlled* view) = 0;
     virtual void NotifyGuiBeginEdit(uint32_t paramId,
-                                    JuceKelvoraLib::DeclarativeUI::SmartComponent* component) = 0;
+                                    JuceKelvoraLib::DeclarativeUI::IViewControlled* view) = 0;
     virtual void NotifyGuiEndEdit(uint32_t paramId,
-                                  JuceKelvoraLib::DeclarativeUI::SmartComponent* component) = 0;
+                                  JuceKelvoraLib::DeclarativeUI::IViewControlled* view) = 0;
 
     // Adds the listener to the parameter and returns a fresh source number
     // (ControllerSourceCounter).

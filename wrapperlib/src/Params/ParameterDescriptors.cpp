@@ -3,6 +3,7 @@
 #include "basictools/Assert.h"
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
+#include "wrapperlib/src/Params/InstrumentKinds.h"
 #include "wrapperlib/src/Params/PartParameterPrefix.h"
 
 #include <cctype>
@@ -28,7 +29,7 @@ void LogWithSource(const char* category, int level, int line, const char* method
     LogWithSource(category, level, __LINE__, method, __VA_ARGS__)
 
 // The preset kind whose part prefixes name slot parameters.
-constexpr int32_t kSlotParamPresetKind = 60;
+constexpr int32_t kSlotParamPresetKind = kInstrumentQuodeckV;
 } // namespace
 
 // ---------------------------------------------------------------------------------------

@@ -1,13 +1,32 @@
 #include "wrapperlib/src/Params/PartParameterPrefix.h"
 
+#include "wrapperlib/src/Params/InstrumentKinds.h"
+
 namespace WrapperLib
 {
-SPartParameterPrefix GetPartParameterPrefix(int32_t slot, int32_t presetKind)
+SPartParameterPrefix GetPartParameterPrefix(int64_t part, int64_t instrument)
 {
-    const bool partKind = presetKind == 1 || presetKind == 50 || presetKind == 60;
-    if (!partKind || slot <= 0)
+    if (part < 0)
         return {};
-    const std::string number = std::to_string(slot);
-    return {"_Slot" + number + "_", "Part " + number};
+    const std::string number = std::to_string(part);
+    const std::string next = std::to_string(part + 1);
+    if (IsPresetHostInstrument(instrument))
+    {
+        if (part == 0)
+            return {};
+        return {"_Slot" + number + "_", "Part " + number};
+    }
+    switch (instrument)
+    {
+    case kInstrumentCorvane:
+        return {"Patch" + number + "_", "Patch " + next};
+    case kInstrumentFennick:
+        return {"PROG" + number + "_", part == 0 ? "Upper" : "Lower"};
+    case kInstrumentMarrowe:
+    case kInstrumentAmbrel:
+        return {"Voice" + number + "_", "Voice " + next};
+    default:
+        return {};
+    }
 }
 } // namespace WrapperLib

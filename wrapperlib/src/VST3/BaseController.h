@@ -118,7 +118,7 @@ public:
     const std::string& GetParamXML() const { return mParamXML; }
     const std::string& GetActionsXML() const { return mActionsXML; }
     const std::string& GetControllersXML() const { return mControllersXML; }
-    const std::string& GetGUIXML() const { return mGUIXML; }
+    const std::string& GetGUIXML() const override { return mGUIXML; }
 
     // FUnknown: IMidiMapping beside what the single-component effect answers.
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
@@ -137,15 +137,15 @@ public:
     // the interface says.
     JuceKelvoraLib::IMidiAssignmentManager& GetMidiAssignmentManager() override { return *this; }
     void SetLastSelectedParameterId(uint32_t paramId, bool unselect, bool flag,
-                                    JuceKelvoraLib::DeclarativeUI::SmartComponent* component) override;
+                                    JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override;
     void ClearSelectedParamIdForMidiAssignment() override;
     uint32_t MIDICCAssignmentParamChanged() override;
     void BeginParamEdit(int32_t source, uint32_t paramId) override;
     void EndParamEdit(int32_t source, uint32_t paramId) override;
     int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override;
-    void NotifyGuiValueChanged(uint32_t paramId, JuceKelvoraLib::DeclarativeUI::SmartComponent* component) override;
-    void NotifyGuiBeginEdit(uint32_t paramId, JuceKelvoraLib::DeclarativeUI::SmartComponent* component) override;
-    void NotifyGuiEndEdit(uint32_t paramId, JuceKelvoraLib::DeclarativeUI::SmartComponent* component) override;
+    void NotifyGuiValueChanged(uint32_t paramId, JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override;
+    void NotifyGuiBeginEdit(uint32_t paramId, JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override;
+    void NotifyGuiEndEdit(uint32_t paramId, JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override;
     int32_t RegisterController(uint32_t paramId, IParamListener* listener) override;
     void UnregisterController(uint32_t paramId, IParamListener* listener) override;
     void ChangeRegisteredController(IParamListener* listener, uint32_t oldParamId, uint32_t newParamId) override;
@@ -183,6 +183,14 @@ public:
                                                                           int32_t instrumentIndex,
                                                                           bool flag) override;
     JuceKelvoraLib::ISampleMissingPopup* GetSampleMissingPopup() override { return nullptr; }
+
+    // IUIHost: what the slot's built editor asks of the controller.
+    uint32_t GetParamIdFromName(uint32_t slot, const std::string& name) override;
+    // A GUI parameter controller on the id's descriptor, this instance's view of the
+    // descriptor tables and the mapping manager; null for an id without parameter.
+    JuceKelvoraLib::IParameterController* CreateParameterController(
+        uint32_t paramId, JuceKelvoraLib::DeclarativeUI::SmartComponent* owner,
+        JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override;
 
     // IMidiAssignmentManager: "MIDI Assign" does not exist before initialisation.
     bool IsMidiAssignModeOn() override;
@@ -246,11 +254,11 @@ public:
     // The live instances of the process (initialised, not yet terminated).
     static int GetInstanceCount();
     bool IsInitialized() const { return mInitialized.load(); }
-    const std::string& GetHostName() const { return mHostName; }
+    const std::string& GetHostName() const override { return mHostName; }
     bool IsAAXWrapper() const { return mHostName == "Kelvora AAX Wrapper"; }
     // The folder that holds the user's files of this installation ("tmp" below it), "" before
     // initialisation found the description.
-    const std::string& GetDataFolder() const { return mDataFolder; }
+    const std::string& GetDataFolder() const override { return mDataFolder; }
     PlugInsManager* GetPlugInsManager() { return mPlugInsManager.get(); }
     ProcessDataManager* GetProcessDataManager() { return mProcessDataManager.get(); }
     PlugInsMixer* GetPlugInsMixer() { return mPlugInsMixer.get(); }

@@ -4,6 +4,8 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "wrapperlib/src/GUI/JucedGuiParamController.h"
+
 #include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/Params/ParamId.h"
@@ -25,7 +27,7 @@ constexpr uint32_t kKeyboardKeyCount = 128;
 } // namespace
 
 void BaseController::SetLastSelectedParameterId(uint32_t /*paramId*/, bool /*unselect*/, bool /*flag*/,
-                                                JuceKelvoraLib::DeclarativeUI::SmartComponent* /*component*/)
+                                                JuceKelvoraLib::DeclarativeUI::IViewControlled* /*view*/)
 {
 }
 
@@ -59,17 +61,17 @@ void BaseController::SendToProcessor(uint32_t paramId, const ParamDescriptor& de
 }
 
 void BaseController::NotifyGuiValueChanged(uint32_t /*paramId*/,
-                                           JuceKelvoraLib::DeclarativeUI::SmartComponent* /*component*/)
+                                           JuceKelvoraLib::DeclarativeUI::IViewControlled* /*view*/)
 {
 }
 
 void BaseController::NotifyGuiBeginEdit(uint32_t /*paramId*/,
-                                        JuceKelvoraLib::DeclarativeUI::SmartComponent* /*component*/)
+                                        JuceKelvoraLib::DeclarativeUI::IViewControlled* /*view*/)
 {
 }
 
 void BaseController::NotifyGuiEndEdit(uint32_t /*paramId*/,
-                                      JuceKelvoraLib::DeclarativeUI::SmartComponent* /*component*/)
+                                      JuceKelvoraLib::DeclarativeUI::IViewControlled* /*view*/)
 {
 }
 
@@ -168,6 +170,21 @@ ParamIdFromName BaseController::GetFunParamNameToId(uint32_t slot)
         uint32_t id = 0;
         return mDescProxy.FindSlotParamIdByName(slot, name, id) ? id : kInvalidParamId;
     };
+}
+
+uint32_t BaseController::GetParamIdFromName(uint32_t slot, const std::string& name)
+{
+    return GetFunParamNameToId(slot)(name);
+}
+
+JuceKelvoraLib::IParameterController* BaseController::CreateParameterController(
+    uint32_t paramId, JuceKelvoraLib::DeclarativeUI::SmartComponent* owner,
+    JuceKelvoraLib::DeclarativeUI::IViewControlled* view)
+{
+    if (LookUpParam(paramId) == nullptr)
+        return nullptr;
+    return new JucedGuiParamController(this, paramId, owner, view, &GetParamDescriptor(paramId),
+                                       &mMappingManager, &mDescProxy);
 }
 
 bool BaseController::IsMidiAssignModeOn()

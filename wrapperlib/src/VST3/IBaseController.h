@@ -4,6 +4,8 @@
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/IUIHost.h"
+
 #include "basictools/XmlTools.h"
 #include "basictools/math/mapping/PotardMapping.h"
 
@@ -27,8 +29,9 @@ class InstrumentParamDescProxy;
 class UndoSystem;
 
 // The controller's services that the parameter actions and the action description reader
-// use, beyond the parameter-bound operations of IParamManager. Message thread only.
-class IBaseController : public IParamManager
+// use, beyond the parameter-bound operations of IParamManager; a built editor sees the
+// controller only as its UI host. Message thread only.
+class IBaseController : public IParamManager, public JuceKelvoraLib::DeclarativeUI::IUIHost
 {
 public:
     ~IBaseController() override = default;

@@ -1,5 +1,7 @@
 #include "wrapperlib/src/VST3/InitPreset.h"
 
+#include "wrapperlib/src/Params/InstrumentKinds.h"
+
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/InstrumentLookups.h"
 #include "jucekelvoralib/src/Preset/OldPresetConversion.h"
@@ -25,7 +27,7 @@ namespace
 namespace fs = std::filesystem;
 using namespace JuceKelvoraLib;
 
-constexpr InstrumentId kPresetHostInstrument = 60;
+constexpr InstrumentId kPresetHostInstrument = kInstrumentQuodeckV;
 
 std::vector<std::string> SplitPath(const std::string& path)
 {

@@ -10,7 +10,8 @@
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PartParameterPrefix.h"
+#include "wrapperlib/src/Params/InstrumentKinds.h"
+#include "wrapperlib/src/Params/PartParameterPrefix.h"
 
 namespace WrapperLib
 {
@@ -18,7 +19,7 @@ namespace
 {
 constexpr int32_t kSourceStateRestore = 1;
 // The preset-host product whose slot prefixes every slot conversion uses.
-constexpr uint32_t kPrefixInstrument = 60;
+constexpr uint32_t kPrefixInstrument = kInstrumentQuodeckV;
 } // namespace
 
 PresetParamWrapper::PresetParamWrapper(JuceKelvoraLib::IPresetManager* manager, BaseController* controller)
@@ -88,7 +89,7 @@ bool PresetParamWrapper::ConvertPresetVersion(JuceKelvoraLib::PresetData& preset
         slot == 0 ? preset.mId : (slot - 1 < preset.mSlotIds.size() ? preset.mSlotIds[slot - 1] : noIdentity);
     const VersionnedPresetConverter::SContext context{descriptors,
                                                       descriptors.GetInstrumentParamDesc(slot),
-                                                      JuceKelvoraLib::GetPartParameterPrefix(slot, kPrefixInstrument).first,
+                                                      WrapperLib::GetPartParameterPrefix(slot, kPrefixInstrument).mNamePrefix,
                                                       slot,
                                                       preset,
                                                       slotId};

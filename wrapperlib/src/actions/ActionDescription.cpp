@@ -19,6 +19,8 @@
 
 #include <cstddef>
 #include <exception>
+#include <map>
+#include <mutex>
 
 namespace WrapperLib::ActionDescription
 {
@@ -39,6 +41,19 @@ const SActionRow kActionRows[] = {
     {"modmatrixmanager", &ModMatrixManager::Create},
     {"xml_data_loader", &XMLDataLoader::Create},
 };
+
+// The rows other layers add; read on the message thread while a description is built.
+std::map<std::string, ParamActionCreator>& RegisteredRows()
+{
+    static std::map<std::string, ParamActionCreator> rows;
+    return rows;
+}
+
+std::mutex& RegisteredRowsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
 
 void LogError(const char* category, const std::string& message)
 {
@@ -107,7 +122,7 @@ void BuildChildren(IBaseController& controller, uint32_t slot, SSlotActions& tar
                 THROW_EXCEPTION("Unknown action: " + name);
             target.mActions.push_back(std::move(action));
         },
-        UIBuilderUtils::kExpandTemplates);
+        UIBuilderUtils::kSetNumericConstants | UIBuilderUtils::kForbidArrays);
 }
 } // namespace
 
@@ -116,7 +131,20 @@ ParamActionCreator FindActionCreator(const std::string& elementName)
     for (const SActionRow& row : kActionRows)
         if (elementName == row.mName)
             return row.mCreate;
-    return nullptr;
+    const std::lock_guard<std::mutex> lock(RegisteredRowsMutex());
+    const auto found = RegisteredRows().find(elementName);
+    return found == RegisteredRows().end() ? nullptr : found->second;
+}
+
+void RegisterActionCreator(const std::string& elementName, ParamActionCreator create)
+{
+    if (create == nullptr)
+        return;
+    for (const SActionRow& row : kActionRows)
+        if (elementName == row.mName)
+            return;
+    const std::lock_guard<std::mutex> lock(RegisteredRowsMutex());
+    RegisteredRows().emplace(elementName, create);
 }
 
 void BuildActionsNode(IBaseController& controller, uint32_t slot, SSlotActions& target,

@@ -40,6 +40,9 @@ struct SSlotActions
 // The action class of an element name of the framework's table, or null ("samplesmanager"
 // and "xmlfile_actions" are handled by BuildActionsNode itself).
 ParamActionCreator FindActionCreator(const std::string& elementName);
+// Adds a row to the table (the product's actions, at start-up); a name already in the table
+// keeps its first class. Safe from any thread.
+void RegisterActionCreator(const std::string& elementName, ParamActionCreator create);
 
 // Builds the actions declared by the node's children into the slot, in document order.
 // Included files ("xmlfile_actions") go through the controller's BuildActionsNode again.

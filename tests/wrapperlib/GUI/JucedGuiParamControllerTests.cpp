@@ -1,8 +1,8 @@
-#include "FakeParamManager.h"
-#include "ParamTestSupport.h"
+#include "../Params/FakeParamManager.h"
+#include "GuiTestSupport.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
-#include "wrapperlib/src/Params/JucedGuiParamController.h"
+#include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/Params/VstParam.h"
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"

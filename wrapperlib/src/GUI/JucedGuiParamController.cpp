@@ -1,4 +1,4 @@
-#include "wrapperlib/src/Params/JucedGuiParamController.h"
+#include "wrapperlib/src/GUI/JucedGuiParamController.h"
 
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
@@ -374,14 +374,14 @@ bool JucedGuiParamController::IsBypass() const
 bool JucedGuiParamController::BeginEdit()
 {
     mManager->BeginParamEdit(mSourceId, GetParamId());
-    mManager->NotifyGuiBeginEdit(GetParamId(), mComponent);
+    mManager->NotifyGuiBeginEdit(GetParamId(), mView);
     return true;
 }
 
 bool JucedGuiParamController::EndEdit()
 {
     mManager->EndParamEdit(mSourceId, GetParamId());
-    mManager->NotifyGuiEndEdit(GetParamId(), mComponent);
+    mManager->NotifyGuiEndEdit(GetParamId(), mView);
     return true;
 }
 
@@ -390,7 +390,7 @@ bool JucedGuiParamController::SelectForMidiAssignment(bool unselect, bool flag)
     const JuceKelvoraLib::IParameterController* linked =
         mView != nullptr ? mView->GetLinkedParam() : nullptr;
     const uint32_t target = linked != nullptr ? linked->mParamId : GetParamId();
-    mManager->SetLastSelectedParameterId(target, unselect, flag, mComponent);
+    mManager->SetLastSelectedParameterId(target, unselect, flag, mView);
     if (mManager->GetMidiAssignmentManager().IsMidiAssignModeOn())
         return true;
     return IsMacroAssignable() && IsMapAssignModeOn();
@@ -404,7 +404,7 @@ void JucedGuiParamController::SetValue(float value, bool notify)
     mManager->SetParamValue(mSourceId, GetParamId(), ParamValue(value));
     if (!notify)
         return;
-    mManager->NotifyGuiValueChanged(GetParamId(), mComponent);
+    mManager->NotifyGuiValueChanged(GetParamId(), mView);
     if (mView != nullptr)
         mView->UpdateFromParam(GetParamId());
 }
@@ -414,7 +414,7 @@ void JucedGuiParamController::SetData(const void* bytes, uint32_t size, bool not
     mManager->SetParamValue(mSourceId, GetParamId(), ParamValue(bytes, size));
     if (!notify)
         return;
-    mManager->NotifyGuiValueChanged(GetParamId(), mComponent);
+    mManager->NotifyGuiValueChanged(GetParamId(), mView);
     if (mView != nullptr)
         mView->UpdateFromParam(GetParamId());
 }

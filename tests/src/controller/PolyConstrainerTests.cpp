@@ -1,6 +1,6 @@
-#include "ActionTestSupport.h"
+#include "../../wrapperlib/actions/ActionTestSupport.h"
 
-#include "wrapperlib/src/actions/PolyConstrainer.h"
+#include "src/controller/PolyConstrainer.h"
 
 #include <gmock/gmock.h>
 
@@ -22,19 +22,18 @@ protected:
         mSwitch = mController->AddFloat("Switch");
     }
 
-    WrapperLib::Vexo::PolyConstrainer& MakeConstrainer(const std::string& attributes = "")
+    Vexo::PolyConstrainer& MakeConstrainer(const std::string& attributes = "")
     {
         Xml parsed("<polyconstrainer" + attributes +
                    "><param name=\"Unison\"/><other/><param/><param name=\"Poly\"/>"
                    "<param name=\"Switch\"/></polyconstrainer>");
-        std::unique_ptr<WrapperLib::IParamAction> action;
-        WrapperLib::Vexo::CreateParamAction(action, parsed.Root(), mShared, mController->GetFunParamNameToId(0),
-                                            mController.get());
-        mKept.push_back(std::move(action));
-        return dynamic_cast<WrapperLib::Vexo::PolyConstrainer&>(*mKept.back());
+        mKept.push_back(Vexo::PolyConstrainer::Create(parsed.Root(), "polyconstrainer",
+                                                      mController->GetFunParamNameToId(0), mController.get(),
+                                                      mShared));
+        return dynamic_cast<Vexo::PolyConstrainer&>(*mKept.back());
     }
 
-    void Set(uint32_t id, float value) { mController->SetParamValue(10, id, value); }
+    void Set(uint32_t id, float value) { mController->SetParamValue(WrapperLib::kFirstControllerSource, id, value); }
 
     uint32_t mUnison = 0, mPoly = 0, mSwitch = 0;
 };

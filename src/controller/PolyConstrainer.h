@@ -8,23 +8,23 @@
 #include <string>
 #include <vector>
 
-namespace WrapperLib::Vexo
+namespace Vexo
 {
 // Keeps the unison voice count at or below the poly voice count ("polyconstrainer"):
 // raising unison above poly raises poly, lowering poly below unison lowers unison. A switch
 // parameter above 0.5 suspends the rule. Parameters, in order: unison, poly, switch.
-class PolyConstrainer : public IParamAction
+class PolyConstrainer : public WrapperLib::IParamAction
 {
 public:
-    static std::unique_ptr<IParamAction> Create(const void* node, const std::string& name,
-                                                ParamIdFromName paramIdFromName,
-                                                IBaseController* controller,
+    static std::unique_ptr<WrapperLib::IParamAction> Create(const void* node, const std::string& name,
+                                                            WrapperLib::ParamIdFromName paramIdFromName,
+                                                            WrapperLib::IBaseController* controller,
                                                 JuceKelvoraLib::DeclarativeUI::SShared& shared);
 
-    PolyConstrainer(IBaseController* controller, std::vector<uint32_t> paramIds,
+    PolyConstrainer(WrapperLib::IBaseController* controller, std::vector<uint32_t> paramIds,
                     int32_t maxUnisonVoices, std::vector<int32_t> voiceCounts);
 
-    void ParamChangedNotification(uint32_t paramId, const ParamValue& value,
+    void ParamChangedNotification(uint32_t paramId, const WrapperLib::ParamValue& value,
                                   int32_t source) override;
 
     int32_t GetUnisonVoices() const { return mUnisonVoices; }
@@ -41,11 +41,11 @@ private:
     int32_t mMaxUnisonVoices = 8;
     int32_t mUnisonVoices = 1;
     int32_t mPolyVoices = 1;
-    IBaseController* mController;
+    WrapperLib::IBaseController* mController;
     bool mSuspended = false;
     bool mSkipNextUnisonChange = true;
     std::vector<uint32_t> mParamIds;
     std::vector<int32_t> mVoiceCounts;
-    ActionTools::ParamSubscriptions mSubscriptions;
+    WrapperLib::ActionTools::ParamSubscriptions mSubscriptions;
 };
-} // namespace WrapperLib::Vexo
+} // namespace Vexo

@@ -1,34 +1,13 @@
-#include "jucekelvoralib/src/Preset/PartParameterPrefix.h"
+#include "jucekelvoralib/src/Preset/PartMacroParameters.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/PresetData.h"
+
+#include "wrapperlib/src/Params/PartParameterPrefix.h"
+
+#include <string>
 
 namespace JuceKelvoraLib
 {
-std::pair<std::string, std::string> GetPartParameterPrefix(uint32_t part, uint32_t instrument)
-{
-    const std::string number = std::to_string(part);
-    const std::string next = std::to_string(uint64_t(part) + 1);
-    if (IsHostMultiInstrument(instrument))
-    {
-        if (part == 0)
-            return {};
-        return {"_Slot" + number + "_", "Part " + number};
-    }
-    switch (instrument)
-    {
-    case 4:
-        return {"Patch" + number + "_", "Patch " + next};
-    case 7:
-        return {"PROG" + number + "_", part == 0 ? "Upper" : "Lower"};
-    case 13:
-    case 26:
-        return {"Voice" + number + "_", "Voice " + next};
-    default:
-        return {};
-    }
-}
-
 namespace
 {
 constexpr int kMacroCount = 4;
@@ -41,9 +20,7 @@ bool RemoveMacroParametersForSlot(PresetData& preset, int32_t part)
 {
     const std::string prefix =
         part == 0 ? std::string()
-                  : GetPartParameterPrefix(static_cast<uint32_t>(part),
-                                           static_cast<uint32_t>(preset.mId.mInstrumentIndex))
-                        .first;
+                  : WrapperLib::GetPartParameterPrefix(part, preset.mId.mInstrumentIndex).mNamePrefix;
     bool removed = false;
     auto value = [&](const std::string& name) { removed |= preset.mValues.erase(prefix + name) > 0; };
     auto text = [&](const std::string& name) { removed |= preset.mStringValues.erase(prefix + name) > 0; };

@@ -1,43 +1,9 @@
-#include "jucekelvoralib/src/Preset/PartParameterPrefix.h"
+#include "jucekelvoralib/src/Preset/PartMacroParameters.h"
 #include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <gtest/gtest.h>
 
 using namespace JuceKelvoraLib;
-
-TEST(PartParameterPrefix, PrefixAndLabelByInstrumentKind)
-{
-    const struct
-    {
-        uint32_t mPart;
-        uint32_t mInstrument;
-        const char* mPrefix;
-        const char* mLabel;
-    } cases[] = {
-        {0, 60, "", ""},
-        {1, 60, "_Slot1_", "Part 1"},
-        {2, 1, "_Slot2_", "Part 2"},
-        {12, 50, "_Slot12_", "Part 12"},
-        {0, 4, "Patch0_", "Patch 1"},
-        {3, 4, "Patch3_", "Patch 4"},
-        {0, 7, "PROG0_", "Upper"},
-        {1, 7, "PROG1_", "Lower"},
-        {5, 7, "PROG5_", "Lower"},
-        {0, 13, "Voice0_", "Voice 1"},
-        {9, 26, "Voice9_", "Voice 10"},
-        {0, 51, "", ""},
-        {2, 51, "", ""},
-        {1, 58, "", ""},
-        {1, 1000, "", ""},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << c.mPart << "/" << c.mInstrument);
-        const auto [prefix, label] = GetPartParameterPrefix(c.mPart, c.mInstrument);
-        EXPECT_EQ(prefix, c.mPrefix);
-        EXPECT_EQ(label, c.mLabel);
-    }
-}
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "wrapperlib/src/actions/PolyConstrainer.h"
+#include "src/controller/PolyConstrainer.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -8,8 +8,10 @@
 
 #include <algorithm>
 
-namespace WrapperLib::Vexo
+namespace Vexo
 {
+using namespace WrapperLib;
+
 namespace
 {
 namespace UIBuilderUtils = JuceKelvoraLib::DeclarativeUI::UIBuilderUtils;
@@ -130,4 +132,4 @@ void PolyConstrainer::RaisePoly(int32_t source)
         mController->SetParamValue(source, mParamIds[1],
                                    ParamValue(NormalizedFor(mUnisonVoices, static_cast<int32_t>(mVoiceCounts.size()))));
 }
-} // namespace WrapperLib::Vexo
+} // namespace Vexo

@@ -1,0 +1,62 @@
+# Fails when a source file of a lower layer includes a header of a higher one.
+# Usage: cmake -DROOT=<tree> -P CheckLayers.cmake
+# Layers from the bottom; folders of one layer are separated by "|". A file may include its
+# own layer and the layers below it. Includes are read in their quoted, library-rooted form.
+set(VEXO_LAYERS
+  "basictools"
+  "ziptool"
+  "platform"
+  "wrapperlib/src/Params|wrapperlib/src/KelvoraProcessor|processors"
+  "jucekelvoralib"
+  "wrapperlib/src/Undo|wrapperlib/src/actions|wrapperlib/src/Macros|wrapperlib/src/Midi|wrapperlib/src/Remote|wrapperlib/src/GUI|wrapperlib/src/VST3"
+  "src")
+
+if(NOT ROOT)
+  message(FATAL_ERROR "CheckLayers: pass -DROOT=<source tree>")
+endif()
+
+# The layer index of a path relative to the root, -1 when no layer holds it.
+function(vexo_layer_of path out)
+  set(index 0)
+  foreach(layer IN LISTS VEXO_LAYERS)
+    string(REPLACE "|" ";" folders "${layer}")
+    foreach(folder IN LISTS folders)
+      string(LENGTH "${folder}/" length)
+      string(SUBSTRING "${path}" 0 ${length} prefix)
+      if(prefix STREQUAL "${folder}/")
+        set(${out} ${index} PARENT_SCOPE)
+        return()
+      endif()
+    endforeach()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out} -1 PARENT_SCOPE)
+endfunction()
+
+set(violations "")
+set(checked 0)
+foreach(layer IN LISTS VEXO_LAYERS)
+  string(REPLACE "|" ";" folders "${layer}")
+  foreach(folder IN LISTS folders)
+    file(GLOB_RECURSE files "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+    foreach(file IN LISTS files)
+      file(RELATIVE_PATH relative "${ROOT}" "${file}")
+      vexo_layer_of("${relative}" own)
+      file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+      foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" included "${line}")
+        vexo_layer_of("${included}" target)
+        if(target GREATER own)
+          list(APPEND violations "${relative} includes ${included}")
+        endif()
+      endforeach()
+      math(EXPR checked "${checked} + 1")
+    endforeach()
+  endforeach()
+endforeach()
+
+if(violations)
+  list(JOIN violations "\n  " text)
+  message(FATAL_ERROR "A lower layer includes a higher one:\n  ${text}")
+endif()
+message(STATUS "Layers hold: ${checked} files checked")
