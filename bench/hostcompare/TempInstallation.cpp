@@ -48,6 +48,14 @@ TempInstallation::TempInstallation(const fs::path& bundle, const fs::path& silen
         mError = "cannot copy " + bundle.string() + ": " + error.message();
         return;
     }
+    // The stripped binary's debug information beside its copy, where its debug link is looked
+    // for: profilers then name the plug-in's functions.
+    const fs::path binary = mBundle / "Contents/x86_64-linux" / (bundle.stem().string() + ".so");
+    const fs::path debugInfo = bundle.parent_path() / "debug" / (binary.filename().string() + ".debug");
+    if (fs::exists(debugInfo))
+        fs::copy_file(debugInfo, binary.parent_path() / debugInfo.filename(), error);
+    error.clear();
+
     // The description's processor is libvexosynth.so; the silent variant takes its place.
     const fs::path processor = mBundle / "Contents/Resources/processors/libvexosynth.so";
     if (!fs::exists(processor))

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Instructions per 512-sample block inside each plug-in's `process`, from callgrind.
+
+This machine may offer no hardware instruction counter; callgrind's counts do not depend on the
+machine's load either. Runs plugin_layer_vs_juce_bench once per case under callgrind, collecting
+only inside the benchmark function, and divides each plug-in's inclusive `process` cost by its
+calls. Usage: callgrind_counts.py <benchmark executable> [case ...] (cases default to 0 11 64).
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+FUNCTIONS = {
+    "ours": "WrapperLib::BaseController::process(Steinberg::Vst::ProcessData&)",
+    "juce": "juce::JuceVST3Component::process(Steinberg::Vst::ProcessData&)",
+}
+CALLER = re.compile(r"^\s*([\d,]+)\s+\([^)]*\)\s+<\s+(.*)\((\d+)x\)")
+
+
+def inclusive_per_call(annotated, function):
+    """Sum over the callers of `function` (not its thunk) of cost and calls."""
+    cost = calls = 0
+    lines = annotated.splitlines()
+    for i, line in enumerate(lines):
+        if "*" not in line or function not in line or "thunk" in line:
+            continue
+        j = i - 1
+        while j >= 0 and "<" in lines[j]:
+            match = CALLER.match(lines[j])
+            if match:
+                cost += int(match.group(1).replace(",", ""))
+                calls += int(match.group(3))
+            j -= 1
+    return cost, calls
+
+
+def measure(bench, case, folder):
+    out = os.path.join(folder, "callgrind.%s.out" % case)
+    subprocess.run(["valgrind", "--tool=callgrind", "--collect-atstart=no",
+                    "--toggle-collect=*PluginLayerVsJuceWrapper*", "--callgrind-out-file=" + out,
+                    bench, "--benchmark_filter=automated/%s/" % case, "--benchmark_min_time=0.05"],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    annotated = subprocess.run(["callgrind_annotate", "--tree=caller", "--inclusive=yes",
+                                "--threshold=100", out],
+                               check=True, capture_output=True, text=True, errors="replace").stdout
+    return {who: inclusive_per_call(annotated, name) for who, name in FUNCTIONS.items()}
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    bench = sys.argv[1]
+    cases = sys.argv[2:] or ["0", "11", "64"]
+    with tempfile.TemporaryDirectory() as folder:
+        print("%-10s %12s %12s %7s" % ("automated", "ours_instr", "juce_instr", "ratio"))
+        for case in cases:
+            result = measure(bench, case, folder)
+            # Both plug-ins play the same blocks in the benchmark; callgrind also counts calls made
+            # while collection is off (the allocation counter's check instance is JUCE's), so
+            # our plug-in's count divides both.
+            blocks = result["ours"][1]
+            per = {who: cost / blocks if blocks else float("nan") for who, (cost, _) in result.items()}
+            print("%-10s %12.0f %12.0f %7.3f" % (case, per["ours"], per["juce"], per["ours"] / per["juce"]))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
