@@ -16,6 +16,9 @@ FUNCTIONS = {
     "ours": "WrapperLib::BaseController::process(Steinberg::Vst::ProcessData&)",
     "juce": "juce::JuceVST3Component::process(Steinberg::Vst::ProcessData&)",
 }
+# Each plug-in's processor: the silent one behind ours, the bench-only JUCE processor behind JUCE's.
+PROCESSORS = {"ours": "VexoSynth::", "juce": "BenchJuceWrapper::"}
+CALLEE = re.compile(r"^\s*([\d,]+)\s+\([^)]*\)\s+>\s+(.*)")
 CALLER = re.compile(r"^\s*([\d,]+)\s+\([^)]*\)\s+<\s+(.*)\((\d+)x\)")
 
 
@@ -36,16 +39,35 @@ def inclusive_per_call(annotated, function):
     return cost, calls
 
 
+def processor_cost(annotated, prefix):
+    """Inclusive cost of the calls into the processor from outside it: its share of `process`."""
+    cost = 0
+    inside = False
+    for line in annotated.splitlines():
+        if " *  " in line:
+            inside = prefix in line.split(":", 1)[-1].split("(", 1)[0]
+            continue
+        match = CALLEE.match(line)
+        if match and not inside and prefix in match.group(2).split(":", 1)[-1].split("(", 1)[0]:
+            cost += int(match.group(1).replace(",", ""))
+    return cost
+
+
 def measure(bench, case, folder):
     out = os.path.join(folder, "callgrind.%s.out" % case)
     subprocess.run(["valgrind", "--tool=callgrind", "--collect-atstart=no",
                     "--toggle-collect=*PluginLayerVsJuceWrapper*", "--callgrind-out-file=" + out,
                     bench, "--benchmark_filter=automated/%s/" % case, "--benchmark_min_time=0.05"],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    calling = subprocess.run(["callgrind_annotate", "--tree=calling", "--inclusive=yes",
+                              "--threshold=100", out],
+                             check=True, capture_output=True, text=True, errors="replace").stdout
     annotated = subprocess.run(["callgrind_annotate", "--tree=caller", "--inclusive=yes",
                                 "--threshold=100", out],
                                check=True, capture_output=True, text=True, errors="replace").stdout
-    return {who: inclusive_per_call(annotated, name) for who, name in FUNCTIONS.items()}
+    totals = {who: inclusive_per_call(annotated, name) for who, name in FUNCTIONS.items()}
+    processors = {who: processor_cost(calling, prefix) for who, prefix in PROCESSORS.items()}
+    return totals, processors
 
 
 def main():
@@ -55,15 +77,20 @@ def main():
     bench = sys.argv[1]
     cases = sys.argv[2:] or ["0", "11", "64"]
     with tempfile.TemporaryDirectory() as folder:
-        print("%-10s %12s %12s %7s" % ("automated", "ours_instr", "juce_instr", "ratio"))
+        print("instructions per 512-sample block inside process (the layer: without the processor's own share)")
+        print("%-10s %10s %10s %7s %12s %12s %7s" % ("automated", "ours", "juce", "ratio", "ours_layer",
+                                                     "juce_layer", "ratio"))
         for case in cases:
-            result = measure(bench, case, folder)
+            result, processors = measure(bench, case, folder)
             # Both plug-ins play the same blocks in the benchmark; callgrind also counts calls made
             # while collection is off (the allocation counter's check instance is JUCE's), so
             # our plug-in's count divides both.
             blocks = result["ours"][1]
             per = {who: cost / blocks if blocks else float("nan") for who, (cost, _) in result.items()}
-            print("%-10s %12.0f %12.0f %7.3f" % (case, per["ours"], per["juce"], per["ours"] / per["juce"]))
+            layer = {who: per[who] - processors[who] / blocks for who in per}
+            print("%-10s %10.0f %10.0f %7.3f %12.0f %12.0f %7.3f" % (
+                case, per["ours"], per["juce"], per["ours"] / per["juce"], layer["ours"], layer["juce"],
+                layer["ours"] / layer["juce"]))
     return 0
 
 

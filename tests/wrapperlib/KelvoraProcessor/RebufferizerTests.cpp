@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -154,7 +155,8 @@ public:
             channel->assign(frames, -99.0f);
         float* inputs[] = {mIn[0].data(), mIn[1].data()};
         float* aux[] = {mIn[2].data()};
-        float* outputs[] = {mOut[0].data(), mOut[1].data()};
+        // A host processing in place hands the same buffers as inputs and outputs.
+        float* outputs[] = {mInPlace ? mIn[0].data() : mOut[0].data(), mInPlace ? mIn[1].data() : mOut[1].data()};
         float* feedback[] = {mFeedbackOut.data()};
 
         KelvoraProcessData block = mTemplate;
@@ -189,8 +191,8 @@ public:
         mMidiOutCount = block.mMidiOutPacketNumber;
         for (size_t i = 0; i < frames; ++i)
         {
-            mHeard[0].push_back(mOut[0][i]);
-            mHeard[1].push_back(mOut[1][i]);
+            mHeard[0].push_back(outputs[0][i]);
+            mHeard[1].push_back(outputs[1][i]);
             mHeardFeedback.push_back(mFeedbackOut[i]);
         }
         if (result)
@@ -216,6 +218,7 @@ public:
     Rebufferizer mRebufferizer;
     KelvoraProcessData mTemplate = MakeTemplate();
     int64_t mPosition = 0;
+    bool mInPlace = false;
     std::vector<float> mIn[3];
     std::vector<float> mOut[2];
     std::vector<float> mFeedbackOut;
@@ -266,11 +269,14 @@ protected:
 
 TEST_F(RebufferizerTest, HostHearsTheProcessorExactlyOneBlockLateAtAnyHostBlockSize)
 {
-    for (int32_t hostBlock : {512, 100, 256, 37, 1000, 1})
+    // 4000 and 9000: host blocks longer than the output staging, whole internal blocks in between.
+    for (const bool inPlace : {false, true})
+    for (int32_t hostBlock : {512, 100, 256, 37, 1000, 1, 4000, 9000})
     {
-        SCOPED_TRACE("host block " + std::to_string(hostBlock));
+        SCOPED_TRACE("host block " + std::to_string(hostBlock) + (inPlace ? " in place" : ""));
         Host host;
-        const int64_t total = 3000;
+        host.mInPlace = inPlace;
+        const int64_t total = std::max<int64_t>(3000, 2 * hostBlock);
         while (host.mPosition < total)
         {
             ASSERT_TRUE(host.Run(hostBlock));

@@ -85,6 +85,16 @@ protected:
     bool ProcessRebufferized(Rebufferizer& rebufferizer, Processor::KelvoraProcessData* block,
                              Processor::IProcessor* processor, bool versionFour);
 
+    // A processor's block interfaces, looked up on its first block (the handler's own
+    // processor and a pre-processor at most).
+    struct SProcessorCasts
+    {
+        Processor::IProcessor* mProcessor = nullptr;
+        Processor::IProcessor_V3* mVersionThree = nullptr;
+        Processor::IProcessor_V4* mVersionFour = nullptr;
+    };
+    const SProcessorCasts& CastsOf(Processor::IProcessor* processor);
+
     Processor::IProcessor* mProcessor = nullptr;
     std::string mName;
     std::map<uint32_t, Processor::ProcessorParamInfo> mParamInfos;
@@ -95,6 +105,7 @@ protected:
     std::vector<std::vector<float>> mFeedbackBuffers;
     std::vector<float*> mFeedbackPointers;
     uint32_t mParamIdOffset = 0;
+    SProcessorCasts mCasts[2];
 };
 
 // A MultiPlugInHandler when the pair holds a pre-processor factory, else a PlugInHandler.

@@ -1,8 +1,6 @@
 // The processor of fixed block size: host blocks pass through a rebufferizer.
 #include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
-#include "wrapperlib/src/KelvoraProcessor/RebufferizerFloatMode.h"
-
 #include <string>
 
 namespace WrapperLib
@@ -15,6 +13,19 @@ void Report(Processor::IProcessor* processor, const std::string& message)
         processor->mProcessorHandler->Log(message.c_str(), Processor::kLogError);
 }
 } // namespace
+
+const PlugInHandler::SProcessorCasts& PlugInHandler::CastsOf(Processor::IProcessor* processor)
+{
+    // The interfaces of a processor never change: asked once, not in every block.
+    for (const SProcessorCasts& casts : mCasts)
+        if (casts.mProcessor == processor)
+            return casts;
+    SProcessorCasts& slot = mCasts[mCasts[0].mProcessor == nullptr ? 0 : 1];
+    slot.mVersionThree = dynamic_cast<Processor::IProcessor_V3*>(processor);
+    slot.mVersionFour = dynamic_cast<Processor::IProcessor_V4*>(processor);
+    slot.mProcessor = processor;
+    return slot;
+}
 
 bool PlugInHandler::ProcessRebufferized(Rebufferizer& rebufferizer,
                                         Processor::KelvoraProcessData* block,
@@ -45,10 +56,11 @@ bool PlugInHandler::ProcessRebufferized(Rebufferizer& rebufferizer,
         float value = 0.0f;
         return processor->GetParameterValue(index, &value) ? value : 0.0f;
     };
-    auto* three = dynamic_cast<Processor::IProcessor_V3*>(processor);
-    auto* four = versionFour ? dynamic_cast<Processor::IProcessor_V4*>(processor) : nullptr;
+    const SProcessorCasts& casts = CastsOf(processor);
+    Processor::IProcessor_V3* three = casts.mVersionThree;
+    Processor::IProcessor_V4* four = versionFour ? casts.mVersionFour : nullptr;
+    // The rebufferizer flushes subnormals for the whole host block.
     auto runBlock = [processor, three, four](Processor::KelvoraProcessData& internal) {
-        ScopedDenormalFlush flush;
         processor->BeginParameterChanges();
         for (uint32_t p = 0; p < internal.mParamPacketNumber; ++p)
             processor->SetParameterValue(static_cast<uint32_t>(internal.mParamPackets[p].mIndex),

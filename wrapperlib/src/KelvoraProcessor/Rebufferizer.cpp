@@ -34,14 +34,23 @@ bool Exceeds(int64_t count, uint32_t limit)
 {
     return count < 0 || count > static_cast<int64_t>(limit);
 }
+
+// The largest sample offset of the host block's parameter points (-1 without points).
+int32_t LastPointOffset(const ParameterPacket* points, uint32_t count)
+{
+    int32_t last = -1;
+    for (uint32_t i = 0; i < count; ++i)
+        last = std::max(last, points[i].mSampleOffset);
+    return last;
+}
 } // namespace
 
-void Rebufferizer::SChannels::Allocate(uint32_t count)
+void Rebufferizer::SChannels::Allocate(uint32_t count, uint32_t length)
 {
-    mSamples.assign(static_cast<size_t>(count) * kChannelBufferSize, 0.0f);
+    mSamples.assign(static_cast<size_t>(count) * length, 0.0f);
     mPointers.resize(count);
     for (uint32_t channel = 0; channel < count; ++channel)
-        mPointers[channel] = mSamples.data() + static_cast<size_t>(channel) * kChannelBufferSize;
+        mPointers[channel] = mSamples.data() + static_cast<size_t>(channel) * length;
 }
 
 void Rebufferizer::SChannels::Zero()
@@ -64,8 +73,12 @@ bool Rebufferizer::Init(const Processor::ProcessorInfo& info)
     mInfo = info;
     mInputs.Allocate(info.mInputNumber);
     mAuxInputs.Allocate(info.mAuxInputNumber);
-    mOutputs.Allocate(info.mOutputNumber);
-    mFeedback.Allocate(info.mFeedbackNumber);
+    mOutputs.Allocate(info.mOutputNumber, kStagingSize);
+    mFeedback.Allocate(info.mFeedbackNumber, kStagingSize);
+    mRunInputs.assign(info.mInputNumber, nullptr);
+    mRunAuxInputs.assign(info.mAuxInputNumber, nullptr);
+    mRunOutputs.assign(info.mOutputNumber, nullptr);
+    mRunFeedback.assign(info.mFeedbackNumber, nullptr);
 
     mParams.Allocate(kListCapacity, ParameterPacket{-1, 0, 0.0f});
     mMidi.Allocate(kListCapacity, KelvoraMIDIPacket{});
@@ -130,6 +143,8 @@ bool Rebufferizer::Terminate()
     std::vector<int32_t>().swap(mChangedIndices);
     for (SChannels* channels : {&mInputs, &mAuxInputs, &mOutputs, &mFeedback})
         std::vector<float*>().swap(channels->mPointers);
+    for (std::vector<float*>* table : {&mRunInputs, &mRunAuxInputs, &mRunOutputs, &mRunFeedback})
+        std::vector<float*>().swap(*table);
     mBlock.mParamPackets = nullptr;
     mBlock.mMidiPackets = nullptr;
     mBlock.mMessagePackets = nullptr;
@@ -229,10 +244,51 @@ void Rebufferizer::DeliverOutput(KelvoraProcessData& block, uint32_t hostPositio
                  static_cast<int32_t>(block.mFeedbackNumber), length);
 }
 
-void Rebufferizer::RunInternalBlock(BlockProcessor& processor)
+void Rebufferizer::DeliverStaged(KelvoraProcessData& block, uint32_t from, uint32_t length,
+                                 uint32_t last)
 {
-    mBlock.mOutputs = mOutputs.mPointers.data();
-    mBlock.mFeedbackStreams = mFeedback.mPointers.data();
+    CopyChannels(block.mOutputs, 0, mOutputs.mPointers.data(), from, block.mOutputNumber, length);
+    CopyChannels(block.mFeedbackStreams, 0, mFeedback.mPointers.data(), from,
+                 static_cast<int32_t>(block.mFeedbackNumber), length);
+    if (last == 0)
+        return;
+    // Every channel the processor may have written moves, as it stayed in place before.
+    const uint32_t size = mInfo.mBlockSize;
+    for (SChannels* channels : {&mOutputs, &mFeedback})
+        for (float* channel : channels->mPointers)
+            std::memcpy(channel, channel + last, size * sizeof(float));
+}
+
+void Rebufferizer::PointAtHostInput(const KelvoraProcessData& block, uint32_t hostPosition)
+{
+    auto point = [hostPosition](std::vector<float*>& table, const std::vector<float*>& own,
+                                float* const* host, int32_t count) {
+        // A channel the host left out keeps the rebufferizer's own buffer, as when copying.
+        for (size_t channel = 0; channel < table.size(); ++channel)
+            table[channel] = host != nullptr && static_cast<int32_t>(channel) < count &&
+                                     host[channel] != nullptr
+                                 ? host[channel] + hostPosition
+                                 : own[channel];
+    };
+    point(mRunInputs, mInputs.mPointers, block.mInputs, block.mInputNumber);
+    if (mBlock.mInputNumber > 0)
+        mBlock.mInputs = mRunInputs.data();
+    if (mInfo.mVersion >= 4)
+    {
+        point(mRunAuxInputs, mAuxInputs.mPointers, block.mAuxInputs, block.mAuxInputNumber);
+        if (mBlock.mAuxInputNumber > 0)
+            mBlock.mAuxInputs = mRunAuxInputs.data();
+    }
+}
+
+void Rebufferizer::RunInternalBlock(BlockProcessor& processor, uint32_t outputOffset)
+{
+    for (size_t channel = 0; channel < mRunOutputs.size(); ++channel)
+        mRunOutputs[channel] = mOutputs.mPointers[channel] + outputOffset;
+    for (size_t channel = 0; channel < mRunFeedback.size(); ++channel)
+        mRunFeedback[channel] = mFeedback.mPointers[channel] + outputOffset;
+    mBlock.mOutputs = mRunOutputs.data();
+    mBlock.mFeedbackStreams = mRunFeedback.data();
     if (mInfo.mVersion >= 3)
     {
         mBlock.mTransportV3.mTempo = mBlockTempo;
@@ -246,10 +302,7 @@ void Rebufferizer::RunInternalBlock(BlockProcessor& processor)
     mBlock.mMessagePacketNumber = 0;
     // A processor that reports no MIDI output must not have the last block's forwarded again.
     mBlock.mMidiOutPacketNumber = 0;
-    {
-        ScopedDenormalFlush flush;
-        processor(mBlock);
-    }
+    processor(mBlock);
     mParams.Clear();
     mMidi.Clear();
     mBlock.mParamPacketNumber = 0;
@@ -308,9 +361,18 @@ bool Rebufferizer::Process(KelvoraProcessData& block, ParameterValueReader reade
     if (!CheckBlock(block))
         return false;
 
+    // Once per host block: subnormals cost the processor dearly, the mode switch costs little.
+    ScopedDenormalFlush flush;
     TakeOverBlock(block);
     const uint32_t sampleCount = block.mSampleNumber > 0 ? static_cast<uint32_t>(block.mSampleNumber) : 0;
     const int32_t samples = static_cast<int32_t>(sampleCount);
+    // Host sample h hears staged sample start + h: the carried internal block comes first,
+    // each internal block run here lands one internal block after the one before.
+    const uint32_t start = mPosition;
+    const bool staged = static_cast<uint64_t>(sampleCount) + 2u * blockSize <= kStagingSize;
+    // Points all behind an internal block's reach give it nothing: the walk is skipped.
+    const int32_t lastPoint = LastPointOffset(block.mParamPackets, block.mParamPacketNumber);
+    uint32_t runs = 0;
     uint32_t hostPosition = 0;
     while (hostPosition < sampleCount)
     {
@@ -329,27 +391,41 @@ bool Rebufferizer::Process(KelvoraProcessData& block, ParameterValueReader reade
                                    static_cast<int32_t>(mPosition), reader);
             RebufferEvents(block.mMidiPackets, block.mMidiPacketNumber, mMidi, samples, h,
                            static_cast<int32_t>(remaining), static_cast<int32_t>(mPosition));
-            DeliverOutput(block, hostPosition, remaining);
+            if (!staged)
+                DeliverOutput(block, hostPosition, remaining);
             mPosition += remaining;
             break;
         }
 
-        GatherInput(block, hostPosition, need);
+        const bool inPlace = mPosition == 0;
+        if (inPlace)
+            PointAtHostInput(block, hostPosition);
+        else
+        {
+            GatherInput(block, hostPosition, need);
+            mBlock.mInputs = mBlock.mInputNumber > 0 ? mInputs.mPointers.data() : nullptr;
+            mBlock.mAuxInputs = mBlock.mAuxInputNumber > 0 ? mAuxInputs.mPointers.data() : nullptr;
+        }
         if (mPosition == 0)
         {
             if (hostPosition < blockSize && !mLastValues.IsEmpty())
                 AppendLastValues(block);
-            RebufferParameters(block.mParamPackets, block.mParamPacketNumber, mParams,
-                               mLastValues, h, static_cast<int32_t>(need), 0, reader);
+            if (lastPoint > h - static_cast<int32_t>(need))
+                RebufferParameters(block.mParamPackets, block.mParamPacketNumber, mParams,
+                                   mLastValues, h, static_cast<int32_t>(need), 0, reader);
         }
         RebufferEvents(block.mMidiPackets, block.mMidiPacketNumber, mMidi, samples, h,
                        static_cast<int32_t>(need), static_cast<int32_t>(mPosition));
-        DeliverOutput(block, hostPosition, need);
-        RunInternalBlock(processor);
+        if (!staged)
+            DeliverOutput(block, hostPosition, need);
+        ++runs;
+        RunInternalBlock(processor, staged ? runs * blockSize : 0);
         ForwardMidiOutput(block, hostPosition);
         mPosition = 0;
         hostPosition += need;
     }
+    if (staged)
+        DeliverStaged(block, start, sampleCount, runs * blockSize);
 
     Remember(block, reader);
     return true;

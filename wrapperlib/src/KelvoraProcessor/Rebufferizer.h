@@ -14,11 +14,17 @@ namespace WrapperLib
 // the processor whenever one is full and hands its output back one internal block later (the
 // host hears the processor N samples late). Process runs on the audio thread and allocates
 // nothing; everything else runs on the message thread while Process is kept away.
+// An internal block that lies whole inside the host block reads the host's input in place; the
+// processor's outputs are staged one internal block ahead and handed back to the host once per
+// host block, after every input sample was read (hosts may process in place).
 class Rebufferizer
 {
 public:
     static constexpr uint32_t kChannelBufferSize = 4096; // N stays below it
     static constexpr uint32_t kListCapacity = 16384;
+    // Output staging per channel: the carried internal block plus a whole host block and the
+    // internal block that ends past it. Longer host blocks are handed back segment by segment.
+    static constexpr uint32_t kStagingSize = 3 * kChannelBufferSize;
 
     Rebufferizer();
     virtual ~Rebufferizer();
@@ -50,7 +56,7 @@ private:
         std::vector<float> mSamples; // kChannelBufferSize per channel
         std::vector<float*> mPointers;
 
-        void Allocate(uint32_t count);
+        void Allocate(uint32_t count, uint32_t length = kChannelBufferSize);
         void Zero();
     };
 
@@ -61,7 +67,14 @@ private:
                      uint32_t length);
     void DeliverOutput(Processor::KelvoraProcessData& block, uint32_t hostPosition,
                        uint32_t length) const;
-    void RunInternalBlock(BlockProcessor& processor);
+    // The staged outputs [from, from + length) to the host block's start, then the last
+    // internal block run (at staging offset last) becomes the carried one.
+    void DeliverStaged(Processor::KelvoraProcessData& block, uint32_t from, uint32_t length,
+                       uint32_t last);
+    // The processor's inputs for an internal block read in place at hostPosition.
+    void PointAtHostInput(const Processor::KelvoraProcessData& block, uint32_t hostPosition);
+    // outputOffset: where in the staging buffers the processor writes this internal block.
+    void RunInternalBlock(BlockProcessor& processor, uint32_t outputOffset);
     void ForwardMidiOutput(Processor::KelvoraProcessData& block, uint32_t hostPosition) const;
     void AppendLastValues(const Processor::KelvoraProcessData& block);
     void Remember(const Processor::KelvoraProcessData& block, ParameterValueReader& reader);
@@ -71,6 +84,11 @@ private:
     SChannels mAuxInputs;
     SChannels mOutputs;
     SChannels mFeedback;
+    // The pointer tables handed to the processor for one internal block.
+    std::vector<float*> mRunInputs;
+    std::vector<float*> mRunAuxInputs;
+    std::vector<float*> mRunOutputs;
+    std::vector<float*> mRunFeedback;
     Processor::KelvoraProcessData mBlock{};
     ParameterList mParams;
     MidiList mMidi;
