@@ -47,15 +47,15 @@ bool PlugInHandler::CreateParameterPacket(const ParamDescriptor& descriptor,
                  SCALING_POSITION("CreateParameterPacket"));
         return false;
     }
-    auto found = mParamInfos.find(static_cast<uint32_t>(descriptor.mProcessorParamIndex));
-    if (found == mParamInfos.end())
+    const Processor::ProcessorParamInfo* found = FindParamInfo(descriptor.mProcessorParamIndex);
+    if (found == nullptr)
     {
         log->Log("internal", CLog::kError, SCALING_POSITION("CreateParameterPacket"),
                  "processor param id ", descriptor.mProcessorParamIndex, " (", descriptor.mName,
                  ") not found on audio engine");
         return false;
     }
-    const Processor::ProcessorParamInfo& info = found->second;
+    const Processor::ProcessorParamInfo& info = *found;
     if (info.mName[0] == '\0')
     {
         log->Log("process", CLog::kError, SCALING_POSITION("CreateParameterPacket"),
@@ -105,15 +105,15 @@ float PlugInHandler::ScaleIProcessorValueToParam(const ParamDescriptor& descript
     if (!descriptor.mHasItems)
         return value;
     CLog* log = CSingleton<CLog>::Instance();
-    auto found = mParamInfos.find(static_cast<uint32_t>(descriptor.mProcessorParamIndex));
-    if (found == mParamInfos.end())
+    const Processor::ProcessorParamInfo* found = FindParamInfo(descriptor.mProcessorParamIndex);
+    if (found == nullptr)
     {
         log->Log("internal", CLog::kError, SCALING_POSITION("ScaleIProcessorValueToParam"),
                  "processor param id ", descriptor.mProcessorParamIndex, " (", descriptor.mName,
                  ") not found on audio engine");
         return 0.0f;
     }
-    const uint32_t valuesNb = found->second.mValuesNb;
+    const uint32_t valuesNb = found->mValuesNb;
     const std::vector<int32_t>& values = descriptor.GetItemProcessorValues();
     const uint32_t itemCount = static_cast<uint32_t>(descriptor.GetItemTexts().size());
     const uint32_t valueCount = valuesNb != 0 ? valuesNb : itemCount;

@@ -9,6 +9,7 @@ namespace WrapperLib
 namespace
 {
 constexpr const char* kCategory = "process";
+constexpr uint32_t kMaxIndexedParam = 1u << 16;
 
 CLog* Logger()
 {
@@ -86,7 +87,31 @@ void PlugInHandler::ClearTables()
 {
     mParamIndices.clear();
     mParamInfos.clear();
+    mParamInfoTable.clear();
     mIsInitialized = false;
+}
+
+void PlugInHandler::IndexParamInfos()
+{
+    mParamInfoTable.clear();
+    // Indices far apart stay in the map alone: the table would be mostly empty.
+    if (mParamInfos.empty() || mParamInfos.rbegin()->first >= kMaxIndexedParam)
+        return;
+    mParamInfoTable.assign(mParamInfos.rbegin()->first + 1, nullptr);
+    for (const auto& [index, info] : mParamInfos)
+        mParamInfoTable[index] = &info;
+}
+
+const Processor::ProcessorParamInfo* PlugInHandler::FindParamInfo(int32_t index) const
+{
+    if (index < 0)
+        return nullptr;
+    const auto key = static_cast<uint32_t>(index);
+    if (key < mParamInfoTable.size() && mParamInfoTable[key] != nullptr)
+        return mParamInfoTable[key];
+    // Not in the table: absent, or entered by a start that failed half-way.
+    auto found = mParamInfos.find(key);
+    return found != mParamInfos.end() ? &found->second : nullptr;
 }
 
 bool PlugInHandler::InitProcessor(Processor::IProcessor* processor, Rebufferizer& rebufferizer,
@@ -138,6 +163,7 @@ bool PlugInHandler::InitProcessor(Processor::IProcessor* processor, Rebufferizer
                      ", idx: ", i);
     }
 
+    IndexParamInfos();
     if (parameterNumber == 0)
         log->Log(kCategory, CLog::kError,
                  "assert fail  => inProcessor.GetInfo().mParameterNumber != 0\nat file : PlugInHandler +",

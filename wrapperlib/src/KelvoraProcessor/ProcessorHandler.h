@@ -94,6 +94,10 @@ protected:
         Processor::IProcessor_V4* mVersionFour = nullptr;
     };
     const SProcessorCasts& CastsOf(Processor::IProcessor* processor);
+    // The processor's description of a parameter index, null when it has none: a table lookup
+    // on the audio thread, built from mParamInfos whenever that changes.
+    const Processor::ProcessorParamInfo* FindParamInfo(int32_t index) const;
+    void IndexParamInfos();
 
     Processor::IProcessor* mProcessor = nullptr;
     std::string mName;
@@ -106,6 +110,7 @@ protected:
     std::vector<float*> mFeedbackPointers;
     uint32_t mParamIdOffset = 0;
     SProcessorCasts mCasts[2];
+    std::vector<const Processor::ProcessorParamInfo*> mParamInfoTable;
 };
 
 // A MultiPlugInHandler when the pair holds a pre-processor factory, else a PlugInHandler.

@@ -75,8 +75,9 @@ bool Rebufferizer::Init(const Processor::ProcessorInfo& info)
     mAuxInputs.Allocate(info.mAuxInputNumber);
     mOutputs.Allocate(info.mOutputNumber, kStagingSize);
     mFeedback.Allocate(info.mFeedbackNumber, kStagingSize);
-    mRunInputs.assign(info.mInputNumber, nullptr);
-    mRunAuxInputs.assign(info.mAuxInputNumber, nullptr);
+    // Channels beyond the host's keep the rebufferizer's own buffers.
+    mRunInputs = mInputs.mPointers;
+    mRunAuxInputs = mAuxInputs.mPointers;
     mRunOutputs.assign(info.mOutputNumber, nullptr);
     mRunFeedback.assign(info.mFeedbackNumber, nullptr);
 
@@ -259,34 +260,41 @@ void Rebufferizer::DeliverStaged(KelvoraProcessData& block, uint32_t from, uint3
             std::memcpy(channel, channel + last, size * sizeof(float));
 }
 
+namespace
+{
+// A channel the host left out keeps the rebufferizer's own buffer, as when copying.
+void PointAt(float** table, float* const* own, float* const* host, int32_t count, uint32_t position)
+{
+    for (int32_t channel = 0; channel < count; ++channel)
+        table[channel] = host != nullptr && host[channel] != nullptr ? host[channel] + position : own[channel];
+}
+
+void Offset(float** table, float* const* own, size_t count, uint32_t offset)
+{
+    for (size_t channel = 0; channel < count; ++channel)
+        table[channel] = own[channel] + offset;
+}
+} // namespace
+
 void Rebufferizer::PointAtHostInput(const KelvoraProcessData& block, uint32_t hostPosition)
 {
-    auto point = [hostPosition](std::vector<float*>& table, const std::vector<float*>& own,
-                                float* const* host, int32_t count) {
-        // A channel the host left out keeps the rebufferizer's own buffer, as when copying.
-        for (size_t channel = 0; channel < table.size(); ++channel)
-            table[channel] = host != nullptr && static_cast<int32_t>(channel) < count &&
-                                     host[channel] != nullptr
-                                 ? host[channel] + hostPosition
-                                 : own[channel];
-    };
-    point(mRunInputs, mInputs.mPointers, block.mInputs, block.mInputNumber);
     if (mBlock.mInputNumber > 0)
-        mBlock.mInputs = mRunInputs.data();
-    if (mInfo.mVersion >= 4)
     {
-        point(mRunAuxInputs, mAuxInputs.mPointers, block.mAuxInputs, block.mAuxInputNumber);
-        if (mBlock.mAuxInputNumber > 0)
-            mBlock.mAuxInputs = mRunAuxInputs.data();
+        PointAt(mRunInputs.data(), mInputs.mPointers.data(), block.mInputs, mBlock.mInputNumber, hostPosition);
+        mBlock.mInputs = mRunInputs.data();
+    }
+    if (mBlock.mAuxInputNumber > 0)
+    {
+        PointAt(mRunAuxInputs.data(), mAuxInputs.mPointers.data(), block.mAuxInputs, mBlock.mAuxInputNumber,
+                hostPosition);
+        mBlock.mAuxInputs = mRunAuxInputs.data();
     }
 }
 
 void Rebufferizer::RunInternalBlock(BlockProcessor& processor, uint32_t outputOffset)
 {
-    for (size_t channel = 0; channel < mRunOutputs.size(); ++channel)
-        mRunOutputs[channel] = mOutputs.mPointers[channel] + outputOffset;
-    for (size_t channel = 0; channel < mRunFeedback.size(); ++channel)
-        mRunFeedback[channel] = mFeedback.mPointers[channel] + outputOffset;
+    Offset(mRunOutputs.data(), mOutputs.mPointers.data(), mRunOutputs.size(), outputOffset);
+    Offset(mRunFeedback.data(), mFeedback.mPointers.data(), mRunFeedback.size(), outputOffset);
     mBlock.mOutputs = mRunOutputs.data();
     mBlock.mFeedbackStreams = mRunFeedback.data();
     if (mInfo.mVersion >= 3)
