@@ -168,12 +168,12 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data
             // A note or sound reset is a trigger: it always rises and falls within the point.
             if (collect)
                 mMappablePoints.push_back(SMappablePoint{1.0f, offset});
-            AddParameterPacketOnAudioEngineQueue(block, slots, effectiveId, offset, false, 1.0f);
+            AddParameterPacket(block, slots, effectiveId, &descriptor, offset, false, 1.0f);
             v = 0.0f;
         }
         if (collect)
             mMappablePoints.push_back(SMappablePoint{v, offset});
-        AddParameterPacketOnAudioEngineQueue(block, slots, effectiveId, offset, false, v);
+        AddParameterPacket(block, slots, effectiveId, &descriptor, offset, false, v);
     }
 
     // Linked parameters reach the processor one block later.
@@ -190,16 +190,24 @@ void ProcessDataManager::AddParameterPacketOnAudioEngineQueue(Processor::Kelvora
                                                               IProcessorSlots& slots, uint32_t paramId,
                                                               int32_t sampleOffset, bool deferred, float value)
 {
+    AddParameterPacket(block, slots, paramId, nullptr, sampleOffset, deferred, value);
+}
+
+void ProcessDataManager::AddParameterPacket(Processor::KelvoraProcessData& block, IProcessorSlots& slots,
+                                            uint32_t paramId, const ParamDescriptor* known, int32_t sampleOffset,
+                                            bool deferred, float value)
+{
     if (mController == nullptr)
         return;
-    CLog* log = CSingleton<CLog>::Instance();
     // One hop to the inverse partner at most: two partners that both stay away from the
     // processor would otherwise send this thread round in circles.
     for (int hop = 0; hop < 2; ++hop)
     {
         if (float* cached = FindCachedValue(paramId))
             *cached = value;
-        const ParamDescriptor& descriptor = mController->GetDescriptorFromParamId(paramId);
+        // The caller's descriptor is the first parameter's: not looked up twice.
+        const ParamDescriptor& descriptor =
+            hop == 0 && known != nullptr ? *known : mController->GetDescriptorFromParamId(paramId);
         IProcessMapping* mapping = mController->GetProcessMapping();
         uint32_t counterpart = 0;
         if (descriptor.mMappable && descriptor.mNbMapping == 1 && mapping != nullptr &&
@@ -218,7 +226,7 @@ void ProcessDataManager::AddParameterPacketOnAudioEngineQueue(Processor::Kelvora
 
         if (block.mParamPacketNumber >= kParamPacketCapacity)
         {
-            log->Log("process", CLog::kError, PROCESS_DATA_POSITION(kAddOperation),
+            CSingleton<CLog>::Instance()->Log("process", CLog::kError, PROCESS_DATA_POSITION(kAddOperation),
                      "too many param messages in input, overflow, param ", descriptor.mName, " ignored");
             return;
         }
@@ -229,7 +237,7 @@ void ProcessDataManager::AddParameterPacketOnAudioEngineQueue(Processor::Kelvora
             handler = GetHandler(paramSlot, slots);
         if (handler == nullptr || !handler->CreateParameterPacket(descriptor, packet, value))
         {
-            log->Log("parameters", CLog::kError, PROCESS_DATA_POSITION(kAddOperation),
+            CSingleton<CLog>::Instance()->Log("parameters", CLog::kError, PROCESS_DATA_POSITION(kAddOperation),
                      "Failed to CreateParameterPacket for param : ", descriptor.mName);
             return;
         }

@@ -180,6 +180,9 @@ private:
                             IProcessorSlots& slots);
 
     // Block set-up helpers.
+    // As AddParameterPacketOnAudioEngineQueue; known: paramId's descriptor when the caller has it.
+    void AddParameterPacket(Processor::KelvoraProcessData& block, IProcessorSlots& slots, uint32_t paramId,
+                            const ParamDescriptor* known, int32_t sampleOffset, bool deferred, float value);
     void TakeQueuedInput(Processor::KelvoraProcessData& block, uint32_t slot);
     void ProcessHostParameterChanges(Steinberg::Vst::ProcessData& data, Processor::KelvoraProcessData& block,
                                      uint32_t slot, IProcessorSlots& slots);
