@@ -136,6 +136,10 @@ public:
                               int32_t base);
     // Message thread, every 20 ms: applies what the processors produced.
     void timerCallback() override;
+    // Message thread: what the host played and the drain has not applied yet becomes the
+    // parameters' value now (before a state is taken: the drain's timer may not run at all
+    // where the host pumps no message loop of the plug-in's).
+    void TakeOverHostPlayedValues() { DrainHostPlayedValues(); }
 
     // Empties every ring of the slot, freeing queued data. Only while the slot is locked
     // against processing (or processing has stopped).

@@ -3,6 +3,8 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
 #include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
@@ -141,6 +143,9 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
             Logger().Log("state", CLog::kError, LOG_SOURCE, " [ getState ] ", "no stream to write the state to");
             return kResultFalse;
         }
+        // What the host played last is what it saves.
+        if (mProcessDataManager != nullptr && IsOnMessageThread())
+            mProcessDataManager->TakeOverHostPlayedValues();
         const JuceKelvoraLib::PresetData record = CaptureHostState();
         const std::string bytes = ToArchiveText(record);
         // A host that keeps a truncated state would lose the sound on reload: say so.

@@ -1,0 +1,253 @@
+// What a host saves is what it played: the built bundle in JUCE's VST3 host, a parameter changed
+// only through the audio processor's parameter changes (as hosts do that tell the controller
+// late or never), then the state JUCE's host takes after its message thread ran.
+
+#include "MessagePump.h"
+#include "PluginLoader.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
+#include <pluginterfaces/vst/ivstprocesscontext.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace Steinberg;
+
+constexpr double kSampleRate = 48000.0;
+constexpr int kBlockSize = 512;
+
+// One point of one parameter: all a host block needs here.
+class SinglePointQueue : public Vst::IParamValueQueue
+{
+public:
+    SinglePointQueue(Vst::ParamID id, Vst::ParamValue value) : mId(id), mValue(value) {}
+    Vst::ParamID PLUGIN_API getParameterId() override { return mId; }
+    int32 PLUGIN_API getPointCount() override { return 1; }
+    tresult PLUGIN_API getPoint(int32 index, int32& sampleOffset, Vst::ParamValue& value) override
+    {
+        if (index != 0)
+            return kResultFalse;
+        sampleOffset = 0;
+        value = mValue;
+        return kResultOk;
+    }
+    tresult PLUGIN_API addPoint(int32, Vst::ParamValue, int32&) override { return kResultFalse; }
+    tresult PLUGIN_API queryInterface(const TUID, void** object) override
+    {
+        *object = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    Vst::ParamID mId;
+    Vst::ParamValue mValue;
+};
+
+class OneQueueChanges : public Vst::IParameterChanges
+{
+public:
+    explicit OneQueueChanges(SinglePointQueue& queue) : mQueue(queue) {}
+    int32 PLUGIN_API getParameterCount() override { return 1; }
+    Vst::IParamValueQueue* PLUGIN_API getParameterData(int32 index) override { return index == 0 ? &mQueue : nullptr; }
+    Vst::IParamValueQueue* PLUGIN_API addParameterData(const Vst::ParamID&, int32&) override { return nullptr; }
+    tresult PLUGIN_API queryInterface(const TUID, void** object) override
+    {
+        *object = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    SinglePointQueue& mQueue;
+};
+
+// The plug-in's component as JUCE's host holds it.
+struct ComponentOf : juce::ExtensionsVisitor
+{
+    void visitVST3Client(const VST3Client& client) override { mComponent = client.getIComponentPtr(); }
+    Vst::IComponent* mComponent = nullptr;
+};
+
+// A continuous automatable host parameter of the instrument's own (no bypass, no MIDI controller
+// helper): the kind a host automates.
+juce::HostedAudioProcessorParameter* OrdinaryParameter(juce::AudioPluginInstance& plugin)
+{
+    const juce::AudioProcessorParameter* bypass = plugin.getBypassParameter();
+    for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
+        if (parameter != bypass && parameter->isAutomatable() && !parameter->isMetaParameter() &&
+            !parameter->isDiscrete() && !parameter->getName(64).startsWith("MIDI CC") &&
+            parameter->getNumSteps() == juce::AudioProcessor::getDefaultNumParameterSteps())
+            return dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter);
+    return nullptr;
+}
+
+class HostStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The plug-in's user folders inside the test's own folder.
+        mHome = std::filesystem::temp_directory_path() /
+                ("vexo-host-state-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(mHome / ".local/share");
+        std::filesystem::create_directories(mHome / ".config");
+        setenv("HOME", mHome.c_str(), 1);
+        setenv("XDG_DATA_HOME", (mHome / ".local/share").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (mHome / ".config").c_str(), 1);
+        mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+
+    void TearDown() override
+    {
+        for (auto& plugin : mPlugins)
+            plugin->releaseResources();
+        DemoHost::DeliverPendingMessages();
+        mPlugins.clear();
+        DemoHost::DeliverPendingMessages();
+        mJuce.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(mHome, ignored);
+    }
+
+    juce::AudioPluginInstance* Load()
+    {
+        juce::PluginDescription description;
+        juce::String error;
+        auto plugin = DemoHost::LoadVst3Plugin(juce::File(VEXO_BUNDLE_DIR), kSampleRate, kBlockSize, description, error);
+        EXPECT_NE(plugin, nullptr) << error;
+        if (plugin == nullptr)
+            return nullptr;
+        plugin->enableAllBuses();
+        plugin->prepareToPlay(kSampleRate, kBlockSize);
+        DemoHost::DeliverPendingMessages();
+        mPlugins.push_back(std::move(plugin));
+        return mPlugins.back().get();
+    }
+
+    // One block through the plug-in's own audio processor, its only parameter change (id, value).
+    static bool ProcessWithChange(juce::AudioPluginInstance& plugin, Vst::ParamID id, double value)
+    {
+        ComponentOf visitor;
+        plugin.getExtensions(visitor);
+        if (visitor.mComponent == nullptr)
+            return false;
+        Vst::IAudioProcessor* processor = nullptr;
+        if (visitor.mComponent->queryInterface(Vst::IAudioProcessor::iid, reinterpret_cast<void**>(&processor)) !=
+                kResultOk ||
+            processor == nullptr)
+            return false;
+
+        std::vector<float> channels[4];
+        float* pointers[4];
+        for (int channel = 0; channel < 4; ++channel)
+        {
+            channels[channel].assign(kBlockSize, 0.0f);
+            pointers[channel] = channels[channel].data();
+        }
+        Vst::AudioBusBuffers input{};
+        input.numChannels = 2;
+        input.channelBuffers32 = pointers;
+        Vst::AudioBusBuffers output{};
+        output.numChannels = 2;
+        output.channelBuffers32 = pointers + 2;
+        Vst::ProcessContext context{};
+        context.sampleRate = kSampleRate;
+        context.tempo = 120.0;
+        context.state = Vst::ProcessContext::kTempoValid;
+        SinglePointQueue queue(id, value);
+        OneQueueChanges changes(queue);
+
+        Vst::ProcessData data;
+        data.processMode = Vst::kRealtime;
+        data.symbolicSampleSize = Vst::kSample32;
+        data.numSamples = kBlockSize;
+        data.numInputs = 1;
+        data.numOutputs = 1;
+        data.inputs = &input;
+        data.outputs = &output;
+        data.inputParameterChanges = &changes;
+        data.processContext = &context;
+        const bool processed = processor->process(data) == kResultOk;
+        processor->release();
+        return processed;
+    }
+
+    std::filesystem::path mHome;
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuce;
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> mPlugins;
+};
+
+TEST_F(HostStateTest, ChangeGivenOnlyThroughProcessIsInTheStateTheHostSavesAndRestores)
+{
+    juce::AudioPluginInstance* played = Load();
+    ASSERT_NE(played, nullptr);
+    juce::HostedAudioProcessorParameter* parameter = OrdinaryParameter(*played);
+    ASSERT_NE(parameter, nullptr);
+    const int index = parameter->getParameterIndex();
+    const float before = parameter->getValue();
+    const float target = before > 0.5f ? 0.2f : 0.8f;
+    const auto id = static_cast<Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+
+    ASSERT_TRUE(ProcessWithChange(*played, id, target));
+
+    // JUCE's host never hears of the change (nor does it pump the plug-in's own message loop):
+    // the state it takes must hold what the plug-in played.
+    DemoHost::DeliverPendingMessages();
+    juce::MemoryBlock state;
+    played->getStateInformation(state);
+    juce::AudioPluginInstance* restored = Load();
+    ASSERT_NE(restored, nullptr);
+    restored->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    DemoHost::DeliverPendingMessages();
+    const float heard = restored->getParameters()[index]->getValue();
+    EXPECT_NEAR(heard, target, 1e-3f) << parameter->getName(64) << " was " << before;
+}
+
+// A value set the way hosts set it, saved by JUCE's host and given to a new instance, is back.
+TEST_F(HostStateTest, ValuesSetByTheHostComeBackInANewInstance)
+{
+    juce::AudioPluginInstance* saved = Load();
+    ASSERT_NE(saved, nullptr);
+    juce::HostedAudioProcessorParameter* ordinary = OrdinaryParameter(*saved);
+    ASSERT_NE(ordinary, nullptr);
+    const juce::String names[] = {"Input Level", ordinary->getName(64)};
+    std::vector<std::pair<int, float>> set;
+    for (const juce::String& name : names)
+    {
+        juce::AudioProcessorParameter* found = nullptr;
+        for (juce::AudioProcessorParameter* parameter : saved->getParameters())
+            if (parameter->getName(64) == name)
+                found = parameter;
+        ASSERT_NE(found, nullptr) << name;
+        const float target = found->getValue() > 0.5f ? 0.25f : 0.75f;
+        found->setValue(target);
+        set.emplace_back(found->getParameterIndex(), target);
+    }
+    DemoHost::DeliverPendingMessages();
+    juce::MemoryBlock state;
+    saved->getStateInformation(state);
+
+    juce::AudioPluginInstance* restored = Load();
+    ASSERT_NE(restored, nullptr);
+    restored->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    DemoHost::DeliverPendingMessages();
+    for (const auto& [index, target] : set)
+        EXPECT_NEAR(restored->getParameters()[index]->getValue(), target, 1e-3f)
+            << restored->getParameters()[index]->getName(64);
+}
+} // namespace
