@@ -3,6 +3,7 @@
 
 #include "BlockPlayer.h"
 #include "HostSession.h"
+#include "LoadTiming.h"
 #include "TempInstallation.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace HostCompare
@@ -169,12 +171,34 @@ void Describe(const char* who, SLoadedPlugin& plugin)
                 instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels(), instance.getBusCount(true),
                 instance.getBusCount(false), instance.acceptsMidi() ? "yes" : "no");
 }
+
+
+void ReportLoads(const std::filesystem::path& ours, const std::filesystem::path& juceWrapper)
+{
+    // Each in processes of its own (the first instance must be the first), the JUCE plug-in with
+    // as many host parameters as ours (the session set its count in the environment).
+    constexpr int kRuns = 3;
+    const SLoadTimes oursLoad = MeasureLoadsInChildren(ours, kRuns);
+    const SLoadTimes juceLoad = MeasureLoadsInChildren(juceWrapper, kRuns);
+    if (!oursLoad.mError.empty() || !juceLoad.mError.empty())
+    {
+        std::printf("load timing: %s%s\n", oursLoad.mError.c_str(), juceLoad.mError.c_str());
+        return;
+    }
+    std::printf("load (createInstanceFromDescription + prepareToPlay, medians of %d processes): first instance ours "
+                "%.1f ms, juce %.1f ms, ratio %.2f; second instance ours %.1f ms (%.2f of our first), juce %.1f ms\n",
+                kRuns, oursLoad.mFirstMs, juceLoad.mFirstMs, oursLoad.mFirstMs / juceLoad.mFirstMs, oursLoad.mSecondMs,
+                oursLoad.mSecondMs / oursLoad.mFirstMs, juceLoad.mSecondMs);
+}
 } // namespace
 } // namespace HostCompare
 
 int main(int argc, char** argv)
 {
     using namespace HostCompare;
+    if (argc == 2 && std::string(argv[1]).rfind(kLoadTimingOption, 0) == 0)
+        return RunLoadTimingChild(std::string(argv[1]).substr(std::string(kLoadTimingOption).size()), kSampleRate,
+                                  kBlockSize);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -196,6 +220,7 @@ int main(int argc, char** argv)
     gSession = session.get();
     Describe("ours", session->Ours());
     Describe("juce", session->JuceWrapper());
+    ReportLoads(installation.Bundle(), session->JuceWrapper().mDescription.fileOrIdentifier.toStdString());
     uint64_t probe = 0;
     if (!ReadThreadInstructions(probe))
         std::printf("instruction counts: this machine offers no hardware instruction counter; run the benchmark "

@@ -5,6 +5,9 @@ This machine may offer no hardware instruction counter; callgrind's counts do no
 machine's load either. Runs plugin_layer_vs_juce_bench once per case under callgrind, collecting
 only inside the benchmark function, and divides each plug-in's inclusive `process` cost by its
 calls. Usage: callgrind_counts.py <benchmark executable> [case ...] (cases default to 0 11 64).
+The case "load" counts instead the instructions of making a first and a further instance
+(createInstanceFromDescription and prepareToPlay) of each plug-in, in the benchmark's load-timing
+children (processes of their own, so that the first instance is the first).
 """
 import os
 import re
@@ -70,12 +73,53 @@ def measure(bench, case, folder):
     return totals, processors
 
 
+def load_counts(bench, folder):
+    """Mean instructions per phase and plug-in over the load-timing children's dumps."""
+    pattern = os.path.join(folder, "load.%p")
+    subprocess.run(["valgrind", "--tool=callgrind", "--trace-children=yes",
+                    "--callgrind-out-file=" + pattern, bench, "--benchmark_filter=^$"],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    sums = {}
+    for name in os.listdir(folder):
+        if not name.startswith("load."):
+            continue
+        who = phase = None
+        total = 0
+        with open(os.path.join(folder, name), errors="replace") as dump:
+            for line in dump:
+                if line.startswith("cmd:"):
+                    if "--load-timing=" not in line:
+                        break
+                    who = "juce" if "Bench Juce Wrapper" in line else "ours"
+                elif line.startswith("desc: Trigger: Client Request: "):
+                    phase = line.split(": ")[-1].strip()
+                elif line.startswith("totals:") or line.startswith("summary:"):
+                    total = int(line.split()[1])
+        if who and phase:
+            entry = sums.setdefault((who, phase), [0, 0])
+            entry[0] += total
+            entry[1] += 1
+    return {key: cost / count for key, (cost, count) in sums.items()}
+
+
 def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
     bench = sys.argv[1]
     cases = sys.argv[2:] or ["0", "11", "64"]
+    if cases == ["load"]:
+        with tempfile.TemporaryDirectory() as folder:
+            counts = load_counts(bench, folder)
+        print("instructions to make an instance (createInstanceFromDescription + prepareToPlay)")
+        print("%-12s %14s %14s %7s" % ("instance", "ours", "juce", "ratio"))
+        for phase, label in (("load-first", "first"), ("load-second", "further")):
+            ours = counts.get(("ours", phase), float("nan"))
+            juce = counts.get(("juce", phase), float("nan"))
+            print("%-12s %14.0f %14.0f %7.3f" % (label, ours, juce, ours / juce))
+        print("further / first, ours: %.3f" % (counts.get(("ours", "load-second"), float("nan")) /
+                                                counts.get(("ours", "load-first"), float("nan"))))
+        return 0
     with tempfile.TemporaryDirectory() as folder:
         print("instructions per 512-sample block inside process (the layer: without the processor's own share)")
         print("%-10s %10s %10s %7s %12s %12s %7s" % ("automated", "ours", "juce", "ratio", "ours_layer",

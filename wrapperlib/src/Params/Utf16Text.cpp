@@ -11,9 +11,20 @@ namespace WrapperLib
 void CopyUtf8ToHostText(const std::string& text, char16_t* out)
 {
     std::fill(out, out + kHostTextUnits, u'\0');
+    // ASCII, every parameter name and unit of a description as a rule, is one unit per byte: a
+    // plug-in with thousands of parameters writes these texts thousands of times as it loads.
+    const size_t prefix = std::min(text.size(), kHostTextUnits - 1);
+    if (std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(prefix),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    {
+        std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(prefix), out);
+        return;
+    }
     std::string valid;
+    valid.reserve(text.size());
     utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
     std::vector<char16_t> units;
+    units.reserve(valid.size());
     utf8::utf8to16(valid.begin(), valid.end(), std::back_inserter(units));
     size_t count = std::min(units.size(), kHostTextUnits - 1);
     // A high surrogate without its partner would leave a broken character at the cut.
