@@ -101,6 +101,8 @@ public:
     juce::GlyphArrangement LayoutMultilineText(const std::string& text, int x, int y, int width, int height,
                                                bool useEllipses, float& verticalOffset) const;
     juce::Rectangle<float> GetTextBounds(bool useEllipses) const;
+    // How many layouts the last fitted paint needed (for measurements).
+    int GetFittedLayoutCount() const { return mFittedLayouts; }
 
     // Pixels in the parent; raises CException while the parent size is unknown.
     void SetRelBounds(int x, int y, int width, int height);
@@ -243,5 +245,6 @@ protected:
     // The relative width the stored corner size and dash length are fractions of; an empty
     // placement leaves it, so the next real width rescales from the last real one.
     float mSizesRelWidth = 1;
+    mutable int mFittedLayouts = 0;
 };
 } // namespace JuceKelvoraLib

@@ -159,7 +159,9 @@ void KDrawable::PaintFittedText(juce::Graphics& graphics, const juce::String& te
     auto heightAt = [start](int k) {
         return k == 0 ? start : juce::jlimit(0.1f, 10000.0f, start - kFittedStep * static_cast<float>(k));
     };
+    mFittedLayouts = 0;
     auto layout = [&](int k) {
+        ++mFittedLayouts;
         return Fitted(font.withHeight(heightAt(k)), text, area, mJustification, mFittedMaxLines,
                       mFittedHorizontalSqueeze);
     };
