@@ -23,13 +23,6 @@ constexpr int kLineSkinName = 97;
 constexpr int kLineInvalidNode = 102;
 
 constexpr juce::juce_wchar kCloseMark = 0xE905;
-
-juce::Colour Darkened(juce::Colour colour, float factor)
-{
-    return juce::Colour(static_cast<juce::uint8>(static_cast<float>(colour.getRed()) * factor),
-                        static_cast<juce::uint8>(static_cast<float>(colour.getGreen()) * factor),
-                        static_cast<juce::uint8>(static_cast<float>(colour.getBlue()) * factor), colour.getAlpha());
-}
 } // namespace
 
 KLookAndFeel::KLookAndFeel()
@@ -57,8 +50,9 @@ KLookAndFeel::KLookAndFeel()
             glyph.setText(mark);
         glyph.setColour(juce::Colours::white);
     }
-    mCloseGlyphs[1].setColour(Darkened(mCloseGlyphs[0].getColour(), 0.7692308f));
-    mCloseGlyphs[2].setColour(Darkened(mCloseGlyphs[0].getColour(), 0.625f));
+    const juce::Colour normal = mCloseGlyphs[0].getColour();
+    mCloseGlyphs[1].setColour(KColour::ScaledRgb(normal, 0.7692308f, normal.getAlpha()));
+    mCloseGlyphs[2].setColour(KColour::ScaledRgb(normal, 0.625f, normal.getAlpha()));
 }
 
 KLookAndFeel::~KLookAndFeel()

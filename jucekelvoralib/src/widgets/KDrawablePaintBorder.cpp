@@ -1,6 +1,7 @@
 // Painting the drawable's border (solid or dashed) and its inner shadow.
 #include "jucekelvoralib/src/widgets/KDrawable.h"
 
+#include "jucekelvoralib/src/KColour.h"
 #include "jucekelvoralib/src/widgets/PaintLayers.h"
 
 #include <algorithm>
@@ -13,13 +14,6 @@ namespace
 // Beyond this many dashes along the path the border is stroked solid: a dash of a fraction
 // of a pixel would otherwise make millions of them in one paint.
 constexpr float kMaxDashes = 10000.0f;
-
-juce::Colour Scaled(juce::Colour colour, float factor, juce::uint8 alpha)
-{
-    return juce::Colour(static_cast<juce::uint8>(static_cast<float>(colour.getRed()) * factor),
-                        static_cast<juce::uint8>(static_cast<float>(colour.getGreen()) * factor),
-                        static_cast<juce::uint8>(static_cast<float>(colour.getBlue()) * factor), alpha);
-}
 } // namespace
 
 void KDrawable::PaintBorderOnly(juce::Graphics& graphics)
@@ -68,7 +62,7 @@ void KDrawable::PaintBorder(juce::Graphics& graphics, juce::Colour colour, juce:
             {
                 case kShadowDownPos: DrawInnerShadow(graphics, path, juce::Colour(0x4C000000u), radius, t); break;
                 case kShadowBacklight:
-                    DrawInnerShadow(graphics, path, Scaled(mBgColour, 0.8f, 0x4C), radius, t);
+                    DrawInnerShadow(graphics, path, KColour::ScaledRgb(mBgColour, 0.8f, 0x4C), radius, t);
                     break;
                 case kShadowLinearBacklight: PaintLinearBacklight(graphics, radius, bounds); break;
                 default: break;
@@ -115,7 +109,7 @@ void KDrawable::DrawInnerShadow(juce::Graphics& graphics, const juce::Path& path
 
 void KDrawable::PaintLinearBacklight(juce::Graphics& graphics, float r, juce::Rectangle<float> bounds) const
 {
-    const juce::Colour c = Scaled(mBgColour, 0.6666667f, 0x66);
+    const juce::Colour c = KColour::ScaledRgb(mBgColour, 0.6666667f, 0x66);
     const juce::Colour c0 = c.withAlpha(static_cast<juce::uint8>(0));
     const float x = bounds.getX();
     const float y = bounds.getY();

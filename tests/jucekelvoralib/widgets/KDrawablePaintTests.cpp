@@ -110,13 +110,20 @@ TEST_F(KDrawablePaintTest, AShapeOpenAtTheBottomHasRoundedTopsAndNoBottomLine)
     EXPECT_EQ(image.getPixelAt(0, 60).getARGB(), 0xFF00FF00u);
 }
 
-TEST_F(KDrawablePaintTest, ADashOfZeroIsSolid)
+// A dash of 0 is solid (the toolkit's dasher would never return); so is one so small that the
+// path would be cut into millions of dashes.
+TEST_F(KDrawablePaintTest, ADashOfZeroOrOfAFractionOfAPixelIsSolid)
 {
-    Probe& d = Make("<drawable bg-color=\"0xFF0000FF\" border-color=\"0xFF00FF00\" border-thickness=\"2\" "
-                    "border-dash-length=\"0\"/>");
-    const juce::Image image = PaintAll(d);
-    for (int x = 2; x < 198; ++x)
-        ASSERT_EQ(image.getPixelAt(x, 0).getARGB(), 0xFF00FF00u) << x;
+    for (const char* dash : {"0", "0.00001"})
+    {
+        SCOPED_TRACE(dash);
+        Probe& d = Make(std::string("<drawable bg-color=\"0xFF0000FF\" border-color=\"0xFF00FF00\" "
+                                    "border-thickness=\"2\" border-dash-length=\"") +
+                        dash + "\"/>");
+        const juce::Image image = PaintAll(d);
+        for (int x = 2; x < 198; ++x)
+            ASSERT_EQ(image.getPixelAt(x, 0).getARGB(), 0xFF00FF00u) << x;
+    }
 }
 
 // Runs of border and of background along the middle of the top edge, the outer ones left out.
@@ -149,15 +156,6 @@ TEST_F(KDrawablePaintTest, DashesAndGapsAreEqualWithinTheThickness)
         else
             EXPECT_NEAR(length, 8, 1);
     }
-}
-
-TEST_F(KDrawablePaintTest, ADashOfAFractionOfAPixelIsStrokedSolid)
-{
-    Probe& d = Make("<drawable bg-color=\"0xFF0000FF\" border-color=\"0xFF00FF00\" border-thickness=\"2\" "
-                    "border-dash-length=\"0.00001\"/>");
-    const juce::Image image = PaintAll(d);
-    for (int x = 2; x < 198; ++x)
-        ASSERT_EQ(image.getPixelAt(x, 0).getARGB(), 0xFF00FF00u) << x;
 }
 
 TEST_F(KDrawablePaintTest, AGradientRunsFromTheBottomEdgeAndTurnsOverWhenHovered)
