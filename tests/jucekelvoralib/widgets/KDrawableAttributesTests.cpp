@@ -55,7 +55,9 @@ TEST_F(KDrawableAttributesTest, Justification)
         const std::string error = ReadFresh(std::string("<drawable text-justify=\"") + row.mValue + "\"/>");
         EXPECT_EQ(MessageOf(error), row.mError);
         if (row.mFlags >= 0)
+        {
             EXPECT_EQ(Last().mJustification, row.mFlags);
+        }
     }
 }
 
@@ -82,7 +84,9 @@ TEST_F(KDrawableAttributesTest, RoundedCornersAndTheirSize)
         SCOPED_TRACE(row.mXml);
         EXPECT_EQ(MessageOf(ReadFresh(row.mXml)), row.mError);
         if (row.mFlags >= 0)
+        {
             EXPECT_EQ(Last().mRoundedCorners, static_cast<uint32_t>(row.mFlags));
+        }
     }
     EXPECT_FLOAT_EQ(Last().GetRoundedCornersSize(), 20.0f);
     EXPECT_FLOAT_EQ(Last().mRoundedCornersSize, 0.1f);
