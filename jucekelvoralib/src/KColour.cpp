@@ -180,4 +180,11 @@ juce::Colour KColour::ParseHexARGB(const std::string& text)
 {
     return juce::Colour(static_cast<uint32_t>(std::stoul(text, nullptr, 16)));
 }
+juce::Colour KColour::ScaledRgb(const juce::Colour& colour, float factor, juce::uint8 alpha)
+{
+    auto scale = [factor](juce::uint8 channel) {
+        return static_cast<juce::uint8>(static_cast<float>(channel) * factor);
+    };
+    return juce::Colour(scale(colour.getRed()), scale(colour.getGreen()), scale(colour.getBlue()), alpha);
+}
 } // namespace JuceKelvoraLib

@@ -49,6 +49,8 @@ public:
     // A toolkit colour name, "white", or 6 / 8 hexadecimal digits with an optional 0x.
     static juce::Colour ParseColourValue(const std::string& text);
     static juce::Colour ParseHexARGB(const std::string& text);
+    // Red, green and blue each multiplied by the factor and truncated, with the given alpha.
+    static juce::Colour ScaledRgb(const juce::Colour& colour, float factor, juce::uint8 alpha);
 
 private:
     KColour();

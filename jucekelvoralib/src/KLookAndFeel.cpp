@@ -1,22 +1,59 @@
+// The look and feel's life, its configuration from the layout, its fonts and glows.
 #include "jucekelvoralib/src/KLookAndFeel.h"
 
+#include "jucekelvoralib/src/ClassicAtof.h"
+#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
-#include "basictools/Resources.h"
-
-#include <fstream>
-#include <vector>
 
 namespace JuceKelvoraLib
 {
 namespace
 {
-constexpr int kLineNotInFolder = 122;
-constexpr int kLineCannotOpen = 128;
+// The locations its layout errors name.
+const char* const kUnit = "KLookAndFeel.cpp";
+constexpr int kLineColourName = 83;
+constexpr int kLineColourValue = 84;
+constexpr int kLineConstantName = 88;
+constexpr int kLineConstantValue = 89;
+constexpr int kLineConstantUnknown = 92;
+constexpr int kLineSkinName = 97;
+constexpr int kLineInvalidNode = 102;
+
+constexpr juce::juce_wchar kCloseMark = 0xE905;
 } // namespace
+
+KLookAndFeel::KLookAndFeel()
+{
+    // No native alert windows exist for the toolkit on Linux: alerts are drawn by drawAlertBox.
+    setUsingNativeAlertWindows(true);
+    mPopupMenuFont = juce::Font();
+    SetColours();
+    for (const auto& [name, value] : {std::pair<const char*, float>{"combo-roundedcorner", 5.0f},
+                                      {"combo-two-triangles", 0.0f},
+                                      {"combo-txt-padding", 2.0f},
+                                      {"scrollbar-roundedcorner", 0.0f},
+                                      {"scrollbar-thumbindent", 2.0f},
+                                      {"popupmenu-item-height", 32.0f}})
+        mAttributes.emplace(name, value);
+
+    const juce::Font face = GetDefaultFont();
+    for (juce::DrawableText& glyph : mCloseGlyphs)
+    {
+        glyph.setFont(face, true);
+        glyph.setBoundingBox(juce::Parallelogram<float>(juce::Rectangle<float>(0, 0, 60, 60)));
+        glyph.setFontHeight(60.0f);
+        const juce::String mark = juce::String::charToString(kCloseMark);
+        if (glyph.getText() != mark)
+            glyph.setText(mark);
+        glyph.setColour(juce::Colours::white);
+    }
+    const juce::Colour normal = mCloseGlyphs[0].getColour();
+    mCloseGlyphs[1].setColour(KColour::ScaledRgb(normal, 0.7692308f, normal.getAlpha()));
+    mCloseGlyphs[2].setColour(KColour::ScaledRgb(normal, 0.625f, normal.getAlpha()));
+}
 
 KLookAndFeel::~KLookAndFeel()
 {
@@ -24,63 +61,155 @@ KLookAndFeel::~KLookAndFeel()
     KFont::DeleteInstance();
 }
 
-KFont::KFont() : mSystemTypefaces(juce::Font::findAllTypefaceNames())
+bool KLookAndFeel::InitFromXML(const XmlTools::Node* node, const DeclarativeUI::SShared& shared)
 {
-    mSystemTypefaces.add(juce::Font::getDefaultSansSerifFontName());
-    mSystemTypefaces.add(juce::Font::getDefaultSerifFontName());
-    mSystemTypefaces.add(juce::Font::getDefaultMonospacedFontName());
-}
-
-KFont::~KFont() = default;
-
-juce::Font KFont::GetFont(const std::string& name)
-{
-    if (const auto found = mFonts.find(name); found != mFonts.end())
-        return found->second;
-
-    const juce::String typefaceName = juce::String::fromUTF8(name.c_str());
-    juce::Font font;
-    if (mSystemTypefaces.contains(typefaceName, false))
+    if (node != nullptr)
     {
-        font.setTypefaceName(typefaceName);
+        for (const XmlTools::Node* child = node->first_node(); child != nullptr; child = child->next_sibling())
+        {
+            if (child->type() != rapidxml::node_element)
+                continue;
+            const std::string element(child->name(), child->name_size());
+            if (element == "user_togglebutton")
+                mUseToolkitToggle = false;
+            else if (element == "colour")
+            {
+                const XmlTools::Attribute* name = child->first_attribute("name");
+                XmlTools::RequireAttribute(name, kUnit, kLineColourName, "name", "");
+                const XmlTools::Attribute* value = child->first_attribute("value");
+                XmlTools::RequireAttribute(value, kUnit, kLineColourValue, "value", "");
+                KColour::Instance()->SetColour(std::string(name->value(), name->value_size()),
+                                               KColour::Instance()->GetColourFromAttribute(value, shared));
+            }
+            else if (element == "constants")
+            {
+                const XmlTools::Attribute* name = child->first_attribute("name");
+                XmlTools::RequireAttribute(name, kUnit, kLineConstantName, "name", "");
+                const XmlTools::Attribute* value = child->first_attribute("value");
+                XmlTools::RequireAttribute(value, kUnit, kLineConstantValue, "value", "");
+                const std::string key(name->value(), name->value_size());
+                const auto found = mAttributes.find(key);
+                if (found == mAttributes.end())
+                    throw CException("Attribute " + key + " not initialized on lookandfeel CTOR", "InitFromXML",
+                                     kLineConstantUnknown);
+                // As written, whatever decimal point the host's locale has.
+                found->second = static_cast<float>(ClassicAtof(std::string(value->value(), value->value_size())));
+            }
+            else if (element == "skin")
+            {
+                XmlTools::RequireAttribute(child->first_attribute("name"), kUnit, kLineSkinName, "name", "");
+                KColour::Instance()->LoadSkin(child, shared);
+            }
+            else
+                throw CException("[XML] Invalid Node in LookAndFeel: " + element, kUnit, kLineInvalidNode);
+        }
     }
-    else
+    SetColours();
+    return true;
+}
+
+void KLookAndFeel::SetColours()
+{
+    const KColour& colours = *KColour::Instance();
+    const struct
     {
-        CLog::Instance()->Log("gui", CLog::kInfo, "Font ", name, " not available on the system");
-        font = juce::Font(LoadFont(name));
-        font.setHeight(14.0f);
-        font.setHorizontalScale(1.0f);
+        int mId;
+        const char* mName;
+        juce::uint32 mFixed;
+    } table[] = {
+        {juce::PopupMenu::backgroundColourId, "popupmenu-bg", 0},
+        {juce::PopupMenu::headerTextColourId, "popupmenu-text", 0},
+        {juce::PopupMenu::textColourId, "popupmenu-text", 0},
+        {juce::PopupMenu::highlightedBackgroundColourId, "popupmenu-active-bg", 0},
+        {juce::PopupMenu::highlightedTextColourId, "popupmenu-active-text", 0},
+        {juce::ScrollBar::backgroundColourId, "scrollbar-bg", 0},
+        {juce::ScrollBar::thumbColourId, "scrollbar-thumb", 0},
+        {juce::TextButton::buttonColourId, nullptr, 0xFF111111},
+        {juce::TextButton::textColourOffId, nullptr, 0xFFFFFFFF},
+        {juce::TextButton::textColourOnId, nullptr, 0xFF99B9E7},
+        {juce::ComboBox::outlineColourId, nullptr, 0x00000000},
+        {juce::ComboBox::backgroundColourId, "combobox-bg", 0},
+        {juce::ComboBox::textColourId, "combobox-text", 0},
+        {juce::ComboBox::buttonColourId, "combobox-text", 0},
+        {juce::ComboBox::arrowColourId, "combobox-text", 0},
+        {juce::Label::textColourId, nullptr, 0xFFD3D3D3},
+        {juce::TextEditor::backgroundColourId, nullptr, 0xFF000000},
+        {juce::TextEditor::outlineColourId, nullptr, 0xFF808080},
+        {juce::TextEditor::focusedOutlineColourId, nullptr, 0xFFD3D3D3},
+        {juce::TextEditor::shadowColourId, nullptr, 0xFF555555},
+        {juce::TextEditor::highlightColourId, nullptr, 0xFFFFFFFF},
+        {juce::TextEditor::highlightedTextColourId, nullptr, 0xFF000000},
+        {juce::TextEditor::textColourId, nullptr, 0xFFFFFFFF},
+        {juce::CaretComponent::caretColourId, nullptr, 0xFFFFFFFF},
+        {juce::TooltipWindow::backgroundColourId, nullptr, 0xFF103D6A},
+        {juce::TooltipWindow::textColourId, nullptr, 0xFFD3D3D3},
+        {juce::TooltipWindow::outlineColourId, nullptr, 0xFF9AE6FF},
+        {juce::Slider::textBoxOutlineColourId, nullptr, 0x00000000},
+    };
+    for (const auto& row : table)
+        setColour(row.mId, row.mName != nullptr ? colours.GetColour(row.mName) : juce::Colour(row.mFixed));
+}
+
+juce::Font KLookAndFeel::LibraryFont(const std::string& file, const juce::Font& fallback)
+{
+    try
+    {
+        return KFont::Instance()->GetFont(file);
     }
-    mAliases.emplace(font.getTypefaceName().toStdString(), name);
-    return mFonts.emplace(name, font).first->second;
+    catch (const CException& error)
+    {
+        CLog::Instance()->Log("description", CLog::kError, error.what());
+        return fallback;
+    }
 }
 
-juce::Typeface::Ptr KFont::LoadFont(const std::string& name)
+juce::Font KLookAndFeel::GetIconFont()
 {
-    const std::string relative = "fonts/" + name;
-    std::string folder;
-    if (!Resources::Instance()->FindFile(relative, folder, true))
-        throw CException("Font " + name + " not existing on folder fonts/", "LoadFont", kLineNotInFolder);
-    const std::string path = folder + relative;
-    // Always checked: a font found under another letter case would not load elsewhere.
-    KelvoraImageManager::Instance()->CheckCase(folder, relative);
-
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        throw CException("Failed to open file " + path, "LoadFont", kLineCannotOpen);
-    const std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<size_t>(size) > kMaxFontFileSize)
-        throw CException("Failed to open file " + path, "LoadFont", kLineCannotOpen);
-    std::vector<char> bytes(static_cast<size_t>(size));
-    file.seekg(0);
-    if (!file.read(bytes.data(), size))
-        throw CException("Failed to open file " + path, "LoadFont", kLineCannotOpen);
-    return juce::Typeface::createSystemTypefaceFor(bytes.data(), bytes.size());
+    return LibraryFont("fontawesome-webfont.ttf", juce::Font(15.0f));
 }
 
-std::string KFont::GetFontName(const std::string& typefaceName) const
+juce::Font KLookAndFeel::GetDefaultFont()
 {
-    const auto found = mAliases.find(typefaceName);
-    return found == mAliases.end() ? typefaceName : found->second;
+    return LibraryFont("Kelvora.ttf", juce::Font(15.0f));
+}
+
+juce::Font KLookAndFeel::GetPopupMenuItemFont()
+{
+    const float height = mAttributes.at("popupmenu-item-height");
+    return LibraryFont("Inter-Regular.ttf", juce::Font()).withHeight(height);
+}
+
+void KLookAndFeel::SetPopupMenuFont(const juce::Font& font)
+{
+    mPopupMenuFont = font;
+}
+
+void KLookAndFeel::DrawGlow(juce::Graphics& graphics, const juce::Path& path, juce::Colour colour, float glowWidth)
+{
+    const juce::PathStrokeType::JointStyle joints = juce::PathStrokeType::curved;
+    for (const auto& [width, factor] :
+         {std::pair{1.0f, 0.02f}, std::pair{0.8f, 0.04f}, std::pair{0.65f, 0.06f}, std::pair{0.4f, 0.1f}})
+    {
+        const int alpha = juce::jmin(255, juce::roundToInt(static_cast<float>(colour.getAlpha()) * factor));
+        graphics.setColour(colour.withAlpha(static_cast<juce::uint8>(alpha)));
+        graphics.strokePath(path, juce::PathStrokeType(width * glowWidth, joints, juce::PathStrokeType::rounded));
+    }
+}
+
+void KLookAndFeel::StrokePathWithGlow(juce::Graphics& graphics, const juce::Path& path, juce::Colour colour,
+                                      float strokeThickness, float glowWidth)
+{
+    DrawGlow(graphics, path, colour, glowWidth);
+    graphics.setColour(colour);
+    graphics.strokePath(path, juce::PathStrokeType(strokeThickness, juce::PathStrokeType::mitered,
+                                                   juce::PathStrokeType::butt));
+}
+
+void KLookAndFeel::FillPathWithGlow(juce::Graphics& graphics, const juce::Path& path, juce::Colour colour,
+                                    float glowWidth)
+{
+    DrawGlow(graphics, path, colour, glowWidth);
+    graphics.setColour(colour);
+    graphics.fillPath(path);
 }
 } // namespace JuceKelvoraLib

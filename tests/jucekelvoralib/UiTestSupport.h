@@ -10,7 +10,10 @@
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +101,36 @@ protected:
     }
 
     std::string mResources;
+};
+
+// Switches the process to a locale whose decimal point is a comma, as some hosts do, and back
+// at the end of the scope. Active() is false when no such locale can be had.
+class ScopedCommaLocale
+{
+public:
+    explicit ScopedCommaLocale(const std::string& scratchFolder) : mPrevious(std::setlocale(LC_ALL, nullptr))
+    {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+            if (std::setlocale(LC_ALL, name) != nullptr)
+                return;
+        // Build one into the scratch folder; LOCPATH only now, as the C library remembers
+        // the places it failed to find.
+        mLocales.emplace("LOCPATH", scratchFolder + "/locales");
+        std::filesystem::create_directories(scratchFolder + "/locales");
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + scratchFolder + "/locales/de_DE.UTF-8' >/dev/null 2>&1";
+        if (std::system(command.c_str()) == 0)
+            std::setlocale(LC_ALL, "de_DE.UTF-8");
+    }
+    ~ScopedCommaLocale() { std::setlocale(LC_ALL, mPrevious.c_str()); }
+    ScopedCommaLocale(const ScopedCommaLocale&) = delete;
+    ScopedCommaLocale& operator=(const ScopedCommaLocale&) = delete;
+
+    bool Active() const { return std::string(std::localeconv()->decimal_point) == ","; }
+
+private:
+    std::string mPrevious;
+    std::optional<CoreTest::ScopedEnv> mLocales;
 };
 
 // The same with JUCE's GUI runtime (message manager, image cache, fonts).

@@ -36,7 +36,10 @@ AttributesMap& AttributesMap::SetEntry(std::string_view name, Entry entry)
     if (found != mEntries.end())
         found->second = std::move(entry);
     else
+    {
         mEntries.emplace(std::string(name), std::move(entry));
+        mOrder.emplace_back(name);
+    }
     return *this;
 }
 
@@ -56,8 +59,9 @@ void AttributesMap::CopyAttributes(AttributesHolder& destination, const Attribut
     const AttributesMap& destinationTable = destination.GetAttributesMap();
     const AttributesMap& sourceTable = source.GetAttributesMap();
     const bool sameTable = &destinationTable == &sourceTable;
-    for (const auto& [name, entry] : destinationTable.mEntries)
+    for (const std::string& name : destinationTable.mOrder)
     {
+        const Entry& entry = destinationTable.mEntries.find(name)->second;
         if ((entry.mFlags & kAttributeNonCopyable) != 0)
             continue;
         const Entry* from = &entry;

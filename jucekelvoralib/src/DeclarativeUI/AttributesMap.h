@@ -13,6 +13,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace JuceKelvoraLib
 {
@@ -56,10 +57,16 @@ public:
 
     explicit AttributesMap(std::string name) : mName(std::move(name)) {}
     // A derived class's table: the base's entries under the derived class's name.
-    AttributesMap(std::string name, const AttributesMap& base) : mName(std::move(name)), mEntries(base.mEntries) {}
+    AttributesMap(std::string name, const AttributesMap& base)
+        : mName(std::move(name)), mEntries(base.mEntries), mOrder(base.mOrder)
+    {
+    }
 
     const std::string& GetName() const { return mName; }
     const Entries& GetEntries() const { return mEntries; }
+    // The names in the order they were first added: copies set them in this order, so that
+    // an entry that depends on another (a font's style on its face) comes after it.
+    const std::vector<std::string>& GetNames() const { return mOrder; }
 
     // Throws std::out_of_range "attribute " + name + " not found.".
     const Entry& GetEntry(std::string_view name) const;
@@ -190,5 +197,6 @@ private:
 
     std::string mName;
     Entries mEntries;
+    std::vector<std::string> mOrder;
 };
 } // namespace JuceKelvoraLib

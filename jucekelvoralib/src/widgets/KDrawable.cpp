@@ -80,10 +80,6 @@ void KDrawable::SetParentBounds(int width, int height)
     }
 }
 
-void KDrawable::Paint(juce::Graphics&)
-{
-}
-
 void KDrawable::ApplySkin(const std::string& skin)
 {
     if (!mTextColorStyle.empty())
@@ -236,11 +232,15 @@ void KDrawable::SetBold(bool bold)
         return;
     }
     if (bold)
-        throw CException("Component: " + mName + ", bold type not available for the following font : " +
-                             font.getTypefaceName().toStdString() + "<Regular>" + " Available: [" +
-                             styles.joinIntoString(", ").toStdString() + "]",
-                         "SetBold", kLineBold);
+        throw CException(BoldUnavailableText(font, styles), "SetBold", kLineBold);
     SetFont(font);
+}
+
+std::string KDrawable::BoldUnavailableText(const juce::Font& font, const juce::StringArray& styles) const
+{
+    return "Component: " + mName + ", bold type not available for the following font : " +
+           font.getTypefaceName().toStdString() + "<Regular>" + " Available: [" +
+           styles.joinIntoString(", ").toStdString() + "]";
 }
 
 bool KDrawable::GetItalic() const

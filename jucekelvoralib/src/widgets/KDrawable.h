@@ -4,7 +4,10 @@
 // and text. Sizes that depend on the parent are kept as fractions of the parent's size, so
 // a resized component keeps its proportions.
 
+#include "jucekelvoralib/src/DeclarativeUI/AttributesHolder.h"
 #include "jucekelvoralib/src/widgets/IDrawable.h"
+
+#include "basictools/XmlTools.h"
 
 #include <cstdint>
 #include <string>
@@ -12,29 +15,34 @@
 
 namespace JuceKelvoraLib
 {
-class KDrawable : public IDrawable
+namespace DeclarativeUI
+{
+struct SShared;
+}
+
+class KDrawable : public IDrawable, public AttributesHolder
 {
 public:
-    enum GradientDirection : int32_t
+    enum GradientDirection : uint32_t
     {
         kGradientUp = 0,
         kGradientDown = 1,
         kGradientLeft = 2,
         kGradientRight = 3,
     };
-    enum EInnerShadowType : int32_t
+    enum EInnerShadowType : uint32_t
     {
         kShadowDownPos = 0,
         kShadowBacklight = 1,
         kShadowLinearBacklight = 2,
     };
-    enum ERotationStyle : int32_t
+    enum ERotationStyle : uint32_t
     {
         kRotateCentre = 0,
         kRotateLeft = 1,
     };
     // A corner is rounded when either of its two sides is set.
-    enum ERoundedCornerFlags : int32_t
+    enum ERoundedCornerFlags : uint32_t
     {
         kCornerNone = 0,
         kCornerTop = 1,
@@ -56,13 +64,45 @@ public:
     ~KDrawable() override;
 
     void SetParentBounds(int width, int height) override;
-    // Painting arrives with the drawing layer.
+    // Background, border, text.
     void Paint(juce::Graphics& graphics) override;
     void ApplySkin(const std::string& skin) override;
     virtual void SetText(std::string_view text);
     virtual void SetTextColour(const juce::Colour& colour);
     virtual const std::string& GetText() const;
     virtual void SetFont(const juce::Font& font);
+    // The raised or pressed bevel along the edges of the background.
+    virtual void PaintGradientOutline(juce::Graphics& graphics, juce::Colour colourOne, juce::Colour colourTwo,
+                                      bool pressed, float x, float y, float width, float height,
+                                      float cornerSize);
+    // The table "drawable", one object for the process.
+    const AttributesMap& GetAttributesMap() const override;
+
+    // ---- Reading the look from a layout element ----
+    // Raises CException (std::invalid_argument for the gradient direction) and stops at the
+    // first bad attribute; what was read before it stays.
+    static void GetDrawableAttribute(const XmlTools::Node* node, KDrawable& drawable, DeclarativeUI::SShared& shared,
+                                     bool skipGeometry);
+    static int32_t GetJustificationFromAttribute(const std::string& text, const std::string& name);
+    static int32_t GetCornerFromAttribute(const std::string& text, const std::string& name);
+    static GradientDirection ParseGradientDirection(const std::string& text, const std::string& name);
+
+    // ---- Painting; each layer leaves the context's state as it found it ----
+    // A colour of transparent white stands for the background colour.
+    void PaintBackground(juce::Graphics& graphics, bool pressed, bool hovered, juce::Colour colour,
+                         bool useGradient);
+    // An empty rectangle is replaced by the drawable's bounds, which the caller receives.
+    void PaintBorder(juce::Graphics& graphics, juce::Colour colour, juce::Rectangle<float>& bounds, float thickness);
+    void PaintBorderOnly(juce::Graphics& graphics);
+    void DrawInnerShadow(juce::Graphics& graphics, const juce::Path& path, juce::Colour colour, float radius,
+                         float thickness);
+    void PaintText(juce::Graphics& graphics, bool useEllipses);
+    // The glyphs laid out from (x, 0) and the offset that moves them into the area.
+    juce::GlyphArrangement LayoutMultilineText(const std::string& text, int x, int y, int width, int height,
+                                               bool useEllipses, float& verticalOffset) const;
+    juce::Rectangle<float> GetTextBounds(bool useEllipses) const;
+    // How many layouts the last fitted paint needed (for measurements).
+    int GetFittedLayoutCount() const { return mFittedLayouts; }
 
     // Pixels in the parent; raises CException while the parent size is unknown.
     void SetRelBounds(int x, int y, int width, int height);
@@ -123,11 +163,15 @@ public:
 
     void SetInnerShadowType(EInnerShadowType type) { mInnerShadowType = type; }
     EInnerShadowType GetInnerShadowType() const { return mInnerShadowType; }
-    void SetRoundedCorners(int32_t flags) { mRoundedCorners = flags; }
-    int32_t GetRoundedCorners() const { return mRoundedCorners; }
+    void SetInnerShadowRadius(float radius) { mInnerShadowRadius = radius; }
+    void SetRoundedCorners(uint32_t flags) { mRoundedCorners = static_cast<ERoundedCornerFlags>(flags); }
+    uint32_t GetRoundedCorners() const { return mRoundedCorners; }
+    void SetGradientVerticalOutline(bool vertical) { mGradVerticalOutline = vertical; }
+    void SetTextCase(int32_t textCase) { mTextCase = textCase; }
     void SetJustification(int32_t flags) { mJustification = flags; }
     int32_t GetJustification() const { return mJustification; }
     void SetTextDisplay(bool display) { mTextDisplay = display; }
+    bool GetTextDisplay() const { return mTextDisplay; }
     void SetTextRotation(float radians, ERotationStyle style);
     // Multi-line and fitted layouts exclude each other.
     void SetTextMultiline(bool multiline);
@@ -136,11 +180,27 @@ public:
     bool GetFitted() const { return mFitted; }
     int32_t GetFittedMaxLines() const { return mFittedMaxLines; }
     void SetTextGlow(bool glow) { mTextGlow = glow; }
+    float GetTextRotation() const { return mTextRotation; }
+    ERotationStyle GetTextRotationStyle() const { return mTextRotationStyle; }
     const juce::Colour& GetTextColour() const { return mTextColour; }
     void SetTextColorStyle(const std::string& style) { mTextColorStyle = style; }
 
 protected:
+    friend struct KDrawableTable;
+
     float PointHeight(const juce::Font& font) const;
+    // The corner size and the border thickness in pixels as painting uses them (the
+    // thickness whether or not the border is on).
+    float EffectiveCornerSize() const;
+    float EffectiveThickness() const;
+    // The drawable's area in the parent, unsnapped.
+    juce::Rectangle<float> FloatBounds() const;
+    // The shape open at the bottom: rounded top corners, no bottom edge.
+    static juce::Path OpenShape(float x, float y, float w, float h, float cornerSize);
+    void PaintFittedText(juce::Graphics& graphics, const juce::String& text, juce::Rectangle<int> area) const;
+    void PaintGlowText(juce::Graphics& graphics, const juce::String& text, juce::Rectangle<int> area) const;
+    void PaintLinearBacklight(juce::Graphics& graphics, float radius, juce::Rectangle<float> bounds) const;
+    std::string BoldUnavailableText(const juce::Font& font, const juce::StringArray& styles) const;
     // The drawable's width and height in pixels.
     float PixelWidth() const;
     float PixelHeight() const;
@@ -154,7 +214,7 @@ protected:
     bool mBorderBottom = true;
     float mBorderOffset = 0;
     SRelative mRelBounds{0, 0, 1, 1};
-    int32_t mRoundedCorners = kCornerNone;
+    ERoundedCornerFlags mRoundedCorners = kCornerNone;
     juce::Colour mBgColour{0x00FFFFFFu};
     GradientDirection mGradientDirection = kGradientDown;
     bool mGradDown = false;
@@ -185,5 +245,6 @@ protected:
     // The relative width the stored corner size and dash length are fractions of; an empty
     // placement leaves it, so the next real width rescales from the last real one.
     float mSizesRelWidth = 1;
+    mutable int mFittedLayouts = 0;
 };
 } // namespace JuceKelvoraLib

@@ -240,7 +240,7 @@ TEST_F(KDrawableTest, TheSingletonsEndAsTerminateEndsThemAndStartAgain)
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE(round);
-        KLookAndFeel::Instance()->InstallAsDefault();
+        juce::LookAndFeel::setDefaultLookAndFeel(KLookAndFeel::Instance());
         EXPECT_EQ(KColour::Instance()->GetColour("window-bg").getARGB(), 0xFF27272Du);
         KColour::Instance()->SetColour("window-bg", juce::Colour(0xFF000001u));
         EXPECT_EQ(KFont::Instance()->GetFont("Kelvora.ttf").getTypefaceName(), "Kelvora");
@@ -255,6 +255,7 @@ TEST_F(KDrawableTest, TheSingletonsEndAsTerminateEndsThemAndStartAgain)
         KelvoraImageManager::Instance()->ReloadImage("pic.png");
         EXPECT_TRUE(KelvoraImageManager::Instance()->GetImage("pic.png").isValid());
 
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
         KLookAndFeel::DeleteInstance();
         KelvoraImageManager::DeleteInstance();
         EXPECT_FALSE(KColour::HasInstance());

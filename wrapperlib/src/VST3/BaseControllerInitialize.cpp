@@ -77,7 +77,7 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         else
         {
             log.Log("gui", CLog::kNotice, "JUCE INITIALIZE GUI");
-            JuceKelvoraLib::KLookAndFeel::Instance()->InstallAsDefault();
+            juce::LookAndFeel::setDefaultLookAndFeel(JuceKelvoraLib::KLookAndFeel::Instance());
         }
         ControllerInstances::Add(this);
         mMessageListener = std::make_unique<BaseControllerMessageListener>(*this);

@@ -112,6 +112,8 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     else
     {
         log.Log("gui", CLog::kNotice, "JUCE SHUTDOWN GUI ", 0, " instance");
+        // The toolkit must not keep the ended look and feel as its default.
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
         JuceKelvoraLib::KLookAndFeel::DeleteInstance();
         JuceKelvoraLib::KelvoraImageManager::DeleteInstance();
     }
