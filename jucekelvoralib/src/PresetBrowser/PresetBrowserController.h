@@ -201,6 +201,12 @@ public:
     bool IsBusy() const { return mBusy.load(); }
     bool IsRefreshRequested() const { return mRefreshRequested.load(); }
     bool HasUpdateTask() const { return mUpdateTask.valid(); }
+    // Whether the update task has ended, waiting at most `timeout`; false without a task.
+    bool WaitForUpdateTask(std::chrono::milliseconds timeout) const
+    {
+        return mUpdateTask.valid() && mUpdateTask.wait_for(timeout) == std::future_status::ready;
+    }
+    bool IsStopRequested() const { return mStopRequested.load(); }
     const std::string& GetLastUpdateCounter() const { return mLastUpdateCounter; }
     uint32_t GetInstrumentKey() const { return mInstrumentKey; }
     // The eight filter controllers in the order they are set up.
