@@ -145,6 +145,23 @@ TEST_F(BrowserLifecycleTest, AWaitingInstanceTakesOverTheClaimOfAnOwnerThatDied)
     EXPECT_FALSE(controller->IsWaitingForUpdate());
 }
 
+TEST_F(BrowserLifecycleTest, TheScanningInstanceRenewsItsClaimAtEveryBatch)
+{
+    WritePreset("Pads", "Own");
+    WritePreset("Pads", "Other", {}, PresetsFolder() + "/" + GetInstrumentFullName(6));
+    std::string seenByOthers;
+    mReader->mOnRead = [this, &seenByOthers](const std::string&, int count) {
+        if (count == 1)
+            mNow += 1000;
+        else if (count == 2)
+            seenByOthers = Text("SELECT value || ' ' || timestamp FROM Status WHERE name = ?", {kStatusDbUpdate});
+    };
+    const std::string claimed = std::to_string(mNow.load());
+    Make()->Initialize(true, false, false);
+    // The own folder's batch committed before the other folder was read.
+    EXPECT_EQ(seenByOthers, "1 " + std::to_string(std::stoll(claimed) + 1000));
+}
+
 TEST_F(BrowserLifecycleTest, DestroyingDuringALargeScanReturnsAfterTheCurrentFile)
 {
     for (int i = 0; i < 2000; ++i)
