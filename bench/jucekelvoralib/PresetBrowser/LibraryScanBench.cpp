@@ -152,15 +152,16 @@ void BM_FirstScan(benchmark::State& state)
     }
     // One more, with the statements counted (logging costs time, so it is not timed).
     library.RemoveDatabase();
-    StatementCounter counter;
+    static StatementCounter counter;
     const std::string conf = library.mRoot + "/log.conf";
     std::ofstream(conf) << "LogInRelease 1\ndatabase notice\n";
     CLog& log = *CSingleton<CLog>::Instance();
     log.Configure(conf, false, true);
     log.SetOutput(&counter);
     library.Make(std::make_shared<CountingReader>())->Initialize(true, false, false);
-    log.SetOutput(nullptr);
-    CSingleton<CLog>::DeleteInstance();
+    // Quiet again for the benchmarks that follow.
+    std::ofstream(conf) << "LogInRelease 1\ndatabase error\n";
+    log.Configure(conf, false, true);
     state.counters["statements"] = static_cast<double>(counter.mStatements.load());
     state.counters["commits"] = static_cast<double>(counter.mCommits.load());
 }

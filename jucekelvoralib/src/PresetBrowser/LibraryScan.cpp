@@ -37,6 +37,31 @@ bool IsFolder(const std::string& path)
     return fs::is_directory(path, error);
 }
 
+// The scan's batches without a sync of the log at every commit: the database is an index of
+// the files, and a batch lost to a power cut is scanned again at the next start. WAL keeps
+// the file consistent either way.
+class ScopedRelaxedSync
+{
+public:
+    explicit ScopedRelaxedSync(Database& database) : mDatabase(database)
+    {
+        mDatabase.ExecuteText("PRAGMA synchronous", &mPrevious);
+        mDatabase.execute("PRAGMA synchronous = NORMAL", nullptr, nullptr);
+    }
+    ~ScopedRelaxedSync()
+    {
+        if (!mPrevious.empty())
+            mDatabase.executeValues("PRAGMA synchronous = " + std::to_string(std::atoi(mPrevious.c_str())), {}, nullptr,
+                                    nullptr);
+    }
+    ScopedRelaxedSync(const ScopedRelaxedSync&) = delete;
+    ScopedRelaxedSync& operator=(const ScopedRelaxedSync&) = delete;
+
+private:
+    Database& mDatabase;
+    std::string mPrevious;
+};
+
 void LogPreset(int level, const std::string& text)
 {
     CSingleton<CLog>::Instance()->Log("preset", level, text);
@@ -66,6 +91,7 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
 {
     if (mStopRequested)
         return true;
+    const ScopedRelaxedSync relaxedSync(database);
     RemoveMissingPresets(database);
     const std::string presetsFolder = PathTools::GetParentPath(mModel.mDatabasePath);
     if (presetsFolder.empty())
@@ -233,29 +259,8 @@ void PresetBrowserController::updatePresetFromFile(Database& database, const Pre
     try
     {
         ReadRowKeys(database, id, true, keys);
-        SPresetRowUpdate update;
-        update.mKey = key;
-        update.mSoundDesignerKey = std::to_string(keys.mSoundDesigner);
-        update.mFavorite = id.mFavorite;
-        update.mComment = id.mComment;
-        update.mTime = static_cast<uint64_t>(time);
-        update.mMode = std::to_string(id.mMode);
-        update.mTypeKey = std::to_string(keys.mType);
-        update.mSubtypeKey = std::to_string(keys.mSubtype);
-        update.mPackKey = std::to_string(keys.mPack);
-        update.mVariationKey = std::to_string(keys.mVariation);
-        update.mHideInBrowser = hideInBrowser;
-        update.mInstrument = static_cast<uint32_t>(id.mInstrumentIndex);
-        update.mPart1Instrument = id.mInstrumentPart1;
-        update.mPart2Instrument = id.mInstrumentPart2;
-        update.mPart1VariationKey = keys.mPart1Variation;
-        update.mPart2VariationKey = keys.mPart2Variation;
-        update.mMetadata = &id.mMetadata;
-        UpdatePresetRow(database, update);
-        InsertCharacteristicsTypes(database, id.mCharacteristics);
-        linkPresetToCharacteristics(database, id.mCharacteristics, key, false);
-        InsertTags(database, id.mTags);
-        LinkPresetToTags(database, id.mTags, key, false);
+        UpdatePresetRow(database, MakeRowUpdate(key, id, keys, static_cast<uint64_t>(time), hideInBrowser));
+        LinkPresetLookups(database, id, key);
     }
     catch (const std::exception&)
     {

@@ -118,6 +118,8 @@ public:
     void linkPresetToCharacteristics(Database& database,
                                      const std::map<std::string, std::vector<std::string>>& characteristics,
                                      const std::string& key, bool ownTransaction);
+    // The characteristics and tags of the identity registered and linked to the row.
+    void LinkPresetLookups(Database& database, const PresetDataId& id, const std::string& key);
     void LinkPresetToMetadata(Database& database, const std::string& key,
                               const std::map<std::string, std::string>& metadata);
     // -1 when the path has no row.

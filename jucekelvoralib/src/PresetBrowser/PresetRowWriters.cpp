@@ -112,10 +112,7 @@ uint32_t PresetBrowserController::addPresetFromFile(Database& database, const Pr
         ReadRowKeys(database, id, true, row.mKeys);
         const int32_t key = InsertPresetRow(database, row);
         const std::string keyText = std::to_string(key);
-        InsertCharacteristicsTypes(database, id.mCharacteristics);
-        linkPresetToCharacteristics(database, id.mCharacteristics, keyText, false);
-        InsertTags(database, id.mTags);
-        LinkPresetToTags(database, id.mTags, keyText, false);
+        LinkPresetLookups(database, id, keyText);
         CommitOwn(transaction);
         return static_cast<uint32_t>(key);
     }
@@ -164,35 +161,24 @@ uint32_t PresetBrowserController::AddOrUpdatePresetRow(Database& database, const
     else
     {
         key = std::atoi(rows.back()[0]->c_str());
-        SPresetRowUpdate update;
-        update.mKey = std::to_string(key);
-        update.mSoundDesignerKey = std::to_string(keys.mSoundDesigner);
-        update.mFavorite = id.mFavorite;
-        update.mComment = id.mComment;
-        update.mTime = settled;
-        update.mMode = std::to_string(id.mMode);
-        update.mTypeKey = std::to_string(keys.mType);
-        update.mSubtypeKey = std::to_string(keys.mSubtype);
-        update.mPackKey = std::to_string(keys.mPack);
-        update.mVariationKey = std::to_string(keys.mVariation);
+        SPresetRowUpdate update = MakeRowUpdate(std::to_string(key), id, keys, settled,
+                                                !rows.back()[1] || *rows.back()[1] != "0");
         update.mName = id.mName;
         update.mPath = path;
-        update.mHideInBrowser = !rows.back()[1] || *rows.back()[1] != "0";
-        update.mInstrument = static_cast<uint32_t>(id.mInstrumentIndex);
-        update.mPart1Instrument = id.mInstrumentPart1;
-        update.mPart2Instrument = id.mInstrumentPart2;
-        update.mPart1VariationKey = keys.mPart1Variation;
-        update.mPart2VariationKey = keys.mPart2Variation;
-        update.mMetadata = &id.mMetadata;
         UpdatePresetRow(database, update);
     }
     const std::string keyText = std::to_string(key);
-    InsertCharacteristicsTypes(database, id.mCharacteristics);
-    linkPresetToCharacteristics(database, id.mCharacteristics, keyText, false);
-    InsertTags(database, id.mTags);
-    LinkPresetToTags(database, id.mTags, keyText, false);
+    LinkPresetLookups(database, id, keyText);
     CommitOwn(transaction);
     return static_cast<uint32_t>(key);
+}
+
+void PresetBrowserController::LinkPresetLookups(Database& database, const PresetDataId& id, const std::string& key)
+{
+    InsertCharacteristicsTypes(database, id.mCharacteristics);
+    linkPresetToCharacteristics(database, id.mCharacteristics, key, false);
+    InsertTags(database, id.mTags);
+    LinkPresetToTags(database, id.mTags, key, false);
 }
 
 int32_t PresetBrowserController::InsertPresetRow(Database& database, const SPresetRowValues& row)

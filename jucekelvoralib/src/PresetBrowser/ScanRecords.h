@@ -90,6 +90,11 @@ struct SPresetRowUpdate
     bool mWriteMetadata = true;
 };
 
+// The update of a preset's row from its identity and lookup keys; name and path stay empty
+// (left as stored).
+SPresetRowUpdate MakeRowUpdate(const std::string& key, const PresetDataId& id, const SPresetKeys& keys,
+                               uint64_t time, bool hideInBrowser);
+
 // The canonical absolute form of a path (links, "." and ".." resolved); the path itself when
 // the file system reports an error.
 std::string GetCanonicalPath(const std::string& path);
