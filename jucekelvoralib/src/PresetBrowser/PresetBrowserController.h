@@ -73,7 +73,9 @@ public:
     static constexpr int kPresetsPerBatch = 31;
     static constexpr uint32_t kAddFailed = 0xFFFFFFFF;
 
-    // Opens and prepares the database and registers the instruments; starts nothing.
+    // Opens and prepares the database and registers the instruments; starts nothing. The
+    // update task calls virtual operations (addPresetFromFile, PostScanHook): a derived class
+    // that overrides them calls StopBackgroundTasks in its own destructor.
     PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
                             std::vector<std::string> instrumentNames);
     PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
