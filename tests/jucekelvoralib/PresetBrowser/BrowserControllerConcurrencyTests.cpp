@@ -19,12 +19,10 @@ protected:
     // kOld presets already in the database, kNew new files for the next scan.
     std::vector<std::string> MakeLibrary()
     {
-        for (int i = 0; i < kOld; ++i)
-            WritePreset("Old" + std::to_string(i / 50), "Old " + std::to_string(i));
+        WriteManyPresets("Old", kOld, 50);
         Make()->Initialize(true, false, false);
         EXPECT_EQ(CountRows("Preset_Id"), static_cast<size_t>(kOld));
-        for (int i = 0; i < kNew; ++i)
-            WritePreset("New" + std::to_string(i / 200), "New " + std::to_string(i));
+        WriteManyPresets("New", kNew, 200);
         return List("SELECT key_id FROM Preset_Id ORDER BY key_id");
     }
 };

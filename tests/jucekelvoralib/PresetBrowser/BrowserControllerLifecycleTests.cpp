@@ -164,8 +164,7 @@ TEST_F(BrowserLifecycleTest, TheScanningInstanceRenewsItsClaimAtEveryBatch)
 
 TEST_F(BrowserLifecycleTest, DestroyingDuringALargeScanReturnsAfterTheCurrentFile)
 {
-    for (int i = 0; i < 2000; ++i)
-        WritePreset("Pack" + std::to_string(i / 200), "Preset " + std::to_string(i));
+    WriteManyPresets("Preset", 2000, 200);
     auto controller = Make();
     TestController* raw = controller.get();
     std::promise<void> reached;

@@ -177,6 +177,28 @@ protected:
         return path;
     }
 
+    // count factory presets in packs of packSize: one written per pack, the others copies of
+    // it (a factory preset takes its name and pack from its place when it is read).
+    void WriteManyPresets(const std::string& prefix, int count, int packSize)
+    {
+        SPresetFields fields;
+        fields.mFactory = true;
+        std::string first;
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string pack = prefix + std::to_string(i / packSize);
+            const std::string name = prefix + " " + std::to_string(i);
+            if (i % packSize == 0)
+            {
+                first = WritePreset(pack, name, fields);
+                continue;
+            }
+            const std::string path = std::filesystem::path(first).parent_path().string() + "/" + name;
+            std::filesystem::copy_file(first, path);
+            SetTime(path, 1'600'000'000);
+        }
+    }
+
     static void SetTime(const std::string& path, time_t seconds)
     {
         utimbuf times{seconds, seconds};
