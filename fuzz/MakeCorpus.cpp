@@ -211,6 +211,10 @@ void DescriptionSeeds(const fs::path& sourceRoot)
     Seed("featured_list", "featured",
          "<?xml version=\"1.0\"?>\n<rootnode><item path=\"Vexo V/Factory/Pads/First Pad\"/>"
          "<item path=\"Vexo V/Factory/Leads/Lead\"/><item path=\"../outside\"/></rootnode>\n");
+    Seed("browser_lists", "lists",
+         "<?xml version=\"1.0\"?>\n<rootnode><item path=\"/Vexo V/Factory/Pads/First\" table_display_name=\"Banks\" "
+         "name=\"Pad's\" description=\"It's soft\"/><item path=\"/gone\" table_display_name=\"Types\" name=\"Bass\" "
+         "description=\"\"/><item/></rootnode>\n");
     Seed("mapping", "mappings",
          "<rootnode><mapping-table name=\"t\" values=\"0 0.1 0.5 1\"/>"
          "<param name=\"a\" mapping=\"exp\" mapping-min=\"20\" mapping-max=\"20000\" mapping-precision=\"0\"/>"

@@ -1,53 +1,290 @@
 #pragma once
 
-// The preset browser's controller until the browser and its database exist: it keeps the
-// database path and the instrument names it was made for, and starts nothing.
+// The model side of the preset browser: it owns the database connection (through its model),
+// the filter controllers, the project and playlist controllers and the browse tree, and keeps
+// the database in step with the preset files by an update task that runs on a thread of its
+// own with a connection of its own. Everything else runs on the message thread. The row
+// writers take the connection they run on, so one code serves the task and the message thread.
 
+#include "jucekelvoralib/src/PresetBrowser/BrowserRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetDatabaseFiles.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserConditions.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetFileReader.h"
+#include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/ScanRecords.h"
+#include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
 
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
 #include <string>
-#include <utility>
+#include <system_error>
 #include <vector>
 
 namespace JuceKelvoraLib
 {
 class IPresetManager;
+class PlaylistController;
 
-class PresetBrowserController : public IPresetBrowserController
+// What the controller takes from its surroundings; the defaults are the system's own.
+struct SBrowserControllerOptions
+{
+    // Seconds since 1970.
+    std::function<int64_t()> mClock;
+    // The scan's wait for the message thread to take up a folder's changes.
+    std::function<void(std::chrono::milliseconds)> mSleep;
+    std::shared_ptr<IPresetFileReader> mReader;
+    // The product's shared-data folder that the descriptions come from; unset: the
+    // resources' program-data path.
+    std::optional<std::string> mSharedDataFolder;
+    // The product's folder of user-written shared data (playlists, projects); unset: the
+    // user's data folder / "Kelvora" / the product. The bundle itself may be read-only.
+    std::optional<std::string> mUserDataFolder;
+    // The status of a file as the removal of vanished presets sees it.
+    std::function<std::filesystem::file_status(const std::string& path, std::error_code& error)> mFileStatus;
+};
+
+class PresetBrowserController : public juce::MultiTimer,
+                                public IPresetBrowserController,
+                                public IPresetDatabaseFiles,
+                                public PresetBrowserConditions
 {
 public:
+    static constexpr int kUpdateTimer = 0;
+    static constexpr int kPendingEntryTimer = 1;
+    static constexpr int kPlaylistImportTimer = 2;
+    static constexpr int kBusyPollMs = 100;
+    static constexpr int kIdlePollMs = 5000;
+    static constexpr int kPlaylistImportDelayMs = 20;
+    static constexpr int64_t kStaleClaimSeconds = 120;
+    static constexpr int kPresetsPerBatch = 31;
+    static constexpr uint32_t kAddFailed = 0xFFFFFFFF;
+
+    // Opens and prepares the database and registers the instruments; starts nothing. The
+    // update task calls virtual operations (addPresetFromFile, PostScanHook): a derived class
+    // that overrides them calls StopBackgroundTasks in its own destructor.
     PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
-                            std::vector<std::string> instrumentNames)
-        : mDatabasePath(std::move(databasePath)), mPresetManager(presetManager),
-          mInstrumentNames(std::move(instrumentNames))
-    {
-    }
+                            std::vector<std::string> instrumentNames);
+    PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
+                            std::vector<std::string> instrumentNames, SBrowserControllerOptions options);
+    ~PresetBrowserController() override;
+    PresetBrowserController(const PresetBrowserController&) = delete;
+    PresetBrowserController& operator=(const PresetBrowserController&) = delete;
 
-    IPlaylistController* GetPlaylistController() override { return nullptr; }
-    void CreatePlaylistController() {}
-    // The background initialisation (database status, featured list, preset scan).
-    void Initialize(bool scan, bool notTestHarness, bool flag)
-    {
-        mInitializeArguments = {scan, notTestHarness, flag};
-        mInitialized = true;
-    }
+    // --- Lifecycle.
+    void Initialize(bool updateDatabase, bool inBackground, bool saveFavorites);
+    void timerCallback(int timerId) override;
+    // The body of the database update, on the connection it runs on.
+    void UpdateFeaturedAndDescriptions(Database& database, bool synchronous);
+    void StopBackgroundTasks();
+    // Refreshes panels and results unless a result mode hides the library.
+    void RefreshUnlessResultModeActive();
 
-    const std::string& GetDatabasePath() const { return mDatabasePath; }
-    const std::vector<std::string>& GetInstrumentNames() const { return mInstrumentNames; }
-    bool IsInitialized() const { return mInitialized; }
+    // --- The operations the views reach (their bodies come with the filter and browsing work).
+    virtual void ResetFilters() {}
+    void UpdateSmartFilledControllers(bool refilter) override;
+    virtual void Refilter(bool rebuild, bool updateView);
+    virtual int32_t LoadEntry(int32_t index);
+    virtual void RebuildBrowseTree() {}
+    // Run after the product's own folder was scanned and at the end of the update.
+    virtual void PostScanHook() {}
+
+    // --- Row writers (each on the connection given).
+    virtual uint32_t addPresetFromFile(Database& database, const PresetDataId& id, const std::string& path,
+                                       uint64_t time, bool ownTransaction, bool hideInBrowser);
+    virtual uint32_t AddOrUpdatePresetRow(Database& database, const PresetDataId& id, const std::string& path,
+                                          uint64_t time, bool ownTransaction);
+    int32_t InsertPresetRow(Database& database, const SPresetRowValues& row);
+    void UpdatePresetRow(Database& database, const SPresetRowUpdate& update);
+    int64_t GetOrAddSoundDesignerKey(Database& database, const std::string& name);
+    int64_t GetOrAddTypeKey(Database& database, const std::string& type);
+    int64_t GetOrAddSubtypeKey(Database& database, const std::string& subtype, const std::string& type);
+    int64_t GetOrAddPackKey(Database& database, const std::string& pack, bool factory);
+    void AddInstrument(Database& database, uint32_t index);
+    void InsertTags(Database& database, const std::vector<std::string>& tags);
+    void LinkPresetToTags(Database& database, const std::vector<std::string>& tags, const std::string& key,
+                          bool ownTransaction);
+    void linkPresetToCharacteristics(Database& database,
+                                     const std::map<std::string, std::vector<std::string>>& characteristics,
+                                     const std::string& key, bool ownTransaction);
+    // The characteristics and tags of the identity registered and linked to the row.
+    void LinkPresetLookups(Database& database, const PresetDataId& id, const std::string& key);
+    void LinkPresetToMetadata(Database& database, const std::string& key,
+                              const std::map<std::string, std::string>& metadata);
+    // -1 when the path has no row.
+    int32_t GetPresetKeyForPath(Database& database, const std::string& path);
+    std::string GetPresetPath(Database& database, const std::string& key);
+
+    // --- Lookup tables.
+    void InsertInstruments(Database& database, const std::set<uint32_t>& indices);
+    void InsertTypesV2(Database& database, const std::set<std::string>& names);
+    void InsertLegacyTypes(Database& database, const std::set<std::string>& names);
+    void InsertSubtypes(Database& database, const std::set<std::pair<std::string, std::string>>& subtypes);
+    void InsertSoundDesigners(Database& database, const std::set<std::string>& names);
+    void InsertPacks(Database& database, const std::set<std::pair<std::string, bool>>& packs);
+    void InsertCharacteristicsTypes(Database& database,
+                                    const std::map<std::string, std::vector<std::string>>& characteristics);
+    void InsertTagNames(Database& database, const std::set<std::string>& names);
+    // The lookup tables of one scan, in the order the preset rows need them.
+    void InsertLookupValues(Database& database, const ScanLookupValues& values);
+    int GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert);
+    std::string GetTypeKey(Database& database, const std::string& type);
+    std::string GetCharacteristicsTypeKey(Database& database, const std::string& type);
+
+    // --- Library scan.
+    // False when the database path has no folder (nothing is scanned).
+    bool ScanLibrary(Database& database, bool synchronous);
+    void processPresetsFiles(Database& database, const std::string& instrumentFolder, bool skipWait,
+                             KnownPresetFiles& known, const std::string& folderFilter, bool useTransactions,
+                             bool hideInBrowser);
+    void updatePresetFromFile(Database& database, const PresetDataId& id, const std::string& key, int64_t time,
+                              bool hideInBrowser);
+    void RemoveMissingPresets(Database& database);
+    int CleanOrphanRows(Database& database, bool ownTransaction);
+    int DeleteUnreferencedRows(Database& database, const std::string& table, const std::string& column,
+                               const std::string& referencingTable, const std::string& condition);
+    void IncrementUpdateCounter(Database& database);
+    void RunVariationsPass(Database& database);
+    void RederiveVariations(Database& database);
+    void UpdatePresetVariation(Database& database, const std::string& path);
+    void RepairIncompleteRows(Database& database);
+
+    // --- Preset lookups (message thread).
+    PresetDataId GetPresetIdFromDatabase(const std::string& condition, const SqlValues& values);
+    virtual PresetDataId GetPresetIdByKey(int64_t key);
+    PresetDataId GetPresetIdByFilePath(const std::string& path);
+    virtual std::string FindPresetFilePath(const PresetDataId& id, bool matchFactory);
+    bool PresetNameExists(const std::string& name) const override;
+    virtual bool PackNameExists(const std::string& name);
+    // Row reader of the filter query: param is the model.
+    static int ReadPresetEntryRow(void* model, int columnCount, char** texts, char** names);
+
+    // --- Favourites, featured presets and descriptions.
+    void SaveFavoritesToInfoFiles(uint32_t instrumentKey);
+    void SaveFavoritesStep();
+    void UpdateFeatured(Database& database);
+    void UpdateDescriptions(Database& database);
+
+    // --- Playlists.
+    virtual void CreatePlaylistController();
+    virtual bool IsPlaylistLiveViewActive() const;
+    IPlaylistController* GetPlaylistController() override;
+    PlaylistController* GetPlaylistControllerObject() const { return mPlaylistController.get(); }
+    ProjectController& GetProjectController() { return mProjectController; }
+    void SetPlaylistComponent(juce::Component* component) { mPlaylistComponent = component; }
+
+    // --- IPresetBrowserController and IPresetDatabaseFiles.
+    IPresetDatabaseFiles* GetDatabaseFiles() override { return this; }
+    std::string GetDatabaseFolder() const override;
+    std::string FindPresetPath(const PresetDataId& id, bool matchFactory) const override;
+    bool PackExists(const std::string& pack) const override;
+    IPresetDatabase* GetDatabase() override { return &mModel.mDatabase; }
+    std::string GetPresetFilePath(const PresetDataId& id, bool factory) const override;
+    void AddOrUpdatePresetFile(const PresetDataId& id, const std::string& path, uint64_t time,
+                               bool inTransaction) override;
+    void UpdateSmartFilledControllers() override { UpdateSmartFilledControllers(false); }
+    void RefreshResultList(bool view) override { Refilter(true, view); }
+
+    // --- State the tests and the neighbours read.
+    PresetBrowserModel& GetModel() { return mModel; }
+    const std::string& GetDatabaseFilePath() const { return mDatabaseFilePath; }
+    bool IsWaitingForUpdate() const { return mWaitingForUpdate.load(); }
+    bool IsBusy() const { return mBusy.load(); }
+    bool IsRefreshRequested() const { return mRefreshRequested.load(); }
+    bool HasUpdateTask() const { return mUpdateTask.valid(); }
+    // Whether the update task has ended, waiting at most `timeout`; false without a task.
+    bool WaitForUpdateTask(std::chrono::milliseconds timeout) const
+    {
+        return mUpdateTask.valid() && mUpdateTask.wait_for(timeout) == std::future_status::ready;
+    }
+    bool IsStopRequested() const { return mStopRequested.load(); }
+    const std::string& GetLastUpdateCounter() const { return mLastUpdateCounter; }
+    uint32_t GetInstrumentKey() const { return mInstrumentKey; }
+    // The eight filter controllers in the order they are set up.
+    std::array<SmartFilledController*, 8> GetFilterControllers();
+    std::string GetSharedDataFolder() const;
+    std::string GetUserDataFolder() const;
+    int64_t Now() const;
 
 private:
-    struct SInitializeArguments
-    {
-        bool mScan = false;
-        bool mNotTestHarness = false;
-        bool mFlag = false;
-    };
+    class BatchWriter;
 
-    std::string mDatabasePath;
+    bool ClaimUpdate(int64_t& claimTimestamp, std::string& previousValue);
+    void StartUpdate();
+    void CloseUpdate(Database& database);
+    void PollOtherInstances();
+    void TakeOverStaleClaim();
+    void LoadPendingEntry();
+    void SetUpFilterControllers();
+    void AddScanEntryValues(ScanLookupValues& values, const PresetDataId& id, bool newFile,
+                            const std::string& fileName);
+    void ReadRowKeys(Database& database, const PresetDataId& id, bool addMissing, SPresetKeys& keys);
+    void RenewClaim(Database& database);
+    bool CommitBatch(Database::Transaction& transaction);
+    bool IsGone(const std::string& path) const;
+    std::string FindPresetFilePathOn(Database& database, const PresetDataId& id, bool matchFactory) const;
+
     IPresetManager* mPresetManager;
-    std::vector<std::string> mInstrumentNames;
-    SInitializeArguments mInitializeArguments;
-    bool mInitialized = false;
+    mutable PresetBrowserModel mModel;
+    std::mt19937 mRandomEngine;
+    std::array<bool, 5> mOptionSwitches{};
+    bool mRefiltering = false;
+    bool mBrowsingKeysActive = false;
+    ActiveFilterList mActiveFilters;
+    PacksController mBanksController;
+    FilterTypesController mTypesController;
+    FilterSubtypesController mSubtypesController;
+    FilterCharacteristicsController mCharacteristicsController;
+    FilterVariationsController mVariationsController;
+    FilterTagsController mTagsController;
+    FilterDesignersController mDesignersController;
+    PacksController mPacksController;
+    bool mMyBanksMode = false;
+    std::string mSearchText;
+    bool mFavoritesOnly = false;
+    bool mFavoritesFirst = false;
+    bool mFeaturedFirst = false;
+    bool mRecentOnly = false;
+    bool mUserPresetsOnly = false;
+    int32_t mSortOrder = 1;
+    bool mSortDescending = false;
+    int32_t mSecondarySortOrder = 3;
+    bool mSecondarySortDescending = false;
+    BrowseNode mBrowseTreeRoot;
+    BrowseNode* mCurrentBrowseNode = nullptr;
+    bool mBrowsingPlaylist = false;
+    std::unique_ptr<PlaylistController> mPlaylistController;
+    juce::Component* mPlaylistComponent = nullptr;
+    ProjectController mProjectController;
+    juce::Component* mBrowserView = nullptr;
+    std::string mDatabaseFilePath;
+    bool mViewsAttached = false;
+    juce::Component* mToolbar = nullptr;
+    bool mShuffle = false;
+    std::atomic<bool> mBusy{false};
+    std::future<void> mUpdateTask;
+    std::atomic<bool> mRefreshRequested{false};
+    std::atomic<bool> mStopRequested{false};
+    std::string mLastUpdateCounter = "0";
+    std::atomic<bool> mWaitingForUpdate{false};
+    uint32_t mInstrumentKey = 51;
+
+    SBrowserControllerOptions mOptions;
+    bool mInBackground = false;
+    // Set while this instance's update holds the claim: every batch commit renews it.
+    std::atomic<bool> mClaimHeld{false};
 };
 } // namespace JuceKelvoraLib

@@ -60,6 +60,13 @@ public:
     // of ".v<version>.<n>.bak" that does not exist yet.
     static std::string ObsoleteCopyPath(const std::string& databasePath, int version);
 
+    // The Status rows, on the connection given. GetStatus empties value and timestamp first;
+    // 0 also when the row is missing. A timestamp that is no number reads as 0.
+    static int GetStatus(Database& database, const std::string& name, std::string& value, uint64_t& timestamp);
+    static int SetStatus(Database& database, const std::string& name, const std::string& value, int64_t now);
+    // The fifteen columns of the preset information query into an identity.
+    static void ReadRowFromColumns(PresetDataId& id, char** texts);
+
     PresetDataId mCurrentPresetId;
     int32_t mSelectedIndex = -1;
     int32_t mPendingIndex = -1;

@@ -1,0 +1,256 @@
+// The library scan's costs on 10 000 generated presets (50 packs of 200, three tags and two
+// characteristics each): the first scan against reading the same files' identities alone,
+// with its statements and commits counted; a rescan of the unchanged library with the files
+// it opened; the destructor's wait during a scan; and the message thread's time in a write
+// while the task writes.
+
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+
+#include "basictools/Log.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace JuceKelvoraLib;
+
+constexpr int kPacks = 50;
+constexpr int kPerPack = 200;
+
+class CountingReader : public PresetFileReader
+{
+public:
+    bool ReadPresetId(const std::string& path, PresetDataId& id) override
+    {
+        const int count = ++mReads;
+        if (mOnRead)
+            mOnRead(count);
+        return PresetFileReader::ReadPresetId(path, id);
+    }
+    std::atomic<int> mReads{0};
+    std::function<void(int)> mOnRead;
+};
+
+// Counts the statements and the commits the database logs.
+class StatementCounter : public CLog::Output
+{
+public:
+    void WriteLine(const std::string& line) override
+    {
+        if (line.find("[execute] ") == std::string::npos)
+            return;
+        ++mStatements;
+        if (line.find("[execute] COMMIT") != std::string::npos)
+            ++mCommits;
+    }
+    std::atomic<long> mStatements{0};
+    std::atomic<long> mCommits{0};
+};
+
+// The generated library, made once per run in a temporary folder.
+struct SLibrary
+{
+    SLibrary()
+    {
+        juce::MessageManager::getInstance();
+        mRoot = (fs::temp_directory_path() / ("vexo-scan-bench-" + std::to_string(::getpid()))).string();
+        fs::remove_all(mRoot);
+        const std::string own = mRoot + "/" + GetInstrumentFullName(kThisInstrumentId);
+        for (int pack = 0; pack < kPacks; ++pack)
+        {
+            const std::string folder = own + "/Factory/Pack " + std::to_string(pack);
+            fs::create_directories(folder);
+            for (int i = 0; i < kPerPack; ++i)
+            {
+                PresetData preset;
+                preset.mId.mName = "Preset " + std::to_string(pack * kPerPack + i);
+                preset.mId.mPack = "Pack " + std::to_string(pack);
+                preset.mId.mFactory = true;
+                preset.mId.mInstrumentIndex = static_cast<int32_t>(kThisInstrumentId);
+                preset.mId.mType = "Bass";
+                preset.mId.mSubtype = "Sub Bass";
+                preset.mId.mSoundDesigner = "Designer " + std::to_string(i % 7);
+                preset.mId.mTags = {"Tag " + std::to_string(i % 5), "Tag " + std::to_string(5 + i % 3), "Common"};
+                preset.mId.mCharacteristics = {{"Styles", {"Style " + std::to_string(i % 4)}},
+                                               {"Genres", {"Genre " + std::to_string(i % 6)}}};
+                const std::string path = folder + "/" + preset.mId.mName;
+                std::ofstream file(path, std::ios::binary);
+                SavePresetDataToStream(file, preset);
+                mFiles.push_back(path);
+            }
+        }
+    }
+    ~SLibrary() { fs::remove_all(mRoot); }
+
+    std::string Database() const { return mRoot + "/db.db3"; }
+    void RemoveDatabase() const
+    {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(Database() + suffix);
+    }
+    std::unique_ptr<PresetBrowserController> Make(std::shared_ptr<CountingReader> reader) const
+    {
+        SBrowserControllerOptions options;
+        options.mReader = std::move(reader);
+        options.mSharedDataFolder = mRoot + "/shared";
+        options.mUserDataFolder = mRoot + "/data/Vexo V";
+        return std::make_unique<PresetBrowserController>(
+            Database(), nullptr, std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)}, options);
+    }
+
+    std::string mRoot;
+    std::vector<std::string> mFiles;
+};
+
+SLibrary& Library()
+{
+    static SLibrary library;
+    return library;
+}
+
+void BM_ReadIdentitiesAlone(benchmark::State& state)
+{
+    SLibrary& library = Library();
+    for (auto _ : state)
+        for (const std::string& path : library.mFiles)
+        {
+            PresetDataId id;
+            benchmark::DoNotOptimize(ReadPresetId(path, id));
+        }
+    state.counters["files"] = static_cast<double>(library.mFiles.size());
+}
+BENCHMARK(BM_ReadIdentitiesAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FirstScan(benchmark::State& state)
+{
+    SLibrary& library = Library();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        library.RemoveDatabase();
+        auto controller = library.Make(std::make_shared<CountingReader>());
+        state.ResumeTiming();
+        controller->Initialize(true, false, false);
+    }
+    // One more, with the statements counted (logging costs time, so it is not timed).
+    library.RemoveDatabase();
+    static StatementCounter counter;
+    const std::string conf = library.mRoot + "/log.conf";
+    std::ofstream(conf) << "LogInRelease 1\ndatabase notice\n";
+    CLog& log = *CSingleton<CLog>::Instance();
+    log.Configure(conf, false, true);
+    log.SetOutput(&counter);
+    library.Make(std::make_shared<CountingReader>())->Initialize(true, false, false);
+    // Quiet again for the benchmarks that follow.
+    std::ofstream(conf) << "LogInRelease 1\ndatabase error\n";
+    log.Configure(conf, false, true);
+    state.counters["statements"] = static_cast<double>(counter.mStatements.load());
+    state.counters["commits"] = static_cast<double>(counter.mCommits.load());
+}
+BENCHMARK(BM_FirstScan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RescanUnchanged(benchmark::State& state)
+{
+    SLibrary& library = Library();
+    library.RemoveDatabase();
+    library.Make(std::make_shared<CountingReader>())->Initialize(true, false, false);
+    int opened = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto reader = std::make_shared<CountingReader>();
+        auto controller = library.Make(reader);
+        state.ResumeTiming();
+        controller->Initialize(true, false, false);
+        opened += reader->mReads;
+    }
+    state.counters["files_opened"] = opened;
+}
+BENCHMARK(BM_RescanUnchanged)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// From the destructor's call to its return, while a first scan is half-way through the walk.
+void BM_DestructorDuringScan(benchmark::State& state)
+{
+    SLibrary& library = Library();
+    double worst = 0.0;
+    for (auto _ : state)
+    {
+        library.RemoveDatabase();
+        auto reader = std::make_shared<CountingReader>();
+        std::promise<void> halfway;
+        reader->mOnRead = [&halfway](int count) {
+            if (count == kPacks * kPerPack / 2)
+                halfway.set_value();
+        };
+        auto controller = library.Make(reader);
+        controller->Initialize(true, true, false);
+        halfway.get_future().wait();
+        const auto start = std::chrono::steady_clock::now();
+        controller.reset();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(ms / 1000.0);
+        worst = std::max(worst, ms);
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_DestructorDuringScan)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One favourite written on the message thread's connection, in its own transaction, while
+// the task writes its batches.
+void BM_MessageThreadWriteDuringScan(benchmark::State& state)
+{
+    SLibrary& library = Library();
+    library.RemoveDatabase();
+    auto seed = library.Make(std::make_shared<CountingReader>());
+    // A few rows to write to, then a first scan in the background.
+    for (int i = 0; i < 50; ++i)
+    {
+        PresetDataId id;
+        id.mName = "Row " + std::to_string(i);
+        id.mPack = "Rows";
+        id.mInstrumentIndex = 51;
+        seed->AddOrUpdatePresetRow(seed->GetModel().mDatabase, id, library.mRoot + "/row" + std::to_string(i), 1, true);
+    }
+    seed.reset();
+    auto controller = library.Make(std::make_shared<CountingReader>());
+    controller->Initialize(true, true, false);
+    Database& db = controller->GetModel().mDatabase;
+    double worst = 0.0;
+    int64_t key = 1;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            Database::Transaction transaction(db);
+            db.executeValues("UPDATE Preset_Id SET favorite = 1 - favorite WHERE key_id = ?", {key}, nullptr, nullptr);
+            transaction.Commit();
+        }
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(ms / 1000.0);
+        worst = std::max(worst, ms);
+        key = key % 50 + 1;
+    }
+    state.counters["worst_ms"] = worst;
+    // Whether the scan still ran when the last write ended: every write then overlapped it.
+    state.counters["scan_running_at_end"] = controller->WaitForUpdateTask(std::chrono::milliseconds(0)) ? 0 : 1;
+}
+BENCHMARK(BM_MessageThreadWriteDuringScan)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1000);
+} // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+// The small records of the preset browser controller: the description of a filter category,
+// a node of the browse tree and the list of active filters.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace juce
+{
+class Component;
+}
+
+namespace JuceKelvoraLib
+{
+class SmartFilledController;
+
+struct FilterCategoryInfo
+{
+    std::string table;
+    std::string column;
+    std::string label;
+    std::string restrictionColumn;
+    std::string restrictionValue;
+    int32_t restrictionMode = 0;
+    bool sortByName = true;
+    bool multipleSelection = false;
+};
+
+struct BrowseNode
+{
+    std::string name;
+    SmartFilledController* filter = nullptr;
+    BrowseNode* parent = nullptr;
+    std::vector<BrowseNode> children;
+    int32_t kind = 0;
+    juce::Component* view = nullptr;
+    int32_t currentIndex = 0;
+};
+
+// The active filters with the panel of their chips; filled by the filter refresh.
+struct ActiveFilterList
+{
+    struct SEntry
+    {
+        std::string mLabel;
+        std::string mValue;
+        int32_t mKind = 0;
+    };
+    std::vector<SEntry> mEntries;
+    juce::Component* mPanel = nullptr;
+};
+} // namespace JuceKelvoraLib

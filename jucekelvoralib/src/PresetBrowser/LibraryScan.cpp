@@ -1,0 +1,438 @@
+// The library scan: vanished presets removed, every instrument folder walked, new and changed
+// files written in batches, incomplete rows repaired. Runs on the connection it is given, on
+// the update task's thread or synchronously on the caller's.
+
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+
+#include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
+
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetLogText.h"
+#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
+
+#include "basictools/PathTools.h"
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+// The scan's batches without a sync of the log at every commit: the database is an index of
+// the files, and a batch lost to a power cut is scanned again at the next start. WAL keeps
+// the file consistent either way.
+class ScopedRelaxedSync
+{
+public:
+    explicit ScopedRelaxedSync(Database& database) : mDatabase(database)
+    {
+        mDatabase.ExecuteText("PRAGMA synchronous", &mPrevious);
+        mDatabase.execute("PRAGMA synchronous = NORMAL", nullptr, nullptr);
+    }
+    ~ScopedRelaxedSync()
+    {
+        if (!mPrevious.empty())
+            mDatabase.executeValues("PRAGMA synchronous = " + std::to_string(std::atoi(mPrevious.c_str())), {}, nullptr,
+                                    nullptr);
+    }
+    ScopedRelaxedSync(const ScopedRelaxedSync&) = delete;
+    ScopedRelaxedSync& operator=(const ScopedRelaxedSync&) = delete;
+
+private:
+    Database& mDatabase;
+    std::string mPrevious;
+};
+
+void LogPreset(int level, const std::string& text)
+{
+    CSingleton<CLog>::Instance()->Log("preset", level, text);
+}
+} // namespace
+
+bool PresetBrowserController::CommitBatch(Database::Transaction& transaction)
+{
+    if (!transaction.IsOpen())
+        return false;
+    const int result = transaction.Commit();
+    if (result == 0)
+        return true;
+    LogDatabase(CLog::kError, "Library scan: a batch could not be committed (", result,
+                "); its presets are scanned again at the next start");
+    return false;
+}
+
+void PresetBrowserController::RenewClaim(Database& database)
+{
+    // A long first scan must not look abandoned to the other instances.
+    if (mClaimHeld)
+        PresetBrowserModel::SetStatus(database, kStatusDbUpdate, "1", Now());
+}
+
+bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
+{
+    if (mStopRequested)
+        return true;
+    const ScopedRelaxedSync relaxedSync(database);
+    RemoveMissingPresets(database);
+    const std::string presetsFolder = PathTools::GetParentPath(mModel.mDatabasePath);
+    if (presetsFolder.empty())
+        return false;
+    RunVariationsPass(database);
+
+    KnownPresetFiles known;
+    Database::Rows rows;
+    database.ExecuteRows("SELECT file_path, time_last_save, key_id FROM Preset_Id", {}, rows);
+    for (const auto& row : rows)
+        if (row.size() == 3 && row[0])
+            known[*row[0]] = {row[1].value_or(""), row[2].value_or("")};
+
+    const std::string ownFolder = presetsFolder + "/" + GetInstrumentFullName(mInstrumentKey);
+    if (IsFolder(ownFolder))
+    {
+        processPresetsFiles(database, GetCanonicalPath(ownFolder), synchronous, known, "", true, false);
+        RederiveVariations(database);
+        PostScanHook();
+    }
+    std::error_code error;
+    for (fs::directory_iterator it(presetsFolder, error), end; !error && it != end; it.increment(error))
+    {
+        if (mStopRequested)
+            break;
+        const std::string folder = presetsFolder + "/" + it->path().filename().string();
+        if (folder != ownFolder && IsFolder(folder))
+            processPresetsFiles(database, GetCanonicalPath(folder), synchronous, known, "", true, false);
+    }
+    if (!mStopRequested)
+        RepairIncompleteRows(database);
+    return true;
+}
+
+void PresetBrowserController::processPresetsFiles(Database& database, const std::string& instrumentFolder,
+                                                  bool skipWait, KnownPresetFiles& known,
+                                                  const std::string& folderFilter, bool useTransactions,
+                                                  bool hideInBrowser)
+{
+    if (!IsFolder(instrumentFolder))
+    {
+        LogPreset(CLog::kError, "processPresetsFiles: [DIR NOT FOUND] Cannot process presets " + instrumentFolder);
+        return;
+    }
+    if (!skipWait)
+        while (mRefreshRequested && !mStopRequested)
+            mOptions.mSleep(std::chrono::milliseconds(50));
+    if (mStopRequested)
+        return;
+
+    ScanLookupValues values;
+    std::deque<ScanEntry> changed;
+    std::deque<ScanEntry> added;
+    std::error_code error;
+    for (fs::directory_iterator first(instrumentFolder, error), end; !error && first != end; first.increment(error))
+    {
+        std::error_code entryError;
+        if (!first->is_directory(entryError))
+            continue;
+        const std::string firstName = first->path().filename().string();
+        std::error_code secondError;
+        for (fs::directory_iterator second(first->path(), secondError); !secondError && second != end;
+             second.increment(secondError))
+        {
+            if (!second->is_directory(entryError))
+                continue;
+            const std::string secondName = second->path().filename().string();
+            if (!folderFilter.empty() && !EqualsIgnoringCase(secondName, folderFilter))
+                continue;
+            // Canonical once per folder: a linked pack folder gives the path stored before.
+            const std::string folder = GetCanonicalPath(instrumentFolder + "/" + firstName + "/" + secondName);
+            std::error_code fileError;
+            for (fs::directory_iterator file(folder, fileError); !fileError && file != end; file.increment(fileError))
+            {
+                // A stop asked for while the walk runs: what was not written is new again
+                // at the next start.
+                if (mStopRequested)
+                    return;
+                const std::string name = file->path().filename().string();
+                if (name.empty() || name[0] == '.' || !file->is_regular_file(entryError))
+                    continue;
+                std::string path = folder + "/" + name;
+                if (file->is_symlink(entryError))
+                    path = GetCanonicalPath(path);
+                const int64_t time = GetModificationTime(path);
+                const auto stored = known.find(path);
+                if (stored != known.end())
+                {
+                    int64_t storedTime = 0;
+                    if (!ParseStoredTime(stored->second.first, storedTime) || storedTime != time)
+                    {
+                        ScanEntry& entry = changed.emplace_back();
+                        entry.mText = stored->second.second;
+                        entry.mTime = time;
+                        if (mOptions.mReader->ReadPresetId(path, entry.mId))
+                            values.Add(entry.mId);
+                    }
+                    known.erase(stored);
+                    continue;
+                }
+                ScanEntry& entry = added.emplace_back();
+                entry.mText = path;
+                entry.mTime = time;
+                if (mOptions.mReader->ReadPresetId(path, entry.mId))
+                {
+                    if (entry.mId.mSoundDesigner.empty())
+                        entry.mId.mSoundDesigner = name;
+                    values.Add(entry.mId);
+                }
+            }
+        }
+    }
+
+    {
+        std::optional<Database::Transaction> transaction;
+        if (useTransactions)
+            transaction.emplace(database);
+        InsertLookupValues(database, values);
+        if (transaction)
+            CommitBatch(*transaction);
+    }
+
+    std::optional<Database::Transaction> transaction;
+    if (useTransactions)
+        transaction.emplace(database);
+    size_t written = 0;
+    const auto afterPreset = [&] {
+        if (++written % kPresetsPerBatch != 0 || !transaction)
+            return;
+        RenewClaim(database);
+        CommitBatch(*transaction);
+        transaction.reset();
+        transaction.emplace(database);
+    };
+    for (const ScanEntry& entry : changed)
+    {
+        if (mStopRequested)
+            break;
+        updatePresetFromFile(database, entry.mId, entry.mText, entry.mTime, hideInBrowser);
+        afterPreset();
+    }
+    for (const ScanEntry& entry : added)
+    {
+        if (mStopRequested)
+            break;
+        addPresetFromFile(database, entry.mId, entry.mText, static_cast<uint64_t>(entry.mTime), false, hideInBrowser);
+        afterPreset();
+    }
+    if (transaction)
+    {
+        RenewClaim(database);
+        CommitBatch(*transaction);
+    }
+    if (!changed.empty() || !added.empty())
+    {
+        IncrementUpdateCounter(database);
+        mRefreshRequested.exchange(true);
+    }
+}
+
+void PresetBrowserController::updatePresetFromFile(Database& database, const PresetDataId& id, const std::string& key,
+                                                   int64_t time, bool hideInBrowser)
+{
+    SPresetKeys keys;
+    try
+    {
+        ReadRowKeys(database, id, true, keys);
+        UpdatePresetRow(database, MakeRowUpdate(key, id, keys, static_cast<uint64_t>(time), hideInBrowser));
+        LinkPresetLookups(database, id, key);
+    }
+    catch (const std::exception&)
+    {
+        LogDatabase(CLog::kError, "Error on updatePresetFromFile ", ToLogString(id));
+    }
+}
+
+bool PresetBrowserController::IsGone(const std::string& path) const
+{
+    // Only "not found" counts: a file whose status cannot be read (permission, I/O, a
+    // folder that is not there for the moment) keeps its row and what hangs on it.
+    std::error_code error;
+    const fs::file_status status = mOptions.mFileStatus(path, error);
+    return status.type() == fs::file_type::not_found;
+}
+
+void PresetBrowserController::RemoveMissingPresets(Database& database)
+{
+    const std::string condition = GetInstrumentCondition(mModel.mInstrumentKeys, true);
+    Database::Rows rows;
+    database.ExecuteRows("SELECT pi.key_id, pi.file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack" +
+                             (condition.empty() ? std::string() : " WHERE " + condition) + " ORDER BY pi.file_path",
+                         {}, rows);
+    SqlValues gone;
+    for (const auto& row : rows)
+        if (row.size() == 2 && row[0] && row[1] && IsGone(*row[1]))
+            gone.emplace_back(std::atoll(row[0]->c_str()));
+    if (!gone.empty())
+    {
+        Database::Transaction transaction(database);
+        // Every row that hangs on a removed preset goes with it: SQLite hands the highest
+        // freed key to the next new preset, which would inherit them.
+        static const char* const kLinks[][2] = {{"Preset_Id", "key_id"},          {"Preset_Characteristics", "preset_key"},
+                                                {"Preset_Tags", "preset_key"},    {"Preset_Metadata", "preset_key"},
+                                                {"Featured", "preset_key"},       {"Preset_Playlists", "preset_key"}};
+        for (const auto& link : kLinks)
+            ExecuteInList(database, std::string("DELETE FROM ") + link[0] + " WHERE " + link[1] + " IN (", gone, ")");
+        CommitBatch(transaction);
+    }
+    CleanOrphanRows(database, true);
+    IncrementUpdateCounter(database);
+}
+
+int PresetBrowserController::CleanOrphanRows(Database& database, bool ownTransaction)
+{
+    std::optional<Database::Transaction> transaction;
+    if (ownTransaction)
+        transaction.emplace(database);
+    DeleteUnreferencedRows(database, "Packs", "pack", "Preset_Id", "name != 'User'");
+    DeleteUnreferencedRows(database, "Types", "type", "Preset_Id", "");
+    DeleteUnreferencedRows(database, "Types_V2", "type_v2", "Preset_Id", "");
+    DeleteUnreferencedRows(database, "Subtypes_V2", "subtype_v2", "Preset_Id", "");
+    DeleteUnreferencedRows(database, "Sound_designers", "sound_designer", "Preset_Id", "");
+    DeleteUnreferencedRows(database, "Characteristics", "characteristic_key", "Preset_Characteristics", "");
+    DeleteUnreferencedRows(database, "Characteristics_Types", "type_key", "Characteristics", "");
+    const int result = DeleteUnreferencedRows(database, "Tags", "tag_key", "Preset_Tags", "");
+    if (transaction)
+        CommitBatch(*transaction);
+    return result;
+}
+
+int PresetBrowserController::DeleteUnreferencedRows(Database& database, const std::string& table,
+                                                    const std::string& column, const std::string& referencingTable,
+                                                    const std::string& condition)
+{
+    // The callers pass the program's own table and column names, never outside input.
+    std::string sql = "DELETE FROM " + table + " WHERE key_id NOT IN (SELECT DISTINCT " + column + " FROM " +
+                      referencingTable + ")";
+    if (!condition.empty())
+        sql += " AND " + condition;
+    return database.execute(sql, nullptr, nullptr);
+}
+
+void PresetBrowserController::IncrementUpdateCounter(Database& database)
+{
+    std::string value;
+    uint64_t timestamp = 0;
+    if (PresetBrowserModel::GetStatus(database, kStatusUpdateCounter, value, timestamp) == 0)
+    {
+        std::string next = "0";
+        int64_t number = 0;
+        if (!value.empty() && ParseStoredTime(value, number) && static_cast<uint64_t>(number) != UINT64_MAX)
+            next = std::to_string(static_cast<uint64_t>(number) + 1);
+        PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, next, Now());
+    }
+    if (database.IsLoaded())
+        database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
+}
+
+void PresetBrowserController::RepairIncompleteRows(Database& database)
+{
+    Database::Rows rows;
+    database.ExecuteRows(
+        "SELECT pi.key_id, pi.file_path, pi.hide_in_browser FROM Preset_Id pi  WHERE (pi.type_v2=0 OR pi.subtype_v2=0)",
+        {}, rows);
+    struct SRepairRecord
+    {
+        PresetDataId mId;
+        std::string mKey;
+        std::string mPath;
+        bool mHidden = false;
+    };
+    std::vector<SRepairRecord> records;
+    for (const auto& row : rows)
+        if (row.size() >= 3 && row[0] && row[1] && row[2])
+            records.push_back({PresetDataId(), *row[0], *row[1], *row[2] == "1"});
+    if (records.empty())
+        return;
+    ScanLookupValues values;
+    for (SRepairRecord& record : records)
+        if (mOptions.mReader->ReadPresetId(record.mPath, record.mId))
+            values.Add(record.mId);
+    {
+        Database::Transaction transaction(database);
+        InsertLookupValues(database, values);
+        CommitBatch(transaction);
+    }
+    std::optional<Database::Transaction> transaction;
+    transaction.emplace(database);
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        if (mStopRequested)
+            break;
+        const SRepairRecord& record = records[i];
+        updatePresetFromFile(database, record.mId, record.mKey, GetModificationTime(record.mPath), record.mHidden);
+        if ((i + 1) % kPresetsPerBatch == 0)
+        {
+            CommitBatch(*transaction);
+            transaction.reset();
+            transaction.emplace(database);
+        }
+    }
+    CommitBatch(*transaction);
+}
+
+void PresetBrowserController::RederiveVariations(Database& database)
+{
+    for (const auto& entry : kInstrumentVariations)
+    {
+        std::vector<std::string> paths;
+        database.ExecuteList("SELECT file_path FROM Preset_Id WHERE instrument_key = ? AND instrument_variation_key_id = ?",
+                             &paths, SqlValues{static_cast<int64_t>(entry.first), int64_t{1}});
+        for (const std::string& path : paths)
+            UpdatePresetVariation(database, path);
+    }
+}
+
+void PresetBrowserController::UpdatePresetVariation(Database& database, const std::string& path)
+{
+    PresetData preset;
+    if (!mOptions.mReader->ReadPresetFile(path, preset, true, true, true))
+        return;
+    int32_t index = 0;
+    const uint32_t instrument = static_cast<uint32_t>(preset.mId.mInstrumentIndex);
+    int32_t mode = preset.mId.mMode;
+    if (const SInstrumentVariation* variation = FindInstrumentVariation(instrument))
+    {
+        const auto value = preset.mValues.find(variation->mParamName);
+        if (value != preset.mValues.end())
+        {
+            index = GetVariationIndex(*variation, value->second);
+            if (instrument == 7)
+                mode = index != 0 ? 1 : 0;
+        }
+    }
+    else if (instrument == 7)
+        mode = 0;
+    const int key = GetVariationKey(database, index, instrument, false);
+    database.executeValues("UPDATE Preset_Id SET instrument_variation_key_id = ? WHERE file_path = ?",
+                           {static_cast<int64_t>(key), path}, nullptr, nullptr);
+    if (instrument == 7)
+        database.executeValues("UPDATE Preset_Id SET mode = ? WHERE file_path = ?",
+                               {static_cast<int64_t>(mode != 0 ? 1 : 0), path}, nullptr, nullptr);
+}
+} // namespace JuceKelvoraLib

@@ -1,0 +1,71 @@
+#pragma once
+
+// The playlist controller in the least form the browser controller needs: created by it on a
+// second connection to the database file, with its folders and file, and the deferred
+// import of the legacy playlist file that the update's end starts. Message thread only.
+
+#include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace JuceKelvoraLib
+{
+class Database;
+class IPresetManager;
+class PresetBrowserController;
+
+class PlaylistController : public IPlaylistController
+{
+public:
+    struct SPlaylist
+    {
+        int64_t mKey = 0;
+        std::string mName;
+    };
+
+    // Throws std::runtime_error without a browser controller.
+    PlaylistController(PresetBrowserController* browser, IPresetManager* presetManager,
+                       const std::string& databasePath, std::string folder, std::string filePath);
+    ~PlaylistController() override;
+    PlaylistController(const PlaylistController&) = delete;
+    PlaylistController& operator=(const PlaylistController&) = delete;
+
+    SPlaylistEntry GetCurrentPlaylist() const override;
+    int32_t FindPlaylistIndexByName(const std::string& name) const override;
+    void SelectPreset(int32_t index, bool keepPrevious, bool selectionOnly) override;
+
+    // Nothing while the browser still waits for a database update; the runs are counted.
+    virtual void ImportPlaylistFile();
+    // The playlists of this controller's instrument, from the database.
+    virtual void LoadPlaylists();
+
+    int32_t GetCurrentIndex() const { return mCurrentIndex; }
+    void SetCurrentIndex(int32_t index) { mCurrentIndex = index; }
+    const std::string& GetFolder() const { return mFolder; }
+    const std::string& GetFilePath() const { return mFilePath; }
+    const std::string& GetInstrumentId() const { return mInstrumentId; }
+    const std::vector<SPlaylist>& GetPlaylists() const { return mPlaylists; }
+    int GetImportCount() const { return mImportCount; }
+    Database& GetDatabase() { return *mDatabase; }
+
+private:
+    bool mEnabled = true;
+    IPresetManager* mPresetManager;
+    PresetBrowserController* mBrowser;
+    std::vector<SPlaylist> mPlaylists;
+    std::vector<SPlaylistEntry> mItems;
+    int32_t mCurrentIndex = -1;
+    int32_t mCursorIndex = -1;
+    int32_t mProgramPlaylistIndex = -1;
+    int32_t mCounter = 0;
+    std::unique_ptr<Database> mDatabase;
+    std::string mFolder;
+    std::string mFilePath;
+    SPlaylistEntry mCurrentPlaylist;
+    std::string mInstrumentId = "51";
+    int mImportCount = 0;
+};
+} // namespace JuceKelvoraLib

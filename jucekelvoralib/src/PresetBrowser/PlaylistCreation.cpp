@@ -1,0 +1,51 @@
+// The playlist controller of this browser, its folders and its project module, and whether
+// its live view is the one being played from.
+
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+
+#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
+
+#include "basictools/Log.h"
+#include "basictools/PathTools.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace JuceKelvoraLib
+{
+void PresetBrowserController::CreatePlaylistController()
+{
+    namespace fs = std::filesystem;
+    const std::string base = PathTools::GetParentPath(GetUserDataFolder());
+    const fs::path folder = fs::path(base) / kPlaylistUserFolder / kPlaylistRootFolder;
+    auto playlists = std::make_unique<PlaylistController>(this, mPresetManager, mDatabaseFilePath, folder.string(),
+                                                          (folder / kConcertFileName).string());
+    if (!base.empty() && fs::path(base).is_absolute())
+    {
+        // One level each, as the file system reports them missing; errors propagate.
+        for (const fs::path& level : {fs::path(base) / kPlaylistUserFolder, folder})
+            if (!fs::exists(level))
+                fs::create_directory(level);
+    }
+    else
+    {
+        // Relative to the working folder they would land anywhere.
+        CSingleton<CLog>::Instance()->Log("init", CLog::kError,
+                                          "The shared-data folder is not an absolute path; no playlist folder created: ",
+                                          base);
+    }
+    mPlaylistController = std::move(playlists);
+    mProjectController.GetModules().push_back(
+        std::make_unique<PlaylistProjectModule>(mProjectController.GetFolder(), mPlaylistController.get()));
+}
+
+bool PresetBrowserController::IsPlaylistLiveViewActive() const
+{
+    if (mPlaylistController == nullptr || mPlaylistController->GetCurrentIndex() == -1 || mPlaylistComponent == nullptr)
+        return false;
+    for (const juce::Component* child : mPlaylistComponent->getChildren())
+        if (child->getName() == "Playlists Zoomable")
+            return child->isVisible();
+    return false;
+}
+} // namespace JuceKelvoraLib

@@ -1,0 +1,304 @@
+// Construction, Initialize (the claim of the update among the instances that share the file),
+// the filter controllers' set-up and destruction.
+
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+
+#include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
+
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
+
+#include "basictools/PathTools.h"
+#include "basictools/Resources.h"
+
+#include <thread>
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+constexpr size_t kReservedEntries = 10000;
+
+SBrowserControllerOptions WithDefaults(SBrowserControllerOptions options)
+{
+    if (!options.mClock)
+        options.mClock = [] {
+            return static_cast<int64_t>(
+                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                    .count());
+        };
+    if (!options.mSleep)
+        options.mSleep = [](std::chrono::milliseconds delay) { std::this_thread::sleep_for(delay); };
+    if (!options.mReader)
+        options.mReader = std::make_shared<PresetFileReader>();
+    if (!options.mFileStatus)
+        options.mFileStatus = [](const std::string& path, std::error_code& error) {
+            return std::filesystem::status(path, error);
+        };
+    return options;
+}
+
+uint32_t RandomSeed()
+{
+    try
+    {
+        std::random_device device("/dev/urandom");
+        return device();
+    }
+    catch (const std::exception&)
+    {
+        return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+}
+
+std::string ProgramDataPath()
+{
+    return CSingleton<Kelvora::Resources>::Instance()->GetProgramDataPath();
+}
+
+std::string UserDataFolder(const SBrowserControllerOptions& options)
+{
+    if (options.mUserDataFolder)
+        return *options.mUserDataFolder;
+    return JuceKelvoraLib::GetSharedDataFolder() + "/" + kMakerFolderName + "/" + GetInstrumentFullName(kThisInstrumentId);
+}
+} // namespace
+
+PresetBrowserController::PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
+                                                 std::vector<std::string> instrumentNames)
+    : PresetBrowserController(std::move(databasePath), presetManager, std::move(instrumentNames),
+                              SBrowserControllerOptions())
+{
+}
+
+PresetBrowserController::PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
+                                                 std::vector<std::string> instrumentNames,
+                                                 SBrowserControllerOptions options)
+    : mPresetManager(presetManager), mModel(databasePath), mRandomEngine(RandomSeed()),
+      mProjectController("Playlist", UserDataFolder(options)),
+      mDatabaseFilePath(databasePath), mOptions(WithDefaults(std::move(options)))
+{
+    mModel.ApplySchemaVersionRule();
+    mModel.AddInstruments(instrumentNames, true);
+    mModel.mEntries.reserve(kReservedEntries);
+    mBrowseTreeRoot.name = "Root";
+    mBrowseTreeRoot.kind = 4;
+}
+
+PresetBrowserController::~PresetBrowserController()
+{
+    StopBackgroundTasks();
+    stopTimer(kPlaylistImportTimer);
+}
+
+void PresetBrowserController::StopBackgroundTasks()
+{
+    stopTimer(kUpdateTimer);
+    stopTimer(kPendingEntryTimer);
+    if (!mUpdateTask.valid())
+        return;
+    mStopRequested = true;
+    try
+    {
+        mUpdateTask.get();
+    }
+    catch (const std::exception& error)
+    {
+        LogDatabase(CLog::kError, "The database update ended with: ", error.what());
+    }
+    catch (...)
+    {
+        LogDatabase(CLog::kError, "The database update ended with an unknown exception");
+    }
+}
+
+int64_t PresetBrowserController::Now() const
+{
+    return mOptions.mClock();
+}
+
+std::string PresetBrowserController::GetSharedDataFolder() const
+{
+    return mOptions.mSharedDataFolder ? *mOptions.mSharedDataFolder : ProgramDataPath();
+}
+
+std::string PresetBrowserController::GetUserDataFolder() const
+{
+    return UserDataFolder(mOptions);
+}
+
+void PresetBrowserController::Initialize(bool updateDatabase, bool inBackground, bool saveFavorites)
+{
+    mBusy = inBackground;
+    mInBackground = inBackground;
+    if (saveFavorites)
+        SaveFavoritesStep();
+    if (updateDatabase)
+    {
+        int64_t claimTimestamp = 0;
+        std::string previousValue;
+        const bool claimed = ClaimUpdate(claimTimestamp, previousValue);
+        const int64_t now = Now();
+        mWaitingForUpdate = true;
+        if (!claimed)
+            startTimer(kUpdateTimer, kIdlePollMs);
+        else if (std::llabs(now - claimTimestamp) > kStaleClaimSeconds || previousValue == "0")
+            StartUpdate();
+        else
+            startTimer(kUpdateTimer, kIdlePollMs);
+    }
+    SetUpFilterControllers();
+    UpdateSmartFilledControllers(true);
+    RebuildBrowseTree();
+}
+
+bool PresetBrowserController::ClaimUpdate(int64_t& claimTimestamp, std::string& previousValue)
+{
+    Database& database = mModel.mDatabase;
+    if (database.IsLoaded())
+        database.CheckpointWal(SQLITE_CHECKPOINT_FULL);
+    bool claimed = false;
+    {
+        Database::Transaction transaction(database);
+        if (transaction.IsOpen())
+        {
+            uint64_t timestamp = 0;
+            if (PresetBrowserModel::GetStatus(database, kStatusDbUpdate, previousValue, timestamp) == 0)
+            {
+                claimTimestamp = static_cast<int64_t>(timestamp);
+                claimed = PresetBrowserModel::SetStatus(database, kStatusDbUpdate, "1", Now()) == 0;
+            }
+            if (transaction.Commit() != 0)
+                claimed = false;
+        }
+    }
+    if (claimed && database.IsLoaded())
+        database.CheckpointWal(SQLITE_CHECKPOINT_FULL);
+    return claimed;
+}
+
+void PresetBrowserController::StartUpdate()
+{
+    mClaimHeld = true;
+    if (!mInBackground)
+    {
+        try
+        {
+            UpdateFeaturedAndDescriptions(mModel.mDatabase, true);
+        }
+        catch (const std::exception& error)
+        {
+            LogDatabase(CLog::kError, "Exception catched in PresetBrowserController::Initialize: ", error.what());
+        }
+        return;
+    }
+    mBusy = true;
+    const std::string path = mDatabaseFilePath;
+    mUpdateTask = std::async(std::launch::async, [this, path] {
+        struct SClearBusy
+        {
+            std::atomic<bool>& mBusy;
+            ~SClearBusy() { mBusy = false; }
+        } clearBusy{mBusy};
+        SDatabaseOptions options;
+        // The browser's connection has checked the file already.
+        options.mCheckIntegrity = false;
+        std::unique_ptr<Database> database;
+        try
+        {
+            database = std::make_unique<Database>(path, options);
+        }
+        catch (const std::exception&)
+        {
+            // Without a connection nothing can be written; the waiting ends all the same.
+            mWaitingForUpdate = false;
+            mClaimHeld = false;
+            startTimer(kPlaylistImportTimer, kPlaylistImportDelayMs);
+            throw;
+        }
+        UpdateFeaturedAndDescriptions(*database, false);
+    });
+    startTimer(kUpdateTimer, kBusyPollMs);
+}
+
+void PresetBrowserController::SetUpFilterControllers()
+{
+    struct SSetUp
+    {
+        SmartFilledController* mController;
+        const char* mTable;
+        const char* mColumn;
+        const char* mLabel;
+        bool mSortByName;
+        bool mMultipleSelection;
+        bool mRestrictToInstrument;
+    };
+    const SSetUp setUps[] = {
+        {&mBanksController, "Packs", "pack", "Banks", false, false, false},
+        {&mTypesController, "Types_V2", "type_v2", "Types", true, false, false},
+        {&mSubtypesController, "Subtypes_V2", "subtype_v2", "Subtypes", true, false, false},
+        {&mVariationsController, "Variations", "instrument_variation_key_id", "Instruments", true, false, false},
+        {&mCharacteristicsController, "Characteristics", "", "Styles", true, true, false},
+        {&mTagsController, "Tags", "", "Tags", true, true, true},
+        {&mDesignersController, "Sound_Designers", "sound_designer", "Sound Designers", false, false, false},
+        {&mPacksController, "Packs", "pack", "Banks", false, false, false},
+    };
+    for (const SSetUp& setUp : setUps)
+    {
+        FilterCategoryInfo category;
+        category.table = setUp.mTable;
+        category.column = setUp.mColumn;
+        category.label = setUp.mLabel;
+        category.sortByName = setUp.mSortByName;
+        category.multipleSelection = setUp.mMultipleSelection;
+        if (setUp.mRestrictToInstrument)
+            category.restrictionValue = std::to_string(mInstrumentKey);
+        setUp.mController->Init(category, this);
+        if (setUp.mController == &mVariationsController)
+        {
+            const SInstrumentVariation* variation = FindInstrumentVariation(mInstrumentKey);
+            mVariationsController.mEnabled = variation != nullptr && variation->mListedSeparately;
+        }
+    }
+}
+
+std::array<SmartFilledController*, 8> PresetBrowserController::GetFilterControllers()
+{
+    return {&mBanksController,          &mTypesController, &mSubtypesController,  &mVariationsController,
+            &mCharacteristicsController, &mTagsController,  &mDesignersController, &mPacksController};
+}
+
+void PresetBrowserController::RefreshUnlessResultModeActive()
+{
+    if (mFavoritesOnly || mRecentOnly || mUserPresetsOnly)
+        return;
+    UpdateSmartFilledControllers(false);
+    Refilter(true, true);
+}
+
+void PresetBrowserController::UpdateSmartFilledControllers(bool /*refilter*/) {}
+
+void PresetBrowserController::Refilter(bool /*rebuild*/, bool /*updateView*/)
+{
+    if (mRefiltering)
+        return;
+}
+
+int32_t PresetBrowserController::LoadEntry(int32_t /*index*/)
+{
+    return 0;
+}
+
+std::string PresetBrowserController::GetDatabaseFolder() const
+{
+    return PathTools::GetParentPath(mDatabaseFilePath);
+}
+
+IPlaylistController* PresetBrowserController::GetPlaylistController()
+{
+    return mPlaylistController.get();
+}
+} // namespace JuceKelvoraLib

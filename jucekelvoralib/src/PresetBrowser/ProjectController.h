@@ -1,0 +1,52 @@
+#pragma once
+
+// The least project controller the browser embeds: its name, its folder and the modules that
+// export and import their part of a project.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace JuceKelvoraLib
+{
+class PlaylistController;
+
+class IProjectModule
+{
+public:
+    virtual ~IProjectModule() = default;
+};
+
+// The playlists' part of a project.
+class PlaylistProjectModule : public IProjectModule
+{
+public:
+    PlaylistProjectModule(std::string folder, PlaylistController* playlists)
+        : mFolder(std::move(folder)), mPlaylistController(playlists)
+    {
+    }
+
+    const std::string& GetFolder() const { return mFolder; }
+    PlaylistController* GetPlaylistController() const { return mPlaylistController; }
+
+private:
+    std::string mFolder;
+    PlaylistController* mPlaylistController; // not owned
+};
+
+class ProjectController
+{
+public:
+    ProjectController(std::string name, std::string folder) : mName(std::move(name)), mFolder(std::move(folder)) {}
+
+    const std::string& GetName() const { return mName; }
+    const std::string& GetFolder() const { return mFolder; }
+    std::vector<std::unique_ptr<IProjectModule>>& GetModules() { return mModules; }
+
+private:
+    std::string mName;
+    std::string mFolder;
+    std::vector<std::unique_ptr<IProjectModule>> mModules;
+};
+} // namespace JuceKelvoraLib

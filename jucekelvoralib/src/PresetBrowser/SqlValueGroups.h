@@ -1,0 +1,23 @@
+#pragma once
+
+// Statements with many bound values: row groups "(?, ?), (?, ?)" and "?" lists, split so that
+// no statement binds more values than the library accepts.
+
+#include "jucekelvoralib/src/PresetBrowser/Database.h"
+
+#include <cstddef>
+#include <string>
+
+namespace JuceKelvoraLib
+{
+// "?, ?, ?" for count values.
+std::string Placeholders(size_t count);
+
+// head + the groups of `columns` values each; nothing runs for an empty list. Answers the
+// first failure's code.
+int ExecuteRowGroups(Database& database, const std::string& head, size_t columns, const SqlValues& values);
+
+// head + "?, ?" + tail per slice of the list (for "IN (" ... ")"); nothing for an empty list.
+int ExecuteInList(Database& database, const std::string& head, const SqlValues& list, const std::string& tail,
+                  const SqlValues& leading = {});
+} // namespace JuceKelvoraLib

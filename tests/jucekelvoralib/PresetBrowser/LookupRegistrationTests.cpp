@@ -1,0 +1,107 @@
+// The lookup tables registered in bulk (one bound statement per table) and the Variations rows.
+
+#include "BrowserControllerTestSupport.h"
+
+namespace
+{
+using namespace BrowserTest;
+
+class LookupRegistrationTest : public BrowserFixture
+{
+protected:
+    void SetUp() override
+    {
+        BrowserFixture::SetUp();
+        mController = Make();
+    }
+    Database& MyDb() { return mController->GetModel().mDatabase; }
+    std::unique_ptr<TestController> mController;
+};
+
+TEST_F(LookupRegistrationTest, NameTablesTakeOneStatementOfBoundGroups)
+{
+    const size_t before = ExecutedStarting("INSERT OR IGNORE INTO Types_V2").size();
+    mController->InsertTypesV2(MyDb(), {"Bass", "Pad's"});
+    mController->InsertTypesV2(MyDb(), {"Keys"});
+    mController->InsertTypesV2(MyDb(), {});
+    const std::vector<std::string> statements = ExecutedStarting("INSERT OR IGNORE INTO Types_V2");
+    EXPECT_EQ(std::vector<std::string>(statements.begin() + static_cast<long>(before), statements.end()),
+              (std::vector<std::string>{"INSERT OR IGNORE INTO Types_V2 (name) VALUES (?), (?)",
+                                        "INSERT OR IGNORE INTO Types_V2 (name) VALUES (?)"}));
+    EXPECT_EQ(List("SELECT name FROM Types_V2 ORDER BY name"), (std::vector<std::string>{"Bass", "Keys", "Pad's"}));
+}
+
+TEST_F(LookupRegistrationTest, LargeSetsAreSplitAtTheLibrarysValueLimit)
+{
+    MyDb().SetBoundValueLimit(4);
+    mController->InsertTagNames(MyDb(), {"a", "b", "c", "d", "e"});
+    mController->InsertPacks(MyDb(), {{"P1", true}, {"P2", false}, {"P3", true}});
+    EXPECT_EQ(ExecutedStarting("INSERT OR IGNORE INTO Tags"),
+              (std::vector<std::string>{"INSERT OR IGNORE INTO Tags (name) VALUES (?), (?), (?), (?)",
+                                        "INSERT OR IGNORE INTO Tags (name) VALUES (?)"}));
+    EXPECT_EQ(ExecutedStarting("INSERT OR IGNORE INTO Packs").size(), 2u);
+    EXPECT_EQ(CountRows("Tags"), 5u);
+    EXPECT_EQ(CountRows("Packs"), 3u);
+}
+
+TEST_F(LookupRegistrationTest, InstrumentsBeyondTheCatalogueGetEmptyNameVersionZeroAndCategoryZero)
+{
+    mController->InsertInstruments(MyDb(), {62, 70});
+    EXPECT_EQ(List("SELECT key_id || '|' || name || '|' || version || '|' || category_id FROM Instruments WHERE "
+                   "key_id >= 62 ORDER BY key_id"),
+              (std::vector<std::string>{"62||0|0", "70||0|0"}));
+}
+
+TEST_F(LookupRegistrationTest, APackBothFactoryAndUserGivesTwoRows)
+{
+    mController->InsertPacks(MyDb(), {{"Pads", true}, {"Pads", false}});
+    EXPECT_EQ(List("SELECT name || factory FROM Packs ORDER BY factory"), (std::vector<std::string>{"Pads0", "Pads1"}));
+}
+
+TEST_F(LookupRegistrationTest, CharacteristicsOfAllTypesGoInOneStatementAndEmptyTypesAreNotLookedUp)
+{
+    const size_t lookups = Executed("SELECT key_id FROM Characteristics_Types WHERE name = ?");
+    mController->InsertCharacteristicsTypes(MyDb(), {{"Empty", {}}, {"Styles", {"Ambient", "Dark's"}}});
+    // Looked up, added, looked up again: "Empty" not at all.
+    EXPECT_EQ(Executed("SELECT key_id FROM Characteristics_Types WHERE name = ?") - lookups, 2u);
+    EXPECT_EQ(ExecutedStarting("INSERT OR IGNORE INTO Characteristics "),
+              (std::vector<std::string>{"INSERT OR IGNORE INTO Characteristics (name, type_key) VALUES (?, ?), (?, ?)"}));
+    EXPECT_EQ(List("SELECT c.name || '/' || ct.name FROM Characteristics c INNER JOIN Characteristics_Types ct ON "
+                   "ct.key_id = c.type_key ORDER BY c.name"),
+              (std::vector<std::string>{"Ambient/Styles", "Dark's/Styles"}));
+    EXPECT_EQ(List("SELECT name FROM Characteristics_Types"), (std::vector<std::string>{"Styles"}));
+}
+
+TEST_F(LookupRegistrationTest, SubtypesPointAtTheirTypesKey)
+{
+    mController->InsertTypesV2(MyDb(), {"Bass"});
+    mController->InsertSubtypes(MyDb(), {{"Sub Bass", "Bass"}, {"Orphan", "No Type"}});
+    EXPECT_EQ(Text("SELECT type_key FROM Subtypes_V2 WHERE name = 'Sub Bass'"), mController->GetTypeKey(MyDb(), "Bass"));
+    EXPECT_EQ(Text("SELECT type_key FROM Subtypes_V2 WHERE name = 'Orphan'"), "");
+}
+
+TEST_F(LookupRegistrationTest, VariationKeys)
+{
+    Database& db = MyDb();
+    // Instrument 6 has three variations: an index outside them is "undecided" at once.
+    const size_t statements = ExecutedStarting("").size();
+    EXPECT_EQ(mController->GetVariationKey(db, -1, 6, true), 1);
+    EXPECT_EQ(ExecutedStarting("").size(), statements);
+
+    EXPECT_EQ(mController->GetVariationKey(db, 1, 6, true), 0);
+    const int key = mController->GetVariationKey(db, 1, 6, true);
+    EXPECT_GT(key, 0);
+    EXPECT_EQ(Text("SELECT name FROM Variations WHERE key_id = ?", {int64_t{key}}), "Estrin Wide");
+
+    // Renamed in the table: the next registration puts the name back, keeping the key.
+    db.executeValues("UPDATE Variations SET name = 'Old Name' WHERE key_id = ?", {int64_t{key}}, nullptr, nullptr);
+    EXPECT_EQ(mController->GetVariationKey(db, 1, 6, true), key);
+    EXPECT_EQ(Text("SELECT name FROM Variations WHERE key_id = ?", {int64_t{key}}), "Estrin Wide");
+
+    // Without an entry the instrument has one variation, index 0, under its own name.
+    mController->GetVariationKey(db, 0, 51, true);
+    EXPECT_EQ(mController->GetVariationKey(db, 7, 51, false),
+              std::atoi(Text("SELECT key_id FROM Variations WHERE instrument_id = 51 AND variation_idx = 0").c_str()));
+    EXPECT_EQ(Text("SELECT name FROM Variations WHERE instrument_id = 51"), "Vexo");
+}
+} // namespace
