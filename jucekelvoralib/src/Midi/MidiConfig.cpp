@@ -24,7 +24,12 @@ MidiConfig::MidiConfig() { mName.fill('\0'); }
 void MidiConfig::SetName(const std::string& name)
 {
     mName.fill('\0');
-    std::memcpy(mName.data(), name.data(), std::min(name.size(), kNameCapacity - 1));
+    size_t length = std::min(name.size(), kNameCapacity - 1);
+    // A cut inside a UTF-8 character would leave a name no file can hold.
+    if (length < name.size())
+        while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+            --length;
+    std::memcpy(mName.data(), name.data(), length);
 }
 
 void MidiConfig::Reset()

@@ -101,6 +101,11 @@ TEST_F(ListsTest, NamesAreCutTo127Bytes)
     const std::vector<std::string> names = mManager.GetConfigNames();
     EXPECT_EQ(names.back(), std::string(127, 'n'));
     EXPECT_TRUE(mManager.HasConfig(std::string(127, 'n')));
+    // Never inside a character: the name must stay writable.
+    std::string accents;
+    for (int i = 0; i < 100; ++i)
+        accents += "\xC3\xA9";
+    EXPECT_EQ(MidiConfig(accents).GetName(), accents.substr(0, 126));
 }
 
 TEST_F(ListsTest, NotFoundIsAnEmptyConfigurationEveryTime)
