@@ -2,8 +2,9 @@
 
 // An immutable table that one writer thread replaces while reader threads use it without a
 // lock. The writer publishes a new table through one atomic pointer; each reader protects the
-// table it reads in a hazard slot of its own, so that the writer frees a retired table only
-// once no slot holds it. Readers never allocate, lock or wait for the writer.
+// table it reads in a hazard slot it holds for the length of its read (one slot per reader
+// that may read at once: size kReaderSlots for them), so that the writer frees a retired
+// table only once no slot holds it. Readers never allocate, lock or wait for the writer.
 
 #include <array>
 #include <atomic>
@@ -51,46 +52,45 @@ public:
     const Table* Current() const { return mCurrent.load(std::memory_order_acquire); }
     std::size_t RetiredCount() const { return mRetired.size(); }
 
-    // --- Reader threads. Each reader uses its own slot 0 .. kReaderSlots - 1.
-    // The current table, protected until Release(slot); null before the first publication.
-    const Table* Acquire(std::size_t slot) noexcept
+    // --- Reader threads.
+    // The current table, protected in a free hazard slot until Release(slot); null (and no
+    // slot taken, slot -1) before the first publication or while every slot is taken. One
+    // locked instruction on the normal path: claiming the slot publishes the hazard.
+    const Table* Acquire(int& slot) noexcept
     {
-        std::atomic<const Table*>& hazard = mHazards[slot];
+        slot = -1;
         const Table* table = mCurrent.load(std::memory_order_seq_cst);
-        for (;;)
+        if (table == nullptr)
+            return nullptr;
+        for (std::size_t index = 0; index < kReaderSlots && slot < 0; ++index)
         {
-            hazard.store(table, std::memory_order_seq_cst);
-            // The writer may have retired it between the load and the store: try again.
-            const Table* again = mCurrent.load(std::memory_order_seq_cst);
-            if (again == table)
-                return table;
+            const Table* expected = nullptr;
+            if (mHazards[index].compare_exchange_strong(expected, table, std::memory_order_seq_cst))
+                slot = static_cast<int>(index);
+        }
+        if (slot < 0)
+            return nullptr;
+        std::atomic<const Table*>& hazard = mHazards[static_cast<std::size_t>(slot)];
+        // The writer may have retired it between the load and the claim: protect the new one.
+        for (const Table* again = mCurrent.load(std::memory_order_seq_cst); again != table;
+             again = mCurrent.load(std::memory_order_seq_cst))
+        {
             table = again;
+            hazard.store(table, std::memory_order_seq_cst);
         }
+        return table;
     }
-    void Release(std::size_t slot) noexcept { mHazards[slot].store(nullptr, std::memory_order_release); }
-
-    // Readers that have no fixed slot take a free one for the length of one read; -1 when
-    // every slot is taken.
-    int ClaimSlot() noexcept
+    void Release(int slot) noexcept
     {
-        for (std::size_t slot = 0; slot < kReaderSlots; ++slot)
-        {
-            bool expected = false;
-            if (mClaimed[slot].compare_exchange_strong(expected, true, std::memory_order_acquire))
-                return static_cast<int>(slot);
-        }
-        return -1;
+        if (slot >= 0)
+            mHazards[static_cast<std::size_t>(slot)].store(nullptr, std::memory_order_release);
     }
-    void UnclaimSlot(int slot) noexcept { mClaimed[static_cast<std::size_t>(slot)].store(false, std::memory_order_release); }
 
     // Holds the current table for one scope.
     class ReadGuard
     {
     public:
-        ReadGuard(PublishedSnapshot& snapshot, std::size_t slot) noexcept
-            : mSnapshot(snapshot), mSlot(slot), mTable(snapshot.Acquire(slot))
-        {
-        }
+        explicit ReadGuard(PublishedSnapshot& snapshot) noexcept : mSnapshot(snapshot), mTable(snapshot.Acquire(mSlot)) {}
         ~ReadGuard() { mSnapshot.Release(mSlot); }
         ReadGuard(const ReadGuard&) = delete;
         ReadGuard& operator=(const ReadGuard&) = delete;
@@ -98,7 +98,7 @@ public:
 
     private:
         PublishedSnapshot& mSnapshot;
-        std::size_t mSlot;
+        int mSlot = -1;
         const Table* mTable;
     };
 
@@ -113,6 +113,5 @@ private:
 
     std::atomic<const Table*> mCurrent{nullptr};
     std::array<std::atomic<const Table*>, kReaderSlots> mHazards{};
-    std::array<std::atomic<bool>, kReaderSlots> mClaimed{};
     std::vector<std::unique_ptr<const Table>> mRetired;
 };

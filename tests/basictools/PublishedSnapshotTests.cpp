@@ -23,16 +23,17 @@ TEST(PublishedSnapshotTest, AHeldTableOutlivesItsReplacementUntilTheReaderReleas
     int destroyed = 0;
     {
         PublishedSnapshot<STable, 2> snapshot;
-        EXPECT_EQ(snapshot.Acquire(0), nullptr);
-        snapshot.Release(0);
+        int slot = 0;
+        EXPECT_EQ(snapshot.Acquire(slot), nullptr);
+        EXPECT_EQ(slot, -1);
         snapshot.Publish(std::make_unique<STable>(1, &destroyed));
-        const STable* held = snapshot.Acquire(1);
+        const STable* held = snapshot.Acquire(slot);
         ASSERT_NE(held, nullptr);
         snapshot.Publish(std::make_unique<STable>(2, &destroyed));
         EXPECT_EQ(held->mValue, 1);
         EXPECT_EQ(destroyed, 0);
         EXPECT_EQ(snapshot.Reclaim(), 1u);
-        snapshot.Release(1);
+        snapshot.Release(slot);
         EXPECT_EQ(snapshot.Reclaim(), 0u);
         EXPECT_EQ(destroyed, 1);
         // Unheld tables go at once.
@@ -43,15 +44,23 @@ TEST(PublishedSnapshotTest, AHeldTableOutlivesItsReplacementUntilTheReaderReleas
     EXPECT_EQ(destroyed, 3);
 }
 
-TEST(PublishedSnapshotTest, SlotsAreClaimedOneReaderAtATime)
+TEST(PublishedSnapshotTest, EachReaderHoldsASlotOfItsOwnAndNoneIsLeftForAThird)
 {
     PublishedSnapshot<int, 2> snapshot;
-    const int first = snapshot.ClaimSlot();
-    const int second = snapshot.ClaimSlot();
+    snapshot.Publish(std::make_unique<int>(7));
+    int first = -1;
+    int second = -1;
+    int third = -1;
+    EXPECT_EQ(*snapshot.Acquire(first), 7);
+    EXPECT_EQ(*snapshot.Acquire(second), 7);
     EXPECT_NE(first, second);
-    EXPECT_EQ(snapshot.ClaimSlot(), -1);
-    snapshot.UnclaimSlot(first);
-    EXPECT_EQ(snapshot.ClaimSlot(), first);
+    EXPECT_EQ(snapshot.Acquire(third), nullptr);
+    EXPECT_EQ(third, -1);
+    snapshot.Release(first);
+    EXPECT_EQ(*snapshot.Acquire(third), 7);
+    EXPECT_EQ(third, first);
+    snapshot.Release(second);
+    snapshot.Release(third);
 }
 
 // Two readers against a writer that keeps replacing the table: every value a reader sees is
@@ -68,12 +77,12 @@ TEST(PublishedSnapshotTest, ReadersSeeOnlyWholePublishedTables)
     std::atomic<bool> stop{false};
     std::atomic<int> torn{0};
     std::vector<std::thread> readers;
-    for (size_t slot = 0; slot < 2; ++slot)
-        readers.emplace_back([&, slot] {
+    for (int reader = 0; reader < 2; ++reader)
+        readers.emplace_back([&] {
             while (!stop.load())
             {
-                PublishedSnapshot<SPair, 2>::ReadGuard guard(snapshot, slot);
-                if (guard.Get()->mB != -guard.Get()->mA)
+                PublishedSnapshot<SPair, 2>::ReadGuard guard(snapshot);
+                if (guard.Get() == nullptr || guard.Get()->mB != -guard.Get()->mA)
                     ++torn;
             }
         });

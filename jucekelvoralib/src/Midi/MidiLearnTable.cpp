@@ -109,11 +109,8 @@ WrapperLib::SMidiLearnAssignment MidiLearnAudioFace::GetAssignmentForCC(int32_t 
     if (controllerNumber < 0 || controllerNumber >= MidiAssignmentConfig::kNbControllersPerChannel || channel < 0 ||
         channel >= MidiAssignmentConfig::kNbChannels)
         return out;
-    const int slot = mTable.ClaimSlot();
-    if (slot < 0)
-        return out;
     {
-        const PublishedSnapshot<SMidiLearnTable, kReaderSlots>::ReadGuard guard(mTable, static_cast<size_t>(slot));
+        const PublishedSnapshot<SMidiLearnTable, kReaderSlots>::ReadGuard guard(mTable);
         if (const SMidiLearnTable* table = guard.Get())
         {
             const SMidiLearnEntry& entry = table->mEntries[static_cast<size_t>(
@@ -125,7 +122,6 @@ WrapperLib::SMidiLearnAssignment MidiLearnAudioFace::GetAssignmentForCC(int32_t 
             out.mTakeoverMode = entry.mTakeoverMode;
         }
     }
-    mTable.UnclaimSlot(slot);
     return out;
 }
 
