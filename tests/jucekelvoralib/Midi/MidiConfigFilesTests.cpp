@@ -279,16 +279,23 @@ TEST_F(FilesTest, TheUsersFilesKeepOnlyParametersTheCheckAccepts)
 
 TEST_F(FilesTest, AFailedSaveKeepsThePreviousFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     const std::string folder = mDir.File("locked");
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/plugin.prefmidi.xml";
     CoreTest::WriteFile(path, "previous");
-    chmod(folder.c_str(), 0500);
-    AddConfig("Mine", {{{1, 0, 1}}});
+    // A name no XML file can hold (not UTF-8) fails the save while printing.
+    AddConfig("bad \xFF name", {{{1, 0, 1}}});
     EXPECT_FALSE(mManager.SaveMIDIConfigs(path));
-    chmod(folder.c_str(), 0700);
     EXPECT_EQ(CoreTest::ReadFile(path), "previous");
+    EXPECT_THAT(Logged("[XML] Error on write midi config file " + path), Not(IsEmpty()));
+    mManager.DeleteConfig("bad \xFF name");
+    // A folder that cannot be written (permissions do not bind the superuser).
+    if (geteuid() != 0)
+    {
+        chmod(folder.c_str(), 0500);
+        EXPECT_FALSE(mManager.SaveMIDIConfigs(path));
+        chmod(folder.c_str(), 0700);
+        EXPECT_EQ(CoreTest::ReadFile(path), "previous");
+    }
 }
 } // namespace
