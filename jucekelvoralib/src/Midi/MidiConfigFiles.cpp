@@ -6,6 +6,7 @@
 #include "jucekelvoralib/src/Midi/MidiLogPosition.h"
 
 #include "basictools/Exception.h"
+#include "basictools/XmlTools.h"
 
 #include <algorithm>
 #include <cstdio>

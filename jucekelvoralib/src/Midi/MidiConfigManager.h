@@ -9,8 +9,6 @@
 #include "jucekelvoralib/src/Midi/MidiConfig.h"
 #include "jucekelvoralib/src/Midi/MidiLearnTable.h"
 
-#include "basictools/XmlTools.h"
-
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -18,6 +16,12 @@
 #include <set>
 #include <string>
 #include <vector>
+
+namespace rapidxml
+{
+template <class Ch> class xml_node;
+template <class Ch> class xml_document;
+} // namespace rapidxml
 
 namespace JuceKelvoraLib
 {
@@ -110,11 +114,12 @@ public:
 
     // --- Files (used by the list operations above and by the tests).
     // check, when given, refuses the "paramid"s it does not accept (files of the user).
-    static void GetMidiConfigsFromXmlDocument(std::vector<MidiConfig>& out, const XmlTools::Node* first,
+    static void GetMidiConfigsFromXmlDocument(std::vector<MidiConfig>& out, const rapidxml::xml_node<char>* first,
                                               const ParamNameToId& nameToId, const ParamCheck& check = {});
     // The check applied to the user's files and imports; none until the controller sets it.
     void SetUserParamCheck(ParamCheck check) { mUserParamCheck = std::move(check); }
-    static void WriteMidiConfigNode(XmlTools::Document& document, XmlTools::Node* parent, const MidiConfig& config);
+    static void WriteMidiConfigNode(rapidxml::xml_document<char>& document, rapidxml::xml_node<char>* parent,
+                                    const MidiConfig& config);
 
 protected:
     // Rebuilds the audio side's table from both current configurations.
@@ -136,7 +141,7 @@ protected:
     ParamCheck mUserParamCheck;
 
 private:
-    bool WriteDocument(const std::string& path, XmlTools::Document& document);
+    bool WriteDocument(const std::string& path, rapidxml::xml_document<char>& document);
     // Calls each listener of a copy of the set: a listener may leave during its call.
     template <class Call>
     void ForEachListener(Call call)
