@@ -26,6 +26,7 @@ int FeaturedList(const uint8_t* data, size_t size);
 int Mapping(const uint8_t* data, size_t size);
 int Expression(const uint8_t* data, size_t size);
 int BrowserLists(const uint8_t* data, size_t size);
+int MidiConfig(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -49,5 +50,6 @@ inline constexpr STarget kTargets[] = {
     {"mapping", &Mapping},
     {"expression", &Expression},
     {"browser_lists", &BrowserLists},
+    {"midi_config", &MidiConfig},
 };
 } // namespace VexoFuzz

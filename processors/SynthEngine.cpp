@@ -167,8 +167,16 @@ void SynthEngine::Render(float* const* outputs, uint32_t outputCount, const floa
 {
     const float gain = VolumeGain(mValues[kVolume]) * kVoiceGain;
     const float inputLevel = mValues[kInputLevel];
+    const float bend = PitchBendSemitones(mValues[kPitchBend]) * 100.0f;
+    const float depth = VibratoDepthCents(mValues[kModWheel]);
+    const double vibratoStep = kVibratoHz / static_cast<double>(mSettings.mSampleRate);
     for (uint32_t frame = start; frame < start + count; ++frame)
     {
+        const float vibrato = depth * static_cast<float>(std::sin(2.0 * static_cast<double>(kPi) * mVibratoPhase));
+        mVibratoPhase += vibratoStep;
+        if (mVibratoPhase >= 1.0)
+            mVibratoPhase -= 1.0;
+        mSettings.mPitchRatio = std::exp2((bend + vibrato) / 1200.0f);
         float voices = 0.0f;
         for (SynthVoice& voice : mVoices)
             voices += voice.Render(mSettings);

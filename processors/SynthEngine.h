@@ -52,5 +52,7 @@ private:
     std::array<SynthVoice, kVoiceCount> mVoices;
     uint64_t mNoteCounter = 0;
     float mPeak = 0.0f;
+    // The vibrato's phase, 0 .. 1.
+    double mVibratoPhase = 0.0;
 };
 } // namespace VexoSynth

@@ -23,6 +23,8 @@ const SParamSpec kSpecs[kParamCount] = {
     {"Harmonics", 0, 0.0f, true},
     {"VST3_CtrlAllSoundsOff", 0, 0.0f, false},
     {"VST3_CtrlAllNotesOff", 0, 0.0f, false},
+    {"VST3_PitchBend", 0, 0.5f, false},
+    {"VST3_CtrlModWheel", 0, 0.0f, false},
 };
 
 float Clamp01(float value)
@@ -65,6 +67,16 @@ float DecaySeconds(float normalised)
 }
 
 float DetuneCents(float normalised)
+{
+    return 50.0f * Clamp01(normalised);
+}
+
+float PitchBendSemitones(float normalised)
+{
+    return 4.0f * (Clamp01(normalised) - 0.5f);
+}
+
+float VibratoDepthCents(float normalised)
 {
     return 50.0f * Clamp01(normalised);
 }

@@ -24,6 +24,8 @@ enum ParamIndex : uint32_t
     // The host's all-sounds-off and all-notes-off controllers, sent as pulses 1 then 0.
     kAllSoundsOff,
     kAllNotesOff,
+    kPitchBend, // centre 0.5, +-2 semitones
+    kModWheel,  // vibrato depth
     kParamCount
 };
 
@@ -59,4 +61,7 @@ float AttackSeconds(float normalised);    // 1 ms .. 2 s
 float DecaySeconds(float normalised);     // 5 ms .. 5 s
 float DetuneCents(float normalised);      // total unison spread, 0 .. 50 cents
 float VolumeGain(float normalised);
+float PitchBendSemitones(float normalised); // -2 .. +2, 0 at 0.5
+float VibratoDepthCents(float normalised);  // 0 .. 50 cents either way
+constexpr float kVibratoHz = 5.0f;
 } // namespace VexoSynth

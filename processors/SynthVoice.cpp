@@ -89,7 +89,7 @@ float SynthVoice::Oscillators(const SVoiceSettings& settings)
     double sum = 0.0;
     for (uint32_t i = 0; i < count; ++i)
     {
-        const float frequency = mFrequency * settings.mDetuneRatios[i];
+        const float frequency = mFrequency * settings.mDetuneRatios[i] * settings.mPitchRatio;
         const double increment = static_cast<double>(frequency) / settings.mSampleRate;
         sum += Wave(settings.mWaveform, mPhases[i], increment, settings, frequency);
         mPhases[i] += increment;

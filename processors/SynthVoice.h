@@ -16,6 +16,8 @@ struct SVoiceSettings
     // Frequency ratio of each unison oscillator: spread evenly over the detune range,
     // centred on the note.
     std::array<float, kMaxUnison> mDetuneRatios{1.0f, 1.0f, 1.0f, 1.0f};
+    // Pitch bend and vibrato of the current sample, as a frequency ratio.
+    float mPitchRatio = 1.0f;
     std::array<float, kHarmonicCount> mHarmonics{}; // linear levels of the additive waveform
     // Filter: the trapezoidal state-variable low-pass.
     float mFilterG = 0.0f;

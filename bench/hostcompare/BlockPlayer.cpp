@@ -39,6 +39,16 @@ void BlockPlayer::AddChord(bool on)
         mMidi.addEvent(on ? juce::MidiMessage::noteOn(1, note, kVelocity) : juce::MidiMessage::noteOff(1, note), 0);
 }
 
+void BlockPlayer::AddControllers(int count, uint64_t block)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const int controller = i % 2 == 0 ? 74 : 20 + (i / 2) % 10;
+        const int value = static_cast<int>((block * 7 + static_cast<uint64_t>(i) * 3) % 128);
+        mMidi.addEvent(juce::MidiMessage::controllerEvent(1, controller, value), i * (kBlockSize / std::max(count, 1)));
+    }
+}
+
 float BlockPlayer::OutputPeak() const
 {
     float peak = 0.0f;

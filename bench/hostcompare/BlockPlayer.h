@@ -19,6 +19,9 @@ public:
     void Automate(int automated, uint64_t block);
     // Note-ons (or note-offs) of a two-note chord at the start of the next block.
     void AddChord(bool on);
+    // MIDI controllers at the next block: count control changes spread over the block, half of
+    // them CC 74 (learned onto the filter by the factory configuration), half other controllers.
+    void AddControllers(int count, uint64_t block);
     // Plays one block; returns its duration in nanoseconds and adds what it counted.
     double Play(SAudioThreadCounts& counts);
 

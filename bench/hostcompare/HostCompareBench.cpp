@@ -143,6 +143,29 @@ void PluginLayerVsJuceWrapper(benchmark::State& state)
     }
 }
 
+// MIDI learn's audio road through JUCE's host: 64 controller events per 512-sample block reach
+// our plug-in as helper parameter changes; the allocations and locks on the audio thread are
+// counted (both must stay 0).
+void MidiControllersOnTheAudioThread(benchmark::State& state)
+{
+    constexpr int kControllers = 64;
+    SSide ours(gSession->Ours());
+    WarmUp(ours, 0);
+    ours.mCounts = SAudioThreadCounts{};
+    uint64_t block = kWarmUpBlocks;
+    for (auto _ : state)
+    {
+        const double before = ours.mTotal;
+        ours.mPlayer.AddControllers(kControllers, block);
+        ours.Play(0, block++);
+        state.SetIterationTime((ours.mTotal - before) * 1e-9);
+    }
+    const double blocks = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = ours.mTotal / blocks * 1e-3;
+    state.counters["ours_allocs"] = static_cast<double>(ours.mCounts.mAllocations);
+    state.counters["ours_locks_per_block"] = static_cast<double>(ours.mCounts.mLocks) / blocks;
+}
+
 // The allocations made inside a loaded plug-in binary reach the executable's counter: the
 // check instance's own allocations are all seen. False (with a message) when not.
 bool CounterSeesPluginAllocations()
@@ -236,6 +259,9 @@ int main(int argc, char** argv)
         ->Arg(0)
         ->Arg(kProductAutomatable)
         ->Arg(kMaxAutomated)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("PluginLayer/midi_controllers_per_block/64", MidiControllersOnTheAudioThread)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();

@@ -133,7 +133,8 @@ TEST(ProcessorLibrary, DeclaresItsParameters)
         {"Volume", 0},  {"Waveform", 4},    {"Unison", 0 + 4}, {"Detune", 0},
         {"Cutoff", 0},  {"Resonance", 0},   {"Attack", 0},     {"Decay", 0},
         {"Sustain", 0}, {"Release", 0},     {"Input Level", 0}, {"Meter", 0},
-        {"Harmonics", 0}, {"VST3_CtrlAllSoundsOff", 0}, {"VST3_CtrlAllNotesOff", 0}};
+        {"Harmonics", 0}, {"VST3_CtrlAllSoundsOff", 0}, {"VST3_CtrlAllNotesOff", 0},
+        {"VST3_PitchBend", 0}, {"VST3_CtrlModWheel", 0}};
     for (uint32_t i = 0; i < kParamCount; ++i)
     {
         ProcessorParamInfo info;

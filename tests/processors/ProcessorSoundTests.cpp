@@ -172,6 +172,20 @@ TEST_F(SoundTest, UnisonSpreadsTheOscillatorsAroundTheNote)
     EXPECT_TRUE(std::fabs(strongest - low) <= binWidth || std::fabs(strongest - high) <= binWidth) << strongest;
 }
 
+// Pitch bend moves the note by up to two semitones either way, centred on 0.5.
+TEST_F(SoundTest, PitchBendMovesTheNoteTwoSemitones)
+{
+    const std::pair<float, double> cases[] = {{1.0f, 493.88}, {0.5f, 440.0}, {0.0f, 392.0}};
+    for (const auto& [bend, frequency] : cases)
+    {
+        Open("vexosynth_v2");
+        RenderDirect(48000, 480, {{0, Midi(0x90, 69, 100, 0)}}, {{0, kPitchBend, bend}});
+        double binWidth = 0.0;
+        const double strongest = StrongestFrequency(mBlock.mLeft, 4800, 32768, kRate, binWidth);
+        EXPECT_NEAR(strongest, frequency, binWidth) << bend;
+    }
+}
+
 TEST_F(SoundTest, VolumeZeroIsSilentAndInputIsMixedIn)
 {
     Open("vexosynth_v2");

@@ -30,7 +30,9 @@ enum : uint32_t
     kHarmonics = 12,
     kAllSoundsOff = 13,
     kAllNotesOff = 14,
-    kParamCount = 15
+    kPitchBend = 15,
+    kModWheel = 16,
+    kParamCount = 17
 };
 
 inline std::string LibraryPath(const std::string& name)

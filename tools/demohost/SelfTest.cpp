@@ -1,6 +1,7 @@
 #include "SelfTest.h"
 
 #include "MessagePump.h"
+#include "MidiChecks.h"
 #include "PitchMeter.h"
 #include "PluginLoader.h"
 #include "StateRoundTrip.h"
@@ -212,6 +213,10 @@ int RunSelfTest(const juce::File& bundle)
 
     BlockPlayer player(*plugin);
     bool passed = CheckPitch(player);
+    // The note is still held; the automation check silences it.
+    passed = CheckMidiControllers([&player](const juce::MidiBuffer& events) { return player.Play(events); },
+                                  kSampleRate, kBlockSize) &&
+             passed;
     passed = CheckAutomation(*plugin, player) && passed;
     passed = CheckState(*plugin) && passed;
     plugin->releaseResources();

@@ -103,6 +103,7 @@ public:
     Steinberg::tresult SetState(Steinberg::IBStream& stream) { return mController->setState(&stream); }
     // A received host state waits for the message thread until this clears.
     bool IsStatePending() const { return mController->IsStatePending(); }
+    BaseController& Get() { return *mController; }
 
 private:
     class Controller : public BaseController

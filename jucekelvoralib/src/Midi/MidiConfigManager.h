@@ -1,65 +1,155 @@
 #pragma once
 
-#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
+// The MIDI controller configurations of one plug-in instance: the user's list with the working
+// copy of the current one, the hardware controllers' list with the name of the current one,
+// the takeover state of every controller on both input roads and the listeners. Everything
+// runs on the message thread except the audio face (GetAudioFace), which the audio side reads
+// through a published table that every change of either current configuration rebuilds.
 
-#include <algorithm>
+#include "jucekelvoralib/src/Midi/MidiConfig.h"
+#include "jucekelvoralib/src/Midi/MidiLearnTable.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+namespace rapidxml
+{
+template <class Ch> class xml_node;
+template <class Ch> class xml_document;
+} // namespace rapidxml
+
 namespace JuceKelvoraLib
 {
-// The MIDI controller configurations and their learn assignments, the base through which
-// the plug-in controller serves MIDI learn. A new manager has no configuration loaded and
-// every learn table unassigned.
-class MidiConfigManager : public IMidiAssignmentManager
+class MidiConfigManager
 {
 public:
-    ~MidiConfigManager() override = default;
+    // Parameter name to id; 0xFFFFFFFF for a name it does not know.
+    using ParamNameToId = std::function<uint32_t(const std::string&)>;
+    // Whether a parameter id read from a user file may be assigned.
+    using ParamCheck = std::function<bool(uint32_t)>;
 
-    // Until MIDI learn exists these keep only which files were given, so that the plug-in
-    // controller's start-up and shut-down run their whole order.
-    bool LoadMidiConfigFile(const std::string& path)
+    class IListener
     {
-        mLoadedFiles.push_back(path);
-        return true;
-    }
-    void LoadControllerMidiConfigFile(const std::string& path, const std::function<void()>& /*onLoaded*/)
-    {
-        mLoadedFiles.push_back(path);
-    }
-    // Writes the user's configurations; false when nothing could be written.
-    bool SaveMIDIConfigs(const std::string& /*path*/) { return true; }
-    const std::vector<std::string>& GetLoadedMidiConfigFiles() const { return mLoadedFiles; }
+    public:
+        virtual void OnMidiConfigsChanged() = 0;
+        virtual void OnParamSelectedForMidiAssignment(uint32_t paramId) = 0;
+        virtual void OnMidiCCAssignmentChanged(uint32_t paramId, int32_t controller, int32_t channel, float min,
+                                               float max) = 0;
+        virtual void OnMidiAssignmentRangeChanged(int32_t controller, int32_t channel, float min, float max) = 0;
 
-    // The configurations that can be made current, by name; a name added twice is kept once.
-    void AddConfigurationName(const std::string& name)
-    {
-        if (!IsKnownConfiguration(name))
-            mConfigurationNames.push_back(name);
-    }
-    const std::vector<std::string>& GetConfigurationNames() const { return mConfigurationNames; }
-    bool IsKnownConfiguration(const std::string& name) const
-    {
-        return std::find(mConfigurationNames.begin(), mConfigurationNames.end(), name) !=
-               mConfigurationNames.end();
-    }
-    // Makes the named configuration current. Names also come from saved states and
-    // presets, so one that is not among the known configurations is refused (false) and
-    // the current one kept.
-    bool SelectConfiguration(const std::string& name)
-    {
-        if (!IsKnownConfiguration(name))
-            return false;
-        mCurrentConfiguration = name;
-        return true;
-    }
-    // Empty while none was selected.
-    const std::string& GetCurrentConfiguration() const { return mCurrentConfiguration; }
+    protected:
+        ~IListener() = default;
+    };
+
+    MidiConfigManager();
+    virtual ~MidiConfigManager();
+    MidiConfigManager(const MidiConfigManager&) = delete;
+    MidiConfigManager& operator=(const MidiConfigManager&) = delete;
+
+    // --- The lists (in the order of the interface's table).
+    virtual void DeleteConfig(const std::string& name);
+    virtual void AddConfig(const std::string& name, MidiConfig& config, bool controller);
+    virtual bool HasConfig(const std::string& name);
+    // A configuration of the list, or an empty one (empty name) when none has the name.
+    virtual MidiConfig& GetConfig(const std::string& name);
+    virtual std::vector<std::string> GetConfigNames();
+    virtual unsigned GetNbConfigs();
+    virtual MidiConfig& GetCurrentConfig(bool controller);
+    virtual const std::string& GetCurrentConfigName();
+    virtual void SelectConfig(const std::string& name);
+    virtual bool SaveMIDIConfigs(const std::string& path);
+    virtual bool LoadPluginConfigs(const std::string& path);
+    virtual bool ExportCurrentMIDIConfigOnFile(const std::string& path, const std::string& name);
+    virtual bool ImportMIDIConfigFromFile(const std::string& path);
+    virtual void SelectControllerConfig(const std::string& name);
+    virtual std::string GetCurrentControllerConfigName();
+    // Throws Kelvora::CException when the file cannot be loaded.
+    virtual bool LoadControllerConfigs(const std::string& path, const ParamNameToId& nameToId);
+    virtual bool HasControllerConfig(const std::string& name);
+    virtual void SetAssignmentRelative(bool relative, int32_t controller, int32_t channel, bool controllerFlag);
+    virtual void SetAssignmentRange(int32_t controller, int32_t channel, bool controllerFlag, float min, float max);
+    virtual bool SetMIDICCAssigned(uint32_t paramId, int32_t controller, int32_t channel, bool controllerFlag,
+                                   bool notifyHost);
+    virtual int32_t FindConfigIndex(const std::string& name, const std::vector<MidiConfig>& list);
+    virtual bool HasConfigIn(const std::string& name, const std::vector<MidiConfig>& list);
+    virtual void StoreConfigIn(const std::string& name, MidiConfig& config, std::vector<MidiConfig>& list);
+    virtual MidiConfig& GetConfigIn(const std::string& name, std::vector<MidiConfig>& list);
+    virtual bool LoadMIDIConfigs(const std::string& path, bool controller, const ParamNameToId& nameToId);
+
+    // --- Non-virtual services.
+    void MarkCurrentConfigModified(bool controller);
+    bool IsCurrentConfigModified(bool controller) const;
+    void StoreCurrentConfig();
+    void ResetTakeoverStates();
+    void AddListener(IListener* listener);
+    void RemoveListener(IListener* listener);
+    void NotifyConfigsChanged();
+    void NotifyParamSelected(uint32_t paramId);
+
+    // --- Assignments and takeover.
+    void GetAssignmentForCC(int32_t controller, int32_t channel, int32_t& paramId, float& min, float& max,
+                            bool& relative, int32_t& takeoverMode, bool withControllerConfig);
+    // table 0: the controller's road (message thread), 1: the audio road.
+    bool ApplyTakeover(int32_t table, int32_t controller, int32_t channel, int32_t mode, float& value, float input);
+    bool GetParamForRPN(int32_t number, int32_t channel, uint32_t& paramId, bool controllerFlag);
+    bool GetParamForNRPN(int32_t number, int32_t channel, uint32_t& paramId, bool controllerFlag);
+    bool IsAssignmentRelative(int32_t controller, int32_t channel, bool controllerFlag);
+    bool FindControllerForParam(uint32_t paramId, int32_t& controller, int32_t& channel, bool controllerFlag);
+    int32_t MakeCCKey(int32_t controller, int32_t channel) const;
+    // e_global is ignored.
+    void SetGlobalTakeoverMode(int32_t mode);
+    int32_t GetGlobalTakeoverMode() const { return mGlobalTakeoverMode.load(std::memory_order_relaxed); }
+    // The takeover state of a key, a copy; the reset state for a key outside the tables.
+    TakeoverState GetTakeoverState(int32_t table, int32_t key) const;
+
+    // The audio side's view: the published table and takeover table 1.
+    MidiLearnAudioFace& GetAudioFace() { return mAudioFace; }
+    // Message thread, from a timer: frees the tables no audio-side reader holds any more.
+    void ReclaimRetiredTables() { mAudioFace.Reclaim(); }
+
+    // --- Files (used by the list operations above and by the tests).
+    // check, when given, refuses the "paramid"s it does not accept (files of the user).
+    static void GetMidiConfigsFromXmlDocument(std::vector<MidiConfig>& out, const rapidxml::xml_node<char>* first,
+                                              const ParamNameToId& nameToId, const ParamCheck& check = {});
+    // The check applied to the user's files and imports; none until the controller sets it.
+    void SetUserParamCheck(ParamCheck check) { mUserParamCheck = std::move(check); }
+    static void WriteMidiConfigNode(rapidxml::xml_document<char>& document, rapidxml::xml_node<char>* parent,
+                                    const MidiConfig& config);
+
+protected:
+    // Rebuilds the audio side's table from both current configurations.
+    void PublishAssignments();
+    // The reserved names "Default" and "Empty".
+    static bool IsReservedName(const std::string& name);
+
+    MidiConfig mNullConfig;
+    std::string mCurrentConfigName;
+    std::vector<MidiConfig> mConfigs;
+    MidiConfig mCurrentConfig;
+    std::string mCurrentControllerConfigName;
+    std::vector<MidiConfig> mControllerConfigs;
+    std::atomic<int32_t> mGlobalTakeoverMode{e_none};
+    // Table 0 only; table 1 lives in the audio face.
+    std::array<TakeoverState, MidiAssignmentConfig::kNbAssignableControllers> mTakeoverStates;
+    std::set<IListener*> mListeners;
+    MidiLearnAudioFace mAudioFace;
+    ParamCheck mUserParamCheck;
 
 private:
-    std::vector<std::string> mLoadedFiles;
-    std::vector<std::string> mConfigurationNames;
-    std::string mCurrentConfiguration;
+    bool WriteDocument(const std::string& path, rapidxml::xml_document<char>& document);
+    // Calls each listener of a copy of the set: a listener may leave during its call.
+    template <class Call>
+    void ForEachListener(Call call)
+    {
+        const std::vector<IListener*> listeners(mListeners.begin(), mListeners.end());
+        for (IListener* listener : listeners)
+            if (mListeners.count(listener) != 0)
+                call(*listener);
+    }
 };
 } // namespace JuceKelvoraLib

@@ -27,5 +27,12 @@ public:
     // preset is not saved and the entry is not loaded: only the selection moves and the
     // playlist listeners hear of it.
     virtual void SelectPreset(int32_t index, bool keepPrevious, bool selectionOnly) = 0;
+
+    // MIDI program change and bank select: neutral until the playlists exist.
+    virtual int32_t GetRowCount() const { return 0; }
+    // Selects preset number index of the current bank.
+    virtual void SelectPresetInCurrentBank(int32_t /*index*/) {}
+    virtual int32_t GetBankCount() const { return 0; }
+    virtual void SetCurrentBank(int32_t /*bank*/) {}
 };
 } // namespace JuceKelvoraLib

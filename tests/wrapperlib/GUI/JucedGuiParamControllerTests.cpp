@@ -399,7 +399,7 @@ TEST_F(GuiParamControllerTest, LinkedParameterChangesAreCopiedToActiveEntries)
     const ParamDescriptor macro = Descriptor("Link");
     mView.SetLinked(new JucedGuiParamController(&mManager, kMacroId, nullptr, &mView, &macro, &mMapping));
 
-    mManager.SetParamValue(kSourceLinkedCopy, kMacroId, 0.6f);
+    mManager.SetParamValue(kSourceMidi, kMacroId, 0.6f);
     EXPECT_FLOAT_EQ(ValueOf(kCutoffId), 0.6f);
     EXPECT_FLOAT_EQ(ValueOf(kResonanceId), 0.5f);
     EXPECT_THAT(mManager.mEvents, testing::Contains("set 2 3 0.6"));

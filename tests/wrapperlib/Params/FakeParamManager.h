@@ -84,7 +84,26 @@ public:
     std::vector<std::string> mEvents;
 
     JuceKelvoraLib::IMidiAssignmentManager& GetMidiAssignmentManager() override { return *this; }
-    bool IsMidiAssignModeOn() override { return Param(kMidiAssignId).GetValue().GetFloat() > 0; }
+    bool IsMidiAssignOn() override { return Param(kMidiAssignId).GetValue().GetFloat() > 0; }
+    bool IsAfterTouchController(int32_t controller) override { return controller == 128; }
+    bool IsPitchBendController(int32_t controller) override { return controller == 129; }
+    bool CheckAssignmentConfig(unsigned channels, unsigned controllers) override
+    {
+        return channels == 16 && controllers == 130;
+    }
+    void SetMidiAssignOn(bool on) override
+    {
+        SetParamValue(WrapperLib::kSourceProgrammatic, kMidiAssignId, on ? 1.0f : 0.0f);
+    }
+    uint32_t GetParamIdSelectedForMidiCCAssignment() override { return MIDICCAssignmentParamChanged(); }
+    void SetParamIdSelectedForMidiCCAssignment(uint32_t id) override
+    {
+        SetParamValue(WrapperLib::kSourceProgrammatic, kSelectedForMidiCCId,
+                      id == WrapperLib::kInvalidParamId ? kNoParamFloat : static_cast<float>(id));
+    }
+    uint32_t GetMidiAssignParamId() override { return kMidiAssignId; }
+    uint32_t GetMidiAssignmentChangedParamId() override { return kMidiAssignmentChangedId; }
+    std::string GetParamName(uint32_t id) override { return Param(id).GetName(); }
 
     void SetLastSelectedParameterId(uint32_t id, bool unselect, bool flag,
                                     JuceKelvoraLib::DeclarativeUI::IViewControlled*) override

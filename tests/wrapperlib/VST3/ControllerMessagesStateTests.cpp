@@ -29,8 +29,11 @@ protected:
         mMidiControllerName = std::make_unique<PlainParameter>(WrapperLib::BuildParamId(0, name, false),
                                                                "MidiControllerName");
         mController->mReserved = {{7, mMidiController.get()}, {8, mMidiControllerName.get()}};
-        mController->AddConfigurationName("Keyboard A");
-        mController->AddConfigurationName("Keyboard B");
+        for (const char* name : {"Keyboard A", "Keyboard B"})
+        {
+            JuceKelvoraLib::MidiConfig config(name);
+            mController->AddConfig(name, config, true);
+        }
         mController->mHostName = "Test Host";
         mController->mMappingManager.SetEnabled(true);
         mController->mMappingManager.SelectMappingFamily(1);
@@ -88,7 +91,7 @@ TEST_P(SavedNameTest, SelectsOnlyAKnownConfigurationReadWithinTheValue)
     SetSavedName(test.mSaved);
     ApplyState();
 
-    EXPECT_EQ(mController->GetCurrentConfiguration(), test.mSelected);
+    EXPECT_EQ(mController->GetCurrentControllerConfigName(), test.mSelected);
     std::vector<float> values;
     for (const auto& change : mController->mChanges)
     {
@@ -124,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StateTest, UnknownNameKeepsTheCurrentConfigurationAndSaysSo)
 {
-    mController->SelectConfiguration("Keyboard A");
+    mController->SelectControllerConfig("Keyboard A");
     SetSavedName(ParamValue("Keyboard Z", 11));
     ApplyState();
-    EXPECT_EQ(mController->GetCurrentConfiguration(), "Keyboard A");
+    EXPECT_EQ(mController->GetCurrentControllerConfigName(), "Keyboard A");
     EXPECT_EQ(Logged("Unknown midi controller config in the state, kept the current one: \"Keyboard Z\"").size(), 1u);
     EXPECT_TRUE(mController->mChanges.empty());
 }

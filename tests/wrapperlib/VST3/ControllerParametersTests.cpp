@@ -168,9 +168,9 @@ TEST_F(ControllerParametersTest, ReservedTablesAreFilledByNameWithMinusOneForAbs
     EXPECT_FALSE(mController->GetControllerParamId(16, 0, found));
     EXPECT_EQ(found, 99);
     EXPECT_EQ(mController->GetReservedInternalParam(2, 0)->GetId(), IdOf("MIDI Assign"));
-    EXPECT_FALSE(mController->IsMidiAssignModeOn());
+    EXPECT_FALSE(mController->IsMidiAssignOn());
     mController->SetParamValue(kSourceProgrammatic, IdOf("MIDI Assign"), 1.0f);
-    EXPECT_TRUE(mController->IsMidiAssignModeOn());
+    EXPECT_TRUE(mController->IsMidiAssignOn());
 }
 
 TEST_F(ControllerParametersTest, FindParamKnowsTheLastInternalIndexOfTheLastSlotAndNothingBeyond)

@@ -152,7 +152,7 @@ void JucedGuiParamController::ParamChangedNotification(uint32_t paramId, const P
         mapped = mMappingMgr->GetMappedParamId(GetParamId(), mappedId);
     if (source != kSourceShowOnly && mMidiAssignable != nullptr)
         OnStateParamChanged(paramId, value, mapped, mappedId);
-    if (source == kSourceLinkedCopy)
+    if (source == kSourceMidi)
         CopyLinkedValueToActiveParams(paramId, value);
     GuiParamController::ParamChangedNotification(paramId, value, source);
 }
@@ -391,7 +391,7 @@ bool JucedGuiParamController::SelectForMidiAssignment(bool unselect, bool flag)
         mView != nullptr ? mView->GetLinkedParam() : nullptr;
     const uint32_t target = linked != nullptr ? linked->mParamId : GetParamId();
     mManager->SetLastSelectedParameterId(target, unselect, flag, mView);
-    if (mManager->GetMidiAssignmentManager().IsMidiAssignModeOn())
+    if (mManager->GetMidiAssignmentManager().IsMidiAssignOn())
         return true;
     return IsMacroAssignable() && IsMapAssignModeOn();
 }
@@ -421,7 +421,7 @@ void JucedGuiParamController::SetData(const void* bytes, uint32_t size, bool not
 
 bool JucedGuiParamController::IsSelectedForMidiAssignment()
 {
-    return mManager->GetMidiAssignmentManager().IsMidiAssignModeOn() &&
+    return mManager->GetMidiAssignmentManager().IsMidiAssignOn() &&
            mManager->MIDICCAssignmentParamChanged() == GetParamId();
 }
 

@@ -29,7 +29,7 @@ enum EChangeSource : int32_t
     kSourceProgrammatic = 2,     // undo, redo, actions, preferences
     kSourceProcessor = 3,        // a value coming back from the processor
     kSourcePresetLoad = 4,       // a preset being loaded
-    kSourceLinkedCopy = 5,       // copied from a view's linked parameter
+    kSourceMidi = 5,             // a MIDI controller (the view's linked parameter is its learn target)
     kSourceShowOnly = 6,         // shown to the listeners, never stored
     kSourceMappingTarget = 8,    // the mapping manager, moving a mapping's target
     kSourceMacro = 9,            // the mapping manager, moving a macro

@@ -17,7 +17,7 @@
 #include "wrapperlib/src/KelvoraProcessor/MidiRpn.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataSeams.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
-#include "jucekelvoralib/src/Midi/MidiConfigManager.h"
+#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
 #include "wrapperlib/src/Midi/OutputHWDisplay.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/IParamListener.h"
@@ -69,7 +69,7 @@ private:
 class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
                        public IBaseController,
-                       public JuceKelvoraLib::MidiConfigManager,
+                       public JuceKelvoraLib::IMidiAssignmentManager,
                        public IParamListener,
                        public IParametersModifier,
                        public IProcessDataController,
@@ -191,9 +191,6 @@ public:
     JuceKelvoraLib::IParameterController* CreateParameterController(
         uint32_t paramId, JuceKelvoraLib::DeclarativeUI::SmartComponent* owner,
         JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override;
-
-    // IMidiAssignmentManager: "MIDI Assign" does not exist before initialisation.
-    bool IsMidiAssignModeOn() override;
 
     // IParamListener: the controller's own reserved parameters; none is subscribed before
     // initialisation.
@@ -344,7 +341,7 @@ public:
     void ApplyHostPlayedValue(uint32_t paramId, float value) override;
     void GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& out) const override;
     IProcessMapping* GetProcessMapping() override { return nullptr; }
-    IProcessMidiLearn* GetProcessMidiLearn() override { return nullptr; }
+    IProcessMidiLearn* GetProcessMidiLearn() override { return &GetAudioFace(); }
     bool IsEditorVisible(uint32_t slot) const override { return IsSlotEditorOpen(slot); }
     // The processors' latest published answers, into the parameters (source 3); nothing
     // while a preset loads. The second list of a slot only while its editor is open.
@@ -370,9 +367,50 @@ public:
             mEditorVisible[slot].exchange(open);
     }
 
+    // --- MIDI learn: the controller's part of IMidiAssignmentManager and the host's MIDI
+    // controllers. The reserved parameters do not exist before initialisation: their readers
+    // answer "off" and "none" then, their writers throw std::out_of_range.
+    bool IsAfterTouchController(int32_t controller) override { return controller == 128; }
+    bool IsPitchBendController(int32_t controller) override { return controller == 129; }
+    bool CheckAssignmentConfig(unsigned channelCount, unsigned controllersPerChannel) override;
+    bool IsMidiAssignOn() override;
+    void SetMidiAssignOn(bool on) override;
+    uint32_t GetParamIdSelectedForMidiCCAssignment() override;
+    void SetParamIdSelectedForMidiCCAssignment(uint32_t paramId) override;
+    uint32_t GetMidiAssignParamId() override;
+    uint32_t GetMidiAssignmentChangedParamId() override;
+    std::string GetParamName(uint32_t paramId) override;
+    void DeleteConfig(const std::string& name) override;
+    void SetAssignmentRelative(bool relative, int32_t controller, int32_t channel, bool controllerFlag) override;
+    void SetAssignmentRange(int32_t controller, int32_t channel, bool controllerFlag, float min, float max) override;
+    bool SetMIDICCAssigned(uint32_t paramId, int32_t controller, int32_t channel, bool controllerFlag,
+                           bool notifyHost) override;
+    // The learn step for an incoming controller: assigns it to the selected parameter.
+    void LearnController(int32_t controller, int32_t channel);
+    // A product may refuse to learn some controllers.
+    virtual bool CanLearnController(int32_t /*controller*/, int32_t /*channel*/) { return true; }
+    // "MIDITakeOverMode" changed: its item 0, 1 or 2 becomes the global takeover mode.
+    void SetGlobalTakeoverModeFromParam(const ParamValue& value);
+
     OBJ_METHODS(BaseController, SingleComponentEffect)
 
 protected:
+    // --- MIDI learn steps of setParamNormalized (message thread).
+    // The host's change of a MIDI CC helper parameter.
+    Steinberg::tresult DecodeMidiHelperChange(uint32_t id, double value, int32_t channelItem);
+    Steinberg::tresult RunControllerPath(uint32_t helperId, int32_t controller, int32_t channel, double value);
+    // A program change on its parameter; false when the change is not one and goes on as a
+    // host change.
+    bool HandleProgramChange(uint32_t id, double value, int32_t channelItem, Steinberg::tresult& result);
+    // A learned helper parameter given back to the host as unassigned.
+    void ReleaseLearnedHelper(uint32_t id);
+    // The selected item of slot 0's "MIDI Channel" (0: all channels).
+    int32_t GetMidiChannelItem();
+    // A parameter's value as a float, -1 when it holds data of another size or does not exist.
+    float ReadParamFloat(int32_t paramId);
+    // Whether a parameter id read from the user's MIDI files may be assigned.
+    bool IsUserAssignableParam(uint32_t paramId);
+
     // --- Processing set-up (part of initialize).
     bool InitProcessing();
     void RemoveUnitsAndProgramLists();

@@ -117,6 +117,10 @@ bool BaseController::ChangeRoad(int32_t source, uint32_t paramId, ParamValue& va
     // The audio side reads the flag, never the parameter.
     if (static_cast<int32_t>(paramId) == mMandatoryParamIds[0][kMandatoryMultiCore])
         mMultiCore.store(value.IsFloat() && value.GetFloat() > 0.5f);
+    // MIDI learn's assignments on "global" follow the takeover choice.
+    constexpr uint32_t kMidiTakeOverModeEntry = 20; // "MIDITakeOverMode"
+    if (static_cast<int32_t>(paramId) == mMandatoryParamIds[0][kMidiTakeOverModeEntry])
+        SetGlobalTakeoverModeFromParam(value);
 
     FollowLinks(source, paramId, value);
     PulseAllSoundsOffOnMidiChannel(source, paramId);

@@ -27,18 +27,45 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
     if (!(value >= 0.0 && value <= 1.0))
         return value == -1.0 || std::isnan(value) ? Steinberg::kResultOk : Steinberg::kResultFalse;
 
-    auto* parameter = IsVstParamId(id) ? dynamic_cast<VstParam*>(LookUpParam(id)) : nullptr;
-    if (parameter == nullptr)
-        return Steinberg::kResultFalse;
-    // Elsewhere the change road takes the value to the message thread; the parameter object
-    // is the message thread's.
-    if (IsOnMessageThread())
+    // A host call lets no exception escape.
+    try
     {
-        if (static_cast<double>(parameter->GetValue().GetFloat()) == value)
-            return Steinberg::kResultOk;
-        parameter->setNormalized(value);
+        // MIDI controllers from the host: decoded on the message thread only, where MIDI
+        // learn's configurations live.
+        if (IsOnMessageThread())
+        {
+            const int32_t channelItem = GetMidiChannelItem();
+            const uint32_t firstHelper = mDescProxy.GetFirstMIDICCHelperVstIndex(0);
+            if (firstHelper != kInvalidParamId && id >= firstHelper && id - firstHelper < 16 * 130)
+                return DecodeMidiHelperChange(id, value, channelItem);
+            Steinberg::tresult programResult = Steinberg::kResultOk;
+            if (HandleProgramChange(id, value, channelItem, programResult))
+                return programResult;
+            ReleaseLearnedHelper(id);
+        }
+
+        auto* parameter = IsVstParamId(id) ? dynamic_cast<VstParam*>(LookUpParam(id)) : nullptr;
+        if (parameter == nullptr)
+            return Steinberg::kResultFalse;
+        // Elsewhere the change road takes the value to the message thread; the parameter object
+        // is the message thread's.
+        if (IsOnMessageThread())
+        {
+            if (static_cast<double>(parameter->GetValue().GetFloat()) == value)
+                return Steinberg::kResultOk;
+            parameter->setNormalized(value);
+        }
+        SetParamValue(kSourceHost, id, static_cast<float>(value));
+        return Steinberg::kResultOk;
     }
-    SetParamValue(kSourceHost, id, static_cast<float>(value));
-    return Steinberg::kResultOk;
+    catch (const std::exception& error)
+    {
+        log.Log("midi", CLog::kError, "setParamNormalized: ", error.what());
+    }
+    catch (...)
+    {
+        log.Log("midi", CLog::kError, "setParamNormalized failed");
+    }
+    return Steinberg::kResultFalse;
 }
 } // namespace WrapperLib

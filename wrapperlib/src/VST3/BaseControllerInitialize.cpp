@@ -223,15 +223,21 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
 
 void BaseController::LoadMidiConfigurations()
 {
+    // The user's files name parameters by id: only those MIDI learn could have assigned stay.
+    SetUserParamCheck([this](uint32_t paramId) { return IsUserAssignableParam(paramId); });
     const std::string shared = CSingleton<Kelvora::Resources>::Instance()->GetResourcesFolder() + "/plugin.prefmidi.xml";
     if (CanRead(shared))
-        LoadMidiConfigFile(shared);
+        LoadPluginConfigs(shared);
     const std::string user = mDataFolder + "/tmp/plugin.prefmidi.xml";
     if (CanRead(user))
-        LoadMidiConfigFile(user);
-    if (!mControllersXML.empty())
-        LoadControllerMidiConfigFile(mControllersXML, [] {});
+        LoadPluginConfigs(user);
     mMidiConfigsLoaded = true;
+    // Throws when the hardware controllers' file cannot be read: initialize fails then.
+    if (!mControllersXML.empty())
+    {
+        const ParamIdFromName nameToId = GetFunParamNameToId(0);
+        LoadControllerConfigs(mControllersXML, [nameToId](const std::string& name) { return nameToId(name); });
+    }
 }
 
 void BaseController::LoadHardwareControllers()

@@ -82,7 +82,7 @@ void BaseController::ApplyHostState()
             // The state brings back the MIDI controller configuration it was saved with.
             const std::string name =
                 ReadText(GetReservedInternalParam(kReservedMidiControllerName, 0)->GetValue());
-            if (!SelectConfiguration(name))
+            if (!HasControllerConfig(name))
             {
                 CSingleton<CLog>::Instance()->Log("state", CLog::kWarning,
                                                   "Unknown midi controller config in the state, kept the current one: \"",
@@ -90,6 +90,7 @@ void BaseController::ApplyHostState()
             }
             else
             {
+                SelectControllerConfig(name);
                 mOutputMidiManager.SendControllerInit(name);
                 CSingleton<CLog>::Instance()->Log("state", CLog::kNotice, "Reset the midi controller config to ",
                                                   name, " for state except for standalone");

@@ -21,24 +21,9 @@ namespace WrapperLib
 {
 namespace
 {
-constexpr int32_t kMidiAssignIndex = 2;
 constexpr uint32_t kKeyboardNoteEntry = 0; // "KeyboardNote1", the first of 128 keys
 constexpr uint32_t kKeyboardKeyCount = 128;
 } // namespace
-
-void BaseController::SetLastSelectedParameterId(uint32_t /*paramId*/, bool /*unselect*/, bool /*flag*/,
-                                                JuceKelvoraLib::DeclarativeUI::IViewControlled* /*view*/)
-{
-}
-
-void BaseController::ClearSelectedParamIdForMidiAssignment()
-{
-}
-
-uint32_t BaseController::MIDICCAssignmentParamChanged()
-{
-    return kInvalidParamId;
-}
 
 void BaseController::SendToProcessor(uint32_t paramId, const ParamDescriptor& descriptor, const ParamValue& value)
 {
@@ -185,18 +170,6 @@ JuceKelvoraLib::IParameterController* BaseController::CreateParameterController(
         return nullptr;
     return new JucedGuiParamController(this, paramId, owner, view, &GetParamDescriptor(paramId),
                                        &mMappingManager, &mDescProxy);
-}
-
-bool BaseController::IsMidiAssignModeOn()
-{
-    try
-    {
-        return GetReservedInternalParam(kMidiAssignIndex, 0)->GetValue().GetFloat() > 0.5f;
-    }
-    catch (const std::out_of_range&)
-    {
-        return false;
-    }
 }
 
 void BaseController::ParamChangedNotification(uint32_t /*paramId*/, const ParamValue& /*value*/,

@@ -25,11 +25,4 @@ uint32 PLUGIN_API BaseController::getProcessContextRequirements()
     return Vst::IProcessContextRequirements::kNeedTempo | Vst::IProcessContextRequirements::kNeedTransportState |
            Vst::IProcessContextRequirements::kNeedProjectTimeMusic;
 }
-
-tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 /*busIndex*/, int16 /*channel*/,
-                                                               Vst::CtrlNumber /*midiControllerNumber*/,
-                                                               Vst::ParamID& /*id*/)
-{
-    return kResultFalse;
-}
 } // namespace WrapperLib

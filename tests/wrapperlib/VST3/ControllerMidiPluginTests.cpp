@@ -1,0 +1,99 @@
+// MIDI learn in the real plug-in: the factory configuration it starts with, a learned
+// controller kept across sessions in the user's file, and a hardware-controller description
+// that cannot be read.
+#include "PresetPluginTestSupport.h"
+
+#include <gmock/gmock.h>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+using namespace PresetPluginTest;
+
+namespace
+{
+class MidiPluginTest : public ControllerTest::ControllerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ControllerFixture::SetUp();
+        Configure("LogInRelease 1\ninit notice\ninternal error\nmidi warning\ndescription error\n");
+        Reset();
+        namespace fs = std::filesystem;
+        const fs::path resources = mDir.File(mResources);
+        fs::create_directories(resources);
+        fs::copy(VEXO_TEST_INSTALLATION_DIR, resources, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        for (const char* file : {"Vexo V_gui.xml", "Vexo V_actions.xml", "plugin.prefmidi.xml"})
+            fs::copy_file(fs::path(VEXO_RESOURCES_DIR) / file, resources / file, fs::copy_options::overwrite_existing);
+    }
+
+    void TearDown() override
+    {
+        Stop();
+        Reset();
+        ControllerFixture::TearDown();
+    }
+
+    static void Reset()
+    {
+        WrapperLib::ProcessorDescriptors::DeleteInstance();
+        WrapperLib::InstrumentParamDescArray::DeleteInstance();
+    }
+
+    Steinberg::tresult Start()
+    {
+        mController = new PluginController;
+        mController->LocateDescriptionFiles("Vexo V.so");
+        return mController->initialize(mContext.get());
+    }
+
+    void Stop()
+    {
+        if (mController == nullptr)
+            return;
+        mController->terminate();
+        mController->release();
+        mController = nullptr;
+    }
+
+    uint32_t IdOf(const std::string& name) { return mController->GetParamIdFromName(0, name); }
+
+    Steinberg::IPtr<Steinberg::FObject> mContext = Steinberg::owned(new Steinberg::FObject);
+    PluginController* mController = nullptr;
+};
+
+TEST_F(MidiPluginTest, CC74MovesTheCutoffAndALearnedControllerSurvivesTheNextSession)
+{
+    ASSERT_EQ(Start(), Steinberg::kResultOk);
+    EXPECT_EQ(mController->GetCurrentConfigName(), "Default");
+    Steinberg::Vst::ParamID helper = 0;
+    ASSERT_EQ(mController->getMidiControllerAssignment(0, 0, 74, helper), Steinberg::kResultTrue);
+    EXPECT_EQ(helper, mController->GetFirstMIDICCHelperVstIndex(0) + 74);
+    ASSERT_EQ(mController->setParamNormalized(helper, 0.3), Steinberg::kResultOk);
+    EXPECT_FLOAT_EQ(mController->GetParamValue(IdOf("Cutoff")), 0.3f);
+    Steinberg::Vst::ParamID wheel = 0;
+    ASSERT_EQ(mController->getMidiControllerAssignment(0, 0, 1, wheel), Steinberg::kResultTrue);
+    EXPECT_EQ(wheel, IdOf("VST3_CtrlModWheel"));
+
+    const uint32_t resonance = IdOf("Resonance");
+    ASSERT_TRUE(mController->SetMIDICCAssigned(resonance, 20, 3, false, false));
+    EXPECT_EQ(mController->GetCurrentConfigName(), "User1");
+    Stop();
+
+    ASSERT_EQ(Start(), Steinberg::kResultOk);
+    EXPECT_EQ(mController->GetCurrentConfigName(), "User1");
+    int32_t controller = -1;
+    int32_t channel = -1;
+    EXPECT_TRUE(mController->FindControllerForParam(resonance, controller, channel, false));
+    EXPECT_EQ(std::make_pair(controller, channel), std::make_pair(20, 3));
+    EXPECT_EQ(mController->GetConfig("Default").mCCAssignments.size(), 1u);
+}
+
+TEST_F(MidiPluginTest, AHardwareControllerDescriptionThatCannotBeReadFailsTheStart)
+{
+    const std::string path = mDir.File(mResources + "controllers/controllers.prefmidi.xml");
+    Place(mResources + "controllers/controllers.prefmidi.xml", "<rootnode><midiconfig name=\"Keys\"/></rootnode>");
+    EXPECT_EQ(Start(), Steinberg::kResultFalse);
+    EXPECT_THAT(Logged("Failed to load controller MIDI Config on file " + path), ::testing::Not(::testing::IsEmpty()));
+}
+} // namespace
+#endif

@@ -1,0 +1,129 @@
+// The host's MIDI controllers through JUCE's VST3 hosting: JUCE asks the plug-in which
+// parameter stands for each controller and sends the controllers as changes of it.
+
+#include "MidiChecks.h"
+
+#include "PitchMeter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace DemoHost
+{
+namespace
+{
+constexpr double kToleranceRatio = 0.01;
+constexpr double kBentHz = 493.883; // two semitones above 440 Hz
+constexpr double kCentreHz = 440.0;
+constexpr double kWindowSeconds = 0.02;
+constexpr double kMinVibratoCents = 30.0;
+constexpr double kMaxStillCents = 2.0;
+constexpr double kMinFilterDropDb = 20.0;
+
+void Report(bool passed, const juce::String& check, const juce::String& detail)
+{
+    std::cout << (passed ? "PASS " : "FAIL ") << check << ": " << detail << std::endl;
+}
+
+// seconds of output with the events sent in the first block.
+juce::AudioBuffer<float> Render(const BlockRenderer& render, int blockSize, double sampleRate, double seconds,
+                                const juce::MidiBuffer& events)
+{
+    const int blocks = static_cast<int>(std::ceil(seconds * sampleRate / blockSize));
+    juce::AudioBuffer<float> out(1, blocks * blockSize);
+    for (int block = 0; block < blocks; ++block)
+        out.copyFrom(0, block * blockSize, render(block == 0 ? events : juce::MidiBuffer()), 0, 0, blockSize);
+    return out;
+}
+
+juce::MidiBuffer One(const juce::MidiMessage& message)
+{
+    juce::MidiBuffer buffer;
+    buffer.addEvent(message, 0);
+    return buffer;
+}
+
+// The fundamental of the last part of the rendering, after the change settled.
+double Fundamental(const juce::AudioBuffer<float>& audio, double sampleRate)
+{
+    const int count = static_cast<int>(0.25 * sampleRate);
+    const std::optional<double> hz = MeasureFundamental(audio.getReadPointer(0, audio.getNumSamples() - count),
+                                                        count, sampleRate, 50.0, 2000.0);
+    return hz ? *hz : 0.0;
+}
+
+// The range of the pitch, in cents, measured over consecutive short windows.
+double PitchSpanCents(const juce::AudioBuffer<float>& audio, double sampleRate)
+{
+    const int window = static_cast<int>(kWindowSeconds * sampleRate);
+    double low = 1e9;
+    double high = -1e9;
+    for (int start = 0; start + window <= audio.getNumSamples(); start += window)
+    {
+        const std::optional<double> hz =
+            MeasureFundamental(audio.getReadPointer(0, start), window, sampleRate, 300.0, 700.0);
+        if (!hz)
+            return -1.0;
+        const double cents = 1200.0 * std::log2(*hz / kCentreHz);
+        low = std::min(low, cents);
+        high = std::max(high, cents);
+    }
+    return high - low;
+}
+
+double Rms(const juce::AudioBuffer<float>& audio, int from)
+{
+    return static_cast<double>(audio.getRMSLevel(0, from, audio.getNumSamples() - from));
+}
+
+bool CheckPitchBend(const BlockRenderer& render, double rate, int block)
+{
+    const double bent = Fundamental(Render(render, block, rate, 0.4, One(juce::MidiMessage::pitchWheel(1, 16383))), rate);
+    const double centre = Fundamental(Render(render, block, rate, 0.4, One(juce::MidiMessage::pitchWheel(1, 8192))), rate);
+    const bool passed = std::fabs(bent / kBentHz - 1.0) <= kToleranceRatio &&
+                        std::fabs(centre / kCentreHz - 1.0) <= kToleranceRatio;
+    Report(passed, "pitch bend",
+           "at its top " + juce::String(bent, 2) + " Hz (expected " + juce::String(kBentHz, 1) + "), at the centre " +
+               juce::String(centre, 2) + " Hz (expected " + juce::String(kCentreHz, 1) + "), within 1 %");
+    return passed;
+}
+
+bool CheckModWheel(const BlockRenderer& render, double rate, int block)
+{
+    // A little settling time, then two periods of the 5 Hz vibrato.
+    Render(render, block, rate, 0.1, One(juce::MidiMessage::controllerEvent(1, 1, 127)));
+    const double wide = PitchSpanCents(Render(render, block, rate, 0.4, {}), rate);
+    Render(render, block, rate, 0.1, One(juce::MidiMessage::controllerEvent(1, 1, 0)));
+    const double still = PitchSpanCents(Render(render, block, rate, 0.4, {}), rate);
+    const bool passed = wide >= kMinVibratoCents && still >= 0.0 && still < kMaxStillCents;
+    Report(passed, "modulation wheel",
+           "pitch over 20 ms windows spans " + juce::String(wide, 1) + " cents at 127 (at least " +
+               juce::String(kMinVibratoCents, 0) + "), " + juce::String(still, 2) + " cents at 0 (under " +
+               juce::String(kMaxStillCents, 0) + ")");
+    return passed;
+}
+
+bool CheckBrightness(const BlockRenderer& render, double rate, int block)
+{
+    const int settled = static_cast<int>(0.1 * rate);
+    const double dark = Rms(Render(render, block, rate, 0.3, One(juce::MidiMessage::controllerEvent(1, 74, 0))), settled);
+    const double bright =
+        Rms(Render(render, block, rate, 0.3, One(juce::MidiMessage::controllerEvent(1, 74, 127))), settled);
+    const double drop = dark > 0.0 ? 20.0 * std::log10(bright / dark) : 200.0;
+    const bool passed = bright > 0.0 && drop >= kMinFilterDropDb;
+    Report(passed, "CC 74",
+           "output RMS at 0 is " + juce::String(drop, 1) + " dB below the RMS at 127 (at least " +
+               juce::String(kMinFilterDropDb, 0) + " dB)");
+    return passed;
+}
+} // namespace
+
+bool CheckMidiControllers(const BlockRenderer& render, double sampleRate, int blockSize)
+{
+    bool passed = CheckPitchBend(render, sampleRate, blockSize);
+    passed = CheckModWheel(render, sampleRate, blockSize) && passed;
+    passed = CheckBrightness(render, sampleRate, blockSize) && passed;
+    return passed;
+}
+} // namespace DemoHost
