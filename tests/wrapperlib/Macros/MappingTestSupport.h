@@ -121,14 +121,14 @@ public:
         std::vector<std::string> items;
         for (int32_t i = 1; i <= macros; ++i)
             items.push_back("Macro " + std::to_string(i));
-        Internal(Plain("MIDI Assign"));
-        Internal(Plain("MidiControllerName"));
-        Internal(Plain("MapAssignModeOn"));
-        Internal(Plain("MapControllerTab"));
+        Internal(Off("MIDI Assign"));
+        Internal(Off("MidiControllerName"));
+        Internal(Off("MapAssignModeOn"));
+        Internal(Off("MapControllerTab"));
         if (macros >= 0)
-            Internal(Plain("Macro Edited"), items);
-        Internal(Plain("MacroMinMaxMode"));
-        Internal(Plain("CurrentMapAssignTargetParamId"));
+            Internal(Off("Macro Edited"), items);
+        Internal(Off("MacroMinMaxMode"));
+        Internal(Off("CurrentMapAssignTargetParamId"));
         ParamDescriptor message = Plain("MacroAssignedParamIdChanged");
         message.mDefaultValue = ParamValue(nullptr, 8);
         Internal(message);
@@ -136,6 +136,12 @@ public:
     }
 
 private:
+    static ParamDescriptor Off(const std::string& name)
+    {
+        ParamDescriptor descriptor = Plain(name);
+        descriptor.mDefaultValue = 0.0f;
+        return descriptor;
+    }
     void WithItems(ParamDescriptor& descriptor, const std::vector<std::string>& items)
     {
         if (items.empty())

@@ -153,6 +153,7 @@ void ParamMappingMgr::BuildMappedParamNameChain(uint32_t paramId, std::string& n
     if (depth >= kMaxMappingChain)
     {
         LogChainTooLong("BuildMappedParamName", paramId);
+        name.clear();
         return;
     }
     const int32_t slot = static_cast<int32_t>(mCurrentSlot);
