@@ -81,7 +81,7 @@ bool ParamMappingMgr::FindSlotParam(int32_t slot, const std::string& name, uint3
     return mParameterDescriptors.FindSlotParamIdByName(static_cast<uint32_t>(slot), name, outId);
 }
 
-void ParamMappingMgr::Subscribe(bool on)
+size_t ParamMappingMgr::Subscribe(bool on)
 {
     std::vector<ParamInterface*> parameters;
     for (const int32_t index : {MappingRequiredParam::kMidiAssign, MappingRequiredParam::kMidiControllerName})
@@ -97,6 +97,7 @@ void ParamMappingMgr::Subscribe(bool on)
         parameters.push_back(FindParam(first->GetId() + 1));
         parameters.push_back(FindParam(first->GetId() + 2));
     }
+    size_t count = 0;
     for (ParamInterface* parameter : parameters)
     {
         if (parameter == nullptr)
@@ -105,7 +106,9 @@ void ParamMappingMgr::Subscribe(bool on)
             parameter->AddListener(this);
         else
             parameter->RemoveListener(this);
+        ++count;
     }
+    return count;
 }
 
 void ParamMappingMgr::StopListening(uint32_t paramId)

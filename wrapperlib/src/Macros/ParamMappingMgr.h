@@ -195,7 +195,8 @@ private:
     ParamInterface* FindParam(uint32_t paramId);
     ParamInterface* ReservedParam(int32_t index);
     ParamInterface* RequiredReservedParam(int32_t index);
-    void Subscribe(bool on);
+    // The number of parameters (un)subscribed.
+    size_t Subscribe(bool on);
     void StopListening(uint32_t paramId);
     bool FindSlotParam(int32_t slot, const std::string& name, uint32_t& outId) const;
     float ParamFloat(uint32_t paramId);

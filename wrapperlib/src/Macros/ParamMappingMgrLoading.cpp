@@ -190,7 +190,9 @@ void ParamMappingMgr::UnloadConfig()
 {
     for (uint32_t slot = 0; slot < mSlots.size(); ++slot)
         ResetSlotMappings(slot);
-    Subscribe(false);
+    const size_t removed = Subscribe(false);
+    CLog::Instance()->Log("parameters", CLog::kInfo, "Mapping configuration unloaded: ", removed,
+                          " subscriptions removed");
     mPresetManager = nullptr;
 }
 
@@ -264,7 +266,10 @@ bool ParamMappingMgr::LoadConfig(JuceKelvoraLib::IPresetManager* presetManager, 
         }
     }
     BuildMappables(0);
-    Subscribe(true);
+    const size_t subscriptions = Subscribe(true);
+    CLog::Instance()->Log("parameters", CLog::kInfo, "Mapping configuration: ", mMappingFamilies.size(),
+                          " families, ", mSlots[0].mMappables.size(), " mappables in slot 0, ", subscriptions,
+                          " subscriptions");
     return result;
 }
 } // namespace WrapperLib
