@@ -25,6 +25,7 @@ int Preferences(const uint8_t* data, size_t size);
 int FeaturedList(const uint8_t* data, size_t size);
 int Mapping(const uint8_t* data, size_t size);
 int Expression(const uint8_t* data, size_t size);
+int MappingXml(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -47,5 +48,6 @@ inline constexpr STarget kTargets[] = {
     {"featured_list", &FeaturedList},
     {"mapping", &Mapping},
     {"expression", &Expression},
+    {"mapping_xml", &MappingXml},
 };
 } // namespace VexoFuzz
