@@ -57,6 +57,22 @@ bool RuleLoopRange(const Node* loop, int64_t& from, int64_t& to)
     return true;
 }
 
+// Each named child of each rule-level "for", with the loop's index as text.
+template <class Read>
+void ForEachInRuleLoops(const Node* holder, const char* childName, Read read)
+{
+    for (XmlTools::NamedChildIterator loop(holder, "for"), end; loop != end; ++loop)
+    {
+        int64_t from = 0;
+        int64_t to = 0;
+        if (!RuleLoopRange(loop.Get(), from, to))
+            continue;
+        for (int64_t i = from; i <= to; ++i)
+            for (XmlTools::NamedChildIterator node(loop.Get(), childName), nodeEnd; node != nodeEnd; ++node)
+                read(node.Get(), std::to_string(i));
+    }
+}
+
 bool ReadDisplayRule(const Node* node, DisplayRule& rule)
 {
     const Attribute* param = Find(node, "param");
@@ -175,21 +191,14 @@ void ReadDisplayRules(const Node* holder, const std::vector<Mapping>& mappings, 
     for (XmlTools::NamedChildIterator node(holder, "display"), end; node != end; ++node)
         if (ReadDisplayRule(node.Get(), rule))
             data.mDisplayRules.push_back(rule);
-    for (XmlTools::NamedChildIterator loop(holder, "for"), end; loop != end; ++loop)
-    {
-        int64_t from = 0;
-        int64_t to = 0;
-        if (!RuleLoopRange(loop.Get(), from, to))
-            continue;
-        for (int64_t i = from; i <= to; ++i)
-            for (XmlTools::NamedChildIterator node(loop.Get(), "display"), nodeEnd; node != nodeEnd; ++node)
-                if (ReadDisplayRule(node.Get(), rule))
-                {
-                    StringUtils::ReplaceAll(rule.mParam, "IDX", std::to_string(i));
-                    StringUtils::ReplaceAll(rule.mCondParam, "IDX", std::to_string(i));
-                    data.mDisplayRules.push_back(rule);
-                }
-    }
+    ForEachInRuleLoops(holder, "display", [&data](const Node* node, const std::string& index) {
+        DisplayRule looped;
+        if (!ReadDisplayRule(node, looped))
+            return;
+        StringUtils::ReplaceAll(looped.mParam, "IDX", index);
+        StringUtils::ReplaceAll(looped.mCondParam, "IDX", index);
+        data.mDisplayRules.push_back(std::move(looped));
+    });
     for (const Mapping& mapping : mappings)
     {
         for (const MappingCondition& condition : mapping.mConditions)
@@ -210,21 +219,14 @@ void ReadBipolarNames(const Node* holder, ParamMappingInstrumentData& data)
     for (XmlTools::NamedChildIterator node(holder, "bipolar"), end; node != end; ++node)
         if (const Attribute* name = Find(node.Get(), "name"))
             data.mBipolarParams.push_back(Text(name));
-    for (XmlTools::NamedChildIterator loop(holder, "for"), end; loop != end; ++loop)
-    {
-        int64_t from = 0;
-        int64_t to = 0;
-        if (!RuleLoopRange(loop.Get(), from, to))
-            continue;
-        for (int64_t i = from; i <= to; ++i)
-            for (XmlTools::NamedChildIterator node(loop.Get(), "bipolar"), nodeEnd; node != nodeEnd; ++node)
-                if (const Attribute* name = Find(node.Get(), "name"))
-                {
-                    std::string text = Text(name);
-                    StringUtils::ReplaceAll(text, "IDX", std::to_string(i));
-                    data.mBipolarParams.push_back(std::move(text));
-                }
-    }
+    ForEachInRuleLoops(holder, "bipolar", [&data](const Node* node, const std::string& index) {
+        const Attribute* name = Find(node, "name");
+        if (name == nullptr)
+            return;
+        std::string text = Text(name);
+        StringUtils::ReplaceAll(text, "IDX", index);
+        data.mBipolarParams.push_back(std::move(text));
+    });
 }
 } // namespace
 

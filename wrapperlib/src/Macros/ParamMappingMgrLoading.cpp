@@ -3,6 +3,7 @@
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
+#include "wrapperlib/src/Macros/MappingNames.h"
 #include "wrapperlib/src/Macros/MappingReservedParams.h"
 #include "wrapperlib/src/Macros/MappingTarget.h"
 #include "wrapperlib/src/Macros/MappingViews.h"
@@ -26,15 +27,6 @@ namespace
 bool CanOpen(const std::string& path)
 {
     return std::ifstream(path).is_open();
-}
-
-// The name without its trailing decimal digits; an empty or all-digit name stays whole.
-std::string CutTrailingDigits(const std::string& name)
-{
-    size_t end = name.size();
-    while (end > 0 && name[end - 1] >= '0' && name[end - 1] <= '9')
-        --end;
-    return end == 0 ? name : name.substr(0, end);
 }
 
 // Instruments whose presets hold parts read every instrument's default macros.
@@ -111,7 +103,7 @@ void ParamMappingMgr::BuildMappables(uint32_t slot)
         const ParamDescriptor& descriptor = hosts[index];
         if (!descriptor.mMappable)
             continue;
-        const std::string familyName = CutTrailingDigits(descriptor.mMappingParamName);
+        const std::string familyName = MappingBaseName(descriptor.mMappingParamName);
         const MappingFamily* family = nullptr;
         for (const MappingFamily& candidate : mMappingFamilies)
             if (candidate.mName == familyName)

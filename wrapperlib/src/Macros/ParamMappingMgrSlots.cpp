@@ -3,6 +3,7 @@
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
+#include "wrapperlib/src/Macros/MappingNames.h"
 #include "wrapperlib/src/Macros/MappingTarget.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
@@ -20,16 +21,7 @@ namespace WrapperLib
 {
 namespace
 {
-// The name without its trailing digits (an empty or all-digit name is its own base), and
-// the number after a base of the given length (0 without digits).
-std::string BaseName(const std::string& name)
-{
-    size_t end = name.size();
-    while (end > 0 && name[end - 1] >= '0' && name[end - 1] <= '9')
-        --end;
-    return end == 0 ? name : name.substr(0, end);
-}
-
+// The number after a base of the given length (0 without digits).
 int64_t NumberAfter(const std::string& name, size_t baseLength)
 {
     const std::string digits = name.substr(std::min(baseLength, name.size()));
@@ -46,7 +38,7 @@ int64_t NumberAfter(const std::string& name, size_t baseLength)
 
 uint32_t ParamMappingMgr::FindMappingOwner(uint32_t slot, const ParamDescriptor& descriptor) const
 {
-    const std::string base = BaseName(descriptor.mName);
+    const std::string base = MappingBaseName(descriptor.mName);
     for (const SlotMappings& tables : mSlots)
         for (const auto& entry : tables.mMappables)
         {
@@ -55,7 +47,7 @@ uint32_t ParamMappingMgr::FindMappingOwner(uint32_t slot, const ParamDescriptor&
                 continue;
             if (info.mMappingParamName == descriptor.mName)
                 return entry.first;
-            if (info.mNbMapping < 2 || BaseName(info.mMappingParamName) != base)
+            if (info.mNbMapping < 2 || MappingBaseName(info.mMappingParamName) != base)
                 continue;
             const int64_t offset = NumberAfter(descriptor.mName, base.size()) -
                                    NumberAfter(info.mMappingParamName, base.size());
@@ -117,7 +109,7 @@ bool ParamMappingMgr::InitializeSlot(uint32_t slot, int32_t instrumentId)
         const ParamDescriptor& descriptor = mParameterDescriptors.GetDescriptorFromParamId(id);
         if (descriptor.mIsMappingParam)
         {
-            FamilyMappings& family = tables.mFamilyMappings[BaseName(descriptor.mName)];
+            FamilyMappings& family = tables.mFamilyMappings[MappingBaseName(descriptor.mName)];
             family.mMappingParamIds.push_back(id);
             family.mOwnerIds.push_back(static_cast<int32_t>(FindMappingOwner(slot, descriptor)));
             continue;
