@@ -19,7 +19,8 @@ protected:
         Instrument main = Main();
         main.Host(Mappable("Macro1", "Macro1_Mapped1", 4))
             .Host(Mappable("Hw1", "__HW_Mapped__1"))
-            .Host(Mappable("Hw2", "__HW_Mapped__2"));
+            .Host(Mappable("Hw2", "__HW_Mapped__2"))
+            .Host(Mappable("Hw9", "__HW_Mapped__9")); // a control whose mapping parameter is missing
         for (const char* name : {"Cutoff", "Reso", "Drive", "Pan"})
             main.Host(Plain(name));
         for (int k = 1; k <= 4; ++k)
@@ -186,7 +187,10 @@ TEST_F(MappingQueryTest, AnUnassignedHardwareControlCountsAsPlainOnlyOnTheMainPa
     EXPECT_FALSE(mManager->IsMappedToPlainParam(Id("Hw1")));
     Store("__HW_Mapped__1", I("Cutoff"));
     EXPECT_TRUE(mManager->IsMappedToPlainParam(Id("Hw1")));
-    // Parameters that are no mappable of the tables answer false, never from parameter 0.
+    // A control without a mapping position, and parameters that are no mappable of the
+    // tables, answer false, never from the descriptor of parameter 0.
+    EXPECT_FALSE(mManager->IsMappedToPlainParam(Id("Hw9")));
+    EXPECT_FALSE(mManager->IsMappedToMacro(Id("Hw9")));
     EXPECT_FALSE(mManager->IsMappedToPlainParam(Id("Cutoff")));
     EXPECT_FALSE(mManager->IsMappedToMacro(Id("Cutoff")));
 }
