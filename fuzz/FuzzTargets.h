@@ -27,6 +27,7 @@ int Mapping(const uint8_t* data, size_t size);
 int Expression(const uint8_t* data, size_t size);
 int BrowserLists(const uint8_t* data, size_t size);
 int MidiConfig(const uint8_t* data, size_t size);
+int MappingXml(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -51,5 +52,6 @@ inline constexpr STarget kTargets[] = {
     {"expression", &Expression},
     {"browser_lists", &BrowserLists},
     {"midi_config", &MidiConfig},
+    {"mapping_xml", &MappingXml},
 };
 } // namespace VexoFuzz

@@ -225,6 +225,21 @@ void DescriptionSeeds(const fs::path& sourceRoot)
                                      std::pair{"signs", "--PI m -(ZERO+1)"}})
         Seed("expression", name, text);
 }
+
+void MappingSeeds(const fs::path& sourceRoot)
+{
+    Seed("mapping_xml", "product", ReadFile(sourceRoot / "resources" / "mapping.pref.xml"));
+    Seed("mapping_xml", "families",
+         "<?xml version=\"1.0\"?>\n<rootnode><block name=\"Env\" nbblock=\"2\"><param name=\"Attack\" "
+         "dest_slot=\"current\"><dest name=\"A\" env_step1=\"0\"><for from=\"0\" to=\"2\" idx2=\"IDX*2\">"
+         "<condition if=\"Osc IDX2\" param=\"B\" value=\"1\" and_if=\"C\" and_less_than=\"0.5\"/></for>"
+         "<layout name=\"Keys\" param=\"D\"/></dest><link name=\"L\" linked_param=\"M\" linked_value=\"1\"/>"
+         "<for from=\"1\" to=\"2\"><bipolar name=\"P IDX\"/></for></param></block>"
+         "<param name=\"Macro1_Mapped\" dest_slot=\"any\"><slot id=\"0\"><dest name=\"Cutoff\"/></slot></param>"
+         "<param name=\"Hw\" dest_slot=\"0\"><instrument name=\"Vexo\"><dest name=\"E\"/>"
+         "<defaultmappingmacro name=\"m\"><macro name=\"One\"><dest name=\"F\"/></macro></defaultmappingmacro>"
+         "</instrument></param></rootnode>\n");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -241,6 +256,7 @@ int main(int argc, char** argv)
     BundleSeeds(scratch);
     PortableSeeds();
     DescriptionSeeds(fs::path(VEXO_FUZZ_CORPUS).parent_path().parent_path());
+    MappingSeeds(fs::path(VEXO_FUZZ_CORPUS).parent_path().parent_path());
     std::cout << "corpus written to " << gRoot << "\n";
     return 0;
 }

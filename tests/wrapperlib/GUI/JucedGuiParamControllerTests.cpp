@@ -5,7 +5,7 @@
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/Params/VstParam.h"
 
-#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "FakeMappingQueries.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ protected:
     float ValueOf(uint32_t id) { return mManager.Param(id).GetValue().GetFloat(); }
 
     FakeParamManager mManager;
-    ParamMappingMgr mMapping;
+    FakeMappingQueries mMapping;
     ParamDescriptor mCutoff = Descriptor("Cutoff");
     ParamDescriptor mResonance = Descriptor("Resonance");
     // Views after the manager: controllers unregister before the parameters go.
@@ -359,7 +359,7 @@ TEST_F(GuiParamControllerTest, MappableWidgetStandsForWhatItDrives)
     Bind(mView, kMacroId, macro);
     mView.BindOverlays();
     const auto& overlay = mView.Overlay(0);
-    mMapping.SetMappedParamId(kMacroId, kResonanceId);
+    mMapping.mTargets[kMacroId] = kResonanceId;
 
     mManager.SetParamValue(kSourceProgrammatic, ParamTest::kMapAssignModeOnId, 1.0f);
     EXPECT_TRUE(overlay.IsMacroMappingMode());
@@ -371,17 +371,17 @@ TEST_F(GuiParamControllerTest, MappableWidgetStandsForWhatItDrives)
     EXPECT_FALSE(overlay.IsSelectedForAssignment());
 
     // Driven by a non-mappable: only while it is the manager's selected mappable.
-    mMapping.SetDrivenByNonMappable(kMacroId, true);
+    mMapping.mToPlain.insert(kMacroId);
     mManager.SetParamValue(kSourceProgrammatic, ParamTest::kSelectedForMidiCCId,
                            static_cast<float>(kResonanceId));
     EXPECT_FALSE(overlay.IsSelectedForAssignment());
-    mMapping.SetSelectedMappableId(kMacroId);
+    mMapping.mSelected = static_cast<int32_t>(kMacroId);
     mManager.SetParamValue(kSourceProgrammatic, ParamTest::kSelectedForMidiCCId,
                            static_cast<float>(kResonanceId));
     EXPECT_TRUE(overlay.IsSelectedForAssignment());
 
     // A target driven by several mappings cannot be mapped again from here.
-    mMapping.SetDrivenByMultiMapping(kMacroId, true);
+    mMapping.mToMacro.insert(kMacroId);
     mManager.SetParamValue(kSourceProgrammatic, ParamTest::kMapAssignModeOnId, 1.0f);
     EXPECT_FALSE(overlay.IsMacroMappingMode());
     EXPECT_TRUE(overlay.IsHardwareMappingMode());

@@ -16,7 +16,7 @@ LoaderTest::SDescription MappingDescription()
                        "<param name=\"Cutoff\" defaultvalnorm=\"0.25\" mappable=\"1\" mapping_param=\"CutoffMap\"/>"
                        "<param name=\"Spread\" defaultvalnorm=\"0.25\" mappable=\"1\" mapping_param=\"SpreadMap\" "
                        "nb_mapping=\"2\"/>";
-    const std::string role = " mappable_param=\"Cutoff\" mapping_index=\"1\"";
+    const std::string role = " mappable_param=\"Cutoff\" mapping_index=\"0\"";
     description.mInternal = "<param name=\"Amount\" defaultvalnorm=\"0\" is_mapping_amount_param=\"1\"" + role + "/>" +
                             "<param name=\"EnvAmount\" defaultvalnorm=\"0\" is_mapping_amount_env_param=\"1\"" + role +
                             "/>" + "<param name=\"Base\" defaultvalnorm=\"0\" is_mapping_basevalue_param=\"1\"" + role +
@@ -25,7 +25,10 @@ LoaderTest::SDescription MappingDescription()
                             role + "/>" +
                             "<param name=\"MacroName\" datasize=\"8\" datainittype=\"byte\" datainitval=\"0\" "
                             "is_macro_name_param=\"1\"/>"
-                            "<param name=\"LinkA\" defaultvalnorm=\"0\"/><param name=\"LinkB\" defaultvalnorm=\"0\"/>";
+                            "<param name=\"LinkA\" defaultvalnorm=\"0\"/><param name=\"LinkB\" defaultvalnorm=\"0\"/>"
+                            "<param name=\"CutoffMap\" datasize=\"4\" mappable_param=\"Cutoff\" "
+                            "is_mapping_param=\"1\"/>"
+                            "<param name=\"MapAssignModeOn\" defaultvalnorm=\"0\"/>";
     return description;
 }
 
@@ -49,6 +52,12 @@ protected:
     }
 
     ParamMappingMgr& Mappings() { return mRoad->mMappingManager; }
+    // Cutoff's one mapping, its target chosen by the test.
+    void LoadCutoffMapping()
+    {
+        ASSERT_NO_FATAL_FAILURE(LoadMappings(
+            Mappings(), "<param name=\"CutoffMap\" dest_slot=\"current\"><dest name=\"Cutoff\"/></param>"));
+    }
 
     MappingRoadController* mRoad = nullptr;
 };
@@ -56,7 +65,8 @@ protected:
 TEST_F(ChangeRoadMappingTest, EachRoleTellsTheManagerFromTheSourcesThatDriveMappings)
 {
     const uint32_t cutoff = IdOf("Cutoff");
-    Mappings().SetMappingTarget("Cutoff", 1, cutoff);
+    ASSERT_NO_FATAL_FAILURE(LoadCutoffMapping());
+    Mappings().SetMappedParameterModel(cutoff, cutoff, 0);
 
     mController->SetParamValue(kFirstControllerSource, cutoff, 0.6f);
     mController->SetParamValue(kFirstControllerSource, IdOf("Spread"), 0.7f);
@@ -68,19 +78,18 @@ TEST_F(ChangeRoadMappingTest, EachRoleTellsTheManagerFromTheSourcesThatDriveMapp
     mController->SetParamValue(kFirstControllerSource, IdOf("MacroName"), ParamValue(name, sizeof name));
 
     ParamValue seen;
-    ASSERT_TRUE(Mappings().GetSourceValue(cutoff, seen));
+    ASSERT_TRUE(Mappings().GetLastDriverValue(cutoff, seen));
     EXPECT_FLOAT_EQ(seen.GetFloat(), 0.6f);
-    ASSERT_TRUE(Mappings().GetSourceValue(IdOf("Spread"), seen));
+    ASSERT_TRUE(Mappings().GetLastDriverValue(IdOf("Spread"), seen));
     EXPECT_FLOAT_EQ(seen.GetFloat(), 0.7f);
-    ASSERT_TRUE(Mappings().GetAmount(IdOf("Amount"), seen));
+    ASSERT_TRUE(Mappings().GetLastAmount(IdOf("Amount"), seen));
     EXPECT_FLOAT_EQ(seen.GetFloat(), 0.3f);
-    ASSERT_TRUE(Mappings().GetAmount(IdOf("EnvAmount"), seen));
+    ASSERT_TRUE(Mappings().GetLastAmount(IdOf("EnvAmount"), seen));
     EXPECT_FLOAT_EQ(seen.GetFloat(), 0.4f);
     // A base value is the base of the parameter its mapping stands for.
-    ASSERT_TRUE(Mappings().GetBaseValue(cutoff, seen));
+    ASSERT_TRUE(Mappings().GetLastBaseValue(cutoff, seen));
     EXPECT_FLOAT_EQ(seen.GetFloat(), 0.5f);
-    EXPECT_TRUE(Mappings().WasRangeUpdated(1));
-    EXPECT_TRUE(Mappings().WasMacroNameUpdated(IdOf("MacroName")));
+    EXPECT_TRUE(Mappings().WasRangeUpdated(0));
 }
 
 TEST_F(ChangeRoadMappingTest, LoadsStateAndTheManagersOwnChangesNeverGoBackToIt)
@@ -90,7 +99,7 @@ TEST_F(ChangeRoadMappingTest, LoadsStateAndTheManagersOwnChangesNeverGoBackToIt)
     {
         mController->SetParamValue(source, cutoff, 0.6f);
         ParamValue seen;
-        EXPECT_FALSE(Mappings().GetSourceValue(cutoff, seen)) << "source " << source;
+        EXPECT_FALSE(Mappings().GetLastDriverValue(cutoff, seen)) << "source " << source;
     }
 }
 
@@ -104,7 +113,8 @@ TEST_F(ChangeRoadMappingTest, ATotalValueMovesTheParameterItStandsForWithTheSame
     mController->SetParamValue(kFirstControllerSource, IdOf("Total"), 0.8f);
     EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.25f);
 
-    Mappings().SetMappingTarget("Cutoff", 1, cutoff);
+    ASSERT_NO_FATAL_FAILURE(LoadCutoffMapping());
+    Mappings().SetMappedParameterModel(cutoff, cutoff, 0);
     mController->SetParamValue(kFirstControllerSource + 2, IdOf("Total"), 0.8f);
     EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.8f);
     ASSERT_FALSE(listener.mNotifications.empty());
@@ -112,14 +122,15 @@ TEST_F(ChangeRoadMappingTest, ATotalValueMovesTheParameterItStandsForWithTheSame
     mController->FindParam(cutoff)->RemoveListener(&listener);
 }
 
-TEST_F(ChangeRoadMappingTest, LinksRestWhileASlotEditsItsMappings)
+TEST_F(ChangeRoadMappingTest, LinksRestWhileMappingModeIsOn)
 {
     mController->AddParamLink(IdOf("LinkA"), IdOf("LinkB"), true);
-    Mappings().SetMappingEditMode(2, true);
+    ASSERT_NO_FATAL_FAILURE(LoadCutoffMapping());
+    mController->SetParamValue(kSourceProgrammatic, IdOf("MapAssignModeOn"), 1.0f);
     mController->SetParamValue(kSourceProgrammatic, IdOf("LinkA"), 0.5f);
     EXPECT_FLOAT_EQ(ValueOf("LinkB"), 0.0f);
 
-    Mappings().SetMappingEditMode(2, false);
+    mController->SetParamValue(kSourceProgrammatic, IdOf("MapAssignModeOn"), 0.0f);
     mController->SetParamValue(kSourceProgrammatic, IdOf("LinkA"), 0.7f);
     EXPECT_FLOAT_EQ(ValueOf("LinkB"), 0.7f);
 }

@@ -20,14 +20,16 @@ LoaderTest::SDescription RoadDescription()
 {
     LoaderTest::SDescription description;
     description.mVst = LoaderTest::kMandatoryControllers +
-                       "<param name=\"Cutoff\" defaultvalnorm=\"0.25\"/>"
+                       "<param name=\"Cutoff\" defaultvalnorm=\"0.25\" mappable=\"1\" mapping_param=\"CutoffMap\"/>"
                        "<param name=\"Quiet\" defaultvalnorm=\"0.25\" notsetmodified=\"1\"/>"
                        "<param name=\"Unsaved\" defaultvalnorm=\"0.25\" savedinstate=\"0\" savedinpreset=\"0\"/>";
     description.mInternal = "<param name=\"LinkA\" defaultvalnorm=\"0\"/>"
                             "<param name=\"LinkB\" defaultvalnorm=\"0\"/>"
                             "<param name=\"Gate\" defaultvalnorm=\"0\"/>"
                             "<param name=\"Macro\" defaultvalnorm=\"0\"/>"
-                            "<param name=\"NoUiHistory\" defaultvalnorm=\"0\" historyignorefromUI=\"1\"/>";
+                            "<param name=\"NoUiHistory\" defaultvalnorm=\"0\" historyignorefromUI=\"1\"/>"
+                            "<param name=\"CutoffMap\" datasize=\"4\" mappable_param=\"Cutoff\" "
+                            "is_mapping_param=\"1\"/>";
     return description;
 }
 
@@ -287,8 +289,10 @@ TEST_F(ChangeRoadTest, HostMovingAMacroDrivenParameterSkipsTheMacrosNextCapture)
 {
     UndoSystem& undo = mRoad->mUndoSystem;
     const uint32_t macro = IdOf("Macro");
-    mRoad->mMappingManager.SetDrivenByNonMappable(mCutoff, true);
-    mRoad->mMappingManager.SetMappedParamId(mCutoff, macro);
+    // Cutoff drives the plain parameter Macro.
+    ASSERT_NO_FATAL_FAILURE(LoadMappings(
+        mRoad->mMappingManager, "<param name=\"CutoffMap\" dest_slot=\"current\"><dest name=\"Macro\"/></param>"));
+    mRoad->mMappingManager.SetMappedParameterModel(mCutoff, macro, 0);
 
     mController->SetParamValue(kSourceHost, mCutoff, 0.5f);
     undo.Clear();

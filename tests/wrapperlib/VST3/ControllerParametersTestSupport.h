@@ -8,6 +8,8 @@
 #include "../KelvoraProcessor/LoaderTestSupport.h"
 
 #include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParamId.h"
 
@@ -111,7 +113,20 @@ protected:
         return mController->GetParamValue(IdOf(name, slot));
     }
 
+    // Gives the controller's mapping manager a mapping file (the children of its root) from
+    // the test's folder and builds slot 0's mapping tables, as the start-up does once the
+    // controller has a preset manager.
+    void LoadMappings(WrapperLib::ParamMappingMgr& manager, const std::string& families)
+    {
+        CoreTest::WriteFile(mDir.File("mapping.pref.xml"),
+                            "<?xml version=\"1.0\"?>\n<rootnode>" + families + "</rootnode>\n");
+        CSingleton<Resources>::Instance()->SetResourcesFolder(mDir.Path());
+        ASSERT_TRUE(manager.LoadConfig(&mMappingPresets, 51));
+        ASSERT_TRUE(manager.InitializeSlot(0, 51));
+    }
+
     ParamsController* mController = nullptr;
+    JuceKelvoraLib::IPresetManager mMappingPresets;
 };
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)

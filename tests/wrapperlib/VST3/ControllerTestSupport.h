@@ -217,7 +217,7 @@ public:
     }
     bool setStateFromPresetData(const JuceKelvoraLib::PresetData& preset, bool flag) override
     {
-        mApplications.push_back({&preset, flag, mMappingManager.IsSelectionSuspended()});
+        mApplications.push_back({&preset, flag, mMappingManager.IsPartSelectionSuspended()});
         if (mFailApplication)
             throw std::runtime_error("broken preset data");
         return true;

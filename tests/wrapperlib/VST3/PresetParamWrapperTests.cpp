@@ -243,7 +243,7 @@ TEST_F(PresetParamWrapperTest, CaptureLeavesOutDefaultsOfOptimizedParametersAndU
 
     mController->SetParamValue(kSourceProgrammatic, IdOf("Lean"), 0.75f);
     mController->SetParamValue(kSourceProgrammatic, IdOf("LeanBlob"), ParamValue("abcd", 4));
-    mController->GetParamMappingMgr().SetMacrosEdited(true);
+    mController->GetParamMappingMgr().mMacroMappingsEdited = true;
     capture();
     EXPECT_FLOAT_EQ(preset.mValues.at("Lean"), 0.75f);
     EXPECT_FLOAT_EQ(preset.mValues.at("Macro"), 0.5f);

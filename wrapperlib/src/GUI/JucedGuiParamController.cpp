@@ -7,7 +7,7 @@
 #include "wrapperlib/src/Params/TimeUnitText.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Macros/IParamMappingQueries.h"
 #include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/Midi/MidiAssignable.h"
 
@@ -83,7 +83,7 @@ JucedGuiParamController::JucedGuiParamController(
     IParamManager* manager, uint32_t paramId,
     JuceKelvoraLib::DeclarativeUI::SmartComponent* component,
     JuceKelvoraLib::DeclarativeUI::IViewControlled* view, const ParamDescriptor* descriptor,
-    ParamMappingMgr* mappingMgr, const InstrumentParamDescProxy* descriptors)
+    IParamMappingQueries* mappingMgr, const InstrumentParamDescProxy* descriptors)
     : GuiParamController(manager, paramId, component), mView(view), mDescriptor(descriptor),
       mMappingMgr(mappingMgr), mDescriptors(descriptors)
 {
@@ -174,8 +174,8 @@ void JucedGuiParamController::OnStateParamChanged(uint32_t paramId, const ParamV
         if (IsMapAssignModeOn())
         {
             // In mapping mode the widget of a mappable parameter stands for what it drives.
-            const bool ownSelection = mapped && mMappingMgr->IsDrivenByNonMappable(ownId)
-                                          ? mMappingMgr->GetSelectedMappableId() == ownId
+            const bool ownSelection = mapped && mMappingMgr->IsMappedToPlainParam(ownId)
+                                          ? mMappingMgr->GetSelectedMappableId() == static_cast<int32_t>(ownId)
                                           : true;
             mMidiAssignable->SetSelectedForAssignment(mapped && selected == mappedId &&
                                                       ownSelection);
@@ -199,7 +199,7 @@ void JucedGuiParamController::OnStateParamChanged(uint32_t paramId, const ParamV
     }
     else if (is(mMapAssignModeOn))
     {
-        const bool allowed = mapped ? !mMappingMgr->IsDrivenByMultiMapping(ownId) : true;
+        const bool allowed = mapped ? !mMappingMgr->IsMappedToMacro(ownId) : true;
         const bool on = value.GetFloat() > 0.0f;
         mMidiAssignable->SetMacroMappingMode(allowed && on);
         mMidiAssignable->SetHardwareMappingMode(on);

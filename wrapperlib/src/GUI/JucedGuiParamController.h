@@ -18,7 +18,7 @@ namespace WrapperLib
 {
 class InstrumentParamDescProxy;
 class ParamInterface;
-class ParamMappingMgr;
+class IParamMappingQueries;
 
 // The GUI parameter controller of one (view, parameter) pair: answers the widget's questions,
 // performs its edits through the manager, hands changes made elsewhere back to the view and
@@ -34,7 +34,7 @@ public:
     JucedGuiParamController(IParamManager* manager, uint32_t paramId,
                             JuceKelvoraLib::DeclarativeUI::SmartComponent* component,
                             JuceKelvoraLib::DeclarativeUI::IViewControlled* view,
-                            const ParamDescriptor* descriptor, ParamMappingMgr* mappingMgr,
+                            const ParamDescriptor* descriptor, IParamMappingQueries* mappingMgr,
                             const InstrumentParamDescProxy* descriptors = nullptr);
     ~JucedGuiParamController() override;
 
@@ -102,7 +102,7 @@ private:
 
     JuceKelvoraLib::DeclarativeUI::IViewControlled* mView;
     const ParamDescriptor* mDescriptor;
-    ParamMappingMgr* mMappingMgr;
+    IParamMappingQueries* mMappingMgr;
     const InstrumentParamDescProxy* mDescriptors;
 
     SStateParam mMidiAssign;

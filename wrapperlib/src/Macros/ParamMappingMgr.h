@@ -1,193 +1,247 @@
 #pragma once
 
-#include "wrapperlib/src/Params/ParamId.h"
+// The macro and hardware mapping manager: which parameters each mappable parameter (a macro
+// knob, a hardware control) drives in each processing slot, read from the mapping XML and
+// from the slots' parameter descriptors. Message thread only.
+
+#include "wrapperlib/src/Macros/IParamMappingQueries.h"
+#include "wrapperlib/src/Macros/MappingTables.h"
+#include "wrapperlib/src/Macros/ParamMappingInstrumentData.h"
+#include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
 #include <array>
 #include <cstdint>
-#include <map>
-#include <set>
+#include <deque>
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
+
+class CLog;
 
 namespace JuceKelvoraLib
 {
 class IPresetManager;
-}
+class MidiConfigManager;
+} // namespace JuceKelvoraLib
 
 namespace WrapperLib
 {
-// The macro and hardware mapping manager, as far as the GUI parameter controllers ask it:
-// which parameter a mappable parameter currently drives, and how it is driven. The
-// mapping tables are filled through the Set... operations by whoever loads the mappings.
-class ParamMappingMgr
+class IMacroContentPanel;
+class IParamManager;
+class InstrumentParamDescProxy;
+class OutputMidiManager;
+class ParamInterface;
+struct ParamDescriptor;
+
+// The result of a destination's conditions.
+struct ResolvedMapping
+{
+    std::string mName;
+    MappingRange mRange;
+};
+
+class ParamMappingMgr : public IParamListener, public IParamMappingQueries
 {
 public:
-    // Mapping modes above this number map nothing.
-    static constexpr uint32_t kLastMappingMode = 2;
+    // The source of the manager's base-value, range and edited-macro writes. Above the first
+    // controller source, so the controller starts the mapping updates, but never a number a
+    // GUI parameter controller is given, so none of them takes the write for its own echo.
+    static constexpr int32_t kManagerEditSource = 11;
+    // Chains of single mappings followed by the name and number queries end after this many steps.
+    static constexpr int kMaxMappingChain = 8;
 
-    // False at once in a mapping mode above 2; otherwise true and the mapped parameter's id
-    // when a mapping covers the id.
-    bool GetMappedParamId(uint32_t paramId, uint32_t& outMappedId) const
-    {
-        if (mMappingMode > kLastMappingMode)
-            return false;
-        const auto found = mMappedParamIds.find(paramId);
-        if (found == mMappedParamIds.end())
-            return false;
-        outMappedId = found->second;
-        return true;
-    }
-    bool IsDrivenByMultiMapping(uint32_t paramId) const
-    {
-        return mDrivenByMultiMapping.count(paramId) != 0;
-    }
-    bool IsDrivenByNonMappable(uint32_t paramId) const
-    {
-        return mDrivenByNonMappable.count(paramId) != 0;
-    }
-    // kInvalidParamId when nothing is selected.
-    uint32_t GetSelectedMappableId() const { return mSelectedMappableId; }
+    // The name of a sample that a sample parameter's data describes (empty: no sample).
+    using SampleNameReader = std::function<std::string(const ParamValue&)>;
 
-    void SetMappingMode(uint32_t mode) { mMappingMode = mode; }
-    void SetMappedParamId(uint32_t paramId, uint32_t mappedId) { mMappedParamIds[paramId] = mappedId; }
-    void ClearMappedParamId(uint32_t paramId) { mMappedParamIds.erase(paramId); }
-    void SetDrivenByMultiMapping(uint32_t paramId, bool driven)
-    {
-        Mark(mDrivenByMultiMapping, paramId, driven);
-    }
-    void SetDrivenByNonMappable(uint32_t paramId, bool driven)
-    {
-        Mark(mDrivenByNonMappable, paramId, driven);
-    }
-    void SetSelectedMappableId(uint32_t paramId) { mSelectedMappableId = paramId; }
+    ParamMappingMgr(IParamManager& paramManager, JuceKelvoraLib::MidiConfigManager& midiConfigManager,
+                    InstrumentParamDescProxy& descriptors, OutputMidiManager& outputMidiManager);
+    ~ParamMappingMgr() override;
+    ParamMappingMgr(const ParamMappingMgr&) = delete;
+    ParamMappingMgr& operator=(const ParamMappingMgr&) = delete;
 
-    // Setting up a slot's mappings. No mapping description is read yet: there is nothing to
-    // load, which counts as success, and nothing to build.
-    bool LoadConfig(JuceKelvoraLib::IPresetManager* /*presetManager*/, uint32_t /*instrumentIndex*/)
-    {
-        return true;
-    }
-    void InitializeSlot(uint32_t /*slot*/, uint32_t /*catalogueId*/) {}
-    void RebuildFamilyMappings(uint32_t /*slot*/) {}
+    // --- Configuration loading and the slot tables' upkeep.
+    bool LoadConfig(JuceKelvoraLib::IPresetManager* presetManager, int32_t instrumentId);
+    void UnloadConfig();
+    bool ResetSlotMappings(uint32_t slot);
+    bool RebuildMacroLists(uint32_t slot);
+    uint32_t GetMacroCount();
+    void BuildMappables(uint32_t slot);
+    bool LoadMappedParams(const ParamMappingInstrumentData::Node* parent, const std::string& prefix,
+                          int32_t blockIndex);
 
-    // Raised while a host state is applied: the family chosen before the state is complete
-    // would be wrong.
-    void SetSelectionSuspended(bool suspended) { mSelectionSuspended = suspended; }
-    bool IsSelectionSuspended() const { return mSelectionSuspended; }
+    // --- Slot initialisation and mapping pages.
+    bool InitializeSlot(uint32_t slot, int32_t instrumentId);
+    bool FindMappableByName(const std::string& name, int32_t slot, uint32_t& outId) const;
+    void SetMappingTarget(uint32_t mappingParamId, int32_t destSlot, uint32_t targetId);
+    uint32_t GetCurrentMappingPage(int32_t type) const;
+    ResolvedMapping ResolveMapping(const Mapping& mapping, int32_t slot);
+    void SetBuildingEditor(bool on);
+    void RefreshMappableComponents(uint32_t mappableId, uint32_t targetId, int32_t mappingIndex);
 
-    // Family selection runs only while enabled (set at the end of the controller's start-up).
-    void SetEnabled(bool enabled) { mEnabled = enabled; }
-    bool IsEnabled() const { return mEnabled; }
-    // Chooses the mapping family of a part and loads its mappings, once mappings are loaded
-    // from their descriptions; until then it only records the part. Nothing happens while
-    // selection is suspended.
-    void SelectMappingFamily(uint32_t part)
-    {
-        if (mEnabled && !mSelectionSuspended)
-            mSelectedPart = part;
-    }
-    uint32_t GetSelectedPart() const { return mSelectedPart; }
-    void ResetAllFamilies() { mMappedParamIds.clear(); }
+    // --- Queries and macro assignment.
+    bool GetNthMappedParamId(uint32_t mappableId, uint32_t& outTargetId, uint32_t mappingNumber);
+    bool GetMappedParamId(uint32_t mappableId, uint32_t& outTargetId) override;
+    bool GetMappedParamIdByName(const std::string& mappableName, uint32_t& outTargetId, uint32_t mappingNumber);
+    bool GetMappingOfMappable(uint32_t mappableId, uint32_t mappingNumber, uint32_t& outMappingParamId,
+                              MappableAmount& record);
+    void GetAllMappablesAndAmountsForMapped(uint32_t mappedId, std::vector<MappableAmount>& list);
+    std::string GetMappedParamName(uint32_t paramId, bool withPrefix);
+    void BuildMappedParamName(uint32_t paramId, std::string& name, std::string& prefix);
+    void RefreshMappedParamName(uint32_t paramId);
+    bool GetMacroNumber(uint32_t paramId, uint32_t& outMacroNumber);
+    bool IsMappedToMacro(uint32_t paramId) override;
+    bool IsMappedToPlainParam(uint32_t paramId) override;
+    void AssignParamToMacro(uint32_t paramId);
+    bool SetMappingByName(const std::string& mappableName, const std::string& targetName, uint32_t mappingNumber,
+                          int32_t depth);
+    void SetEditedMacro(int32_t index);
+    void ResetMapping(const MappableAmount& record);
+    void ListenToParam(uint32_t paramId);
+    void DumpParamMapping(uint32_t paramId);
+    static void LogParamNotFound(CLog& log, const std::string& name, int32_t slot);
+    void ReloadCurrentSlot();
+    void SetEditedPart(int32_t part);
+    int32_t GetSelectedMappableId() const override { return mSelectedMappableId; }
+    void MapSelectedMappable(uint32_t paramId);
+    bool WillAssignToMacro();
 
-    // Mapping-edit mode of a slot (its mapping-edit parameter at 1.0): while any slot edits
-    // its mappings, linked parameters do not follow one another.
-    void SetMappingEditMode(uint32_t slot, bool on)
-    {
-        if (slot < mMappingEditModes.size())
-            mMappingEditModes[slot] = on;
-    }
-    bool IsMappingEditModeOn() const
-    {
-        for (const bool on : mMappingEditModes)
-            if (on)
-                return true;
-        return false;
-    }
+    // --- Macros.
+    bool GetEditedMacroFamily(FamilyMappings& out);
+    bool GetEditedMacroFamilyOfCurrentPart(FamilyMappings& out);
+    void NotifyMacroAssignedParamIdChanged(int32_t paramId, bool assigned);
+    bool IsMacroAssigned(uint32_t macroIndex);
+    bool PresetHasMacros(uint32_t part) const;
+    bool PresetHasHardwareMappings(uint32_t part) const;
+    void ResetMacrosToDefault(int32_t parts);
+    void OnMacroNameChanged(uint32_t paramId);
 
-    // The change entries of the parameter change road. Until the mapping descriptions are
-    // read there are no mappings to drive: each entry keeps the latest value it was given,
-    // which is what the mappings will start from once they exist.
-    void OnSingleMappingSourceChanged(int32_t /*source*/, uint32_t paramId, const ParamValue& value)
-    {
-        mSourceValues[paramId] = value;
-    }
-    void OnMultiMappingSourceChanged(int32_t /*source*/, uint32_t paramId, const ParamValue& value)
-    {
-        mSourceValues[paramId] = value;
-    }
-    void OnMappingAmountChanged(int32_t /*source*/, uint32_t paramId, const ParamValue& value)
-    {
-        mAmounts[paramId] = value;
-    }
-    // The parameter a mapping's base- or total-value parameter stands for, by the mapping's
-    // reference name and index.
-    bool FindMappingTarget(const std::string& reference, int32_t mappingIndex, uint32_t& outTargetId) const
-    {
-        const auto found = mMappingTargets.find({reference, mappingIndex});
-        if (found == mMappingTargets.end())
-            return false;
-        outTargetId = found->second;
-        return true;
-    }
-    void SetMappingTarget(const std::string& reference, int32_t mappingIndex, uint32_t targetId)
-    {
-        mMappingTargets[{reference, mappingIndex}] = targetId;
-    }
-    void OnBaseValueChanged(int32_t /*source*/, uint32_t targetId, const ParamValue& value)
-    {
-        mBaseValues[targetId] = value;
-    }
-    // A mapping's range changed (mapping -1: every mapping of the index).
-    void UpdateMappingRange(int32_t mappingIndex, int32_t /*mapping*/) { mRangeUpdates.insert(mappingIndex); }
-    void UpdateMacroName(uint32_t paramId) { mMacroNameUpdates.insert(paramId); }
-    // Non-empty when the id drives mappings.
-    bool HasMappings(uint32_t paramId) const { return mMappedParamIds.count(paramId) != 0; }
+    // --- Mapping mode and the current part.
+    void ParamChangedNotification(uint32_t paramId, const ParamValue& value, int32_t source) override;
+    void SelectCurrentPart(uint32_t partHint);
+    std::vector<SlotMappingEntry> GetMappingsOfCurrentSlot();
+    void SetSelectedParamId(int32_t paramId);
+    void SetMappingModeParam(bool on);
+    void LoadCurrentSlot(int32_t source, bool applyHardwareDefaults, bool applyMacroDefaults);
 
-    // What the entries were given last; false when never.
-    bool GetSourceValue(uint32_t paramId, ParamValue& out) const { return Read(mSourceValues, paramId, out); }
-    bool GetAmount(uint32_t paramId, ParamValue& out) const { return Read(mAmounts, paramId, out); }
-    bool GetBaseValue(uint32_t targetId, ParamValue& out) const { return Read(mBaseValues, targetId, out); }
-    bool WasRangeUpdated(int32_t mappingIndex) const { return mRangeUpdates.count(mappingIndex) != 0; }
-    bool WasMacroNameUpdated(uint32_t paramId) const { return mMacroNameUpdates.count(paramId) != 0; }
+    // --- Propagation entries of the change road. Until the mapping dynamics exist they keep
+    // the latest value each was given, which is what those will start from.
+    void SetMappedParameterModel(uint32_t mappableId, uint32_t targetId, uint32_t mappingIndex);
+    void OnMappableParamChanged(int32_t source, uint32_t paramId, const ParamValue& value);
+    void UpdateMappedOfMappable(int32_t source, uint32_t paramId, const ParamValue& value);
+    void UpdateMappedFromAmountParam(int32_t source, uint32_t paramId, const ParamValue& value);
+    void UpdateMappedBaseValue(int32_t source, uint32_t targetId, const ParamValue& value);
+    void UpdateMacroMappingRange(int32_t source, int32_t macroIndex, int32_t mappingIndex);
+    bool GetLastDriverValue(uint32_t paramId, ParamValue& out) const;
+    bool GetLastAmount(uint32_t paramId, ParamValue& out) const;
+    bool GetLastBaseValue(uint32_t targetId, ParamValue& out) const;
+    bool WasRangeUpdated(int32_t mappingIndex) const;
 
-    // Set once the user has changed macros or mapping amounts; a preset capture stores the
-    // macro-dependent parameters only then.
-    void SetMacrosEdited(bool edited) { mMacrosEdited = edited; }
-    bool AreMacrosEdited() const { return mMacrosEdited; }
+    // --- Controller and editor hooks.
+    void SetReady(bool ready) { mReady = ready; }
+    bool IsReady() const { return mReady; }
+    void SetPartSelectionSuspended(bool suspended) { mPartSelectionSuspended = suspended; }
+    bool IsPartSelectionSuspended() const { return mPartSelectionSuspended; }
+    uint32_t GetCurrentPart() const { return mCurrentPart; }
+    uint32_t GetCurrentSlot() const { return mCurrentSlot; }
+    bool IsMappingInProgress() const { return mMappingInProgress; }
+    // The parameter is a mappable of its own slot's tables.
+    bool HasMappings(uint32_t paramId) const;
+    void SetMacroContentPanel(IMacroContentPanel* panel) { mMacroContentPanel = panel; }
+    // Registers a component bound to a mappable of a slot (no effect for an unknown mappable).
+    void AddMappableComponent(uint32_t slot, uint32_t mappableId, IMappableComponent* component);
+    void RemoveMappableComponent(IMappableComponent* component);
+    void SetSampleNameReader(SampleNameReader reader) { mSampleNameReader = std::move(reader); }
+
+    // Read access to the model.
+    const std::deque<MappingFamily>& GetMappingFamilies() const { return mMappingFamilies; }
+    const SlotMappings& GetSlot(uint32_t slot) const { return mSlots.at(slot); }
+    const std::array<std::vector<DefaultMappingMacro>, kMappingInstrumentCount>& GetDefaultMacros() const
+    {
+        return mDefaultMacros;
+    }
+    const std::array<ParamMappingInstrumentData, kMappingInstrumentCount>& GetInstrumentData() const
+    {
+        return mInstrumentData;
+    }
+    const JuceKelvoraLib::IPresetManager* GetPresetManager() const { return mPresetManager; }
+
+    // True when the macro mappings in use are not the defaults.
+    bool mMacroMappingsEdited = false;
 
 private:
-    static bool Read(const std::map<uint32_t, ParamValue>& values, uint32_t paramId, ParamValue& out)
+    struct SMappingPosition
     {
-        const auto found = values.find(paramId);
-        if (found == values.end())
-            return false;
-        out = found->second;
-        return true;
-    }
-    static void Mark(std::set<uint32_t>& ids, uint32_t paramId, bool on)
-    {
-        if (on)
-            ids.insert(paramId);
-        else
-            ids.erase(paramId);
-    }
+        const MappableInfo* mInfo = nullptr;
+        const FamilyMappings* mFamily = nullptr;
+        size_t mPosition = 0;
+        uint32_t mListsSlot = 0;
+    };
 
-    uint32_t mMappingMode = 0;
-    std::map<uint32_t, uint32_t> mMappedParamIds; // ordered by id, as the mapping tables are
-    std::set<uint32_t> mDrivenByMultiMapping;
-    std::set<uint32_t> mDrivenByNonMappable;
-    uint32_t mSelectedMappableId = kInvalidParamId;
-    bool mSelectionSuspended = false;
-    bool mEnabled = false;
-    uint32_t mSelectedPart = 0;
-    bool mMacrosEdited = false;
-    std::array<bool, 3> mMappingEditModes{};
-    std::map<uint32_t, ParamValue> mSourceValues;
-    std::map<uint32_t, ParamValue> mAmounts;
-    std::map<uint32_t, ParamValue> mBaseValues;
-    std::map<std::pair<std::string, int32_t>, uint32_t> mMappingTargets;
-    std::set<int32_t> mRangeUpdates;
-    std::set<uint32_t> mMacroNameUpdates;
+    // The slot whose lists a mappable's mappings live in: its mapped slot, or the current slot.
+    uint32_t EffectiveSlot(const MappableInfo& info) const;
+    // The first slot's entry of the mappable; skipMacros passes over entries of 2 or more mappings.
+    const MappableInfo* FindMappableEntry(uint32_t mappableId, bool skipMacros) const;
+    const MappableInfo* FindOwnSlotEntry(uint32_t paramId) const;
+    // The mapping lookup: false when the number is too high or the lists, the position or
+    // the mapping parameter are missing.
+    bool LocateMapping(uint32_t mappableId, const MappableInfo& info, uint32_t mappingNumber,
+                       SMappingPosition& out) const;
+    // The target of the mapping at a located position (-1 when none).
+    uint32_t TargetAt(const SMappingPosition& position);
+    bool NthTarget(uint32_t mappableId, uint32_t& outTargetId, uint32_t mappingNumber, bool skipMacros);
+    int32_t StoredTargetOf(uint32_t mappingParamId);
+    ParamInterface* FindParam(uint32_t paramId);
+    ParamInterface* ReservedParam(int32_t index);
+    ParamInterface* RequiredReservedParam(int32_t index);
+    // The number of parameters (un)subscribed.
+    size_t Subscribe(bool on);
+    void StopListening(uint32_t paramId);
+    bool FindSlotParam(int32_t slot, const std::string& name, uint32_t& outId) const;
+    float ParamFloat(uint32_t paramId);
+    int32_t SelectedIndex(uint32_t paramId);
+    void BuildMappedParamNameChain(uint32_t paramId, std::string& name, std::string& prefix, int depth);
+    bool GetMacroNumberChain(uint32_t paramId, uint32_t& outMacroNumber, int depth);
+    bool ConditionHolds(const MappingCondition& condition, int32_t slot, bool& found);
+    void PlaceEnvelopeParam(FamilyMappings& family, uint32_t paramId);
+    uint32_t FindMappingOwner(uint32_t slot, const ParamDescriptor& descriptor) const;
+    uint32_t MacroEditedNumber();
+    void LogChainTooLong(const char* operation, uint32_t paramId) const;
+
+    IParamManager& mParamManager;
+    JuceKelvoraLib::IPresetManager* mPresetManager = nullptr;
+    JuceKelvoraLib::MidiConfigManager& mMidiConfigManager;
+    InstrumentParamDescProxy& mParameterDescriptors;
+    OutputMidiManager& mOutputMidiManager;
+    // A deque: the mappables point at families, which must not move when more are appended.
+    std::deque<MappingFamily> mMappingFamilies;
+    IMacroContentPanel* mMacroContentPanel = nullptr;
+    bool mMappingInProgress = false;
+    int32_t mSelectedMappableId = -1;
+    uint32_t mCurrentPart = 0;
+    int32_t mEditedPart = 0;
+    uint32_t mCurrentSlot = 0;
+    bool mSelectingFromHardware = false;
+    bool mBuildingEditor = false;
+    bool mReady = false;
+    bool mPartSelectionSuspended = false;
+    bool mMacroChosenAfterConversion = false;
+    std::vector<std::pair<uint32_t, float>> mBaseValues;
+    std::array<SlotMappings, 3> mSlots;
+    std::array<std::vector<DefaultMappingMacro>, kMappingInstrumentCount> mDefaultMacros;
+    std::array<ParamMappingInstrumentData, kMappingInstrumentCount> mInstrumentData;
+    std::vector<std::pair<float, bool>> mSavedTotalValues;
+    int32_t mEditedMacroIndex = -1;
+    int32_t mEditedMappingIndex = -1;
+    bool mMinMaxEditActive = false;
+    bool mBothPartButtonsHeld = false;
+    SampleNameReader mSampleNameReader;
+
+    // What the propagation entries were given last.
+    std::vector<std::pair<uint32_t, ParamValue>> mLastDriverValues;
+    std::vector<std::pair<uint32_t, ParamValue>> mLastAmounts;
+    std::vector<std::pair<uint32_t, ParamValue>> mLastBaseValues;
+    std::vector<int32_t> mRangeUpdates;
 };
 } // namespace WrapperLib

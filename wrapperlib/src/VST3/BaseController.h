@@ -391,6 +391,11 @@ public:
     virtual bool CanLearnController(int32_t /*controller*/, int32_t /*channel*/) { return true; }
     // "MIDITakeOverMode" changed: its item 0, 1 or 2 becomes the global takeover mode.
     void SetGlobalTakeoverModeFromParam(const ParamValue& value);
+    // --- Macros: whether every macro has a target, and the default macros of a two-part preset.
+    // True when "Macro Edited" is missing or has no items.
+    bool AreAllMacrosAssigned();
+    // parts: 0 both parts, 1 part 1, 2 part 2.
+    void ResetMacrosToDefault(int32_t parts);
 
     OBJ_METHODS(BaseController, SingleComponentEffect)
 
@@ -487,7 +492,7 @@ protected:
     std::array<SControllerSlot, kSlotCount> mSlots;
     std::unique_ptr<JuceKelvoraLib::IPresetManager> mPresetManager;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
-    ParamMappingMgr mMappingManager;
+    ParamMappingMgr mMappingManager{*this, *this, mDescProxy, mOutputMidiManager};
     OutputMidiManager mOutputMidiManager{this};
     OutputHWDisplay mHardwareDisplay{this};
     MidiRPN mMidiRpn;

@@ -155,7 +155,7 @@ void BaseController::AddParamLink(uint32_t paramId, uint32_t targetId, bool enab
 void BaseController::FollowLinks(int32_t source, uint32_t paramId, const ParamValue& value)
 {
     // While a slot's mappings are edited, its parameters move one by one.
-    if (mMappingManager.IsMappingEditModeOn())
+    if (mMappingManager.IsMappingInProgress())
         return;
     const auto links = mParamLinks.find(paramId);
     // A link set with a cycle would otherwise recurse until the stack runs out.

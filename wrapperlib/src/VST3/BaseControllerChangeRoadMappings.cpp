@@ -17,26 +17,28 @@ bool BaseController::UpdateMappings(int32_t source, uint32_t paramId, const Para
     if (descriptor.mMappable)
     {
         if (descriptor.mNbMapping == 1)
-            mMappingManager.OnSingleMappingSourceChanged(source, paramId, value);
+            mMappingManager.OnMappableParamChanged(source, paramId, value);
         else
-            mMappingManager.OnMultiMappingSourceChanged(source, paramId, value);
+            mMappingManager.UpdateMappedOfMappable(source, paramId, value);
     }
     if (descriptor.mIsMappingAmountParam || descriptor.mIsMappingAmountEnvParam)
-        mMappingManager.OnMappingAmountChanged(source, paramId, value);
+        mMappingManager.UpdateMappedFromAmountParam(source, paramId, value);
+    // A negative mapping index names no mapping.
+    const uint32_t mappingNumber = static_cast<uint32_t>(descriptor.mMappingIndex);
     uint32_t target = 0;
     if (descriptor.mIsMappingBaseValueParam &&
-        mMappingManager.FindMappingTarget(descriptor.mMappableParamName, descriptor.mMappingIndex, target))
-        mMappingManager.OnBaseValueChanged(source, target, value);
+        mMappingManager.GetMappedParamIdByName(descriptor.mMappableParamName, target, mappingNumber))
+        mMappingManager.UpdateMappedBaseValue(source, target, value);
     if (descriptor.mIsMappingTotalValueParam &&
-        mMappingManager.FindMappingTarget(descriptor.mMappableParamName, descriptor.mMappingIndex, target))
+        mMappingManager.GetMappedParamIdByName(descriptor.mMappableParamName, target, mappingNumber))
     {
         ParamValue copy(value);
         ChangeRoad(source, target, copy);
     }
     if (descriptor.mIsMappingMinValueParam || descriptor.mIsMappingMaxValueParam)
-        mMappingManager.UpdateMappingRange(descriptor.mMappingIndex, -1);
+        mMappingManager.UpdateMacroMappingRange(source, -1, descriptor.mMappingIndex);
     if (descriptor.mIsMacroNameParam)
-        mMappingManager.UpdateMacroName(paramId);
+        mMappingManager.OnMacroNameChanged(paramId);
     return true;
 }
 } // namespace WrapperLib

@@ -152,8 +152,8 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         mInitialized = true;
         mTerminating = false;
         mMappingSetUp = true;
-        mMappingManager.SetEnabled(true);
-        mMappingManager.SelectMappingFamily(0);
+        mMappingManager.SetReady(true);
+        mMappingManager.SelectCurrentPart(0);
         mMappingSetUp = false;
         for (uint32_t part = 1; part < kSlotCount; ++part)
             SetSlotActive(part, mSlots[part].mInstrumentIndex);

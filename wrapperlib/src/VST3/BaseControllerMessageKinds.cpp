@@ -28,9 +28,9 @@ class SelectionSuspension
 public:
     explicit SelectionSuspension(ParamMappingMgr& manager) : mManager(manager)
     {
-        mManager.SetSelectionSuspended(true);
+        mManager.SetPartSelectionSuspended(true);
     }
-    ~SelectionSuspension() { mManager.SetSelectionSuspended(false); }
+    ~SelectionSuspension() { mManager.SetPartSelectionSuspended(false); }
     SelectionSuspension(const SelectionSuspension&) = delete;
     SelectionSuspension& operator=(const SelectionSuspension&) = delete;
 
@@ -101,7 +101,7 @@ void BaseController::ApplyHostState()
             }
         }
     }
-    mMappingManager.SelectMappingFamily(0);
+    mMappingManager.SelectCurrentPart(0);
 }
 
 void BaseController::RefreshSlotParameters(int32_t reason, uint32_t slot)
@@ -125,7 +125,7 @@ void BaseController::RefreshSlotParameters(int32_t reason, uint32_t slot)
                                           "preset loaded into no slot ", slot);
         return;
     }
-    mMappingManager.SelectMappingFamily(slot);
+    mMappingManager.SelectCurrentPart(slot);
     if (slot == 0)
     {
         // The MIDI-learn tables live with MIDI learn, which does not exist yet.

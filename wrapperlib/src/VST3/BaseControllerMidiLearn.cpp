@@ -173,7 +173,7 @@ void BaseController::SetLastSelectedParameterId(uint32_t paramId, bool unselect,
         ClearSelectedParamIdForMidiAssignment();
         return;
     }
-    if (mMappingManager.IsMappingEditModeOn())
+    if (mMappingManager.IsMappingInProgress())
     {
         const int32_t mapModeId = mMandatoryParamIds[0][kMapAssignModeOnEntry];
         if (mapModeId != -1 && paramId == static_cast<uint32_t>(mapModeId))
@@ -181,12 +181,14 @@ void BaseController::SetLastSelectedParameterId(uint32_t paramId, bool unselect,
         const ParamDescriptor& descriptor = GetParamDescriptor(paramId);
         if (IsVstParamId(paramId) && (descriptor.mVstFlags & kVstCanAutomate) != 0 && descriptor.mNbMapping <= 1)
         {
-            const uint32_t selected = mMappingManager.GetSelectedMappableId();
-            if (selected != kInvalidParamId && GetParamDescriptor(selected).mNbMapping <= 1 &&
-                !mMappingManager.IsDrivenByMultiMapping(selected))
+            // Without a single-mapping target selected (or with one a macro drives), the click
+            // goes to the current macro; otherwise the selected target is mapped onto it.
+            if (mMappingManager.WillAssignToMacro())
+                mMappingManager.AssignParamToMacro(paramId);
+            else
             {
-                mMappingManager.SetMappedParamId(selected, paramId);
-                mMappingManager.SetMappingEditMode(mMappingManager.GetSelectedPart(), false);
+                mMappingManager.MapSelectedMappable(paramId);
+                mMappingManager.SetMappingModeParam(false);
             }
         }
     }

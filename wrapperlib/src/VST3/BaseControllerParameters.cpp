@@ -71,7 +71,7 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
         return false;
     }
 
-    mMappingManager.RebuildFamilyMappings(slot);
+    mMappingManager.ResetSlotMappings(slot);
     if (slot != 0)
         mDescProxy.SetInstrumentIndexForSlot(slot, instrumentId == 0 ? -1 : static_cast<int32_t>(instrumentId));
     SControllerSlot& record = mSlots[slot];
@@ -121,10 +121,19 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
 
     if (mPresetManager == nullptr)
         return true;
-    const bool loaded = mMappingManager.LoadConfig(mPresetManager.get(), mSlots[0].mInstrumentIndex);
+    const bool loaded = mMappingManager.LoadConfig(mPresetManager.get(), static_cast<int32_t>(mSlots[0].mInstrumentIndex));
     const uint32_t catalogueIndex = slot == 0 ? record.mInstrumentIndex : instrumentId;
-    mMappingManager.InitializeSlot(slot, JuceKelvoraLib::FindInstrumentIdByFullName(
-                                             JuceKelvoraLib::GetInstrumentFullName(catalogueIndex)));
+    try
+    {
+        mMappingManager.InitializeSlot(slot, static_cast<int32_t>(JuceKelvoraLib::FindInstrumentIdByFullName(
+                                                 JuceKelvoraLib::GetInstrumentFullName(catalogueIndex))));
+    }
+    catch (const std::exception& error)
+    {
+        // A description whose mapping parameters do not add up: the slot has no mappings.
+        log->Log("parameters", CLog::kError, LOG_SOURCE, " [ ", "CreateAndAddAllParameters", " ] ", error.what());
+        return false;
+    }
     return loaded;
 }
 

@@ -77,7 +77,7 @@ void BaseController::ExecuteSpecialCommand(int32_t source, uint32_t paramId, con
     if (descriptor.mName.empty())
         return;
 
-    if (source == kSourceHost && mMappingManager.IsDrivenByNonMappable(paramId))
+    if (source == kSourceHost && mMappingManager.IsMappedToPlainParam(paramId))
     {
         uint32_t driver = 0;
         if (mMappingManager.GetMappedParamId(paramId, driver))

@@ -63,7 +63,7 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     ok &= Guarded("subscriptions", [&] { SubscribeReservedParameters(false); });
     ok &= Guarded("hardware", [&] {
         mOutputMidiManager.Terminate();
-        mMappingManager.ResetAllFamilies();
+        mMappingManager.UnloadConfig();
     });
     // The editor view holds references of the host too: only the controller's own goes.
     ok &= Guarded("editor", [&] {

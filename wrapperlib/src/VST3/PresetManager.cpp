@@ -265,12 +265,13 @@ void PresetManager::SetCurrentSlot(int32_t slot)
 {
     IPresetManager::SetCurrentSlot(slot);
     if (mController != nullptr && slot >= 0 && slot < static_cast<int32_t>(BaseController::kSlotCount))
-        mController->GetParamMappingMgr().SelectMappingFamily(static_cast<uint32_t>(slot));
+        mController->GetParamMappingMgr().SelectCurrentPart(static_cast<uint32_t>(slot));
 }
 
-bool PresetManager::ResetMacros(int32_t /*slot*/)
+bool PresetManager::ResetMacros(int32_t slot)
 {
-    // The mapping manager keeps no macros of its own yet: there is nothing to reset.
+    if (mController != nullptr)
+        mController->ResetMacrosToDefault(slot);
     return true;
 }
 

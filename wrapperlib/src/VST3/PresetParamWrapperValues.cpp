@@ -148,7 +148,7 @@ void PresetParamWrapper::StoreParameterInPreset(JuceKelvoraLib::PresetData& pres
         return;
     const ParamDescriptor& descriptor = *param.mDescriptor;
     const bool macroDependentSkipped =
-        Has(descriptor, kSavedInPresetIfUserChangeMacro) && !mController->GetParamMappingMgr().AreMacrosEdited();
+        Has(descriptor, kSavedInPresetIfUserChangeMacro) && !mController->GetParamMappingMgr().mMacroMappingsEdited;
 
     if (IsFloatParam(descriptor))
     {
