@@ -37,12 +37,19 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace JuceKelvoraLib
+{
+class ISampleExportService;
+struct SampleExportInfo;
+} // namespace JuceKelvoraLib
 
 namespace WrapperLib
 {
@@ -53,6 +60,7 @@ class PlugInsManager;
 class PlugInsMixer;
 class ProcessDataManager;
 class RemoteController;
+class IKeyLightListener;
 
 // Holds JUCE's GUI runtime for as long as the controller lives (the runtime's own holder
 // cannot be derived from).
@@ -370,6 +378,34 @@ public:
             mEditorVisible[slot].exchange(open);
     }
 
+    // --- Part preload, reserved-parameter reactions, preset samples, hardware display and
+    // the standalone host.
+    // Prepares part 1 or 2 for a catalogue instrument (0 empties it), while the load holds the
+    // part's processor slot; any other slot is left alone. A description that does not parse
+    // leaves the part empty and inactive.
+    void PreloadEngineParameters(uint32_t slot, int32_t instrument);
+    // The instrument the part is prepared for; "" while it is empty.
+    const std::string& GetSlotInstrumentName(uint32_t slot) const;
+    void SetGuiVisible(bool visible);
+    // Moves a part's transpose octave by step items and shows the result on the hardware.
+    void ShiftPartOctave(uint32_t part, int32_t step);
+    virtual void ShowHardwareDisplayText(const std::string& text);
+    bool GetSampleExportInfo(int32_t instrument, JuceKelvoraLib::SampleExportInfo& info);
+    void ExportPresetSamples(JuceKelvoraLib::PresetData& preset, std::vector<JuceKelvoraLib::FileToExport>& files,
+                             bool inApp);
+    void ImportPresetSamples(JuceKelvoraLib::PresetData& preset, std::vector<JuceKelvoraLib::FileToImport>& files,
+                             bool ignored);
+    // Not owned; must outlive the controller or be reset. Null: no samples move with presets.
+    void SetSampleExportService(JuceKelvoraLib::ISampleExportService* service) { mSampleExportService = service; }
+    // Not owned; null in a VST3 host.
+    void SetKeyLightListener(IKeyLightListener* listener) { mKeyLightListener = listener; }
+    // The standalone host: announces the current hardware controller on attach.
+    void AttachHost(IStandaloneHost* host) override;
+    void OnStandaloneHostEvent(int32_t kind, const char* text) override;
+    RemoteController* GetRemoteController() const { return mRemoteController.get(); }
+    // Creates the remote console of the standalone host's request; replaceable for tests.
+    void SetRemoteControllerFactory(std::function<std::unique_ptr<RemoteController>(const std::string&)> factory);
+
     OBJ_METHODS(BaseController, SingleComponentEffect)
 
 protected:
@@ -516,5 +552,30 @@ protected:
     std::map<uint32_t, ParamValue> mLastRecordedValues;
     bool mAnalysisPending = false;
     ControllerUndoAccess mUndoAccess{*this};
+
+    // --- Part preload, reserved-parameter reactions and hardware browsing state.
+    void TakePartDown(uint32_t slot);
+    void EmptyPart(uint32_t slot);
+    void StartPartProcessor(uint32_t slot, int32_t processorIndex, int32_t instrument);
+    void PointPartPreferences(uint32_t slot, const std::string& name);
+    bool ReactToReservedParameter(uint32_t paramId, const ParamValue& value, int32_t source);
+    void ReactToKeyboardNote(uint32_t key, const ParamValue& value);
+    bool ReactToHardwareBrowsing(uint32_t paramId, const ParamValue& value, int32_t source);
+    void RefreshKeyLights(uint32_t paramId, const ParamValue& value);
+    int32_t ReservedId(const char* name) const;
+    void CountHardwareEvent(const std::string& name);
+    struct SSplitState
+    {
+        bool mOn = false;
+        uint32_t mKey = 255;
+        float mVelocity = 0.0f;
+    };
+    std::array<std::string, kSlotCount> mSlotInstrumentNames;
+    IKeyLightListener* mKeyLightListener = nullptr;
+    JuceKelvoraLib::ISampleExportService* mSampleExportService = nullptr;
+    SSplitState mSplit;
+    float mLastMpeValue = 0.0f;
+    bool mLatencyFlag = false;
+    std::function<std::unique_ptr<RemoteController>(const std::string&)> mRemoteControllerFactory;
 };
 } // namespace WrapperLib

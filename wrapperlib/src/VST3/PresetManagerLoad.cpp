@@ -131,9 +131,7 @@ void PresetManager::PreloadInstruments(const PresetData& preset, unsigned slot)
 {
     if (!IsHostProductInstrument(preset.mId.mInstrumentIndex))
         return;
-    // The parts get no processors of their own yet: preloading a slot empties its content
-    // in the edited preset, as a new instrument does.
-    auto preload = [this](unsigned part, int32_t /*instrument*/) { RemoveSlotOfEditedPreset(part); };
+    auto preload = [this](unsigned part, int32_t instrument) { mController->PreloadEngineParameters(part, instrument); };
     if (slot > 0)
     {
         int32_t instrument = 0;
