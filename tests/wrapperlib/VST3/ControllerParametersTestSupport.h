@@ -31,6 +31,10 @@ public:
     using ParametersModifierData::mControllerInternalParamIds;
     using ParametersModifierData::mMandatoryParamIds;
     using ParametersModifierData::mMidiAndBrowseParamIds;
+    using BaseController::SubscribeReservedParameters;
+    using BaseController::mHardwareDisplay;
+    using BaseController::mOutputMidiManager;
+    using BaseController::mPresetManager;
 
     // Every change that enters the road, with its source (a load's changes notify nobody).
     struct SWrite

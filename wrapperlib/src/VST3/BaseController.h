@@ -405,6 +405,17 @@ public:
     RemoteController* GetRemoteController() const { return mRemoteController.get(); }
     // Creates the remote console of the standalone host's request; replaceable for tests.
     void SetRemoteControllerFactory(std::function<std::unique_ptr<RemoteController>(const std::string&)> factory);
+    // The hardware's Live, Part 1 and Part 2 buttons while held, and whether a held one was
+    // used with another control (its release then selects nothing).
+    void SetHardwareButtonHeld(uint32_t slot, bool held)
+    {
+        if (slot < kSlotCount)
+            mHardwareButtonHeld[slot] = held;
+    }
+    bool IsHardwareButtonUsed() const { return mHardwareButtonUsed; }
+    void ClearHardwareButtonUsed() { mHardwareButtonUsed = false; }
+    // 0, 1 or 2, as "MIDITakeOverMode" last chose.
+    int32_t GetTakeOverMode() const { return mTakeOverMode; }
 
     OBJ_METHODS(BaseController, SingleComponentEffect)
 
@@ -576,6 +587,9 @@ protected:
     SSplitState mSplit;
     float mLastMpeValue = 0.0f;
     bool mLatencyFlag = false;
+    std::array<bool, kSlotCount> mHardwareButtonHeld{};
+    bool mHardwareButtonUsed = false;
+    int32_t mTakeOverMode = 0;
     std::function<std::unique_ptr<RemoteController>(const std::string&)> mRemoteControllerFactory;
 };
 } // namespace WrapperLib

@@ -199,11 +199,6 @@ bool BaseController::IsMidiAssignModeOn()
     }
 }
 
-void BaseController::ParamChangedNotification(uint32_t /*paramId*/, const ParamValue& /*value*/,
-                                              int32_t /*source*/)
-{
-}
-
 InstrumentParamDesc* BaseController::GetSlotParamDesc(uint32_t slot)
 {
     return mDescProxy.HasInstrument(slot) ? &mDescProxy.GetInstrumentParamDesc(slot) : nullptr;
