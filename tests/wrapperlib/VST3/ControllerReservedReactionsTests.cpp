@@ -3,7 +3,10 @@
 // mode, and the sources that change nothing.
 #include "ControllerParametersTestSupport.h"
 
+#include "wrapperlib/src/VST3/HardwarePresetBrowser.h"
 #include "wrapperlib/src/VST3/KeyLightListener.h"
+
+#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 
@@ -39,6 +42,8 @@ LoaderTest::SDescription ReservedDescription()
     for (const char* name : {"Split Mode", "Split Point", "Slot1_LowNote", "Slot1_HighNote", "Slot2_LowNote",
                              "Slot2_HighNote", "LatencyUpdated", "MPE_Enabled"})
         description.mInternal += Internal(name);
+    for (int tab = 1; tab <= 3; ++tab)
+        description.mInternal += Internal("ControllerTabSelect" + std::to_string(tab));
     description.mInternal += Internal("Slot1_TransposeOctave", Items(5)) + Internal("Slot2_TransposeOctave", Items(5)) +
                              Internal("MIDITakeOverMode", Items(4));
     return description;
@@ -243,5 +248,190 @@ TEST_F(ReservedReactionsTest, LoadsDisplayOnlyValuesAndMidiAssignChangeNothing)
     Set("MIDI Assign", 0.0f);
     Set("Split Point", 0.5f);
     EXPECT_EQ(mLights.mColours, Zones(64, IKeyLightListener::kLowerZone, IKeyLightListener::kUpperZone));
+}
+
+// --- Hardware preset browsing against a recording browser.
+
+class RecordingBrowser : public JuceKelvoraLib::IPresetBrowserController, public IHardwarePresetBrowser
+{
+public:
+    JuceKelvoraLib::IPlaylistController* GetPlaylistController() override { return nullptr; }
+
+    bool IsPopupShowing() const override { return mPopup; }
+    bool IsCategoryMode() const override { return mCategoryMode; }
+    void SetFilterEncoderController(bool has) override { Call("encoder " + std::to_string(has)); }
+    void MoveSelection(int32_t step, int32_t timerMs) override
+    {
+        Call("move " + std::to_string(step) + " " + std::to_string(timerMs));
+    }
+    void BrowsePresets(int32_t step, std::string& first, std::string& second) override
+    {
+        Call("presets " + std::to_string(step));
+        first = "Deep";
+        second = "Bass";
+    }
+    std::string GetBrowseDisplayText(const std::string& first, const std::string& second) override
+    {
+        return first + "\n" + second;
+    }
+    void ValidateHighlight() override { Call("validate"); }
+    std::string GetCurrentPresetNameLine() override { return "Name line\nDeep"; }
+    PresetDisplayEntry BrowseFilters(int32_t step) override
+    {
+        Call("filters " + std::to_string(step));
+        return mEntry;
+    }
+    PresetDisplayEntry ValidateFilter() override
+    {
+        Call("validate filter");
+        return mEntry;
+    }
+    PresetDisplayEntry GetCurrentDisplayEntry() override { return mEntry; }
+    bool OfferMultiFilterPress(bool pressed) override
+    {
+        Call("multi " + std::to_string(pressed));
+        return false;
+    }
+    void ClearFilters() override { Call("clear"); }
+    void SelectCategory(int32_t button) override { Call("category " + std::to_string(button)); }
+    void SetPreviousHeld(bool held) override { Call("previous held " + std::to_string(held)); }
+    void SetNextHeld(bool held) override { Call("next held " + std::to_string(held)); }
+    void StepPreset(bool next, bool withoutEncoder) override
+    {
+        Call(std::string(next ? "next" : "previous") + " " + std::to_string(withoutEncoder));
+    }
+    void SetTabHeld(int32_t tab, bool held) override
+    {
+        Call("tab " + std::to_string(tab) + " " + std::to_string(held));
+    }
+    void LeaveCategoryMode(std::string& titleKey, std::string& second) override
+    {
+        Call("leave categories");
+        mCategoryMode = false;
+        titleKey = "bank";
+        second = "Second line of it";
+    }
+    std::string GetTitle(const std::string& key) override { return key == "bank" ? mTitle : ""; }
+    PresetDisplayEntry EnterCategoryMode() override
+    {
+        Call("enter categories");
+        mCategoryMode = true;
+        return mEntry;
+    }
+
+    void Call(const std::string& call) { mCalls.push_back(call); }
+
+    std::vector<std::string> mCalls;
+    bool mPopup = false;
+    bool mCategoryMode = false;
+    std::string mTitle = "Category";
+    PresetDisplayEntry mEntry{"Deep", "Bass", false};
+};
+
+class CountingPresets : public JuceKelvoraLib::IPresetManager
+{
+public:
+    void IncrementStatistic(const std::string& section, const std::string& property) override
+    {
+        mEvents.push_back(section + ":" + property);
+    }
+    std::vector<std::string> mEvents;
+};
+
+class HardwareBrowsingTest : public ReservedReactionsTest
+{
+protected:
+    void SetUp() override
+    {
+        ReservedReactionsTest::SetUp();
+        auto presets = std::make_unique<CountingPresets>();
+        mPresets = presets.get();
+        auto browser = std::make_unique<RecordingBrowser>();
+        mBrowser = browser.get();
+        presets->SetPresetBrowserController(std::move(browser));
+        mController->mPresetManager = std::move(presets);
+    }
+
+    CountingPresets* mPresets = nullptr;
+    RecordingBrowser* mBrowser = nullptr;
+};
+
+TEST_F(HardwareBrowsingTest, EachLearnedControlDrivesTheBrowserCountsAndAnswersOnTheDisplay)
+{
+    const std::string entry = FormatPresetNameForDisplay({"Deep", "Bass", false});
+    struct SRow
+    {
+        const char* mName;
+        float mValue;
+        std::vector<std::string> mCalls;
+        std::vector<std::string> mEvents;
+        std::string mDisplay; // "" : unchanged
+    };
+    const SRow rows[] = {
+        {"Next Preset", 1.0f, {"next held 1", "next 1"}, {"HW:Next"}, entry},
+        {"Next Preset", 0.0f, {"next held 0"}, {}, ""},
+        {"Previous Preset", 1.0f, {"previous held 1", "previous 1"}, {"HW:Previous"}, entry},
+        {"Browse Preset", 65.0f / 127.0f, {"presets 1"}, {"HW:Browse Preset"}, "Deep\nBass"},
+        {"Browse Preset", 64.0f / 127.0f, {}, {}, ""},
+        {"Browse Filter", 63.0f / 127.0f, {"filters -1"}, {"HW:Browse Filter"}, entry},
+        {"Browse Filter", 127.0f / 127.0f, {"filters 1"}, {"HW:Browse Filter"}, entry},
+        {"Validate Preset", 1.0f, {"validate"}, {"HW:Validate Preset"}, ""},
+        {"Validate Preset", 0.0f, {}, {}, "Name line\nDeep"},
+        {"Validate Filter", 1.0f, {"validate filter"}, {"HW:Validate Filter"}, entry},
+        {"Validate Filter", 0.0f, {}, {}, entry},
+        {"Select Preset Timeout", 0.0f, {}, {}, ""},
+        {"Select Preset Timeout", 127.0f / 127.0f, {"move 1 1000"}, {}, ""},
+        {"Select TastroTwo Filter", 3.0f / 128.0f, {"clear", "category 2"}, {"HW:Snapshot_2"}, ""},
+        {"Select TastroTwo Filter", 2.0f / 128.0f, {}, {}, ""},
+        {"Select Multi Filter", 1.0f, {"multi 1"}, {}, ""},
+        {"Clear Filters", 1.0f, {"clear"}, {"HW:Clear Filter"}, ""},
+        {"Clear Filters", 0.0f, {}, {}, ""},
+        {"Active Filter Category", 1.0f, {"enter categories"}, {"HW:Active Filter Category"}, entry},
+        {"Active Filter Preset", 1.0f, {"leave categories"}, {"HW:Active Filter Preset"}, "Category:\n Second line of "},
+        {"ControllerTabSelect2", 1.0f, {"tab 1 1"}, {"HW:Part 1"}, ""},
+        {"ControllerTabSelect2", 0.0f, {"tab 1 0"}, {}, ""},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.mName) + " " + std::to_string(row.mValue));
+        mBrowser->mCalls.clear();
+        mPresets->mEvents.clear();
+        mController->mHardwareDisplay.SetDisplayText("unchanged\n");
+        // A value the parameter holds already would still be a change of the learned control.
+        mController->SetParamValue(5, IdOf(row.mName), row.mValue);
+        EXPECT_EQ(mBrowser->mCalls, row.mCalls);
+        EXPECT_EQ(mPresets->mEvents, row.mEvents);
+        EXPECT_EQ(Display(), row.mDisplay.empty() ? "unchanged\n" : row.mDisplay);
+    }
+    // The timeout encoder snaps back to its centre.
+    EXPECT_FLOAT_EQ(ValueOf("Select Preset Timeout"), 64.0f / 127.0f);
+    EXPECT_FLOAT_EQ(ValueOf("Select Multi Filter"), 0.0f);
+}
+
+TEST_F(HardwareBrowsingTest, TheFilterEncoderModelsBrowseWhatTheModeShowsAndPopupsBlockTheRows)
+{
+    mController->mOutputMidiManager.SetCurrentController("Tastro Two");
+    mBrowser->mCategoryMode = true;
+    mController->SetParamValue(5, IdOf("Browse Preset"), 65.0f / 127.0f);
+    EXPECT_EQ(mBrowser->mCalls, (std::vector<std::string>{"filters 1"}));
+
+    mBrowser->mCalls.clear();
+    mBrowser->mCategoryMode = false;
+    mController->SetParamValue(5, IdOf("Validate Filter"), 1.0f);
+    EXPECT_EQ(mBrowser->mCalls, (std::vector<std::string>{"validate"}));
+
+    // Another source, or a popup on screen: the browser hears nothing.
+    mBrowser->mCalls.clear();
+    mController->SetParamValue(10, IdOf("Next Preset"), 1.0f);
+    mBrowser->mPopup = true;
+    mController->SetParamValue(5, IdOf("Next Preset"), 1.0f);
+    EXPECT_TRUE(mBrowser->mCalls.empty());
+}
+
+TEST_F(HardwareBrowsingTest, ALongTitleFillsTheFirstLineWithoutAColon)
+{
+    mBrowser->mTitle = "Fifteen Letters";
+    mController->SetParamValue(5, IdOf("Active Filter Preset"), 1.0f);
+    EXPECT_EQ(Display(), "Fifteen Letters\n Second line of ");
 }
 } // namespace
