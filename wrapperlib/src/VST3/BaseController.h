@@ -395,7 +395,7 @@ public:
                              bool inApp);
     void ImportPresetSamples(JuceKelvoraLib::PresetData& preset, std::vector<JuceKelvoraLib::FileToImport>& files,
                              bool ignored);
-    // Not owned; must outlive the controller or be reset. Null: no samples move with presets.
+    // Not owned; must outlive the controller or be reset. Null: the built-in sample files.
     void SetSampleExportService(JuceKelvoraLib::ISampleExportService* service) { mSampleExportService = service; }
     // Not owned; null in a VST3 host.
     void SetKeyLightListener(IKeyLightListener* listener) { mKeyLightListener = listener; }

@@ -3,6 +3,7 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HardwareDisplayName.h"
+#include "wrapperlib/src/VST3/PresetSampleFiles.h"
 #include "wrapperlib/src/VST3/PresetSamples.h"
 
 #include "jucekelvoralib/src/SampleBrowser/ISampleExportService.h"
@@ -32,6 +33,12 @@ public:
 private:
     const std::array<BaseController::SControllerSlot, BaseController::kSlotCount>& mSlots;
 };
+
+// Where imported samples of this installation go; "" before initialisation.
+std::string SamplesFolder(const std::string& dataFolder)
+{
+    return dataFolder.empty() ? std::string() : dataFolder + "/Samples";
+}
 } // namespace
 
 void BaseController::ShowHardwareDisplayText(const std::string& text)
@@ -41,27 +48,27 @@ void BaseController::ShowHardwareDisplayText(const std::string& text)
 
 bool BaseController::GetSampleExportInfo(int32_t instrument, JuceKelvoraLib::SampleExportInfo& info)
 {
-    if (mSampleExportService == nullptr)
-        return false;
+    PresetSampleFiles files(SamplesFolder(mDataFolder));
     const ControllerSampleSlots slots(mSlots);
-    return PresetSamples(slots, *mSampleExportService).GetSampleExportInfo(instrument, info);
+    return PresetSamples(slots, mSampleExportService != nullptr ? *mSampleExportService : files)
+        .GetSampleExportInfo(instrument, info);
 }
 
 void BaseController::ExportPresetSamples(JuceKelvoraLib::PresetData& preset,
                                          std::vector<JuceKelvoraLib::FileToExport>& files, bool inApp)
 {
-    if (mSampleExportService == nullptr)
-        return;
+    PresetSampleFiles service(SamplesFolder(mDataFolder));
     const ControllerSampleSlots slots(mSlots);
-    PresetSamples(slots, *mSampleExportService).ExportPresetSamples(preset, files, inApp);
+    PresetSamples(slots, mSampleExportService != nullptr ? *mSampleExportService : service)
+        .ExportPresetSamples(preset, files, inApp);
 }
 
 void BaseController::ImportPresetSamples(JuceKelvoraLib::PresetData& preset,
                                          std::vector<JuceKelvoraLib::FileToImport>& files, bool ignored)
 {
-    if (mSampleExportService == nullptr)
-        return;
+    PresetSampleFiles service(SamplesFolder(mDataFolder));
     const ControllerSampleSlots slots(mSlots);
-    PresetSamples(slots, *mSampleExportService).ImportPresetSamples(preset, files, ignored);
+    PresetSamples(slots, mSampleExportService != nullptr ? *mSampleExportService : service)
+        .ImportPresetSamples(preset, files, ignored);
 }
 } // namespace WrapperLib

@@ -169,6 +169,6 @@ void PresetManager::PublishPresetName()
     GetPresetBrowserController();
     // The browser keeps no display text of its current preset yet: the edited preset's
     // name stands for it.
-    ShowOnHardwareDisplay(GetEditedPreset().mPreset.mId.mName);
+    ShowOnHardwareDisplay("Preset:\n" + GetEditedPreset().mPreset.mId.mName);
 }
 } // namespace WrapperLib
