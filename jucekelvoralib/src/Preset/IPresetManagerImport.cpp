@@ -69,6 +69,19 @@ void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool
 
 bool IPresetManager::Export(const std::string& bundlePath, std::vector<PresetData>& presets)
 {
+    // The loaded preset travels with the values it has now, not those of its file.
+    if (mPresetParamWrapper != nullptr)
+    {
+        const PresetDataId& current = mEditedPreset.mPreset.mId;
+        const auto loaded = std::find_if(presets.begin(), presets.end(), [&current](const PresetData& preset) {
+            return preset.mId.mPack == current.mPack && preset.mId.mName == current.mName;
+        });
+        if (loaded != presets.end())
+        {
+            mPresetParamWrapper->SelectPresetParametersForCapture();
+            *loaded = CapturePresetData(*mPresetParamWrapper, 0);
+        }
+    }
     return PresetBundle::Export(bundlePath, presets, [this](PresetData& preset, std::vector<FileToExport>& files) {
         ExportPresetFiles(preset, files, false);
     });

@@ -416,6 +416,13 @@ public:
     void ClearHardwareButtonUsed() { mHardwareButtonUsed = false; }
     // 0, 1 or 2, as "MIDITakeOverMode" last chose.
     int32_t GetTakeOverMode() const { return mTakeOverMode; }
+    // Set by the preset-loading road for the slot it loads; while any is set no change marks
+    // the edited preset modified.
+    void SetSlotLoading(uint32_t slot, bool loading)
+    {
+        if (slot < kSlotCount)
+            mSlotLoading[slot] = loading;
+    }
 
     OBJ_METHODS(BaseController, SingleComponentEffect)
 
@@ -590,6 +597,7 @@ protected:
     std::array<bool, kSlotCount> mHardwareButtonHeld{};
     bool mHardwareButtonUsed = false;
     int32_t mTakeOverMode = 0;
+    std::array<bool, kSlotCount> mSlotLoading{};
     std::function<std::unique_ptr<RemoteController>(const std::string&)> mRemoteControllerFactory;
 };
 } // namespace WrapperLib

@@ -80,6 +80,7 @@ void PresetManager::SetPresetLoading(bool loading, unsigned slot)
     if (mController == nullptr)
         return;
     mController->SetPresetLoadingFlag(loading);
+    mController->SetSlotLoading(slot, loading);
     if (slot == 0 && !IsRestoringState())
         WriteLoadingParameter(loading);
     if (loading)
@@ -95,6 +96,7 @@ void PresetManager::SetPresetLoading(bool loading, unsigned slot)
 void PresetManager::AbandonLoad(unsigned slot)
 {
     mController->SetPresetLoadingFlag(false);
+    mController->SetSlotLoading(slot, false);
     if (slot == 0 && !IsRestoringState())
         WriteLoadingParameter(false);
     RestoreUndoRecording();
