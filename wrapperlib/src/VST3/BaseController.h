@@ -581,6 +581,8 @@ protected:
     bool ReactToHardwareBrowsing(uint32_t paramId, const ParamValue& value, int32_t source);
     void RefreshKeyLights(uint32_t paramId, const ParamValue& value);
     int32_t ReservedId(const char* name) const;
+    // A host parameter's normalised value, an internal one's 4-byte float (else -1).
+    float ReadModifierValue(uint32_t paramId);
     void CountHardwareEvent(const std::string& name);
     struct SSplitState
     {

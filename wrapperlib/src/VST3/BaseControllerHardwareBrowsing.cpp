@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -169,19 +168,7 @@ bool BaseController::ReactToHardwareBrowsing(uint32_t paramId, const ParamValue&
         const int32_t display = id("Hardware TastroTwo Filter Display");
         if (display != -1)
         {
-            float current = -1.0f;
-            if (IsInternalParamId(static_cast<uint32_t>(display)))
-            {
-                const void* data = nullptr;
-                uint32_t size = 0;
-                GetParamData(static_cast<uint32_t>(display), size, data, nullptr);
-                if (size == sizeof(float) && data != nullptr)
-                    std::memcpy(&current, data, sizeof current);
-            }
-            else
-            {
-                current = static_cast<float>(getParamNormalized(static_cast<uint32_t>(display)));
-            }
+            const float current = ReadModifierValue(static_cast<uint32_t>(display));
             const ParamDescriptor& descriptor = GetParamDescriptor(static_cast<uint32_t>(display));
             const auto count = static_cast<int32_t>(descriptor.GetItemTexts().size());
             shown = count < 1 ? 0 : std::clamp(static_cast<int32_t>(current * static_cast<float>(count)), 0, count - 1);

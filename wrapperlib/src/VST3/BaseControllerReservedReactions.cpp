@@ -224,25 +224,27 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
     return true;
 }
 
+float BaseController::ReadModifierValue(uint32_t paramId)
+{
+    if (!IsInternalParamId(paramId))
+        return static_cast<float>(getParamNormalized(paramId));
+    // An internal value counts only as a 4-byte float.
+    float value = -1.0f;
+    const void* data = nullptr;
+    uint32_t size = 0;
+    GetParamData(paramId, size, data, nullptr);
+    if (size == sizeof(float) && data != nullptr)
+        std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
 void BaseController::ShiftPartOctave(uint32_t part, int32_t step)
 {
     mHardwareButtonUsed = true;
     const int32_t id = ReservedId(part == 1 ? "Slot1_TransposeOctave" : "Slot2_TransposeOctave");
     if (id == -1)
         return;
-    float current = -1.0f;
-    if (IsInternalParamId(static_cast<uint32_t>(id)))
-    {
-        const void* data = nullptr;
-        uint32_t size = 0;
-        GetParamData(static_cast<uint32_t>(id), size, data, nullptr);
-        if (size == sizeof(float) && data != nullptr)
-            std::memcpy(&current, data, sizeof current);
-    }
-    else
-    {
-        current = static_cast<float>(getParamNormalized(static_cast<uint32_t>(id)));
-    }
+    const float current = ReadModifierValue(static_cast<uint32_t>(id));
     const ParamDescriptor& descriptor = GetParamDescriptor(static_cast<uint32_t>(id));
     const auto count = static_cast<int32_t>(descriptor.GetItemTexts().size());
     const int32_t moved = std::clamp(ItemIndex(descriptor, current) + step, 0, std::max(count - 1, 0));
