@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,7 +52,8 @@ class BenchPlugin
 {
 public:
     // A description is parsed once per path and process: each run installs a bundle of its own.
-    BenchPlugin()
+    // prepare may change the installed resources before the plug-in starts.
+    explicit BenchPlugin(const std::function<void(const fs::path& resources)>& prepare = {})
         : mRoot(fs::temp_directory_path() /
                 ("vexo-plugin-bench-" + std::to_string(getpid()) + "-" + std::to_string(++sRuns)))
     {
@@ -65,6 +67,8 @@ public:
         std::ifstream in(resources / "Vexo V.xml");
         const std::string product((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::ofstream(resources / "Vexo V.xml") << DescriptionWithValues(product);
+        if (prepare)
+            prepare(resources);
         if (const char* log = std::getenv("VEXO_BENCH_LOG"))
             std::ofstream(resources / "log.conf") << "OutputFile " << log << "\nLogInRelease 1\ninit debug\ndescription error\ninternal error\nprocess error\n";
         setenv("XDG_DATA_HOME", (mRoot / "xdg").c_str(), 1);
@@ -98,6 +102,7 @@ public:
     }
 
     bool IsStarted() const { return mStarted; }
+    BaseController& GetController() { return *mController; }
     JuceKelvoraLib::IPresetManager& Presets() { return *mController->GetPresetManager(); }
     Steinberg::tresult GetState(Steinberg::IBStream& stream) { return mController->getState(&stream); }
     Steinberg::tresult SetState(Steinberg::IBStream& stream) { return mController->setState(&stream); }

@@ -182,8 +182,19 @@ public:
     virtual bool IsReducedViewEnabled() const { return false; }
     virtual int32_t GetReducedViewIndex() const { return 0; }
     virtual std::string GetParameterNameFromDisplayName(const std::string& displayName) { return displayName; }
-    virtual void ExportPresetFiles(const PresetData& /*preset*/, std::vector<FileToExport>& /*files*/, bool /*flag*/) {}
-    virtual void ImportPresetFiles(const PresetData& /*preset*/, std::vector<FileToImport>& /*files*/, bool /*flag*/) {}
+    // The preset's additional files (its samples) leaving in a bundle, or arriving from one;
+    // either may point the preset at the files' new places.
+    virtual void ExportPresetFiles(PresetData& /*preset*/, std::vector<FileToExport>& /*files*/, bool /*flag*/) {}
+    virtual void ImportPresetFiles(PresetData& /*preset*/, std::vector<FileToImport>& /*files*/, bool /*flag*/) {}
+    // Where imported additional files may be written; "" lets none be written.
+    virtual std::string GetUserSamplesFolder() const { return std::string(); }
+    // Writes the presets into a bundle with their additional files; false when it could not
+    // be written (a previous file at the path then stays).
+    virtual bool Export(const std::string& bundlePath, std::vector<PresetData>& presets);
+    // Appends the bundle's presets to the list, writes their additional files inside the user's
+    // samples folder and saves the presets as user presets. False when any step failed; a
+    // malformed bundle is refused without changing anything.
+    virtual bool Import(const std::string& bundlePath, std::vector<PresetData>& presets);
     // Empty without a wrapper.
     virtual std::string GetParameterDisplayName(unsigned index);
     virtual std::string GetParameterName(unsigned index);

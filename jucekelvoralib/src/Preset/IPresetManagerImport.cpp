@@ -1,6 +1,7 @@
 // Adding imported presets to the database under a pack and names that are still free.
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/PresetBundle.h"
 
 #include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
 #include "jucekelvoralib/src/Preset/PresetFileLog.h"
@@ -64,5 +65,47 @@ void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool
     }
     if (browser != nullptr)
         browser->UpdateSmartFilledControllers(true);
+}
+
+bool IPresetManager::Export(const std::string& bundlePath, std::vector<PresetData>& presets)
+{
+    // The loaded preset travels with the values it has now, not those of its file.
+    if (mPresetParamWrapper != nullptr)
+    {
+        const PresetDataId& current = mEditedPreset.mPreset.mId;
+        const auto loaded = std::find_if(presets.begin(), presets.end(), [&current](const PresetData& preset) {
+            return preset.mId.mPack == current.mPack && preset.mId.mName == current.mName;
+        });
+        if (loaded != presets.end())
+        {
+            mPresetParamWrapper->SelectPresetParametersForCapture();
+            *loaded = CapturePresetData(*mPresetParamWrapper, 0);
+        }
+    }
+    return PresetBundle::Export(bundlePath, presets, [this](PresetData& preset, std::vector<FileToExport>& files) {
+        ExportPresetFiles(preset, files, false);
+    });
+}
+
+bool IPresetManager::Import(const std::string& bundlePath, std::vector<PresetData>& presets)
+{
+    std::vector<PresetData> imported;
+    bool ok = false;
+    try
+    {
+        ok = PresetBundle::Import(
+            bundlePath, imported,
+            [this](PresetData& preset, std::vector<FileToImport>& files) { ImportPresetFiles(preset, files, false); },
+            GetUserSamplesFolder());
+    }
+    catch (const std::exception& error)
+    {
+        LogPreset(CLog::kError, PresetLogHeader("IPresetManager", __LINE__, "Import"), "bundle not imported: ",
+                  bundlePath, " : ", error.what());
+        return false;
+    }
+    AddPresetsToDataBase(imported, true);
+    presets.insert(presets.end(), imported.begin(), imported.end());
+    return ok;
 }
 } // namespace JuceKelvoraLib

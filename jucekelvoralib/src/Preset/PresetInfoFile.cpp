@@ -3,8 +3,11 @@
 #include "jucekelvoralib/src/Preset/PresetArchive.h"
 #include "jucekelvoralib/src/Preset/PresetNaming.h"
 
+#include "basictools/AtomicFileWriter.h"
+
 #include <exception>
 #include <fstream>
+#include <sstream>
 
 namespace JuceKelvoraLib
 {
@@ -51,15 +54,12 @@ bool WriteFactoryModifiedInfo(const std::filesystem::path& presetPath, const Pre
 {
     try
     {
-        std::ofstream stream(GetFactoryModifiedInfoPath(presetPath),
-                             std::ios::binary | std::ios::trunc);
-        if (!stream.is_open())
-            return false;
         PresetDataFactoryModified info;
         info.mFavorite = id.mFavorite;
+        std::ostringstream stream;
         SaveFactoryModifiedToStream(stream, info);
-        stream.close();
-        return !stream.fail();
+        // Replaced whole or not at all: a crash mid-write must not leave a torn side file.
+        return WriteFileAtomically(GetFactoryModifiedInfoPath(presetPath).string(), stream.str());
     }
     catch (const std::exception&)
     {

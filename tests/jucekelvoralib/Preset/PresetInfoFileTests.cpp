@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace JuceKelvoraLib;
 namespace fs = std::filesystem;
@@ -86,4 +89,29 @@ TEST(PresetInfoFile, WritingNeverCreatesFolders)
     fs::create_directories(fs::path(tree.root.Path()) / "FactoryEdit" / "Inst");
     EXPECT_FALSE(WriteFactoryModifiedInfo(tree.preset, id));
     EXPECT_FALSE(fs::exists(fs::path(tree.root.Path()) / "FactoryEdit" / "Inst" / "Factory"));
+}
+
+// The side file is replaced whole: a reader holding the previous file (here a second link to
+// it) still sees the previous content, and no partial or temporary file stays in the folder.
+TEST(PresetInfoFile, ASideFileIsReplacedWholeNeverRewrittenInPlace)
+{
+    SideFileTree tree;
+    tree.CreateInfoFolders();
+    PresetDataId id;
+    id.mFavorite = true;
+    ASSERT_TRUE(WriteFactoryModifiedInfo(tree.preset, id));
+    const std::string before = CoreTest::ReadFile(tree.info.string());
+    const fs::path held = tree.info.parent_path() / "held";
+    fs::create_hard_link(tree.info, held);
+
+    id.mFavorite = false;
+    ASSERT_TRUE(WriteFactoryModifiedInfo(tree.preset, id));
+
+    EXPECT_EQ(CoreTest::ReadFile(held.string()), before);
+    EXPECT_EQ(CoreTest::ReadFile(tree.info.string()), "22 serialization::archive 10 0 7 0\n");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(tree.info.parent_path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Lead 1.info", "held"}));
 }

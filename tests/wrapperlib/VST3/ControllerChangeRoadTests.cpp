@@ -102,15 +102,16 @@ TEST_F(ChangeRoadTest, EachSourceStoresAnnouncesMarksAndSendsAsItsRowSays)
     {
         int32_t mSource;
         float mStored;
+        bool mNotified;
         bool mPerformEdit;
         bool mModified;
     };
-    // Sources 1 and 4 (the loads) are announced too: the editor must show loaded values.
+    // Sources 1 and 4 (the loads) store quietly: the refresh that ends a load announces them.
     const SCase cases[] = {
-        {0, 0.75f, false, true},  {1, 0.75f, false, false}, {2, 0.75f, true, true},
-        {3, 0.75f, false, false}, {4, 0.75f, false, false}, {5, 0.75f, false, true},
-        {6, 0.25f, false, true},  {7, 0.75f, false, true},  {8, 0.75f, false, false},
-        {9, 0.75f, true, true},   {10, 0.75f, true, true},  {24, 0.75f, true, true},
+        {0, 0.75f, true, false, true},  {1, 0.75f, false, false, false}, {2, 0.75f, true, true, true},
+        {3, 0.75f, true, false, false}, {4, 0.75f, false, false, false}, {5, 0.75f, true, false, true},
+        {6, 0.25f, true, false, true},  {7, 0.75f, true, false, true},   {8, 0.75f, true, false, false},
+        {9, 0.75f, true, true, true},   {10, 0.75f, true, true, true},   {24, 0.75f, true, true, true},
     };
     for (const SCase& c : cases)
     {
@@ -123,9 +124,12 @@ TEST_F(ChangeRoadTest, EachSourceStoresAnnouncesMarksAndSendsAsItsRowSays)
         const int32_t result = mController->SetParamValue(c.mSource, mCutoff, 0.75f);
         EXPECT_EQ(result, c.mSource == kSourceShowOnly ? 0 : 1);
         EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), c.mStored);
-        ASSERT_EQ(mListener.mNotifications.size(), 1u);
-        EXPECT_FLOAT_EQ(mListener.mNotifications[0].mValue.GetFloat(), 0.75f);
-        EXPECT_EQ(mListener.mNotifications[0].mSource, c.mSource);
+        ASSERT_EQ(mListener.mNotifications.size(), c.mNotified ? 1u : 0u);
+        if (c.mNotified)
+        {
+            EXPECT_FLOAT_EQ(mListener.mNotifications[0].mValue.GetFloat(), 0.75f);
+            EXPECT_EQ(mListener.mNotifications[0].mSource, c.mSource);
+        }
         EXPECT_EQ(PerformEdits(), c.mPerformEdit ? 1u : 0u);
         EXPECT_EQ(Modified(), c.mModified);
     }

@@ -172,8 +172,10 @@ TEST_F(ControllerParameterServicesTest, RegisteredListenersFollowTheirParameterA
     EXPECT_EQ(mController->RegisterController(mCutoff, &listener), 10);
     EXPECT_EQ(mController->RegisterController(mMode, &listener), 12);
     EXPECT_EQ(mController->RegisterController(mMode, &listener), 14);
-    EXPECT_EQ(OutOfRangeText([&] { mController->RegisterController(59999, &listener); }),
-              "ParamInterface 59999 not found");
+    // An id without parameter is logged and registration goes on.
+    EXPECT_EQ(OutOfRangeText([&] { EXPECT_EQ(mController->RegisterController(59999, &listener), 16); }), "");
+    EXPECT_EQ(OutOfRangeText([&] { mController->ChangeRegisteredController(&listener, 59999, 59998); }), "");
+    EXPECT_THAT(Logged("RegisterController: no parameter 59999"), testing::SizeIs(1));
 
     const uint32_t level = IdOf("Level");
     mController->ChangeRegisteredController(&listener, mCutoff, level);

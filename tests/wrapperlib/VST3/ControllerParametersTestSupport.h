@@ -33,6 +33,23 @@ public:
     using ParametersModifierData::mControllerInternalParamIds;
     using ParametersModifierData::mMandatoryParamIds;
     using ParametersModifierData::mMidiAndBrowseParamIds;
+    using BaseController::SubscribeReservedParameters;
+    using BaseController::mHardwareDisplay;
+    using BaseController::mOutputMidiManager;
+    using BaseController::mPresetManager;
+
+    // Every change that enters the road, with its source (a load's changes notify nobody).
+    struct SWrite
+    {
+        uint32_t mId;
+        int32_t mSource;
+    };
+    int32_t SetParamValue(int32_t source, uint32_t paramId, const WrapperLib::ParamValue& value) override
+    {
+        mWrites.push_back({paramId, source});
+        return BaseController::SetParamValue(source, paramId, value);
+    }
+    std::vector<SWrite> mWrites;
 };
 
 // Every notification a parameter gives its listeners.

@@ -303,7 +303,9 @@ TEST_F(ControllerParametersTest, SlotWithoutSlotActiveParameterIgnoresActivityAn
     EXPECT_THAT(Logged("[ CreateAndAddAllParameters ] Bad slot id 3"), testing::SizeIs(1));
 
     EXPECT_FALSE(mController->IsAnySlotBusy());
-    mController->mSlots[2].mChanged = true;
+    mController->SetSlotLoading(2, true);
     EXPECT_TRUE(mController->IsAnySlotBusy());
+    mController->SetSlotLoading(2, false);
+    EXPECT_FALSE(mController->IsAnySlotBusy());
 }
 } // namespace

@@ -74,15 +74,19 @@ protected:
         return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
     }
 
-    // Records the writes a parameter receives.
-    ParamValueRecorder& Watch(const std::string& name)
+    // The writes the named parameters received since the last call.
+    std::vector<ParamsController::SWrite> TakeWrites(const std::vector<std::string>& names)
     {
-        mController->FindParam(IdOf(name))->AddListener(&mRecorder);
-        return mRecorder;
+        std::vector<ParamsController::SWrite> found;
+        for (const ParamsController::SWrite& write : mController->mWrites)
+            for (const std::string& name : names)
+                if (write.mId == IdOf(name))
+                    found.push_back(write);
+        mController->mWrites.clear();
+        return found;
     }
 
     std::unique_ptr<PresetParamWrapper> mWrapper;
-    ParamValueRecorder mRecorder;
 };
 
 TEST_F(PresetParamWrapperTest, StoredValuesReachTheParametersAndACaptureGivesThemBack)
@@ -204,16 +208,17 @@ TEST_F(PresetParamWrapperTest, ResetOnLoadAppliesTheResetValueAndIsNeverCaptured
 TEST_F(PresetParamWrapperTest, OptimizedLoadSkipsAFloatItAlreadyHoldsButNeverData)
 {
     ASSERT_NO_FATAL_FAILURE(BuildWrapper("wrapper-optimize-load.xml"));
-    ParamValueRecorder& lazy = Watch("Lazy");
-    mController->FindParam(IdOf("LazyBlob"))->AddListener(&lazy);
+    const std::vector<std::string> lazy = {"Lazy", "LazyBlob"};
+    TakeWrites(lazy);
     PresetData preset = NamedPreset();
     preset.mValues["Lazy"] = 0.5f;
     preset.mStringValues["LazyBlob"] = std::string(4, '\0');
 
     Apply(preset, "Lazy");
     Apply(preset, "LazyBlob");
-    ASSERT_EQ(lazy.mNotifications.size(), 1u) << "only the data parameter is written";
-    EXPECT_EQ(lazy.mNotifications[0].mId, IdOf("LazyBlob"));
+    const std::vector<ParamsController::SWrite> first = TakeWrites(lazy);
+    ASSERT_EQ(first.size(), 1u) << "only the data parameter is written";
+    EXPECT_EQ(first[0].mId, IdOf("LazyBlob"));
 
     preset.mValues["Lazy"] = 0.6f;
     Apply(preset, "Lazy");
@@ -221,7 +226,7 @@ TEST_F(PresetParamWrapperTest, OptimizedLoadSkipsAFloatItAlreadyHoldsButNeverDat
     preset.mValues.erase("Lazy");
     Apply(preset, "Lazy");
     EXPECT_FLOAT_EQ(ValueOf("Lazy"), 0.5f) << "the default, which it no longer held";
-    EXPECT_EQ(lazy.mNotifications.size(), 3u);
+    EXPECT_EQ(TakeWrites(lazy).size(), 2u);
 }
 
 TEST_F(PresetParamWrapperTest, CaptureLeavesOutDefaultsOfOptimizedParametersAndUneditedMacroValues)
@@ -267,15 +272,15 @@ TEST_F(PresetParamWrapperTest, EachModeWritesWithItsSourceAndListsItsParameters)
     };
     ASSERT_NO_FATAL_FAILURE(BuildWrapper("wrapper-modes.xml"));
     const InstrumentParamDesc& table = mController->GetDescProxy().GetInstrumentParamDesc(0);
-    ParamValueRecorder& cutoff = Watch("Cutoff");
     PresetData preset = NamedPreset();
     for (const SMode& mode : modes)
     {
         (mWrapper.get()->*mode.mSelect)();
-        cutoff.mNotifications.clear();
+        TakeWrites({"Cutoff"});
         Apply(preset, "Cutoff");
-        ASSERT_EQ(cutoff.mNotifications.size(), 1u);
-        EXPECT_EQ(cutoff.mNotifications[0].mSource, mode.mSource);
+        const std::vector<ParamsController::SWrite> cutoff = TakeWrites({"Cutoff"});
+        ASSERT_EQ(cutoff.size(), 1u);
+        EXPECT_EQ(cutoff[0].mSource, mode.mSource);
 
         std::vector<unsigned> expected;
         for (uint32_t i = 0; i < table.GetInternalParamCount(); ++i)

@@ -58,6 +58,7 @@ protected:
         fs::copy(VEXO_TEST_INSTALLATION_DIR, resources, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         for (const char* file : {"Vexo V_gui.xml", "Vexo V_actions.xml"})
             fs::copy_file(fs::path(VEXO_RESOURCES_DIR) / file, resources / file, fs::copy_options::overwrite_existing);
+        PrepareResources(resources.string());
 
         mController = new PluginController;
         mController->LocateDescriptionFiles("Vexo V.so");
@@ -80,6 +81,9 @@ protected:
         ResetRegistries();
         ControllerFixture::TearDown();
     }
+
+    // Called once the installation is in place, before the controller starts.
+    virtual void PrepareResources(const std::string& /*resources*/) {}
 
     static void ResetRegistries()
     {

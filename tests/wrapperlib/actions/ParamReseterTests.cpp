@@ -262,5 +262,17 @@ TEST_F(ParamReseterTest, DescriptionErrors)
         EXPECT_THAT(CreateError(&WrapperLib::ParamReseter::Create, entry.mXml), StartsWith(entry.mMessage));
     }
 }
+// Without a controller there is nothing to reset: the action is made and never acts.
+TEST_F(ParamReseterTest, WithoutAControllerTheActionIsMadeAndNeverActs)
+{
+    Xml parsed("<param_reseter src=\"Mode\"><child name=\"A\"><param name=\"Level\"/></child></param_reseter>");
+    std::unique_ptr<WrapperLib::IParamAction> action;
+    ASSERT_NO_THROW(action = WrapperLib::ParamReseter::Create(parsed.Root(), "param_reseter",
+                                                               mController->GetFunParamNameToId(0), nullptr, mShared));
+    ASSERT_NE(action, nullptr);
+    const float before = mController->Param(mLevel).GetValue().GetFloat();
+    EXPECT_NO_THROW(action->ParamChangedNotification(mMode, ParamValue(0.5f), 10));
+    EXPECT_FLOAT_EQ(mController->Param(mLevel).GetValue().GetFloat(), before);
+}
 } // namespace
 } // namespace ActionTest

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace WrapperLib
@@ -37,8 +38,56 @@ public:
     // The controller made current when the description is loaded; empty before.
     const std::string& GetDefaultControllerName() const { return mDefaultControllerName; }
 
+    // The known hardware controllers: a name and the device names it shows up under.
+    struct SControllerRecord
+    {
+        std::string mName;
+        std::vector<std::string> mDeviceNames;
+    };
+    void SetControllerRecords(std::vector<SControllerRecord> records) { mRecords = std::move(records); }
+    const SControllerRecord* FindController(const std::string& name) const
+    {
+        for (const SControllerRecord& record : mRecords)
+            if (record.mName == name)
+                return &record;
+        return nullptr;
+    }
+    // Makes the controller current; its connected device is not known until one connects.
+    void SetCurrentController(const std::string& name)
+    {
+        if (name != mCurrentController)
+            mConnectedDevice.clear();
+        mCurrentController = name;
+    }
+    const std::string& GetCurrentController() const { return mCurrentController; }
+    // The controller whose device names hold the device becomes current; false when none does.
+    bool OnDeviceConnected(const std::string& device)
+    {
+        for (const SControllerRecord& record : mRecords)
+            for (const std::string& name : record.mDeviceNames)
+                if (name == device)
+                {
+                    mCurrentController = record.mName;
+                    mConnectedDevice = device;
+                    return true;
+                }
+        return false;
+    }
+    // The connected device of the current controller, else the first device name of its
+    // record, else "".
+    std::string GetAnnouncedDeviceName() const
+    {
+        if (!mConnectedDevice.empty())
+            return mConnectedDevice;
+        const SControllerRecord* record = FindController(mCurrentController);
+        return record != nullptr && !record->mDeviceNames.empty() ? record->mDeviceNames.front() : std::string();
+    }
+
 private:
     BaseController* mOwner;
     std::string mDefaultControllerName;
+    std::vector<SControllerRecord> mRecords;
+    std::string mCurrentController;
+    std::string mConnectedDevice;
 };
 } // namespace WrapperLib

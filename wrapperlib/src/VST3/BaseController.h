@@ -37,12 +37,19 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace JuceKelvoraLib
+{
+class ISampleExportService;
+struct SampleExportInfo;
+} // namespace JuceKelvoraLib
 
 namespace WrapperLib
 {
@@ -53,6 +60,7 @@ class PlugInsManager;
 class PlugInsMixer;
 class ProcessDataManager;
 class RemoteController;
+class IKeyLightListener;
 
 // Holds JUCE's GUI runtime for as long as the controller lives (the runtime's own holder
 // cannot be derived from).
@@ -396,6 +404,51 @@ public:
     bool AreAllMacrosAssigned();
     // parts: 0 both parts, 1 part 1, 2 part 2.
     void ResetMacrosToDefault(int32_t parts);
+    // --- Part preload, reserved-parameter reactions, preset samples, hardware display and
+    // the standalone host.
+    // Prepares part 1 or 2 for a catalogue instrument (0 empties it), while the load holds the
+    // part's processor slot; any other slot is left alone. A description that does not parse
+    // leaves the part empty and inactive.
+    void PreloadEngineParameters(uint32_t slot, int32_t instrument);
+    // The instrument the part is prepared for; "" while it is empty.
+    const std::string& GetSlotInstrumentName(uint32_t slot) const;
+    void SetGuiVisible(bool visible);
+    // Moves a part's transpose octave by step items and shows the result on the hardware.
+    void ShiftPartOctave(uint32_t part, int32_t step);
+    virtual void ShowHardwareDisplayText(const std::string& text);
+    bool GetSampleExportInfo(int32_t instrument, JuceKelvoraLib::SampleExportInfo& info);
+    void ExportPresetSamples(JuceKelvoraLib::PresetData& preset, std::vector<JuceKelvoraLib::FileToExport>& files,
+                             bool inApp);
+    void ImportPresetSamples(JuceKelvoraLib::PresetData& preset, std::vector<JuceKelvoraLib::FileToImport>& files,
+                             bool ignored);
+    // Not owned; must outlive the controller or be reset. Null: the built-in sample files.
+    void SetSampleExportService(JuceKelvoraLib::ISampleExportService* service) { mSampleExportService = service; }
+    // Not owned; null in a VST3 host.
+    void SetKeyLightListener(IKeyLightListener* listener) { mKeyLightListener = listener; }
+    // The standalone host: announces the current hardware controller on attach.
+    void AttachHost(IStandaloneHost* host) override;
+    void OnStandaloneHostEvent(int32_t kind, const char* text) override;
+    RemoteController* GetRemoteController() const { return mRemoteController.get(); }
+    // Creates the remote console of the standalone host's request; replaceable for tests.
+    void SetRemoteControllerFactory(std::function<std::unique_ptr<RemoteController>(const std::string&)> factory);
+    // The hardware's Live, Part 1 and Part 2 buttons while held, and whether a held one was
+    // used with another control (its release then selects nothing).
+    void SetHardwareButtonHeld(uint32_t slot, bool held)
+    {
+        if (slot < kSlotCount)
+            mHardwareButtonHeld[slot] = held;
+    }
+    bool IsHardwareButtonUsed() const { return mHardwareButtonUsed; }
+    void ClearHardwareButtonUsed() { mHardwareButtonUsed = false; }
+    // 0, 1 or 2, as "MIDITakeOverMode" last chose.
+    int32_t GetTakeOverMode() const { return GetGlobalTakeoverMode(); }
+    // Set by the preset-loading road for the slot it loads; while any is set no change marks
+    // the edited preset modified.
+    void SetSlotLoading(uint32_t slot, bool loading)
+    {
+        if (slot < kSlotCount)
+            mSlotLoading[slot] = loading;
+    }
 
     OBJ_METHODS(BaseController, SingleComponentEffect)
 
@@ -559,5 +612,35 @@ protected:
     std::map<uint32_t, ParamValue> mLastRecordedValues;
     bool mAnalysisPending = false;
     ControllerUndoAccess mUndoAccess{*this};
+
+    // --- Part preload, reserved-parameter reactions and hardware browsing state.
+    void TakePartDown(uint32_t slot);
+    void EmptyPart(uint32_t slot);
+    void StartPartProcessor(uint32_t slot, int32_t processorIndex, int32_t instrument);
+    void PointPartPreferences(uint32_t slot, const std::string& name);
+    bool ReactToReservedParameter(uint32_t paramId, const ParamValue& value, int32_t source);
+    void ReactToKeyboardNote(uint32_t key, const ParamValue& value);
+    bool ReactToHardwareBrowsing(uint32_t paramId, const ParamValue& value, int32_t source);
+    void RefreshKeyLights(uint32_t paramId, const ParamValue& value);
+    int32_t ReservedId(const char* name) const;
+    // A host parameter's normalised value, an internal one's 4-byte float (else -1).
+    float ReadModifierValue(uint32_t paramId);
+    void CountHardwareEvent(const std::string& name);
+    struct SSplitState
+    {
+        bool mOn = false;
+        uint32_t mKey = 255;
+        float mVelocity = 0.0f;
+    };
+    std::array<std::string, kSlotCount> mSlotInstrumentNames;
+    IKeyLightListener* mKeyLightListener = nullptr;
+    JuceKelvoraLib::ISampleExportService* mSampleExportService = nullptr;
+    SSplitState mSplit;
+    float mLastMpeValue = 0.0f;
+    bool mLatencyFlag = false;
+    std::array<bool, kSlotCount> mHardwareButtonHeld{};
+    bool mHardwareButtonUsed = false;
+    std::array<bool, kSlotCount> mSlotLoading{};
+    std::function<std::unique_ptr<RemoteController>(const std::string&)> mRemoteControllerFactory;
 };
 } // namespace WrapperLib

@@ -109,9 +109,10 @@ bool BaseController::ChangeRoad(int32_t source, uint32_t paramId, ParamValue& va
         parameter->NotifyListenersWithValue(value, source);
         return false;
     }
-    // The state and preset loads are announced too: the preset road has no refresh of its
-    // own yet, and an editor showing the old values would lie.
-    parameter->StoreValueAndNotify(value, source, BaseParameter::kNotifyAlways);
+    // A state or preset load stores quietly: the slot refresh that ends the load tells each
+    // listener once, with the load's reason, so reactions never run per value mid-load.
+    const bool quiet = source == kSourceState || source == kSourcePresetLoad;
+    parameter->StoreValueAndNotify(value, source, quiet ? BaseParameter::kNoNotify : BaseParameter::kNotifyAlways);
     value = parameter->GetValue();
 
     // The audio side reads the flag, never the parameter.

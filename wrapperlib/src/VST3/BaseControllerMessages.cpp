@@ -70,7 +70,7 @@ void NotifyInternal(const InstrumentParamDesc& table, ParamInterface& parameter,
         parameter.NotifyListeners(reason);
 }
 
-void NotifyHost(const InstrumentParamDesc& table, ParamInterface& parameter, int32_t reason)
+void NotifyHostParameter(const InstrumentParamDesc& table, ParamInterface& parameter, int32_t reason)
 {
     const uint32_t id = parameter.GetId();
     if (IsInternalParamId(id))
@@ -135,12 +135,12 @@ void BaseController::NotifySlotParameters(uint32_t slot, int32_t reason)
         const uint32_t count = table.GetVstParamCount();
         for (uint32_t index = 0; index < count; ++index)
             if (ParamInterface* parameter = LookUpParam(BuildParamId(0, index, true)))
-                NotifyHost(table, *parameter, reason);
+                NotifyHostParameter(table, *parameter, reason);
         return;
     }
     for (size_t i = 0; i < record.mHostParameters.size(); ++i)
         if (record.mHostParameters[i] != nullptr)
-            NotifyHost(table, *record.mHostParameters[i], reason);
+            NotifyHostParameter(table, *record.mHostParameters[i], reason);
 }
 
 void BaseController::ShowSampleRateWarning()
@@ -187,7 +187,7 @@ bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& pr
         // The load keeps the edited preset's own slots; a record from elsewhere brings its own.
         if (&preset != &mPresetManager->GetEditedPreset().mPreset)
             mPresetManager->SetEditedPresetSlots(preset);
-        ShowHardwareDisplayText(&mHardwareDisplay, "Preset:\n" + preset.mId.mName);
+        ShowHardwareDisplayText("Preset:\n" + preset.mId.mName);
         // A host state says whether the user had changed the preset it holds.
         const auto modified = preset.mId.mMetadata.find(kStateModifiedKey);
         if (loaded && fromHost && modified != preset.mId.mMetadata.end() && modified->second == "1")

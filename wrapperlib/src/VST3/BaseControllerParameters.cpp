@@ -9,6 +9,7 @@
 
 #include "basictools/Log.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace WrapperLib
@@ -258,9 +259,6 @@ void BaseController::SetSlotActive(uint32_t part, uint32_t instrumentIndex)
 
 bool BaseController::IsAnySlotBusy() const
 {
-    for (const SControllerSlot& slot : mSlots)
-        if (slot.mChanged)
-            return true;
-    return false;
+    return std::any_of(mSlotLoading.begin(), mSlotLoading.end(), [](bool loading) { return loading; });
 }
 } // namespace WrapperLib

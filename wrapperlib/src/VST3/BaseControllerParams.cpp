@@ -62,7 +62,11 @@ void BaseController::NotifyGuiEndEdit(uint32_t /*paramId*/,
 
 int32_t BaseController::RegisterController(uint32_t paramId, IParamListener* listener)
 {
-    GetParamInterface(paramId)->AttachListener(listener);
+    // An id without parameter is logged; the caller still gets its source number.
+    if (ParamInterface* parameter = LookUpParam(paramId))
+        parameter->AttachListener(listener);
+    else
+        CLog::Instance()->Log("internal", CLog::kError, "RegisterController: no parameter ", paramId);
     // The counter's rule lives in ControllerSourceCounter; its second answer is where the
     // first one left it.
     ControllerSourceCounter counter(static_cast<int32_t>(mSequenceNumber));
@@ -81,9 +85,13 @@ void BaseController::UnregisterController(uint32_t paramId, IParamListener* list
 void BaseController::ChangeRegisteredController(IParamListener* listener, uint32_t oldParamId,
                                                 uint32_t newParamId)
 {
-    if (!GetParamInterface(oldParamId)->DetachListener(listener))
+    ParamInterface* previous = LookUpParam(oldParamId);
+    if (previous == nullptr || !previous->DetachListener(listener))
         CLog::Instance()->Log("internal", CLog::kError, "ChangeRegisteredController: must be registered previously");
-    GetParamInterface(newParamId)->AttachListener(listener);
+    if (ParamInterface* next = LookUpParam(newParamId))
+        next->AttachListener(listener);
+    else
+        CLog::Instance()->Log("internal", CLog::kError, "ChangeRegisteredController: no parameter ", newParamId);
 }
 
 float BaseController::GetParamValue(uint32_t paramId)
@@ -170,11 +178,6 @@ JuceKelvoraLib::IParameterController* BaseController::CreateParameterController(
         return nullptr;
     return new JucedGuiParamController(this, paramId, owner, view, &GetParamDescriptor(paramId),
                                        &mMappingManager, &mDescProxy);
-}
-
-void BaseController::ParamChangedNotification(uint32_t /*paramId*/, const ParamValue& /*value*/,
-                                              int32_t /*source*/)
-{
 }
 
 InstrumentParamDesc* BaseController::GetSlotParamDesc(uint32_t slot)

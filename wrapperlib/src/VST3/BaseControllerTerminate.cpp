@@ -52,6 +52,7 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     log.Log("exit", CLog::kDebug, "In : ", "BaseController.cpp", ':', __LINE__, " [ ", "terminate", " ] ");
     mTerminating = true;
     bool ok = true;
+    ok &= Guarded("hardware display", [&] { ShowHardwareDisplayText(""); });
 
     // Users before what they use: the mixer runs the slots the data manager feeds and the
     // slot manager owns; the libraries go last.

@@ -135,9 +135,10 @@ void PresetManager::SetHardwareFilterDisplay(float index)
     WriteFloat(id, value);
 }
 
-void PresetManager::ShowOnHardwareDisplay(const std::string& /*text*/)
+void PresetManager::ShowOnHardwareDisplay(const std::string& text)
 {
-    // The controller offers its hardware display to nobody outside yet.
+    if (mController != nullptr)
+        mController->ShowHardwareDisplayText(text);
 }
 
 void PresetManager::SetMapControllerTab(float value)
@@ -350,15 +351,22 @@ std::string PresetManager::GetParameterNameFromDisplayName(const std::string& di
     return std::string();
 }
 
-void PresetManager::ExportPresetFiles(const PresetData& /*preset*/, std::vector<JuceKelvoraLib::FileToExport>& /*files*/,
-                                      bool /*flag*/)
+void PresetManager::ExportPresetFiles(PresetData& preset, std::vector<JuceKelvoraLib::FileToExport>& files, bool flag)
 {
-    // The controller hands out no sample service yet: presets travel without samples.
+    if (mController != nullptr)
+        mController->ExportPresetSamples(preset, files, flag);
 }
 
-void PresetManager::ImportPresetFiles(const PresetData& /*preset*/, std::vector<JuceKelvoraLib::FileToImport>& /*files*/,
-                                      bool /*flag*/)
+void PresetManager::ImportPresetFiles(PresetData& preset, std::vector<JuceKelvoraLib::FileToImport>& files, bool flag)
 {
+    if (mController != nullptr)
+        mController->ImportPresetSamples(preset, files, flag);
+}
+
+std::string PresetManager::GetUserSamplesFolder() const
+{
+    return mController != nullptr && !mController->GetDataFolder().empty() ? mController->GetDataFolder() + "/Samples"
+                                                                          : std::string();
 }
 
 JuceKelvoraLib::IPresetManager::IUndoSystem* PresetManager::GetUndoSystem()

@@ -70,10 +70,12 @@ public:
     bool IsReducedViewEnabled() const override;
     int32_t GetReducedViewIndex() const override;
     std::string GetParameterNameFromDisplayName(const std::string& displayName) override;
-    void ExportPresetFiles(const PresetData& preset, std::vector<JuceKelvoraLib::FileToExport>& files,
+    void ExportPresetFiles(PresetData& preset, std::vector<JuceKelvoraLib::FileToExport>& files,
                            bool flag) override;
-    void ImportPresetFiles(const PresetData& preset, std::vector<JuceKelvoraLib::FileToImport>& files,
+    void ImportPresetFiles(PresetData& preset, std::vector<JuceKelvoraLib::FileToImport>& files,
                            bool flag) override;
+    // The user's data folder of the product + "/Samples"; "" before initialisation.
+    std::string GetUserSamplesFolder() const override;
     IUndoSystem* GetUndoSystem() override;
     void BeginPresetChange(int32_t reason) override;
     void EndPresetChange() override;

@@ -80,6 +80,7 @@ void PresetManager::SetPresetLoading(bool loading, unsigned slot)
     if (mController == nullptr)
         return;
     mController->SetPresetLoadingFlag(loading);
+    mController->SetSlotLoading(slot, loading);
     if (slot == 0 && !IsRestoringState())
         WriteLoadingParameter(loading);
     if (loading)
@@ -95,6 +96,7 @@ void PresetManager::SetPresetLoading(bool loading, unsigned slot)
 void PresetManager::AbandonLoad(unsigned slot)
 {
     mController->SetPresetLoadingFlag(false);
+    mController->SetSlotLoading(slot, false);
     if (slot == 0 && !IsRestoringState())
         WriteLoadingParameter(false);
     RestoreUndoRecording();
@@ -131,9 +133,7 @@ void PresetManager::PreloadInstruments(const PresetData& preset, unsigned slot)
 {
     if (!IsHostProductInstrument(preset.mId.mInstrumentIndex))
         return;
-    // The parts get no processors of their own yet: preloading a slot empties its content
-    // in the edited preset, as a new instrument does.
-    auto preload = [this](unsigned part, int32_t /*instrument*/) { RemoveSlotOfEditedPreset(part); };
+    auto preload = [this](unsigned part, int32_t instrument) { mController->PreloadEngineParameters(part, instrument); };
     if (slot > 0)
     {
         int32_t instrument = 0;
@@ -171,6 +171,6 @@ void PresetManager::PublishPresetName()
     GetPresetBrowserController();
     // The browser keeps no display text of its current preset yet: the edited preset's
     // name stands for it.
-    ShowOnHardwareDisplay(GetEditedPreset().mPreset.mId.mName);
+    ShowOnHardwareDisplay("Preset:\n" + GetEditedPreset().mPreset.mId.mName);
 }
 } // namespace WrapperLib

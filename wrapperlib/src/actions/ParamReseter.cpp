@@ -154,8 +154,10 @@ std::unique_ptr<IParamAction> ParamReseter::Create(const void* node, const std::
     XmlTools::RequireAttribute(src, __FILE__, __LINE__, "src", "[ParamReseter] " + name);
     const uint32_t srcId = paramIdFromName(ResolveConstant(ActionTools::ValueOf(src), shared.mStringConstants));
 
+    // Without a controller the action has nothing to reset and never acts.
     if (controller == nullptr)
-        THROW_ACTION_ERROR("[ParamReseter] a controller is required to read the descriptors [" + name + "]");
+        return std::make_unique<ParamReseter>(ValueResets{}, DataResets{}, srcId, std::vector<ParamResetGroup>{},
+                                              false, nullptr);
     const ParamDescriptor& source = controller->GetDescProxy().GetDescriptorFromParamId(srcId);
     if (!source.mHasItems)
         THROW_ACTION_ERROR("[ParamReseter] SrcParam must be discrete: " + source.mName + " [" + name + "]");

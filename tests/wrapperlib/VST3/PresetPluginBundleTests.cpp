@@ -1,0 +1,127 @@
+// Presets with samples leaving in a bundle and coming back, through the real plug-in's
+// preset manager; and the hardware display after a browser load.
+
+#include "PresetPluginTestSupport.h"
+
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+using namespace PresetPluginTest;
+using JuceKelvoraLib::PresetData;
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr int32_t kSampledInstrument = 47; // "Test Instrument", loaded in no slot
+
+class PresetPluginBundleTest : public PluginFixture
+{
+protected:
+    void PrepareResources(const std::string& resources) override
+    {
+        CoreTest::WriteFile(resources + "/Test Instrument_actions.xml",
+                            "<rootnode><samplesmanager><sample param=\"Sample Path\"/></samplesmanager></rootnode>");
+    }
+
+    PresetData Sampled(const std::string& name, const std::string& sample)
+    {
+        PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mPack = "Drones";
+        preset.mId.mInstrumentIndex = kSampledInstrument;
+        preset.mValues["Volume"] = 0.4f;
+        preset.mStringValues["Sample Path"] = sample;
+        return preset;
+    }
+
+    std::string SourceSample(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = mDir.File("source/" + name);
+        fs::create_directories(fs::path(path).parent_path());
+        CoreTest::WriteFile(path, bytes);
+        return path;
+    }
+
+    // The preset files of that name below the folder.
+    static std::vector<std::string> PresetFilesNamed(const std::string& folder, const std::string& name)
+    {
+        std::vector<std::string> found;
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            if (it->is_regular_file() && it->path().filename() == name)
+                found.push_back(it->path().string());
+        return found;
+    }
+};
+
+TEST_F(PresetPluginBundleTest, PresetsWithSamplesTravelInABundleAndComeBackByteForByte)
+{
+    const std::string first = std::string("RIFF\0\0\0\0WAVEfirst", 17) + std::string(3000, '\x11');
+    const std::string second = std::string("RIFF\0\0\0\0WAVEsecond", 18) + std::string(5000, '\x7f');
+    std::vector<PresetData> presets = {Sampled("Drone One", SourceSample("one.wav", first)),
+                                       Sampled("Drone Two", SourceSample("two.wav", second))};
+    const std::string bundle = mDir.File("out/Drones.bundle");
+    fs::create_directories(fs::path(bundle).parent_path());
+    ASSERT_TRUE(mController->Presets().Export(bundle, presets));
+    // The originals are gone: only the bundle can bring them back.
+    fs::remove_all(mDir.File("source"));
+    const std::string presetRoot = mController->Presets().GetPresetRootFolder();
+    ASSERT_TRUE(PresetFilesNamed(presetRoot, "Drone One").empty());
+
+    std::vector<PresetData> imported;
+    ASSERT_TRUE(mController->Presets().Import(bundle, imported));
+    ASSERT_EQ(imported.size(), 2u);
+
+    const std::string samples = mController->GetDataFolder() + "/Samples";
+    const std::pair<std::string, std::string> expected[] = {{"Drone One", first}, {"Drone Two", second}};
+    for (const auto& [name, bytes] : expected)
+    {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> files = PresetFilesNamed(presetRoot, name);
+        ASSERT_EQ(files.size(), 1u);
+        PresetData read;
+        ASSERT_TRUE(JuceKelvoraLib::ReadPresetFile(files[0], read, false, false, false));
+        EXPECT_EQ(read.mId.mInstrumentIndex, kSampledInstrument);
+        EXPECT_FLOAT_EQ(read.mValues.at("Volume"), 0.4f);
+        const std::string sample = read.mStringValues.at("Sample Path");
+        EXPECT_EQ(fs::path(sample).parent_path(), fs::path(samples) / "Samples");
+        EXPECT_EQ(CoreTest::ReadFile(sample), bytes);
+    }
+}
+
+TEST_F(PresetPluginBundleTest, SampleFilesOfABundleNeverReplaceADifferentFile)
+{
+    std::vector<PresetData> presets = {Sampled("Drone One", SourceSample("one.wav", "bundled bytes"))};
+    const std::string bundle = mDir.File("out/Drones.bundle");
+    fs::create_directories(fs::path(bundle).parent_path());
+    ASSERT_TRUE(mController->Presets().Export(bundle, presets));
+    const std::string existing = mController->GetDataFolder() + "/Samples/Samples/one.wav";
+    fs::create_directories(fs::path(existing).parent_path());
+    CoreTest::WriteFile(existing, "the user's own file");
+
+    std::vector<PresetData> imported;
+    EXPECT_FALSE(mController->Presets().Import(bundle, imported));
+    EXPECT_EQ(CoreTest::ReadFile(existing), "the user's own file");
+}
+
+TEST_F(PresetPluginBundleTest, ABrowserLoadShowsThePresetsNameOnTheHardwareDisplay)
+{
+    PresetData preset;
+    preset.mId.mName = "Glass Bells";
+    preset.mId.mPack = "User Pack";
+    preset.mId.mInstrumentIndex = 51;
+    JuceKelvoraLib::PresetLoader& loader = *mController->Presets().GetPresetLoader();
+    ASSERT_EQ(loader.InitPresetToLoad(0, WritePresetFile("Glass Bells", preset), false),
+              JuceKelvoraLib::PresetLoader::kPrepared);
+    loader.LoadPendingPreset();
+    EXPECT_TRUE(PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    EXPECT_EQ(mController->HardwareDisplay().GetTopLine(), "Preset:");
+    EXPECT_EQ(mController->HardwareDisplay().GetBottomLine(), "Glass Bells");
+}
+} // namespace
+#endif
