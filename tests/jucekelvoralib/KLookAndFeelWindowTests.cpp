@@ -2,6 +2,7 @@
 // These tests need an X display (scripts/test runs them under Xvfb) and fail without one.
 #include "widgets/DrawableTestSupport.h"
 
+#include <dlfcn.h>
 #include <memory>
 
 namespace
@@ -14,6 +15,11 @@ protected:
     void SetUp() override
     {
         DrawableTest::DrawableTest::SetUp();
+        // JUCE unloads the X library when the GUI ends; the leak checker of the sanitizer
+        // builds then reports the display's caches, which it can no longer see, as leaks.
+        // Keeping the library mapped for the whole process leaves them reachable.
+        static void* const keepX11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
+        (void)keepX11;
         for (const char* font : {"Kelvora.ttf", "Inter-Regular.ttf", "fontawesome-webfont.ttf"})
             InstallFont(font);
         juce::LookAndFeel::setDefaultLookAndFeel(KLookAndFeel::Instance());
