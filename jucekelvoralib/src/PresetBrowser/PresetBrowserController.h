@@ -102,6 +102,37 @@ public:
     // Run after the product's own folder was scanned and at the end of the update.
     virtual void PostScanHook() {}
 
+    // --- The filter query: the result list and the values still available per category.
+    void BuildFilterQuery(const std::string& searchText, bool favoritesOnly, bool favoritesFirst, bool featuredFirst,
+                          bool recentOnly, bool userPresetsOnly, int32_t sortOrder, bool sortDescending,
+                          int32_t secondarySortOrder, bool secondarySortDescending);
+    // The pieces of one filter query; each category's condition apart, so that the value
+    // queries can leave a category's own condition out.
+    struct SFilterConditions
+    {
+        SSqlFragment mBase;
+        SSqlFragment mPack;
+        SSqlFragment mType;
+        SSqlFragment mCharacteristic;
+        SSqlFragment mInstrument;
+        SSqlFragment mVariation;
+        SSqlFragment mDesigner;
+        SSqlFragment mSearch;
+        std::string mExtraJoins;
+    };
+    void BuildFilterConditions(const std::string& searchText, SFilterConditions& conditions, bool categoriesOff);
+    // The rank column of a search (1 name, 2 comment, 3 tag), its pattern bound three times;
+    // empty without a search text.
+    static SSqlFragment BuildSearchRankColumn(const std::string& searchText);
+    static SSqlFragment BuildPresetRowSelect(const std::string& searchText);
+    // A category's selection changed.
+    virtual void OnFilterChanged(SmartFilledController* controller);
+    void SetSearchText(const std::string& text) { mSearchText = text; }
+    void SetShuffle(bool shuffle) { mShuffle = shuffle; }
+    void SeedRandomEngine(uint32_t seed) { mRandomEngine.seed(seed); }
+    // The last filter query run, with its bound values.
+    const SSqlFragment& GetLastFilterQuery() const { return mLastFilterQuery; }
+
     // --- Row writers (each on the connection given).
     virtual uint32_t addPresetFromFile(Database& database, const PresetDataId& id, const std::string& path,
                                        uint64_t time, bool ownTransaction, bool hideInBrowser);
@@ -281,6 +312,7 @@ private:
     std::string mLastUpdateCounter = "0";
     std::atomic<bool> mWaitingForUpdate{false};
     uint32_t mInstrumentKey = 51;
+    SSqlFragment mLastFilterQuery;
 
     SBrowserControllerOptions mOptions;
     bool mInBackground = false;

@@ -246,6 +246,7 @@ void PresetBrowserController::SetUpFilterControllers()
         {&mDesignersController, "Sound_Designers", "sound_designer", "Sound Designers", false, false, false},
         {&mPacksController, "Packs", "pack", "Banks", false, false, false},
     };
+    mTypesController.mSubtypes = &mSubtypesController;
     for (const SSetUp& setUp : setUps)
     {
         FilterCategoryInfo category;
@@ -285,6 +286,23 @@ void PresetBrowserController::Refilter(bool /*rebuild*/, bool /*updateView*/)
 {
     if (mRefiltering)
         return;
+    mRefiltering = true;
+    try
+    {
+        BuildFilterQuery(mSearchText, mFavoritesOnly, mFavoritesFirst, mFeaturedFirst, mRecentOnly, mUserPresetsOnly,
+                         mSortOrder, mSortDescending, mSecondarySortOrder, mSecondarySortDescending);
+    }
+    catch (...)
+    {
+        mRefiltering = false;
+        throw;
+    }
+    mRefiltering = false;
+}
+
+void PresetBrowserController::OnFilterChanged(SmartFilledController* /*controller*/)
+{
+    Refilter(true, true);
 }
 
 int32_t PresetBrowserController::LoadEntry(int32_t /*index*/)

@@ -1,14 +1,17 @@
 #pragma once
 
-// The controller of one filter category in its least form: its description, its browser, the
-// descriptions of its values and whether it takes part in the availability queries. The
-// value queries and the panels come with the filter query.
+// The controller of one filter category: its description, its browser, the descriptions of
+// its values, its value lists and the condition its selection puts on the preset list. The
+// panels that show the values are attached by the browser view.
 
 #include "jucekelvoralib/src/PresetBrowser/BrowserRecords.h"
+#include "jucekelvoralib/src/PresetBrowser/SqlFragment.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace JuceKelvoraLib
@@ -26,6 +29,22 @@ public:
 
     const std::map<std::string, std::string>& GetDescriptions() const { return mDescriptions; }
 
+    // The condition that keeps the presets having one of the selected values; empty when
+    // nothing is selected (or no selected value has a key). A category may add joins.
+    virtual void BuildCondition(const std::string& separator, SSqlFragment& condition, std::string& extraJoins);
+    // The query that lists the category's values among the presets that `joins` and
+    // `conditions` select; rankColumn is the search rank column (empty without a search).
+    virtual SSqlFragment BuildValuesQuery(const std::string& joins, const SSqlFragment& conditions,
+                                          const std::string& alias, const SSqlFragment& rankColumn) const;
+    // Runs a value query and replaces the values; keeps the previous values and selection
+    // when the query fails.
+    virtual void UpdateValues(const SSqlFragment& query);
+    virtual void PostProcessValues(std::vector<std::string>& values);
+    // Hands the values to the attached panels; nothing while none is attached.
+    virtual void UpdateComponent() {}
+    // Selects or deselects the value, then refilters when asked.
+    void SelectValue(const std::string& value, bool add, bool notify);
+
     FilterCategoryInfo mCategory;
     PresetBrowserController* mBrowserController = nullptr;
     std::map<std::string, std::string> mDescriptions;
@@ -34,27 +53,80 @@ public:
     std::set<std::string> mSelectedValues;
     std::set<std::string> mAvailableValues;
     bool mPanelsShown = true;
+
+    // The base form of the condition without its enclosing parentheses: "col=k1 OR col=k2".
+    std::string BuildKeyTerms(const std::string& separator) const;
+
+protected:
+    // Runs the query into mValues; false when it failed (mValues then keeps what it held).
+    bool RunValueQuery(const SSqlFragment& query);
+    // Replaces the available values by the values and shows them.
+    void PublishValues();
 };
 
 class PacksController : public SmartFilledController
 {
+public:
+    SSqlFragment BuildValuesQuery(const std::string& joins, const SSqlFragment& conditions, const std::string& alias,
+                                  const SSqlFragment& rankColumn) const override;
 };
-class FilterTypesController : public SmartFilledController
-{
-};
+
 class FilterSubtypesController : public SmartFilledController
 {
+public:
+    void UpdateValues(const SSqlFragment& query) override;
+
+    std::vector<std::pair<std::string, std::vector<std::string>>> mSubtypesByType;
 };
+
+class FilterTypesController : public SmartFilledController
+{
+public:
+    void BuildCondition(const std::string& separator, SSqlFragment& condition, std::string& extraJoins) override;
+
+    // The subtypes join the types' condition in one group.
+    FilterSubtypesController* mSubtypes = nullptr;
+};
+
 class FilterCharacteristicsController : public SmartFilledController
 {
+public:
+    static const std::string kJoins;
+
+    void BuildCondition(const std::string& separator, SSqlFragment& condition, std::string& extraJoins) override;
+    SSqlFragment BuildValuesQuery(const std::string& joins, const SSqlFragment& conditions, const std::string& alias,
+                                  const SSqlFragment& rankColumn) const override;
+    void UpdateValues(const SSqlFragment& query) override;
+
+    std::map<std::string, std::vector<std::string>> mTypeValues;
 };
+
 class FilterVariationsController : public SmartFilledController
 {
+public:
+    static constexpr const char* kMultiValue = "Multi";
+    static constexpr const char* kMultiVariationName = "Quodeck";
+
+    void BuildCondition(const std::string& separator, SSqlFragment& condition, std::string& extraJoins) override;
+    SSqlFragment BuildValuesQuery(const std::string& joins, const SSqlFragment& conditions, const std::string& alias,
+                                  const SSqlFragment& rankColumn) const override;
 };
+
 class FilterTagsController : public SmartFilledController
 {
+public:
+    SSqlFragment BuildValuesQuery(const std::string& joins, const SSqlFragment& conditions, const std::string& alias,
+                                  const SSqlFragment& rankColumn) const override;
 };
+
 class FilterDesignersController : public SmartFilledController
 {
+public:
+    static constexpr int32_t kLeastListedPresets = 11;
+
+    void UpdateValues(const SSqlFragment& query) override;
+    void PostProcessValues(std::vector<std::string>& values) override;
+
+    std::vector<std::pair<std::string, int32_t>> mDesignerCounts;
 };
 } // namespace JuceKelvoraLib
