@@ -94,8 +94,17 @@ public:
     void RefreshUnlessResultModeActive();
 
     // --- The operations the views reach (their bodies come with the filter and browsing work).
-    virtual void ResetFilters() {}
+    // Clears the search text and the selections (the tags' excepted; the my-banks list only
+    // with refilter) and refilters when asked.
+    virtual void ResetFilters(bool refilter);
+    // Refills every category's value list from the visible presets of the browser's
+    // instruments, whatever the current selections.
     void UpdateSmartFilledControllers(bool refilter) override;
+    void SetMyBanksMode(bool on) { mMyBanksMode = on; }
+    virtual uint64_t CountAllPresets();
+    // Hidden presets count too.
+    virtual uint64_t CountInstrumentPresets();
+    virtual std::string GetDefaultPresetPath();
     virtual void Refilter(bool rebuild, bool updateView);
     virtual int32_t LoadEntry(int32_t index);
     virtual void RebuildBrowseTree() {}

@@ -280,8 +280,6 @@ void PresetBrowserController::RefreshUnlessResultModeActive()
     Refilter(true, true);
 }
 
-void PresetBrowserController::UpdateSmartFilledControllers(bool /*refilter*/) {}
-
 void PresetBrowserController::Refilter(bool /*rebuild*/, bool /*updateView*/)
 {
     if (mRefiltering)
