@@ -57,6 +57,12 @@ struct SBrowserControllerOptions
     std::function<std::filesystem::file_status(const std::string& path, std::error_code& error)> mFileStatus;
 };
 
+struct RemotePresetMatch
+{
+    std::string filePath;
+    int32_t instrumentKey = 0;
+};
+
 class PresetBrowserController : public juce::MultiTimer,
                                 public IPresetBrowserController,
                                 public IPresetDatabaseFiles,
@@ -141,6 +147,17 @@ public:
     void SeedRandomEngine(uint32_t seed) { mRandomEngine.seed(seed); }
     // The last filter query run, with its bound values.
     const SSqlFragment& GetLastFilterQuery() const { return mLastFilterQuery; }
+
+    // --- Lookups of the remote console. Key 0: any of the browser's instruments; a key that is
+    // not one of them answers nothing. Names are compared exactly, prefixes by LIKE.
+    void FindPresetForRemoteLoad(std::vector<RemotePresetMatch>& matches, const std::string& presetName,
+                                 const std::string& packName, int32_t instrumentKey);
+    void ListPresetNames(std::vector<std::string>& names, const std::string& prefix, const std::string& packName,
+                         int32_t instrumentKey);
+    void ListPackNames(std::vector<std::string>& names, const std::string& prefix, const std::string& presetName,
+                       int32_t instrumentKey);
+    void ListInstrumentNames(std::vector<std::string>& names, const std::string& prefix,
+                             const std::string& presetName, const std::string& packName);
 
     // --- Row writers (each on the connection given).
     virtual uint32_t addPresetFromFile(Database& database, const PresetDataId& id, const std::string& path,
