@@ -5,6 +5,8 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
 
+#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -202,6 +204,20 @@ void FilterDesignersController::UpdateValues(const SSqlFragment& query)
     else
         mDesignerCounts.clear();
     SmartFilledController::UpdateValues(query);
+}
+
+void FilterTypesController::PostProcessValues(std::vector<std::string>& values)
+{
+    std::vector<std::string> ordered;
+    const std::set<std::string> present(values.begin(), values.end());
+    for (const std::string& type : kPresetTypeOrder)
+        if (present.count(type) != 0)
+            ordered.push_back(type);
+    const std::set<std::string> fixed(kPresetTypeOrder.begin(), kPresetTypeOrder.end());
+    for (const std::string& value : values)
+        if (fixed.count(value) == 0)
+            ordered.push_back(value);
+    values = std::move(ordered);
 }
 
 void FilterDesignersController::PostProcessValues(std::vector<std::string>& values)

@@ -148,6 +148,22 @@ public:
     // The last filter query run, with its bound values.
     const SSqlFragment& GetLastFilterQuery() const { return mLastFilterQuery; }
 
+    // --- Lists for the views. Instrument key 62 stands for every instrument, mode 2 for both.
+    static constexpr uint32_t kAllInstruments = 62;
+    static constexpr int kAllModes = 2;
+    // factoryMode 0: factory packs, 1: user packs, other: all.
+    virtual std::vector<std::string> QueryPackNames(int factoryMode, int mode, uint32_t instrumentKey);
+    virtual void ListCharacteristicsByType(std::map<std::string, std::vector<std::string>>& out);
+    virtual void ListCharacteristicNames(std::vector<std::string>& out);
+    // kind 0: factory packs, 1: user packs, other: all; in the order the packs were registered.
+    std::vector<std::string> BuildPacksQuery(int kind);
+    std::vector<PresetDataId> ListPresetsOfMode(int mode, uint32_t instrumentKey);
+    void ListTypeNames(std::vector<std::string>& out);
+    void ListSubtypeNames(const std::string& type, std::vector<std::string>& out);
+    // The type of the static table that lists the subtype; ("", false) when none does.
+    static std::pair<std::string, bool> FindTypeOfSubtypeInTable(const std::string& subtype);
+    static std::vector<std::string> FlattenNameLists(const std::map<std::string, std::vector<std::string>>& lists);
+
     // --- Lookups of the remote console. Key 0: any of the browser's instruments; a key that is
     // not one of them answers nothing. Names are compared exactly, prefixes by LIKE.
     void FindPresetForRemoteLoad(std::vector<RemotePresetMatch>& matches, const std::string& presetName,

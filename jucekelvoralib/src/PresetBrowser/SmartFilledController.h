@@ -83,6 +83,8 @@ class FilterTypesController : public SmartFilledController
 {
 public:
     void BuildCondition(const std::string& separator, SSqlFragment& condition, std::string& extraJoins) override;
+    // The types of the fixed display order first, in that order, then the others.
+    void PostProcessValues(std::vector<std::string>& values) override;
 
     // The subtypes join the types' condition in one group.
     FilterSubtypesController* mSubtypes = nullptr;

@@ -82,6 +82,20 @@ TEST_F(CategoryValuesTest, AFailedValueQueryKeepsTheValuesAndTheSelection)
     EXPECT_TRUE(logged);
 }
 
+TEST_F(CategoryValuesTest, TypesOfTheFixedOrderComeFirst)
+{
+    SPresetFields fields;
+    for (const char* type : {"Custom", "Keys", "Bass"})
+    {
+        fields.mType = type;
+        fields.mSubtype = "";
+        WritePreset("Pack", type, fields);
+    }
+    Scan();
+    Refresh();
+    EXPECT_EQ(Types().mValues, (std::vector<std::string>{"Bass", "Keys", "Custom"}));
+}
+
 TEST_F(CategoryValuesTest, SubtypesAreGroupedUnderTheirTypes)
 {
     SPresetFields fields;
