@@ -148,6 +148,17 @@ public:
     // The last filter query run, with its bound values.
     const SSqlFragment& GetLastFilterQuery() const { return mLastFilterQuery; }
 
+    // --- Attachment of the views. Null throws std::runtime_error; a view without its project
+    // panel throws CException unless the reduced view is on (the panels stay attached).
+    virtual void setToolbarComponent(IBrowserToolbar* toolbar);
+    virtual void setBrowserComponent(IBrowserView* view);
+    // A view that goes away; its panels detach themselves.
+    void DetachView(IBrowserView* view);
+    IBrowserView* GetBrowserView() const { return mBrowserView; }
+    IBrowserToolbar* GetToolbar() const { return mToolbar; }
+    bool IsProjectViewAttached() const { return mProjectViewAttached; }
+    const ActiveFilterList& GetActiveFilters() const { return mActiveFilters; }
+
     // --- Lists for the views. Instrument key 62 stands for every instrument, mode 2 for both.
     static constexpr uint32_t kAllInstruments = 62;
     static constexpr int kAllModes = 2;
@@ -342,10 +353,11 @@ private:
     std::unique_ptr<PlaylistController> mPlaylistController;
     juce::Component* mPlaylistComponent = nullptr;
     ProjectController mProjectController;
-    juce::Component* mBrowserView = nullptr;
+    IBrowserView* mBrowserView = nullptr;
+    bool mProjectViewAttached = false;
     std::string mDatabaseFilePath;
     bool mViewsAttached = false;
-    juce::Component* mToolbar = nullptr;
+    IBrowserToolbar* mToolbar = nullptr;
     bool mShuffle = false;
     std::atomic<bool> mBusy{false};
     std::future<void> mUpdateTask;

@@ -90,6 +90,8 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
 
 PresetBrowserController::~PresetBrowserController()
 {
+    if (mBrowserView != nullptr)
+        mBrowserView->mAttachedTo = nullptr;
     StopBackgroundTasks();
     stopTimer(kPlaylistImportTimer);
 }

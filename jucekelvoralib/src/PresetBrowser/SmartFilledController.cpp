@@ -4,6 +4,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace JuceKelvoraLib
@@ -104,6 +105,79 @@ void FilterCharacteristicsController::BuildCondition(const std::string& /*separa
     for (size_t i = 0; i < mSelectedValues.size(); ++i)
         marks += i == 0 ? "?" : " , ?";
     condition = SSqlFragment("c0.name IN ( " + marks + " )", SqlValues(mSelectedValues.begin(), mSelectedValues.end()));
+}
+
+SmartFilledController::~SmartFilledController()
+{
+    for (IFilterPanel* panel : {mComponent, mSecondComponent})
+        if (panel != nullptr && panel->mFilterController == this)
+            panel->mFilterController = nullptr;
+}
+
+FilterCharacteristicsController::~FilterCharacteristicsController()
+{
+    for (const auto& [type, panel] : mTypeComponents)
+        if (panel->mFilterController == this)
+            panel->mFilterController = nullptr;
+}
+
+void SmartFilledController::AttachPanel(IFilterPanel* panel, bool second)
+{
+    panel->mFilledByController = true;
+    for (int i = 0; i < panel->GetItemCount(); ++i)
+        panel->UpdateItem(i);
+    panel->RebuildItems();
+    panel->mFilterController = this;
+    (second ? mSecondComponent : mComponent) = panel;
+    panel->SetItems(mValues, 0, true);
+}
+
+void SmartFilledController::DetachPanel(IFilterPanel* panel)
+{
+    if (mComponent == panel)
+        mComponent = nullptr;
+    if (mSecondComponent == panel)
+        mSecondComponent = nullptr;
+}
+
+void SmartFilledController::UpdateComponent()
+{
+    for (IFilterPanel* panel : {mComponent, mSecondComponent})
+        if (panel != nullptr)
+            panel->SetItems(mValues, 0, true);
+}
+
+void FilterCharacteristicsController::UpdateComponent()
+{
+    for (const auto& [type, panel] : mTypeComponents)
+    {
+        const auto values = mTypeValues.find(type);
+        panel->SetItems(values != mTypeValues.end() ? values->second : std::vector<std::string>(), 0, true);
+    }
+}
+
+void FilterCharacteristicsController::DetachPanel(IFilterPanel* panel)
+{
+    SmartFilledController::DetachPanel(panel);
+    mTypeComponents.erase(std::remove_if(mTypeComponents.begin(), mTypeComponents.end(),
+                                         [panel](const auto& entry) { return entry.second == panel; }),
+                          mTypeComponents.end());
+}
+
+void FilterCharacteristicsController::RegisterTypeComponent(const std::string& type, IFilterPanel* panel)
+{
+    const auto earlier = std::find_if(mTypeComponents.begin(), mTypeComponents.end(),
+                                      [&type](const auto& entry) { return entry.first == type; });
+    if (earlier != mTypeComponents.end())
+    {
+        IFilterPanel* replaced = earlier->second;
+        mTypeComponents.erase(earlier);
+        replaced->RemoveFromParent();
+    }
+    mTypeComponents.emplace_back(type, panel);
+    panel->mFilterController = this;
+    const auto values = mTypeValues.find(type);
+    panel->SetItems(values != mTypeValues.end() ? values->second : std::vector<std::string>(), 0, true);
 }
 
 void SmartFilledController::PostProcessValues(std::vector<std::string>& /*values*/) {}

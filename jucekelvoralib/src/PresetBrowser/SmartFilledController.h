@@ -5,6 +5,7 @@
 // panels that show the values are attached by the browser view.
 
 #include "jucekelvoralib/src/PresetBrowser/BrowserRecords.h"
+#include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/SqlFragment.h"
 
 #include <cstdint>
@@ -21,7 +22,16 @@ class PresetBrowserController;
 class SmartFilledController
 {
 public:
-    virtual ~SmartFilledController() = default;
+    SmartFilledController() = default;
+    SmartFilledController(const SmartFilledController&) = delete;
+    SmartFilledController& operator=(const SmartFilledController&) = delete;
+    // Unlinks the panels that still point here.
+    virtual ~SmartFilledController();
+
+    // Links a panel as the first (or second) view of the category and shows the values.
+    void AttachPanel(IFilterPanel* panel, bool second);
+    // Forgets a panel that goes away.
+    virtual void DetachPanel(IFilterPanel* panel);
 
     // Stores the description and the browser and loads the descriptions of the category's
     // values from the browser's database.
@@ -41,7 +51,7 @@ public:
     virtual void UpdateValues(const SSqlFragment& query);
     virtual void PostProcessValues(std::vector<std::string>& values);
     // Hands the values to the attached panels; nothing while none is attached.
-    virtual void UpdateComponent() {}
+    virtual void UpdateComponent();
     // Selects or deselects the value, then refilters when asked.
     void SelectValue(const std::string& value, bool add, bool notify);
 
@@ -53,6 +63,8 @@ public:
     std::set<std::string> mSelectedValues;
     std::set<std::string> mAvailableValues;
     bool mPanelsShown = true;
+    IFilterPanel* mComponent = nullptr;
+    IFilterPanel* mSecondComponent = nullptr;
 
     // The base form of the condition without its enclosing parentheses: "col=k1 OR col=k2".
     std::string BuildKeyTerms(const std::string& separator) const;
@@ -95,12 +107,19 @@ class FilterCharacteristicsController : public SmartFilledController
 public:
     static const std::string kJoins;
 
+    ~FilterCharacteristicsController() override;
+
     void BuildCondition(const std::string& separator, SSqlFragment& condition, std::string& extraJoins) override;
     SSqlFragment BuildValuesQuery(const std::string& joins, const SSqlFragment& conditions, const std::string& alias,
                                   const SSqlFragment& rankColumn) const override;
     void UpdateValues(const SSqlFragment& query) override;
+    void UpdateComponent() override;
+    void DetachPanel(IFilterPanel* panel) override;
+    // One panel per characteristic type; a type registered again replaces its panel.
+    void RegisterTypeComponent(const std::string& type, IFilterPanel* panel);
 
     std::map<std::string, std::vector<std::string>> mTypeValues;
+    std::vector<std::pair<std::string, IFilterPanel*>> mTypeComponents;
 };
 
 class FilterVariationsController : public SmartFilledController
