@@ -36,8 +36,20 @@ void PresetBrowserController::DetachView(IBrowserView* view)
         return;
     mBrowserView = nullptr;
     mActiveFilters.mPanel = nullptr;
+    mActiveFilters.mController = nullptr;
     mProjectViewAttached = false;
     mPlaylistComponent = nullptr;
+}
+
+void PresetBrowserController::UpdateResultList()
+{
+    if (mActiveFilters.mController == nullptr || mActiveFilters.mPanel == nullptr)
+        return;
+    std::vector<std::string> labels;
+    for (const ActiveFilterList::SEntry& entry : mActiveFilters.mEntries)
+        if (entry.mKind != ActiveFilterList::kNoChipKind)
+            labels.push_back(entry.mLabel);
+    mActiveFilters.mPanel->SetItems(labels, 0, true);
 }
 
 void PresetBrowserController::setBrowserComponent(IBrowserView* view)
@@ -49,7 +61,11 @@ void PresetBrowserController::setBrowserComponent(IBrowserView* view)
     mBrowserView = view;
     view->mAttachedTo = this;
     using EChild = IBrowserView::EChild;
-    view->FindPanel("Active Filters", EChild::kActiveFilters);
+    if (IFilterPanel* chips = view->FindPanel("Active Filters", EChild::kActiveFilters))
+    {
+        mActiveFilters.mController = this;
+        mActiveFilters.mPanel = chips;
+    }
 
     struct SAttach
     {

@@ -74,7 +74,10 @@ void PresetBrowserController::ResetFilters(bool refilter)
     }
     // The active filters belong to the view: without one they stay as they are.
     if (mBrowserView != nullptr)
+    {
         mActiveFilters.mEntries.clear();
+        UpdateResultList();
+    }
     if (refilter)
         Refilter(true, true);
 }

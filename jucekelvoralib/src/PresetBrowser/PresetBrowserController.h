@@ -157,7 +157,9 @@ public:
     IBrowserView* GetBrowserView() const { return mBrowserView; }
     IBrowserToolbar* GetToolbar() const { return mToolbar; }
     bool IsProjectViewAttached() const { return mProjectViewAttached; }
-    const ActiveFilterList& GetActiveFilters() const { return mActiveFilters; }
+    ActiveFilterList& GetActiveFilters() { return mActiveFilters; }
+    // Shows the active filters as chips; nothing before a view is attached.
+    void UpdateResultList();
 
     // --- Lists for the views. Instrument key 62 stands for every instrument, mode 2 for both.
     static constexpr uint32_t kAllInstruments = 62;

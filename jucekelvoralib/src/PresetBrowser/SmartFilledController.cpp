@@ -195,5 +195,7 @@ void SmartFilledController::SelectValue(const std::string& value, bool add, bool
     UpdateComponent();
     if (notify && mBrowserController != nullptr)
         mBrowserController->OnFilterChanged(this);
+    if (mBrowserController != nullptr)
+        mBrowserController->UpdateResultList();
 }
 } // namespace JuceKelvoraLib

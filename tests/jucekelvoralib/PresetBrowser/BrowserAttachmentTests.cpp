@@ -121,6 +121,32 @@ TEST_F(BrowserAttachmentTest, ACharacteristicTypeRegisteredAgainReplacesItsPanel
     EXPECT_FALSE(second.mRemoved);
 }
 
+TEST_F(BrowserAttachmentTest, ActiveFiltersBecomeChipsOnceAttachedExceptThePackKind)
+{
+    auto& filters = mController->GetActiveFilters();
+    filters.mEntries = {{"Bass", "Bass", 1}, {"Pack", "Pack", 4}, {"Ann", "Ann", 8}};
+    FakeView view;
+    view.mWithProject = true;
+    FakePanel chips;
+    mController->UpdateResultList();
+    view.mPanels["Active Filters"] = &chips;
+    EXPECT_TRUE(chips.mItems.empty());
+    mController->setBrowserComponent(&view);
+    mController->UpdateResultList();
+    EXPECT_EQ(chips.mItems, (std::vector<std::string>{"Bass", "Ann"}));
+    // Without a view the reset leaves the active filters alone; with one it empties them.
+    mController->ResetFilters(false);
+    EXPECT_TRUE(chips.mItems.empty());
+    EXPECT_TRUE(filters.mEntries.empty());
+}
+
+TEST_F(BrowserAttachmentTest, WithoutAViewTheResetKeepsTheActiveFilters)
+{
+    mController->GetActiveFilters().mEntries = {{"Bass", "Bass", 1}};
+    mController->ResetFilters(false);
+    EXPECT_EQ(mController->GetActiveFilters().mEntries.size(), 1u);
+}
+
 TEST_F(BrowserAttachmentTest, AViewDestroyedWithoutDetachingIsNotTouchedAfterwards)
 {
     {
