@@ -15,6 +15,8 @@ class Component;
 namespace JuceKelvoraLib
 {
 class SmartFilledController;
+class PresetBrowserController;
+class IFilterPanel;
 
 struct FilterCategoryInfo
 {
@@ -48,7 +50,11 @@ struct ActiveFilterList
         std::string mValue;
         int32_t mKind = 0;
     };
+    // Kind 4 (a bank given as a pack filter) gets no chip.
+    static constexpr int32_t kNoChipKind = 4;
     std::vector<SEntry> mEntries;
-    juce::Component* mPanel = nullptr;
+    // Set while the browser view with its chip panel is attached.
+    PresetBrowserController* mController = nullptr;
+    IFilterPanel* mPanel = nullptr;
 };
 } // namespace JuceKelvoraLib

@@ -57,6 +57,12 @@ struct SBrowserControllerOptions
     std::function<std::filesystem::file_status(const std::string& path, std::error_code& error)> mFileStatus;
 };
 
+struct RemotePresetMatch
+{
+    std::string filePath;
+    int32_t instrumentKey = 0;
+};
+
 class PresetBrowserController : public juce::MultiTimer,
                                 public IPresetBrowserController,
                                 public IPresetDatabaseFiles,
@@ -94,13 +100,93 @@ public:
     void RefreshUnlessResultModeActive();
 
     // --- The operations the views reach (their bodies come with the filter and browsing work).
-    virtual void ResetFilters() {}
+    // Clears the search text and the selections (the tags' excepted; the my-banks list only
+    // with refilter) and refilters when asked.
+    virtual void ResetFilters(bool refilter);
+    // Refills every category's value list from the visible presets of the browser's
+    // instruments, whatever the current selections.
     void UpdateSmartFilledControllers(bool refilter) override;
+    void SetMyBanksMode(bool on) { mMyBanksMode = on; }
+    virtual uint64_t CountAllPresets();
+    // Hidden presets count too.
+    virtual uint64_t CountInstrumentPresets();
+    virtual std::string GetDefaultPresetPath();
     virtual void Refilter(bool rebuild, bool updateView);
     virtual int32_t LoadEntry(int32_t index);
     virtual void RebuildBrowseTree() {}
     // Run after the product's own folder was scanned and at the end of the update.
     virtual void PostScanHook() {}
+
+    // --- The filter query: the result list and the values still available per category.
+    void BuildFilterQuery(const std::string& searchText, bool favoritesOnly, bool favoritesFirst, bool featuredFirst,
+                          bool recentOnly, bool userPresetsOnly, int32_t sortOrder, bool sortDescending,
+                          int32_t secondarySortOrder, bool secondarySortDescending);
+    // The pieces of one filter query; each category's condition apart, so that the value
+    // queries can leave a category's own condition out.
+    struct SFilterConditions
+    {
+        SSqlFragment mBase;
+        SSqlFragment mPack;
+        SSqlFragment mType;
+        SSqlFragment mCharacteristic;
+        SSqlFragment mInstrument;
+        SSqlFragment mVariation;
+        SSqlFragment mDesigner;
+        SSqlFragment mSearch;
+        std::string mExtraJoins;
+    };
+    void BuildFilterConditions(const std::string& searchText, SFilterConditions& conditions, bool categoriesOff);
+    // The rank column of a search (1 name, 2 comment, 3 tag), its pattern bound three times;
+    // empty without a search text.
+    static SSqlFragment BuildSearchRankColumn(const std::string& searchText);
+    static SSqlFragment BuildPresetRowSelect(const std::string& searchText);
+    // A category's selection changed.
+    virtual void OnFilterChanged(SmartFilledController* controller);
+    void SetSearchText(const std::string& text) { mSearchText = text; }
+    void SetShuffle(bool shuffle) { mShuffle = shuffle; }
+    void SeedRandomEngine(uint32_t seed) { mRandomEngine.seed(seed); }
+    // The last filter query run, with its bound values.
+    const SSqlFragment& GetLastFilterQuery() const { return mLastFilterQuery; }
+
+    // --- Attachment of the views. Null throws std::runtime_error; a view without its project
+    // panel throws CException unless the reduced view is on (the panels stay attached).
+    virtual void setToolbarComponent(IBrowserToolbar* toolbar);
+    virtual void setBrowserComponent(IBrowserView* view);
+    // A view that goes away; its panels detach themselves.
+    void DetachView(IBrowserView* view);
+    IBrowserView* GetBrowserView() const { return mBrowserView; }
+    IBrowserToolbar* GetToolbar() const { return mToolbar; }
+    bool IsProjectViewAttached() const { return mProjectViewAttached; }
+    ActiveFilterList& GetActiveFilters() { return mActiveFilters; }
+    // Shows the active filters as chips; nothing before a view is attached.
+    void UpdateResultList();
+
+    // --- Lists for the views. Instrument key 62 stands for every instrument, mode 2 for both.
+    static constexpr uint32_t kAllInstruments = 62;
+    static constexpr int kAllModes = 2;
+    // factoryMode 0: factory packs, 1: user packs, other: all.
+    virtual std::vector<std::string> QueryPackNames(int factoryMode, int mode, uint32_t instrumentKey);
+    virtual void ListCharacteristicsByType(std::map<std::string, std::vector<std::string>>& out);
+    virtual void ListCharacteristicNames(std::vector<std::string>& out);
+    // kind 0: factory packs, 1: user packs, other: all; in the order the packs were registered.
+    std::vector<std::string> BuildPacksQuery(int kind);
+    std::vector<PresetDataId> ListPresetsOfMode(int mode, uint32_t instrumentKey);
+    void ListTypeNames(std::vector<std::string>& out);
+    void ListSubtypeNames(const std::string& type, std::vector<std::string>& out);
+    // The type of the static table that lists the subtype; ("", false) when none does.
+    static std::pair<std::string, bool> FindTypeOfSubtypeInTable(const std::string& subtype);
+    static std::vector<std::string> FlattenNameLists(const std::map<std::string, std::vector<std::string>>& lists);
+
+    // --- Lookups of the remote console. Key 0: any of the browser's instruments; a key that is
+    // not one of them answers nothing. Names are compared exactly, prefixes by LIKE.
+    void FindPresetForRemoteLoad(std::vector<RemotePresetMatch>& matches, const std::string& presetName,
+                                 const std::string& packName, int32_t instrumentKey);
+    void ListPresetNames(std::vector<std::string>& names, const std::string& prefix, const std::string& packName,
+                         int32_t instrumentKey);
+    void ListPackNames(std::vector<std::string>& names, const std::string& prefix, const std::string& presetName,
+                       int32_t instrumentKey);
+    void ListInstrumentNames(std::vector<std::string>& names, const std::string& prefix,
+                             const std::string& presetName, const std::string& packName);
 
     // --- Row writers (each on the connection given).
     virtual uint32_t addPresetFromFile(Database& database, const PresetDataId& id, const std::string& path,
@@ -269,10 +355,11 @@ private:
     std::unique_ptr<PlaylistController> mPlaylistController;
     juce::Component* mPlaylistComponent = nullptr;
     ProjectController mProjectController;
-    juce::Component* mBrowserView = nullptr;
+    IBrowserView* mBrowserView = nullptr;
+    bool mProjectViewAttached = false;
     std::string mDatabaseFilePath;
     bool mViewsAttached = false;
-    juce::Component* mToolbar = nullptr;
+    IBrowserToolbar* mToolbar = nullptr;
     bool mShuffle = false;
     std::atomic<bool> mBusy{false};
     std::future<void> mUpdateTask;
@@ -281,6 +368,7 @@ private:
     std::string mLastUpdateCounter = "0";
     std::atomic<bool> mWaitingForUpdate{false};
     uint32_t mInstrumentKey = 51;
+    SSqlFragment mLastFilterQuery;
 
     SBrowserControllerOptions mOptions;
     bool mInBackground = false;

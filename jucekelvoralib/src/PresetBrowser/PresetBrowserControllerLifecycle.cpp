@@ -90,6 +90,8 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
 
 PresetBrowserController::~PresetBrowserController()
 {
+    if (mBrowserView != nullptr)
+        mBrowserView->mAttachedTo = nullptr;
     StopBackgroundTasks();
     stopTimer(kPlaylistImportTimer);
 }
@@ -246,6 +248,7 @@ void PresetBrowserController::SetUpFilterControllers()
         {&mDesignersController, "Sound_Designers", "sound_designer", "Sound Designers", false, false, false},
         {&mPacksController, "Packs", "pack", "Banks", false, false, false},
     };
+    mTypesController.mSubtypes = &mSubtypesController;
     for (const SSetUp& setUp : setUps)
     {
         FilterCategoryInfo category;
@@ -279,12 +282,27 @@ void PresetBrowserController::RefreshUnlessResultModeActive()
     Refilter(true, true);
 }
 
-void PresetBrowserController::UpdateSmartFilledControllers(bool /*refilter*/) {}
-
 void PresetBrowserController::Refilter(bool /*rebuild*/, bool /*updateView*/)
 {
     if (mRefiltering)
         return;
+    mRefiltering = true;
+    try
+    {
+        BuildFilterQuery(mSearchText, mFavoritesOnly, mFavoritesFirst, mFeaturedFirst, mRecentOnly, mUserPresetsOnly,
+                         mSortOrder, mSortDescending, mSecondarySortOrder, mSecondarySortDescending);
+    }
+    catch (...)
+    {
+        mRefiltering = false;
+        throw;
+    }
+    mRefiltering = false;
+}
+
+void PresetBrowserController::OnFilterChanged(SmartFilledController* /*controller*/)
+{
+    Refilter(true, true);
 }
 
 int32_t PresetBrowserController::LoadEntry(int32_t /*index*/)

@@ -1,14 +1,18 @@
 #pragma once
 
-// The controller of one filter category in its least form: its description, its browser, the
-// descriptions of its values and whether it takes part in the availability queries. The
-// value queries and the panels come with the filter query.
+// The controller of one filter category: its description, its browser, the descriptions of
+// its values, its value lists and the condition its selection puts on the preset list. The
+// panels that show the values are attached by the browser view.
 
 #include "jucekelvoralib/src/PresetBrowser/BrowserRecords.h"
+#include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/SqlFragment.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace JuceKelvoraLib
@@ -18,13 +22,38 @@ class PresetBrowserController;
 class SmartFilledController
 {
 public:
-    virtual ~SmartFilledController() = default;
+    SmartFilledController() = default;
+    SmartFilledController(const SmartFilledController&) = delete;
+    SmartFilledController& operator=(const SmartFilledController&) = delete;
+    // Unlinks the panels that still point here.
+    virtual ~SmartFilledController();
+
+    // Links a panel as the first (or second) view of the category and shows the values.
+    void AttachPanel(IFilterPanel* panel, bool second);
+    // Forgets a panel that goes away.
+    virtual void DetachPanel(IFilterPanel* panel);
 
     // Stores the description and the browser and loads the descriptions of the category's
     // values from the browser's database.
     virtual void Init(const FilterCategoryInfo& category, PresetBrowserController* browser);
 
     const std::map<std::string, std::string>& GetDescriptions() const { return mDescriptions; }
+
+    // The condition that keeps the presets having one of the selected values; empty when
+    // nothing is selected (or no selected value has a key). A category may add joins.
+    virtual void BuildCondition(const std::string& separator, SSqlFragment& condition, std::string& extraJoins);
+    // The query that lists the category's values among the presets that `joins` and
+    // `conditions` select; rankColumn is the search rank column (empty without a search).
+    virtual SSqlFragment BuildValuesQuery(const std::string& joins, const SSqlFragment& conditions,
+                                          const std::string& alias, const SSqlFragment& rankColumn) const;
+    // Runs a value query and replaces the values; keeps the previous values and selection
+    // when the query fails.
+    virtual void UpdateValues(const SSqlFragment& query);
+    virtual void PostProcessValues(std::vector<std::string>& values);
+    // Hands the values to the attached panels; nothing while none is attached.
+    virtual void UpdateComponent();
+    // Selects or deselects the value, then refilters when asked.
+    void SelectValue(const std::string& value, bool add, bool notify);
 
     FilterCategoryInfo mCategory;
     PresetBrowserController* mBrowserController = nullptr;
@@ -34,27 +63,91 @@ public:
     std::set<std::string> mSelectedValues;
     std::set<std::string> mAvailableValues;
     bool mPanelsShown = true;
+    IFilterPanel* mComponent = nullptr;
+    IFilterPanel* mSecondComponent = nullptr;
+
+    // The base form of the condition without its enclosing parentheses: "col=k1 OR col=k2".
+    std::string BuildKeyTerms(const std::string& separator) const;
+
+protected:
+    // Runs the query into mValues; false when it failed (mValues then keeps what it held).
+    bool RunValueQuery(const SSqlFragment& query);
+    // Replaces the available values by the values and shows them.
+    void PublishValues();
 };
 
 class PacksController : public SmartFilledController
 {
+public:
+    SSqlFragment BuildValuesQuery(const std::string& joins, const SSqlFragment& conditions, const std::string& alias,
+                                  const SSqlFragment& rankColumn) const override;
 };
-class FilterTypesController : public SmartFilledController
-{
-};
+
 class FilterSubtypesController : public SmartFilledController
 {
+public:
+    void UpdateValues(const SSqlFragment& query) override;
+
+    std::vector<std::pair<std::string, std::vector<std::string>>> mSubtypesByType;
 };
+
+class FilterTypesController : public SmartFilledController
+{
+public:
+    void BuildCondition(const std::string& separator, SSqlFragment& condition, std::string& extraJoins) override;
+    // The types of the fixed display order first, in that order, then the others.
+    void PostProcessValues(std::vector<std::string>& values) override;
+
+    // The subtypes join the types' condition in one group.
+    FilterSubtypesController* mSubtypes = nullptr;
+};
+
 class FilterCharacteristicsController : public SmartFilledController
 {
+public:
+    static const std::string kJoins;
+
+    ~FilterCharacteristicsController() override;
+
+    void BuildCondition(const std::string& separator, SSqlFragment& condition, std::string& extraJoins) override;
+    SSqlFragment BuildValuesQuery(const std::string& joins, const SSqlFragment& conditions, const std::string& alias,
+                                  const SSqlFragment& rankColumn) const override;
+    void UpdateValues(const SSqlFragment& query) override;
+    void UpdateComponent() override;
+    void DetachPanel(IFilterPanel* panel) override;
+    // One panel per characteristic type; a type registered again replaces its panel.
+    void RegisterTypeComponent(const std::string& type, IFilterPanel* panel);
+
+    std::map<std::string, std::vector<std::string>> mTypeValues;
+    std::vector<std::pair<std::string, IFilterPanel*>> mTypeComponents;
 };
+
 class FilterVariationsController : public SmartFilledController
 {
+public:
+    static constexpr const char* kMultiValue = "Multi";
+    static constexpr const char* kMultiVariationName = "Quodeck";
+
+    void BuildCondition(const std::string& separator, SSqlFragment& condition, std::string& extraJoins) override;
+    SSqlFragment BuildValuesQuery(const std::string& joins, const SSqlFragment& conditions, const std::string& alias,
+                                  const SSqlFragment& rankColumn) const override;
 };
+
 class FilterTagsController : public SmartFilledController
 {
+public:
+    SSqlFragment BuildValuesQuery(const std::string& joins, const SSqlFragment& conditions, const std::string& alias,
+                                  const SSqlFragment& rankColumn) const override;
 };
+
 class FilterDesignersController : public SmartFilledController
 {
+public:
+    static constexpr int32_t kLeastListedPresets = 11;
+
+    void UpdateValues(const SSqlFragment& query) override;
+    void PostProcessValues(std::vector<std::string>& values) override;
+
+    std::vector<std::pair<std::string, int32_t>> mDesignerCounts;
 };
 } // namespace JuceKelvoraLib

@@ -1,0 +1,165 @@
+// The filter query's costs on 10 000 presets with three tags and two characteristics each:
+// a ranked search against a plain LIKE over the same rows, a whole refresh (main query and
+// six value queries) with and without a search text and two chosen characteristics, and
+// the refill of every category's value list.
+
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace JuceKelvoraLib;
+namespace fs = std::filesystem;
+
+constexpr int kPresets = 10000;
+constexpr int kTags = 30;
+constexpr int kCharacteristics = 10;
+
+void Run(Database& database, const std::string& sql, const SqlValues& values = {})
+{
+    database.executeValues(sql, values, nullptr, nullptr);
+}
+
+// A browser on a database of kPresets presets, made once per process.
+PresetBrowserController& Browser()
+{
+    static const std::string root = [] {
+        const fs::path folder = fs::temp_directory_path() / "vexo-filterquery-bench";
+        fs::remove_all(folder);
+        fs::create_directories(folder / "shared");
+        fs::create_directories(folder / "data");
+        return folder.string();
+    }();
+    static std::unique_ptr<PresetBrowserController> browser = [] {
+        SBrowserControllerOptions options;
+        options.mSharedDataFolder = root + "/shared";
+        options.mUserDataFolder = root + "/data";
+        auto controller = std::make_unique<PresetBrowserController>(
+            root + "/db.db3", nullptr, std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)}, options);
+        controller->Initialize(true, false, false);
+        Database& db = controller->GetModel().mDatabase;
+        Database::Transaction transaction(db);
+        Run(db, "INSERT INTO Types_V2 (key_id, name) VALUES (1, 'Pad'), (2, 'Bass')");
+        Run(db, "INSERT INTO Subtypes_V2 (key_id, name, type_key) VALUES (1, 'Warm', 1), (2, 'Sub', 2)");
+        Run(db, "INSERT INTO Packs (key_id, name, factory) VALUES (1, 'Factory', 1), (2, 'Mine', 0)");
+        Run(db, "INSERT INTO Sound_Designers (key_id, name) VALUES (1, 'Ann'), (2, 'Bo')");
+        Run(db, "INSERT INTO Characteristics_Types (key_id, name) VALUES (1, 'Styles')");
+        for (int i = 0; i < kTags; ++i)
+            Run(db, "INSERT INTO Tags (key_id, name) VALUES (?, ?)", {int64_t{i + 1}, "Tag " + std::to_string(i)});
+        for (int i = 0; i < kCharacteristics; ++i)
+            Run(db, "INSERT INTO Characteristics (key_id, name, type_key) VALUES (?, ?, 1)",
+                {int64_t{i + 1}, "Style " + std::to_string(i)});
+        for (int i = 0; i < kPresets; ++i)
+        {
+            const int64_t key = i + 1;
+            Run(db,
+                "INSERT INTO Preset_Id (key_id, name, type_v2, subtype_v2, instrument_key, sound_designer, pack, "
+                "comment, file_path, time_last_save) VALUES (?, ?, ?, ?, 51, ?, ?, ?, ?, '0')",
+                {key, (i % 50 == 0 ? "Warm Pad " : "Preset ") + std::to_string(i), int64_t{1 + i % 2},
+                 int64_t{1 + i % 2}, int64_t{1 + i % 2}, int64_t{1 + i % 2},
+                 std::string(i % 70 == 0 ? "a warm pad" : "a comment of some length"),
+                 "/presets/Vexo V/User/Mine/Preset " + std::to_string(i)});
+            for (int t = 0; t < 3; ++t)
+                Run(db, "INSERT INTO Preset_Tags (preset_key, tag_key) VALUES (?, ?)",
+                    {key, int64_t{1 + (i + t * 7) % kTags}});
+            for (int c = 0; c < 2; ++c)
+                Run(db, "INSERT INTO Preset_Characteristics (preset_key, characteristic_key) VALUES (?, ?)",
+                    {key, int64_t{1 + (i + c) % kCharacteristics}});
+        }
+        Run(db, "INSERT OR IGNORE INTO Variations (key_id, name, variation_idx, instrument_id) SELECT DISTINCT "
+                "instrument_variation_key_id, 'Vexo V', 0, 51 FROM Preset_Id");
+        transaction.Commit();
+        controller->UpdateSmartFilledControllers(false);
+        return controller;
+    }();
+    return *browser;
+}
+
+SmartFilledController& Characteristics(PresetBrowserController& browser)
+{
+    return *browser.GetFilterControllers()[4];
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+void Query(PresetBrowserController& browser, const std::string& search)
+{
+    browser.BuildFilterQuery(search, false, false, false, false, false, 1, false, 3, false);
+}
+
+// The ranked search and the plain LIKE timed alternately in the same run; the counters give
+// their medians and the ratio.
+void BM_RankedSearchAgainstPlainLike(benchmark::State& state)
+{
+    PresetBrowserController& browser = Browser();
+    Characteristics(browser).mSelectedValues.clear();
+    Database& db = browser.GetModel().mDatabase;
+    std::vector<double> ranked;
+    std::vector<double> plain;
+    size_t found = 0;
+    for (auto _ : state)
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        Query(browser, "Warm Pad");
+        const auto middle = Clock::now();
+        std::vector<std::string> keys;
+        db.ExecuteList("SELECT key_id FROM Preset_Id WHERE name LIKE ?", &keys, {std::string("%warmpad%")});
+        const auto end = Clock::now();
+        ranked.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
+        plain.push_back(std::chrono::duration<double, std::milli>(end - middle).count());
+        found = browser.GetModel().mEntries.size();
+    }
+    const double rankedMedian = Median(ranked);
+    const double plainMedian = Median(plain);
+    state.counters["ranked_ms"] = rankedMedian;
+    state.counters["plain_like_ms"] = plainMedian;
+    state.counters["ratio"] = plainMedian > 0 ? rankedMedian / plainMedian : 0;
+    state.counters["entries"] = static_cast<double>(found);
+}
+BENCHMARK(BM_RankedSearchAgainstPlainLike)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// state.range(0): with a search text; state.range(1): with two chosen characteristics.
+void BM_Refilter(benchmark::State& state)
+{
+    PresetBrowserController& browser = Browser();
+    browser.SetSearchText(state.range(0) != 0 ? "Warm Pad" : "");
+    Characteristics(browser).mSelectedValues.clear();
+    if (state.range(1) != 0)
+        Characteristics(browser).mSelectedValues = {"Style 1", "Style 2"};
+    const size_t capacity = browser.GetModel().mEntries.capacity();
+    int reallocations = 0;
+    for (auto _ : state)
+    {
+        browser.Refilter(true, true);
+        reallocations += browser.GetModel().mEntries.capacity() != capacity ? 1 : 0;
+    }
+    state.counters["entries"] = static_cast<double>(browser.GetModel().mEntries.size());
+    state.counters["reallocations"] = reallocations;
+    Characteristics(browser).mSelectedValues.clear();
+    browser.SetSearchText("");
+}
+BENCHMARK(BM_Refilter)->Unit(benchmark::kMillisecond)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
+
+void BM_UpdateSmartFilledControllers(benchmark::State& state)
+{
+    PresetBrowserController& browser = Browser();
+    for (auto _ : state)
+        browser.UpdateSmartFilledControllers(false);
+}
+BENCHMARK(BM_UpdateSmartFilledControllers)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,112 @@
+// The attachment of the browser's views: the toolbar, and the browser view whose filter
+// panels are linked to their category controllers by name.
+
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+
+#include "basictools/Exception.h"
+
+#include <stdexcept>
+
+namespace JuceKelvoraLib
+{
+IFilterPanel::~IFilterPanel()
+{
+    if (mFilterController != nullptr)
+        mFilterController->DetachPanel(this);
+}
+
+IBrowserView::~IBrowserView()
+{
+    if (mAttachedTo != nullptr)
+        mAttachedTo->DetachView(this);
+}
+
+void PresetBrowserController::setToolbarComponent(IBrowserToolbar* toolbar)
+{
+    if (toolbar == nullptr)
+        throw std::runtime_error("Failed to load toolbar browser");
+    mToolbar = toolbar;
+}
+
+void PresetBrowserController::DetachView(IBrowserView* view)
+{
+    if (mBrowserView != view)
+        return;
+    mBrowserView = nullptr;
+    mActiveFilters.mPanel = nullptr;
+    mActiveFilters.mController = nullptr;
+    mProjectViewAttached = false;
+    mPlaylistComponent = nullptr;
+}
+
+void PresetBrowserController::UpdateResultList()
+{
+    if (mActiveFilters.mController == nullptr || mActiveFilters.mPanel == nullptr)
+        return;
+    std::vector<std::string> labels;
+    for (const ActiveFilterList::SEntry& entry : mActiveFilters.mEntries)
+        if (entry.mKind != ActiveFilterList::kNoChipKind)
+            labels.push_back(entry.mLabel);
+    mActiveFilters.mPanel->SetItems(labels, 0, true);
+}
+
+void PresetBrowserController::setBrowserComponent(IBrowserView* view)
+{
+    if (view == nullptr)
+        throw std::runtime_error("Failed to load preset browser");
+    if (mBrowserView != nullptr && mBrowserView != view)
+        mBrowserView->mAttachedTo = nullptr;
+    mBrowserView = view;
+    view->mAttachedTo = this;
+    using EChild = IBrowserView::EChild;
+    if (IFilterPanel* chips = view->FindPanel("Active Filters", EChild::kActiveFilters))
+    {
+        mActiveFilters.mController = this;
+        mActiveFilters.mPanel = chips;
+    }
+
+    struct SAttach
+    {
+        const char* mName;
+        SmartFilledController* mController;
+        bool mSecond;
+    };
+    const SAttach first[] = {
+        {"Packs Filter", &mBanksController, false},         {"Types Filter", &mTypesController, false},
+        {"Subtypes Filter", &mSubtypesController, false},   {"Variations Filter", &mVariationsController, false},
+        {"Designers Filter", &mDesignersController, false},
+    };
+    // The five lookups first, then the five attachments in the same order.
+    IFilterPanel* found[5] = {};
+    for (size_t i = 0; i < 5; ++i)
+        found[i] = view->FindPanel(first[i].mName, EChild::kFilterPanel);
+    for (size_t i = 0; i < 5; ++i)
+        if (found[i] != nullptr)
+            first[i].mController->AttachPanel(found[i], first[i].mSecond);
+    for (const char* type : {"Styles", "Genres", "Characteristics"})
+        if (IFilterPanel* panel =
+                view->FindPanel(std::string("Characteristics ") + type + " Filter", EChild::kFilterPanel))
+            mCharacteristicsController.RegisterTypeComponent(type, panel);
+    const SAttach later[] = {
+        {"My Banks Filter", &mPacksController, false},
+        {"Explore Panel Instruments Filter", &mVariationsController, true},
+        {"Explore Panel Types Filter", &mTypesController, true},
+        {"Explore Panel Designers Filter", &mDesignersController, true},
+    };
+    for (const SAttach& attach : later)
+        if (IFilterPanel* panel = view->FindPanel(attach.mName, EChild::kFilterPanel))
+            attach.mController->AttachPanel(panel, attach.mSecond);
+    view->HasChild("Playlists Filter", EChild::kPlaylist);
+
+    if (mPresetManager == nullptr || !mPresetManager->IsReducedViewEnabled())
+    {
+        mProjectViewAttached = view->HasChild("Project Main Panel", EChild::kProject);
+        if (!mProjectViewAttached)
+            throw CException("Mandatory ProjectComponent named Project Main Panel not found.", "setBrowserComponent",
+                             0);
+    }
+    RebuildBrowseTree();
+}
+} // namespace JuceKelvoraLib

@@ -1,0 +1,210 @@
+// The filter query: the browser's result list from its search text, the selections of the
+// filter categories, the result modes and the sort orders, then the values each category
+// still offers under the other categories' filters.
+
+#include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
+
+#include "basictools/Timing.h"
+
+#include <algorithm>
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+// The expression of a sort key; empty for a value outside 1..6.
+std::string SortExpression(int32_t order, bool descending, bool featuredFirst)
+{
+    std::string expression;
+    switch (order)
+    {
+    case 1: expression = featuredFirst ? "f.featured_idx DESC, LOWER(pi.name)" : "LOWER(pi.name)"; break;
+    case 2: expression = "LOWER(st.name)"; break;
+    case 3: expression = "LOWER(sd.name)"; break;
+    case 4: expression = "LOWER(i.name)"; break;
+    case 5: expression = "LOWER(p.name)"; break;
+    case 6: expression = "f.featured_idx DESC, LOWER(pi.name)"; break;
+    default: return {};
+    }
+    return expression + (descending ? " DESC " : " ASC ");
+}
+
+int ReadFirstColumnIntoSet(void* param, int columnCount, char** texts, char** /*names*/)
+{
+    if (columnCount >= 1 && texts[0] != nullptr)
+        static_cast<std::set<std::string>*>(param)->insert(texts[0]);
+    return 0;
+}
+
+SSqlFragment Conditions(const SSqlFragment& base, std::initializer_list<const SSqlFragment*> pieces)
+{
+    SSqlFragment conditions = base;
+    for (const SSqlFragment* piece : pieces)
+        AppendSqlCondition(conditions, *piece);
+    return conditions;
+}
+} // namespace
+
+SSqlFragment PresetBrowserController::BuildSearchRankColumn(const std::string& searchText)
+{
+    if (searchText.empty())
+        return {};
+    // Blanks go on both sides and no word is split; "%" and "_" keep their wildcard meaning.
+    std::string pattern = "%";
+    for (const char c : searchText)
+        if (c != ' ')
+            pattern += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    pattern += "%";
+    return SSqlFragment(", CASE WHEN REPLACE(LOWER(pi.name), ' ', '') LIKE ? THEN 1 WHEN "
+                        "REPLACE(LOWER(pi.comment), ' ', '') LIKE ? THEN 2 WHEN REPLACE(LOWER(ta.name), ' ', '') "
+                        "LIKE ? THEN 3 END search_found ",
+                        {pattern, pattern, pattern});
+}
+
+SSqlFragment PresetBrowserController::BuildPresetRowSelect(const std::string& searchText)
+{
+    return kSelectDistinctPresetRows + BuildSearchRankColumn(searchText) + kFromPresetId;
+}
+
+void PresetBrowserController::BuildFilterConditions(const std::string& searchText, SFilterConditions& conditions,
+                                                    bool categoriesOff)
+{
+    conditions.mSearch.clear();
+    if (!categoriesOff)
+    {
+        mCharacteristicsController.BuildCondition(" AND ", conditions.mCharacteristic, conditions.mExtraJoins);
+        mBanksController.BuildCondition(" OR ", conditions.mPack, conditions.mExtraJoins);
+        mTypesController.BuildCondition(" OR ", conditions.mType, conditions.mExtraJoins);
+        mVariationsController.BuildCondition(" OR ", conditions.mVariation, conditions.mExtraJoins);
+        mDesignersController.BuildCondition(" OR ", conditions.mDesigner, conditions.mExtraJoins);
+    }
+    else
+        conditions.mType.clear();
+    conditions.mInstrument = GetInstrumentCondition(mModel.mInstrumentKeys, true);
+    if (!searchText.empty())
+        conditions.mSearch = SSqlFragment(" search_found ");
+    AppendSqlCondition(conditions.mBase, GetVisibilityCondition());
+    AppendSqlCondition(conditions.mBase, GetExcludedInstrumentsCondition());
+}
+
+void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bool favoritesOnly, bool favoritesFirst,
+                                               bool featuredFirst, bool recentOnly, bool userPresetsOnly,
+                                               int32_t sortOrder, bool sortDescending, int32_t secondarySortOrder,
+                                               bool secondarySortDescending)
+{
+    mSearchText = searchText;
+    mFavoritesOnly = favoritesOnly;
+    mFavoritesFirst = favoritesFirst;
+    mFeaturedFirst = featuredFirst;
+    mRecentOnly = recentOnly;
+    mUserPresetsOnly = userPresetsOnly;
+    mSortOrder = sortOrder;
+    mSortDescending = sortDescending;
+    mSecondarySortOrder = secondarySortOrder;
+    mSecondarySortDescending = secondarySortDescending;
+    CTiming timing("Time to filterPresetList", 2, true);
+
+    SFilterConditions pieces;
+    BuildFilterConditions(searchText, pieces, false);
+    SSqlFragment main = Conditions(pieces.mBase, {&pieces.mPack, &pieces.mType, &pieces.mCharacteristic,
+                                                  &pieces.mInstrument, &pieces.mVariation, &pieces.mDesigner,
+                                                  &pieces.mSearch});
+    const size_t characteristics = mCharacteristicsController.mSelectedValues.size();
+    const bool grouped = mCharacteristicsController.mEnabled && characteristics > 0;
+    if (grouped)
+        // Distinct keys: the tag join repeats a preset's rows once per tag.
+        main += " GROUP BY pi.key_id  HAVING COUNT(DISTINCT c0.key_id) = " + std::to_string(characteristics) + " ";
+    for (const auto& [on, mode] : {std::pair<bool, const char*>{favoritesOnly, " ( pi.favorite=1 ) "},
+                                   {recentOnly, " ( pi.time_last_open IS NOT 0 ) "},
+                                   {userPresetsOnly, " ( p.factory=0 ) "}})
+        if (on)
+        {
+            // After HAVING the modes join the group's condition.
+            if (grouped)
+                main += std::string(" AND ") + mode;
+            else
+                AppendSqlCondition(main, SSqlFragment(mode));
+        }
+    const std::string limit = recentOnly ? " LIMIT 100 " : "";
+
+    const std::string first = SortExpression(sortOrder, sortDescending, featuredFirst);
+    const std::string second = SortExpression(secondarySortOrder, secondarySortDescending, featuredFirst);
+    std::string ordering;
+    if (!first.empty() && second.empty())
+        ordering = " ORDER BY " + first;
+    else if (!first.empty())
+        ordering = std::string(" ORDER BY ") + (searchText.empty() ? "" : " cast(search_found as text) ASC, ") +
+                   (favoritesFirst ? " favorite DESC, " : "") + (recentOnly ? " pi.time_last_open DESC, " : "") +
+                   first + ", " + second;
+
+    const SSqlFragment rankColumn = BuildSearchRankColumn(searchText);
+    const std::string joins = kPresetRowJoins + std::to_string(mInstrumentKey) + pieces.mExtraJoins;
+    mLastFilterQuery = BuildPresetRowSelect(searchText) + joins + main + ordering + limit;
+    LogDatabase(CLog::kDebug, "[Filter Query] ", mLastFilterQuery.mText);
+
+    // clear() keeps the reserved capacity.
+    mModel.mEntries.clear();
+    mModel.mPendingIndex = -1;
+    ExecuteFragment(mModel.mDatabase, mLastFilterQuery, &ReadPresetEntryRow, &mModel);
+    if (mShuffle)
+    {
+        auto split = mModel.mEntries.end();
+        if (favoritesOnly)
+            split = std::find_if(mModel.mEntries.begin(), mModel.mEntries.end(),
+                                 [](const PresetBrowserEntry& entry) { return !entry.id.mFavorite; });
+        std::shuffle(mModel.mEntries.begin(), split, mRandomEngine);
+        std::shuffle(split, mModel.mEntries.end(), mRandomEngine);
+    }
+    mModel.mSelectedIndex = -1;
+    for (size_t i = 0; i < mModel.mEntries.size(); ++i)
+        if (!mModel.mCurrentPresetPath.empty() && mModel.mEntries[i].filePath == mModel.mCurrentPresetPath)
+        {
+            mModel.mSelectedIndex = static_cast<int32_t>(i);
+            break;
+        }
+
+    // Each category's own condition stays out of its text, so its panel keeps offering the
+    // alternatives to its selection.
+    struct SValueQuery
+    {
+        SmartFilledController* mController;
+        const char* mAlias;
+        SSqlFragment mConditions;
+    };
+    const SSqlFragment typeConditions =
+        Conditions(pieces.mBase, {&pieces.mPack, &pieces.mCharacteristic, &pieces.mInstrument, &pieces.mVariation,
+                                  &pieces.mDesigner, &pieces.mSearch});
+    const SValueQuery queries[] = {
+        {&mCharacteristicsController, "c", main},
+        {&mVariationsController, "v",
+         Conditions(pieces.mBase, {&pieces.mPack, &pieces.mType, &pieces.mCharacteristic, &pieces.mInstrument,
+                                   &pieces.mDesigner, &pieces.mSearch})},
+        {&mTypesController, "t", typeConditions},
+        {&mSubtypesController, "st", typeConditions},
+        {&mBanksController, "p",
+         Conditions(pieces.mBase, {&pieces.mType, &pieces.mCharacteristic, &pieces.mInstrument, &pieces.mVariation,
+                                   &pieces.mDesigner, &pieces.mSearch})},
+        {&mDesignersController, "sd",
+         Conditions(pieces.mBase, {&pieces.mPack, &pieces.mType, &pieces.mCharacteristic, &pieces.mInstrument,
+                                   &pieces.mVariation, &pieces.mSearch})},
+    };
+    for (const SValueQuery& query : queries)
+    {
+        if (!query.mController->mEnabled)
+            continue;
+        const SSqlFragment text =
+            query.mController->BuildValuesQuery(joins, query.mConditions, query.mAlias, rankColumn);
+        std::set<std::string> available;
+        if (ExecuteFragment(mModel.mDatabase, text, &ReadFirstColumnIntoSet, &available) != 0)
+        {
+            LogDatabase(CLog::kWarning, "[Filter] available values of ", query.mController->mCategory.label,
+                        " not refreshed");
+            continue;
+        }
+        query.mController->mAvailableValues = std::move(available);
+        query.mController->UpdateComponent();
+    }
+}
+} // namespace JuceKelvoraLib

@@ -1,0 +1,169 @@
+// The attachment of the browser's views to the controller through recording fakes: the
+// errors of missing views, the children looked up in order, the characteristic type panels,
+// and views and panels that go away without detaching.
+
+#include "BrowserControllerTestSupport.h"
+
+#include "basictools/Exception.h"
+
+namespace
+{
+using namespace BrowserTest;
+
+class FakePanel : public IFilterPanel
+{
+public:
+    void SetItems(const std::vector<std::string>& items, int, bool) override { mItems = items; }
+    int GetItemCount() const override { return static_cast<int>(mItems.size()); }
+    void UpdateItem(int) override {}
+    void RebuildItems() override {}
+    void RemoveFromParent() override { mRemoved = true; }
+
+    std::vector<std::string> mItems;
+    bool mRemoved = false;
+};
+
+class FakeView : public IBrowserView
+{
+public:
+    IFilterPanel* FindPanel(const std::string& name, EChild) override
+    {
+        mLookups.push_back(name);
+        const auto panel = mPanels.find(name);
+        return panel != mPanels.end() ? panel->second : nullptr;
+    }
+    bool HasChild(const std::string& name, EChild) override
+    {
+        mLookups.push_back(name);
+        return mWithProject && name == "Project Main Panel";
+    }
+
+    std::map<std::string, IFilterPanel*> mPanels;
+    std::vector<std::string> mLookups;
+    bool mWithProject = false;
+};
+
+class BrowserAttachmentTest : public BrowserFixture
+{
+protected:
+    void SetUp() override
+    {
+        BrowserFixture::SetUp();
+        SPresetFields fields;
+        fields.mCharacteristics = {{"Styles", {"Ambient"}}};
+        WritePreset("Pack", "a", fields);
+        mController = Make();
+        mController->Initialize(true, false, false);
+        mController->PresetBrowserController::UpdateSmartFilledControllers(false);
+    }
+    std::unique_ptr<TestController> mController;
+};
+
+TEST_F(BrowserAttachmentTest, MissingViewsAreReportedAndChangeNothing)
+{
+    for (const auto& [call, message] :
+         {std::pair<std::function<void()>, std::string>{[&] { mController->setBrowserComponent(nullptr); },
+                                                         "Failed to load preset browser"},
+          {[&] { mController->setToolbarComponent(nullptr); }, "Failed to load toolbar browser"}})
+    {
+        try
+        {
+            call();
+            ADD_FAILURE() << message;
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_EQ(std::string(error.what()), message);
+        }
+    }
+    EXPECT_EQ(mController->GetBrowserView(), nullptr);
+    EXPECT_EQ(mController->GetToolbar(), nullptr);
+}
+
+TEST_F(BrowserAttachmentTest, ChildrenAreLookedUpInOrderAndTheProjectPanelIsMandatory)
+{
+    FakeView view;
+    FakePanel types;
+    view.mPanels["Types Filter"] = &types;
+    EXPECT_THROW(mController->setBrowserComponent(&view), CException);
+    EXPECT_EQ(view.mLookups,
+              (std::vector<std::string>{"Active Filters", "Packs Filter", "Types Filter", "Subtypes Filter",
+                                        "Variations Filter", "Designers Filter", "Characteristics Styles Filter",
+                                        "Characteristics Genres Filter", "Characteristics Characteristics Filter",
+                                        "My Banks Filter", "Explore Panel Instruments Filter",
+                                        "Explore Panel Types Filter", "Explore Panel Designers Filter",
+                                        "Playlists Filter", "Project Main Panel"}));
+    // What was attached before the throw stays attached.
+    EXPECT_EQ(types.mItems, (std::vector<std::string>{"Bass"}));
+    EXPECT_TRUE(types.mFilledByController);
+    mController->ResetCounts();
+    view.mWithProject = true;
+    mController->setBrowserComponent(&view);
+    EXPECT_TRUE(mController->IsProjectViewAttached());
+    EXPECT_EQ(mController->mRebuilds, 1);
+}
+
+TEST_F(BrowserAttachmentTest, ACharacteristicTypeRegisteredAgainReplacesItsPanel)
+{
+    FakeView view;
+    view.mWithProject = true;
+    FakePanel first;
+    FakePanel second;
+    view.mPanels["Characteristics Styles Filter"] = &first;
+    mController->setBrowserComponent(&view);
+    EXPECT_EQ(first.mItems, (std::vector<std::string>{"Ambient"}));
+    view.mPanels["Characteristics Styles Filter"] = &second;
+    mController->setBrowserComponent(&view);
+    auto& characteristics = static_cast<FilterCharacteristicsController&>(*mController->GetFilterControllers()[4]);
+    ASSERT_EQ(characteristics.mTypeComponents.size(), 1u);
+    EXPECT_EQ(characteristics.mTypeComponents[0].second, &second);
+    EXPECT_TRUE(first.mRemoved);
+    EXPECT_FALSE(second.mRemoved);
+}
+
+TEST_F(BrowserAttachmentTest, ActiveFiltersBecomeChipsOnceAttachedExceptThePackKind)
+{
+    auto& filters = mController->GetActiveFilters();
+    filters.mEntries = {{"Bass", "Bass", 1}, {"Pack", "Pack", 4}, {"Ann", "Ann", 8}};
+    FakeView view;
+    view.mWithProject = true;
+    FakePanel chips;
+    mController->UpdateResultList();
+    view.mPanels["Active Filters"] = &chips;
+    EXPECT_TRUE(chips.mItems.empty());
+    mController->setBrowserComponent(&view);
+    mController->UpdateResultList();
+    EXPECT_EQ(chips.mItems, (std::vector<std::string>{"Bass", "Ann"}));
+    // Without a view the reset leaves the active filters alone; with one it empties them.
+    mController->ResetFilters(false);
+    EXPECT_TRUE(chips.mItems.empty());
+    EXPECT_TRUE(filters.mEntries.empty());
+}
+
+TEST_F(BrowserAttachmentTest, WithoutAViewTheResetKeepsTheActiveFilters)
+{
+    mController->GetActiveFilters().mEntries = {{"Bass", "Bass", 1}};
+    mController->ResetFilters(false);
+    EXPECT_EQ(mController->GetActiveFilters().mEntries.size(), 1u);
+}
+
+TEST_F(BrowserAttachmentTest, AViewDestroyedWithoutDetachingIsNotTouchedAfterwards)
+{
+    {
+        FakeView view;
+        view.mWithProject = true;
+        FakePanel types;
+        FakePanel styles;
+        view.mPanels["Types Filter"] = &types;
+        view.mPanels["Characteristics Styles Filter"] = &styles;
+        mController->setBrowserComponent(&view);
+    }
+    EXPECT_EQ(mController->GetBrowserView(), nullptr);
+    // Would write into the freed panels (caught by AddressSanitizer).
+    mController->PresetBrowserController::UpdateSmartFilledControllers(false);
+    mController->ResetFilters(false);
+    auto& characteristics = static_cast<FilterCharacteristicsController&>(*mController->GetFilterControllers()[4]);
+    EXPECT_TRUE(characteristics.mTypeComponents.empty());
+    EXPECT_EQ(mController->GetFilterControllers()[1]->mComponent, nullptr);
+}
+} // namespace

@@ -1,0 +1,113 @@
+// The lists of the views beside the result list: pack names by mode, instrument and kind,
+// the presets of a mode, and the type, subtype and characteristic names completed from the
+// static tables.
+
+#include "BrowserControllerTestSupport.h"
+
+#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
+
+namespace
+{
+using namespace BrowserTest;
+
+class ViewListsTest : public BrowserFixture
+{
+protected:
+    void SetUp() override
+    {
+        BrowserFixture::SetUp();
+        SPresetFields factory;
+        factory.mFactory = true;
+        factory.mType = "Keys";
+        factory.mSubtype = "Piano";
+        factory.mCharacteristics = {{"Characteristics", {"Zesty", "Vintage Factory", "ambient"}}};
+        WritePreset("Zeta", "b", factory);
+        SPresetFields user;
+        WritePreset("alpha", "A", user);
+        WritePreset("alpha", "c", user);
+        mController = Make();
+        mController->Initialize(true, false, false);
+    }
+    std::string LastStatement(const std::string& head)
+    {
+        const std::vector<std::string> found = ExecutedStarting(head);
+        return found.empty() ? std::string() : found.back();
+    }
+
+    std::unique_ptr<TestController> mController;
+};
+
+TEST_F(ViewListsTest, PackNamesCarryOnlyTheConditionsAskedFor)
+{
+    EXPECT_EQ(mController->QueryPackNames(2, 2, 62), (std::vector<std::string>{"alpha", "Zeta"}));
+    std::string sql = LastStatement("SELECT DISTINCT(t.name) FROM Packs");
+    EXPECT_EQ(sql.find("WHERE"), std::string::npos) << sql;
+    EXPECT_EQ(sql.find("Instruments"), std::string::npos) << sql;
+
+    EXPECT_EQ(mController->QueryPackNames(0, 1, 51), std::vector<std::string>{});
+    EXPECT_EQ(mController->QueryPackNames(0, 0, 51), (std::vector<std::string>{"Zeta"}));
+    sql = LastStatement("SELECT DISTINCT(t.name) FROM Packs");
+    EXPECT_NE(sql.find("INNER JOIN Instruments i ON i.key_id = pi.instrument_key  WHERE  pi.mode =0 AND  "
+                       "pi.instrument_key =51 AND t.factory = 1 ORDER BY"),
+              std::string::npos)
+        << sql;
+}
+
+TEST_F(ViewListsTest, PackKindsAndTheMultiOnlyInstrumentClause)
+{
+    EXPECT_EQ(mController->BuildPacksQuery(1), (std::vector<std::string>{"alpha"}));
+    EXPECT_EQ(LastStatement("SELECT DISTINCT(p.name)").find("26"), std::string::npos);
+    EXPECT_EQ(mController->BuildPacksQuery(0), (std::vector<std::string>{"Zeta"}));
+    mController->BuildPacksQuery(5);
+    EXPECT_NE(LastStatement("SELECT DISTINCT(p.name)")
+                  .find(" WHERE  (pi.instrument_key IS NULL OR NOT(pi.instrument_key == 26 AND pi.mode == 0))"),
+              std::string::npos);
+    Db().executeValues("UPDATE Preset_Id SET instrument_key = 26 WHERE name = 'b'", {}, nullptr, nullptr);
+    EXPECT_EQ(mController->BuildPacksQuery(5), (std::vector<std::string>{"alpha"}));
+}
+
+TEST_F(ViewListsTest, PresetsOfAModeComeByLowerCaseName)
+{
+    std::vector<std::string> names;
+    for (const PresetDataId& id : mController->ListPresetsOfMode(2, 62))
+        names.push_back(id.mName);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "b", "c"}));
+    EXPECT_TRUE(mController->ListPresetsOfMode(1, 62).empty());
+}
+
+TEST_F(ViewListsTest, TypesAndSubtypesAreCompletedFromTheStaticTable)
+{
+    std::vector<std::string> types;
+    mController->ListTypeNames(types);
+    ASSERT_GE(types.size(), 2u);
+    EXPECT_EQ(types[0], "Bass");
+    EXPECT_EQ(types[1], "Keys");
+    EXPECT_EQ(std::count(types.begin(), types.end(), "Keys"), 1);
+    for (const auto& [type, names] : kPresetTypes)
+        EXPECT_EQ(std::count(types.begin(), types.end(), type), 1) << type;
+
+    std::vector<std::string> subtypes;
+    mController->ListSubtypeNames("No Such Type", subtypes);
+    EXPECT_TRUE(subtypes.empty());
+    mController->ListSubtypeNames("Keys", subtypes);
+    ASSERT_FALSE(subtypes.empty());
+    EXPECT_EQ(subtypes[0], "Piano");
+    EXPECT_EQ(std::count(subtypes.begin(), subtypes.end(), "Piano"), 1);
+}
+
+TEST_F(ViewListsTest, VintageFactoryLeadsItsTypeAndTheStaticTableFillsTheRest)
+{
+    std::map<std::string, std::vector<std::string>> lists;
+    mController->ListCharacteristicsByType(lists);
+    const std::vector<std::string>& styles = lists.at("Characteristics");
+    ASSERT_GE(styles.size(), 3u);
+    EXPECT_EQ((std::vector<std::string>(styles.begin(), styles.begin() + 3)),
+              (std::vector<std::string>{"Vintage Factory", "ambient", "Zesty"}));
+    for (const auto& [type, names] : kCharacteristicGroups)
+        for (const std::string& name : names)
+            EXPECT_EQ(std::count(lists.at(type).begin(), lists.at(type).end(), name), 1) << type << "/" << name;
+    std::vector<std::string> flat;
+    mController->ListCharacteristicNames(flat);
+    EXPECT_EQ(flat, PresetBrowserController::FlattenNameLists(lists));
+}
+} // namespace
