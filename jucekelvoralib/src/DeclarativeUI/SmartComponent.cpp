@@ -388,6 +388,8 @@ void SmartComponent::resized()
 
 void SmartComponent::moved()
 {
+    if (mRotation != 0.0f)
+        ApplyRotation();
     NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMoved(this); });
 }
 

@@ -260,6 +260,7 @@ private:
     struct SBuiltInSignals;
     std::unique_ptr<SBuiltInSignals> mBuiltInSignals;
     void RerecordEntry(SmartComponent* child, double x, double y, double w, double h);
+    void ApplyRotation();
 };
 
 template <class Call>

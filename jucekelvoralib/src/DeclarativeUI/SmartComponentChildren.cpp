@@ -152,6 +152,16 @@ void SmartComponent::UpdateChildRelativeBounds(SmartComponent* child, const juce
     RerecordEntry(child, bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
 }
 
+void SmartComponent::ApplyRotation()
+{
+    // The toolkit applies a component's transform in its parent's space: turn about the
+    // component's centre there.
+    const float radians = mRotation * juce::MathConstants<float>::pi / 180.0f;
+    const juce::Point<float> centre(static_cast<float>(getX()) + static_cast<float>(getWidth()) / 2.0f,
+                                    static_cast<float>(getY()) + static_cast<float>(getHeight()) / 2.0f);
+    setTransform(juce::AffineTransform::rotation(radians, centre.x, centre.y));
+}
+
 void SmartComponent::LayoutChildren()
 {
     const double W = getWidth();
@@ -193,8 +203,7 @@ void SmartComponent::LayoutChildren()
     }
     else
     {
-        const float radians = mRotation * juce::MathConstants<float>::pi / 180.0f;
-        setTransform(juce::AffineTransform::rotation(radians, static_cast<float>(W / 2), static_cast<float>(H / 2)));
+        ApplyRotation();
     }
     if (EmitInt("HeightChanged", getHeight()))
         EmitInt("WidthChanged", getWidth());
