@@ -21,6 +21,7 @@ namespace JuceKelvoraLib::DeclarativeUI
 {
 // The render state of an OpenGL-drawn editor tree (provided by the editor views).
 struct OpenGLRenderState;
+struct SShared;
 
 // A colour field holding it is not painted and overrides nothing.
 constexpr uint32_t kUnsetColour = 0x00FFFFFFu;
@@ -191,6 +192,16 @@ public:
     void UpdateChildRelativeBounds(SmartComponent* child, const juce::Rectangle<float>& bounds);
     const std::string& GetLastRelativeChildName() const { return mLastRelativeChildName; }
 
+    // ---- Reading the layout ----
+    // The attributes every component element shares; raises CException at the first bad one,
+    // leaving what was read before it.
+    static void GetSmartComponentAttribute(const XmlTools::Node* node, SmartComponent& component, SShared& shared);
+    const std::string& GetTooltipText() const { return mTooltip; }
+    bool GetCheckBounds() const { return mCheckBounds; }
+    bool GetSkipAlphaHitTest() const { return mSkipAlphaHitTest; }
+    float GetAlphaHitTestThreshold() const { return mAlphaHitTestThreshold; }
+    bool GetEllipsize() const { return mEllipsize; }
+
     // ---- Mouse log, snapshots ----
     std::string DescribeForLog(int x, int y) const;
     void SetSnapshotMode(bool on);
@@ -255,6 +266,7 @@ protected:
     OpenGLRenderState* mOpenGLRenderState = nullptr;
     int mPlacementMode = 1;
     std::string mLastRelativeChildName;
+    std::string mTooltip;
 
 private:
     struct SBuiltInSignals;
