@@ -296,11 +296,6 @@ bool SmartComponent::NeedsOpenGLRendering() const
     return false;
 }
 
-const AttributesMap& SmartComponent::GetAttributesMap() const
-{
-    return KDrawable::GetAttributesMap();
-}
-
 void SmartComponent::SetHoverColour(const juce::Colour& colour)
 {
     mHoverColour = colour;

@@ -212,6 +212,7 @@ public:
     void CreateSnapshot(juce::Image& target, const juce::Rectangle<int>& area);
 
 protected:
+    friend struct SmartComponentTable;
     // Calls `call` on a snapshot of the listeners; false when the component was deleted
     // meanwhile (the caller must then return without touching `this`).
     template <class Call>
