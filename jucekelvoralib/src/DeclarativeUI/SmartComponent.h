@@ -196,6 +196,8 @@ public:
     // The attributes every component element shares; raises CException at the first bad one,
     // leaving what was read before it.
     static void GetSmartComponentAttribute(const XmlTools::Node* node, SmartComponent& component, SShared& shared);
+    // A copy of the same kind; CException for a kind it does not know.
+    static std::unique_ptr<IDrawable> CopyDrawable(const IDrawable* drawable);
     const std::string& GetTooltipText() const { return mTooltip; }
     bool GetCheckBounds() const { return mCheckBounds; }
     bool GetSkipAlphaHitTest() const { return mSkipAlphaHitTest; }

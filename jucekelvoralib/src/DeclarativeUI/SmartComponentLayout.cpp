@@ -7,6 +7,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KColour.h"
 #include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/widgets/DrawableImage.h"
+#include "jucekelvoralib/src/widgets/DrawableLine.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"
@@ -413,14 +415,50 @@ void SmartComponent::GetSmartComponentAttribute(const XmlTools::Node* node, Smar
             XmlTools::RequireAttribute(titleAttribute, __FILE__, __LINE__, "title", "");
             const std::string title = text(titleAttribute);
             const std::string kind(child->name(), child->name_size());
-            if (kind != "drawable")
+            std::unique_ptr<IDrawable> made;
+            if (kind == "drawable")
+            {
+                auto drawable = std::make_unique<KDrawable>(title);
+                drawable->SetParentBounds(component.getWidth(), component.getHeight());
+                KDrawable::GetDrawableAttribute(child, *drawable, shared, false);
+                made = std::move(drawable);
+            }
+            else if (kind == "line")
+            {
+                auto line = std::make_unique<DrawableLine>(title);
+                line->SetParentBounds(component.getWidth(), component.getHeight());
+                DrawableLine::GetDrawableLineAttribute(child, *line, constants);
+                made = std::move(line);
+            }
+            else if (kind == "drawable-image")
+            {
+                auto image = std::make_unique<DrawableImage>(title);
+                image->SetParentBounds(component.getWidth(), component.getHeight());
+                DrawableImage::GetDrawableImageAttribute(child, *image, constants);
+                made = std::move(image);
+            }
+            else
+            {
                 throw Kelvora::CException("Unknown drawable type : " + kind + " for drawable " + title,
                                           "GetSmartComponentAttribute", __LINE__);
-            auto drawable = std::make_unique<KDrawable>(title);
-            drawable->SetParentBounds(component.getWidth(), component.getHeight());
-            KDrawable::GetDrawableAttribute(child, *drawable, shared, false);
-            component.mGraphics.push_back(std::move(drawable));
+            }
+            component.mGraphics.push_back(std::move(made));
         }
     }
+}
+
+std::unique_ptr<IDrawable> SmartComponent::CopyDrawable(const IDrawable* drawable)
+{
+    if (drawable == nullptr)
+        return nullptr;
+    // The most derived kind first, so an image drawable is not copied as its base.
+    if (const auto* image = dynamic_cast<const DrawableImage*>(drawable))
+        return std::make_unique<DrawableImage>(*image);
+    if (const auto* plain = dynamic_cast<const KDrawable*>(drawable))
+        return std::make_unique<KDrawable>(*plain);
+    if (const auto* line = dynamic_cast<const DrawableLine*>(drawable))
+        return std::make_unique<DrawableLine>(*line);
+    throw Kelvora::CException("Can't copy drawable " + drawable->GetName() + ": Unknown drawable type.",
+                              "CopyDrawable", __LINE__);
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -6,6 +6,9 @@
 
 #include "basictools/XmlTools.h"
 
+#include "jucekelvoralib/src/widgets/DrawableImage.h"
+#include "jucekelvoralib/src/widgets/DrawableLine.h"
+
 #include <gtest/gtest.h>
 
 #include <list>
@@ -175,6 +178,51 @@ TEST_F(SmartLayoutTest, GraphicsSeeTheComponentsOwnSize)
     auto* drawable = dynamic_cast<JuceKelvoraLib::KDrawable*>(component.FindGraphic("half"));
     ASSERT_NE(drawable, nullptr);
     EXPECT_EQ(drawable->GetBounds(), juce::Rectangle<int>(0, 0, 40, 40));
+}
+
+TEST_F(SmartLayoutTest, GraphicsOfEachKindAndTheirCopies)
+{
+    SmartComponent& component = InParent(200, 100);
+    ASSERT_EQ(Read(R"(<c x="0" y="0" w="80" h="40"><graphics>)"
+                   R"(<line title="l" x1="1" y1="2" x2="PW" y2="PH" line-color="ff00ff00" arrow-width="3"/>)"
+                   R"(<drawable-image title="i" image="pic.png"/></graphics></c>)",
+                   component),
+              "");
+    auto* line = dynamic_cast<JuceKelvoraLib::DrawableLine*>(component.FindGraphic("l"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->mX2, 80.0f);
+    EXPECT_EQ(line->mY2, 40.0f);
+    EXPECT_EQ(line->mColour.getARGB(), 0xFF00FF00u);
+    EXPECT_TRUE(line->mArrow);
+    auto* image = dynamic_cast<JuceKelvoraLib::DrawableImage*>(component.FindGraphic("i"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetImagePath(), "pic.png");
+
+    auto imageCopy = SmartComponent::CopyDrawable(image);
+    ASSERT_NE(dynamic_cast<JuceKelvoraLib::DrawableImage*>(imageCopy.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<JuceKelvoraLib::DrawableImage&>(*imageCopy).GetImagePath(), "pic.png");
+    auto lineCopy = SmartComponent::CopyDrawable(line);
+    ASSERT_NE(dynamic_cast<JuceKelvoraLib::DrawableLine*>(lineCopy.get()), nullptr);
+    const JuceKelvoraLib::KDrawable plain("p");
+    auto plainCopy = SmartComponent::CopyDrawable(&plain);
+    EXPECT_EQ(dynamic_cast<JuceKelvoraLib::DrawableImage*>(plainCopy.get()), nullptr);
+    EXPECT_EQ(plainCopy->GetName(), "p");
+    EXPECT_EQ(SmartComponent::CopyDrawable(nullptr), nullptr);
+
+    struct Other : JuceKelvoraLib::IDrawable
+    {
+        Other() : IDrawable("o") {}
+        void Paint(juce::Graphics&) override {}
+    } other;
+    try
+    {
+        SmartComponent::CopyDrawable(&other);
+        ADD_FAILURE() << "copied an unknown kind";
+    }
+    catch (const std::exception& error)
+    {
+        EXPECT_EQ(std::string(error.what()).rfind("Can't copy drawable o: Unknown drawable type.", 0), 0u);
+    }
 }
 
 TEST_F(SmartLayoutTest, ColoursAndBehaviours)
