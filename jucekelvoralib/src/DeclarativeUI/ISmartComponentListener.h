@@ -1,0 +1,69 @@
+#pragma once
+
+// What a smart component tells the objects that listen to it. A listener remembers the
+// components it was added to and leaves them when it is destroyed first, so that no
+// component calls into a dead listener.
+
+#include <set>
+#include <string>
+
+namespace juce
+{
+class MouseEvent;
+}
+
+namespace JuceKelvoraLib::DeclarativeUI
+{
+class SmartComponent;
+
+class ISmartComponentListener
+{
+public:
+    explicit ISmartComponentListener(const std::string& name = std::string()) : mListenerName(name) {}
+    ISmartComponentListener(const ISmartComponentListener&) = delete;
+    ISmartComponentListener& operator=(const ISmartComponentListener&) = delete;
+    virtual ~ISmartComponentListener();
+
+    virtual void onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event) = 0;
+    virtual void onSmartComponentDoubleClicked(SmartComponent*, const juce::MouseEvent&) {}
+    virtual void onSmartComponentMouseEnter(SmartComponent*, const juce::MouseEvent&) {}
+    virtual void onSmartComponentMouseExit(SmartComponent*, const juce::MouseEvent&) {}
+    virtual void onSmartComponentMouseDown(SmartComponent*, const juce::MouseEvent&) {}
+    virtual void onSmartComponentMouseUp(SmartComponent*, const juce::MouseEvent&) {}
+    virtual void onSmartComponentMouseDrag(SmartComponent*, const juce::MouseEvent&) {}
+    virtual void onSmartComponentMouseMove(SmartComponent*, const juce::MouseEvent&) {}
+    // Raised by derived widgets (buttons, text boxes, combo boxes, slider reset timers).
+    virtual void onSmartComponentButtonStateChanged(SmartComponent*) {}
+    virtual void onSmartComponentTextEdited(SmartComponent*) {}
+    virtual void onSmartComponentSelectionChanged(SmartComponent*) {}
+    virtual void onSmartComponentResetTimer(SmartComponent*) {}
+    virtual void onSmartComponentResized(SmartComponent*) {}
+    // Raised outside the component itself.
+    virtual void onSmartComponentExternalChange(SmartComponent*) {}
+    virtual void onSmartComponentMoved(SmartComponent*) {}
+    // False refuses the change.
+    virtual bool onSmartComponentVisibilityChanging(SmartComponent*, bool /*visible*/) { return true; }
+    virtual void onSmartComponentShowingChanged(SmartComponent*, bool /*showing*/) {}
+    virtual void onSmartComponentDeleted(SmartComponent*) {}
+    virtual void onAllGUILoaded() {}
+
+    const std::string& GetListenerName() const { return mListenerName; }
+
+protected:
+    std::string mListenerName;
+
+private:
+    friend class SmartComponent;
+    // The components this listener is registered with (kept by them).
+    std::set<SmartComponent*> mObservedComponents;
+};
+
+// Asked by a component for signal and slot names it does not know itself.
+class IRegisterSignalSlotListener
+{
+public:
+    virtual ~IRegisterSignalSlotListener() = default;
+    virtual bool onSmartComponentSignalRegistered(SmartComponent* component, const std::string& name) = 0;
+    virtual bool onSmartComponentSlotRegistered(SmartComponent* component, const std::string& name) = 0;
+};
+} // namespace JuceKelvoraLib::DeclarativeUI

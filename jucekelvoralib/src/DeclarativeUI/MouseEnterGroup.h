@@ -1,0 +1,54 @@
+#pragma once
+
+// Reports when the mouse enters or leaves the group formed by a component and all its
+// descendants: once per crossing of the group's outer edge, however many children the
+// pointer crosses inside it.
+
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+namespace JuceKelvoraLib::DeclarativeUI
+{
+class MouseEnterGroup
+{
+public:
+    // The component must outlive this object (it is usually the object's other half).
+    explicit MouseEnterGroup(juce::Component& component);
+    virtual ~MouseEnterGroup();
+    MouseEnterGroup(const MouseEnterGroup&) = delete;
+    MouseEnterGroup& operator=(const MouseEnterGroup&) = delete;
+
+    virtual void OnMouseEnteredGroup(const juce::MouseEvent& /*event*/) {}
+    virtual void OnMouseLeftGroup(const juce::MouseEvent& /*event*/) {}
+    bool IsMouseInGroup() const { return mHelper.mNotifiedInside; }
+
+    // Hears the component and its descendants; settles exits and entries of one message-loop
+    // turn together, so moving between children notifies nothing.
+    class Helper : public juce::MouseListener, public juce::AsyncUpdater
+    {
+    public:
+        explicit Helper(MouseEnterGroup& owner, juce::Component& component) : mOwner(owner), mComponent(component) {}
+        ~Helper() override { cancelPendingUpdate(); }
+
+        void mouseEnter(const juce::MouseEvent& event) override { Record(true, event); }
+        void mouseExit(const juce::MouseEvent& event) override { Record(false, event); }
+        void handleAsyncUpdate() override;
+
+        bool mInside = false;
+        bool mNotifiedInside = false;
+
+    private:
+        void Record(bool inside, const juce::MouseEvent& event);
+
+        MouseEnterGroup& mOwner;
+        juce::Component& mComponent;
+        std::optional<juce::MouseEvent> mEvent;
+    };
+
+private:
+    juce::Component& mComponent;
+    Helper mHelper;
+};
+} // namespace JuceKelvoraLib::DeclarativeUI
