@@ -243,6 +243,12 @@ private:
     void ReleaseTargetFromOtherMacros(uint32_t targetId, uint32_t mappableId, uint32_t mappingIndex);
     // Which mapping of its owner the family's position is.
     uint32_t OccurrenceOf(const FamilyMappings& family, size_t position) const;
+    // The slot loading's pieces.
+    std::string CurrentControllerModel();
+    bool FindDestination(int32_t destSlot, const std::string& name, uint32_t& outId);
+    void ApplyDefaultMacroMapping(const FamilyMappings& lists, const MappingFamily& family, size_t i,
+                                  uint32_t occurrence, int32_t destSlot, uint32_t& target);
+    void ReleaseDefaultTargetFromOtherMacros(uint32_t target, const MappingFamily& family, size_t position);
     // Switch targets share the macro's travel.
     void SwitchTravel(const FamilyMappings& family, size_t e, uint32_t macro,
                       const std::function<uint32_t(size_t)>& targetOf);
@@ -277,5 +283,7 @@ private:
     SampleNameReader mSampleNameReader;
     // How deep the propagation runs now: chains stop at kMaxMappingChain.
     int mPropagationDepth = 0;
+    // Set for the rest of a slot load when its instrument has no default macros.
+    bool mSkipDefaultMacros = false;
 };
 } // namespace WrapperLib

@@ -1,6 +1,5 @@
 // Mapping mode, the selected target and the current part, as far as the loading and
-// assignment need them; choosing the part from the edited preset and loading a slot's
-// targets come with the mapping dynamics.
+// assignment need them; choosing the part from the edited preset comes with part selection.
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
@@ -43,9 +42,5 @@ void ParamMappingMgr::SetMappingModeParam(bool on)
     if (mode == nullptr)
         return;
     mParamManager.SetParamValue(kSourceProgrammatic, mode->GetId(), on ? 1.0f : 0.0f);
-}
-
-void ParamMappingMgr::LoadCurrentSlot(int32_t /*source*/, bool /*applyHardwareDefaults*/, bool /*applyMacroDefaults*/)
-{
 }
 } // namespace WrapperLib
