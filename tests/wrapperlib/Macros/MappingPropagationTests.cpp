@@ -382,3 +382,21 @@ TEST_F(PropagationTest, RangeFormulasFallBackToTheDefault)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(TargetChangeTest, MovingATargetFromTheEditorOrHostKeepsTheMacrosEffectOnTop)
+{
+    mManager->SetMappedParameterModel(Id("Macro1"), Id("Cutoff"), 0);
+    Envelope("Macro1", 0, {{0.0f, 0.0f}, {1.0f, 1.0f}}, 1);
+    SetValue("Macro1", 0.25f);
+    for (const int32_t source : {int32_t(kFirstControllerSource), int32_t(kSourceHost)})
+    {
+        mController.SetParamValue(source, Id("Cutoff"), 0.6f);
+        EXPECT_NEAR(BaseOf("Cutoff"), 0.35f, 1e-6f) << source;
+    }
+    // The manager's own writes and programmatic ones leave the base alone.
+    mController.SetParamValue(kSourceProgrammatic, Id("Cutoff"), 0.9f);
+    EXPECT_NEAR(BaseOf("Cutoff"), 0.35f, 1e-6f);
+}
+} // namespace

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 using namespace ControllerTest;
 using namespace WrapperLib;
 
@@ -111,8 +113,10 @@ TEST_F(ChangeRoadMappingTest, ATotalValueMovesTheParameterItStandsForWithTheSame
     mController->FindParam(cutoff)->AddListener(&listener);
     mController->SetParamValue(kFirstControllerSource + 2, IdOf("Total"), 0.8f);
     EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.8f);
+    // The move itself carries the source; the manager's echo of the new total follows it.
     ASSERT_FALSE(listener.mNotifications.empty());
-    EXPECT_EQ(listener.mNotifications.back().mSource, kFirstControllerSource + 2);
+    EXPECT_TRUE(std::any_of(listener.mNotifications.begin(), listener.mNotifications.end(),
+                            [](const auto& notification) { return notification.mSource == kFirstControllerSource + 2; }));
     mController->FindParam(cutoff)->RemoveListener(&listener);
 }
 

@@ -243,6 +243,8 @@ private:
     void ReleaseTargetFromOtherMacros(uint32_t targetId, uint32_t mappableId, uint32_t mappingIndex);
     // Which mapping of its owner the family's position is.
     uint32_t OccurrenceOf(const FamilyMappings& family, size_t position) const;
+    void OnParamChanged(uint32_t paramId, const ParamValue& value, int32_t source);
+    bool IsReservedParam(uint32_t paramId);
     // The slot loading's pieces.
     std::string CurrentControllerModel();
     bool FindDestination(int32_t destSlot, const std::string& name, uint32_t& outId);
