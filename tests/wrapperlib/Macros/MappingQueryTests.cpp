@@ -126,9 +126,10 @@ TEST_F(MappingQueryTest, WithAPanelTheAssignmentEndsMappingModeAndTellsTheEditor
     message.GetData(record, sizeof record);
     EXPECT_EQ(record[0], -1);
     EXPECT_EQ(record[1], 0);
-    EXPECT_THAT(panel.mCalls, ElementsAre("enablement"));
+    // The new target refreshes the rows, then the assignment updates the enablement.
+    EXPECT_THAT(panel.mCalls, ElementsAre("refresh", "enablement"));
     mManager->AssignParamToMacro(Id("Drive"));
-    EXPECT_THAT(panel.mCalls, ElementsAre("enablement", "refresh"));
+    EXPECT_THAT(panel.mCalls, ElementsAre("refresh", "enablement", "refresh"));
 }
 
 TEST_F(MappingQueryTest, TheEditedMacroIsChosenWithTheManagersOwnSource)

@@ -296,6 +296,8 @@ class TestPresetManager : public JuceKelvoraLib::IPresetManager
 public:
     using IPresetManager::EditedPreset;
     void SelectSlotRecorded() {}
+    IUndoSystem* GetUndoSystem() override { return mUndo; }
+    IUndoSystem* mUndo = nullptr;
 };
 
 // A parameter selector as the manager drives it.

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 using namespace ControllerTest;
 using namespace WrapperLib;
 
@@ -13,21 +15,22 @@ LoaderTest::SDescription MappingDescription()
 {
     LoaderTest::SDescription description;
     description.mVst = LoaderTest::kMandatoryControllers +
-                       "<param name=\"Cutoff\" defaultvalnorm=\"0.25\" mappable=\"1\" mapping_param=\"CutoffMap\"/>"
-                       "<param name=\"Spread\" defaultvalnorm=\"0.25\" mappable=\"1\" mapping_param=\"SpreadMap\" "
-                       "nb_mapping=\"2\"/>";
-    const std::string role = " mappable_param=\"Cutoff\" mapping_index=\"0\"";
+                       "<param name=\"Macro1\" defaultvalnorm=\"0\" mappable=\"1\" mapping_param=\"Macro1_Mapped1\" "
+                       "nb_mapping=\"2\"/>"
+                       "<param name=\"Hw1\" defaultvalnorm=\"0\" mappable=\"1\" mapping_param=\"Hw1Map\"/>"
+                       "<param name=\"Cutoff\" defaultvalnorm=\"0.25\"/>";
+    const std::string role = " mappable_param=\"Macro1\" mapping_index=\"0\"";
     description.mInternal = "<param name=\"Amount\" defaultvalnorm=\"0\" is_mapping_amount_param=\"1\"" + role + "/>" +
                             "<param name=\"EnvAmount\" defaultvalnorm=\"0\" is_mapping_amount_env_param=\"1\"" + role +
                             "/>" + "<param name=\"Base\" defaultvalnorm=\"0\" is_mapping_basevalue_param=\"1\"" + role +
                             "/>" + "<param name=\"Total\" defaultvalnorm=\"0\" is_mapping_totalvalue_param=\"1\"" +
-                            role + "/>" + "<param name=\"Min\" defaultvalnorm=\"0\" is_mapping_minvalue_param=\"1\"" +
                             role + "/>" +
                             "<param name=\"MacroName\" datasize=\"8\" datainittype=\"byte\" datainitval=\"0\" "
                             "is_macro_name_param=\"1\"/>"
                             "<param name=\"LinkA\" defaultvalnorm=\"0\"/><param name=\"LinkB\" defaultvalnorm=\"0\"/>"
-                            "<param name=\"CutoffMap\" datasize=\"4\" mappable_param=\"Cutoff\" "
-                            "is_mapping_param=\"1\"/>"
+                            "<param name=\"Macro1_Mapped1\" datasize=\"4\" mappable_param=\"Macro1\" is_mapping_param=\"1\"/>"
+                            "<param name=\"Macro1_Mapped2\" datasize=\"4\" mappable_param=\"Macro1\" is_mapping_param=\"1\"/>"
+                            "<param name=\"Hw1Map\" datasize=\"4\" mappable_param=\"Hw1\" is_mapping_param=\"1\"/>"
                             "<param name=\"MapAssignModeOn\" defaultvalnorm=\"0\"/>";
     return description;
 }
@@ -49,57 +52,57 @@ protected:
         mRoad = new MappingRoadController;
         mController = mRoad;
         ASSERT_TRUE(mController->CreateAndAddAllParameters(0, 0));
+        ASSERT_NO_FATAL_FAILURE(LoadMappings(
+            Mappings(), "<param name=\"Macro1_Mapped\" dest_slot=\"current\"><dest name=\"Cutoff\"/></param>"
+                        "<param name=\"Hw1Map\" dest_slot=\"current\"><dest name=\"Macro1\"/></param>"));
+        for (const char* mapping : {"Macro1_Mapped1", "Macro1_Mapped2", "Hw1Map"})
+        {
+            const int32_t none = -1;
+            mController->SetParamValue(kSourceState, IdOf(mapping), ParamValue(&none, sizeof none));
+        }
+        // Macro 1 drives Cutoff at full amount; Cutoff keeps 0.25 as its base.
+        Mappings().SetMappedParameterModel(IdOf("Macro1"), IdOf("Cutoff"), 0);
     }
 
     ParamMappingMgr& Mappings() { return mRoad->mMappingManager; }
-    // Cutoff's one mapping, its target chosen by the test.
-    void LoadCutoffMapping()
-    {
-        ASSERT_NO_FATAL_FAILURE(LoadMappings(
-            Mappings(), "<param name=\"CutoffMap\" dest_slot=\"current\"><dest name=\"Cutoff\"/></param>"));
-    }
 
     MappingRoadController* mRoad = nullptr;
 };
 
-TEST_F(ChangeRoadMappingTest, EachRoleTellsTheManagerFromTheSourcesThatDriveMappings)
+TEST_F(ChangeRoadMappingTest, AMacroTurnedFromTheEditorMovesItsTarget)
 {
-    const uint32_t cutoff = IdOf("Cutoff");
-    ASSERT_NO_FATAL_FAILURE(LoadCutoffMapping());
-    Mappings().SetMappedParameterModel(cutoff, cutoff, 0);
+    EXPECT_FLOAT_EQ(ValueOf("Amount"), 1.0f);
+    mController->SetParamValue(kFirstControllerSource, IdOf("Macro1"), 0.5f);
+    EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.75f);
+    EXPECT_FLOAT_EQ(ValueOf("Total"), 0.75f);
+    float base = 0.0f;
+    ASSERT_TRUE(Mappings().GetBaseValue(IdOf("Cutoff"), base));
+    EXPECT_FLOAT_EQ(base, 0.25f);
+}
 
-    mController->SetParamValue(kFirstControllerSource, cutoff, 0.6f);
-    mController->SetParamValue(kFirstControllerSource, IdOf("Spread"), 0.7f);
-    mController->SetParamValue(kSourceProgrammatic, IdOf("Amount"), 0.3f);
-    mController->SetParamValue(kSourceProcessor, IdOf("EnvAmount"), 0.4f);
-    mController->SetParamValue(kFirstControllerSource, IdOf("Base"), 0.5f);
-    mController->SetParamValue(kFirstControllerSource, IdOf("Min"), 0.1f);
-    const char name[8] = "Brass";
-    mController->SetParamValue(kFirstControllerSource, IdOf("MacroName"), ParamValue(name, sizeof name));
+TEST_F(ChangeRoadMappingTest, AmountAndBaseParametersReTotalTheTarget)
+{
+    mController->SetParamValue(kFirstControllerSource, IdOf("Macro1"), 0.5f);
+    mController->SetParamValue(kFirstControllerSource, IdOf("Amount"), 0.75f);
+    EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.5f);
+    mController->SetParamValue(kFirstControllerSource, IdOf("Base"), 0.1f);
+    EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.35f);
+}
 
-    ParamValue seen;
-    ASSERT_TRUE(Mappings().GetLastDriverValue(cutoff, seen));
-    EXPECT_FLOAT_EQ(seen.GetFloat(), 0.6f);
-    ASSERT_TRUE(Mappings().GetLastDriverValue(IdOf("Spread"), seen));
-    EXPECT_FLOAT_EQ(seen.GetFloat(), 0.7f);
-    ASSERT_TRUE(Mappings().GetLastAmount(IdOf("Amount"), seen));
-    EXPECT_FLOAT_EQ(seen.GetFloat(), 0.3f);
-    ASSERT_TRUE(Mappings().GetLastAmount(IdOf("EnvAmount"), seen));
-    EXPECT_FLOAT_EQ(seen.GetFloat(), 0.4f);
-    // A base value is the base of the parameter its mapping stands for.
-    ASSERT_TRUE(Mappings().GetLastBaseValue(cutoff, seen));
-    EXPECT_FLOAT_EQ(seen.GetFloat(), 0.5f);
-    EXPECT_TRUE(Mappings().WasRangeUpdated(0));
+TEST_F(ChangeRoadMappingTest, AHardwareControlOnTheMacroMovesTheMacroAndItsTarget)
+{
+    Mappings().SetMappedParameterModel(IdOf("Hw1"), IdOf("Macro1"), 0);
+    mController->SetParamValue(kFirstControllerSource, IdOf("Hw1"), 0.3f);
+    EXPECT_FLOAT_EQ(ValueOf("Macro1"), 0.3f);
+    EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.55f);
 }
 
 TEST_F(ChangeRoadMappingTest, LoadsStateAndTheManagersOwnChangesNeverGoBackToIt)
 {
-    const uint32_t cutoff = IdOf("Cutoff");
     for (const int32_t source : {1, 4, 6, 8, 9})
     {
-        mController->SetParamValue(source, cutoff, 0.6f);
-        ParamValue seen;
-        EXPECT_FALSE(Mappings().GetLastDriverValue(cutoff, seen)) << "source " << source;
+        mController->SetParamValue(source, IdOf("Macro1"), 0.6f);
+        EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.25f) << "source " << source;
     }
 }
 
@@ -108,24 +111,18 @@ TEST_F(ChangeRoadMappingTest, ATotalValueMovesTheParameterItStandsForWithTheSame
     const uint32_t cutoff = IdOf("Cutoff");
     ParamValueRecorder listener;
     mController->FindParam(cutoff)->AddListener(&listener);
-
-    // Without a mapping behind it the total value moves nothing.
-    mController->SetParamValue(kFirstControllerSource, IdOf("Total"), 0.8f);
-    EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.25f);
-
-    ASSERT_NO_FATAL_FAILURE(LoadCutoffMapping());
-    Mappings().SetMappedParameterModel(cutoff, cutoff, 0);
     mController->SetParamValue(kFirstControllerSource + 2, IdOf("Total"), 0.8f);
     EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.8f);
+    // The move itself carries the source; the manager's echo of the new total follows it.
     ASSERT_FALSE(listener.mNotifications.empty());
-    EXPECT_EQ(listener.mNotifications.back().mSource, kFirstControllerSource + 2);
+    EXPECT_TRUE(std::any_of(listener.mNotifications.begin(), listener.mNotifications.end(),
+                            [](const auto& notification) { return notification.mSource == kFirstControllerSource + 2; }));
     mController->FindParam(cutoff)->RemoveListener(&listener);
 }
 
 TEST_F(ChangeRoadMappingTest, LinksRestWhileMappingModeIsOn)
 {
     mController->AddParamLink(IdOf("LinkA"), IdOf("LinkB"), true);
-    ASSERT_NO_FATAL_FAILURE(LoadCutoffMapping());
     mController->SetParamValue(kSourceProgrammatic, IdOf("MapAssignModeOn"), 1.0f);
     mController->SetParamValue(kSourceProgrammatic, IdOf("LinkA"), 0.5f);
     EXPECT_FLOAT_EQ(ValueOf("LinkB"), 0.0f);

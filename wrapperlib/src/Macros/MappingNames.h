@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace WrapperLib
@@ -12,5 +13,11 @@ inline std::string MappingBaseName(const std::string& name)
     while (end > 0 && name[end - 1] >= '0' && name[end - 1] <= '9')
         --end;
     return end == 0 ? name : name.substr(0, end);
+}
+
+// The family of macro number n (from 1): "Macro" n "_Mapped".
+inline std::string MacroFamilyName(uint64_t number)
+{
+    return "Macro" + std::to_string(number) + "_Mapped";
 }
 } // namespace WrapperLib

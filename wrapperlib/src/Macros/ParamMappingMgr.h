@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,7 @@ class InstrumentParamDescProxy;
 class OutputMidiManager;
 class ParamInterface;
 struct ParamDescriptor;
+struct SEnvelopeValues;
 
 // The result of a destination's conditions.
 struct ResolvedMapping
@@ -125,18 +127,27 @@ public:
     void SetMappingModeParam(bool on);
     void LoadCurrentSlot(int32_t source, bool applyHardwareDefaults, bool applyMacroDefaults);
 
-    // --- Propagation entries of the change road. Until the mapping dynamics exist they keep
-    // the latest value each was given, which is what those will start from.
+    // --- Propagation on the message thread: a target is its base value plus what its
+    // mappings add, clipped to 0 .. 1.
     void SetMappedParameterModel(uint32_t mappableId, uint32_t targetId, uint32_t mappingIndex);
+    void OnMappedParamSet(int32_t source, uint32_t targetId, const ParamValue& value);
+    void UpdateMacroMappingRange(int32_t source, int32_t macroIndex, int32_t mappingIndex);
+    // An empty text gives the default; so does an invalid one, after the log.
+    float EvaluateMappingFormula(const std::string& text, const std::map<std::string, double>& variables,
+                                 float defaultValue);
+    bool SetEnvelopeMidPoint(const MappingEnvelope& envelope, float x, float y);
+    float GetMappingContribution(const MappableAmount& record, uint32_t targetId);
     void OnMappableParamChanged(int32_t source, uint32_t paramId, const ParamValue& value);
     void UpdateMappedOfMappable(int32_t source, uint32_t paramId, const ParamValue& value);
     void UpdateMappedFromAmountParam(int32_t source, uint32_t paramId, const ParamValue& value);
     void UpdateMappedBaseValue(int32_t source, uint32_t targetId, const ParamValue& value);
-    void UpdateMacroMappingRange(int32_t source, int32_t macroIndex, int32_t mappingIndex);
-    bool GetLastDriverValue(uint32_t paramId, ParamValue& out) const;
-    bool GetLastAmount(uint32_t paramId, ParamValue& out) const;
-    bool GetLastBaseValue(uint32_t targetId, ParamValue& out) const;
-    bool WasRangeUpdated(int32_t mappingIndex) const;
+    void UpdateLinkedMappables(const std::vector<MappableAmount>& records, uint32_t targetId, float base, float total);
+    void UpdateMappingDisplayParams(const std::vector<MappableAmount>& records, uint32_t targetId, float base,
+                                    float total);
+    std::vector<uint32_t> GetMappablesOfMapped(uint32_t targetId);
+    void ApplyInstrumentLinks(int32_t source, uint32_t paramId);
+    // The target's entry of the base values (not clipped); false when it has none yet.
+    bool GetBaseValue(uint32_t targetId, float& out) const;
 
     // --- Controller and editor hooks.
     void SetReady(bool ready) { mReady = ready; }
@@ -209,6 +220,41 @@ private:
     uint32_t MacroEditedNumber();
     void LogChainTooLong(const char* operation, uint32_t paramId) const;
 
+    // One level of the propagation, counted while it runs.
+    struct SChainStep
+    {
+        explicit SChainStep(int& depth);
+        ~SChainStep();
+        SChainStep(const SChainStep&) = delete;
+        SChainStep& operator=(const SChainStep&) = delete;
+        int& mDepth;
+    };
+    bool ChainTooDeep(const char* operation, uint32_t paramId);
+    bool IsSwitch(uint32_t paramId);
+    bool HasItems(uint32_t paramId);
+    void ReadEnvelope(const MappingEnvelope& envelope, SEnvelopeValues& out);
+    float SumOfContributions(const std::vector<MappableAmount>& records, uint32_t targetId);
+    // The target's base value; a target without one gets its current value as base.
+    float BaseValueOf(uint32_t targetId);
+    void StoreBaseValue(uint32_t targetId, float value);
+    const MappingFamily* FindFamilyByName(const std::string& name) const;
+    // True when following the chain from 'from' reaches the mappable (or runs too long).
+    bool ReachesMappable(uint32_t from, uint32_t mappableId, int depth);
+    void ReleaseTargetFromOtherMacros(uint32_t targetId, uint32_t mappableId, uint32_t mappingIndex);
+    // Which mapping of its owner the family's position is.
+    uint32_t OccurrenceOf(const FamilyMappings& family, size_t position) const;
+    void OnParamChanged(uint32_t paramId, const ParamValue& value, int32_t source);
+    bool IsReservedParam(uint32_t paramId);
+    // The slot loading's pieces.
+    std::string CurrentControllerModel();
+    bool FindDestination(int32_t destSlot, const std::string& name, uint32_t& outId);
+    void ApplyDefaultMacroMapping(const FamilyMappings& lists, const MappingFamily& family, size_t i,
+                                  uint32_t occurrence, int32_t destSlot, uint32_t& target);
+    void ReleaseDefaultTargetFromOtherMacros(uint32_t target, const MappingFamily& family, size_t position);
+    // Switch targets share the macro's travel.
+    void SwitchTravel(const FamilyMappings& family, size_t e, uint32_t macro,
+                      const std::function<uint32_t(size_t)>& targetOf);
+
     IParamManager& mParamManager;
     JuceKelvoraLib::IPresetManager* mPresetManager = nullptr;
     JuceKelvoraLib::MidiConfigManager& mMidiConfigManager;
@@ -237,11 +283,9 @@ private:
     bool mMinMaxEditActive = false;
     bool mBothPartButtonsHeld = false;
     SampleNameReader mSampleNameReader;
-
-    // What the propagation entries were given last.
-    std::vector<std::pair<uint32_t, ParamValue>> mLastDriverValues;
-    std::vector<std::pair<uint32_t, ParamValue>> mLastAmounts;
-    std::vector<std::pair<uint32_t, ParamValue>> mLastBaseValues;
-    std::vector<int32_t> mRangeUpdates;
+    // How deep the propagation runs now: chains stop at kMaxMappingChain.
+    int mPropagationDepth = 0;
+    // Set for the rest of a slot load when its instrument has no default macros.
+    bool mSkipDefaultMacros = false;
 };
 } // namespace WrapperLib

@@ -2,6 +2,7 @@
 // macro set of a two-part preset and the macro names.
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Macros/MappingNames.h"
 
 #include "wrapperlib/src/Macros/MappingReservedParams.h"
 #include "wrapperlib/src/Macros/MappingTarget.h"
@@ -21,11 +22,6 @@ namespace WrapperLib
 {
 namespace
 {
-std::string MacroFamilyName(uint64_t number)
-{
-    return "Macro" + std::to_string(number) + "_Mapped";
-}
-
 struct SDefaultMacro
 {
     const char* mName;

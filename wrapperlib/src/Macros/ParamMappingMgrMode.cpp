@@ -1,6 +1,5 @@
 // Mapping mode, the selected target and the current part, as far as the loading and
-// assignment need them; choosing the part from the edited preset and loading a slot's
-// targets come with the mapping dynamics.
+// assignment need them; choosing the part from the edited preset comes with part selection.
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
@@ -8,18 +7,61 @@
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
 
+#include "basictools/Log.h"
+
 #include <algorithm>
+#include <stdexcept>
 
 namespace WrapperLib
 {
 void ParamMappingMgr::ParamChangedNotification(uint32_t paramId, const ParamValue& value, int32_t source)
 {
-    if (source == kSourceMappingTarget)
+    // A listener callback: nothing may leave it.
+    try
+    {
+        OnParamChanged(paramId, value, source);
+    }
+    catch (const std::exception& error)
+    {
+        CLog::Instance()->Log("parameters", CLog::kError, LOG_SOURCE, "Mapping update of parameter ", paramId,
+                              " failed: ", error.what());
+    }
+}
+
+void ParamMappingMgr::OnParamChanged(uint32_t paramId, const ParamValue& value, int32_t source)
+{
+    if (source == kSourceMappingTarget || source == kSourceShowOnly)
         return;
     ParamInterface* mode = ReservedParam(MappingOptionalParam::kMapAssignModeOn);
     if (mode != nullptr && mode->GetId() == paramId)
+    {
         mMappingInProgress = value.IsFloat() && value.GetFloat() > 0.0f;
+        return;
+    }
+    ParamInterface* rangeMode = ReservedParam(MappingOptionalParam::kMacroMinMaxMode);
+    // Leaving the range edit (restoring the saved totals) comes with the mapping panel's modes.
+    if (rangeMode != nullptr && rangeMode->GetId() == paramId)
+        return;
+    if (IsReservedParam(paramId))
+        return;
+    if (source == kSourceHost || source > kSourceMacro)
+        OnMappedParamSet(source, paramId, value);
 }
+
+bool ParamMappingMgr::IsReservedParam(uint32_t paramId)
+{
+    for (const int32_t index :
+         {MappingOptionalParam::kControllerTabSelect1, MappingOptionalParam::kMapControllerTab,
+          MappingOptionalParam::kMacroEdited, MappingOptionalParam::kCurrentMapAssignTargetParamId,
+          MappingOptionalParam::kMacroAssignedParamIdChanged})
+        if (ParamInterface* reserved = ReservedParam(index); reserved != nullptr && reserved->GetId() == paramId)
+            return true;
+    for (const int32_t index : {MappingRequiredParam::kMidiAssign, MappingRequiredParam::kMidiControllerName})
+        if (ParamInterface* reserved = RequiredReservedParam(index); reserved != nullptr && reserved->GetId() == paramId)
+            return true;
+    return false;
+}
+
 
 void ParamMappingMgr::SelectCurrentPart(uint32_t partHint)
 {
@@ -43,9 +85,5 @@ void ParamMappingMgr::SetMappingModeParam(bool on)
     if (mode == nullptr)
         return;
     mParamManager.SetParamValue(kSourceProgrammatic, mode->GetId(), on ? 1.0f : 0.0f);
-}
-
-void ParamMappingMgr::LoadCurrentSlot(int32_t /*source*/, bool /*applyHardwareDefaults*/, bool /*applyMacroDefaults*/)
-{
 }
 } // namespace WrapperLib

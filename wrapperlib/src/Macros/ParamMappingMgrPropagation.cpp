@@ -1,10 +1,18 @@
-// The change road's entries into the mapping manager. Moving targets along their mappings
-// comes with the mapping dynamics; until then each entry keeps the latest value it was
-// given, and a new target is stored directly.
+// How a target follows its mappings on the message thread: contributions, the total rule,
+// base values kept under the mappings, display parameters, chains and instrument links.
 
+#include "wrapperlib/src/Macros/MappingContribution.h"
+#include "wrapperlib/src/Macros/MappingReservedParams.h"
+#include "wrapperlib/src/Macros/MappingTarget.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
 #include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/ParamInterface.h"
+
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+
+#include "basictools/Log.h"
 
 #include <algorithm>
 
@@ -12,81 +20,349 @@ namespace WrapperLib
 {
 namespace
 {
-void Keep(std::vector<std::pair<uint32_t, ParamValue>>& values, uint32_t id, const ParamValue& value)
+constexpr uint32_t kPartSlotFirstId = 60000;
+constexpr uint32_t kInternalBit = 0x80000000u;
+} // namespace
+
+ParamMappingMgr::SChainStep::SChainStep(int& depth) : mDepth(depth)
 {
-    const auto found = std::find_if(values.begin(), values.end(), [id](const auto& entry) { return entry.first == id; });
-    if (found != values.end())
-        found->second = value;
-    else
-        values.emplace_back(id, value);
+    ++mDepth;
 }
 
-bool Read(const std::vector<std::pair<uint32_t, ParamValue>>& values, uint32_t id, ParamValue& out)
+ParamMappingMgr::SChainStep::~SChainStep()
 {
-    const auto found = std::find_if(values.begin(), values.end(), [id](const auto& entry) { return entry.first == id; });
-    if (found == values.end())
+    --mDepth;
+}
+
+bool ParamMappingMgr::ChainTooDeep(const char* operation, uint32_t paramId)
+{
+    if (mPropagationDepth < kMaxMappingChain)
+        return false;
+    LogChainTooLong(operation, paramId);
+    return true;
+}
+
+bool ParamMappingMgr::IsSwitch(uint32_t paramId)
+{
+    ParamInterface* parameter = FindParam(paramId);
+    return parameter != nullptr && parameter->GetItemCount() == 2;
+}
+
+bool ParamMappingMgr::HasItems(uint32_t paramId)
+{
+    ParamInterface* parameter = FindParam(paramId);
+    return parameter != nullptr && parameter->GetItemCount() > 0;
+}
+
+void ParamMappingMgr::ReadEnvelope(const MappingEnvelope& envelope, SEnvelopeValues& out)
+{
+    out.mCount = std::min({envelope.mPointXParamIds.size(), envelope.mPointYParamIds.size(), kMaxEnvelopePoints});
+    for (size_t i = 0; i < out.mCount; ++i)
+    {
+        out.mX[i] = ParamFloat(envelope.mPointXParamIds[i]);
+        out.mY[i] = ParamFloat(envelope.mPointYParamIds[i]);
+    }
+    out.mSteps = envelope.mStepsParamId == -1 ? 0.0f : ParamFloat(static_cast<uint32_t>(envelope.mStepsParamId));
+}
+
+float ParamMappingMgr::GetMappingContribution(const MappableAmount& record, uint32_t targetId)
+{
+    if (targetId == kNoMappingParam || record.mMappableId == kNoMappingParam || record.mAmountParamId == kNoMappingParam)
+        return 0.0f;
+    const float amount = ParamFloat(record.mAmountParamId);
+    const float mappable = record.mMappableValue == -1.0f ? ParamFloat(record.mMappableId) : record.mMappableValue;
+    SEnvelopeValues envelope;
+    ReadEnvelope(record.mEnvelope, envelope);
+    return MappingContributionOf(amount, mappable, envelope, IsSwitch(targetId));
+}
+
+float ParamMappingMgr::SumOfContributions(const std::vector<MappableAmount>& records, uint32_t targetId)
+{
+    float sum = 0.0f;
+    for (const MappableAmount& record : records)
+        sum += GetMappingContribution(record, targetId);
+    return sum;
+}
+
+float ParamMappingMgr::BaseValueOf(uint32_t targetId)
+{
+    const auto found = std::find_if(mBaseValues.begin(), mBaseValues.end(),
+                                    [targetId](const auto& entry) { return entry.first == targetId; });
+    if (found != mBaseValues.end())
+        return found->second;
+    const float value = ParamFloat(targetId);
+    mBaseValues.emplace_back(targetId, value);
+    return value;
+}
+
+bool ParamMappingMgr::GetBaseValue(uint32_t targetId, float& out) const
+{
+    const auto found = std::find_if(mBaseValues.begin(), mBaseValues.end(),
+                                    [targetId](const auto& entry) { return entry.first == targetId; });
+    if (found == mBaseValues.end())
         return false;
     out = found->second;
     return true;
 }
-} // namespace
 
-void ParamMappingMgr::SetMappedParameterModel(uint32_t mappableId, uint32_t targetId, uint32_t mappingIndex)
+void ParamMappingMgr::StoreBaseValue(uint32_t targetId, float value)
 {
-    const MappableInfo* info = FindMappableEntry(mappableId, false);
-    SMappingPosition position;
-    if (info == nullptr || !LocateMapping(mappableId, *info, mappingIndex, position))
-        return;
-    int32_t destSlot = info->mFamily->mDestSlot;
-    if (destSlot == kDestSlotCurrent)
-        destSlot = static_cast<int32_t>(position.mListsSlot);
-    SetMappingTarget(position.mFamily->mMappingParamIds[position.mPosition], destSlot, targetId);
-    RefreshMappableComponents(mappableId, targetId, static_cast<int32_t>(mappingIndex));
+    const auto found = std::find_if(mBaseValues.begin(), mBaseValues.end(),
+                                    [targetId](const auto& entry) { return entry.first == targetId; });
+    if (found != mBaseValues.end())
+        found->second = value;
+    else
+        mBaseValues.emplace_back(targetId, value);
 }
 
-void ParamMappingMgr::OnMappableParamChanged(int32_t /*source*/, uint32_t paramId, const ParamValue& value)
+void ParamMappingMgr::UpdateMappedBaseValue(int32_t source, uint32_t targetId, const ParamValue& value)
 {
-    Keep(mLastDriverValues, paramId, value);
+    if (targetId == kNoMappingParam || ChainTooDeep("UpdateMappedBaseValue", targetId))
+        return;
+    SChainStep step(mPropagationDepth);
+    mMacroMappingsEdited = true;
+    std::vector<MappableAmount> records;
+    GetAllMappablesAndAmountsForMapped(targetId, records);
+    const float base = FiniteOr(value.GetFloat(), 0.0f);
+    const float total = MappingTotalOf(base, SumOfContributions(records, targetId));
+    StoreBaseValue(targetId, base);
+    UpdateLinkedMappables(records, targetId, base, total);
+    UpdateMappingDisplayParams(records, targetId, base, total);
+    if (source == kSourceHost || source > kSourceMacro)
+        mParamManager.SetParamValue(kSourceMacro, targetId, total);
+    // A part's macro whose total changed moves its own targets.
+    const uint32_t plain = targetId & ~kInternalBit;
+    if (plain < kPartSlotFirstId || plain >= 3 * kPartSlotFirstId)
+        return;
+    const MappableInfo* info = FindOwnSlotEntry(targetId);
+    if (info == nullptr || info->mNbMapping < 2)
+        return;
+    for (uint32_t i = 0; i < info->mNbMapping && mCurrentSlot <= 2; ++i)
+    {
+        uint32_t driven = kNoMappingParam;
+        if (GetNthMappedParamId(targetId, driven, i))
+            UpdateMappedBaseValue(kSourceProgrammatic, driven, BaseValueOf(driven));
+    }
+}
+
+void ParamMappingMgr::UpdateLinkedMappables(const std::vector<MappableAmount>& records, uint32_t targetId, float base,
+                                            float total)
+{
+    for (const MappableAmount& record : records)
+    {
+        if (record.mMappableId == kNoMappingParam || record.mAmountParamId != kNoMappingParam)
+            continue;
+        const uint32_t linked = record.mMappableId;
+        mParamManager.SetParamValue(kSourceMappingTarget, linked, base);
+        for (const uint32_t driver : GetMappablesOfMapped(linked))
+        {
+            mParamManager.SetParamValue(kSourceMappingTarget, driver, base);
+            if (mCurrentSlot > 2)
+                continue;
+            const MappableInfo* info = FindOwnSlotEntry(driver);
+            if (info == nullptr)
+                continue;
+            const uint32_t listsSlot = EffectiveSlot(*info);
+            const auto lists = mSlots[listsSlot].mFamilyMappings.find(info->mFamily->mName);
+            if (lists == mSlots[listsSlot].mFamilyMappings.end())
+                continue;
+            const auto& owners = lists->second.mOwnerIds;
+            const auto at = std::find(owners.begin(), owners.end(), static_cast<int32_t>(driver));
+            const size_t position = static_cast<size_t>(at - owners.begin());
+            if (at != owners.end() && position < lists->second.mTotalValueParamIds.size() &&
+                lists->second.mTotalValueParamIds[position] != kNoMappingParam)
+                mParamManager.SetParamValue(kSourceMappingTarget, lists->second.mTotalValueParamIds[position], total);
+        }
+        RefreshMappableComponents(linked, targetId, 0);
+    }
+    mParamManager.SetParamValue(kSourceMappingTarget, targetId, total);
+}
+
+void ParamMappingMgr::UpdateMappingDisplayParams(const std::vector<MappableAmount>& records, uint32_t targetId,
+                                                 float base, float total)
+{
+    ParamInterface* rangeMode = ReservedParam(MappingOptionalParam::kMacroMinMaxMode);
+    const bool showRange = rangeMode != nullptr && rangeMode->GetValue().IsFloat() && rangeMode->GetValue().GetFloat() == 0.0f;
+    for (const MappableAmount& record : records)
+    {
+        if (record.mMappableId == kNoMappingParam || record.mAmountParamId == kNoMappingParam)
+            continue;
+        const auto write = [this](uint32_t id, float value) {
+            if (id != kNoMappingParam)
+                mParamManager.SetParamValue(kSourceMappingTarget, id, value);
+        };
+        write(record.mBaseValueParamId, base);
+        write(record.mTotalValueParamId, total);
+        write(targetId, total);
+        if (!showRange)
+            continue;
+        const float bip = 2.0f * FiniteOr(ParamFloat(record.mAmountParamId), 0.5f) - 1.0f;
+        write(record.mMinValueParamId, base);
+        write(record.mMaxValueParamId, base + bip);
+    }
 }
 
 void ParamMappingMgr::UpdateMappedOfMappable(int32_t /*source*/, uint32_t paramId, const ParamValue& value)
 {
-    Keep(mLastDriverValues, paramId, value);
+    const MappableInfo* info = FindOwnSlotEntry(paramId);
+    if (info == nullptr || info->mNbMapping == 1 || ChainTooDeep("UpdateMappedOfMappable", paramId))
+        return;
+    SChainStep step(mPropagationDepth);
+    mParamManager.SetParamValue(kSourceMappingTarget, paramId, value);
+    for (uint32_t i = 0; i < info->mNbMapping && mCurrentSlot <= 2; ++i)
+    {
+        uint32_t target = kNoMappingParam;
+        if (GetNthMappedParamId(paramId, target, i))
+            UpdateMappedBaseValue(kSourceProgrammatic, target, BaseValueOf(target));
+    }
 }
 
-void ParamMappingMgr::UpdateMappedFromAmountParam(int32_t /*source*/, uint32_t paramId, const ParamValue& value)
+void ParamMappingMgr::UpdateMappedFromAmountParam(int32_t source, uint32_t paramId, const ParamValue& /*value*/)
 {
-    Keep(mLastAmounts, paramId, value);
+    const ParamDescriptor& descriptor = mParameterDescriptors.GetDescriptorFromParamId(paramId);
+    if (!descriptor.mIsMappingAmountParam && !descriptor.mIsMappingAmountEnvParam)
+        return;
+    uint32_t slot = 0;
+    if (!mParameterDescriptors.GetSlotIdFromParamId(paramId, slot))
+        return;
+    uint32_t mappable = 0;
+    if (!FindMappableByName(descriptor.mMappableParamName, static_cast<int32_t>(slot), mappable) || mCurrentSlot > 2)
+        return;
+    uint32_t target = kNoMappingParam;
+    if (descriptor.mMappingIndex < 0 ||
+        !GetNthMappedParamId(mappable, target, static_cast<uint32_t>(descriptor.mMappingIndex)))
+        return;
+    UpdateMappedBaseValue(source, target, BaseValueOf(target));
 }
 
-void ParamMappingMgr::UpdateMappedBaseValue(int32_t /*source*/, uint32_t targetId, const ParamValue& value)
+void ParamMappingMgr::OnMappableParamChanged(int32_t source, uint32_t paramId, const ParamValue& value)
 {
-    Keep(mLastBaseValues, targetId, value);
+    if (ChainTooDeep("OnMappableParamChanged", paramId))
+        return;
+    SChainStep step(mPropagationDepth);
+    const MappableInfo* entry = FindMappableEntry(paramId, false);
+    // A macro's mappings are its targets' own: taking its first target as a single mapping
+    // would overwrite that target's base with the macro's position.
+    if (entry != nullptr && entry->mNbMapping > 1)
+    {
+        UpdateMappedOfMappable(source, paramId, value);
+        return;
+    }
+    const bool driven = !GetMappablesOfMapped(paramId).empty();
+    uint32_t target = kNoMappingParam;
+    if (mCurrentSlot > 2 || entry == nullptr || !GetNthMappedParamId(paramId, target, 0))
+        return;
+    const ParamDescriptor& descriptor = mParameterDescriptors.GetDescriptorFromParamId(target);
+    if (descriptor.mMappable)
+    {
+        if (descriptor.mNbMapping == 1)
+            OnMappableParamChanged(source, target, value);
+        else
+            UpdateMappedOfMappable(source, target, value);
+        if (source < kFirstControllerSource && source != kSourceMidi)
+            return;
+        if (!driven)
+        {
+            mParamManager.BeginParamEdit(kManagerEditSource, target);
+            if (mPresetManager != nullptr)
+            {
+                uint32_t slot = 0;
+                mParameterDescriptors.GetSlotIdFromParamId(target, slot);
+                mPresetManager->SelectSlot(target, slot, static_cast<unsigned>(descriptor.mSingleId));
+            }
+        }
+        mParamManager.SetParamValue(kSourceMacro, target, value);
+        if (!driven)
+            mParamManager.EndParamEdit(kManagerEditSource, target);
+        return;
+    }
+    if (!driven)
+    {
+        UpdateMappedBaseValue(source != kSourceHost ? kManagerEditSource : kSourceProgrammatic, target, value);
+        ApplyInstrumentLinks(kSourceProgrammatic, target);
+        return;
+    }
+    StoreBaseValue(target, FiniteOr(value.GetFloat(), 0.0f));
+    UpdateMappedBaseValue(kSourceMappingTarget, target, value);
+    ApplyInstrumentLinks(kSourceMappingTarget, target);
 }
 
-void ParamMappingMgr::UpdateMacroMappingRange(int32_t /*source*/, int32_t /*macroIndex*/, int32_t mappingIndex)
+std::vector<uint32_t> ParamMappingMgr::GetMappablesOfMapped(uint32_t targetId)
 {
-    if (std::find(mRangeUpdates.begin(), mRangeUpdates.end(), mappingIndex) == mRangeUpdates.end())
-        mRangeUpdates.push_back(mappingIndex);
+    std::vector<uint32_t> drivers;
+    uint32_t slot = 0;
+    if (!mParameterDescriptors.GetSlotIdFromParamId(targetId, slot) || slot >= mSlots.size())
+        return drivers;
+    for (const auto& entry : mSlots[slot].mMappables)
+        for (uint32_t j = 0; j < entry.second.mNbMapping; ++j)
+        {
+            uint32_t target = kNoMappingParam;
+            if (GetNthMappedParamId(entry.first, target, j) && target == targetId)
+                drivers.push_back(entry.first);
+        }
+    return drivers;
 }
 
-bool ParamMappingMgr::GetLastDriverValue(uint32_t paramId, ParamValue& out) const
+void ParamMappingMgr::ApplyInstrumentLinks(int32_t source, uint32_t paramId)
 {
-    return Read(mLastDriverValues, paramId, out);
+    if (source == kSourceHost || source == kSourceState || source == kSourcePresetLoad || mCurrentSlot >= mSlots.size())
+        return;
+    const int32_t instrument = mSlots[mCurrentSlot].mInstrumentId;
+    if (instrument < 0 || static_cast<uint32_t>(instrument) >= kMappingInstrumentCount)
+        return;
+    const int32_t slot = static_cast<int32_t>(mCurrentSlot);
+    const auto holds = [this](uint32_t id, float expected) {
+        return expected == -1.0f || ParamFloat(id) == expected;
+    };
+    for (const ParamLink& link : mInstrumentData[static_cast<uint32_t>(instrument)].mLinks)
+    {
+        uint32_t named = 0;
+        if (!FindSlotParam(slot, link.mName, named) || named != paramId)
+            continue;
+        uint32_t first = 0;
+        if (link.mLinkedParam.empty() || !FindSlotParam(slot, link.mLinkedParam, first) ||
+            !holds(first, link.mLinkedIfValue))
+            continue;
+        mParamManager.SetParamValue(kSourceProgrammatic, first, link.mLinkedValue);
+        uint32_t second = 0;
+        if (!link.mLinkedParam2.empty() && FindSlotParam(slot, link.mLinkedParam2, second) &&
+            holds(second, link.mLinkedIfValue2))
+            mParamManager.SetParamValue(kSourceProgrammatic, second, link.mLinkedValue2);
+    }
 }
 
-bool ParamMappingMgr::GetLastAmount(uint32_t paramId, ParamValue& out) const
+void ParamMappingMgr::OnMappedParamSet(int32_t source, uint32_t targetId, const ParamValue& value)
 {
-    return Read(mLastAmounts, paramId, out);
-}
-
-bool ParamMappingMgr::GetLastBaseValue(uint32_t targetId, ParamValue& out) const
-{
-    return Read(mLastBaseValues, targetId, out);
-}
-
-bool ParamMappingMgr::WasRangeUpdated(int32_t mappingIndex) const
-{
-    return std::find(mRangeUpdates.begin(), mRangeUpdates.end(), mappingIndex) != mRangeUpdates.end();
+    if (targetId == kNoMappingParam)
+        return;
+    mMacroMappingsEdited = true;
+    std::vector<MappableAmount> records;
+    GetAllMappablesAndAmountsForMapped(targetId, records);
+    const float x = FiniteOr(value.GetFloat(), 0.0f);
+    const float raw = x - SumOfContributions(records, targetId);
+    const float base = std::clamp(FiniteOr(raw, 0.0f), 0.0f, 1.0f);
+    StoreBaseValue(targetId, FiniteOr(raw, 0.0f));
+    UpdateLinkedMappables(records, targetId, base, x);
+    UpdateMappingDisplayParams(records, targetId, raw, x);
+    if (source > kSourceMacro || source == kSourceHost)
+        for (const MappableAmount& record : records)
+            if (record.mMappableId != kNoMappingParam && record.mAmountParamId == kNoMappingParam)
+                mParamManager.SetParamValue(kSourceMacro, record.mMappableId, base);
+    if (source < kFirstControllerSource)
+        return;
+    for (const MappableAmount& record : records)
+    {
+        if (record.mMappableId == kNoMappingParam || record.mAmountParamId == kNoMappingParam ||
+            (record.mMappableId & ~kInternalBit) < kPartSlotFirstId)
+            continue;
+        if (HasItems(targetId))
+        {
+            EnvelopeWriter writer(mParamManager, kSourceMappingTarget, record.mEnvelope);
+            writer.Point(0, 0.0f, 0.0f);
+            writer.Point(1, 0.0f, 0.0f);
+            writer.Steps(1.0f);
+        }
+        mParamManager.SetParamValue(kSourceMacro, targetId, x);
+    }
 }
 } // namespace WrapperLib

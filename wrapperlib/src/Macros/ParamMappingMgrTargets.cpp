@@ -1,0 +1,174 @@
+// Changing which parameter a mapping drives: the undo step, the old target given back its
+// own value, one macro per target, a new macro target's start values, no cycles.
+
+#include "wrapperlib/src/Macros/MappingNames.h"
+#include "wrapperlib/src/Macros/MappingReservedParams.h"
+#include "wrapperlib/src/Macros/MappingTarget.h"
+#include "wrapperlib/src/Macros/MappingViews.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/ParamInterface.h"
+
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+
+#include "basictools/Log.h"
+
+namespace WrapperLib
+{
+const MappingFamily* ParamMappingMgr::FindFamilyByName(const std::string& name) const
+{
+    for (const MappingFamily& family : mMappingFamilies)
+        if (family.mName == name)
+            return &family;
+    return nullptr;
+}
+
+bool ParamMappingMgr::ReachesMappable(uint32_t from, uint32_t mappableId, int depth)
+{
+    if (from == mappableId)
+        return true;
+    if (depth >= kMaxMappingChain)
+        return true; // a chain this long is refused like a cycle
+    const MappableInfo* info = FindMappableEntry(from, false);
+    if (info == nullptr)
+        return false;
+    for (uint32_t j = 0; j < info->mNbMapping; ++j)
+    {
+        uint32_t target = kNoMappingParam;
+        if (GetNthMappedParamId(from, target, j) && ReachesMappable(target, mappableId, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+void ParamMappingMgr::ReleaseTargetFromOtherMacros(uint32_t targetId, uint32_t mappableId, uint32_t mappingIndex)
+{
+    ParamInterface* edited = ReservedParam(MappingOptionalParam::kMacroEdited);
+    const int32_t macros = edited != nullptr ? edited->GetItemCount() : 0;
+    for (uint32_t slot = 0; slot < mSlots.size(); ++slot)
+        for (int32_t i = 1; i <= macros; ++i)
+        {
+            const std::string name = MacroFamilyName(static_cast<uint64_t>(i));
+            const auto lists = mSlots[slot].mFamilyMappings.find(name);
+            const MappingFamily* family = FindFamilyByName(name);
+            if (lists == mSlots[slot].mFamilyMappings.end() || family == nullptr)
+                continue;
+            // Copied: clearing a mapping below writes the parameters, never these lists, but
+            // the loop must not depend on that.
+            const FamilyMappings mappings = lists->second;
+            std::map<int32_t, uint32_t> occurrences;
+            for (size_t j = 0; j < mappings.mMappingParamIds.size(); ++j)
+            {
+                const int32_t owner = j < mappings.mOwnerIds.size() ? mappings.mOwnerIds[j] : -1;
+                const uint32_t number = occurrences[owner]++;
+                if (owner == -1 || (static_cast<uint32_t>(owner) == mappableId && number == mappingIndex))
+                    continue;
+                // Stored indexes are decoded with the family's destination: a part's index 25
+                // is not slot 0's parameter 25.
+                const int32_t stored = StoredTargetOf(mappings.mMappingParamIds[j]);
+                if (stored != -1 && DecodeStoredTarget(stored, family->mDestSlot, slot) == targetId)
+                    SetMappedParameterModel(static_cast<uint32_t>(owner), kNoMappingParam, number);
+            }
+        }
+}
+
+void ParamMappingMgr::SetMappedParameterModel(uint32_t mappableId, uint32_t targetId, uint32_t mappingIndex)
+{
+    uint32_t slot = 0;
+    if (!mParameterDescriptors.GetSlotIdFromParamId(mappableId, slot) || slot >= mSlots.size())
+        return;
+    const auto entry = mSlots[slot].mMappables.find(mappableId);
+    if (entry == mSlots[slot].mMappables.end())
+        return;
+    const uint64_t count = entry->second.mNbMapping;
+    if (mappingIndex == kNoMappingParam)
+    {
+        if (count > 1)
+            return;
+        mappingIndex = 0;
+    }
+    if (mappingIndex >= count)
+        return;
+    SMappingPosition position;
+    MappableAmount record;
+    uint32_t mappingParam = kNoMappingParam;
+    if (!LocateMapping(mappableId, entry->second, mappingIndex, position) ||
+        !GetMappingOfMappable(mappableId, mappingIndex, mappingParam, record))
+        return;
+    if (targetId != kNoMappingParam && ReachesMappable(targetId, mappableId, 0))
+    {
+        CLog::Instance()->Log("parameters", CLog::kError, LOG_SOURCE, " [ SetMappedParameterModel ] ",
+                              "Mapping ", mParameterDescriptors.GetParamDisplayName(mappableId), " to ",
+                              mParameterDescriptors.GetParamDisplayName(targetId),
+                              " would make a mappable drive itself; refused");
+        return;
+    }
+    mMacroMappingsEdited = true;
+    int32_t destSlot = entry->second.mFamily->mDestSlot;
+    if (destSlot == kDestSlotCurrent)
+        destSlot = static_cast<int32_t>(position.mListsSlot);
+    const uint32_t oldTarget = TargetAt(position);
+
+    JuceKelvoraLib::IPresetManager::IUndoSystem* undo = mPresetManager != nullptr ? mPresetManager->GetUndoSystem() : nullptr;
+    if (undo != nullptr && !undo->IsBusy() && oldTarget != targetId)
+    {
+        const auto step = [this, mappableId, mappingIndex](uint32_t target) {
+            return [this, mappableId, mappingIndex, target]() {
+                SetMappedParameterModel(mappableId, target, mappingIndex);
+                mSelectedMappableId = static_cast<int32_t>(mappableId);
+                return true;
+            };
+        };
+        undo->AddLambdaChange(step(targetId), step(oldTarget),
+                              mParameterDescriptors.GetParamDisplayName(mappableId) + " : " +
+                                  GetMappedParamName(oldTarget, true) + " --> " + GetMappedParamName(targetId, true));
+    }
+
+    SetMappingTarget(mappingParam, destSlot, targetId);
+    if (oldTarget != kNoMappingParam)
+    {
+        if (count < 2)
+            OnMappableParamChanged(kSourceProgrammatic, oldTarget, BaseValueOf(oldTarget));
+        else
+        {
+            const float value = ParamFloat(oldTarget);
+            ResetMapping(record);
+            OnMappedParamSet(kSourceProgrammatic, oldTarget, value);
+        }
+    }
+    if (targetId != kNoMappingParam)
+    {
+        ListenToParam(targetId);
+        if (count < 2)
+            OnMappableParamChanged(kSourceProgrammatic, targetId, BaseValueOf(targetId));
+        else
+        {
+            ReleaseTargetFromOtherMacros(targetId, mappableId, mappingIndex);
+            const float value = ParamFloat(targetId);
+            ResetMapping(record);
+            const auto write = [this](uint32_t id, float v) {
+                if (id != kNoMappingParam)
+                    mParamManager.SetParamValue(kSourceMappingTarget, id, v);
+            };
+            write(record.mTotalValueParamId, value);
+            write(record.mAmountParamId, 1.0f);
+            write(record.mMinValueParamId, 0.0f);
+            write(record.mMaxValueParamId, 1.0f);
+            UpdateMacroMappingRange(kSourceProgrammatic, -1, static_cast<int32_t>(mappingIndex));
+        }
+    }
+    RefreshMappableComponents(mappableId, targetId, static_cast<int32_t>(mappingIndex));
+    RefreshMappedParamName(mappableId);
+    for (const SlotMappingEntry& driver : GetMappingsOfCurrentSlot())
+        if (driver.mTarget == static_cast<int32_t>(mappableId))
+        {
+            RefreshMappableComponents(static_cast<uint32_t>(driver.mMappableId), mappableId,
+                                      static_cast<int32_t>(mappingIndex));
+            break;
+        }
+    if (mMacroContentPanel != nullptr)
+        mMacroContentPanel->RefreshRows();
+}
+} // namespace WrapperLib
