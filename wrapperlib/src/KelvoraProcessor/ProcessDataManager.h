@@ -140,6 +140,11 @@ public:
     // parameters' value now (before a state is taken: the drain's timer may not run at all
     // where the host pumps no message loop of the plug-in's).
     void TakeOverHostPlayedValues() { DrainHostPlayedValues(); }
+    // Message thread, from the host's own calls into the controller: the drain above once its
+    // period has passed since the last drain. Without an editor no Linux host runs the plug-in's
+    // message loop, so these calls keep outputs, released blocks and host-played values moving.
+    // A drain whose controller calls reach the host, and the host calling back, drain nothing.
+    void DrainIfDue();
 
     // Empties every ring of the slot, freeing queued data. Only while the slot is locked
     // against processing (or processing has stopped).
@@ -242,5 +247,9 @@ private:
     int32_t mAllNotesOffId = -1;
     std::array<SKeyboardNote, 128> mKeyboardNotes{};
     std::array<std::array<uint8_t, 128>, kProcessDataSlotCount> mPartNoteMap{};
+    // Message thread: a drain is running; when the last one started.
+    bool mDraining = false;
+    bool mDrained = false;
+    uint32_t mLastDrainMs = 0;
 };
 } // namespace WrapperLib
