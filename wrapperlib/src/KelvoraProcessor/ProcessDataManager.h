@@ -24,6 +24,7 @@ namespace Vst
 {
 struct ProcessData;
 class IParameterChanges;
+class IParamValueQueue;
 }
 } // namespace Steinberg
 
@@ -195,7 +196,8 @@ private:
     void TakeQueuedInput(Processor::KelvoraProcessData& block, uint32_t slot);
     void ProcessHostParameterChanges(Steinberg::Vst::ProcessData& data, Processor::KelvoraProcessData& block,
                                      uint32_t slot, IProcessorSlots& slots);
-    void ProcessHostParamQueue(Steinberg::Vst::ProcessData& data, int32_t queueIndex,
+    void ProcessHostParamQueue(Steinberg::Vst::ProcessData& data, Steinberg::Vst::IParamValueQueue& queue,
+                               uint32_t id, int32_t pointCount,
                                Processor::KelvoraProcessData& block, uint32_t slot, IProcessorSlots& slots,
                                uint32_t firstCcHelper, bool mappingFollow);
     // The targets of a mapped parameter for one value, kept to those this slot sends.
@@ -224,9 +226,11 @@ private:
     // Both give back every entry they take, whatever the controller does with it.
     void DrainOutputData(uint32_t slot);
     void DrainOutputParams(uint32_t slot);
-    // Audio side, once per host block: queues the last point of every ordinary host parameter
-    // the host changed; the MIDI controller helpers and the sound and note pulses stay out.
-    void PublishHostPlayedValues(Steinberg::Vst::IParameterChanges& changes, uint32_t firstCcHelper);
+    // Audio side, once per host block for each changed parameter: queues the queue's last point
+    // when id is an ordinary host parameter; the MIDI controller helpers and the sound and note
+    // pulses stay out.
+    void PublishHostPlayedValue(Steinberg::Vst::IParamValueQueue& queue, uint32_t id, int32_t pointCount,
+                                uint32_t firstCcHelper);
     void DrainHostPlayedValues();
 
     // Keeps the GUI runtime (and its message thread) alive while a manager exists.
