@@ -1,5 +1,7 @@
 #include "processors/ReferenceProcessor.h"
 
+#include "processors/ProcessorTiming.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -123,6 +125,7 @@ bool ReferenceProcessor::GetParameterValue(uint32_t index, float* value)
 
 bool ReferenceProcessor::SetParameterValue(uint32_t index, float value)
 {
+    VEXO_TIMED_ENTRY;
     // The meter is an output: values sent back to it are accepted and have no effect.
     if (index == kMeter)
         return true;
@@ -145,6 +148,7 @@ bool ReferenceProcessor::GetParameterData(uint32_t index, void* buffer, uint32_t
 
 bool ReferenceProcessor::SetParameterData(uint32_t index, const void* data, uint32_t* size)
 {
+    VEXO_TIMED_ENTRY;
     if (index != kHarmonics || size == nullptr || (data == nullptr && *size > 0))
         return false;
     *size = mEngine.SetHarmonics(static_cast<const uint8_t*>(data), *size);
@@ -154,6 +158,7 @@ bool ReferenceProcessor::SetParameterData(uint32_t index, const void* data, uint
 
 void ReferenceProcessor::ProcessEvent(const KelvoraMIDIPacket& packet)
 {
+    VEXO_TIMED_ENTRY;
     if (mPendingCount < mPendingEvents.size())
         mPendingEvents[mPendingCount++] = packet;
 }
@@ -227,6 +232,7 @@ void ReferenceProcessor::FinishBlock()
 
 bool ReferenceProcessor::Process(KelvoraProcessData* block)
 {
+    VEXO_TIMED_ENTRY;
     if (block == nullptr)
         return false;
     // The host's own block: its lists are this block's input, its output fields this
@@ -296,6 +302,7 @@ uint32_t ReferenceProcessor::GetBlockSize(float sampleRate)
 #if VEXO_PROCESSOR_VERSION >= 3
 bool ReferenceProcessor::ProcessBlock(KelvoraProcessData* block)
 {
+    VEXO_TIMED_ENTRY;
     return block != nullptr && ProcessInternalBlock(*block);
 }
 #endif
@@ -303,6 +310,7 @@ bool ReferenceProcessor::ProcessBlock(KelvoraProcessData* block)
 #if VEXO_PROCESSOR_VERSION >= 4
 bool ReferenceProcessor::ProcessBlock(KelvoraProcessData& block)
 {
+    VEXO_TIMED_ENTRY;
     return ProcessInternalBlock(block);
 }
 

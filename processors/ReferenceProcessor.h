@@ -66,5 +66,7 @@ private:
     // This internal block's share of the MIDI output, for hosts that collect it per block.
     std::array<Processor::KelvoraMIDIPacket, Processor::kMidiOutCapacity> mBlockMidi{};
     uint32_t mBlockMidiCount = 0;
+    // Nesting of the timed calls (the silent variant's own timing).
+    uint32_t mTimedDepth = 0;
 };
 } // namespace VexoSynth

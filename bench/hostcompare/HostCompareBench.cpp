@@ -1,9 +1,15 @@
 // The plug-in layer against JUCE's own VST3 wrapper: both loaded through JUCE's VST3 host in
 // one run, played block by block in turn so that a noisy machine slows both alike.
+//
+// The comparable figure is the layer alone: each plug-in's block less its processor's share,
+// timed by the processors themselves in the same blocks (the silent processor behind ours still
+// takes the product's parameters and notes; JUCE's bench processor only reads its parameters).
+// `layer_ratio` (ours_layer_us / juce_layer_us) is the figure the layer is judged on.
 
 #include "BlockPlayer.h"
 #include "HostSession.h"
 #include "LoadTiming.h"
+#include "ProcessorShare.h"
 #include "TempInstallation.h"
 
 #include <benchmark/benchmark.h>
@@ -28,15 +34,22 @@ constexpr int kCheckAllocationsPerBlock = 3;
 constexpr int kCheckBlocks = 10;
 
 HostSession* gSession = nullptr;
+const ProcessorShare* gOursShare = nullptr;
+const ProcessorShare* gJuceShare = nullptr;
 
 struct SSide
 {
-    explicit SSide(SLoadedPlugin& plugin) : mPlayer(plugin) { mDurations.reserve(kKeptDurations); }
+    SSide(SLoadedPlugin& plugin, const ProcessorShare& share) : mPlayer(plugin), mShare(share)
+    {
+        mDurations.reserve(kKeptDurations);
+    }
 
     void Play(int automated, uint64_t block)
     {
         mPlayer.Automate(automated, block);
+        const double processorBefore = mShare.Nanoseconds();
         const double nanoseconds = mPlayer.Play(mCounts);
+        mProcessorTotal += mShare.Nanoseconds() - processorBefore;
         mTotal += nanoseconds;
         if (mDurations.size() < kKeptDurations)
             mDurations.push_back(nanoseconds);
@@ -52,8 +65,10 @@ struct SSide
     }
 
     BlockPlayer mPlayer;
+    const ProcessorShare& mShare;
     SAudioThreadCounts mCounts;
     double mTotal = 0.0;
+    double mProcessorTotal = 0.0;
     std::vector<double> mDurations;
 };
 
@@ -71,8 +86,8 @@ void WarmUp(SSide& side, int automated)
 void PluginLayerVsJuceWrapper(benchmark::State& state)
 {
     const int automated = static_cast<int>(state.range(0));
-    SSide ours(gSession->Ours());
-    SSide juce(gSession->JuceWrapper());
+    SSide ours(gSession->Ours(), *gOursShare);
+    SSide juce(gSession->JuceWrapper(), *gJuceShare);
     if (ours.mPlayer.AutomatableCount() < automated || juce.mPlayer.AutomatableCount() < automated)
     {
         state.SkipWithError("fewer automatable host parameters than the case automates");
@@ -126,6 +141,12 @@ void PluginLayerVsJuceWrapper(benchmark::State& state)
     state.counters["ours_med_us"] = oursMedian * kMicro;
     state.counters["juce_med_us"] = juceMedian * kMicro;
     state.counters["med_ratio"] = juceMedian > 0.0 ? oursMedian / juceMedian : 0.0;
+    // The layer alone: the processors' shares of the same blocks taken out.
+    const double oursLayer = (ours.mTotal - ours.mProcessorTotal) / blocks;
+    const double juceLayer = (juce.mTotal - juce.mProcessorTotal) / blocks;
+    state.counters["ours_layer_us"] = oursLayer * kMicro;
+    state.counters["juce_layer_us"] = juceLayer * kMicro;
+    state.counters["layer_ratio"] = juceLayer > 0.0 ? oursLayer / juceLayer : 0.0;
     // Allocations in all counted blocks; locks per block.
     state.counters["ours_allocs"] = static_cast<double>(ours.mCounts.mAllocations);
     state.counters["juce_allocs"] = static_cast<double>(juce.mCounts.mAllocations);
@@ -149,7 +170,7 @@ void PluginLayerVsJuceWrapper(benchmark::State& state)
 void MidiControllersOnTheAudioThread(benchmark::State& state)
 {
     constexpr int kControllers = 64;
-    SSide ours(gSession->Ours());
+    SSide ours(gSession->Ours(), *gOursShare);
     WarmUp(ours, 0);
     ours.mCounts = SAudioThreadCounts{};
     uint64_t block = kWarmUpBlocks;
@@ -241,6 +262,19 @@ int main(int argc, char** argv)
         return 1;
     }
     gSession = session.get();
+    const ProcessorShare oursShare(installation.Bundle() / "Contents/Resources/processors/libvexosynth.so",
+                                   "VexoProcessorTimedTicks");
+    const ProcessorShare juceShare(BENCH_JUCE_WRAPPER_BINARY, "BenchJuceProcessorTimedTicks");
+    for (const ProcessorShare* share : {&oursShare, &juceShare})
+        if (!share->Error().empty())
+        {
+            std::fprintf(stderr, "plugin_layer_vs_juce_bench: the processor's share: %s\n", share->Error().c_str());
+            return 1;
+        }
+    gOursShare = &oursShare;
+    gJuceShare = &juceShare;
+    std::printf("the figure to compare: layer_ratio, each plug-in's block less its processor's own share "
+                "(timed by the processor in the same blocks)\n");
     Describe("ours", session->Ours());
     Describe("juce", session->JuceWrapper());
     ReportLoads(installation.Bundle(), session->JuceWrapper().mDescription.fileOrIdentifier.toStdString());
@@ -267,6 +301,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     gSession = nullptr;
+    gOursShare = gJuceShare = nullptr;
     session.reset();
     return 0;
 }

@@ -1,7 +1,11 @@
 #include "BenchJuceProcessor.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
+
+#include <x86intrin.h>
 
 namespace BenchJuceWrapper
 {
@@ -12,6 +16,10 @@ int EnvironmentCount(const char* name)
     const char* text = std::getenv(name);
     return text != nullptr ? std::max(0, std::atoi(text)) : 0;
 }
+
+// Time-stamp counter ticks inside processBlock, of every instance: the processor's share of the
+// wrapper's block, which the benchmark takes out to compare the wrappers alone.
+std::atomic<uint64_t> gProcessTicks{0};
 } // namespace
 
 juce::AudioProcessor::BusesProperties BenchJuceProcessor::StereoInstrumentBuses()
@@ -50,6 +58,7 @@ bool BenchJuceProcessor::isBusesLayoutSupported(const BusesLayout& layouts) cons
 
 void BenchJuceProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    const uint64_t start = __rdtsc();
     float sum = 0.0f;
     for (const juce::AudioParameterFloat* parameter : mParameters)
         sum += parameter->get();
@@ -57,6 +66,7 @@ void BenchJuceProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mi
     buffer.clear();
     if (mAllocationsPerBlock > 0)
         AllocateOnPurpose();
+    gProcessTicks.fetch_add(__rdtsc() - start, std::memory_order_relaxed);
 }
 
 void BenchJuceProcessor::AllocateOnPurpose()
@@ -70,4 +80,9 @@ void BenchJuceProcessor::AllocateOnPurpose()
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new BenchJuceWrapper::BenchJuceProcessor();
+}
+
+extern "C" __attribute__((visibility("default"))) uint64_t BenchJuceProcessorTimedTicks()
+{
+    return BenchJuceWrapper::gProcessTicks.load(std::memory_order_relaxed);
 }

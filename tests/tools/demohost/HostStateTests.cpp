@@ -9,16 +9,19 @@
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 #include <pluginterfaces/vst/ivstprocesscontext.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -187,6 +190,21 @@ protected:
         return processed;
     }
 
+    // The plug-in's edit controller as a host without an editor calls it.
+    static Vst::IEditController* EditControllerOf(juce::AudioPluginInstance& plugin)
+    {
+        ComponentOf visitor;
+        plugin.getExtensions(visitor);
+        Vst::IEditController* controller = nullptr;
+        if (visitor.mComponent == nullptr ||
+            visitor.mComponent->queryInterface(Vst::IEditController::iid, reinterpret_cast<void**>(&controller)) !=
+                kResultOk)
+            return nullptr;
+        // The component holds it as long as the plug-in lives.
+        controller->release();
+        return controller;
+    }
+
     std::filesystem::path mHome;
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuce;
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> mPlugins;
@@ -216,6 +234,32 @@ TEST_F(HostStateTest, ChangeGivenOnlyThroughProcessIsInTheStateTheHostSavesAndRe
     DemoHost::DeliverPendingMessages();
     const float heard = restored->getParameters()[index]->getValue();
     EXPECT_NEAR(heard, target, 1e-3f) << parameter->getName(64) << " was " << before;
+}
+
+// Without an editor no host runs the plug-in's message loop: the host's own reads of values (its
+// generic editor, its automation lanes) bring what process played to the parameter they read.
+TEST_F(HostStateTest, HostReadsWithoutAnEditorFollowWhatProcessPlayed)
+{
+    juce::AudioPluginInstance* played = Load();
+    ASSERT_NE(played, nullptr);
+    juce::HostedAudioProcessorParameter* parameter = OrdinaryParameter(*played);
+    ASSERT_NE(parameter, nullptr);
+    const auto id = static_cast<Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+    Vst::IEditController* controller = EditControllerOf(*played);
+    ASSERT_NE(controller, nullptr);
+    const double target = controller->getParamNormalized(id) > 0.5 ? 0.2 : 0.8;
+
+    ASSERT_TRUE(ProcessWithChange(*played, id, target));
+
+    // The plug-in drains at most once per period: the host's reads go on until one did.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    double read = controller->getParamNormalized(id);
+    while (std::fabs(read - target) > 1e-3 && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        read = controller->getParamNormalized(id);
+    }
+    EXPECT_NEAR(read, target, 1e-3) << parameter->getName(64);
 }
 
 // A value set the way hosts set it, saved by JUCE's host and given to a new instance, is back.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,9 +33,13 @@ public:
     {
         FakeController::ApplyProcessorOutputs();
         mChangesAtPublish.push_back(mChanges.size());
+        if (mOnPublish)
+            mOnPublish();
     }
 
     std::vector<std::size_t> mChangesAtPublish;
+    // Called at each publish: a controller whose calls reach back into the manager.
+    std::function<void()> mOnPublish;
 };
 
 class ProcessorOutputTest : public HandlerTest::HandlerTest

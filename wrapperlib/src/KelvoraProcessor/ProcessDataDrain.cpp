@@ -21,8 +21,29 @@ void LogDrainQuit()
 }
 } // namespace
 
+void ProcessDataManager::DrainIfDue()
+{
+    if (mDraining || !mSetUp.load(std::memory_order_relaxed))
+        return;
+    // Unsigned: the millisecond counter's wrap keeps the difference right.
+    if (mDrained && juce::Time::getMillisecondCounter() - mLastDrainMs < static_cast<uint32_t>(kDrainPeriodMs))
+        return;
+    timerCallback();
+}
+
 void ProcessDataManager::timerCallback()
 {
+    if (mDraining)
+        return;
+    mDraining = true;
+    mDrained = true;
+    mLastDrainMs = juce::Time::getMillisecondCounter();
+    // Cleared whatever leaves the drain: the controller's calls may throw.
+    struct SDrainingFlag
+    {
+        bool& mFlag;
+        ~SDrainingFlag() { mFlag = false; }
+    } draining{mDraining};
     CLog* log = CSingleton<CLog>::Instance();
     if (!mSetUp.load())
         log->Log("message", CLog::kError, PROCESS_DATA_POSITION("timerCallback"),

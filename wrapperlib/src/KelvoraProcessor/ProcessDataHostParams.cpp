@@ -72,28 +72,32 @@ void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData
         mappingFollow = mappingFollow && !mapping->IsAssignModeOn(family);
 
     Steinberg::Vst::IParameterChanges& changes = *data.inputParameterChanges;
-    // Slot 0 is set up first in every block that is played.
-    if (slot == 0)
-        PublishHostPlayedValues(changes, firstCcHelper);
+    // One walk over the host's queues: each is read once for both of its roads.
     const int32_t queueCount = changes.getParameterCount();
     for (int32_t index = 0; index < queueCount; ++index)
-        ProcessHostParamQueue(data, index, block, slot, slots, firstCcHelper, mappingFollow);
+    {
+        Steinberg::Vst::IParamValueQueue* queue = changes.getParameterData(index);
+        if (queue == nullptr)
+            continue;
+        const int32_t pointCount = queue->getPointCount();
+        if (pointCount <= 0)
+            continue;
+        const uint32_t id = queue->getParameterId();
+        // Slot 0 is set up first in every block that is played: what the host played is
+        // published once.
+        if (slot == 0)
+            PublishHostPlayedValue(*queue, id, pointCount, firstCcHelper);
+        ProcessHostParamQueue(data, *queue, id, pointCount, block, slot, slots, firstCcHelper, mappingFollow);
+    }
 }
 
-void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data, int32_t queueIndex,
-                                               Processor::KelvoraProcessData& block, uint32_t slot,
-                                               IProcessorSlots& slots, uint32_t firstCcHelper,
+void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data,
+                                               Steinberg::Vst::IParamValueQueue& queue, uint32_t id,
+                                               int32_t pointCount, Processor::KelvoraProcessData& block,
+                                               uint32_t slot, IProcessorSlots& slots, uint32_t firstCcHelper,
                                                bool mappingFollow)
 {
     CLog* log = CSingleton<CLog>::Instance();
-    Steinberg::Vst::IParamValueQueue* queue = data.inputParameterChanges->getParameterData(queueIndex);
-    if (queue == nullptr)
-        return;
-    const uint32_t id = queue->getParameterId();
-    const int32_t pointCount = queue->getPointCount();
-    if (pointCount <= 0)
-        return;
-
     const bool isCc = mSetUp.load() && firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper &&
                       id - firstCcHelper < kCcHelperCount;
     IProcessMidiLearn* learn = nullptr;
@@ -150,7 +154,7 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data
     {
         Steinberg::int32 offset = 0;
         Steinberg::Vst::ParamValue value = 0.0;
-        if (queue->getPoint(point, offset, value) != Steinberg::kResultOk)
+        if (queue.getPoint(point, offset, value) != Steinberg::kResultOk)
         {
             log->Log("process", CLog::kError, PROCESS_DATA_POSITION(kSetUpOperation), "error when reading event");
             continue;

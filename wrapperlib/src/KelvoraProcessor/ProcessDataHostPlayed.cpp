@@ -16,30 +16,21 @@ namespace
 constexpr uint32_t kCcHelperCount = 16 * 130;
 }
 
-void ProcessDataManager::PublishHostPlayedValues(Steinberg::Vst::IParameterChanges& changes,
-                                                 uint32_t firstCcHelper)
+void ProcessDataManager::PublishHostPlayedValue(Steinberg::Vst::IParamValueQueue& queue, uint32_t id,
+                                                int32_t pointCount, uint32_t firstCcHelper)
 {
-    const int32_t queueCount = changes.getParameterCount();
-    for (int32_t index = 0; index < queueCount; ++index)
-    {
-        Steinberg::Vst::IParamValueQueue* queue = changes.getParameterData(index);
-        if (queue == nullptr || queue->getPointCount() <= 0)
-            continue;
-        const uint32_t id = queue->getParameterId();
-        // MIDI controller helpers take MIDI learn's road; pulses are triggers, not values.
-        if (!IsVstParamId(id) || (firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper && id - firstCcHelper < kCcHelperCount))
-            continue;
-        if ((mAllSoundsOffId != -1 && id == static_cast<uint32_t>(mAllSoundsOffId)) ||
-            (mAllNotesOffId != -1 && id == static_cast<uint32_t>(mAllNotesOffId)))
-            continue;
-        Steinberg::int32 offset = 0;
-        Steinberg::Vst::ParamValue value = 0.0;
-        if (queue->getPoint(queue->getPointCount() - 1, offset, value) != Steinberg::kResultOk)
-            continue;
-        // A full ring drops the value: the host's next change of it brings it again.
-        mSlotQueues->mHostPlayedValues.push(SOutputParamEntry{static_cast<int32_t>(id), offset,
-                                                              static_cast<float>(value)});
-    }
+    // MIDI controller helpers take MIDI learn's road; pulses are triggers, not values.
+    if (!IsVstParamId(id) || (firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper && id - firstCcHelper < kCcHelperCount))
+        return;
+    if ((mAllSoundsOffId != -1 && id == static_cast<uint32_t>(mAllSoundsOffId)) ||
+        (mAllNotesOffId != -1 && id == static_cast<uint32_t>(mAllNotesOffId)))
+        return;
+    Steinberg::int32 offset = 0;
+    Steinberg::Vst::ParamValue value = 0.0;
+    if (queue.getPoint(pointCount - 1, offset, value) != Steinberg::kResultOk)
+        return;
+    // A full ring drops the value: the host's next change of it brings it again.
+    mSlotQueues->mHostPlayedValues.push(SOutputParamEntry{static_cast<int32_t>(id), offset, static_cast<float>(value)});
 }
 
 void ProcessDataManager::DrainHostPlayedValues()

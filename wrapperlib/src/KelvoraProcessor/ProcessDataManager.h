@@ -24,6 +24,7 @@ namespace Vst
 {
 struct ProcessData;
 class IParameterChanges;
+class IParamValueQueue;
 }
 } // namespace Steinberg
 
@@ -140,6 +141,11 @@ public:
     // parameters' value now (before a state is taken: the drain's timer may not run at all
     // where the host pumps no message loop of the plug-in's).
     void TakeOverHostPlayedValues() { DrainHostPlayedValues(); }
+    // Message thread, from the host's own calls into the controller: the drain above once its
+    // period has passed since the last drain. Without an editor no Linux host runs the plug-in's
+    // message loop, so these calls keep outputs, released blocks and host-played values moving.
+    // A drain whose controller calls reach the host, and the host calling back, drain nothing.
+    void DrainIfDue();
 
     // Empties every ring of the slot, freeing queued data. Only while the slot is locked
     // against processing (or processing has stopped).
@@ -190,7 +196,8 @@ private:
     void TakeQueuedInput(Processor::KelvoraProcessData& block, uint32_t slot);
     void ProcessHostParameterChanges(Steinberg::Vst::ProcessData& data, Processor::KelvoraProcessData& block,
                                      uint32_t slot, IProcessorSlots& slots);
-    void ProcessHostParamQueue(Steinberg::Vst::ProcessData& data, int32_t queueIndex,
+    void ProcessHostParamQueue(Steinberg::Vst::ProcessData& data, Steinberg::Vst::IParamValueQueue& queue,
+                               uint32_t id, int32_t pointCount,
                                Processor::KelvoraProcessData& block, uint32_t slot, IProcessorSlots& slots,
                                uint32_t firstCcHelper, bool mappingFollow);
     // The targets of a mapped parameter for one value, kept to those this slot sends.
@@ -219,9 +226,11 @@ private:
     // Both give back every entry they take, whatever the controller does with it.
     void DrainOutputData(uint32_t slot);
     void DrainOutputParams(uint32_t slot);
-    // Audio side, once per host block: queues the last point of every ordinary host parameter
-    // the host changed; the MIDI controller helpers and the sound and note pulses stay out.
-    void PublishHostPlayedValues(Steinberg::Vst::IParameterChanges& changes, uint32_t firstCcHelper);
+    // Audio side, once per host block for each changed parameter: queues the queue's last point
+    // when id is an ordinary host parameter; the MIDI controller helpers and the sound and note
+    // pulses stay out.
+    void PublishHostPlayedValue(Steinberg::Vst::IParamValueQueue& queue, uint32_t id, int32_t pointCount,
+                                uint32_t firstCcHelper);
     void DrainHostPlayedValues();
 
     // Keeps the GUI runtime (and its message thread) alive while a manager exists.
@@ -242,5 +251,9 @@ private:
     int32_t mAllNotesOffId = -1;
     std::array<SKeyboardNote, 128> mKeyboardNotes{};
     std::array<std::array<uint8_t, 128>, kProcessDataSlotCount> mPartNoteMap{};
+    // Message thread: a drain is running; when the last one started.
+    bool mDraining = false;
+    bool mDrained = false;
+    uint32_t mLastDrainMs = 0;
 };
 } // namespace WrapperLib

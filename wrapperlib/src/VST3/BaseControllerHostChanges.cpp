@@ -4,6 +4,7 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParamId.h"
 
@@ -34,6 +35,9 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
         // learn's configurations live.
         if (IsOnMessageThread())
         {
+            // What was played before this change is applied before it.
+            if (mProcessDataManager != nullptr)
+                mProcessDataManager->DrainIfDue();
             const int32_t channelItem = GetMidiChannelItem();
             const uint32_t firstHelper = mDescProxy.GetFirstMIDICCHelperVstIndex(0);
             if (firstHelper != kInvalidParamId && id >= firstHelper && id - firstHelper < 16 * 130)

@@ -3,6 +3,8 @@
 // objects and the tables, which only initialisation writes.
 
 #include "wrapperlib/src/VST3/BaseController.h"
+
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/ReservedParamNames.h"
 
 #include "wrapperlib/src/Params/ParamId.h"
@@ -102,6 +104,9 @@ bool BaseController::HasReservedVstParam(int32_t index, int32_t slot) const
 
 Steinberg::Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Steinberg::Vst::ParamID id)
 {
+    // A host reading values (its generic editor, its automation lanes) sees what was played.
+    if (mProcessDataManager != nullptr && IsOnMessageThread())
+        mProcessDataManager->DrainIfDue();
     if (IsInternalParamId(id))
     {
         ReportInternalId();

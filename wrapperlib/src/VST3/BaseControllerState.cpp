@@ -145,7 +145,10 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
         }
         // What the host played last is what it saves.
         if (mProcessDataManager != nullptr && IsOnMessageThread())
+        {
+            mProcessDataManager->DrainIfDue();
             mProcessDataManager->TakeOverHostPlayedValues();
+        }
         const JuceKelvoraLib::PresetData record = CaptureHostState();
         const std::string bytes = ToArchiveText(record);
         // A host that keeps a truncated state would lose the sound on reload: say so.
