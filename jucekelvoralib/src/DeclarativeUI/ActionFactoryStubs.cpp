@@ -1,0 +1,110 @@
+// Recording placeholders for the action classes whose parts have not landed. A part that
+// brings its class defines the factory beside it and removes its line here.
+
+#include "jucekelvoralib/src/DeclarativeUI/RecordingAction.h"
+#include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
+
+namespace JuceKelvoraLib::DeclarativeUI
+{
+#define VEXO_STUBBED_ACTIONS(X)                                                                                   \
+    X(SignalDispatcher) X(DataDispatcher) X(GroupDispatcher) X(MouseDispatcher) X(MultiComponentListener)         \
+    X(LinkedComponentParamDispatcher) X(ClickAndDragSelector) X(DiscreteSignalConverter)                          \
+    X(DiscreteParamConverter) X(DiscreteConstantConverter) X(Positionner) X(RelativePositionner) X(Layout)        \
+    X(AnimatedLayout) X(Animation) X(KnobMover) X(ComponentAnimator) X(MultipleStepComponentAnimator)             \
+    X(ComponentFlasher) X(FunctionGenerator) X(ViewLinked) X(ViewLinkedControlled) X(ViewLinkedGroup)             \
+    X(MouseBoundsScroll) X(MultiEnvAutoZoom) X(EnvelopePanelManager) X(MsegPanelManager) X(TabbedGroup)           \
+    X(TabbedGroupControlled) X(ResizableTabbedGroup) X(ResizableTabbedGroupControlled)                            \
+    X(SlidingTabbedGroupControlled) X(EnvelopeTabbedGroup) X(ParamCopier) X(ParamBlockSelector)                   \
+    X(ParamBlockModifier) X(ABComparison) X(CopySelector) X(ExclusiveComboboxValue) X(GroupVoiceManager)          \
+    X(UnisonPolyConstrainer) X(ModulationManager) X(LocalPresetManager)
+
+#define VEXO_DEFINE_STUB(Class)                                                                                   \
+    ISmartComponentListener* Create##Class(const SActionArgs& args) { return new RecordingAction(#Class, args); }
+VEXO_STUBBED_ACTIONS(VEXO_DEFINE_STUB)
+#undef VEXO_DEFINE_STUB
+
+// A layout without tutorials has no tutorial action: the placeholder makes one only when
+// the element lists a tutorial.
+ISmartComponentListener* CreateTutorialAction(const SActionArgs& args)
+{
+    if (args.mElement == nullptr || args.mElement->first_node() == nullptr)
+        return nullptr;
+    return new RecordingAction("TutorialAction", args);
+}
+
+namespace
+{
+RecordingAction* Group(ISmartComponentListener* action)
+{
+    auto* recording = dynamic_cast<RecordingAction*>(action);
+    if (recording == nullptr || recording->GetClassName().find("TabbedGroup") == std::string::npos)
+        return nullptr;
+    return recording;
+}
+
+std::string NameOf(SmartComponent* component)
+{
+    return component == nullptr ? std::string("-") : component->getName().toStdString();
+}
+} // namespace
+
+bool IsTabbedGroup(ISmartComponentListener* action)
+{
+    return Group(action) != nullptr;
+}
+
+bool IsToggleButton(SmartComponent* component)
+{
+    auto* widget = dynamic_cast<RecordingWidget*>(component);
+    return widget != nullptr && (widget->GetClassName() == "Button" || widget->GetClassName() == "ButtonControlled");
+}
+
+void AddTabbedGroupConnection(ISmartComponentListener* group, SmartComponent* button, SmartComponent* component,
+                              SmartComponent* componentOff)
+{
+    if (RecordingAction* recording = Group(group))
+        recording->mGroupCalls.push_back("connection " + NameOf(button) + " " + NameOf(component) + " " +
+                                         NameOf(componentOff));
+}
+
+void SelectTabbedGroupComponent(ISmartComponentListener* group, SmartComponent* component)
+{
+    if (RecordingAction* recording = Group(group))
+        recording->mGroupCalls.push_back("select " + NameOf(component));
+}
+
+void SetTabbedGroupSelectedIndex(ISmartComponentListener* group, int index)
+{
+    if (RecordingAction* recording = Group(group))
+        recording->mGroupCalls.push_back("index " + std::to_string(index));
+}
+
+void RefreshTabbedGroup(ISmartComponentListener* group)
+{
+    if (RecordingAction* recording = Group(group))
+        recording->mGroupCalls.push_back("refresh");
+}
+} // namespace JuceKelvoraLib::DeclarativeUI
+
+namespace JuceKelvoraLib::DeclarativeUI
+{
+bool ConnectConverterSource(ISmartComponentListener* converter, Signals* owner, const std::string& signal)
+{
+    SignalSlotEntry entry;
+    auto* recording = dynamic_cast<RecordingAction*>(converter);
+    if (recording == nullptr || owner == nullptr || !owner->GetSignal(signal, entry))
+        return false;
+    recording->mGroupCalls.push_back("source " + signal);
+    return true;
+}
+
+bool ConnectConverterDestination(ISmartComponentListener* converter, Slots* owner, const std::string& slot)
+{
+    SignalSlotEntry entry;
+    auto* recording = dynamic_cast<RecordingAction*>(converter);
+    if (recording == nullptr || owner == nullptr || !owner->GetSlot(slot, entry))
+        return false;
+    recording->mGroupCalls.push_back("destination " + slot);
+    return true;
+}
+} // namespace JuceKelvoraLib::DeclarativeUI
