@@ -165,3 +165,22 @@ std::string UIBuilder::FindIncludedFile(const std::string& name) const
     return folder + name;
 }
 } // namespace JuceKelvoraLib::DeclarativeUI
+
+namespace JuceKelvoraLib::DeclarativeUI
+{
+bool UIBuilder::CreateCustomSharedComponent(const XmlTools::Node* /*element*/)
+{
+    return true;
+}
+
+SmartComponent* UIBuilder::CreateCustomWidget(const XmlTools::Node* /*element*/, const std::string& /*componentName*/)
+{
+    return nullptr;
+}
+
+void* UIBuilder::CreateCustomObject(const XmlTools::Node* /*element*/, const std::string& /*name*/, bool& handled)
+{
+    handled = true;
+    return nullptr;
+}
+} // namespace JuceKelvoraLib::DeclarativeUI
