@@ -6,6 +6,7 @@
 
 #include "DeclarativeUITestSupport.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/RecordingAction.h"
 #include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponentMouseGroup.h"
