@@ -7,6 +7,7 @@
 #include "basictools/XmlTools.h"
 
 #include <string>
+#include <vector>
 
 namespace JuceKelvoraLib
 {
@@ -66,4 +67,21 @@ class Slots;
 // A discrete converter's input and output; false when the owner has no such signal or slot.
 bool ConnectConverterSource(ISmartComponentListener* converter, Signals* owner, const std::string& signal);
 bool ConnectConverterDestination(ISmartComponentListener* converter, Slots* owner, const std::string& slot);
+} // namespace JuceKelvoraLib::DeclarativeUI
+
+namespace JuceKelvoraLib::DeclarativeUI
+{
+// What the builder's tutorial check asks of the tutorial action.
+class ITutorialAction
+{
+public:
+    virtual ~ITutorialAction() = default;
+    virtual std::vector<std::string> GetTutorialList() const = 0;
+    // Loads the tutorial (and its preset); throws when it cannot be loaded.
+    virtual void LoadTuto(int index) = 0;
+    // The screens of the loaded tutorial.
+    virtual std::vector<std::string> GetScreens() const = 0;
+    // Shows the current screen and moves to the next; throws when it cannot be shown.
+    virtual void ShowScreen() = 0;
+};
 } // namespace JuceKelvoraLib::DeclarativeUI

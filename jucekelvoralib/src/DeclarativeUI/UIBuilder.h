@@ -82,6 +82,18 @@ public:
     Slots* FindSlotTarget(const std::string& name) const;
     ISmartComponentListener* FindAction(const std::string& name) const;
 
+    // ---- Layout files ----
+    // Writes the component's position into the layout file that declares it (this one or
+    // one it includes); true when a file was written.
+    bool SaveComponentBoundsInFile(SmartComponent* component, const std::string& path);
+    // The first element below this one titled as the component is named, as written.
+    static const XmlTools::Node* FindComponentNodeByTitle(const SmartComponent* component,
+                                                          const XmlTools::Node* element);
+    // The included layout files below the element, found in the resource folders.
+    void CollectXmlFileComponentPaths(const XmlTools::Node* element, std::vector<std::string>& paths) const;
+    // Every tutorial of the "TutorialAction" loads and shows; the edited preset is kept.
+    bool CheckTutorialsAreValid();
+
     // ---- After the build ----
     SmartComponent* FindComponent(const std::string& name) const;
     void SetRootComponent(SmartComponent* component);
