@@ -1,6 +1,10 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
+#include "jucekelvoralib/src/DeclarativeUI/IWindowResizer.h"
+#include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
+#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/KLookAndFeel.h"
 
 #include "basictools/Exception.h"
@@ -45,11 +49,70 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiAssignmentManager* midi
     };
     mShared.mStrictParamIds = (mOptions & 2) != 0;
     mShared.mStandalone = juce::JUCEApplicationBase::isStandaloneApp();
+    if (mMidiAssignmentManager != nullptr && !mMidiAssignmentManager->CheckAssignmentConfig(16, 130))
+        throw CException("MidiAssignmentConfig NbChannels/kNbControllersPerChannel not linked to values on VST3 side",
+                         __FILE__, __LINE__);
     mShared.mComponents.clear();
     mShared.mComponents["View Component"] = rootComponent;
+    KelvoraImageManager::Instance()->InitResourceFolders();
 }
 
-UIBuilder::~UIBuilder() = default;
+UIBuilder::~UIBuilder()
+{
+    // Each action leaves the components it listens to when it is deleted, so the tree may
+    // outlive the builder.
+    for (auto& [name, action] : mShared.mActions)
+    {
+        delete action;
+        action = nullptr;
+    }
+    mShared.mActions.clear();
+}
+
+SmartComponent* UIBuilder::FindComponent(const std::string& name) const
+{
+    const auto found = mShared.mComponents.find(name);
+    return found == mShared.mComponents.end() ? nullptr : found->second;
+}
+
+void UIBuilder::SetRootComponent(SmartComponent* component)
+{
+    mShared.mComponents["View Component"] = component;
+}
+
+SmartComponent* UIBuilder::GetWidgetFromAttribute(const XmlTools::Attribute* attribute,
+                                                  const std::string& attributeName,
+                                                  const std::string& nodeDescription, bool required)
+{
+    if (required)
+        XmlTools::RequireAttribute(attribute, __FILE__, __LINE__, attributeName, "");
+    if (attribute == nullptr)
+        return nullptr;
+    const std::string name =
+        ResolveConstant(std::string(attribute->value(), attribute->value_size()), mShared.mStringConstants);
+    SmartComponent* widget = FindComponent(name);
+    if (widget == nullptr && mShared.mComponents.count(name) == 0)
+        throw CException("Widget (" + name + ") not found on node " + nodeDescription, __FILE__, __LINE__);
+    return widget;
+}
+
+std::vector<IWindowResizer*> UIBuilder::GetWindowResizers()
+{
+    // A resizer whose widget the tree deleted leaves the list.
+    mWindowResizers.erase(std::remove_if(mWindowResizers.begin(), mWindowResizers.end(),
+                                         [](const auto& entry) { return entry.second == nullptr; }),
+                          mWindowResizers.end());
+    std::vector<IWindowResizer*> resizers;
+    for (const auto& entry : mWindowResizers)
+        resizers.push_back(entry.first);
+    return resizers;
+}
+
+void UIBuilder::NotifyWindowResizers()
+{
+    for (IWindowResizer* resizer : GetWindowResizers())
+        resizer->OnResolutionChanged();
+}
 
 void UIBuilder::ResetPlaceholders()
 {
@@ -100,5 +163,24 @@ std::string UIBuilder::FindIncludedFile(const std::string& name) const
     if (!Resources::FindFile(name, folder, true, start, resources->GetFolders()))
         return std::string();
     return folder + name;
+}
+} // namespace JuceKelvoraLib::DeclarativeUI
+
+namespace JuceKelvoraLib::DeclarativeUI
+{
+bool UIBuilder::CreateCustomSharedComponent(const XmlTools::Node* /*element*/)
+{
+    return true;
+}
+
+SmartComponent* UIBuilder::CreateCustomWidget(const XmlTools::Node* /*element*/, const std::string& /*componentName*/)
+{
+    return nullptr;
+}
+
+void* UIBuilder::CreateCustomObject(const XmlTools::Node* /*element*/, const std::string& /*name*/, bool& handled)
+{
+    handled = true;
+    return nullptr;
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

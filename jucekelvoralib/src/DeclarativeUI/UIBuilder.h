@@ -1,28 +1,38 @@
 #pragma once
 
-// The builder of one instrument slot's editor: it owns the build context and reads the
-// sections of a layout file into it. This part reads the constants, the resolutions and the
-// predefined styles, and the files those sections include.
+// The builder of one instrument slot's editor: it owns the build context, reads the sections
+// of a layout file into it and builds the component tree and the actions under the root view.
+// One build per builder: a rebuild makes a new builder.
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace JuceKelvoraLib
 {
+class ColorSelector;
 class IMidiAssignmentManager;
 class IPresetManager;
+class MultiSampleMemory;
 } // namespace JuceKelvoraLib
 
 namespace JuceKelvoraLib::DeclarativeUI
 {
+class IWindowResizer;
+struct SWidgetArgs;
+
 class UIBuilder : public IParameterControllerGenerator
 {
 public:
@@ -34,6 +44,85 @@ public:
     UIBuilder& operator=(const UIBuilder&) = delete;
 
     IPresetManager* GetPresetManager() override { return mPresetManager; }
+
+    // ---- The build ----
+    // Builds the layout into the root view; false with the reason in GetLastError. Never
+    // throws. A second call on the same builder answers false.
+    virtual bool BuildUI(const std::string& path, const std::string& instrumentName, bool addResourceFolders);
+    // An element of "sharedcomponents" the builder does not know; false fails the build.
+    virtual bool CreateCustomSharedComponent(const XmlTools::Node* element);
+    // Widgets of a derived builder, asked after the built-in names and the sliders.
+    virtual SmartComponent* CreateCustomWidget(const XmlTools::Node* element, const std::string& componentName);
+    virtual void* CreateCustomObject(const XmlTools::Node* element, const std::string& name, bool& handled);
+    // Actions of a derived builder, asked for element names the actions node does not know.
+    virtual ISmartComponentListener* CreateCustomAction(const XmlTools::Node* element, const std::string& title);
+    // The slider elements, through the slider factory.
+    virtual bool BuildSlider(SmartComponent*& result, const XmlTools::Node* element, const std::string& elementName,
+                             const std::string& componentName);
+    // The children of a components list or of a component element. False fails the build.
+    virtual bool BuildComponentsNode(const XmlTools::Node* element, SmartComponent* parent, int depth);
+    virtual void BuildComponentNode(const XmlTools::Node* element, SmartComponent* parent, int depth);
+    virtual void BuildXMLFileComponentNode(SmartComponent* parent, int depth, const XmlTools::Node* element);
+    // The registry: the widget an element names, or none.
+    SmartComponent* CreateWidget(const XmlTools::Node* element, const std::string& elementName,
+                                 const std::string& componentName, bool& buildChildren);
+    void AddComponent(SmartComponent* parent, SmartComponent* component, const XmlTools::Node* element);
+    // One child of an actions element.
+    void BuildActionsNode(const XmlTools::Node* element);
+    void BuildTabbedGroupActions(ISmartComponentListener* listener, const XmlTools::Node* element,
+                                 const std::string& title);
+    void BuildConnectNode(const XmlTools::Node* element, const std::string& title);
+    void BuildMultiConnectNode(const XmlTools::Node* element, const std::string& title);
+    // A discrete converter's input and output, from its element's attributes.
+    void ConnectConverter(const XmlTools::Node* element, const std::string& title, ISmartComponentListener* converter);
+    // The sources a part slot does not connect: placeholders there.
+    static bool IsMainSlotOnlySource(const std::string& name);
+    // Components first, then actions that have that side.
+    Signals* FindSignalSource(const std::string& name) const;
+    Slots* FindSlotTarget(const std::string& name) const;
+    ISmartComponentListener* FindAction(const std::string& name) const;
+
+    // ---- Layout files ----
+    // Writes the component's position into the layout file that declares it (this one or
+    // one it includes); true when a file was written.
+    bool SaveComponentBoundsInFile(SmartComponent* component, const std::string& path);
+    // The first element below this one titled as the component is named, as written.
+    static const XmlTools::Node* FindComponentNodeByTitle(const SmartComponent* component,
+                                                          const XmlTools::Node* element);
+    // The included layout files below the element, found in the resource folders.
+    void CollectXmlFileComponentPaths(const XmlTools::Node* element, std::vector<std::string>& paths) const;
+    // Every tutorial of the "TutorialAction" loads and shows; the edited preset is kept.
+    bool CheckTutorialsAreValid();
+
+    // ---- After the build ----
+    SmartComponent* FindComponent(const std::string& name) const;
+    void SetRootComponent(SmartComponent* component);
+    // The component an attribute names; none for an absent optional attribute.
+    SmartComponent* GetWidgetFromAttribute(const XmlTools::Attribute* attribute, const std::string& attributeName,
+                                           const std::string& nodeDescription, bool required);
+    // Each listener is attached to every named component; setting another detaches the
+    // previous one first.
+    void SetViewComponentListener(ISmartComponentListener* listener);
+    void SetGlobalComponentListener(ISmartComponentListener* listener);
+    void OpenAboutBox();
+    void FocusSearchBar();
+    ISmartComponentListener* GetTutorialAction() const { return mTutorialAction; }
+    SmartComponent* GetTutoZoneSelection() const { return mTutoZoneSelection.getComponent(); }
+    juce::Component* GetSampleMissingPopup() const { return mSampleMissingPopup.getComponent(); }
+    // The window resizers whose widgets are alive, in the order they were built.
+    std::vector<IWindowResizer*> GetWindowResizers();
+    // Tells every live window resizer that the resolution changed.
+    void NotifyWindowResizers();
+    const std::map<std::string, int32_t>& GetComponentLoadingTimes() const { return mComponentLoadingTimes; }
+    const std::map<std::string, int32_t>& GetActionLoadingTimes() const { return mActionLoadingTimes; }
+    MessageManagerControlled* GetMessageManager() const { return mMessageManager.get(); }
+    TextTooltipManager* GetTextTooltipManager() const { return mTextTooltipManager.get(); }
+    ColorSelector* GetColorSelector() const { return mColorSelector.get(); }
+    const std::vector<std::unique_ptr<MultiSampleMemory>>& GetMultiSampleMemories() const
+    {
+        return mMultiSampleMemories;
+    }
+    const std::vector<ISmartComponentListener*>& GetLayouts() const { return mLayouts; }
 
     // Sets the seven layout placeholders to 0.
     void ResetPlaceholders();
@@ -88,6 +177,19 @@ public:
     uint64_t mOptions = 0;
 
 protected:
+    // The arguments a registry row gives its factory (a combination of the registry's bits).
+    SWidgetArgs WidgetArgs(const XmlTools::Node* element, const std::string& elementName,
+                           const std::string& componentName, unsigned given);
+    bool BuildSections(bool addResourceFolders);
+    void AddLayoutResourceFolders();
+    void BuildSharedComponents(const XmlTools::Node* root);
+    void AttachMessageManager();
+    void RunAfterBuildPasses();
+    void LogLoadingTimes();
+    void WriteUsedComponents() const;
+    void LogBuildError(const std::string& message) const;
+    void SetListenerOnComponents(ISmartComponentListener*& member, ISmartComponentListener* listener);
+
     // The instrument entries of the preset manager's current preset state; false when there
     // is no current state. Each entry is a text beginning with a decimal number.
     virtual bool GetPresetStateInstruments(std::vector<std::string>& entries);
@@ -109,5 +211,25 @@ protected:
     std::vector<XmlTools::Node*> mStyleNodes;
     IPresetManager* mPresetManager;
     IMidiAssignmentManager* mMidiAssignmentManager;
+
+    bool mBuildStarted = false;
+    std::vector<ISmartComponentListener*> mLayouts;
+    // Each resizer with its widget, which the tree may delete at any time.
+    std::vector<std::pair<IWindowResizer*, juce::Component::SafePointer<juce::Component>>> mWindowResizers;
+    std::map<std::string, int32_t> mComponentLoadingTimes;
+    std::map<std::string, int32_t> mActionLoadingTimes;
+    std::unique_ptr<MessageManagerControlled> mMessageManager;
+    std::string mMessageManagerParent;
+    std::unique_ptr<ParamTooltipManager> mParamTooltipManager;
+    // The window "text_tooltip" shows its tooltips in.
+    std::unique_ptr<juce::Component> mTooltipWindow;
+    std::unique_ptr<TextTooltipManager> mTextTooltipManager;
+    std::unique_ptr<ColorSelector> mColorSelector;
+    std::vector<std::unique_ptr<MultiSampleMemory>> mMultiSampleMemories;
+    juce::Component::SafePointer<juce::Component> mSampleMissingPopup;
+    juce::Component::SafePointer<SmartComponent> mTutoZoneSelection;
+    ISmartComponentListener* mTutorialAction = nullptr;
+    ISmartComponentListener* mViewListener = nullptr;
+    ISmartComponentListener* mGlobalListener = nullptr;
 };
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -1,0 +1,37 @@
+#pragma once
+
+// The placeholder an action factory builds until the action's own class exists: a listener
+// with signals and slots that remembers which factory made it and what it was given.
+
+#include "jucekelvoralib/src/DeclarativeUI/ActionFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace JuceKelvoraLib::DeclarativeUI
+{
+class RecordingAction : public ISmartComponentListener, public Signals, public Slots
+{
+public:
+    RecordingAction(const std::string& className, const SActionArgs& args)
+        : ISmartComponentListener(args.mTitle), mClassName(className), mArgs(args)
+    {
+        mArgs.mElement = nullptr;
+    }
+    void onSmartComponentClicked(SmartComponent*, const juce::MouseEvent&) override {}
+    void onAllGUILoaded() override { ++mAllGUILoaded; }
+
+    const std::string& GetClassName() const { return mClassName; }
+    const SActionArgs& GetArgs() const { return mArgs; }
+    int mAllGUILoaded = 0;
+    // What the builder told a tabbed group: "connection b c o", "select c", "index i", "refresh".
+    std::vector<std::string> mGroupCalls;
+
+private:
+    std::string mClassName;
+    SActionArgs mArgs;
+};
+} // namespace JuceKelvoraLib::DeclarativeUI

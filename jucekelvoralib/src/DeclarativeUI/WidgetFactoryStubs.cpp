@@ -1,0 +1,156 @@
+// Recording placeholders for the widget classes whose parts have not landed. A part that
+// brings its class defines the factory beside it and removes its line here.
+
+#include "jucekelvoralib/src/DeclarativeUI/IWindowResizer.h"
+#include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
+#include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
+
+#include "basictools/Log.h"
+
+#include <atomic>
+
+namespace JuceKelvoraLib::DeclarativeUI
+{
+namespace
+{
+class RecordingWindowResizer : public RecordingWidget, public IWindowResizer
+{
+public:
+    using RecordingWidget::RecordingWidget;
+    void OnResolutionChanged() override { ++mResolutionChanges; }
+    int mResolutionChanges = 0;
+};
+
+// The process log sink until the real log view exists. The logger calls it on any thread,
+// so it only counts: no lock, no allocation.
+class RecordingLoggerOutput : public RecordingWidget, public CLog::Output
+{
+public:
+    using RecordingWidget::RecordingWidget;
+    ~RecordingLoggerOutput() override
+    {
+        CLog* log = CSingleton<CLog>::Instance();
+        if (log->GetOutput() == this)
+            log->SetOutput(nullptr);
+    }
+    void WriteLine(const std::string& /*line*/) override { mLines.fetch_add(1, std::memory_order_relaxed); }
+
+private:
+    std::atomic<long> mLines{0};
+};
+
+class RecordingSampleMissingPopup : public RecordingWidget, public ISampleMissingPopup
+{
+public:
+    using RecordingWidget::RecordingWidget;
+    void AddSamplesManager(ISamplesManager* /*samplesManager*/) override {}
+};
+
+SmartComponent* OpenGLRendered(const char* className, const SWidgetArgs& args)
+{
+    auto* widget = new RecordingWidget(className, args);
+    widget->MarkOpenGLRendered();
+    return widget;
+}
+
+RecordingWidget* Recording(SmartComponent* component, const char* className)
+{
+    auto* recording = dynamic_cast<RecordingWidget*>(component);
+    return recording != nullptr && recording->GetClassName() == className ? recording : nullptr;
+}
+} // namespace
+
+#define VEXO_STUBBED_WIDGETS(X)                                                                                   \
+    X(PresetLoaderComponent) X(PresetMultiLoaderComponent) X(CustomShapedComponent) X(Glower)                     \
+    X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower) X(AboutPanel) X(Button)                \
+    X(ButtonControlled) X(CircularButton) X(Combobox) X(ComboboxCustom) X(CpuMeter) X(KTopLevelComponent)         \
+    X(KWindow) X(TextBoxControlled) X(CircularStatusBar) X(DoubleSlider) X(FileNavigator) X(Keyboard) X(Led)      \
+    X(OrgeloWaveDrawer) X(ParamTextDisplay) X(ProgressBar) X(ResizableCornerComponent) X(Ribbon) X(SCList)        \
+    X(Slider) X(SoftKeyboard) X(StatusBar) X(UndoSystemDisplay) X(UndoSystemDisplayList) X(VuMeter)               \
+    X(WebBrowser) X(ZoomableComponent) X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)          \
+    X(EditableButton) X(FilterItem) X(PresetBrowser) X(PresetBrowserResultList) X(PresetBrowserResultListHeader)  \
+    X(PresetInfoViewer) X(PresetSavePopup) X(SimpleBrowserToolbarPreset) X(ActiveFiltersComponent)                \
+    X(EditableSmartFilledComponent) X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
+    X(SearchResultDialog) X(SimpleFilledComponent) X(SmartFilledBank) X(SmartFilledComponent) X(SmartFilledIcon)  \
+    X(SmartFilledTypes) X(SmartFilledWithImage) X(SmartSearchBar) X(SmartSearchBarPresetBrowser)                  \
+    X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
+    X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(ADSREnvelope) X(BasicCurveEditor)     \
+    X(BasicMultiPointEnvelopEditor) X(BrowsableVelocityEditor) X(CurveEditor) X(CurveSmallView)                   \
+    X(EnvelopeEditor) X(EnvelopeMixer) X(LoopableMultipointEnvelopEditor) X(ModulationCurve)                      \
+    X(MsegPresetBrowser) X(NoteCurveEditor) X(SyncedTimeRuler) X(TimeRuler) X(VelocityCurveEditor)                \
+    X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(FeedbackTracer) X(Histogram) X(ImageVuMeter)        \
+    X(MultiBandEQ) X(OpenGLOscilloscope) X(Oscilloscope) X(ParamEQ) X(DeprecatedParamEQ) X(SoftVuMeter)           \
+    X(Spectrum) X(StreamFeedbackTracer) X(VuMeterClip) X(VuMeterPeakDisplay) X(WaveformDisplay) X(CableInput)     \
+    X(CableManager) X(CableOutput) X(DistortionScreen) X(EffectPedals) X(EightPositionsKeyboard) X(Joystick)      \
+    X(KeyboardSelector) X(PianoRoll) X(RangeSelector) X(ReverbScreen) X(StackableCableInput)                      \
+    X(StackableCableOutput) X(StepSequencer) X(StompCable) X(Stomps) X(VocalFilterComponentXY) X(XYParameterPin)  \
+    X(ConfirmationButton) X(CopyIcon) X(DynaList) X(FileDropTarget) X(GraduationComponent) X(HoverableSlider)     \
+    X(LiveClock) X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)             \
+    X(ParamLabel) X(PartialSelector) X(SampleLoader) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)      \
+    X(Spinner) X(VoiceModulator) X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                \
+    X(MessagePopup) X(OkCancelDialog) X(ProjectComponent) X(ProjectList) X(ProjectSavePopup)                      \
+    X(TutoFocusComponent) X(TutoListComponent) X(TutoTextDisplay) X(TutoZoneSelection) X(SliderView)
+
+#define VEXO_DEFINE_STUB(Class)                                                                                   \
+    SmartComponent* Create##Class(const SWidgetArgs& args) { return new RecordingWidget(#Class, args); }
+VEXO_STUBBED_WIDGETS(VEXO_DEFINE_STUB)
+#undef VEXO_DEFINE_STUB
+
+SmartComponent* CreateBlurableComponent(const SWidgetArgs& args)
+{
+    return OpenGLRendered("BlurableComponent", args);
+}
+
+SmartComponent* CreateOpenGLRenderedSmartComponent(const SWidgetArgs& args)
+{
+    return OpenGLRendered("OpenGLRenderedSmartComponent", args);
+}
+
+SmartComponent* CreateLoggerOutputView(const SWidgetArgs& args)
+{
+    return new RecordingLoggerOutput("LoggerOutputView", args);
+}
+
+SmartComponent* CreateWindowResizerButton(const SWidgetArgs& args)
+{
+    return new RecordingWindowResizer("WindowResizerButton", args);
+}
+
+SmartComponent* CreateWindowResizerButtonControlled(const SWidgetArgs& args)
+{
+    return new RecordingWindowResizer("WindowResizerButtonControlled", args);
+}
+
+SmartComponent* CreateSampleMissingPopup(const SWidgetArgs& args)
+{
+    return new RecordingSampleMissingPopup("SampleMissingPopup", args);
+}
+
+bool IsSliderElementName(const std::string& name)
+{
+    static const char* const kNames[] = {"slider",       "softbar",     "softknob",      "textslider",
+                                         "slidingknob",  "imageslider", "softimageknob", "imagetextslider"};
+    for (const char* each : kNames)
+        if (name == each)
+            return true;
+    return false;
+}
+
+bool OpenIfAboutPanel(SmartComponent* component)
+{
+    RecordingWidget* panel = Recording(component, "AboutPanel");
+    if (panel == nullptr)
+        return false;
+    ++panel->mOpenCount;
+    return true;
+}
+
+bool FocusIfSearchBar(SmartComponent* component)
+{
+    RecordingWidget* bar = Recording(component, "SmartSearchBarPresetBrowser");
+    if (bar == nullptr)
+        return false;
+    ++bar->mFocusCount;
+    return true;
+}
+} // namespace JuceKelvoraLib::DeclarativeUI

@@ -1,0 +1,365 @@
+#include "LayoutTestSupport.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/ComponentRegistry.h"
+#include "jucekelvoralib/src/DeclarativeUI/IWindowResizer.h"
+#include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
+
+#include <set>
+#include <sstream>
+
+using namespace LayoutTest;
+using JuceKelvoraLib::DeclarativeUI::BuiltInWidgetNames;
+using JuceKelvoraLib::DeclarativeUI::HashElementName;
+
+namespace
+{
+// Every built-in element name: the class it builds in the main slot, the arguments it gives
+// and whether the builder then builds the element's children.
+const char* const kRegistryTable = R"(
+presetloader PresetLoaderComponent P 1
+presetmultiloader PresetMultiLoaderComponent SP 1
+label SmartComponent - 1
+smartcomponent SmartComponent - 1
+tuto_title SmartComponent - 1
+smartcomponentover SmartComponentOver - 1
+smartcomponentmousegroup SmartComponentMouseGroup - 1
+dropcomponentmousegroup DropComponentMouseGroup - 1
+blurable-component BlurableComponent S 1
+custom-shaped-component CustomShapedComponent S 1
+glower Glower S 1
+highlightcontainer HighlightContainer S 1
+highlightmenu HighlightMenu S 1
+highlight_overlay HighlightOverlay S 1
+opengl-smartcomponent OpenGLRenderedSmartComponent - 1
+shadower Shadower S 1
+aboutpanel AboutPanel - 1
+button Button S 1
+icon-button Button S 1
+buttoncontrolled ButtonControlled SM 1
+icon-buttoncontrolled ButtonControlled SM 1
+circularbutton CircularButton SM 1
+combobox Combobox SM 1
+combobox-custom ComboboxCustom SM 1
+cpumeter CpuMeter S 1
+toplevel KTopLevelComponent S 1
+window KWindow S 1
+textbox TextBoxControlled S 1
+textboxcontrolled TextBoxControlled S 1
+circularstatusbar CircularStatusBar S 1
+double_knob DoubleSlider SM 0
+double_fader DoubleSlider SM 0
+file_navigator FileNavigator S 1
+keyboard Keyboard S 1
+led Led S 1
+logger_output LoggerOutputView - 1
+orgelo-wavedrawer OrgeloWaveDrawer S 1
+paramtext ParamTextDisplay S 1
+progressbar ProgressBar S 1
+resizablecornercomponent ResizableCornerComponent S 1
+ribbon Ribbon S 1
+sclist SCList S 1
+knob Slider SM 0
+fader Slider SM 0
+soft-keyboard SoftKeyboard S 1
+statusbar StatusBar S 1
+undosystemdisplay UndoSystemDisplay - 1
+undosystemdisplaylist UndoSystemDisplayList S 1
+vumeter VuMeter S 1
+webbrowser WebBrowser - 1
+zoomablecomponent ZoomableComponent S 1
+browsercombobox BrowserCombobox SP 1
+browser_toolbar_preset BrowserToolbarPreset SPB 1
+droppresetcomponent DropPresetComponent S 1
+editablebutton EditableButton S 1
+filteritem FilterItem S 1
+presetbrowser PresetBrowser P 1
+presetbrowserresultlist PresetBrowserResultList SP 1
+presetbrowserresultlistheader PresetBrowserResultListHeader S 1
+preset-viewer PresetInfoViewer SP 1
+preset-save-popup PresetSavePopup SP 1
+simple_browser_toolbar_preset SimpleBrowserToolbarPreset SPB 1
+activefilterscomponent ActiveFiltersComponent SP 1
+editablesmartfilledcomponent EditableSmartFilledComponent SP 1
+playlistcomponent PlaylistComponent SP 1
+liveplaylistcomponent PlaylistLiveComponent SP 1
+liveplaylistpanel PlaylistLivePanel SP 1
+search-result-dialog SearchResultDialog SP 1
+simplefilledcomponent SimpleFilledComponent SP 1
+smartfilledbank SmartFilledBank SP 1
+smartfilledcomponent SmartFilledComponent SP 1
+smartfilledicon SmartFilledIcon SP 1
+smartfilledtypes SmartFilledTypes SP 1
+smartfilledwithimage SmartFilledWithImage SP 1
+smartsearchbar SmartSearchBar S 1
+smartsearchbarpresetbrowser SmartSearchBarPresetBrowser SP 1
+toolbar_midiconfig KelvoraToolbarMidiConfig SM 1
+midiassignmentresultlist MidiAssigmentResultList SPM 1
+midiassignmentresultlistheader MidiAssigmentResultListHeader S 1
+localpresetcombobrowser LocalPresetComboboxBrowser S 1
+localpresetcombobrowser_controlled LocalPresetComboboxBrowserControlled S 1
+adsrenvelope ADSREnvelope S 1
+basiccurveeditor BasicCurveEditor S 1
+multisegment BasicMultiPointEnvelopEditor S 1
+browsablevelocityeditor BrowsableVelocityEditor S 1
+curve-editor CurveEditor S 1
+curve-small-view CurveSmallView S 1
+envelopeeditor EnvelopeEditor SM 0
+envelopemixer EnvelopeMixer SM 1
+loopablemultisegment LoopableMultipointEnvelopEditor S 1
+modulation-curve ModulationCurve S 0
+msegpresetbrowser MsegPresetBrowser S 1
+notecurveeditor NoteCurveEditor S 1
+syncedtimeruler SyncedTimeRuler S 1
+timeruler TimeRuler S 1
+velocitycurveeditor VelocityCurveEditor S 1
+circular-bands-view CircularBandsViewer S 1
+feedbacktracer FeedbackTracer S 1
+histogram Histogram S 1
+imagevumeter ImageVuMeter S 1
+multibandeq MultiBandEQ S 0
+opengl_oscilloscope OpenGLOscilloscope S 1
+oscilloscope Oscilloscope S 1
+param-eq ParamEQ S 1
+softvumeter SoftVuMeter S 0
+spectrum Spectrum S 1
+streamfeedbacktracer StreamFeedbackTracer S 1
+vumeterclip VuMeterClip S 1
+vumeterpeak VuMeterPeakDisplay S 1
+waveformdisplay WaveformDisplay S 1
+cableinput CableInput S 1
+cablemanager CableManager S 1
+cableoutput CableOutput S 1
+distortion-screen DistortionScreen S 1
+effect-pedals EffectPedals S 1
+eight-positions-keyboard EightPositionsKeyboard S 1
+joystick Joystick SM 1
+keyboardselector KeyboardSelector S 1
+pianoroll PianoRoll S 1
+rangeselector RangeSelector S 1
+reverb-screen ReverbScreen S 1
+stackable_cableinput StackableCableInput S 1
+stackable_cableoutput StackableCableOutput S 1
+step-sequencer StepSequencer SM 1
+stomp-cable StompCable S 1
+stomps Stomps S 1
+vocalfilter VocalFilterComponentXY S 1
+xyparameterpin XYParameterPin S 1
+confirmationbutton ConfirmationButton SM 1
+copyicon CopyIcon S 1
+dynalist DynaList S 1
+filedroptarget FileDropTarget S 1
+graduation GraduationComponent S 1
+hoverable_knob HoverableSlider SM 0
+liveclock LiveClock S 1
+matrixhighlight MatrixHighlight S 1
+matrixline MatrixLine SM 1
+modbutton ModulableButton SM 1
+modulemanager ModuleManager S 1
+opengl_knob OpenGLSlider SM 0
+param-label ParamLabel S 1
+partialselector PartialSelector S 1
+sampleloader SampleLoader S 1
+samplemarker SampleMarker S 1
+sampleviewer SampleViewer S 1
+samplewaveformviewer SampleWaveformViewer S 1
+spinner Spinner S 1
+voicemodulator VoiceModulator S 1
+windowresizerbutton WindowResizerButton S 1
+windowresizerbuttoncontrolled WindowResizerButtonControlled SM 1
+samplebanklist SampleBankList S 1
+samplebrowser SampleBrowser S 1
+samplelist SampleList S 1
+dialog KelvoraDialog S 1
+message-popup MessagePopup S 1
+okcanceldialog OkCancelDialog S 1
+project-panel ProjectComponent SP 1
+project-list ProjectList SP 1
+project-save-popup ProjectSavePopup S 1
+sample-missing-popup SampleMissingPopup S 1
+tuto_focus_component TutoFocusComponent S 1
+tuto-list TutoListComponent S 0
+tuto_text_display TutoTextDisplay S 0
+tuto_zones_selection TutoZoneSelection S 0
+)";
+
+struct SRow
+{
+    std::string mName, mClass, mArgs;
+    bool mChildren = true;
+};
+
+std::vector<SRow> Rows()
+{
+    std::vector<SRow> rows;
+    std::istringstream in(kRegistryTable);
+    SRow row;
+    int children = 0;
+    while (in >> row.mName >> row.mClass >> row.mArgs >> children)
+    {
+        row.mChildren = children != 0;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class RegistryTest : public LayoutTestBase
+{
+protected:
+    // The widget an element builds, outside any tree.
+    std::unique_ptr<SmartComponent> Create(const std::string& element, bool& buildChildren,
+                                           const std::string& attributes = "")
+    {
+        const UITest::Xml xml("<" + element + " title=\"W\" " + attributes + "/>");
+        buildChildren = true;
+        return std::unique_ptr<SmartComponent>(mLayout->CreateWidget(xml.Root(), element, "W", buildChildren));
+    }
+
+    void SetUp() override
+    {
+        LayoutTestBase::SetUp();
+        NewBuilder();
+    }
+};
+} // namespace
+
+TEST(RegistryKey, IsTheSignedByteDjb2OfTheNameAsWritten)
+{
+    EXPECT_EQ(HashElementName(""), 5381u);
+    EXPECT_EQ(HashElementName("a"), 5381u * 33 + 97);
+    // A byte above 127 counts as byte - 256.
+    EXPECT_EQ(HashElementName("\xC3"), 5381u * 33 - 61);
+    EXPECT_NE(HashElementName("Button"), HashElementName("button"));
+}
+
+TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
+{
+    const std::vector<SRow> rows = Rows();
+    std::set<std::string> tableNames;
+    for (const SRow& row : rows)
+    {
+        tableNames.insert(row.mName);
+        bool buildChildren = true;
+        std::unique_ptr<SmartComponent> widget = Create(row.mName, buildChildren, "memory-index=\"0\"");
+        ASSERT_NE(widget, nullptr) << row.mName;
+        EXPECT_EQ(ClassOf(widget.get()), row.mClass) << row.mName;
+        EXPECT_EQ(ArgsOf(widget.get()), row.mArgs) << row.mName;
+        EXPECT_EQ(buildChildren, row.mChildren) << row.mName;
+        EXPECT_EQ(widget->getName().toStdString(), "W") << row.mName;
+    }
+    std::set<std::string> builtIn;
+    for (std::string_view name : BuiltInWidgetNames())
+        builtIn.insert(std::string(name));
+    EXPECT_EQ(builtIn, tableNames) << "the registry's names are the table's";
+}
+
+TEST_F(RegistryTest, OtherNamesGoToTheSliderHookThenToTheDerivedBuilder)
+{
+    std::vector<std::string> asked;
+    mLayout->mCustomWidget = [&](const XmlTools::Node* element, const std::string& name) -> SmartComponent* {
+        asked.push_back(JuceKelvoraLib::DeclarativeUI::LayoutXml::NameOf(element));
+        return new SmartComponent("custom " + name);
+    };
+    bool buildChildren = true;
+    auto slider = Create("slider", buildChildren);
+    EXPECT_EQ(ClassOf(slider.get()), "SliderView");
+    EXPECT_EQ(ArgsOf(slider.get()), "SM");
+    EXPECT_FALSE(buildChildren);
+    EXPECT_EQ(ClassOf(Create("knob", buildChildren).get()), "Slider") << "knob never reaches the slider hook";
+    EXPECT_EQ(ClassOf(Create("button", buildChildren).get()), "Button") << "the built-in button wins";
+    EXPECT_TRUE(asked.empty());
+
+    auto capital = Create("Button", buildChildren);
+    EXPECT_EQ(capital->getName(), "custom W") << "names are case-sensitive";
+    EXPECT_TRUE(buildChildren);
+    // An empty name skips the dispatch and goes straight to the hooks.
+    const UITest::Xml xml("<empty title=\"W\"/>");
+    std::unique_ptr<SmartComponent> empty(mLayout->CreateWidget(xml.Root(), "", "W", buildChildren));
+    EXPECT_EQ(empty->getName(), "custom W");
+    EXPECT_EQ(asked, (std::vector<std::string>{"Button", "empty"}));
+}
+
+TEST_F(RegistryTest, PartSlotsGetPlaceholdersAndTheDeprecatedWidgets)
+{
+    struct SCase
+    {
+        const char* mName;
+        const char* mInstrument;
+        const char* mClass;
+        bool mChildren;
+    };
+    const SCase cases[] = {
+        {"presetbrowser", "", "SmartComponent", false},
+        {"project-panel", "", "SmartComponent", false},
+        {"project-save-popup", "", "SmartComponent", false},
+        {"preset-viewer", "", "SmartComponent", false},
+        {"toolbar_midiconfig", "", "SmartComponent", false},
+        {"browser_toolbar_preset", "", "BrowserToolbarPreset", false},
+        {"preset-save-popup", "", "PresetSavePopup", true},
+        {"preset-save-popup", "Klavro", "SmartComponent", false},
+        {"param-eq", "Klavro", "DeprecatedParamEQ", true},
+        {"param-eq", "Other", "ParamEQ", true},
+        {"velocitycurveeditor", "Klavro", "DeprecatedVelocityCurveEditor", true},
+    };
+    for (const SCase& each : cases)
+    {
+        LayoutBuilder& builder = NewBuilder(2);
+        builder.SetInstrumentName(each.mInstrument);
+        bool buildChildren = true;
+        auto widget = Create(each.mName, buildChildren);
+        EXPECT_EQ(ClassOf(widget.get()), each.mClass) << each.mName << " " << each.mInstrument;
+        EXPECT_EQ(buildChildren, each.mChildren) << each.mName << " " << each.mInstrument;
+    }
+    NewBuilder(0).SetInstrumentName("Klavro");
+    bool buildChildren = true;
+    EXPECT_EQ(ClassOf(Create("param-eq", buildChildren).get()), "ParamEQ") << "the main slot keeps the current one";
+}
+
+TEST_F(RegistryTest, SampleViewersFindTheirMemoryByIndex)
+{
+    ASSERT_TRUE(Build(R"(<sharedcomponents><multi_sample_memory index="3"/><multi_sample_memory index="7"/>
+        </sharedcomponents><components x="0" y="0" w="1" h="1"/>)")) << mLayout->GetLastError();
+    bool buildChildren = true;
+    auto seven = Create("sampleviewer", buildChildren, "memory-index=\"7\"");
+    ASSERT_NE(dynamic_cast<RecordingWidget*>(seven.get())->GetArgs().mMemory, nullptr);
+    EXPECT_EQ(dynamic_cast<RecordingWidget*>(seven.get())->GetArgs().mMemory->GetIndex(), 7);
+    auto none = Create("sampleviewer", buildChildren, "memory-index=\"5\"");
+    EXPECT_EQ(dynamic_cast<RecordingWidget*>(none.get())->GetArgs().mMemory, nullptr) << "no memory is no failure";
+
+    EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&] { Create("sampleviewer", buildChildren); })),
+              "W: Attribute (memory-index) required not defined");
+    const std::string tooBig = UITest::MessageOf(UITest::ThrownText<CException>(
+        [&] { Create("sampleviewer", buildChildren, "memory-index=\"2147483648\""); }));
+    EXPECT_NE(tooBig.find("too big"), std::string::npos) << tooBig;
+}
+
+TEST_F(RegistryTest, TheBuilderKeepsResizersPopupAndZoneSelectionOnlyWhileTheyLive)
+{
+    bool buildChildren = true;
+    auto first = Create("windowresizerbutton", buildChildren);
+    auto second = Create("windowresizerbuttoncontrolled", buildChildren);
+    EXPECT_EQ(mLayout->GetWindowResizers().size(), 2u);
+    first.reset();
+    ASSERT_EQ(mLayout->GetWindowResizers().size(), 1u) << "a deleted resizer leaves the list";
+    EXPECT_EQ(mLayout->GetWindowResizers()[0], dynamic_cast<JuceKelvoraLib::DeclarativeUI::IWindowResizer*>(second.get()));
+
+    auto popup = Create("sample-missing-popup", buildChildren);
+    auto zones = Create("tuto_zones_selection", buildChildren);
+    EXPECT_EQ(mLayout->GetSampleMissingPopup(), popup.get());
+    EXPECT_EQ(mLayout->GetTutoZoneSelection(), zones.get());
+    popup.reset();
+    zones.reset();
+    EXPECT_EQ(mLayout->GetSampleMissingPopup(), nullptr);
+    EXPECT_EQ(mLayout->GetTutoZoneSelection(), nullptr);
+}
+
+TEST_F(RegistryTest, TheLogViewIsTheSinkUntilItIsDestroyed)
+{
+    bool buildChildren = true;
+    auto view = Create("logger_output", buildChildren);
+    CLog* log = CSingleton<CLog>::Instance();
+    EXPECT_EQ(log->GetOutput(), dynamic_cast<CLog::Output*>(view.get()));
+    view.reset();
+    EXPECT_EQ(log->GetOutput(), nullptr) << "no sink is left pointing at the destroyed view";
+}

@@ -1,0 +1,170 @@
+#pragma once
+
+// Whole layouts built under a root view: a builder whose hooks the test sets, layout files
+// written into a temporary resource folder, a MIDI assignment manager of a chosen shape and
+// readers of what the recording placeholders were given.
+
+#include "DeclarativeUITestSupport.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/RecordingAction.h"
+#include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponentMouseGroup.h"
+#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace LayoutTest
+{
+using JuceKelvoraLib::DeclarativeUI::ISmartComponentListener;
+using JuceKelvoraLib::DeclarativeUI::RecordingAction;
+using JuceKelvoraLib::DeclarativeUI::RecordingWidget;
+using JuceKelvoraLib::DeclarativeUI::SmartComponent;
+using JuceKelvoraLib::DeclarativeUI::UIBuilder;
+
+class FakeMidiAssignments : public JuceKelvoraLib::IMidiAssignmentManager
+{
+public:
+    FakeMidiAssignments(unsigned channels, unsigned controllers) : mChannels(channels), mControllers(controllers) {}
+    bool IsAfterTouchController(int32_t) override { return false; }
+    bool IsPitchBendController(int32_t) override { return false; }
+    bool CheckAssignmentConfig(unsigned channels, unsigned controllers) override
+    {
+        return channels == mChannels && controllers == mControllers;
+    }
+    bool IsMidiAssignOn() override { return false; }
+    void SetMidiAssignOn(bool) override {}
+    uint32_t GetParamIdSelectedForMidiCCAssignment() override { return 0xFFFFFFFFu; }
+    void SetParamIdSelectedForMidiCCAssignment(uint32_t) override {}
+    uint32_t GetMidiAssignParamId() override { return 0; }
+    uint32_t GetMidiAssignmentChangedParamId() override { return 0; }
+    std::string GetParamName(uint32_t) override { return {}; }
+
+private:
+    unsigned mChannels;
+    unsigned mControllers;
+};
+
+class LayoutBuilder : public UIBuilder
+{
+public:
+    LayoutBuilder(JuceKelvoraLib::IPresetManager* presets, JuceKelvoraLib::IMidiAssignmentManager* midi,
+                  SmartComponent* root, int32_t slot)
+        : UIBuilder(presets, midi, root, slot)
+    {
+    }
+    JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t, SmartComponent*,
+                                                                    JuceKelvoraLib::DeclarativeUI::IViewControlled*) override
+    {
+        return nullptr;
+    }
+    void RebindParameterController(JuceKelvoraLib::IParameterController*, uint32_t) override {}
+    SmartComponent* CreateCustomWidget(const XmlTools::Node* element, const std::string& name) override
+    {
+        return mCustomWidget ? mCustomWidget(element, name) : nullptr;
+    }
+    ISmartComponentListener* CreateCustomAction(const XmlTools::Node* element, const std::string& title) override
+    {
+        return mCustomAction ? mCustomAction(element, title) : nullptr;
+    }
+    void SetInstrumentName(const std::string& name) { mInstrumentName = name; }
+
+    std::function<SmartComponent*(const XmlTools::Node*, const std::string&)> mCustomWidget;
+    std::function<ISmartComponentListener*(const XmlTools::Node*, const std::string&)> mCustomAction;
+};
+
+// Which factory made a component: the placeholder's class, or the built class.
+inline std::string ClassOf(const SmartComponent* component)
+{
+    using namespace JuceKelvoraLib::DeclarativeUI;
+    if (component == nullptr)
+        return "none";
+    if (auto* recording = dynamic_cast<const RecordingWidget*>(component))
+        return recording->GetClassName();
+    if (dynamic_cast<const SmartComponentOver*>(component))
+        return "SmartComponentOver";
+    if (dynamic_cast<const SmartComponentMouseGroup*>(component))
+        return "SmartComponentMouseGroup";
+    if (dynamic_cast<const DropComponentMouseGroup*>(component))
+        return "DropComponentMouseGroup";
+    return "SmartComponent";
+}
+
+// The arguments a placeholder was given: S(hared), P(reset manager), M(IDI), B(uilder),
+// "-" for none or for a built class.
+inline std::string ArgsOf(const SmartComponent* component)
+{
+    auto* recording = dynamic_cast<const RecordingWidget*>(component);
+    if (recording == nullptr)
+        return "-";
+    const auto& args = recording->GetArgs();
+    std::string text;
+    if (args.mShared != nullptr)
+        text += "S";
+    if (args.mPresetManager != nullptr)
+        text += "P";
+    if (args.mMidiAssignmentManager != nullptr)
+        text += "M";
+    if (args.mBuilder != nullptr)
+        text += "B";
+    return text.empty() ? "-" : text;
+}
+
+// A root view of 800 x 600 and a builder on it; layouts are files in the temporary folder,
+// which is also the resource folder.
+class LayoutTestBase : public UITest::BuilderTest
+{
+protected:
+    void SetUp() override
+    {
+        UITest::BuilderTest::SetUp();
+        Configure("LogInRelease 1\ngui info\ntiming info\ndescription notice\ninit notice\n");
+        Resources::DeleteInstance();
+        Resources::Instance()->SetResourcesFolder(mDir.Path() + "/");
+        mRoot = std::make_unique<SmartComponent>("root");
+        mRoot->setSize(800, 600);
+    }
+
+    void TearDown() override
+    {
+        mLayout.reset();
+        mRoot.reset();
+        UITest::BuilderTest::TearDown();
+    }
+
+    LayoutBuilder& NewBuilder(int32_t slot = 0, JuceKelvoraLib::IMidiAssignmentManager* midi = nullptr)
+    {
+        mLayout = std::make_unique<LayoutBuilder>(&mPresets, midi == nullptr ? &mMidi : midi, mRoot.get(), slot);
+        mLayout->SetResourcesPath(mDir.Path() + "/");
+        return *mLayout;
+    }
+
+    std::string WriteLayout(const std::string& name, const std::string& text)
+    {
+        const std::string path = mDir.File(name);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // Builds "<rootnode>" + body + "</rootnode>" from main_gui.xml with a new builder.
+    bool Build(const std::string& body, int32_t slot = 0)
+    {
+        LayoutBuilder& builder = mLayout != nullptr ? *mLayout : NewBuilder(slot);
+        return builder.BuildUI(WriteLayout("main_gui.xml", "<rootnode>" + body + "</rootnode>"), "", false);
+    }
+
+    // The build's error without the source location at its end.
+    std::string Error() const { return UITest::MessageOf(mLayout->GetLastError()); }
+
+    SmartComponent* Find(const std::string& name) const { return mLayout->FindComponent(name); }
+
+    FakeMidiAssignments mMidi{16, 130};
+    std::unique_ptr<SmartComponent> mRoot;
+    std::unique_ptr<LayoutBuilder> mLayout;
+};
+} // namespace LayoutTest
