@@ -182,25 +182,26 @@ TEST_F(SmartLayoutTest, GraphicsSeeTheComponentsOwnSize)
 
 TEST_F(SmartLayoutTest, GraphicsOfEachKindAndTheirCopies)
 {
+    WritePng("pic.png", 4, 4, juce::Colours::red);
     SmartComponent& component = InParent(200, 100);
     ASSERT_EQ(Read(R"(<c x="0" y="0" w="80" h="40"><graphics>)"
-                   R"(<line title="l" x1="1" y1="2" x2="PW" y2="PH" line-color="ff00ff00" arrow-width="3"/>)"
-                   R"(<drawable-image title="i" image="pic.png"/></graphics></c>)",
+                   R"(<line title="l" x1="1" y1="2" x2="PW" y2="PH" line-color="ff00ff00" arrow-width="3" arrow-length="4"/>)"
+                   R"(<drawable-image title="i" bg-image="pic.png"/></graphics></c>)",
                    component),
               "");
     auto* line = dynamic_cast<JuceKelvoraLib::DrawableLine*>(component.FindGraphic("l"));
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->mX2, 80.0f);
-    EXPECT_EQ(line->mY2, 40.0f);
+    EXPECT_EQ(line->GetX2(), 80.0f);
+    EXPECT_EQ(line->GetY2(), 40.0f);
     EXPECT_EQ(line->mColour.getARGB(), 0xFF00FF00u);
     EXPECT_TRUE(line->mArrow);
     auto* image = dynamic_cast<JuceKelvoraLib::DrawableImage*>(component.FindGraphic("i"));
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->GetImagePath(), "pic.png");
+    EXPECT_EQ(image->GetImagePath(), ResourceFile("pic.png"));
 
     auto imageCopy = SmartComponent::CopyDrawable(image);
     ASSERT_NE(dynamic_cast<JuceKelvoraLib::DrawableImage*>(imageCopy.get()), nullptr);
-    EXPECT_EQ(dynamic_cast<JuceKelvoraLib::DrawableImage&>(*imageCopy).GetImagePath(), "pic.png");
+    EXPECT_EQ(dynamic_cast<JuceKelvoraLib::DrawableImage&>(*imageCopy).GetImagePath(), ResourceFile("pic.png"));
     auto lineCopy = SmartComponent::CopyDrawable(line);
     ASSERT_NE(dynamic_cast<JuceKelvoraLib::DrawableLine*>(lineCopy.get()), nullptr);
     const JuceKelvoraLib::KDrawable plain("p");
