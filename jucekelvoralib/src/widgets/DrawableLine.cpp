@@ -4,6 +4,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/widgets/WholePixels.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"
@@ -21,17 +22,6 @@ namespace
 std::string Text(const XmlTools::Attribute* attribute)
 {
     return std::string(attribute->value(), attribute->value_size());
-}
-
-// Truncated toward zero; a value no int holds (infinite, NaN, beyond 32 bits) is refused
-// rather than converted, which would be undefined.
-int WholePixels(double value, const std::string& title, const char* name)
-{
-    const double truncated = std::trunc(value);
-    if (!std::isfinite(truncated) || truncated < INT_MIN || truncated > INT_MAX)
-        throw CException("Invalid value of " + std::string(name) + " for line " + title, "GetDrawableLineAttribute",
-                         __LINE__);
-    return static_cast<int>(truncated);
 }
 
 // atoi's reading, clamped to an int instead of overflowing.
@@ -68,7 +58,8 @@ void DrawableLine::GetDrawableLineAttribute(const XmlTools::Node* node, Drawable
     {
         const XmlTools::Attribute* attribute = find(names[i]);
         XmlTools::RequireAttribute(attribute, "GetDrawableLineAttribute", __LINE__, names[i], "");
-        points[i] = WholePixels(evaluate(Text(attribute), shared.mConstants), line.GetName(), names[i]);
+        points[i] = WholePixels(evaluate(Text(attribute), shared.mConstants), line.GetName(), names[i],
+                                "GetDrawableLineAttribute");
     }
     line.SetRelPoints(points[0], points[1], points[2], points[3]);
     if (const XmlTools::Attribute* colour = find("line-color"))

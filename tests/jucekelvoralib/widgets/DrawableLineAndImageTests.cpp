@@ -91,8 +91,8 @@ TEST_F(DrawableLineAndImageTest, LineReaderRules)
         {R"(<line x1="0" x2="1" y1="0" y2="1" arrow-width="3"/>)", "", false},
         {R"(<line x1="0" x2="1" y1="0" y2="1" arrow-length="3"/>)", "", false},
         {R"(<line x1="0" x2="1" y2="1"/>)", "Attribute (y1) required not defined", false},
-        {R"(<line x1="1/0" x2="1" y1="0" y2="1"/>)", "Invalid value of x1 for line l", false},
-        {R"(<line x1="0" x2="100000*100000" y1="0" y2="1"/>)", "Invalid value of x2 for line l", false},
+        {R"(<line x1="1/0" x2="1" y1="0" y2="1"/>)", "Invalid value of x1 for drawable l (inf)", false},
+        {R"(<line x1="0" x2="100000*100000" y1="0" y2="1"/>)", "Invalid value of x2 for drawable l (10000000000.000000)", false},
     };
     for (const auto& c : cases)
     {
