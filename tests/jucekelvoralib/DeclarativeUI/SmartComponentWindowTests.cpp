@@ -75,15 +75,19 @@ protected:
     // The window on screen; false without an X server.
     bool Open()
     {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            return false;
         mWindow.setTopLeftPosition(40, 40);
         mWindow.addToDesktop(0);
         mWindow.setVisible(true);
         return mWindow.getPeer() != nullptr;
     }
 
-    // The main mouse at (x, y) of the window, its button held or not.
+    // The main mouse at (x, y) of the window, its button held or not: the pointer moves
+    // there (the toolkit reads the live position) and the window hears it.
     void Mouse(int x, int y, bool down)
     {
+        juce::Desktop::setMousePosition(mWindow.localPointToGlobal(juce::Point<int>(x, y)));
         const juce::ModifierKeys buttons = down ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys();
         mWindow.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
                                             {static_cast<float>(x), static_cast<float>(y)}, buttons,
@@ -116,17 +120,32 @@ TEST_F(SmartWindowTest, ARealDragOntoATargetNestedInTheGroupKeepsItOverNeedsDisp
     Mouse(10, 10, true);
     Mouse(20, 20, true);
     ASSERT_TRUE(mWindow.isDragAndDropActive()) << "the drag did not start";
-    Mouse(120, 20, true); // into the group
-    EXPECT_TRUE(group.IsDragOver());
-    Mouse(220, 120, true); // onto the nested target
-    EXPECT_TRUE(group.IsDragOver());
-    Mouse(140, 40, true); // back onto the group itself
-    EXPECT_TRUE(group.IsDragOver());
-    Mouse(225, 125, true);
-    Mouse(225, 125, false); // dropped on the nested target
+    const auto over = [&] { return mEvents.empty() ? std::string() : mEvents.back(); };
+    const struct
+    {
+        const char* where;
+        int x, y;
+        bool over;
+        const char* lastSignal;
+    } steps[] = {
+        {"into the group", 120, 20, true, "ItemDragIsOverGroup 1"},
+        {"onto the nested target", 220, 120, true, "ItemDragIsOverGroup 1"},
+        {"back onto the group", 140, 40, true, "ItemDragIsOverGroup 1"},
+        {"out to no target", 30, 30, false, "ItemDragIsOverGroup 0"},
+        {"straight onto the nested target", 225, 125, true, "ItemDragIsOverGroup 1"},
+        {"from the nested target out to no target", 40, 190, false, "ItemDragIsOverGroup 0"},
+        {"onto the nested target again", 230, 130, true, "ItemDragIsOverGroup 1"},
+    };
+    for (const auto& step : steps)
+    {
+        Mouse(step.x, step.y, true);
+        EXPECT_EQ(group.IsDragOver(), step.over) << step.where;
+        EXPECT_EQ(over(), step.lastSignal) << step.where;
+    }
+    EXPECT_EQ(mEvents.size(), 10u) << "one entry and one counted exit per crossing: " << ::testing::PrintToString(mEvents);
+    Mouse(230, 130, false); // dropped on the nested target
     EXPECT_EQ(nested.mDrops, 1);
     EXPECT_TRUE(group.IsDragOver()) << "a drop does not change the state";
-    EXPECT_EQ(mEvents, (std::vector<std::string>{"ItemDragEnterVoid", "ItemDragIsOverGroup 1"}));
     group.removeChildComponent(&nested);
     mWindow.removeAllChildren();
 }
