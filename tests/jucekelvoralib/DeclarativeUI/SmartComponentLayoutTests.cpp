@@ -180,6 +180,20 @@ TEST_F(SmartLayoutTest, GraphicsSeeTheComponentsOwnSize)
     EXPECT_EQ(drawable->GetBounds(), juce::Rectangle<int>(0, 0, 40, 40));
 }
 
+TEST_F(SmartLayoutTest, ALaterSiblingPlacesFromThePreviousOneAfterGraphicsRemovedThePlaceholders)
+{
+    SmartComponent& first = InParent(200, 100, "first");
+    ASSERT_EQ(Read(R"(<c x="10" y="5" w="30" h="20"><graphics><drawable title="d" x="0" y="0" w="PW" h="PH"/></graphics></c>)",
+                   first),
+              "");
+    ASSERT_EQ(mShared.mConstants.count("PXB"), 0u);
+    mParent.AddChildWithRelativeBounds(mOwned.back().release());
+    SmartComponent& second = InParent(200, 100, "second");
+    ASSERT_EQ(Read(R"(<c offset-x="4" y="0" w="FILL" h="10"/>)", second), "");
+    // x = 4 after the previous sibling's right edge (40); FILL is what remains of the parent.
+    EXPECT_EQ(second.getBounds(), juce::Rectangle<int>(44, 0, 156, 10));
+}
+
 TEST_F(SmartLayoutTest, GraphicsOfEachKindAndTheirCopies)
 {
     WritePng("pic.png", 4, 4, juce::Colours::red);
