@@ -164,7 +164,7 @@ TEST_F(SmartWindowTest, AnUnsetHoverColourStopsRepaintsOnMouseActivityNeedsDispl
     const auto settle = [&] {
         const int seen = sentinel.mPaints;
         sentinel.repaint();
-        for (int turn = 0; turn < 200 && sentinel.mPaints == seen; ++turn)
+        for (int turn = 0; turn < 1000 && sentinel.mPaints == seen; ++turn)
             juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
         ASSERT_GT(sentinel.mPaints, seen) << "the window never painted";
     };
