@@ -28,6 +28,7 @@ int Expression(const uint8_t* data, size_t size);
 int BrowserLists(const uint8_t* data, size_t size);
 int MidiConfig(const uint8_t* data, size_t size);
 int MappingXml(const uint8_t* data, size_t size);
+int Layout(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -53,5 +54,6 @@ inline constexpr STarget kTargets[] = {
     {"browser_lists", &BrowserLists},
     {"midi_config", &MidiConfig},
     {"mapping_xml", &MappingXml},
+    {"layout", &Layout},
 };
 } // namespace VexoFuzz

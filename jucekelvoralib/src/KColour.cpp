@@ -158,9 +158,16 @@ juce::Colour KColour::ResolveColour(const DeclarativeUI::SShared& shared, const 
 
 juce::Colour KColour::ParseColourValue(const std::string& text)
 {
-    const juce::Colour named = juce::Colours::findColourForName(juce::String::fromUTF8(text.c_str()), kOpaqueWhite);
-    if (named != kOpaqueWhite)
-        return named;
+    // A text that is not valid UTF-8 names no colour (the toolkit's string would read past
+    // its end); it is then malformed below.
+    if (juce::CharPointer_UTF8::isValidString(text.c_str(), static_cast<int>(text.size())))
+    {
+        const juce::Colour named =
+            juce::Colours::findColourForName(juce::String::fromUTF8(text.c_str(), static_cast<int>(text.size())),
+                                             kOpaqueWhite);
+        if (named != kOpaqueWhite)
+            return named;
+    }
     if (text == "white")
         return kOpaqueWhite;
 

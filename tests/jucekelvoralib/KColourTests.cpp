@@ -116,7 +116,9 @@ TEST_P(MalformedColourTest, Raises)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, MalformedColourTest, ::testing::Values("WHITE", "", "#112233", "123"));
+INSTANTIATE_TEST_SUITE_P(Texts, MalformedColourTest, ::testing::Values("WHITE", "", "#112233", "123",
+                                                                  // not UTF-8: no name is looked up
+                                                                  "\xC3", "re\xE9" "d"));
 
 TEST(ParseColourValue, SixLettersThatAreNotANumberRaiseTheConversionError)
 {

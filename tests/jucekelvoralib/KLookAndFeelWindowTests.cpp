@@ -15,11 +15,6 @@ protected:
     void SetUp() override
     {
         DrawableTest::DrawableTest::SetUp();
-        // JUCE unloads the X library when the GUI ends; the leak checker of the sanitizer
-        // builds then reports the display's caches, which it can no longer see, as leaks.
-        // Keeping the library mapped for the whole process leaves them reachable.
-        static void* const keepX11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
-        (void)keepX11;
         for (const char* font : {"Kelvora.ttf", "Inter-Regular.ttf", "fontawesome-webfont.ttf"})
             InstallFont(font);
         juce::LookAndFeel::setDefaultLookAndFeel(KLookAndFeel::Instance());

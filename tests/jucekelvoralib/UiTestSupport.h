@@ -7,6 +7,8 @@
 
 #include "basictools/Resources.h"
 
+#include <dlfcn.h>
+
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -137,6 +139,25 @@ private:
 class JuceUiTest : public UiLogTest
 {
 protected:
+    JuceUiTest()
+    {
+        // JUCE unloads the X library when the GUI ends; the leak checker of the sanitizer
+        // builds then reports the display's caches, which it can no longer see, as leaks.
+        // Keeping the library mapped for the whole process leaves them reachable.
+        static void* const keepX11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
+        (void)keepX11;
+    }
+
+    // Writes an opaque PNG of one colour under the resource folder.
+    void WritePng(const std::string& relative, int width, int height, juce::Colour colour) const
+    {
+        juce::Image image(juce::Image::ARGB, width, height, true);
+        image.clear(image.getBounds(), colour);
+        juce::MemoryOutputStream bytes;
+        juce::PNGImageFormat().writeImageToStream(image, bytes);
+        WriteResource(relative, std::string(static_cast<const char*>(bytes.getData()), bytes.getDataSize()));
+    }
+
     juce::ScopedJuceInitialiser_GUI mJuce;
 };
 } // namespace UiTest

@@ -17,9 +17,18 @@ double Fraction(double value, double dimension)
     return static_cast<double>(static_cast<float>(value) * reciprocal);
 }
 
+// Rounded half up. A value the parent's growth carries beyond this stops there instead of
+// converting into an undefined int; it leaves room for the toolkit's sums of position and size.
+constexpr double kMaxCoordinate = 1 << 30;
+
 int Place(double value, double factor)
 {
-    return static_cast<int>(value * factor + 0.5);
+    const double placed = value * factor + 0.5;
+    if (!(placed > -kMaxCoordinate))
+        return static_cast<int>(-kMaxCoordinate);
+    if (placed >= kMaxCoordinate)
+        return static_cast<int>(kMaxCoordinate);
+    return static_cast<int>(placed);
 }
 } // namespace
 

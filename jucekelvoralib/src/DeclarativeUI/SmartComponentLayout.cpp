@@ -427,14 +427,14 @@ void SmartComponent::GetSmartComponentAttribute(const XmlTools::Node* node, Smar
             {
                 auto line = std::make_unique<DrawableLine>(title);
                 line->SetParentBounds(component.getWidth(), component.getHeight());
-                DrawableLine::GetDrawableLineAttribute(child, *line, constants);
+                DrawableLine::GetDrawableLineAttribute(child, *line, shared);
                 made = std::move(line);
             }
             else if (kind == "drawable-image")
             {
                 auto image = std::make_unique<DrawableImage>(title);
                 image->SetParentBounds(component.getWidth(), component.getHeight());
-                DrawableImage::GetDrawableImageAttribute(child, *image, constants);
+                DrawableImage::GetDrawableImageAttribute(child, *image, shared);
                 made = std::move(image);
             }
             else

@@ -103,13 +103,44 @@ void DropComponentMouseGroup::itemDragEnter(const SourceDetails& /*details*/)
 
 void DropComponentMouseGroup::itemDragExit(const SourceDetails& details)
 {
-    // The container leaves the position at (0, 0) only when no other interested target
-    // takes the drag: moving onto a nested target keeps the group over.
-    if (!mOver || details.localPosition != juce::Point<int>())
+    // Only a drag that left for a place where no interested target takes it counts: moving
+    // onto another drop target (a nested one included) keeps the group over. The toolkit's
+    // details do not tell where the drag went (their position stays where it was), so the
+    // place under the dragging pointer decides.
+    if (!mOver || AnyTargetTakes(details, DragPosition()))
         return;
     mOver = false;
     if (Emit(this, mItemDragExitVoid))
         Emit(this, mItemDragIsOverGroup, 0);
+}
+
+juce::Point<int> DropComponentMouseGroup::DragPosition()
+{
+    juce::Desktop& desktop = juce::Desktop::getInstance();
+    const juce::MouseInputSource* dragging = desktop.getDraggingMouseSource(0);
+    const juce::MouseInputSource source = dragging != nullptr ? *dragging : desktop.getMainMouseSource();
+    return source.getScreenPosition().roundToInt();
+}
+
+bool DropComponentMouseGroup::AnyTargetTakes(const SourceDetails& details, juce::Point<int> screenPosition)
+{
+    // The toolkit's own search: the topmost window with a component that takes the mouse
+    // there, then that component and its ancestors.
+    juce::Desktop& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+    {
+        juce::Component* window = desktop.getComponent(i);
+        const juce::Point<int> local = window->getLocalPoint(nullptr, screenPosition);
+        juce::Component* hit = window->getComponentAt(local);
+        if (hit == nullptr || !hit->hitTest(hit->getLocalPoint(window, local).x, hit->getLocalPoint(window, local).y))
+            continue;
+        for (; hit != nullptr; hit = hit->getParentComponent())
+            if (auto* target = dynamic_cast<juce::DragAndDropTarget*>(hit))
+                if (target->isInterestedInDragSource(details))
+                    return true;
+        return false;
+    }
+    return false;
 }
 
 void DropComponentMouseGroup::NotifyAncestorsOfDragEnter(juce::Component* component, const SourceDetails& details)

@@ -55,6 +55,10 @@ public:
     static void NotifyAncestorsOfDragExit(juce::Component* component, const SourceDetails& details);
 
 private:
+    static juce::Point<int> DragPosition();
+    // True when an interested drop target lies under the screen position.
+    static bool AnyTargetTakes(const SourceDetails& details, juce::Point<int> screenPosition);
+
     bool mOver = false;
     std::shared_ptr<SignalOf<e_void_void>> mItemDragEnterVoid;
     std::shared_ptr<SignalOf<e_void_void>> mItemDragExitVoid;

@@ -1,59 +1,81 @@
 #include "jucekelvoralib/src/widgets/DrawableImage.h"
 
-#include "jucekelvoralib/src/widgets/DrawableLine.h"
-
+#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KColour.h"
-
-#include "basictools/Expression.h"
+#include "jucekelvoralib/src/KelvoraImageManager.h"
 
 namespace JuceKelvoraLib
 {
 namespace
 {
-const XmlTools::Attribute* Find(const XmlTools::Node* node, const char* name)
-{
-    return node->first_attribute(name);
-}
-
-std::string Text(const XmlTools::Attribute* attribute)
-{
-    return std::string(attribute->value(), attribute->value_size());
-}
-
-void ReadFloat(const XmlTools::Node* node, const char* name, const std::map<std::string, double>& constants, float& out)
-{
-    if (const XmlTools::Attribute* attribute = Find(node, name))
-        out = static_cast<float>(evaluate(Text(attribute), constants));
-}
+constexpr uint32_t kNoTint = 0x00FFFFFFu;
 } // namespace
 
 void DrawableImage::GetDrawableImageAttribute(const XmlTools::Node* node, DrawableImage& drawable,
-                                              const std::map<std::string, double>& /*constants*/)
+                                              DeclarativeUI::SShared& shared)
 {
-    if (const XmlTools::Attribute* image = Find(node, "image"))
-        drawable.mImagePath = Text(image);
+    KDrawable::GetDrawableAttribute(node, drawable, shared, false);
+    const XmlTools::Node* style = DeclarativeUI::UIBuilderUtils::GetPredefinedStyleNode(
+        node->first_attribute("predefined-style"), shared.mPredefinedStyles, shared.mStringConstants);
+    if (const XmlTools::Attribute* image = DeclarativeUI::UIBuilderUtils::FindAttribute("bg-image", node, style))
+        drawable.SetImagePath(ResolveConstant(std::string(image->value(), image->value_size()), shared.mStringConstants),
+                              true);
+    if (const XmlTools::Attribute* tint = DeclarativeUI::UIBuilderUtils::FindAttribute("fg-color", node, style))
+        drawable.mForegroundColour = KColour::Instance()->GetColourFromAttribute(tint, shared);
 }
 
-void DrawableLine::GetDrawableLineAttribute(const XmlTools::Node* node, DrawableLine& line,
-                                            const std::map<std::string, double>& constants)
+bool DrawableImage::SetImagePath(const std::string& path, bool warnIfMissing)
 {
-    ReadFloat(node, "x1", constants, line.mX1);
-    ReadFloat(node, "x2", constants, line.mX2);
-    ReadFloat(node, "y1", constants, line.mY1);
-    ReadFloat(node, "y2", constants, line.mY2);
-    if (const XmlTools::Attribute* colour = Find(node, "line-color"))
-        line.mColour = KColour::ParseColourValue(Text(colour));
-    ReadFloat(node, "line-thickness", constants, line.mThickness);
-    if (Find(node, "arrow-width") != nullptr || Find(node, "arrow-length") != nullptr)
-        line.mArrow = true;
-    ReadFloat(node, "arrow-width", constants, line.mArrowWidth);
-    ReadFloat(node, "arrow-length", constants, line.mArrowLength);
-    if (const XmlTools::Attribute* straight = Find(node, "straight-line"))
-        line.mStraightLine = XmlTools::GetBoolAttribute(straight, std::string(node->name(), node->name_size()));
+    if (path.empty())
+    {
+        mImagePath.clear();
+        return true;
+    }
+    std::string resolved;
+    if (!KelvoraImageManager::Instance()->FindImagePath(path, resolved, false, warnIfMissing))
+        return false;
+    mImagePath = resolved;
+    return true;
 }
 
-void DrawableLine::Paint(juce::Graphics& /*graphics*/)
+void DrawableImage::Paint(juce::Graphics& graphics)
 {
-    // Drawn by the drawing subsystem's line painter once it lands; nothing until then.
+    PaintBackground(graphics, false, false, juce::Colour(kNoTint), false);
+    if (!mImagePath.empty())
+    {
+        KelvoraImageManager* manager = KelvoraImageManager::Instance();
+        juce::Image image = manager->GetImage(mImagePath);
+        if (!image.isValid())
+        {
+            manager->ReloadImage(mImagePath);
+            image = manager->GetImage(mImagePath);
+        }
+        if (image.isValid())
+        {
+            const juce::Rectangle<int> target = GetBounds();
+            const float radius = EffectiveCornerSize();
+            const bool clip = radius > 0;
+            if (clip)
+            {
+                graphics.saveState();
+                juce::Path rounded;
+                rounded.addRoundedRectangle(target.toFloat(), radius);
+                graphics.reduceClipRegion(rounded);
+            }
+            graphics.drawImage(image, target.getX(), target.getY(), target.getWidth(), target.getHeight(), 0, 0,
+                               image.getWidth(), image.getHeight(), false);
+            if (clip)
+                graphics.restoreState();
+        }
+    }
+    if (mForegroundColour.getARGB() != kNoTint)
+        PaintBackground(graphics, false, false, mForegroundColour, false);
+    if (GetBorder())
+    {
+        juce::Rectangle<float> bounds;
+        PaintBorder(graphics, mBorderColour, bounds, EffectiveThickness());
+    }
+    PaintText(graphics, false);
 }
 } // namespace JuceKelvoraLib

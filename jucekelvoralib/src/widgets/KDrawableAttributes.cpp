@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/KColour.h"
 #include "jucekelvoralib/src/KLookAndFeel.h"
 #include "jucekelvoralib/src/ClassicAtof.h"
+#include "jucekelvoralib/src/widgets/WholePixels.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"
@@ -113,7 +114,8 @@ void KDrawable::GetDrawableAttribute(const XmlTools::Node* node, KDrawable& draw
     {
         auto integer = [&](const char* key, int fallback) {
             const XmlTools::Attribute* attribute = reader.Find(key);
-            return attribute == nullptr ? fallback : static_cast<int>(reader.Number(attribute));
+            return attribute == nullptr ? fallback
+                                        : WholePixels(reader.Number(attribute), name, key, "GetDrawableAttribute");
         };
         const int x = integer("x", 0);
         const int y = integer("y", 0);

@@ -188,11 +188,23 @@ void* operator new(size_t size)
         return block;
     throw std::bad_alloc();
 }
+// The non-throwing form too, so that every block these deletes free came from malloc
+// (the standard library's temporary buffers use it).
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    if (tCounting)
+        ++tAllocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
 void operator delete(void* block) noexcept
 {
     std::free(block);
 }
 void operator delete(void* block, size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
 {
     std::free(block);
 }

@@ -180,27 +180,42 @@ TEST_F(SmartLayoutTest, GraphicsSeeTheComponentsOwnSize)
     EXPECT_EQ(drawable->GetBounds(), juce::Rectangle<int>(0, 0, 40, 40));
 }
 
+TEST_F(SmartLayoutTest, ALaterSiblingPlacesFromThePreviousOneAfterGraphicsRemovedThePlaceholders)
+{
+    SmartComponent& first = InParent(200, 100, "first");
+    ASSERT_EQ(Read(R"(<c x="10" y="5" w="30" h="20"><graphics><drawable title="d" x="0" y="0" w="PW" h="PH"/></graphics></c>)",
+                   first),
+              "");
+    ASSERT_EQ(mShared.mConstants.count("PXB"), 0u);
+    mParent.AddChildWithRelativeBounds(mOwned.back().release());
+    SmartComponent& second = InParent(200, 100, "second");
+    ASSERT_EQ(Read(R"(<c offset-x="4" y="0" w="FILL" h="10"/>)", second), "");
+    // x = 4 after the previous sibling's right edge (40); FILL is what remains of the parent.
+    EXPECT_EQ(second.getBounds(), juce::Rectangle<int>(44, 0, 156, 10));
+}
+
 TEST_F(SmartLayoutTest, GraphicsOfEachKindAndTheirCopies)
 {
+    WritePng("pic.png", 4, 4, juce::Colours::red);
     SmartComponent& component = InParent(200, 100);
     ASSERT_EQ(Read(R"(<c x="0" y="0" w="80" h="40"><graphics>)"
-                   R"(<line title="l" x1="1" y1="2" x2="PW" y2="PH" line-color="ff00ff00" arrow-width="3"/>)"
-                   R"(<drawable-image title="i" image="pic.png"/></graphics></c>)",
+                   R"(<line title="l" x1="1" y1="2" x2="PW" y2="PH" line-color="ff00ff00" arrow-width="3" arrow-length="4"/>)"
+                   R"(<drawable-image title="i" bg-image="pic.png"/></graphics></c>)",
                    component),
               "");
     auto* line = dynamic_cast<JuceKelvoraLib::DrawableLine*>(component.FindGraphic("l"));
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->mX2, 80.0f);
-    EXPECT_EQ(line->mY2, 40.0f);
+    EXPECT_EQ(line->GetX2(), 80.0f);
+    EXPECT_EQ(line->GetY2(), 40.0f);
     EXPECT_EQ(line->mColour.getARGB(), 0xFF00FF00u);
     EXPECT_TRUE(line->mArrow);
     auto* image = dynamic_cast<JuceKelvoraLib::DrawableImage*>(component.FindGraphic("i"));
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->GetImagePath(), "pic.png");
+    EXPECT_EQ(image->GetImagePath(), ResourceFile("pic.png"));
 
     auto imageCopy = SmartComponent::CopyDrawable(image);
     ASSERT_NE(dynamic_cast<JuceKelvoraLib::DrawableImage*>(imageCopy.get()), nullptr);
-    EXPECT_EQ(dynamic_cast<JuceKelvoraLib::DrawableImage&>(*imageCopy).GetImagePath(), "pic.png");
+    EXPECT_EQ(dynamic_cast<JuceKelvoraLib::DrawableImage&>(*imageCopy).GetImagePath(), ResourceFile("pic.png"));
     auto lineCopy = SmartComponent::CopyDrawable(line);
     ASSERT_NE(dynamic_cast<JuceKelvoraLib::DrawableLine*>(lineCopy.get()), nullptr);
     const JuceKelvoraLib::KDrawable plain("p");

@@ -96,19 +96,20 @@ TEST_F(MouseGroupTest, TheBuildEndsWithNotOver)
     EXPECT_EQ(mEvents, std::vector<std::string>{"MouseIsOverGroup 0"});
 }
 
-TEST_F(SmartComponentTest, ASecondDragEnterEmitsNothingAndOnlyAnExitToNoTargetCounts)
+TEST_F(SmartComponentTest, ASecondDragEnterEmitsNothingAndAnExitToNoTargetCounts)
 {
+    // No window is on screen: nothing under the pointer takes the drag.
     DropComponentMouseGroup group("drop");
     SignalRecorder recorder(mEvents);
     for (const char* signal : {"ItemDragEnterVoid", "ItemDragExitVoid", "ItemDragIsOverGroup"})
         ASSERT_TRUE(recorder.Listen(group, signal));
-    const juce::DragAndDropTarget::SourceDetails toNested(juce::var("x"), nullptr, {5, 5});
-    const juce::DragAndDropTarget::SourceDetails toNothing(juce::var("x"), nullptr, {0, 0});
-    group.itemDragEnter(toNested);
-    group.itemDragEnter(toNested);
-    group.itemDragExit(toNested);
+    const juce::DragAndDropTarget::SourceDetails details(juce::var("x"), nullptr, {5, 5});
+    group.itemDragEnter(details);
+    group.itemDragEnter(details);
     EXPECT_TRUE(group.IsDragOver());
-    group.itemDragExit(toNothing);
+    group.itemDragExit(details);
+    EXPECT_FALSE(group.IsDragOver());
+    group.itemDragExit(details);
     EXPECT_EQ(mEvents, (std::vector<std::string>{"ItemDragEnterVoid", "ItemDragIsOverGroup 1", "ItemDragExitVoid",
                                                  "ItemDragIsOverGroup 0"}));
 }

@@ -233,6 +233,21 @@ TEST_F(SmartPaintTest, DisabledComponentsReportOnlySomeEvents)
     EXPECT_EQ(CountLogged("gui", "warning", "Ignored address of component a : not a web address"), 1);
 }
 
+TEST_F(SmartPaintTest, OnlyWebAddressesReachTheSystemsOpener)
+{
+    // Each is refused on a press (and logged); a web address would open the browser, so
+    // none is pressed here.
+    const char* const refused[] = {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/",
+                                   "https://example.org/\nrm", "http://", "example.org", "/usr/bin/xterm"};
+    for (const char* url : refused)
+    {
+        mComponent->SetUrl(url);
+        mComponent->mouseDown(MouseAt(*mComponent, 1, 1));
+    }
+    EXPECT_EQ(CountLogged("gui", "warning", "Ignored address of component a : not a web address"),
+              static_cast<int>(std::size(refused)));
+}
+
 TEST_F(SmartPaintTest, ClickOnMouseDownComesBeforeTheDownAndNotOnRelease)
 {
     RecordingListener listener(mEvents);

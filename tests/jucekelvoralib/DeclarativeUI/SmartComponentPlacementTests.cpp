@@ -134,6 +134,15 @@ TEST_F(SmartComponentTest, AZeroSizedParentRecordsZeroFractions)
     EXPECT_EQ(made.child->getBounds(), juce::Rectangle<int>(0, 0, 0, 0));
 }
 
+TEST_F(SmartComponentTest, AChildCarriedBeyondAnIntStopsAtItsRange)
+{
+    SmartComponent parent("p");
+    const SChild made = MakeParentWithChild(parent, 100, 100, {2000000000, 0, 10, 10});
+    parent.setSize(400, 100);
+    EXPECT_EQ(made.child->getX(), 1 << 30);
+    EXPECT_EQ(made.child->getWidth(), 40);
+}
+
 TEST_F(SmartComponentTest, RotationTurnsAboutTheCentreAndZeroRestores)
 {
     SmartComponent component("c");

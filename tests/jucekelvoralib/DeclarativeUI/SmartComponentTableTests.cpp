@@ -37,6 +37,9 @@ TEST_F(SmartComponentTest, TheTableHoldsTheDrawablesNamesAndTheComponentsOwn)
     EXPECT_EQ(table.GetEntry("title").mFlags & JuceKelvoraLib::kAttributeNonCopyable,
               JuceKelvoraLib::kAttributeNonCopyable);
     EXPECT_EQ(table.GetEntry("bg-image").mFlags, JuceKelvoraLib::kAttributeImage);
+    // The drawable's 42 entries, the component's own 34, and "title" replaced rather than added.
+    EXPECT_EQ(drawable.GetAttributesMap().GetNames().size(), 42u);
+    EXPECT_EQ(table.GetNames().size(), 75u);
 }
 
 TEST_F(SmartComponentTest, GeometryAndTitleByName)

@@ -138,16 +138,6 @@ protected:
         UiTest::JuceUiTest::TearDown();
     }
 
-    // Writes an opaque PNG of one colour under the resource folder.
-    void WritePng(const std::string& relative, int width, int height, juce::Colour colour) const
-    {
-        juce::Image image(juce::Image::ARGB, width, height, true);
-        image.clear(image.getBounds(), colour);
-        juce::MemoryOutputStream bytes;
-        juce::PNGImageFormat().writeImageToStream(image, bytes);
-        WriteResource(relative, std::string(static_cast<const char*>(bytes.getData()), bytes.getDataSize()));
-    }
-
     std::vector<std::string> mEvents;
 };
 

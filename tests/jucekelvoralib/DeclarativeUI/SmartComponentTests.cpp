@@ -174,6 +174,8 @@ TEST_F(SmartComponentTest, AListenerDestroyedFirstLeavesItsComponents)
 
 TEST_F(SmartComponentTest, ShowingFollowsARealWindow)
 {
+    ASSERT_NE(juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
+        << "needs an X server (scripts/xvfb-run-with-atoms)";
     SmartComponent component("c");
     std::vector<std::string> events;
     RecordingListener listener(events);

@@ -258,6 +258,9 @@ TEST_F(KDrawableAttributesTest, ErrorsOfTheParentAndOfOtherServices)
     EXPECT_EQ(MessageOf(Read("<drawable/>", probe)), "Parent Component WIDTH of drawable d is null");
     EXPECT_NE(ReadFresh("<drawable border=\"yes\"/>"), "");
     EXPECT_NE(ReadFresh("<drawable x=\"1 +\"/>"), "");
+    // Geometry no int holds fails the read instead of truncating into an undefined value.
+    EXPECT_EQ(MessageOf(ReadFresh("<drawable w=\"1/0\"/>")), "Invalid value of w for drawable d (inf)");
+    EXPECT_EQ(MessageOf(ReadFresh("<drawable x=\"0\" y=\"0-3000000000\"/>")), "Invalid value of y for drawable d (-3000000000.000000)");
 }
 
 TEST_F(KDrawableAttributesTest, GeometryIsEvaluatedAndPlacedOrSkipped)
