@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,8 @@ namespace WrapperLib
 {
 class IMacroContentPanel;
 class IParamManager;
+class IProcessMapping;
+class MappingProcessPath;
 class InstrumentParamDescProxy;
 class OutputMidiManager;
 class ParamInterface;
@@ -148,6 +151,26 @@ public:
     void ApplyInstrumentLinks(int32_t source, uint32_t paramId);
     // The target's entry of the base values (not clipped); false when it has none yet.
     bool GetBaseValue(uint32_t targetId, float& out) const;
+
+    // --- The processing path's copy of the mappings. Every operation that changes what it
+    // reads runs in a scope; the outermost scope's end publishes one new copy.
+    class SnapshotScope
+    {
+    public:
+        explicit SnapshotScope(ParamMappingMgr& manager);
+        ~SnapshotScope();
+        SnapshotScope(const SnapshotScope&) = delete;
+        SnapshotScope& operator=(const SnapshotScope&) = delete;
+
+    private:
+        ParamMappingMgr& mManager;
+    };
+    void MarkProcessSnapshotDirty() { mSnapshotDirty = true; }
+    // Builds and publishes the copy now.
+    void PublishProcessSnapshot();
+    // The processing path's entry (audio thread and part worker).
+    IProcessMapping* GetProcessMapping();
+    const MappingProcessPath& GetProcessPath() const { return *mProcessPath; }
 
     // --- Controller and editor hooks.
     void SetReady(bool ready) { mReady = ready; }
@@ -287,5 +310,9 @@ private:
     int mPropagationDepth = 0;
     // Set for the rest of a slot load when its instrument has no default macros.
     bool mSkipDefaultMacros = false;
+    std::unique_ptr<MappingProcessPath> mProcessPath;
+    int mSnapshotScopeDepth = 0;
+    bool mSnapshotDirty = false;
+    uint32_t mSnapshotGeneration = 0;
 };
 } // namespace WrapperLib

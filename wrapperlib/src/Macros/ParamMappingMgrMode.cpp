@@ -16,6 +16,7 @@ namespace WrapperLib
 {
 void ParamMappingMgr::ParamChangedNotification(uint32_t paramId, const ParamValue& value, int32_t source)
 {
+    SnapshotScope snapshot(*this);
     // A listener callback: nothing may leave it.
     try
     {
@@ -65,6 +66,7 @@ bool ParamMappingMgr::IsReservedParam(uint32_t paramId)
 
 void ParamMappingMgr::SelectCurrentPart(uint32_t partHint)
 {
+    SnapshotScope snapshot(*this);
     if (!mReady || mPartSelectionSuspended)
         return;
     mCurrentPart = std::min<uint32_t>(partHint, 2);

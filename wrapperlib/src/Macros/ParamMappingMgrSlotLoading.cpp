@@ -184,6 +184,7 @@ void ParamMappingMgr::ReleaseDefaultTargetFromOtherMacros(uint32_t target, const
 
 void ParamMappingMgr::LoadCurrentSlot(int32_t source, bool applyHardwareDefaults, bool applyMacroDefaults)
 {
+    SnapshotScope snapshot(*this);
     const uint32_t s = mCurrentSlot;
     if (s >= mSlots.size())
         return;
