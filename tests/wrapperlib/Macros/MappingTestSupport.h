@@ -297,7 +297,25 @@ public:
     using IPresetManager::EditedPreset;
     void SelectSlotRecorded() {}
     IUndoSystem* GetUndoSystem() override { return mUndo; }
+    SPartSelectionState GetPartSelectionState() const override { return mState; }
+    bool HasPresetBrowserController() const override { return mHasBrowser; }
+    void OnBrowserCurrentPart(uint32_t part) override { mBrowserParts.push_back(part); }
+    bool SelectPartFromHardware(uint32_t, uint32_t slot, std::string& text) override
+    {
+        mHardwareRequests.push_back(slot);
+        text = mHardwareText;
+        return mAcceptHardware;
+    }
+    void TakeHardwareSelectText(const std::string& text) override { mTakenTexts.push_back(text); }
+
     IUndoSystem* mUndo = nullptr;
+    SPartSelectionState mState;
+    bool mHasBrowser = false;
+    bool mAcceptHardware = false;
+    std::string mHardwareText;
+    std::vector<uint32_t> mBrowserParts;
+    std::vector<uint32_t> mHardwareRequests;
+    std::vector<std::string> mTakenTexts;
 };
 
 // A parameter selector as the manager drives it.

@@ -125,6 +125,7 @@ public:
     // --- Mapping mode and the current part.
     void ParamChangedNotification(uint32_t paramId, const ParamValue& value, int32_t source) override;
     void SelectCurrentPart(uint32_t partHint);
+    int32_t SelectMappable(uint32_t paramId);
     std::vector<SlotMappingEntry> GetMappingsOfCurrentSlot();
     void SetSelectedParamId(int32_t paramId);
     void SetMappingModeParam(bool on);
@@ -267,6 +268,11 @@ private:
     // Which mapping of its owner the family's position is.
     uint32_t OccurrenceOf(const FamilyMappings& family, size_t position) const;
     void OnParamChanged(uint32_t paramId, const ParamValue& value, int32_t source);
+    void OnMappingModeChanged(bool on);
+    // "MacroMinMaxMode" back to 0: the saved totals written back and the ranges re-derived.
+    void EndRangeEdit();
+    void OnPartTabChanged(uint32_t part);
+    void OnSlotButton(uint32_t button, float value, ParamInterface& tab);
     bool IsReservedParam(uint32_t paramId);
     // The slot loading's pieces.
     std::string CurrentControllerModel();

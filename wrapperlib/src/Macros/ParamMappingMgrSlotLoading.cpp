@@ -101,7 +101,8 @@ void ParamMappingMgr::ApplyDefaultMacroMapping(const FamilyMappings& lists, cons
         if (occurrence == 0 && k < mSlots[s].mMacroParamIds.size())
             mParamManager.SetParamValue(kSourceMappingTarget, mSlots[s].mMacroParamIds[k], 0.0f);
     }
-    if (k < mSlots[s].mMacroNameParamIds.size())
+    // A macro without name parameter (a part's macro may have none) keeps no name.
+    if (k < mSlots[s].mMacroNameParamIds.size() && mSlots[s].mMacroNameParamIds[k] != kNoMappingParam)
     {
         std::string text = macroName;
         uint32_t shown = 0;
