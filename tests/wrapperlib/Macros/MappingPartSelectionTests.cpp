@@ -196,4 +196,27 @@ TEST_F(PartSelectionTest, AFlaggedPresetKeepsThePartTheTabShows)
     mManager->SelectCurrentPart(0);
     EXPECT_EQ(mManager->GetCurrentPart(), 2u);
 }
+TEST_F(PartSelectionTest, ReloadsAndPartLoadsLeaveNoListenerBehindOnceUnloaded)
+{
+    SetValue("Macro1_Mapped1", Stored(static_cast<int32_t>(Id("Cutoff"))));
+    mPresets.mState.mInstrumentId = 1;
+    mPresets.mState.mPartInstrumentIds = {5, 5};
+    for (int round = 0; round < 100; ++round)
+    {
+        mManager->ReloadCurrentSlot();
+        mManager->SelectCurrentPart(round % 2 == 0 ? 1 : 0);
+    }
+    mManager->UnloadConfig();
+    // Every parameter of the slot: the manager is no longer among its listeners.
+    const InstrumentParamDesc& table = mProxy->GetInstrumentParamDesc(0);
+    for (const bool host : {true, false})
+    {
+        const size_t count = host ? table.GetVstParamDescriptors().size() : table.GetInternalParamDescriptors().size();
+        for (uint32_t index = 0; index < count; ++index)
+        {
+            const uint32_t id = BuildParamId(0, index, host);
+            EXPECT_FALSE(mController.Param(id).RemoveListener(mManager.get())) << id;
+        }
+    }
+}
 } // namespace
