@@ -2,6 +2,7 @@
 // what is heard in the very block its change arrives in.
 
 #include "PresetPluginTestSupport.h"
+#include "StateStreamFakes.h"
 
 #include <cmath>
 #include <filesystem>
@@ -52,6 +53,32 @@ TEST_F(MacroAudioTest, TheHostsMacroAutomationIsHeardInTheBlockItArrivesIn)
         closed = PlayDb({}, false);
     const double opened = PlayDb({{0, 1.0}}, false);
     EXPECT_GE(opened - closed, 10.0) << "closed " << closed << " dB, opened " << opened << " dB";
+}
+
+// The host moves a macro's target, then gives the state back: it comes back the same.
+TEST_F(MacroAudioTest, AStateGivenBackAfterTheHostMovedAMacrosTargetIsTheSame)
+{
+    PlayDb({}, true);
+    Vst3Fake::ProcessCall call(kBlock);
+    call.mParams.Add(IdOf("Volume"), {{0, 0.0}});
+    ASSERT_EQ(mController->process(call.mData), Steinberg::kResultOk);
+    PumpUntil([] { return false; });
+    const auto state = [this] {
+        StateTest::MemoryStream stream;
+        EXPECT_EQ(mController->getState(&stream), Steinberg::kResultOk);
+        return stream.Bytes();
+    };
+    const std::string first = state();
+    StateTest::MemoryStream in(first);
+    ASSERT_EQ(mController->setState(&in), Steinberg::kResultOk);
+    PumpUntil([this] { return !mController->IsPresetLoading() && !mController->IsApplyingState(); });
+    PumpUntil([] { return false; });
+    const std::string second = state();
+    size_t at = 0;
+    while (at < first.size() && at < second.size() && first[at] == second[at])
+        ++at;
+    EXPECT_EQ(first, second) << "first difference at " << at << ": ..." << first.substr(at > 80 ? at - 80 : 0, 200)
+                             << "\n... then ..." << second.substr(at > 80 ? at - 80 : 0, 200);
 }
 #endif
 } // namespace

@@ -96,7 +96,9 @@ void ParamMappingMgr::OnParamChanged(uint32_t paramId, const ParamValue& value, 
     }
     if (IsReservedParam(paramId) || Is(rangeMode, paramId))
         return;
-    if (source == kSourceHost || source > kSourceMacro)
+    // A learned MIDI controller moving a target is the user moving it too: the base follows,
+    // or a state given back would replay another value.
+    if (source == kSourceHost || source == kSourceMidi || source > kSourceMacro)
         OnMappedParamSet(source, paramId, value);
 }
 
