@@ -39,7 +39,8 @@ TEST_F(BundleMacrosTest, TheMacrosAreHostParametersWithTheirMappingFamilies)
         ASSERT_EQ(controller->getParameterInfo(i, info), kResultOk);
         titles.insert(BundleTest::Utf8(info.title));
     }
-    for (const char* name : {"Macro 1", "Macro 2", "Macro 3", "Macro 4"})
+    // The macros carry the names of the product's default mappings.
+    for (const char* name : {"Brightness", "Timbre", "Time", "Movement"})
         EXPECT_EQ(titles.count(name), 1u) << name;
 
     const std::string log = Log();

@@ -137,6 +137,35 @@ public:
     virtual void SetPresetLoading(bool /*loading*/, unsigned /*slot*/) {}
     virtual void UpdateMultiModeParameter(unsigned /*slot*/) {}
 
+    // --- Mapping services: what the mapping manager reads and calls. ---
+    // The edited preset's state as the choice of the current part reads it.
+    struct SPartSelectionState
+    {
+        int32_t mInstrumentId = 0;               // 1 and 60: multi presets holding parts
+        std::vector<int32_t> mPartInstrumentIds; // parts 1 and 2 when recorded; 0 = empty
+        int32_t mConvertedSingle = 0;            // 1 after a single on slot 1 became a multi
+        bool mConverted = false;                 // set together with the marker
+        bool mFlag1 = false;
+        bool mFlag2 = false;
+        int32_t mValue = 0;
+        std::string mText;
+        int32_t mRecordedPart1 = 0;
+        int32_t mRecordedPart2 = 0;
+    };
+    virtual SPartSelectionState GetPartSelectionState() const;
+    // The part (0, 1 or 2) being edited; the plug-in's manager also tells the mapping manager.
+    virtual void SetEditedPart(int32_t part) { mEditedPart = part; }
+    int32_t GetEditedPart() const { return mEditedPart; }
+    virtual bool QueryView() const { return false; }
+    // The text the browser gave back for a slot chosen from the hardware.
+    virtual void TakeHardwareSelectText(const std::string& /*text*/) {}
+    // The browser's hooks of part selection; without a browser a request counts as refused.
+    virtual void OnBrowserCurrentPart(uint32_t /*part*/) {}
+    virtual bool SelectPartFromHardware(uint32_t /*currentPart*/, uint32_t /*slot*/, std::string& /*text*/)
+    {
+        return false;
+    }
+
     // --- The edited preset. ---
     // Takes the preset as the edited preset (slot 0, or a Single), or replaces only slot 1
     // or 2 of it with the slot content of a host multi; posts kind 1. Needs the wrapper.
@@ -298,6 +327,7 @@ private:
     std::string mRootFolder = "./";
     std::unique_ptr<IPresetBrowserController> mBrowserController;
     SPresetState mEditedPreset;
+    int32_t mEditedPart = 0;
     int32_t mCurrentSlot = 0;
     std::unique_ptr<IPresetParamWrapper> mPresetParamWrapper;
     PresetDataId mAnnouncedPreset;

@@ -2,7 +2,7 @@
 // rule, base values kept under the mappings, hardware controls and chains, new targets, undo,
 // ranges, envelopes' middle points and range formulas.
 
-#include "MappingTestSupport.h"
+#include "PropagationFixture.h"
 
 #include "wrapperlib/src/Undo/UndoSystem.h"
 
@@ -14,72 +14,6 @@ using testing::HasSubstr;
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-class PropagationTest : public MappingFixture
-{
-protected:
-    // Slot 0: two macros of two mappings each (amount, base, total, min, max and a 3-point
-    // envelope per mapping), a hardware control, plain targets and a switch.
-    void SetUp() override
-    {
-        MappingFixture::SetUp();
-        Instrument main = Main();
-        main.Host(Mappable("Macro1", "Macro1_Mapped1", 2))
-            .Host(Mappable("Macro2", "Macro2_Mapped1", 2))
-            .Host(Mappable("Hw1", "Hw1_Mapped1"))
-            .Host(Plain("Cutoff"))
-            .Host(Plain("Reso"))
-            .Host(Plain("Switch"), {"off", "on"});
-        main.Internal(MappingParam("Hw1_Mapped1"));
-        for (const std::string macro : {"Macro1", "Macro2"})
-            for (int32_t k = 0; k < 2; ++k)
-            {
-                const std::string tag = macro + "_" + std::to_string(k);
-                main.Internal(MappingParam(macro + "_Mapped" + std::to_string(k + 1)))
-                    .Internal(Role(tag + "Amount", kAmount, macro, k))
-                    .Internal(Role(tag + "Base", kBase, macro, k))
-                    .Internal(Role(tag + "Total", kTotal, macro, k))
-                    .Internal(Role(tag + "Min", kMin, macro, k))
-                    .Internal(Role(tag + "Max", kMax, macro, k));
-            }
-        for (const std::string macro : {"Macro1", "Macro2"})
-            for (int32_t k = 0; k < 2; ++k)
-                for (int32_t i = 0; i < 7; ++i)
-                    main.Internal(Role(macro + "_" + std::to_string(k) + "Env" + std::to_string(i), kEnvelope, macro, k),
-                                  {"p1", "p2", "p3"});
-        main.Reserved(2);
-        Start();
-        LoadAndInitialize("<param name=\"Macro1_Mapped\" dest_slot=\"current\"><dest name=\"Cutoff\"/></param>"
-                          "<param name=\"Macro2_Mapped\" dest_slot=\"current\"><dest name=\"Cutoff\"/></param>"
-                          "<param name=\"Hw1_Mapped\" dest_slot=\"current\"><dest name=\"Cutoff\"/></param>");
-    }
-
-    float Value(const std::string& name) { return mController.Param(Id(name)).GetValue().GetFloat(); }
-    // Stores a target directly, as a preset would.
-    void Target(const std::string& mapping, const std::string& target)
-    {
-        SetValue(mapping, Stored(target.empty() ? -1 : static_cast<int32_t>(Id(target))));
-    }
-    // Envelope of mapping k of a macro: points (x, y) and the active step count.
-    void Envelope(const std::string& macro, int32_t k, std::vector<std::pair<float, float>> points, float steps)
-    {
-        const std::string tag = macro + "_" + std::to_string(k) + "Env";
-        SetValue(tag + "0", steps / 3.0f);
-        for (size_t i = 0; i < points.size(); ++i)
-        {
-            SetValue(tag + std::to_string(1 + i), points[i].first);
-            SetValue(tag + std::to_string(4 + i), points[i].second);
-        }
-    }
-    float BaseOf(const std::string& name)
-    {
-        float base = kNaN;
-        EXPECT_TRUE(mManager->GetBaseValue(Id(name), base)) << name;
-        return base;
-    }
-};
-
 // One mapping of Macro1 onto a target; the target's total after its base is set.
 struct SContributionCase
 {
@@ -120,6 +54,10 @@ TEST_F(PropagationTest, ATargetPlaysItsBasePlusWhatItsMappingsAddClippedToTheRan
         mManager->UpdateMappedBaseValue(kSourceHost, Id(entry.mTarget), entry.mBase);
         EXPECT_NEAR(Value(entry.mTarget), entry.mTotal, 1e-5f) << entry.mLabel;
         EXPECT_FLOAT_EQ(BaseOf(entry.mTarget), entry.mBase) << entry.mLabel;
+        // The processing path, from the copy that change published, plays the same total.
+        const std::map<uint32_t, float> played = ProcessTotals("Macro1", entry.mMacro);
+        ASSERT_EQ(played.count(Id(entry.mTarget)), 1u) << entry.mLabel;
+        EXPECT_NEAR(played.at(Id(entry.mTarget)), entry.mTotal, 1e-5f) << entry.mLabel;
     }
 }
 

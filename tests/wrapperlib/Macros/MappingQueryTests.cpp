@@ -137,10 +137,13 @@ TEST_F(MappingQueryTest, TheEditedMacroIsChosenWithTheManagersOwnSource)
     StartMain();
     mController.mWrites.clear();
     mManager->SetEditedMacro(2);
-    ASSERT_EQ(mController.mWrites.size(), 1u);
+    // Choosing another macro also clears the target shown for the selected driver.
+    ASSERT_EQ(mController.mWrites.size(), 2u);
     EXPECT_EQ(mController.mWrites[0].mId, Id("Macro Edited"));
     EXPECT_FLOAT_EQ(mController.mWrites[0].mValue.GetFloat(), 2.0f / 7.0f);
     EXPECT_EQ(mController.mWrites[0].mSource, ParamMappingMgr::kManagerEditSource);
+    EXPECT_EQ(mController.mWrites[1].mId, Id("CurrentMapAssignTargetParamId"));
+    EXPECT_FLOAT_EQ(mController.mWrites[1].mValue.GetFloat(), -1.0f);
 
     // The controller's counter never hands out that source, also once it wraps.
     ControllerSourceCounter counter(INT32_MAX - 30);
@@ -179,8 +182,12 @@ TEST_F(MappingQueryTest, AnUnassignedHardwareControlCountsAsPlainOnlyOnTheMainPa
     EXPECT_TRUE(mManager->IsMappedToPlainParam(Id("Hw1")));
     EXPECT_FALSE(mManager->IsMappedToMacro(Id("Hw1")));
     mManager->SetReady(true);
+    mPresets.mState.mInstrumentId = 1;
+    mPresets.mState.mPartInstrumentIds = {5, 5};
     mManager->SelectCurrentPart(1);
+    ASSERT_EQ(mManager->GetCurrentPart(), 1u);
     EXPECT_FALSE(mManager->IsMappedToPlainParam(Id("Hw1")));
+    mPresets.mState = {};
     mManager->SelectCurrentPart(0);
 
     Store("__HW_Mapped__1", I("Macro1"));
@@ -315,7 +322,10 @@ TEST_F(PartTargetTest, AStoredIndexIsReadBackInTheFamilysDestinationSlot)
 TEST_F(PartTargetTest, APartsMacroRecognisesItsAssignedTargetByIdNotByIndex)
 {
     mManager->SetReady(true);
+    mPresets.mState.mInstrumentId = 1;
+    mPresets.mState.mPartInstrumentIds = {5, 5};
     mManager->SelectCurrentPart(1);
+    ASSERT_EQ(mManager->GetCurrentPart(), 1u);
     const uint32_t filler = Id("Filler25", 1);
     ASSERT_EQ(filler, 60025u);
     SetValue("Macro1_Mapped1", Stored(25), 1);

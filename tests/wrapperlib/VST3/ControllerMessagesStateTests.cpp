@@ -159,9 +159,11 @@ TEST_P(FailedStateTest, LeavesSelectionWorkingAndLaterMessagesHandled)
     EXPECT_EQ(mController->mChanges[0].mId, 9u);
     EXPECT_FALSE(mController->mMappingManager.IsPartSelectionSuspended());
     EXPECT_EQ(Logged("message of kind 1 failed: ").size(), 1u);
-    // Selection works again: a later selection takes effect.
+    // Selection works again: a later selection takes effect (the edited single preset has
+    // only the main part, whatever part is hinted).
     mController->mMappingManager.SelectCurrentPart(2);
-    EXPECT_EQ(mController->mMappingManager.GetCurrentPart(), 2u);
+    EXPECT_EQ(mController->mMappingManager.GetCurrentPart(), 0u);
+    EXPECT_EQ(mController->mMappingManager.GetCurrentSlot(), 0u);
 }
 
 // True: the preset road throws; false: slot 0 lacks its reserved parameters.

@@ -192,6 +192,23 @@ TEST_F(ControllerParameterServicesTest, RegisteredListenersFollowTheirParameterA
     EXPECT_EQ(listener.mNotifications.size(), 1u);
 }
 
+TEST_F(ControllerParameterServicesTest, AMovedListenerNeverRegisteredIsLoggedAndAMissingOldParameterMovesNothing)
+{
+    const uint32_t level = IdOf("Level");
+    ParamValueRecorder listener;
+    mController->ChangeRegisteredController(&listener, mCutoff, level);
+    EXPECT_THAT(Logged("must be registered previously"), testing::SizeIs(1));
+    mController->SetParamValue(kSourceProgrammatic, level, 0.2f);
+    EXPECT_EQ(listener.mNotifications.size(), 1u) << "registered on the new parameter all the same";
+
+    ParamValueRecorder lost;
+    mController->ChangeRegisteredController(&lost, 59999, level);
+    EXPECT_THAT(Logged("oldparam != nullptr"), testing::SizeIs(1));
+    mController->SetParamValue(kSourceProgrammatic, level, 0.4f);
+    EXPECT_TRUE(lost.mNotifications.empty());
+    mController->UnregisterController(level, &listener);
+}
+
 TEST_F(ControllerParameterServicesTest, TitleChangeAsksTheInitialisedHostToRestartForHostParametersOnly)
 {
     RestartRecorder host;

@@ -3,6 +3,8 @@
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
+#include "wrapperlib/src/Macros/MappingProcessPath.h"
+
 #include "wrapperlib/src/Macros/MappingReservedParams.h"
 #include "wrapperlib/src/Macros/MappingTarget.h"
 #include "wrapperlib/src/Params/IParamManager.h"
@@ -19,7 +21,7 @@ namespace WrapperLib
 ParamMappingMgr::ParamMappingMgr(IParamManager& paramManager, JuceKelvoraLib::MidiConfigManager& midiConfigManager,
                                  InstrumentParamDescProxy& descriptors, OutputMidiManager& outputMidiManager)
     : mParamManager(paramManager), mMidiConfigManager(midiConfigManager), mParameterDescriptors(descriptors),
-      mOutputMidiManager(outputMidiManager)
+      mOutputMidiManager(outputMidiManager), mProcessPath(std::make_unique<MappingProcessPath>())
 {
     mBaseValues.reserve(100);
 }

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,8 @@ namespace WrapperLib
 {
 class IMacroContentPanel;
 class IParamManager;
+class IProcessMapping;
+class MappingProcessPath;
 class InstrumentParamDescProxy;
 class OutputMidiManager;
 class ParamInterface;
@@ -122,6 +125,7 @@ public:
     // --- Mapping mode and the current part.
     void ParamChangedNotification(uint32_t paramId, const ParamValue& value, int32_t source) override;
     void SelectCurrentPart(uint32_t partHint);
+    int32_t SelectMappable(uint32_t paramId);
     std::vector<SlotMappingEntry> GetMappingsOfCurrentSlot();
     void SetSelectedParamId(int32_t paramId);
     void SetMappingModeParam(bool on);
@@ -148,6 +152,26 @@ public:
     void ApplyInstrumentLinks(int32_t source, uint32_t paramId);
     // The target's entry of the base values (not clipped); false when it has none yet.
     bool GetBaseValue(uint32_t targetId, float& out) const;
+
+    // --- The processing path's copy of the mappings. Every operation that changes what it
+    // reads runs in a scope; the outermost scope's end publishes one new copy.
+    class SnapshotScope
+    {
+    public:
+        explicit SnapshotScope(ParamMappingMgr& manager);
+        ~SnapshotScope();
+        SnapshotScope(const SnapshotScope&) = delete;
+        SnapshotScope& operator=(const SnapshotScope&) = delete;
+
+    private:
+        ParamMappingMgr& mManager;
+    };
+    void MarkProcessSnapshotDirty() { mSnapshotDirty = true; }
+    // Builds and publishes the copy now.
+    void PublishProcessSnapshot();
+    // The processing path's entry (audio thread and part worker).
+    IProcessMapping* GetProcessMapping();
+    const MappingProcessPath& GetProcessPath() const { return *mProcessPath; }
 
     // --- Controller and editor hooks.
     void SetReady(bool ready) { mReady = ready; }
@@ -244,6 +268,11 @@ private:
     // Which mapping of its owner the family's position is.
     uint32_t OccurrenceOf(const FamilyMappings& family, size_t position) const;
     void OnParamChanged(uint32_t paramId, const ParamValue& value, int32_t source);
+    void OnMappingModeChanged(bool on);
+    // "MacroMinMaxMode" back to 0: the saved totals written back and the ranges re-derived.
+    void EndRangeEdit();
+    void OnPartTabChanged(uint32_t part);
+    void OnSlotButton(uint32_t button, float value, ParamInterface& tab);
     bool IsReservedParam(uint32_t paramId);
     // The slot loading's pieces.
     std::string CurrentControllerModel();
@@ -287,5 +316,9 @@ private:
     int mPropagationDepth = 0;
     // Set for the rest of a slot load when its instrument has no default macros.
     bool mSkipDefaultMacros = false;
+    std::unique_ptr<MappingProcessPath> mProcessPath;
+    int mSnapshotScopeDepth = 0;
+    bool mSnapshotDirty = false;
+    uint32_t mSnapshotGeneration = 0;
 };
 } // namespace WrapperLib

@@ -18,6 +18,7 @@ namespace WrapperLib
 {
 void ParamMappingMgr::AssignParamToMacro(uint32_t paramId)
 {
+    SnapshotScope snapshot(*this);
     if (paramId == kInvalidParamId)
         return;
     FamilyMappings family;
@@ -68,6 +69,7 @@ void ParamMappingMgr::AssignParamToMacro(uint32_t paramId)
 bool ParamMappingMgr::SetMappingByName(const std::string& mappableName, const std::string& targetName,
                                        uint32_t mappingNumber, int32_t depth)
 {
+    SnapshotScope snapshot(*this);
     SetMappingModeParam(false);
     uint32_t mappable = 0;
     if (!FindSlotParam(0, mappableName, mappable))
@@ -117,6 +119,7 @@ void ParamMappingMgr::SetEditedMacro(int32_t index)
 
 void ParamMappingMgr::ResetMapping(const MappableAmount& record)
 {
+    SnapshotScope snapshot(*this);
     if (record.mAmountParamId == kNoMappingParam)
         return;
     const auto write = [this](uint32_t id, float value) {

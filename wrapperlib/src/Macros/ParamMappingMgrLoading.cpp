@@ -130,6 +130,7 @@ void ParamMappingMgr::BuildMappables(uint32_t slot)
 
 bool ParamMappingMgr::ResetSlotMappings(uint32_t slot)
 {
+    SnapshotScope snapshot(*this);
     if (slot >= mSlots.size())
         return true;
     SlotMappings& tables = mSlots[slot];
@@ -180,6 +181,7 @@ bool ParamMappingMgr::ResetSlotMappings(uint32_t slot)
 
 void ParamMappingMgr::UnloadConfig()
 {
+    SnapshotScope snapshot(*this);
     for (uint32_t slot = 0; slot < mSlots.size(); ++slot)
         ResetSlotMappings(slot);
     const size_t removed = Subscribe(false);
@@ -190,6 +192,7 @@ void ParamMappingMgr::UnloadConfig()
 
 bool ParamMappingMgr::LoadConfig(JuceKelvoraLib::IPresetManager* presetManager, int32_t instrumentId)
 {
+    SnapshotScope snapshot(*this);
     if (mPresetManager != nullptr)
         return true;
     mPresetManager = presetManager;

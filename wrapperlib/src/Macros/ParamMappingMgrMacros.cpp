@@ -135,6 +135,7 @@ bool ParamMappingMgr::PresetHasHardwareMappings(uint32_t part) const
 
 void ParamMappingMgr::ResetMacrosToDefault(int32_t parts)
 {
+    SnapshotScope snapshot(*this);
     const uint32_t savedSlot = mCurrentSlot;
     const uint32_t savedPart = mCurrentPart;
     mCurrentSlot = 0;

@@ -16,6 +16,7 @@ namespace WrapperLib
 {
 void ParamMappingMgr::ParamChangedNotification(uint32_t paramId, const ParamValue& value, int32_t source)
 {
+    SnapshotScope snapshot(*this);
     // A listener callback: nothing may leave it.
     try
     {
@@ -26,26 +27,6 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t paramId, const ParamValu
         CLog::Instance()->Log("parameters", CLog::kError, LOG_SOURCE, "Mapping update of parameter ", paramId,
                               " failed: ", error.what());
     }
-}
-
-void ParamMappingMgr::OnParamChanged(uint32_t paramId, const ParamValue& value, int32_t source)
-{
-    if (source == kSourceMappingTarget || source == kSourceShowOnly)
-        return;
-    ParamInterface* mode = ReservedParam(MappingOptionalParam::kMapAssignModeOn);
-    if (mode != nullptr && mode->GetId() == paramId)
-    {
-        mMappingInProgress = value.IsFloat() && value.GetFloat() > 0.0f;
-        return;
-    }
-    ParamInterface* rangeMode = ReservedParam(MappingOptionalParam::kMacroMinMaxMode);
-    // Leaving the range edit (restoring the saved totals) comes with the mapping panel's modes.
-    if (rangeMode != nullptr && rangeMode->GetId() == paramId)
-        return;
-    if (IsReservedParam(paramId))
-        return;
-    if (source == kSourceHost || source > kSourceMacro)
-        OnMappedParamSet(source, paramId, value);
 }
 
 bool ParamMappingMgr::IsReservedParam(uint32_t paramId)
@@ -62,13 +43,6 @@ bool ParamMappingMgr::IsReservedParam(uint32_t paramId)
     return false;
 }
 
-
-void ParamMappingMgr::SelectCurrentPart(uint32_t partHint)
-{
-    if (!mReady || mPartSelectionSuspended)
-        return;
-    mCurrentPart = std::min<uint32_t>(partHint, 2);
-}
 
 void ParamMappingMgr::SetSelectedParamId(int32_t paramId)
 {

@@ -117,6 +117,7 @@ void ParamMappingMgr::StoreBaseValue(uint32_t targetId, float value)
 
 void ParamMappingMgr::UpdateMappedBaseValue(int32_t source, uint32_t targetId, const ParamValue& value)
 {
+    SnapshotScope snapshot(*this);
     if (targetId == kNoMappingParam || ChainTooDeep("UpdateMappedBaseValue", targetId))
         return;
     SChainStep step(mPropagationDepth);
@@ -204,6 +205,7 @@ void ParamMappingMgr::UpdateMappingDisplayParams(const std::vector<MappableAmoun
 
 void ParamMappingMgr::UpdateMappedOfMappable(int32_t /*source*/, uint32_t paramId, const ParamValue& value)
 {
+    SnapshotScope snapshot(*this);
     const MappableInfo* info = FindOwnSlotEntry(paramId);
     if (info == nullptr || info->mNbMapping == 1 || ChainTooDeep("UpdateMappedOfMappable", paramId))
         return;
@@ -219,6 +221,7 @@ void ParamMappingMgr::UpdateMappedOfMappable(int32_t /*source*/, uint32_t paramI
 
 void ParamMappingMgr::UpdateMappedFromAmountParam(int32_t source, uint32_t paramId, const ParamValue& /*value*/)
 {
+    SnapshotScope snapshot(*this);
     const ParamDescriptor& descriptor = mParameterDescriptors.GetDescriptorFromParamId(paramId);
     if (!descriptor.mIsMappingAmountParam && !descriptor.mIsMappingAmountEnvParam)
         return;
@@ -237,6 +240,7 @@ void ParamMappingMgr::UpdateMappedFromAmountParam(int32_t source, uint32_t param
 
 void ParamMappingMgr::OnMappableParamChanged(int32_t source, uint32_t paramId, const ParamValue& value)
 {
+    SnapshotScope snapshot(*this);
     if (ChainTooDeep("OnMappableParamChanged", paramId))
         return;
     SChainStep step(mPropagationDepth);
@@ -333,6 +337,7 @@ void ParamMappingMgr::ApplyInstrumentLinks(int32_t source, uint32_t paramId)
 
 void ParamMappingMgr::OnMappedParamSet(int32_t source, uint32_t targetId, const ParamValue& value)
 {
+    SnapshotScope snapshot(*this);
     if (targetId == kNoMappingParam)
         return;
     mMacroMappingsEdited = true;

@@ -78,6 +78,7 @@ bool ParamMappingMgr::SetEnvelopeMidPoint(const MappingEnvelope& envelope, float
 
 void ParamMappingMgr::UpdateMacroMappingRange(int32_t source, int32_t macroIndex, int32_t mappingIndex)
 {
+    SnapshotScope snapshot(*this);
     if (macroIndex == -1)
         macroIndex = static_cast<int32_t>(MacroEditedNumber()) - 1;
     if (mappingIndex < 0 || macroIndex < 0 || mCurrentSlot >= mSlots.size())

@@ -29,6 +29,7 @@ struct SPending
     int32_t mOwner;
     uint32_t mTarget;
     uint32_t mOccurrence;
+    bool mStoredMacroTarget; // a macro's target kept from the preset or the state
 };
 
 const uint32_t* AtOrNull(const std::vector<uint32_t>& ids, size_t i)
@@ -101,7 +102,8 @@ void ParamMappingMgr::ApplyDefaultMacroMapping(const FamilyMappings& lists, cons
         if (occurrence == 0 && k < mSlots[s].mMacroParamIds.size())
             mParamManager.SetParamValue(kSourceMappingTarget, mSlots[s].mMacroParamIds[k], 0.0f);
     }
-    if (k < mSlots[s].mMacroNameParamIds.size())
+    // A macro without name parameter (a part's macro may have none) keeps no name.
+    if (k < mSlots[s].mMacroNameParamIds.size() && mSlots[s].mMacroNameParamIds[k] != kNoMappingParam)
     {
         std::string text = macroName;
         uint32_t shown = 0;
@@ -113,6 +115,10 @@ void ParamMappingMgr::ApplyDefaultMacroMapping(const FamilyMappings& lists, cons
                 parameter->GetValue().GetDataPointer(bytes, size);
                 text.assign(static_cast<const char*>(bytes), size);
             }
+        // A name parameter keeps its size (a state compares byte for byte): padded with zeros.
+        if (ParamInterface* nameParam = FindParam(mSlots[s].mMacroNameParamIds[k]))
+            if (!nameParam->GetValue().IsFloat() && nameParam->GetValue().GetSize() > text.size())
+                text.resize(nameParam->GetValue().GetSize(), '\0');
         mParamManager.SetParamValue(kSourceProgrammatic, mSlots[s].mMacroNameParamIds[k],
                                     ParamValue(text.data(), text.size()));
     }
@@ -184,6 +190,7 @@ void ParamMappingMgr::ReleaseDefaultTargetFromOtherMacros(uint32_t target, const
 
 void ParamMappingMgr::LoadCurrentSlot(int32_t source, bool applyHardwareDefaults, bool applyMacroDefaults)
 {
+    SnapshotScope snapshot(*this);
     const uint32_t s = mCurrentSlot;
     if (s >= mSlots.size())
         return;
@@ -290,7 +297,9 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t source, bool applyHardwareDefaults
                     continue;
                 }
             }
-            else if (applyMacroDefaults && !mSkipDefaultMacros)
+            const bool macroDefaults = name != "__HW_Mapped__" && name != "__Mapped__" && applyMacroDefaults &&
+                                       !mSkipDefaultMacros;
+            if (macroDefaults)
                 ApplyDefaultMacroMapping(lists, *family, i, occurrence, destSlot, target);
             try
             {
@@ -302,7 +311,8 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t source, bool applyHardwareDefaults
                 mParamManager.SetParamValue(kSourceProgrammatic, mappingParam, StoredTargetValue(-1));
                 continue;
             }
-            pending.push_back({owner, target, occurrence});
+            pending.push_back({owner, target, occurrence,
+                               name != "__HW_Mapped__" && name != "__Mapped__" && !macroDefaults});
         }
     }
     for (const SPending& entry : pending)
@@ -310,14 +320,23 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t source, bool applyHardwareDefaults
         if (entry.mOwner == -1)
             continue;
         const uint32_t owner = static_cast<uint32_t>(entry.mOwner);
-        if (entry.mTarget != kNoMappingParam)
+        uint32_t mappingParam = kNoMappingParam;
+        MappableAmount record;
+        const bool located = GetMappingOfMappable(owner, entry.mOccurrence, mappingParam, record);
+        ParamInterface* storedBase =
+            located && entry.mStoredMacroTarget && record.mAmountParamId != kNoMappingParam &&
+                    record.mBaseValueParamId != kNoMappingParam
+                ? FindParam(record.mBaseValueParamId)
+                : nullptr;
+        // A kept target takes back the base its preset or state saved: deriving it from the
+        // target's value again would drift whenever that value was clipped.
+        if (entry.mTarget != kNoMappingParam && storedBase != nullptr && storedBase->GetValue().IsFloat())
+            UpdateMappedBaseValue(source, entry.mTarget, storedBase->GetValue().GetFloat());
+        else if (entry.mTarget != kNoMappingParam)
             OnMappedParamSet(source, entry.mTarget, ParamFloat(entry.mTarget));
         RefreshMappableComponents(owner, entry.mTarget, static_cast<int32_t>(entry.mOccurrence));
         RefreshMappedParamName(owner);
-        uint32_t mappingParam = kNoMappingParam;
-        MappableAmount record;
-        if (GetMappingOfMappable(owner, entry.mOccurrence, mappingParam, record) &&
-            record.mAmountParamId != kNoMappingParam && StoredTargetOf(mappingParam) == -1)
+        if (located && record.mAmountParamId != kNoMappingParam && StoredTargetOf(mappingParam) == -1)
             ResetMapping(record);
     }
 }

@@ -83,6 +83,7 @@ void ParamMappingMgr::PlaceEnvelopeParam(FamilyMappings& family, uint32_t paramI
 
 bool ParamMappingMgr::InitializeSlot(uint32_t slot, int32_t instrumentId)
 {
+    SnapshotScope snapshot(*this);
     if (slot > 2)
         return false;
     mCurrentSlot = slot;
@@ -181,6 +182,7 @@ bool ParamMappingMgr::FindMappableByName(const std::string& name, int32_t slot, 
 
 void ParamMappingMgr::SetMappingTarget(uint32_t mappingParamId, int32_t destSlot, uint32_t targetId)
 {
+    SnapshotScope snapshot(*this);
     int32_t stored = static_cast<int32_t>(targetId);
     if (targetId != kInvalidParamId && destSlot != kDestSlotAny && destSlot != 0)
     {

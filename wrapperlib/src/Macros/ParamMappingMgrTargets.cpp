@@ -76,6 +76,7 @@ void ParamMappingMgr::ReleaseTargetFromOtherMacros(uint32_t targetId, uint32_t m
 
 void ParamMappingMgr::SetMappedParameterModel(uint32_t mappableId, uint32_t targetId, uint32_t mappingIndex)
 {
+    SnapshotScope snapshot(*this);
     uint32_t slot = 0;
     if (!mParameterDescriptors.GetSlotIdFromParamId(mappableId, slot) || slot >= mSlots.size())
         return;

@@ -11,9 +11,15 @@ namespace WrapperLib
 bool BaseController::UpdateMappings(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
                                     const ParamValue& value)
 {
+    // What the processing path reads changes with these parameters: the outermost change
+    // publishes the copy once, a load's quiet values wait for the load's own end.
+    if (descriptor.mMappable || descriptor.mIsMappingParam || descriptor.mIsMappingAmountParam ||
+        descriptor.mIsMappingAmountEnvParam || descriptor.mIsMappingBaseValueParam)
+        mMappingManager.MarkProcessSnapshotDirty();
     if (source == kSourceState || source == kSourcePresetLoad || source == kSourceShowOnly ||
         source == kSourceMappingTarget || source == kSourceMacro)
         return source != kSourceShowOnly;
+    ParamMappingMgr::SnapshotScope snapshot(mMappingManager);
     if (descriptor.mMappable)
     {
         if (descriptor.mNbMapping == 1)

@@ -85,13 +85,27 @@ void BaseController::UnregisterController(uint32_t paramId, IParamListener* list
 void BaseController::ChangeRegisteredController(IParamListener* listener, uint32_t oldParamId,
                                                 uint32_t newParamId)
 {
+    // An old id without parameter leaves the listener nowhere; one that was not registered
+    // there is still moved.
     ParamInterface* previous = LookUpParam(oldParamId);
-    if (previous == nullptr || !previous->DetachListener(listener))
-        CLog::Instance()->Log("internal", CLog::kError, "ChangeRegisteredController: must be registered previously");
+    if (previous == nullptr)
+    {
+        CLog::Instance()->Log("internal", CLog::kError, "assert fail  => oldparam != nullptr\n[LOG] ## inOldParamId = ",
+                              oldParamId, "\n[LOG] ## InternalParamIds::GetParamIndex(inOldParamId) = ",
+                              oldParamId & 0x7FFFFFFFu);
+        return;
+    }
+    if (!previous->DetachListener(listener))
+        CLog::Instance()->Log("internal", CLog::kError,
+                              "ChangeRegisteredController: must be registered previously: assert fail  => "
+                              "was_registered\n[LOG] ## inOldParamId = ",
+                              oldParamId, "\n[LOG] ## inNewParamId = ", newParamId);
     if (ParamInterface* next = LookUpParam(newParamId))
         next->AttachListener(listener);
     else
-        CLog::Instance()->Log("internal", CLog::kError, "ChangeRegisteredController: no parameter ", newParamId);
+        CLog::Instance()->Log("internal", CLog::kError, "assert fail  => newparam != nullptr\n[LOG] ## inNewParamId = ",
+                              newParamId, "\n[LOG] ## InternalParamIds::GetParamIndex(inNewParamId) = ",
+                              newParamId & 0x7FFFFFFFu);
 }
 
 float BaseController::GetParamValue(uint32_t paramId)

@@ -58,6 +58,8 @@ public:
     void SetCurrentSlot(int32_t slot) override;
     bool ResetMacros(int32_t slot) override;
     bool ApplyStateFromPresetData(const PresetData& preset) override;
+    // The mapping manager follows the edited part (mapping mode ends on the main part).
+    void SetEditedPart(int32_t part) override;
     PresetData GetCurrentPresetData() override;
     void ConvertCurrentEditedPresetFromSingleToMulti(bool copyFirstSingle) override;
     void ImportSysExFile(const std::string& file, std::vector<PresetData>& presets, const std::string& bank) override;

@@ -1,0 +1,66 @@
+#pragma once
+
+// What the processing path reads of the mappings: an immutable copy the message thread
+// builds after each change and publishes whole, so that an audio block never sees a table
+// half edited. Records point at envelopes kept in the copy instead of copying point lists.
+
+#include "wrapperlib/src/Macros/MappingContribution.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace WrapperLib
+{
+// One mapping as its target sees it, with the values it had when the copy was made.
+struct SProcessRecord
+{
+    uint32_t mMappableId = 0;
+    float mMappableValue = 0.0f;
+    float mAmount = 0.5f;
+    bool mHasAmount = false;
+    uint32_t mEnvelope = 0; // index in mEnvelopes
+};
+
+struct SProcessTarget
+{
+    uint32_t mId = 0;
+    // Where the target's base lives in the base copy (see MappingProcessSnapshot::mBases).
+    uint32_t mBaseIndex = 0;
+    bool mIsSwitch = false;
+    bool mIsMappable = false;
+    uint32_t mFirstRecord = 0;
+    uint32_t mRecordCount = 0;
+};
+
+// A mappable and the decoded target of each of its mappings (kNoProcessTarget: none).
+struct SProcessMappable
+{
+    uint32_t mId = 0;
+    uint32_t mFirstTarget = 0;
+    uint32_t mTargetCount = 0;
+};
+
+constexpr uint32_t kNoProcessTarget = 0xFFFFFFFFu;
+
+struct MappingProcessSnapshot
+{
+    uint32_t mGeneration = 0;
+    std::vector<SProcessMappable> mMappables; // by increasing id
+    std::vector<uint32_t> mMappableTargets;
+    std::vector<SProcessTarget> mTargets; // by increasing id
+    std::vector<SProcessRecord> mRecords;
+    std::vector<SEnvelopeValues> mEnvelopes;
+    // The base values: first the manager's list in its order, then the current value of each
+    // target that has no entry there yet (where a direct link's base lives during a block).
+    std::vector<uint32_t> mBaseIds;
+    std::vector<float> mBases;
+    // "MapAssignModeOn" per family.
+    std::array<bool, 3> mAssignMode{};
+    // The parameters a host controller reaches in the parts, by the slot-0 parameter it moves.
+    std::vector<std::pair<uint32_t, int32_t>> mLinks; // by increasing first id
+
+    const SProcessMappable* FindMappable(uint32_t id) const;
+    const SProcessTarget* FindTarget(uint32_t id) const;
+};
+} // namespace WrapperLib
