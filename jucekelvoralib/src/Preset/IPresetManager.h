@@ -210,6 +210,13 @@ public:
     virtual void EndPresetChange() {}
     virtual void RestoreUndoRecording() {}
 
+    // --- The browser's info panel and quick types. ---
+    // Set while the info panel refreshes the results after an edit; no preset loads then.
+    bool IsInfoEditActive() const { return mInfoEditActive; }
+    void SetInfoEditActive(bool active) { mInfoEditActive = active; }
+    // A quick type was chosen by its number (0: none).
+    virtual void OnQuickTypeSelected(float /*number*/) {}
+
     // The preset loader of the browser; null until the implementation has one.
     virtual PresetLoader* GetPresetLoader() { return nullptr; }
 
@@ -303,5 +310,6 @@ private:
     PresetDataId mAnnouncedPreset;
     int32_t mAnnouncedSlot = 0;
     int32_t mAnnouncedSingle = -1;
+    bool mInfoEditActive = false;
 };
 } // namespace JuceKelvoraLib

@@ -42,6 +42,17 @@ public:
     // The playlists of this controller's instrument, from the database.
     virtual void LoadPlaylists();
 
+    // The flat list of the playlists' header rows and preset rows.
+    void SetItems(std::vector<SPlaylistEntry> items) { mItems = std::move(items); }
+    const std::vector<SPlaylistEntry>& GetItems() const { return mItems; }
+    void SetPlaylists(std::vector<SPlaylist> playlists) { mPlaylists = std::move(playlists); }
+    // The playlist that program changes select in.
+    void SetProgramPlaylist(int32_t index) { mProgramPlaylistIndex = index; }
+    int32_t GetProgramPlaylist() const { return mProgramPlaylistIndex; }
+    // Selects (and loads) the preset at a position of the program playlist; positions past
+    // its end run on into the next playlists, their headers skipped.
+    bool SelectPresetAtPosition(int32_t position);
+
     int32_t GetCurrentIndex() const { return mCurrentIndex; }
     void SetCurrentIndex(int32_t index) { mCurrentIndex = index; }
     const std::string& GetFolder() const { return mFolder; }
@@ -53,6 +64,9 @@ public:
 
 private:
     bool mEnabled = true;
+    // Set while a selection loads its preset, so that the load's own clearing of the
+    // playlist selection is ignored.
+    bool mSelecting = false;
     IPresetManager* mPresetManager;
     PresetBrowserController* mBrowser;
     std::vector<SPlaylist> mPlaylists;

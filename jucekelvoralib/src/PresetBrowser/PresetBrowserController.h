@@ -13,6 +13,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetFileReader.h"
 #include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/ResultListListeners.h"
 #include "jucekelvoralib/src/PresetBrowser/ScanRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
 
@@ -38,6 +39,7 @@ namespace JuceKelvoraLib
 {
 class IPresetManager;
 class PlaylistController;
+class PresetLoader;
 
 // What the controller takes from its surroundings; the defaults are the system's own.
 struct SBrowserControllerOptions
@@ -64,6 +66,8 @@ struct RemotePresetMatch
 };
 
 class PresetBrowserController : public juce::MultiTimer,
+                                public IPresetBrowserResultListListener,
+                                public IPresetBrowserResultListHeaderListener,
                                 public IPresetBrowserController,
                                 public IPresetDatabaseFiles,
                                 public PresetBrowserConditions
@@ -112,10 +116,77 @@ public:
     virtual uint64_t CountInstrumentPresets();
     virtual std::string GetDefaultPresetPath();
     virtual void Refilter(bool rebuild, bool updateView);
-    virtual int32_t LoadEntry(int32_t index);
+    // --- Selection and loading. False when nothing was handed to the loader (LoadEntry) or
+    // when the loader did not prepare the preset (LoadPresetFile).
+    virtual bool LoadEntry(int32_t index);
+    virtual bool LoadPresetFile(int32_t slot, const std::string& path, bool readOption);
+    // The path the loader gets: a relative one joined to the presets folder; empty when it
+    // leaves the presets and playlist folders.
+    std::string ResolvePresetFilePath(const std::string& path) const;
+    virtual PresetDataId GetCurrentPresetId();
+    virtual PresetDataId GetActivePresetId();
+    virtual std::string GetInstrumentName(const PresetDataId& id);
+    // After a load into the slot was applied (-1: every slot).
+    void SelectEntryOfCurrentPreset(int32_t slot);
+    void ShowMyPresets();
+    void ShowLikedSounds();
+    void ShowRecentlyPlayed();
+    virtual bool SelectQuickType(int32_t current, int32_t requested);
+    virtual void SetViewsAttached(bool attached);
+    bool AreViewsAttached() const { return mViewsAttached; }
+    virtual void RefreshResults();
+    bool SelectPlaylist(int32_t index);
+    bool SelectPlaylistPreset(int32_t position);
+    // kind 0, 1, 2: the fifth, third and fourth switch.
+    void SetNavigationSwitch(int32_t kind, bool value);
+    void SetPreviousLock(bool value) { mOptionSwitches[1] = value; }
+    void SetNextLock(bool value) { mOptionSwitches[0] = value; }
+    const std::array<bool, 5>& GetNavigationSwitches() const { return mOptionSwitches; }
+    bool IsBrowsingKeysActive() const { return mBrowsingKeysActive; }
+    bool IsFavoritesOnly() const { return mFavoritesOnly; }
+    bool IsRecentOnly() const { return mRecentOnly; }
+    bool IsUserPresetsOnly() const { return mUserPresetsOnly; }
     virtual void RebuildBrowseTree() {}
     // Run after the product's own folder was scanned and at the end of the update.
     virtual void PostScanHook() {}
+
+    // --- The result list's and its header's events.
+    void OnRowClicked(int32_t row, bool doubleClick) override;
+    void OnSelectionChanged(const std::vector<int32_t>& rows) override;
+    void OnFavoriteClicked(int32_t row, const SResultRow& record) override;
+    void OnColumnTypeChanged(uint64_t column, uint64_t typeIndex, bool refresh) override;
+    void OnSortColumnChanged(uint64_t column, uint64_t typeIndex, bool ascending) override;
+    void OnFavoritesToggled(bool on, bool refresh) override;
+    void OnFeaturedToggled(bool on, bool refresh) override;
+    virtual void NotifySelectionChanged();
+    // The favourite write of one entry; the favourites' own code fills it in.
+    virtual void WriteEntryFavorite(int32_t /*row*/, bool /*favorite*/) {}
+    // The index of the entry that became current, 0 when the step fell back to the first
+    // entry, -1 when none did (every step inside a playlist included).
+    virtual int32_t SelectNextPreset();
+    virtual int32_t SelectPreviousPreset();
+    // Whether the toolbar's steps stay in the result list while a playlist runs.
+    virtual bool ForcesResultList() { return false; }
+    virtual void RefreshFilterPanels();
+    // The entry of the same name and pack, tried at hint first; -1 when none.
+    int32_t FindEntryIndex(const PresetDataId& id, int32_t hint) const;
+    // The first entry with a path from `from` on (or down to 0) becomes current, unless its
+    // identity is unreadable. Nothing is loaded.
+    void SelectEntryForward(int32_t from);
+    void SelectEntryBackward(int32_t from);
+    int32_t GetSortOrder() const { return mSortOrder; }
+    bool IsSortDescending() const { return mSortDescending; }
+    int32_t GetSecondarySortOrder() const { return mSecondarySortOrder; }
+    bool IsSecondarySortDescending() const { return mSecondarySortDescending; }
+    bool IsFeaturedFirst() const { return mFeaturedFirst; }
+    bool IsFavoritesFirst() const { return mFavoritesFirst; }
+    void SetSortState(int32_t order, bool descending, int32_t secondary, bool secondaryDescending)
+    {
+        mSortOrder = order;
+        mSortDescending = descending;
+        mSecondarySortOrder = secondary;
+        mSecondarySortDescending = secondaryDescending;
+    }
 
     // --- The filter query: the result list and the values still available per category.
     void BuildFilterQuery(const std::string& searchText, bool favoritesOnly, bool favoritesFirst, bool featuredFirst,
@@ -154,6 +225,9 @@ public:
     virtual void setBrowserComponent(IBrowserView* view);
     // A view that goes away; its panels detach themselves.
     void DetachView(IBrowserView* view);
+    // The chip panel that goes away.
+    void DetachChipPanel(IFilterPanel* panel);
+    IPresetManager* GetPresetManager() const { return mPresetManager; }
     IBrowserView* GetBrowserView() const { return mBrowserView; }
     IBrowserToolbar* GetToolbar() const { return mToolbar; }
     bool IsProjectViewAttached() const { return mProjectViewAttached; }
@@ -314,6 +388,15 @@ private:
     void PollOtherInstances();
     void TakeOverStaleClaim();
     void LoadPendingEntry();
+    PresetLoader* Loader() const;
+    void SaveSortOrderAsSecondary();
+    bool IsPlaylistStepping();
+    // Walks the playlist rows from the current one; the first row without a leading text is
+    // selected (and loads), the others become current on the way.
+    void StepPlaylist(int32_t direction);
+    void MakeEntryCurrent(int32_t index);
+    // Resets the filters and makes the mode the only result mode.
+    void ShowResultMode(bool& mode);
     void SetUpFilterControllers();
     void AddScanEntryValues(ScanLookupValues& values, const PresetDataId& id, bool newFile,
                             const std::string& fileName);
