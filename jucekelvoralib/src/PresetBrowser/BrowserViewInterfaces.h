@@ -40,6 +40,20 @@ public:
     PresetBrowserController* mChipsOf = nullptr;
 };
 
+// The button of the browser view that stands for a node of the browse tree; the real views
+// send it synthetic mouse events.
+class IBrowseNodeView
+{
+public:
+    virtual ~IBrowseNodeView() = default;
+
+    // Marked and told of the mouse entering (or leaving), then repainted.
+    virtual void Highlight(bool on) = 0;
+    // A mouse press and release, then a repaint.
+    virtual void Click() = 0;
+    virtual bool IsSwitchedOn() const = 0;
+};
+
 class IBrowserView
 {
 public:
@@ -71,6 +85,17 @@ public:
     virtual void SetFeaturedToggle(bool /*on*/) {}
     virtual bool HasResultList() const { return false; }
     virtual void ScrollResultListToTop() {}
+    virtual void ShowResultRow(int32_t /*row*/) {}
+
+    // The browse tree's views: the button that stands for a node of that name, null when
+    // the view has none.
+    virtual IBrowseNodeView* FindBrowseNodeView(const std::string& /*name*/) { return nullptr; }
+    // The library panel is showing and switched on.
+    virtual bool IsLibraryPanelOpen() const { return true; }
+    // Emits the two signals that open the library panels.
+    virtual void OpenLibraryPanels() {}
+    // Hides the filter panel and emits its closing signal.
+    virtual void CloseFilterPanel() {}
 
     PresetBrowserController* mAttachedTo = nullptr;
 };
@@ -84,5 +109,7 @@ public:
     virtual void ShowLoadResult(int /*result*/) {}
     // The current preset changed outside the toolbar.
     virtual void RefreshCurrentPreset() {}
+    // One of the toolbar's two popups is showing.
+    virtual bool IsPopupShowing() const { return false; }
 };
 } // namespace JuceKelvoraLib

@@ -21,6 +21,8 @@ public:
         int32_t mPlaylist = -1;
         // The row's leading text; only a row without one holds a preset to select.
         std::string mLeadingText;
+        // A preset row's number in its playlist.
+        int32_t mPosition = -1;
     };
 
     virtual ~IPlaylistController() = default;

@@ -3,6 +3,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace JuceKelvoraLib
@@ -75,6 +76,25 @@ void PlaylistController::SelectPreset(int32_t index, bool keepPrevious, bool sel
     mSelecting = false;
 }
 
+void PlaylistController::MoveCursor(int32_t cursor)
+{
+    mCursorIndex = cursor;
+    for (ICursorListener* listener : mCursorListeners)
+    {
+        listener->OnCursorMoved(cursor);
+        if (cursor >= 0 && static_cast<size_t>(cursor) < mItems.size())
+            listener->OnCursorItem(cursor);
+    }
+}
+
+int32_t PlaylistController::FindPlaylistOfRow(int32_t row) const
+{
+    for (int32_t i = std::min<int32_t>(row, static_cast<int32_t>(mItems.size()) - 1); i >= 0; --i)
+        if (mItems[static_cast<size_t>(i)].mHeader)
+            return mItems[static_cast<size_t>(i)].mPlaylist;
+    return -1;
+}
+
 bool PlaylistController::SelectPresetAtPosition(int32_t position)
 {
     const int32_t playlistCount = static_cast<int32_t>(mPlaylists.size());
@@ -121,6 +141,6 @@ void PlaylistController::LoadPlaylists()
     mPlaylists.clear();
     for (const auto& row : rows)
         if (row.size() == 2 && row[0] && row[1])
-            mPlaylists.push_back({std::atoll(row[0]->c_str()), *row[1]});
+            mPlaylists.push_back({std::atoll(row[0]->c_str()), *row[1], {}});
 }
 } // namespace JuceKelvoraLib

@@ -24,6 +24,17 @@ public:
     {
         int64_t mKey = 0;
         std::string mName;
+        // The file paths of its presets.
+        std::vector<std::string> mPresets;
+    };
+
+    // Told when the browsing cursor moves and of the row it names.
+    class ICursorListener
+    {
+    public:
+        virtual ~ICursorListener() = default;
+        virtual void OnCursorMoved(int32_t cursor) = 0;
+        virtual void OnCursorItem(int32_t index) = 0;
     };
 
     // Throws std::runtime_error without a browser controller.
@@ -53,6 +64,13 @@ public:
     // its end run on into the next playlists, their headers skipped.
     bool SelectPresetAtPosition(int32_t position);
 
+    int32_t GetCursor() const { return mCursorIndex; }
+    // Stores the cursor and tells the listeners.
+    void MoveCursor(int32_t cursor);
+    void AddCursorListener(ICursorListener* listener) { mCursorListeners.push_back(listener); }
+    // The playlist whose header comes last at or before the row; -1 when none.
+    int32_t FindPlaylistOfRow(int32_t row) const;
+
     int32_t GetCurrentIndex() const { return mCurrentIndex; }
     void SetCurrentIndex(int32_t index) { mCurrentIndex = index; }
     const std::string& GetFolder() const { return mFolder; }
@@ -81,5 +99,6 @@ private:
     SPlaylistEntry mCurrentPlaylist;
     std::string mInstrumentId = "51";
     int mImportCount = 0;
+    std::vector<ICursorListener*> mCursorListeners;
 };
 } // namespace JuceKelvoraLib

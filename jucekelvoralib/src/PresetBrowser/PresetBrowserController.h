@@ -35,6 +35,11 @@
 #include <system_error>
 #include <vector>
 
+namespace juce
+{
+class Component;
+}
+
 namespace JuceKelvoraLib
 {
 class IPresetManager;
@@ -127,7 +132,7 @@ public:
     virtual PresetDataId GetActivePresetId();
     virtual std::string GetInstrumentName(const PresetDataId& id);
     // After a load into the slot was applied (-1: every slot).
-    void SelectEntryOfCurrentPreset(int32_t slot);
+    void SelectEntryOfCurrentPreset(int32_t slot) override;
     void ShowMyPresets();
     void ShowLikedSounds();
     void ShowRecentlyPlayed();
@@ -146,7 +151,50 @@ public:
     bool IsFavoritesOnly() const { return mFavoritesOnly; }
     bool IsRecentOnly() const { return mRecentOnly; }
     bool IsUserPresetsOnly() const { return mUserPresetsOnly; }
-    virtual void RebuildBrowseTree() {}
+    // --- Step-wise browsing. A rebuild ends a walk in progress.
+    virtual void RebuildBrowseTree();
+    const BrowseNode& GetBrowseTreeRoot() const { return mBrowseTreeRoot; }
+    const BrowseNode* GetCurrentBrowseNode() const { return mCurrentBrowseNode; }
+    void SetBrowsingPlaylist(bool on) { mBrowsingPlaylist = on; }
+    void StepBrowseNode(int32_t step);
+    void EnterBrowseNode();
+    void LeaveBrowseNode();
+    void HighlightBrowseNode();
+    // (instrument name, preset name) of the entry made pending; empty outside the entries.
+    std::pair<std::string, std::string> SetPendingEntry(int32_t index);
+    // (group, item): the result cursor moved by step, wrapping, past unreadable entries.
+    virtual std::pair<std::string, std::string> StepSelection(int32_t step);
+    // A second step while the load waits cancels it.
+    void StepSelectionDeferred(int32_t step, bool immediate);
+    virtual void LoadBrowsedSelection();
+    bool IsBrowsingBlocked() const;
+    struct SBrowseDisplay
+    {
+        std::string item;
+        std::string group;
+        bool isCurrent = false;
+    };
+    virtual SBrowseDisplay StepBrowseGroup(int32_t step);
+    virtual SBrowseDisplay EnterBrowseGroup();
+    virtual std::pair<std::string, std::string> BeginPresetBrowsing();
+    virtual SBrowseDisplay BeginFilterBrowsing();
+    virtual void BrowsePrevious(bool plain);
+    virtual void BrowseNext(bool plain);
+    virtual SBrowseDisplay GetBrowseNodeDisplay();
+    enum class EPlaylistKey
+    {
+        kUp,
+        kDown,
+        kOther,
+    };
+    virtual bool OnPlaylistKeyPressed(EPlaylistKey key);
+    std::string DescribePlaylistItem() const;
+    static std::pair<std::string, std::string> DescribePlaylistSelection(const PlaylistController& playlists);
+    static std::vector<std::string> FindSubtypeList(
+        const std::vector<std::pair<std::string, std::vector<std::string>>>& subtypes, const std::string& type);
+    virtual std::string GetDisplayTitle(const std::string& instrumentName);
+    virtual std::string GetCurrentPresetDisplayText();
+    virtual std::string GetBrowseDisplayText(const std::string& group, const std::string& item);
     // Run after the product's own folder was scanned and at the end of the update.
     virtual void PostScanHook() {}
 
@@ -395,6 +443,12 @@ private:
     // selected (and loads), the others become current on the way.
     void StepPlaylist(int32_t direction);
     void MakeEntryCurrent(int32_t index);
+    // Stops timer 1 when it runs, else starts it.
+    void TogglePendingTimer(int milliseconds);
+    void StepPlaylistCursor(int32_t step);
+    // Walks from the playlist's selected row; the rows passed become selected, the first
+    // preset row is selected and loads. False without a selected row.
+    bool WalkPlaylistSelection(int32_t direction);
     // Resets the filters and makes the mode the only result mode.
     void ShowResultMode(bool& mode);
     void SetUpFilterControllers();

@@ -70,6 +70,8 @@ public:
     std::set<std::string> mSelectedValues;
     std::set<std::string> mAvailableValues;
     bool mPanelsShown = true;
+    // The value the browse tree highlights (-1: none).
+    int32_t mHighlightedIndex = -1;
     IFilterPanel* mComponent = nullptr;
     IFilterPanel* mSecondComponent = nullptr;
 

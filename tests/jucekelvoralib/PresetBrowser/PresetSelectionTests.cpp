@@ -250,7 +250,7 @@ TEST_F(PresetSelectionTest, ProgramChangesSelectInTheProgramPlaylistAndRunOn)
         entry.mFilePath = WritePreset("Pack", name);
         return entry;
     };
-    playlists.SetPlaylists({{1, "First"}, {2, "Second"}});
+    playlists.SetPlaylists({{1, "First", {}}, {2, "Second", {}}});
     playlists.SetItems({header(0), preset("a"), preset("b"), header(1), preset("c")});
     EXPECT_FALSE(mController->SelectPlaylist(2));
     EXPECT_TRUE(mController->SelectPlaylist(0));
