@@ -97,8 +97,11 @@ public:
             PresetBrowserController::Refilter(rebuild, updateView);
     }
 
+    bool IsPlaylistLiveViewActive() const override { return mLiveView; }
+
     std::vector<std::string> mRefilters;
     bool mRunQuery = false;
+    bool mLiveView = false;
 };
 
 class SelectionFixture : public BrowserFixture
