@@ -12,6 +12,7 @@
 namespace JuceKelvoraLib
 {
 class PresetBrowserController;
+struct PresetDataId;
 class SmartFilledController;
 
 class IFilterPanel
@@ -86,6 +87,8 @@ public:
     virtual bool HasResultList() const { return false; }
     virtual void ScrollResultListToTop() {}
     virtual void ShowResultRow(int32_t /*row*/) {}
+    // Marks the first result row of that name and subtype (or type) as favourite or not.
+    virtual void SetResultRowFavorite(const PresetDataId& /*id*/, bool /*favorite*/) {}
 
     // The browse tree's views: the button that stands for a node of that name, null when
     // the view has none.

@@ -48,6 +48,10 @@ public:
     int32_t FindPlaylistIndexByName(const std::string& name) const override;
     void SelectPreset(int32_t index, bool keepPrevious, bool selectionOnly) override;
 
+    // Removes the playlist copies at the paths: their rows, their places in their playlists
+    // and their copy folders; stops at the first path it cannot place, then reloads.
+    void RemovePresetFromPlaylists(const std::vector<std::string>& paths);
+
     // Nothing while the browser still waits for a database update; the runs are counted.
     virtual void ImportPlaylistFile();
     // The playlists of this controller's instrument, from the database.
@@ -81,6 +85,10 @@ public:
     Database& GetDatabase() { return *mDatabase; }
 
 private:
+    // The copy's folder when the path has the copy layout under the playlist folder, else the
+    // file alone and the folders it leaves empty; nothing outside that folder.
+    void RemoveCopyFiles(const std::string& path) const;
+
     bool mEnabled = true;
     // Set while a selection loads its preset, so that the load's own clearing of the
     // playlist selection is ignored.

@@ -207,8 +207,12 @@ public:
     void OnFavoritesToggled(bool on, bool refresh) override;
     void OnFeaturedToggled(bool on, bool refresh) override;
     virtual void NotifySelectionChanged();
-    // The favourite write of one entry; the favourites' own code fills it in.
-    virtual void WriteEntryFavorite(int32_t /*row*/, bool /*favorite*/) {}
+    // The favourite write of one entry, which keeps the edited preset in step when the entry
+    // is the current one.
+    virtual void WriteEntryFavorite(int32_t row, bool favorite);
+    // Sets the flag in the rows and the files of the presets; the result list is refiltered
+    // once.
+    virtual void SetFavorite(const std::vector<std::string>& keys, bool favorite);
     // The index of the entry that became current, 0 when the step fell back to the first
     // entry, -1 when none did (every step inside a playlist included).
     virtual int32_t SelectNextPreset();
@@ -379,6 +383,10 @@ public:
     virtual bool PackNameExists(const std::string& name);
     // Row reader of the filter query: param is the model.
     static int ReadPresetEntryRow(void* model, int columnCount, char** texts, char** names);
+
+    // --- Deleting presets. A playlist copy goes through the playlist controller.
+    void DeletePreset(const std::string& key, const std::string& path);
+    void DeletePresetAtPath(const std::string& path);
 
     // --- Favourites, featured presets and descriptions.
     void SaveFavoritesToInfoFiles(uint32_t instrumentKey);
