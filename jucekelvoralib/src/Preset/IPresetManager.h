@@ -216,6 +216,8 @@ public:
     void SetInfoEditActive(bool active) { mInfoEditActive = active; }
     // A quick type was chosen by its number (0: none).
     virtual void OnQuickTypeSelected(float /*number*/) {}
+    // The browser edited the identity of the edited preset (state kind 51: the identity alone).
+    virtual void SetEditedPresetState(const PresetDataId& id, int32_t /*kind*/) { SetEditedPresetId(id); }
 
     // The preset loader of the browser; null until the implementation has one.
     virtual PresetLoader* GetPresetLoader() { return nullptr; }

@@ -64,6 +64,23 @@ struct SBrowserControllerOptions
     std::function<std::filesystem::file_status(const std::string& path, std::error_code& error)> mFileStatus;
 };
 
+// What the info panel changed of a preset; an empty text leaves the value as it is.
+struct SPresetInfoEdits
+{
+    std::string mName;
+    std::string mComment;
+    std::string mPackName;
+    std::string mPackKey;
+    std::string mVariationKey;
+    std::string mSoundDesigner;
+    std::string mTypeKey;
+    std::string mTypeName;
+    std::string mSubtypeKey;
+    std::string mSubtypeName;
+    // "1" marks a favourite; any other text clears the flag.
+    std::string mFavorite;
+};
+
 struct RemotePresetMatch
 {
     std::string filePath;
@@ -383,6 +400,11 @@ public:
     virtual bool PackNameExists(const std::string& name);
     // Row reader of the filter query: param is the model.
     static int ReadPresetEntryRow(void* model, int columnCount, char** texts, char** names);
+
+    // --- Info edits. False, with the file and the row unchanged, when the preset cannot be
+    // found or read, a name is refused, the target exists already or the write fails.
+    bool updatePreset(const SPresetInfoEdits& edits, const std::string& key, bool writeComment,
+                      bool characteristicsFromDatabase, bool tagsFromDatabase);
 
     // --- Deleting presets. A playlist copy goes through the playlist controller.
     void DeletePreset(const std::string& key, const std::string& path);
