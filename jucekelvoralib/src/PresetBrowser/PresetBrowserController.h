@@ -476,6 +476,8 @@ private:
     // Stops timer 1 when it runs, else starts it.
     void TogglePendingTimer(int milliseconds);
     void StepPlaylistCursor(int32_t step);
+    // The toolbar's steps: a jump moves between sibling nodes of the browse tree.
+    void BrowseStep(int32_t step, bool plain);
     // Walks from the playlist's selected row; the rows passed become selected, the first
     // preset row is selected and loads. False without a selected row.
     bool WalkPlaylistSelection(int32_t direction);

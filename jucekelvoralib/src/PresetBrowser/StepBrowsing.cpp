@@ -158,10 +158,9 @@ bool PresetBrowserController::OnPlaylistKeyPressed(EPlaylistKey key)
     return WalkPlaylistSelection(key == EPlaylistKey::kDown ? 1 : -1);
 }
 
-void PresetBrowserController::BrowsePrevious(bool plain)
+void PresetBrowserController::BrowseStep(int32_t step, bool plain)
 {
     const bool jump = !plain && mBrowsingKeysActive;
-    const int32_t step = -1;
     if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
     {
         if (!jump)
@@ -183,29 +182,14 @@ void PresetBrowserController::BrowsePrevious(bool plain)
     TogglePendingTimer(10);
 }
 
+void PresetBrowserController::BrowsePrevious(bool plain)
+{
+    BrowseStep(-1, plain);
+}
+
 void PresetBrowserController::BrowseNext(bool plain)
 {
-    const bool jump = !plain && mBrowsingKeysActive;
-    const int32_t step = 1;
-    if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
-    {
-        if (!jump)
-            WalkPlaylistSelection(step);
-        return;
-    }
-    if (jump)
-    {
-        if (mCurrentBrowseNode == nullptr || mCurrentBrowseNode->parent == nullptr)
-            return;
-        mCurrentBrowseNode->currentIndex = -1;
-        HighlightBrowseNode();
-        mCurrentBrowseNode = mCurrentBrowseNode->parent;
-        StepBrowseNode(step);
-        EnterBrowseNode();
-        return;
-    }
-    StepSelection(step);
-    TogglePendingTimer(10);
+    BrowseStep(1, plain);
 }
 
 PresetBrowserController::SBrowseDisplay PresetBrowserController::StepBrowseGroup(int32_t step)

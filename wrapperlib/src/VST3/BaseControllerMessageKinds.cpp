@@ -5,6 +5,8 @@
 
 #include "wrapperlib/src/Params/BaseParameter.h"
 
+#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+
 #include "basictools/Log.h"
 
 #include <algorithm>
