@@ -239,6 +239,15 @@ public:
     virtual void EndPresetChange() {}
     virtual void RestoreUndoRecording() {}
 
+    // --- The browser's info panel and quick types. ---
+    // Set while the info panel refreshes the results after an edit; no preset loads then.
+    bool IsInfoEditActive() const { return mInfoEditActive; }
+    void SetInfoEditActive(bool active) { mInfoEditActive = active; }
+    // A quick type was chosen by its number (0: none).
+    virtual void OnQuickTypeSelected(float /*number*/) {}
+    // The browser edited the identity of the edited preset (state kind 51: the identity alone).
+    virtual void SetEditedPresetState(const PresetDataId& id, int32_t /*kind*/) { SetEditedPresetId(id); }
+
     // The preset loader of the browser; null until the implementation has one.
     virtual PresetLoader* GetPresetLoader() { return nullptr; }
 
@@ -333,5 +342,6 @@ private:
     PresetDataId mAnnouncedPreset;
     int32_t mAnnouncedSlot = 0;
     int32_t mAnnouncedSingle = -1;
+    bool mInfoEditActive = false;
 };
 } // namespace JuceKelvoraLib

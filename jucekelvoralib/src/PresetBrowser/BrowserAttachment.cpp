@@ -15,6 +15,16 @@ IFilterPanel::~IFilterPanel()
 {
     if (mFilterController != nullptr)
         mFilterController->DetachPanel(this);
+    if (mChipsOf != nullptr)
+        mChipsOf->DetachChipPanel(this);
+}
+
+void PresetBrowserController::DetachChipPanel(IFilterPanel* panel)
+{
+    if (mActiveFilters.mPanel != panel)
+        return;
+    mActiveFilters.mPanel = nullptr;
+    mActiveFilters.mController = nullptr;
 }
 
 IBrowserView::~IBrowserView()
@@ -35,6 +45,8 @@ void PresetBrowserController::DetachView(IBrowserView* view)
     if (mBrowserView != view)
         return;
     mBrowserView = nullptr;
+    if (mActiveFilters.mPanel != nullptr)
+        mActiveFilters.mPanel->mChipsOf = nullptr;
     mActiveFilters.mPanel = nullptr;
     mActiveFilters.mController = nullptr;
     mProjectViewAttached = false;
@@ -63,8 +75,11 @@ void PresetBrowserController::setBrowserComponent(IBrowserView* view)
     using EChild = IBrowserView::EChild;
     if (IFilterPanel* chips = view->FindPanel("Active Filters", EChild::kActiveFilters))
     {
+        if (mActiveFilters.mPanel != nullptr && mActiveFilters.mPanel != chips)
+            mActiveFilters.mPanel->mChipsOf = nullptr;
         mActiveFilters.mController = this;
         mActiveFilters.mPanel = chips;
+        chips->mChipsOf = this;
     }
 
     struct SAttach

@@ -7,16 +7,12 @@
 #include <string>
 #include <vector>
 
-namespace juce
-{
-class Component;
-}
-
 namespace JuceKelvoraLib
 {
 class SmartFilledController;
 class PresetBrowserController;
 class IFilterPanel;
+class IBrowseNodeView;
 
 struct FilterCategoryInfo
 {
@@ -37,7 +33,7 @@ struct BrowseNode
     BrowseNode* parent = nullptr;
     std::vector<BrowseNode> children;
     int32_t kind = 0;
-    juce::Component* view = nullptr;
+    IBrowseNodeView* view = nullptr;
     int32_t currentIndex = 0;
 };
 

@@ -5,12 +5,14 @@
 // component tree. A panel or view that is destroyed detaches itself from the controller,
 // so the controller never touches a freed one.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace JuceKelvoraLib
 {
 class PresetBrowserController;
+struct PresetDataId;
 class SmartFilledController;
 
 class IFilterPanel
@@ -24,9 +26,33 @@ public:
     virtual void RebuildItems() = 0;
     // Takes the panel out of its parent component.
     virtual void RemoveFromParent() = 0;
+    // Neither the panel nor any of its parents is disabled.
+    virtual bool IsEnabledInTree() const { return true; }
+    // Shows or hides the panel with its signals.
+    virtual void ShowPanel(bool /*shown*/) {}
+    virtual void SetPanelVisible(bool /*visible*/) {}
+    // A hidden category with a selection still shows its selected items alone.
+    virtual void SetShowOnlySelected(bool /*only*/) {}
+    virtual void RepaintPanel() {}
 
     bool mFilledByController = false;
     SmartFilledController* mFilterController = nullptr;
+    // Set while the panel shows the browser's active filters as chips.
+    PresetBrowserController* mChipsOf = nullptr;
+};
+
+// The button of the browser view that stands for a node of the browse tree; the real views
+// send it synthetic mouse events.
+class IBrowseNodeView
+{
+public:
+    virtual ~IBrowseNodeView() = default;
+
+    // Marked and told of the mouse entering (or leaving), then repainted.
+    virtual void Highlight(bool on) = 0;
+    // A mouse press and release, then a repaint.
+    virtual void Click() = 0;
+    virtual bool IsSwitchedOn() const = 0;
 };
 
 class IBrowserView
@@ -47,6 +73,33 @@ public:
     // Whether a child of that name and kind exists (the playlist and project views).
     virtual bool HasChild(const std::string& name, EChild kind) = 0;
 
+    // The result list and its header; the views without them keep the defaults.
+    // Highlights exactly that row.
+    virtual void SelectSingleIndex(int32_t /*index*/, bool /*notify*/) {}
+    // Recounts the selected and found entries.
+    virtual void UpdateSelectionInfo() {}
+    virtual bool HasHeader() const { return false; }
+    // Resets the header's sort indicators; 1 shows the pack in the third column, 0 the
+    // sound designer, -1 changes no column type.
+    virtual void ClearHeaderSelections(int32_t /*columnType*/) {}
+    // The header's featured toggle, switched without telling its listeners.
+    virtual void SetFeaturedToggle(bool /*on*/) {}
+    virtual bool HasResultList() const { return false; }
+    virtual void ScrollResultListToTop() {}
+    virtual void ShowResultRow(int32_t /*row*/) {}
+    // Marks the first result row of that name and subtype (or type) as favourite or not.
+    virtual void SetResultRowFavorite(const PresetDataId& /*id*/, bool /*favorite*/) {}
+
+    // The browse tree's views: the button that stands for a node of that name, null when
+    // the view has none.
+    virtual IBrowseNodeView* FindBrowseNodeView(const std::string& /*name*/) { return nullptr; }
+    // The library panel is showing and switched on.
+    virtual bool IsLibraryPanelOpen() const { return true; }
+    // Emits the two signals that open the library panels.
+    virtual void OpenLibraryPanels() {}
+    // Hides the filter panel and emits its closing signal.
+    virtual void CloseFilterPanel() {}
+
     PresetBrowserController* mAttachedTo = nullptr;
 };
 
@@ -54,5 +107,12 @@ class IBrowserToolbar
 {
 public:
     virtual ~IBrowserToolbar() = default;
+
+    // 0 shows success, other values the loader's error.
+    virtual void ShowLoadResult(int /*result*/) {}
+    // The current preset changed outside the toolbar.
+    virtual void RefreshCurrentPreset() {}
+    // One of the toolbar's two popups is showing.
+    virtual bool IsPopupShowing() const { return false; }
 };
 } // namespace JuceKelvoraLib

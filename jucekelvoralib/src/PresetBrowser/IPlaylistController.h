@@ -16,6 +16,13 @@ public:
         int32_t mIndex = -1;
         std::string mName;
         std::string mFilePath;
+        // A playlist's header row (mPlaylist is its index in the playlist list) or a preset.
+        bool mHeader = false;
+        int32_t mPlaylist = -1;
+        // The row's leading text; only a row without one holds a preset to select.
+        std::string mLeadingText;
+        // A preset row's number in its playlist.
+        int32_t mPosition = -1;
     };
 
     virtual ~IPlaylistController() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace JuceKelvoraLib
@@ -38,6 +39,8 @@ public:
     virtual void OnPresetSaving(const PresetData& /*preset*/) {}
     // The preset loader applied a pending preset (slotLoad: into slot 1 or 2).
     virtual void OnPendingPresetLoaded(bool /*slotLoad*/) {}
+    // A load into the slot (-1: every slot) was applied.
+    virtual void SelectEntryOfCurrentPreset(int32_t /*slot*/) {}
     // The statements of the preset database; null until the database exists.
     virtual IPresetDatabase* GetDatabase() { return nullptr; }
 };

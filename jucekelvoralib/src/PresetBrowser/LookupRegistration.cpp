@@ -44,7 +44,7 @@ void PresetBrowserController::InsertInstruments(Database& database, const std::s
     {
         // GetInstrument* answer empty texts and 0 beyond the catalogue.
         values.emplace_back(static_cast<int64_t>(index));
-        values.emplace_back(GetInstrumentName(index));
+        values.emplace_back(JuceKelvoraLib::GetInstrumentName(index));
         values.emplace_back(std::to_string(GetInstrumentMajorVersion(index)));
         values.emplace_back(static_cast<int64_t>(GetInstrumentCategory(index)));
     }
@@ -149,7 +149,7 @@ std::string PresetBrowserController::GetCharacteristicsTypeKey(Database& databas
 
 int PresetBrowserController::GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert)
 {
-    std::string name = GetInstrumentName(instrument);
+    std::string name = JuceKelvoraLib::GetInstrumentName(instrument);
     const SInstrumentVariation* variation = FindInstrumentVariation(instrument);
     if (variation == nullptr)
         index = 0;

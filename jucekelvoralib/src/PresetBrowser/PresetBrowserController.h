@@ -13,6 +13,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetFileReader.h"
 #include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/ResultListListeners.h"
 #include "jucekelvoralib/src/PresetBrowser/ScanRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
 
@@ -34,10 +35,16 @@
 #include <system_error>
 #include <vector>
 
+namespace juce
+{
+class Component;
+}
+
 namespace JuceKelvoraLib
 {
 class IPresetManager;
 class PlaylistController;
+class PresetLoader;
 
 // What the controller takes from its surroundings; the defaults are the system's own.
 struct SBrowserControllerOptions
@@ -57,6 +64,23 @@ struct SBrowserControllerOptions
     std::function<std::filesystem::file_status(const std::string& path, std::error_code& error)> mFileStatus;
 };
 
+// What the info panel changed of a preset; an empty text leaves the value as it is.
+struct SPresetInfoEdits
+{
+    std::string mName;
+    std::string mComment;
+    std::string mPackName;
+    std::string mPackKey;
+    std::string mVariationKey;
+    std::string mSoundDesigner;
+    std::string mTypeKey;
+    std::string mTypeName;
+    std::string mSubtypeKey;
+    std::string mSubtypeName;
+    // "1" marks a favourite; any other text clears the flag.
+    std::string mFavorite;
+};
+
 struct RemotePresetMatch
 {
     std::string filePath;
@@ -64,6 +88,8 @@ struct RemotePresetMatch
 };
 
 class PresetBrowserController : public juce::MultiTimer,
+                                public IPresetBrowserResultListListener,
+                                public IPresetBrowserResultListHeaderListener,
                                 public IPresetBrowserController,
                                 public IPresetDatabaseFiles,
                                 public PresetBrowserConditions
@@ -112,10 +138,124 @@ public:
     virtual uint64_t CountInstrumentPresets();
     virtual std::string GetDefaultPresetPath();
     virtual void Refilter(bool rebuild, bool updateView);
-    virtual int32_t LoadEntry(int32_t index);
-    virtual void RebuildBrowseTree() {}
+    // --- Selection and loading. False when nothing was handed to the loader (LoadEntry) or
+    // when the loader did not prepare the preset (LoadPresetFile).
+    virtual bool LoadEntry(int32_t index);
+    virtual bool LoadPresetFile(int32_t slot, const std::string& path, bool readOption);
+    // The path the loader gets: a relative one joined to the presets folder; empty when it
+    // leaves the presets and playlist folders.
+    std::string ResolvePresetFilePath(const std::string& path) const;
+    virtual PresetDataId GetCurrentPresetId();
+    virtual PresetDataId GetActivePresetId();
+    virtual std::string GetInstrumentName(const PresetDataId& id);
+    // After a load into the slot was applied (-1: every slot).
+    void SelectEntryOfCurrentPreset(int32_t slot) override;
+    void ShowMyPresets();
+    void ShowLikedSounds();
+    void ShowRecentlyPlayed();
+    virtual bool SelectQuickType(int32_t current, int32_t requested);
+    virtual void SetViewsAttached(bool attached);
+    bool AreViewsAttached() const { return mViewsAttached; }
+    virtual void RefreshResults();
+    bool SelectPlaylist(int32_t index);
+    bool SelectPlaylistPreset(int32_t position);
+    // kind 0, 1, 2: the fifth, third and fourth switch.
+    void SetNavigationSwitch(int32_t kind, bool value);
+    void SetPreviousLock(bool value) { mOptionSwitches[1] = value; }
+    void SetNextLock(bool value) { mOptionSwitches[0] = value; }
+    const std::array<bool, 5>& GetNavigationSwitches() const { return mOptionSwitches; }
+    bool IsBrowsingKeysActive() const { return mBrowsingKeysActive; }
+    bool IsFavoritesOnly() const { return mFavoritesOnly; }
+    bool IsRecentOnly() const { return mRecentOnly; }
+    bool IsUserPresetsOnly() const { return mUserPresetsOnly; }
+    // --- Step-wise browsing. A rebuild ends a walk in progress.
+    virtual void RebuildBrowseTree();
+    const BrowseNode& GetBrowseTreeRoot() const { return mBrowseTreeRoot; }
+    const BrowseNode* GetCurrentBrowseNode() const { return mCurrentBrowseNode; }
+    void SetBrowsingPlaylist(bool on) { mBrowsingPlaylist = on; }
+    void StepBrowseNode(int32_t step);
+    void EnterBrowseNode();
+    void LeaveBrowseNode();
+    void HighlightBrowseNode();
+    // (instrument name, preset name) of the entry made pending; empty outside the entries.
+    std::pair<std::string, std::string> SetPendingEntry(int32_t index);
+    // (group, item): the result cursor moved by step, wrapping, past unreadable entries.
+    virtual std::pair<std::string, std::string> StepSelection(int32_t step);
+    // A second step while the load waits cancels it.
+    void StepSelectionDeferred(int32_t step, bool immediate);
+    virtual void LoadBrowsedSelection();
+    bool IsBrowsingBlocked() const;
+    struct SBrowseDisplay
+    {
+        std::string item;
+        std::string group;
+        bool isCurrent = false;
+    };
+    virtual SBrowseDisplay StepBrowseGroup(int32_t step);
+    virtual SBrowseDisplay EnterBrowseGroup();
+    virtual std::pair<std::string, std::string> BeginPresetBrowsing();
+    virtual SBrowseDisplay BeginFilterBrowsing();
+    virtual void BrowsePrevious(bool plain);
+    virtual void BrowseNext(bool plain);
+    virtual SBrowseDisplay GetBrowseNodeDisplay();
+    enum class EPlaylistKey
+    {
+        kUp,
+        kDown,
+        kOther,
+    };
+    virtual bool OnPlaylistKeyPressed(EPlaylistKey key);
+    std::string DescribePlaylistItem() const;
+    static std::pair<std::string, std::string> DescribePlaylistSelection(const PlaylistController& playlists);
+    static std::vector<std::string> FindSubtypeList(
+        const std::vector<std::pair<std::string, std::vector<std::string>>>& subtypes, const std::string& type);
+    virtual std::string GetDisplayTitle(const std::string& instrumentName);
+    virtual std::string GetCurrentPresetDisplayText();
+    virtual std::string GetBrowseDisplayText(const std::string& group, const std::string& item);
     // Run after the product's own folder was scanned and at the end of the update.
     virtual void PostScanHook() {}
+
+    // --- The result list's and its header's events.
+    void OnRowClicked(int32_t row, bool doubleClick) override;
+    void OnSelectionChanged(const std::vector<int32_t>& rows) override;
+    void OnFavoriteClicked(int32_t row, const SResultRow& record) override;
+    void OnColumnTypeChanged(uint64_t column, uint64_t typeIndex, bool refresh) override;
+    void OnSortColumnChanged(uint64_t column, uint64_t typeIndex, bool ascending) override;
+    void OnFavoritesToggled(bool on, bool refresh) override;
+    void OnFeaturedToggled(bool on, bool refresh) override;
+    virtual void NotifySelectionChanged();
+    // The favourite write of one entry, which keeps the edited preset in step when the entry
+    // is the current one.
+    virtual void WriteEntryFavorite(int32_t row, bool favorite);
+    // Sets the flag in the rows and the files of the presets; the result list is refiltered
+    // once.
+    virtual void SetFavorite(const std::vector<std::string>& keys, bool favorite);
+    // The index of the entry that became current, 0 when the step fell back to the first
+    // entry, -1 when none did (every step inside a playlist included).
+    virtual int32_t SelectNextPreset();
+    virtual int32_t SelectPreviousPreset();
+    // Whether the toolbar's steps stay in the result list while a playlist runs.
+    virtual bool ForcesResultList() { return false; }
+    virtual void RefreshFilterPanels();
+    // The entry of the same name and pack, tried at hint first; -1 when none.
+    int32_t FindEntryIndex(const PresetDataId& id, int32_t hint) const;
+    // The first entry with a path from `from` on (or down to 0) becomes current, unless its
+    // identity is unreadable. Nothing is loaded.
+    void SelectEntryForward(int32_t from);
+    void SelectEntryBackward(int32_t from);
+    int32_t GetSortOrder() const { return mSortOrder; }
+    bool IsSortDescending() const { return mSortDescending; }
+    int32_t GetSecondarySortOrder() const { return mSecondarySortOrder; }
+    bool IsSecondarySortDescending() const { return mSecondarySortDescending; }
+    bool IsFeaturedFirst() const { return mFeaturedFirst; }
+    bool IsFavoritesFirst() const { return mFavoritesFirst; }
+    void SetSortState(int32_t order, bool descending, int32_t secondary, bool secondaryDescending)
+    {
+        mSortOrder = order;
+        mSortDescending = descending;
+        mSecondarySortOrder = secondary;
+        mSecondarySortDescending = secondaryDescending;
+    }
 
     // --- The filter query: the result list and the values still available per category.
     void BuildFilterQuery(const std::string& searchText, bool favoritesOnly, bool favoritesFirst, bool featuredFirst,
@@ -154,6 +294,9 @@ public:
     virtual void setBrowserComponent(IBrowserView* view);
     // A view that goes away; its panels detach themselves.
     void DetachView(IBrowserView* view);
+    // The chip panel that goes away.
+    void DetachChipPanel(IFilterPanel* panel);
+    IPresetManager* GetPresetManager() const { return mPresetManager; }
     IBrowserView* GetBrowserView() const { return mBrowserView; }
     IBrowserToolbar* GetToolbar() const { return mToolbar; }
     bool IsProjectViewAttached() const { return mProjectViewAttached; }
@@ -258,6 +401,15 @@ public:
     // Row reader of the filter query: param is the model.
     static int ReadPresetEntryRow(void* model, int columnCount, char** texts, char** names);
 
+    // --- Info edits. False, with the file and the row unchanged, when the preset cannot be
+    // found or read, a name is refused, the target exists already or the write fails.
+    bool updatePreset(const SPresetInfoEdits& edits, const std::string& key, bool writeComment,
+                      bool characteristicsFromDatabase, bool tagsFromDatabase);
+
+    // --- Deleting presets. A playlist copy goes through the playlist controller.
+    void DeletePreset(const std::string& key, const std::string& path);
+    void DeletePresetAtPath(const std::string& path);
+
     // --- Favourites, featured presets and descriptions.
     void SaveFavoritesToInfoFiles(uint32_t instrumentKey);
     void SaveFavoritesStep();
@@ -314,6 +466,23 @@ private:
     void PollOtherInstances();
     void TakeOverStaleClaim();
     void LoadPendingEntry();
+    PresetLoader* Loader() const;
+    void SaveSortOrderAsSecondary();
+    bool IsPlaylistStepping();
+    // Walks the playlist rows from the current one; the first row without a leading text is
+    // selected (and loads), the others become current on the way.
+    void StepPlaylist(int32_t direction);
+    void MakeEntryCurrent(int32_t index);
+    // Stops timer 1 when it runs, else starts it.
+    void TogglePendingTimer(int milliseconds);
+    void StepPlaylistCursor(int32_t step);
+    // The toolbar's steps: a jump moves between sibling nodes of the browse tree.
+    void BrowseStep(int32_t step, bool plain);
+    // Walks from the playlist's selected row; the rows passed become selected, the first
+    // preset row is selected and loads. False without a selected row.
+    bool WalkPlaylistSelection(int32_t direction);
+    // Resets the filters and makes the mode the only result mode.
+    void ShowResultMode(bool& mode);
     void SetUpFilterControllers();
     void AddScanEntryValues(ScanLookupValues& values, const PresetDataId& id, bool newFile,
                             const std::string& fileName);

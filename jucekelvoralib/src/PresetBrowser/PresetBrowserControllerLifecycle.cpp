@@ -92,6 +92,8 @@ PresetBrowserController::~PresetBrowserController()
 {
     if (mBrowserView != nullptr)
         mBrowserView->mAttachedTo = nullptr;
+    if (mActiveFilters.mPanel != nullptr)
+        mActiveFilters.mPanel->mChipsOf = nullptr;
     StopBackgroundTasks();
     stopTimer(kPlaylistImportTimer);
 }
@@ -303,11 +305,6 @@ void PresetBrowserController::Refilter(bool /*rebuild*/, bool /*updateView*/)
 void PresetBrowserController::OnFilterChanged(SmartFilledController* /*controller*/)
 {
     Refilter(true, true);
-}
-
-int32_t PresetBrowserController::LoadEntry(int32_t /*index*/)
-{
-    return 0;
 }
 
 std::string PresetBrowserController::GetDatabaseFolder() const

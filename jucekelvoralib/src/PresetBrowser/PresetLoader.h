@@ -32,10 +32,10 @@ public:
 
     // Prepares the preset of the file for the slot (0: the whole preset; 1 or 2: a slot of
     // a host multi). For a slot, an empty path asks for the slot to be emptied.
-    int InitPresetToLoad(unsigned slot, const std::string& path, bool checkFileSystem);
+    virtual int InitPresetToLoad(unsigned slot, const std::string& path, bool checkFileSystem);
     // Applies the pending preset, if any, and clears it. Throws std::runtime_error after the
     // load when no browser controller is installed.
-    void LoadPendingPreset();
+    virtual void LoadPendingPreset();
     void ClearPendingPreset();
 
     // Both the pending preset's name and pack are set.

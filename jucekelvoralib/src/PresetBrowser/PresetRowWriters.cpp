@@ -293,7 +293,7 @@ void PresetBrowserController::AddInstrument(Database& database, uint32_t index)
     if (index == 0)
         return;
     database.executeValues("INSERT OR REPLACE INTO Instruments (key_id, name, version, category_id) VALUES (?, ?, ?, ?)",
-                           {static_cast<int64_t>(index), GetInstrumentName(index),
+                           {static_cast<int64_t>(index), JuceKelvoraLib::GetInstrumentName(index),
                             std::to_string(GetInstrumentMajorVersion(index)),
                             static_cast<int64_t>(GetInstrumentCategory(index))},
                            nullptr, nullptr);

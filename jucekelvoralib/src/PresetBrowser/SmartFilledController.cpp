@@ -4,6 +4,8 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
 
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -182,6 +184,33 @@ void FilterCharacteristicsController::RegisterTypeComponent(const std::string& t
 
 void SmartFilledController::PostProcessValues(std::vector<std::string>& /*values*/) {}
 
+void SmartFilledController::SetPanelsShown(bool shown)
+{
+    mPanelsShown = shown;
+    const bool selected = !mSelectedValues.empty();
+    for (IFilterPanel* panel : {mComponent, mSecondComponent})
+    {
+        if (panel == nullptr || !panel->IsEnabledInTree())
+            continue;
+        panel->ShowPanel(shown);
+        panel->SetPanelVisible(shown || selected);
+        panel->SetShowOnlySelected(!shown && selected);
+        for (int i = 0; i < panel->GetItemCount(); ++i)
+            panel->UpdateItem(i);
+        panel->RebuildItems();
+        panel->RepaintPanel();
+    }
+}
+
+void SmartFilledController::SetView(IFilterPanel* panel)
+{
+    mComponent = panel;
+    if (panel == nullptr)
+        return;
+    panel->mFilterController = this;
+    panel->SetItems(mValues, 0, true);
+}
+
 void SmartFilledController::SelectValue(const std::string& value, bool add, bool notify)
 {
     if (mSelectedValues.count(value) == 0)
@@ -189,6 +218,8 @@ void SmartFilledController::SelectValue(const std::string& value, bool add, bool
         if (!mCategory.multipleSelection && !mSelectedValues.empty() && !add)
             mSelectedValues.clear();
         mSelectedValues.insert(value);
+        if (mBrowserController != nullptr && mBrowserController->GetPresetManager() != nullptr)
+            mBrowserController->GetPresetManager()->IncrementStatistic("Filter " + mCategory.label, value);
     }
     else
         mSelectedValues.erase(value);

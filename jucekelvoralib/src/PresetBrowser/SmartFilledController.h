@@ -52,7 +52,14 @@ public:
     virtual void PostProcessValues(std::vector<std::string>& values);
     // Hands the values to the attached panels; nothing while none is attached.
     virtual void UpdateComponent();
-    // Selects or deselects the value, then refilters when asked.
+    // Shows or hides the category's panels; hidden, a panel with a selection keeps showing
+    // the selected items alone.
+    void SetPanelsShown(bool shown);
+    // Makes the panel the first view and hands it the value names.
+    void SetView(IFilterPanel* panel);
+    const std::vector<std::string>& GetValueNames() const { return mValues; }
+    // Selects or deselects the value (a selection is counted as a usage of the category),
+    // then refilters when asked.
     void SelectValue(const std::string& value, bool add, bool notify);
 
     FilterCategoryInfo mCategory;
@@ -63,6 +70,8 @@ public:
     std::set<std::string> mSelectedValues;
     std::set<std::string> mAvailableValues;
     bool mPanelsShown = true;
+    // The value the browse tree highlights (-1: none).
+    int32_t mHighlightedIndex = -1;
     IFilterPanel* mComponent = nullptr;
     IFilterPanel* mSecondComponent = nullptr;
 

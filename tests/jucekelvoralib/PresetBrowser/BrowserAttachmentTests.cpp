@@ -5,6 +5,7 @@
 #include "BrowserControllerTestSupport.h"
 
 #include "basictools/Exception.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
 
 namespace
 {
@@ -165,5 +166,56 @@ TEST_F(BrowserAttachmentTest, AViewDestroyedWithoutDetachingIsNotTouchedAfterwar
     auto& characteristics = static_cast<FilterCharacteristicsController&>(*mController->GetFilterControllers()[4]);
     EXPECT_TRUE(characteristics.mTypeComponents.empty());
     EXPECT_EQ(mController->GetFilterControllers()[1]->mComponent, nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST_F(BrowserAttachmentTest, AChipPanelDestroyedWithoutDetachingIsNotTouchedAfterwards)
+{
+    FakeView view;
+    view.mWithProject = true;
+    {
+        FakePanel chips;
+        view.mPanels["Active Filters"] = &chips;
+        mController->setBrowserComponent(&view);
+        view.mPanels.clear();
+    }
+    mController->GetActiveFilters().mEntries = {{"Bass", "Bass", 1}};
+    // Would write into the freed chip panel (caught by AddressSanitizer).
+    mController->UpdateResultList();
+    mController->ResetFilters(false);
+    EXPECT_EQ(mController->GetActiveFilters().mPanel, nullptr);
+}
+
+class CountingManager : public IPresetManager
+{
+public:
+    void IncrementStatistic(const std::string& section, const std::string& property) override
+    {
+        mCounted.push_back(section + " / " + property);
+    }
+    std::vector<std::string> mCounted;
+};
+
+TEST_F(BrowserAttachmentTest, ChoosingAValueCountsItsCategoryAndDeselectingDoesNot)
+{
+    CountingManager manager;
+    auto controller = std::make_unique<TestController>(
+        DatabaseFile(), &manager, std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)}, MakeOptions());
+    controller->Initialize(false, false, false);
+    SmartFilledController& banks = *controller->GetFilterControllers()[0];
+    banks.SelectValue("Pack", false, false);
+    banks.SelectValue("Pack", false, false);
+    EXPECT_EQ(manager.mCounted, (std::vector<std::string>{"Filter " + banks.mCategory.label + " / Pack"}));
+    EXPECT_TRUE(banks.mSelectedValues.empty());
+
+    // A panel handed the category gets its value names.
+    FakePanel panel;
+    banks.mValues = {"Factory", "Pack"};
+    banks.SetView(&panel);
+    EXPECT_EQ(panel.mItems, banks.GetValueNames());
+    EXPECT_EQ(banks.mComponent, &panel);
+    controller.reset();
 }
 } // namespace

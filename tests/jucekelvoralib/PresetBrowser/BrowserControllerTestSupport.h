@@ -81,10 +81,10 @@ public:
             ++mRefilters;
     }
     void RebuildBrowseTree() override { ++mRebuilds; }
-    int32_t LoadEntry(int32_t index) override
+    bool LoadEntry(int32_t index) override
     {
         mLoads.push_back(index);
-        return 0;
+        return false;
     }
     void ResetCounts()
     {

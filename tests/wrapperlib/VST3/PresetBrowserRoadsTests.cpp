@@ -60,5 +60,22 @@ TEST_F(PresetBrowserRoadsTest, ALoadWritesTheOpeningTime)
     EXPECT_NE(Column("time_last_open", "Opened"), "0");
     EXPECT_FALSE(Column("time_last_open", "Opened").empty());
 }
+
+TEST_F(PresetBrowserRoadsTest, AnAppliedLoadBecomesTheBrowsersCurrentPreset)
+{
+    JuceKelvoraLib::PresetData info;
+    info.mId.mName = "Current";
+    info.mId.mPack = "Mine";
+    info.mId.mInstrumentIndex = 51;
+    ASSERT_TRUE(mController->Presets().Save(info, 0, false));
+    const std::string path = Column("file_path", "Current");
+    Browser().GetModel().mCurrentPresetPath.clear();
+
+    JuceKelvoraLib::PresetLoader& loader = *mController->Presets().GetPresetLoader();
+    ASSERT_EQ(loader.InitPresetToLoad(0, path, false), JuceKelvoraLib::PresetLoader::kPrepared);
+    loader.LoadPendingPreset();
+    EXPECT_TRUE(PumpUntil([&] { return Browser().GetModel().mCurrentPresetPath == path; }));
+    EXPECT_EQ(Browser().GetModel().mCurrentPresetId.mName, "Current");
+}
 } // namespace
 #endif

@@ -5,6 +5,8 @@
 
 #include "wrapperlib/src/Params/BaseParameter.h"
 
+#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+
 #include "basictools/Log.h"
 
 #include <algorithm>
@@ -136,10 +138,10 @@ void BaseController::RefreshSlotParameters(int32_t reason, uint32_t slot)
         mSlots[slot].mPreferences.Load();
         ApplySlotPreferences(slot);
     }
-    // The browser has no current-preset update yet; the load of the slot ends here.
+    // The browser takes the applied preset as its current one; the load of the slot ends here.
     if (mPresetManager != nullptr)
     {
-        mPresetManager->GetPresetBrowserController();
+        mPresetManager->GetPresetBrowserController().SelectEntryOfCurrentPreset(static_cast<int32_t>(slot));
         mPresetManager->SetPresetLoading(false, slot);
     }
 }

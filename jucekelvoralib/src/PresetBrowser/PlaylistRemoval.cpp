@@ -1,0 +1,119 @@
+// The removal of playlist copies: their rows, the gap in their playlist's order, and the
+// copy's own folder, which is removed only where the copy layout puts it.
+
+#include "jucekelvoralib/src/PresetBrowser/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+
+#include "basictools/Log.h"
+#include "basictools/Singleton.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+void LogInternal(const std::string& path, const std::string& reason)
+{
+    CSingleton<CLog>::Instance()->Log("internal", CLog::kError, LOG_SOURCE,
+                                      "Failed remove preset " + path + " from playlists : " + reason);
+}
+
+fs::path Normal(const std::string& path)
+{
+    return fs::absolute(fs::path(path)).lexically_normal();
+}
+
+// The path's parts below root; empty when it does not lie there.
+std::vector<fs::path> PartsBelow(const fs::path& path, const fs::path& root)
+{
+    const fs::path relative = path.lexically_relative(root);
+    std::vector<fs::path> parts;
+    if (relative.empty() || relative.is_absolute())
+        return parts;
+    for (const fs::path& part : relative)
+    {
+        if (part == ".." || part == ".")
+            return {};
+        parts.push_back(part);
+    }
+    return parts;
+}
+} // namespace
+
+void PlaylistController::RemoveCopyFiles(const std::string& path) const
+{
+    const fs::path root = Normal(mFolder);
+    const fs::path file = Normal(path);
+    const std::vector<fs::path> parts = PartsBelow(file, root);
+    // root / copy / "Factory" or "User" / pack / name: the copy's folder goes with its file.
+    if (parts.size() == 4 && (parts[1] == "Factory" || parts[1] == "User"))
+    {
+        const fs::path copy = root / parts[0];
+        if (!fs::is_symlink(copy) && fs::is_directory(copy))
+        {
+            fs::remove_all(copy);
+            return;
+        }
+    }
+    // Any other layout: the file alone, then the folders it leaves empty, up to the root.
+    fs::remove(file);
+    if (parts.empty())
+        return;
+    for (fs::path folder = file.parent_path(); folder != root && PartsBelow(folder, root).size() > 0;
+         folder = folder.parent_path())
+    {
+        std::error_code error;
+        if (fs::is_symlink(folder) || !fs::is_empty(folder, error) || error || !fs::remove(folder, error))
+            break;
+    }
+}
+
+void PlaylistController::RemovePresetFromPlaylists(const std::vector<std::string>& paths)
+{
+    Database& database = *mDatabase;
+    for (const std::string& path : paths)
+    {
+        std::string key;
+        if (database.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &key, {path}) != 0 ||
+            key.empty())
+        {
+            LogInternal(path, "preset key id not found in database.");
+            return;
+        }
+        const int64_t presetKey = std::atoll(key.c_str());
+        std::string playlist;
+        if (database.ExecuteText("SELECT Playlists.key_id FROM Playlists, Preset_Playlists WHERE "
+                                 "Preset_Playlists.playlist_key = Playlists.key_id AND Playlists.instrument_id = ? "
+                                 "AND Preset_Playlists.preset_key = ?",
+                                 &playlist, {static_cast<int64_t>(std::atoll(mInstrumentId.c_str())), presetKey}) != 0 ||
+            playlist.empty())
+        {
+            LogInternal(path, "playlist key id not found in database.");
+            return;
+        }
+        const int64_t playlistKey = std::atoll(playlist.c_str());
+        std::string index;
+        if (database.ExecuteText("SELECT idx FROM Preset_Playlists WHERE playlist_key = ? AND preset_key = ?", &index,
+                                 {playlistKey, presetKey}) != 0 ||
+            index.empty())
+        {
+            LogInternal(path, "inner index not found in database.");
+            return;
+        }
+        for (const char* table : {"Preset_Characteristics", "Preset_Tags", "Preset_Metadata", "Featured"})
+            database.executeValues(std::string("DELETE FROM ") + table + " WHERE preset_key = ?", {presetKey},
+                                   nullptr, nullptr);
+        database.executeValues("DELETE FROM Preset_Playlists WHERE preset_key = ? AND playlist_key = ?",
+                               {presetKey, playlistKey}, nullptr, nullptr);
+        database.executeValues("DELETE FROM Preset_Id WHERE key_id = ?", {presetKey}, nullptr, nullptr);
+        database.executeValues("UPDATE Preset_Playlists SET idx = idx - 1 WHERE idx > ? AND playlist_key = ?",
+                               {static_cast<int64_t>(std::atoll(index.c_str())), playlistKey}, nullptr, nullptr);
+        RemoveCopyFiles(path);
+    }
+    LoadPlaylists();
+}
+} // namespace JuceKelvoraLib

@@ -1,0 +1,303 @@
+// Step-wise browsing without the mouse: the result cursor and its deferred load, the live
+// playlist's cursor and selection, the hardware's browse entry points and the short texts
+// of the hardware display.
+
+#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+using Items = std::vector<IPlaylistController::SPlaylistEntry>;
+
+bool IsPresetRow(const Items& items, int32_t index)
+{
+    return index >= 0 && static_cast<size_t>(index) < items.size() && !items[static_cast<size_t>(index)].mHeader;
+}
+} // namespace
+
+std::pair<std::string, std::string> PresetBrowserController::SetPendingEntry(int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= mModel.mEntries.size())
+        return {};
+    mModel.mPendingIndex = index;
+    const PresetDataId& id = mModel.mEntries[static_cast<size_t>(index)].id;
+    return {GetInstrumentName(id), id.mName};
+}
+
+void PresetBrowserController::StepPlaylistCursor(int32_t step)
+{
+    const Items& items = mPlaylistController->GetItems();
+    const int32_t count = static_cast<int32_t>(items.size());
+    const int32_t cursor = mPlaylistController->GetCursor();
+    if (step > 0)
+    {
+        for (int32_t i = std::max(cursor + 1, 0); i < count; ++i)
+            if (IsPresetRow(items, i))
+            {
+                mPlaylistController->MoveCursor(i);
+                return;
+            }
+    }
+    else if (step < 0 && cursor > 0)
+    {
+        for (int32_t i = std::min(cursor, count) - 1; i >= 0; --i)
+            if (IsPresetRow(items, i))
+            {
+                mPlaylistController->MoveCursor(i);
+                return;
+            }
+    }
+}
+
+std::string PresetBrowserController::DescribePlaylistItem() const
+{
+    if (mPlaylistController == nullptr)
+        return {};
+    const Items& items = mPlaylistController->GetItems();
+    const int32_t cursor = mPlaylistController->GetCursor();
+    if (!IsPresetRow(items, cursor))
+        return {};
+    const IPlaylistController::SPlaylistEntry& item = items[static_cast<size_t>(cursor)];
+    return std::to_string(item.mPosition) + " - " + item.mName;
+}
+
+std::pair<std::string, std::string> PresetBrowserController::StepSelection(int32_t step)
+{
+    if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
+    {
+        StepPlaylistCursor(step);
+        const int32_t playlist = mPlaylistController->FindPlaylistOfRow(mPlaylistController->GetCursor());
+        const auto& playlists = mPlaylistController->GetPlaylists();
+        const std::string group = playlist >= 0 && static_cast<size_t>(playlist) < playlists.size()
+                                      ? playlists[static_cast<size_t>(playlist)].mName
+                                      : std::string();
+        return {group, DescribePlaylistItem()};
+    }
+    int32_t cursor = mModel.mPendingIndex;
+    if (cursor < 0)
+    {
+        cursor = FindEntryIndex(mModel.mCurrentPresetId, mModel.mSelectedIndex);
+        if (cursor == -1)
+            cursor = 0;
+    }
+    const int32_t count = static_cast<int32_t>(mModel.mEntries.size());
+    if (count == 0)
+        return {};
+    std::pair<std::string, std::string> texts;
+    int32_t index = cursor;
+    for (int32_t attempt = 0; attempt < count; ++attempt)
+    {
+        index = ((index + step) % count + count) % count;
+        texts = SetPendingEntry(index);
+        if (!texts.first.empty())
+            break;
+    }
+    if (mBrowserView != nullptr)
+        mBrowserView->ShowResultRow(index);
+    return texts;
+}
+
+void PresetBrowserController::TogglePendingTimer(int milliseconds)
+{
+    if (isTimerRunning(kPendingEntryTimer))
+        stopTimer(kPendingEntryTimer);
+    else
+        startTimer(kPendingEntryTimer, milliseconds);
+}
+
+void PresetBrowserController::StepSelectionDeferred(int32_t step, bool immediate)
+{
+    StepSelection(step);
+    TogglePendingTimer(immediate ? 10 : 1000);
+}
+
+void PresetBrowserController::LoadBrowsedSelection()
+{
+    if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
+    {
+        const int32_t cursor = mPlaylistController->GetCursor();
+        if (IsPresetRow(mPlaylistController->GetItems(), cursor))
+            mPlaylistController->SelectPreset(cursor, false, false);
+        return;
+    }
+    TogglePendingTimer(10);
+}
+
+bool PresetBrowserController::IsBrowsingBlocked() const
+{
+    return mToolbar != nullptr && mToolbar->IsPopupShowing();
+}
+
+bool PresetBrowserController::WalkPlaylistSelection(int32_t direction)
+{
+    PlaylistController* playlists = mPlaylistController.get();
+    if (playlists == nullptr || playlists->GetCurrentIndex() == -1)
+        return false;
+    const Items& items = playlists->GetItems();
+    const int32_t count = static_cast<int32_t>(items.size());
+    for (int32_t i = playlists->GetCurrentIndex() + direction; i >= 0 && i < count; i += direction)
+    {
+        if (!items[static_cast<size_t>(i)].mHeader)
+        {
+            playlists->SelectPreset(i, false, false);
+            break;
+        }
+        playlists->SetCurrentIndex(i);
+    }
+    return true;
+}
+
+bool PresetBrowserController::OnPlaylistKeyPressed(EPlaylistKey key)
+{
+    if (key == EPlaylistKey::kOther)
+        return false;
+    return WalkPlaylistSelection(key == EPlaylistKey::kDown ? 1 : -1);
+}
+
+void PresetBrowserController::BrowseStep(int32_t step, bool plain)
+{
+    const bool jump = !plain && mBrowsingKeysActive;
+    if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
+    {
+        if (!jump)
+            WalkPlaylistSelection(step);
+        return;
+    }
+    if (jump)
+    {
+        if (mCurrentBrowseNode == nullptr || mCurrentBrowseNode->parent == nullptr)
+            return;
+        mCurrentBrowseNode->currentIndex = -1;
+        HighlightBrowseNode();
+        mCurrentBrowseNode = mCurrentBrowseNode->parent;
+        StepBrowseNode(step);
+        EnterBrowseNode();
+        return;
+    }
+    StepSelection(step);
+    TogglePendingTimer(10);
+}
+
+void PresetBrowserController::BrowsePrevious(bool plain)
+{
+    BrowseStep(-1, plain);
+}
+
+void PresetBrowserController::BrowseNext(bool plain)
+{
+    BrowseStep(1, plain);
+}
+
+PresetBrowserController::SBrowseDisplay PresetBrowserController::StepBrowseGroup(int32_t step)
+{
+    if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
+    {
+        const std::pair<std::string, std::string> texts = StepSelection(0);
+        return {DescribePlaylistItem(), texts.first, false};
+    }
+    StepBrowseNode(step);
+    return GetBrowseNodeDisplay();
+}
+
+PresetBrowserController::SBrowseDisplay PresetBrowserController::EnterBrowseGroup()
+{
+    if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
+    {
+        LoadBrowsedSelection();
+        const std::pair<std::string, std::string> texts = StepSelection(0);
+        return {DescribePlaylistItem(), texts.first, false};
+    }
+    EnterBrowseNode();
+    return GetBrowseNodeDisplay();
+}
+
+std::pair<std::string, std::string> PresetBrowserController::BeginPresetBrowsing()
+{
+    mBrowsingKeysActive = false;
+    if (mCurrentBrowseNode != nullptr)
+    {
+        mCurrentBrowseNode->currentIndex = -1;
+        HighlightBrowseNode();
+        mCurrentBrowseNode = nullptr;
+    }
+    if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
+        return DescribePlaylistSelection(*mPlaylistController);
+    const std::pair<std::string, std::string> texts = StepSelection(0);
+    if (mPresetManager != nullptr)
+    {
+        mPresetManager->SetHardwareFilterMode(1.0f);
+        mPresetManager->ShowOnHardwareDisplay(GetBrowseDisplayText(texts.first, texts.second));
+    }
+    return texts;
+}
+
+PresetBrowserController::SBrowseDisplay PresetBrowserController::BeginFilterBrowsing()
+{
+    mBrowsingKeysActive = true;
+    if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
+    {
+        const std::pair<std::string, std::string> texts = StepSelection(0);
+        return {DescribePlaylistItem(), texts.first, false};
+    }
+    LeaveBrowseNode();
+    SBrowseDisplay display = GetBrowseNodeDisplay();
+    if (mPresetManager != nullptr)
+    {
+        mPresetManager->SetHardwareFilterMode(0.0f);
+        mPresetManager->ShowOnHardwareDisplay(display.item);
+    }
+    return display;
+}
+
+std::pair<std::string, std::string> PresetBrowserController::DescribePlaylistSelection(
+    const PlaylistController& playlists)
+{
+    const int32_t selected = playlists.GetCurrentIndex();
+    if (selected == -1)
+        return {};
+    const Items& items = playlists.GetItems();
+    if (selected < 0)
+        return {"", "No preset"};
+    const int32_t header = [&] {
+        for (int32_t i = std::min<int32_t>(selected, static_cast<int32_t>(items.size()) - 1); i >= 0; --i)
+            if (items[static_cast<size_t>(i)].mHeader)
+                return i;
+        return -1;
+    }();
+    if (header == -1)
+        return {"", "No preset"};
+    const int32_t playlist = items[static_cast<size_t>(header)].mPlaylist;
+    const auto& lists = playlists.GetPlaylists();
+    const bool valid = playlist >= 0 && static_cast<size_t>(playlist) < lists.size();
+    const std::string name = valid ? lists[static_cast<size_t>(playlist)].mName : std::string();
+    if (static_cast<size_t>(selected) >= items.size() || items[static_cast<size_t>(selected)].mHeader ||
+        items[static_cast<size_t>(selected)].mPosition < 0)
+        return {name, "No preset"};
+    const int32_t position = items[static_cast<size_t>(selected)].mPosition;
+    if (!valid || static_cast<size_t>(position) >= lists[static_cast<size_t>(playlist)].mPresets.size())
+        return {name, ""};
+    const std::string& path = lists[static_cast<size_t>(playlist)].mPresets[static_cast<size_t>(position)];
+    const size_t slash = path.rfind('/');
+    return {name, slash == std::string::npos ? path : path.substr(slash + 1)};
+}
+
+std::string PresetBrowserController::GetDisplayTitle(const std::string& /*instrumentName*/)
+{
+    return "Preset";
+}
+
+std::string PresetBrowserController::GetCurrentPresetDisplayText()
+{
+    const PresetDataId id = GetCurrentPresetId();
+    return GetDisplayTitle(GetInstrumentName(id)) + ":\n" + "*" + id.mName;
+}
+
+std::string PresetBrowserController::GetBrowseDisplayText(const std::string& group, const std::string& item)
+{
+    return GetDisplayTitle(group) + ":\n" + (item == GetCurrentPresetId().mName ? "*" : " ") + item;
+}
+} // namespace JuceKelvoraLib
