@@ -49,7 +49,6 @@ public:
     }
 
     int64_t mNow = 0;
-    using BaseController::mApplyingState;
     using BaseController::mMappingManager;
     using BaseController::mPresetManager;
     using BaseController::mUndoSystem;
@@ -266,12 +265,12 @@ TEST_F(ChangeRoadTest, EditorChangesEnterTheUndoHistoryButProgrammaticOnesDoNot)
     {
         SCOPED_TRACE(c.mName);
         const bool applying = c.mSource == -1;
-        mRoad->mApplyingState.store(applying);
+        mRoad->GetHostState().SetApplying(applying);
         undo.Clear();
         mController->SetParamValue(applying ? kFirstControllerSource : c.mSource, IdOf(c.mParam), c.mValue);
         EXPECT_EQ(undo.GetNumberOfTransactions(), c.mCaptured ? 1u : 0u);
     }
-    mRoad->mApplyingState.store(false);
+    mRoad->GetHostState().SetApplying(false);
 }
 
 TEST_F(ChangeRoadTest, UndoRestoresTheValueBeforeTheCapturedChange)

@@ -53,7 +53,7 @@ TEST_F(StateTest, StateIsAppliedWithSelectionSuspendedAndTheMainFamilySelectedAf
 {
     ApplyState();
     ASSERT_EQ(mController->mApplications.size(), 1u);
-    EXPECT_EQ(mController->mApplications[0].mPreset, &mController->mStatePreset);
+    EXPECT_EQ(mController->mApplications[0].mPreset, &mController->GetHostState().GetPendingState());
     EXPECT_TRUE(mController->mApplications[0].mFlag);
     EXPECT_TRUE(mController->mApplications[0].mSelectionSuspended);
     EXPECT_FALSE(mController->mMappingManager.IsPartSelectionSuspended());

@@ -230,7 +230,6 @@ public:
     using BaseController::mMessageListener;
     using BaseController::mSampleRateWarningNotNeeded;
     using BaseController::mSlots;
-    using BaseController::mStatePreset;
 
     std::vector<SChange> mChanges;
     std::vector<SApplication> mApplications;

@@ -40,7 +40,7 @@ public:
 
     const WrapperLib::OutputHWDisplay& HardwareDisplay() const { return mHardwareDisplay; }
     WrapperLib::PresetManager& Presets() { return static_cast<WrapperLib::PresetManager&>(*GetPresetManager()); }
-    bool IsApplyingState() const { return mApplyingState.load(); }
+    bool IsApplyingState() const { return GetHostState().IsApplying(); }
 };
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)

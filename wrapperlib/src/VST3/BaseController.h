@@ -7,6 +7,7 @@
 
 #include "wrapperlib/src/VST3/HostApplication.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/ControllerHostState.h"
 #include "wrapperlib/src/VST3/ControllerUndoAccess.h"
 #include "wrapperlib/src/VST3/ParametersModifierData.h"
 
@@ -85,7 +86,8 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        private JuceGuiRuntimeHolder,
                        public StandaloneHostNotifier,
                        public IStandaloneHostListener,
-                       public JuceKelvoraLib::IPresetManager::IListener
+                       public JuceKelvoraLib::IPresetManager::IListener,
+                       private IHostStateView
 {
 public:
     static constexpr uint32_t kSlotCount = 3;
@@ -244,14 +246,15 @@ public:
 
     // --- The host state: the current preset as a preset text archive, the same for the
     // component and the controller calls.
-    static constexpr const char* kStateModifiedKey = "__STATE__RESERVED__MODIFIED";
-    // A state larger than this is refused rather than read into memory.
-    static constexpr int64_t kMaxStateBytes = 64 * 1024 * 1024;
+    static constexpr const char* kStateModifiedKey = ControllerHostState::kModifiedKey;
     Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
     Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
     // 0 read, 1 not parsed, 2 empty; record is only replaced when the state was read.
     int32_t readState(Steinberg::IBStream* state, JuceKelvoraLib::PresetData& record);
+    // The pending state, the applying flag and the state calls' counter.
+    ControllerHostState& GetHostState() { return mHostState; }
+    const ControllerHostState& GetHostState() const { return mHostState; }
     // The host application from the executable path of the process (0: unrecognised).
     static HostApplication DetectHostApplication(const ExecutablePathProvider& executablePath =
                                                      PathTools::GetHostExecutablePath);
@@ -581,14 +584,7 @@ protected:
     // Read by the mixer on the audio thread and by the output drain.
     std::array<std::atomic<bool>, kSlotCount> mEditorVisible{};
     std::atomic<bool> mAudioStarted{false};
-    std::atomic<bool> mApplyingState{false};
-    // The host state: set by setState, cleared once the message thread has applied it.
-    std::atomic<bool> mStatePending{false};
-    // Read only in the host for which setComponentState carries a state of its own; merged
-    // into the next host state.
-    JuceKelvoraLib::PresetData mComponentState;
-    // setState calls that had a stream.
-    int32_t mStateCallCount = 0;
+    ControllerHostState mHostState{*this};
     std::array<std::atomic<int32_t>, kSlotCount> mSlotLoadStates{};
     std::array<std::atomic<int32_t>, kSlotCount> mWarmUpStates{};
     std::array<int32_t, kSlotCount> mWarmUpSamples{};
@@ -642,5 +638,15 @@ protected:
     bool mHardwareButtonUsed = false;
     std::array<bool, kSlotCount> mSlotLoading{};
     std::function<std::unique_ptr<RemoteController>(const std::string&)> mRemoteControllerFactory;
+
+private:
+    // IHostStateView.
+    JuceKelvoraLib::PresetData CaptureCurrentPreset() override;
+    void PrepareStateCapture() override;
+    void StateWritten(const JuceKelvoraLib::PresetData& state) override;
+    const std::string& StateDebugFolder() const override;
+    bool DeliversStatesTwice() const override;
+    bool GivesComponentStateApart() const override;
+    void StateReceived() override;
 };
 } // namespace WrapperLib

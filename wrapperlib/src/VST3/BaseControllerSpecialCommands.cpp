@@ -49,26 +49,6 @@ std::string VoiceName(int32_t voice, const char* suffix)
 }
 } // namespace
 
-IParamManager& ControllerUndoAccess::GetParamManager()
-{
-    return mController;
-}
-
-const InstrumentParamDescProxy& ControllerUndoAccess::GetParamDescriptors() const
-{
-    return mController.GetDescProxy();
-}
-
-JuceKelvoraLib::IPresetManager* ControllerUndoAccess::GetPresetManager()
-{
-    return mController.GetPresetManager();
-}
-
-bool ControllerUndoAccess::IsInitialized() const
-{
-    return mController.IsInitialized();
-}
-
 void BaseController::ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force)
 {
     if (mTerminating.load())
@@ -125,7 +105,7 @@ ParamValue BaseController::TakeLastRecordedValue(uint32_t paramId, const ParamVa
 
 bool BaseController::QualifiesForUndo(int32_t source, const ParamDescriptor& descriptor) const
 {
-    if (mUndoSystem.IsBusy() || !mUndoSystem.IsEnabled() || mApplyingState.load())
+    if (mUndoSystem.IsBusy() || !mUndoSystem.IsEnabled() || mHostState.IsApplying())
         return false;
     const uint64_t flags = descriptor.mFlags;
     if ((flags & kIsFileIndexer) != 0 || (flags & (kSavedInPreset | kIsAudioSamplePath)) == 0)
