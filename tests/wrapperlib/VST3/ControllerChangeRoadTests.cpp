@@ -40,18 +40,15 @@ public:
     // step of its own, and nothing waits for the quiet time after a clear.
     RoadController()
     {
-        mUndoSystem.~UndoSystem();
-        new (&mUndoSystem) UndoSystem([this] { return mNow += 10'000'000'000; },
-                                      [](std::function<void()> call) {
-                                          call();
-                                          return true;
-                                      });
+        GetUndoSystem()->SetTiming([this] { return mNow += 10'000'000'000; },
+                                   [](std::function<void()> call) {
+                                       call();
+                                       return true;
+                                   });
     }
 
     int64_t mNow = 0;
-    using BaseController::mMappingManager;
     using BaseController::mPresetManager;
-    using BaseController::mUndoSystem;
 };
 
 class ChangeRoadTest : public ParametersFixture
@@ -243,7 +240,7 @@ TEST_F(ChangeRoadTest, LinkIsFollowedOnlyWhileItsConditionIsNotZero)
 
 TEST_F(ChangeRoadTest, EditorChangesEnterTheUndoHistoryButProgrammaticOnesDoNot)
 {
-    UndoSystem& undo = mRoad->mUndoSystem;
+    UndoSystem& undo = *mRoad->GetUndoSystem();
     struct SCase
     {
         const char* mName;
@@ -275,7 +272,7 @@ TEST_F(ChangeRoadTest, EditorChangesEnterTheUndoHistoryButProgrammaticOnesDoNot)
 
 TEST_F(ChangeRoadTest, UndoRestoresTheValueBeforeTheCapturedChange)
 {
-    UndoSystem& undo = mRoad->mUndoSystem;
+    UndoSystem& undo = *mRoad->GetUndoSystem();
     mController->SetParamValue(kFirstControllerSource, mCutoff, 0.5f);
     // Not captured, but remembered as the value the next capture starts from.
     mController->SetParamValue(kSourceProgrammatic, mCutoff, 0.6f);
@@ -290,12 +287,12 @@ TEST_F(ChangeRoadTest, UndoRestoresTheValueBeforeTheCapturedChange)
 
 TEST_F(ChangeRoadTest, HostMovingAMacroDrivenParameterSkipsTheMacrosNextCapture)
 {
-    UndoSystem& undo = mRoad->mUndoSystem;
+    UndoSystem& undo = *mRoad->GetUndoSystem();
     const uint32_t macro = IdOf("Macro");
     // Cutoff drives the plain parameter Macro.
     ASSERT_NO_FATAL_FAILURE(LoadMappings(
-        mRoad->mMappingManager, "<param name=\"CutoffMap\" dest_slot=\"current\"><dest name=\"Macro\"/></param>"));
-    mRoad->mMappingManager.SetMappedParameterModel(mCutoff, macro, 0);
+        mRoad->GetParamMappingMgr(), "<param name=\"CutoffMap\" dest_slot=\"current\"><dest name=\"Macro\"/></param>"));
+    mRoad->GetParamMappingMgr().SetMappedParameterModel(mCutoff, macro, 0);
 
     mController->SetParamValue(kSourceHost, mCutoff, 0.5f);
     undo.Clear();
@@ -317,7 +314,7 @@ TEST_F(ChangeRoadTest, PartsHoldingTheSameInstrumentKeepTheirOwnUndoValues)
     const uint32_t first = IdOf("LinkA", 1);
     const uint32_t second = IdOf("LinkA", 2);
     ASSERT_NE(first, second);
-    UndoSystem& undo = mRoad->mUndoSystem;
+    UndoSystem& undo = *mRoad->GetUndoSystem();
 
     mController->SetParamValue(kFirstControllerSource, first, 0.3f);
     mController->SetParamValue(kFirstControllerSource, second, 0.8f);

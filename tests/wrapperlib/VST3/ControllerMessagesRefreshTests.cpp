@@ -32,7 +32,7 @@ protected:
         mPlain = AddHost(part, "Plain", kSavedInPreset, false);
         mOptimizedUnchanged = AddHost(part, "OptimizedUnchanged", kSavedInPreset | kOptimizeLoad, false);
         mOptimizedChanged = AddHost(part, "OptimizedChanged", kSavedInPreset | kOptimizeLoad, true);
-        mController->mDescProxy.SetInstrumentIndexForSlot(1, 1);
+        mController->GetDescProxy().SetInstrumentIndexForSlot(1, 1);
 
         mController->mSlots[0].mInstrumentIndex = 51;
         mController->mSlots[1].mInstrumentIndex = 7;

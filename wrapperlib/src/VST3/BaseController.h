@@ -8,6 +8,8 @@
 #include "wrapperlib/src/VST3/HostApplication.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/ControllerHostState.h"
+#include "wrapperlib/src/VST3/ControllerParamLinks.h"
+#include "wrapperlib/src/VST3/ControllerUndoCapture.h"
 #include "wrapperlib/src/VST3/ControllerUndoAccess.h"
 #include "wrapperlib/src/VST3/ParametersModifierData.h"
 
@@ -87,7 +89,9 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public StandaloneHostNotifier,
                        public IStandaloneHostListener,
                        public JuceKelvoraLib::IPresetManager::IListener,
-                       private IHostStateView
+                       private IHostStateView,
+                       private IParamLinksView,
+                       private IUndoCaptureView
 {
 public:
     static constexpr uint32_t kSlotCount = 3;
@@ -504,33 +508,17 @@ protected:
     bool ChangeRoad(int32_t source, uint32_t paramId, ParamValue& value);
     void MarkPresetModified(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
                             const ParamValue& stored, const ParamValue& value);
-    void FollowLinks(int32_t source, uint32_t paramId, const ParamValue& value);
     // False when the road ends there (a value only shown).
     bool UpdateMappings(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
                         const ParamValue& value);
     void PulseAllSoundsOffOnMidiChannel(int32_t source, uint32_t paramId);
     void TransmitChange(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
                         const ParamValue& value);
-    // Undo capture of ExecuteSpecialCommand, and the edit gestures' test.
-    bool QualifiesForUndo(int32_t source, const ParamDescriptor& descriptor) const;
-    void RunSequencerCommand(int32_t source, const ParamDescriptor& descriptor, const ParamValue& value);
-    void RunVoiceConversionCommand(const ParamDescriptor& descriptor, const ParamValue& value);
-    ParamValue TakeLastRecordedValue(uint32_t paramId, const ParamValue& current, const ParamValue& value);
     // Called after a change entered the undo history; the product may follow it.
     virtual void OnChangeCaptured(int32_t /*source*/, uint32_t /*paramId*/, const ParamValue& /*value*/) {}
     // The audio-side block of process, and its warm-up step.
     bool ProcessBlock(Steinberg::Vst::ProcessData& data);
     void AdvanceWarmUp(const Steinberg::Vst::ProcessData& data);
-
-    // The special commands' state and that of initialisation.
-    struct SSpecialCommandState
-    {
-        int32_t mCommand = -1;
-        bool mRunning = false;
-        bool mPending = false;
-        std::map<std::string, std::string> mValues;
-        std::string mText;
-    };
 
     std::string mParamXML;
     std::string mActionsXML;
@@ -554,7 +542,6 @@ protected:
     MidiRPN mMidiRpn;
     std::string mHostName;
     UndoSystem mUndoSystem;
-    SSpecialCommandState mSpecialCommand;
     std::unique_ptr<RemoteController> mRemoteController;
     // Created by the processing set-up; destroyed mixer first, then the data manager, then
     // the slot manager with the processor libraries.
@@ -592,22 +579,9 @@ protected:
     std::atomic<bool> mMultiCore{false};
 
     // --- Change road and undo capture state (message thread).
-    struct SParamLink
-    {
-        uint32_t mTargetId = 0;
-        bool mEnabled = true;
-        int32_t mConditionId = -1;
-    };
-    std::map<uint32_t, std::vector<SParamLink>> mParamLinks;
-    // The ids whose links are being followed: a cyclic link set ends there.
-    std::set<uint32_t> mLinksInProgress;
-    // Ids whose next change is not captured (the echo of a macro the host moved).
-    std::set<uint32_t> mUndoSkipIds;
-    // The value each preset parameter had at its last captured change, by id: the two parts
-    // may hold the same instrument, whose parameters share their names.
-    std::map<uint32_t, ParamValue> mLastRecordedValues;
-    bool mAnalysisPending = false;
+    ControllerParamLinks mParamLinks{*this};
     ControllerUndoAccess mUndoAccess{*this};
+    ControllerUndoCapture mUndoCapture{*this, mUndoSystem, mUndoAccess};
 
     // --- Part preload, reserved-parameter reactions and hardware browsing state.
     void TakePartDown(uint32_t slot);
@@ -648,5 +622,18 @@ private:
     bool DeliversStatesTwice() const override;
     bool GivesComponentStateApart() const override;
     void StateReceived() override;
+    // IParamLinksView.
+    bool IsMappingEditInProgress() const override;
+    ParamInterface* FindLinkCondition(uint32_t paramId) const override;
+    void ChangeLinkTarget(int32_t source, uint32_t targetId, ParamValue& value) override;
+    // IUndoCaptureView.
+    const ParamDescriptor& CapturedDescriptor(uint32_t paramId) const override;
+    ParamInterface* FindCapturedParam(uint32_t paramId) const override;
+    bool InstrumentOfParam(uint32_t paramId, uint32_t& instrument) const override;
+    bool IsDrivenByMapping(uint32_t paramId) override;
+    bool FindMappingDriver(uint32_t paramId, uint32_t& driver) override;
+    bool IsTerminating() const override;
+    bool IsStateBeingApplied() const override;
+    void ChangeCaptured(int32_t source, uint32_t paramId, const ParamValue& value) override;
 };
 } // namespace WrapperLib
