@@ -48,7 +48,6 @@ public:
     }
 
     int64_t mNow = 0;
-    using BaseController::mPresetManager;
 };
 
 class ChangeRoadTest : public ParametersFixture
@@ -62,7 +61,7 @@ protected:
         mRoad = new RoadController;
         mController = mRoad;
         ASSERT_TRUE(mController->CreateAndAddAllParameters(0, 0));
-        mRoad->mPresetManager = std::make_unique<JuceKelvoraLib::IPresetManager>();
+        mRoad->SetPresetManager(std::make_unique<JuceKelvoraLib::IPresetManager>());
         mController->setComponentHandler(&mHost);
         mController->mInitialized = true;
         mCutoff = IdOf("Cutoff");
@@ -76,8 +75,8 @@ protected:
         ParametersFixture::TearDown();
     }
 
-    bool Modified() const { return mRoad->mPresetManager->GetEditedPreset().mModified; }
-    void ClearModified() { mRoad->mPresetManager->SetEditedPresetModified(false); }
+    bool Modified() const { return mRoad->GetPresetManager()->GetEditedPreset().mModified; }
+    void ClearModified() { mRoad->GetPresetManager()->SetEditedPresetModified(false); }
     size_t PerformEdits() const
     {
         size_t count = 0;

@@ -227,7 +227,6 @@ public:
     using BaseController::mInitPreset;
     using BaseController::mMessageListener;
     using BaseController::mSampleRateWarningNotNeeded;
-    using BaseController::mSlots;
 
     std::vector<SChange> mChanges;
     std::vector<SApplication> mApplications;

@@ -38,7 +38,7 @@ public:
         return BaseController::SetParamValue(source, paramId, value);
     }
 
-    const WrapperLib::OutputHWDisplay& HardwareDisplay() const { return mHardwareDisplay; }
+    const WrapperLib::OutputHWDisplay& HardwareDisplay() const { return GetHardwareDisplay(); }
     WrapperLib::PresetManager& Presets() { return static_cast<WrapperLib::PresetManager&>(*GetPresetManager()); }
     bool IsApplyingState() const { return GetHostState().IsApplying(); }
 };

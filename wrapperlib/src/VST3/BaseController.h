@@ -275,6 +275,16 @@ public:
     ProcessDataManager* GetProcessDataManager() { return mProcessDataManager.get(); }
     PlugInsMixer* GetPlugInsMixer() { return mPlugInsMixer.get(); }
     JuceKelvoraLib::IPresetManager* GetPresetManager() { return mPresetManager.get(); }
+    // The preset manager the controller works with (initialisation creates the plug-in's own).
+    void SetPresetManager(std::unique_ptr<JuceKelvoraLib::IPresetManager> manager)
+    {
+        mPresetManager = std::move(manager);
+    }
+    OutputMidiManager& GetOutputMidiManager() { return mOutputMidiManager; }
+    OutputHWDisplay& GetHardwareDisplay() { return mHardwareDisplay; }
+    const OutputHWDisplay& GetHardwareDisplay() const { return mHardwareDisplay; }
+    // Slot 0's "MultiCore" as the audio side reads it.
+    bool IsMultiCore() const { return mMultiCore.load(); }
     // Per slot: 1 while a preset load waits for the audio side to finish a block, else 0.
     // The load sets it; the audio side clears it after each block.
     std::atomic<int32_t>& GetSlotLoadState(uint32_t slot) { return mSlotLoadStates[slot]; }
@@ -302,6 +312,8 @@ public:
     bool GetReservedHostParamId(uint32_t entry, uint32_t slot, int32_t& outId) const;
     bool GetControllerParamId(uint32_t entry, uint32_t slot, int32_t& outId) const;
     const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const;
+    // The three slots' parameters, actions, preferences and refresh state.
+    std::array<SControllerSlot, kSlotCount>& GetSlots() { return mSlots; }
     // Publishes whether part slot n holds an instrument.
     void SetSlotActive(uint32_t part, uint32_t instrumentIndex);
     bool IsAnySlotBusy() const;
