@@ -107,14 +107,12 @@ public:
     Steinberg::tresult GetState(Steinberg::IBStream& stream) { return mController->getState(&stream); }
     Steinberg::tresult SetState(Steinberg::IBStream& stream) { return mController->setState(&stream); }
     // A received host state waits for the message thread until this clears.
-    bool IsStatePending() const { return mController->IsStatePending(); }
+    bool IsStatePending() const { return mController->GetHostState().IsPending(); }
     BaseController& Get() { return *mController; }
 
 private:
     class Controller : public BaseController
     {
-    public:
-        bool IsStatePending() const { return mStatePending.load(); }
     };
 
     void PlayUntilStopped()

@@ -31,11 +31,10 @@ public:
     using BaseController::mPlugInsManager;
     using BaseController::mProcessDataManager;
     using BaseController::mRestoringState;
-    using BaseController::mSlots;
 
     const std::vector<std::unique_ptr<WrapperLib::IParamAction>>& Actions(uint32_t slot = 0)
     {
-        return mSlots[slot].mActions.mActions;
+        return GetSlots()[slot].mActions.mActions;
     }
 };
 
@@ -55,7 +54,7 @@ protected:
 
     void TearDown() override
     {
-        for (auto& slot : mController->mSlots)
+        for (auto& slot : mController->GetSlots())
             slot.mActions.mActions.clear();
         mController->mProcessDataManager.reset();
         mController->mPlugInsManager.reset();
@@ -81,7 +80,7 @@ protected:
         mController->LocateDescriptionFiles(base);
         WrapperLib::ContentLoader loader(0, {});
         ASSERT_EQ(loader.Load(mController->GetParamXML(), "test host"), 1);
-        mController->mSlots[0].mInstrumentIndex = JuceKelvoraLib::kThisInstrumentId;
+        mController->GetSlots()[0].mInstrumentIndex = JuceKelvoraLib::kThisInstrumentId;
         ASSERT_TRUE(mController->CreateAndAddAllParameters(0, 0));
     }
 

@@ -35,8 +35,7 @@ bool AllEqual(Vst3Fake::ProcessCall& call, float value)
 // The controller's flags the tests set, reached without widening the controller's interface.
 struct FlagAccess : BaseController
 {
-    static constexpr std::atomic<bool> BaseController::*kApplying = &FlagAccess::mApplyingState;
-    static constexpr std::atomic<bool> BaseController::*kInitialized = &FlagAccess::mInitialized;
+        static constexpr std::atomic<bool> BaseController::*kInitialized = &FlagAccess::mInitialized;
 };
 
 TEST(ControllerAudioWithoutProcessing, BlockIsSilenceNotTheHostsStaleBuffer)
@@ -121,13 +120,13 @@ TEST_F(ControllerAudioTest, BlocksAreSilenceWhileAStateIsAppliedOrBeforeInitiali
         Vst3Fake::ProcessCall call(kBlock);
         EXPECT_TRUE(PlaysSound(call));
     }
-    (mController->*FlagAccess::kApplying).store(true);
+    mController->GetHostState().SetApplying(true);
     {
         Vst3Fake::ProcessCall call(kBlock);
         EXPECT_FALSE(PlaysSound(call));
         EXPECT_TRUE(AllEqual(call, 0.0f));
     }
-    (mController->*FlagAccess::kApplying).store(false);
+    mController->GetHostState().SetApplying(false);
     (mController->*FlagAccess::kInitialized).store(false);
     {
         Vst3Fake::ProcessCall call(kBlock);

@@ -38,7 +38,6 @@ LoaderTest::SDescription MappingDescription()
 class MappingRoadController : public ParamsController
 {
 public:
-    using BaseController::mMappingManager;
 };
 
 class ChangeRoadMappingTest : public ParametersFixture
@@ -64,7 +63,7 @@ protected:
         Mappings().SetMappedParameterModel(IdOf("Macro1"), IdOf("Cutoff"), 0);
     }
 
-    ParamMappingMgr& Mappings() { return mRoad->mMappingManager; }
+    ParamMappingMgr& Mappings() { return mRoad->GetParamMappingMgr(); }
 
     MappingRoadController* mRoad = nullptr;
 };

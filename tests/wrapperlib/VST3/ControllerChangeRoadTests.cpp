@@ -40,19 +40,14 @@ public:
     // step of its own, and nothing waits for the quiet time after a clear.
     RoadController()
     {
-        mUndoSystem.~UndoSystem();
-        new (&mUndoSystem) UndoSystem([this] { return mNow += 10'000'000'000; },
-                                      [](std::function<void()> call) {
-                                          call();
-                                          return true;
-                                      });
+        GetUndoSystem()->SetTiming([this] { return mNow += 10'000'000'000; },
+                                   [](std::function<void()> call) {
+                                       call();
+                                       return true;
+                                   });
     }
 
     int64_t mNow = 0;
-    using BaseController::mApplyingState;
-    using BaseController::mMappingManager;
-    using BaseController::mPresetManager;
-    using BaseController::mUndoSystem;
 };
 
 class ChangeRoadTest : public ParametersFixture
@@ -66,7 +61,7 @@ protected:
         mRoad = new RoadController;
         mController = mRoad;
         ASSERT_TRUE(mController->CreateAndAddAllParameters(0, 0));
-        mRoad->mPresetManager = std::make_unique<JuceKelvoraLib::IPresetManager>();
+        mRoad->SetPresetManager(std::make_unique<JuceKelvoraLib::IPresetManager>());
         mController->setComponentHandler(&mHost);
         mController->mInitialized = true;
         mCutoff = IdOf("Cutoff");
@@ -80,8 +75,8 @@ protected:
         ParametersFixture::TearDown();
     }
 
-    bool Modified() const { return mRoad->mPresetManager->GetEditedPreset().mModified; }
-    void ClearModified() { mRoad->mPresetManager->SetEditedPresetModified(false); }
+    bool Modified() const { return mRoad->GetPresetManager()->GetEditedPreset().mModified; }
+    void ClearModified() { mRoad->GetPresetManager()->SetEditedPresetModified(false); }
     size_t PerformEdits() const
     {
         size_t count = 0;
@@ -244,7 +239,7 @@ TEST_F(ChangeRoadTest, LinkIsFollowedOnlyWhileItsConditionIsNotZero)
 
 TEST_F(ChangeRoadTest, EditorChangesEnterTheUndoHistoryButProgrammaticOnesDoNot)
 {
-    UndoSystem& undo = mRoad->mUndoSystem;
+    UndoSystem& undo = *mRoad->GetUndoSystem();
     struct SCase
     {
         const char* mName;
@@ -266,17 +261,17 @@ TEST_F(ChangeRoadTest, EditorChangesEnterTheUndoHistoryButProgrammaticOnesDoNot)
     {
         SCOPED_TRACE(c.mName);
         const bool applying = c.mSource == -1;
-        mRoad->mApplyingState.store(applying);
+        mRoad->GetHostState().SetApplying(applying);
         undo.Clear();
         mController->SetParamValue(applying ? kFirstControllerSource : c.mSource, IdOf(c.mParam), c.mValue);
         EXPECT_EQ(undo.GetNumberOfTransactions(), c.mCaptured ? 1u : 0u);
     }
-    mRoad->mApplyingState.store(false);
+    mRoad->GetHostState().SetApplying(false);
 }
 
 TEST_F(ChangeRoadTest, UndoRestoresTheValueBeforeTheCapturedChange)
 {
-    UndoSystem& undo = mRoad->mUndoSystem;
+    UndoSystem& undo = *mRoad->GetUndoSystem();
     mController->SetParamValue(kFirstControllerSource, mCutoff, 0.5f);
     // Not captured, but remembered as the value the next capture starts from.
     mController->SetParamValue(kSourceProgrammatic, mCutoff, 0.6f);
@@ -291,12 +286,12 @@ TEST_F(ChangeRoadTest, UndoRestoresTheValueBeforeTheCapturedChange)
 
 TEST_F(ChangeRoadTest, HostMovingAMacroDrivenParameterSkipsTheMacrosNextCapture)
 {
-    UndoSystem& undo = mRoad->mUndoSystem;
+    UndoSystem& undo = *mRoad->GetUndoSystem();
     const uint32_t macro = IdOf("Macro");
     // Cutoff drives the plain parameter Macro.
     ASSERT_NO_FATAL_FAILURE(LoadMappings(
-        mRoad->mMappingManager, "<param name=\"CutoffMap\" dest_slot=\"current\"><dest name=\"Macro\"/></param>"));
-    mRoad->mMappingManager.SetMappedParameterModel(mCutoff, macro, 0);
+        mRoad->GetParamMappingMgr(), "<param name=\"CutoffMap\" dest_slot=\"current\"><dest name=\"Macro\"/></param>"));
+    mRoad->GetParamMappingMgr().SetMappedParameterModel(mCutoff, macro, 0);
 
     mController->SetParamValue(kSourceHost, mCutoff, 0.5f);
     undo.Clear();
@@ -318,7 +313,7 @@ TEST_F(ChangeRoadTest, PartsHoldingTheSameInstrumentKeepTheirOwnUndoValues)
     const uint32_t first = IdOf("LinkA", 1);
     const uint32_t second = IdOf("LinkA", 2);
     ASSERT_NE(first, second);
-    UndoSystem& undo = mRoad->mUndoSystem;
+    UndoSystem& undo = *mRoad->GetUndoSystem();
 
     mController->SetParamValue(kFirstControllerSource, first, 0.3f);
     mController->SetParamValue(kFirstControllerSource, second, 0.8f);

@@ -106,7 +106,7 @@ TEST_F(ControllerLookupsTest, NameDumpListsHostThenInternalParametersOnTheDeskto
     fs::create_directories(mDir.File("home/Desktop"));
 
     ASSERT_TRUE(mController->DumpParamNames(0));
-    const std::string instrument = JuceKelvoraLib::GetInstrumentName(mController->mSlots[0].mInstrumentIndex);
+    const std::string instrument = JuceKelvoraLib::GetInstrumentName(mController->GetSlots()[0].mInstrumentIndex);
     std::ifstream file(mDir.File("home/Desktop/" + instrument + "_ParamNames.txt"));
     ASSERT_TRUE(file.is_open());
     std::vector<std::string> lines;

@@ -29,7 +29,6 @@ LoaderTest::SDescription MacroDescription()
 class MacroController : public ParamsController
 {
 public:
-    using BaseController::mMappingManager;
 };
 
 // A widget's parameter controller that keeps what it was told.
@@ -52,7 +51,7 @@ protected:
         mMacros = new MacroController;
         mController = mMacros;
         ASSERT_TRUE(mController->CreateAndAddAllParameters(0, 0));
-        ASSERT_NO_FATAL_FAILURE(LoadMappings(mMacros->mMappingManager, ""));
+        ASSERT_NO_FATAL_FAILURE(LoadMappings(mMacros->GetParamMappingMgr(), ""));
     }
     MacroController* mMacros = nullptr;
 };
@@ -61,7 +60,7 @@ TEST_F(ControllerMacroEditTest, TheFirstParameterControllerSeesTheEditedMacroCho
 {
     SeenValues first(mController, IdOf("Macro Edited"));
     ASSERT_EQ(first.GetSourceId(), kFirstControllerSource);
-    mMacros->mMappingManager.SetEditedMacro(2);
+    mMacros->GetParamMappingMgr().SetEditedMacro(2);
     EXPECT_THAT(first.mValues, ElementsAre(2.0f / 3.0f));
     EXPECT_FLOAT_EQ(ValueOf("Macro Edited"), 2.0f / 3.0f);
 }
@@ -73,6 +72,6 @@ TEST_F(ControllerMacroEditTest, EveryMacroNeedsATargetAndTheDefaultsGoThroughThe
     mController->SetParamValue(kSourceProgrammatic, IdOf("Macro1_Mapped2"), ParamValue(&cutoff, sizeof cutoff));
     // One macro of four items: the other three have no macro parameter, so are never assigned.
     EXPECT_FALSE(mController->AreAllMacrosAssigned());
-    EXPECT_TRUE(mMacros->mMappingManager.IsMacroAssigned(0));
+    EXPECT_TRUE(mMacros->GetParamMappingMgr().IsMacroAssigned(0));
 }
 } // namespace

@@ -32,10 +32,10 @@ protected:
         mPlain = AddHost(part, "Plain", kSavedInPreset, false);
         mOptimizedUnchanged = AddHost(part, "OptimizedUnchanged", kSavedInPreset | kOptimizeLoad, false);
         mOptimizedChanged = AddHost(part, "OptimizedChanged", kSavedInPreset | kOptimizeLoad, true);
-        mController->mDescProxy.SetInstrumentIndexForSlot(1, 1);
+        mController->GetDescProxy().SetInstrumentIndexForSlot(1, 1);
 
-        mController->mSlots[0].mInstrumentIndex = 51;
-        mController->mSlots[1].mInstrumentIndex = 7;
+        mController->GetSlots()[0].mInstrumentIndex = 51;
+        mController->GetSlots()[1].mInstrumentIndex = 7;
     }
 
     uint32_t AddInternal(WrapperLib::InstrumentParamDesc& table, const std::string& name, uint64_t flags)
@@ -43,7 +43,7 @@ protected:
         const uint32_t id = WrapperLib::BuildParamId(0, AddDescriptor(table, name, flags, false), false);
         auto parameter = std::make_unique<PlainParameter>(id, name);
         parameter->AddListener(&mListener);
-        mController->mSlots[0].mInternalParameters.push_back(std::move(parameter));
+        mController->GetSlots()[0].mInternalParameters.push_back(std::move(parameter));
         return id;
     }
 
@@ -56,7 +56,7 @@ protected:
         if (changed)
             parameter->StoreValueAndNotify(ParamValue(0.5f), WrapperLib::kSourceProgrammatic, WrapperLib::BaseParameter::kNoNotify);
         parameter->AddListener(&mListener);
-        mController->mSlots[1].mHostParameters.push_back(std::move(parameter));
+        mController->GetSlots()[1].mHostParameters.push_back(std::move(parameter));
         return id;
     }
 
@@ -100,10 +100,10 @@ TEST_F(RefreshTest, MainSlotRefreshNotifiesTheSlotsWithInstrumentsByReason)
         mController->PostToMessageThread(2, test.mReason, 0.0f);
 
         EXPECT_THAT(mListener.mCalls, UnorderedElementsAreArray(Expected(test.mReason, test.mNotified)));
-        EXPECT_FALSE(mController->mSlots[0].mRefreshPending);
-        EXPECT_FALSE(mController->mSlots[1].mRefreshPending);
+        EXPECT_FALSE(mController->GetSlots()[0].mRefreshPending);
+        EXPECT_FALSE(mController->GetSlots()[1].mRefreshPending);
         // Without an instrument the slot waits for one.
-        EXPECT_TRUE(mController->mSlots[2].mRefreshPending);
+        EXPECT_TRUE(mController->GetSlots()[2].mRefreshPending);
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(RefreshTest, PartRefreshNotifiesOnlyThatSlotAndOnlyWhenPending)
     mController->SetSlotDirty(2, 1);
     EXPECT_THAT(mListener.mCalls,
                 UnorderedElementsAreArray(Expected(2, {mPlain, mOptimizedUnchanged, mOptimizedChanged})));
-    EXPECT_FALSE(mController->mSlots[0].mRefreshPending);
+    EXPECT_FALSE(mController->GetSlots()[0].mRefreshPending);
 
     // Nothing is pending any more: a second refresh request of the listener does nothing.
     mListener.mCalls.clear();
@@ -126,7 +126,7 @@ TEST_F(RefreshTest, RefreshPostedFromAnotherThreadArrivesOnTheMessageThread)
     worker.join();
     EXPECT_TRUE(mListener.mCalls.empty());
     ASSERT_TRUE(PumpUntil([this] { return mListener.mCalls.size() == 3; }));
-    EXPECT_FALSE(mController->mSlots[1].mRefreshPending);
+    EXPECT_FALSE(mController->GetSlots()[1].mRefreshPending);
 }
 
 TEST_F(RefreshTest, ParameterOfTheWrongFamilyIsReportedAndSkipped)
@@ -134,12 +134,12 @@ TEST_F(RefreshTest, ParameterOfTheWrongFamilyIsReportedAndSkipped)
     // A host id among the internal parameters and an internal id among the host ones.
     auto strayHost = std::make_unique<PlainParameter>(WrapperLib::BuildParamId(0, 0, true), "stray");
     strayHost->AddListener(&mListener);
-    mController->mSlots[0].mInternalParameters.push_back(std::move(strayHost));
+    mController->GetSlots()[0].mInternalParameters.push_back(std::move(strayHost));
     auto strayInternal = std::make_unique<WrapperLib::VstParam>(
         WrapperLib::BuildParamId(1, 0, false), false, "stray", "", WrapperLib::kVstCanAutomate, 0.0f,
         std::vector<std::string>(), 0, MappingTools::PotardMapping());
     strayInternal->AddListener(&mListener);
-    mController->mSlots[1].mHostParameters.push_back(std::move(strayInternal));
+    mController->GetSlots()[1].mHostParameters.push_back(std::move(strayInternal));
 
     mController->NotifySlotParameters(0, 2);
     mController->NotifySlotParameters(1, 2);

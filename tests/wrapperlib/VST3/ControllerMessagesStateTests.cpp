@@ -35,8 +35,8 @@ protected:
             mController->AddConfig(name, config, true);
         }
         mController->mHostName = "Test Host";
-        mController->mMappingManager.SetReady(true);
-        mController->mMappingManager.SelectCurrentPart(1);
+        mController->GetParamMappingMgr().SetReady(true);
+        mController->GetParamMappingMgr().SelectCurrentPart(1);
     }
 
     void SetSavedName(const ParamValue& value) { mMidiControllerName->SetValue(value, 2); }
@@ -53,11 +53,11 @@ TEST_F(StateTest, StateIsAppliedWithSelectionSuspendedAndTheMainFamilySelectedAf
 {
     ApplyState();
     ASSERT_EQ(mController->mApplications.size(), 1u);
-    EXPECT_EQ(mController->mApplications[0].mPreset, &mController->mStatePreset);
+    EXPECT_EQ(mController->mApplications[0].mPreset, &mController->GetHostState().GetPendingState());
     EXPECT_TRUE(mController->mApplications[0].mFlag);
     EXPECT_TRUE(mController->mApplications[0].mSelectionSuspended);
-    EXPECT_FALSE(mController->mMappingManager.IsPartSelectionSuspended());
-    EXPECT_EQ(mController->mMappingManager.GetCurrentPart(), 0u);
+    EXPECT_FALSE(mController->GetParamMappingMgr().IsPartSelectionSuspended());
+    EXPECT_EQ(mController->GetParamMappingMgr().GetCurrentPart(), 0u);
 }
 
 namespace
@@ -104,7 +104,7 @@ TEST_P(SavedNameTest, SelectsOnlyAKnownConfigurationReadWithinTheValue)
     EXPECT_EQ(Logged("Reset the midi controller config to " + test.mSelected + " for state except for standalone")
                   .size(),
               test.mSelected.empty() ? 0u : 1u);
-    EXPECT_FALSE(mController->mMappingManager.IsPartSelectionSuspended());
+    EXPECT_FALSE(mController->GetParamMappingMgr().IsPartSelectionSuspended());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,13 +157,13 @@ TEST_P(FailedStateTest, LeavesSelectionWorkingAndLaterMessagesHandled)
     ASSERT_TRUE(PumpUntil([this] { return !mController->mChanges.empty(); }));
 
     EXPECT_EQ(mController->mChanges[0].mId, 9u);
-    EXPECT_FALSE(mController->mMappingManager.IsPartSelectionSuspended());
+    EXPECT_FALSE(mController->GetParamMappingMgr().IsPartSelectionSuspended());
     EXPECT_EQ(Logged("message of kind 1 failed: ").size(), 1u);
     // Selection works again: a later selection takes effect (the edited single preset has
     // only the main part, whatever part is hinted).
-    mController->mMappingManager.SelectCurrentPart(2);
-    EXPECT_EQ(mController->mMappingManager.GetCurrentPart(), 0u);
-    EXPECT_EQ(mController->mMappingManager.GetCurrentSlot(), 0u);
+    mController->GetParamMappingMgr().SelectCurrentPart(2);
+    EXPECT_EQ(mController->GetParamMappingMgr().GetCurrentPart(), 0u);
+    EXPECT_EQ(mController->GetParamMappingMgr().GetCurrentSlot(), 0u);
 }
 
 // True: the preset road throws; false: slot 0 lacks its reserved parameters.

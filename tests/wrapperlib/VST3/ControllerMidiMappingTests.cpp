@@ -188,7 +188,7 @@ TEST_F(HelperChangeTest, BankSelectMakesTheBankCurrentWhenThereIsOne)
 {
     auto browser = std::make_unique<FakeBrowser>();
     RecordingPlaylist& playlist = browser->mPlaylist;
-    mMidi->mPresetManager->SetPresetBrowserController(std::move(browser));
+    mMidi->GetPresetManager()->SetPresetBrowserController(std::move(browser));
     Send(0, 0, 3.0 / 127);
     playlist.mBanks = 3;
     Send(0, 0, 3.0 / 127);

@@ -53,7 +53,6 @@ public:
     using BaseController::mControllersXML;
     using BaseController::mCurrentConfig;
     using BaseController::mDataFolder;
-    using BaseController::mPresetManager;
 };
 
 class MidiControllerFixture : public ParametersFixture
@@ -81,7 +80,7 @@ protected:
         ASSERT_TRUE(mController->CreateAndAddAllParameters(0, 0));
         mController->setComponentHandler(&mHost);
         mController->mInitialized = true;
-        mMidi->mPresetManager = std::make_unique<JuceKelvoraLib::IPresetManager>();
+        mMidi->SetPresetManager(std::make_unique<JuceKelvoraLib::IPresetManager>());
         mController->FindParam(IdOf("ParamIdMidiAssignmentChanged"))->AddListener(&mRecords);
         // A named working configuration, as loading leaves one.
         JuceKelvoraLib::MidiConfig config("Mine");

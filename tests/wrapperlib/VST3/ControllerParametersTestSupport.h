@@ -25,18 +25,13 @@ class ParamsController : public ProbeController
 public:
     using BaseController::mInitialized;
     using BaseController::mMessageListener;
-    using BaseController::mMultiCore;
     using BaseController::mProcessDataManager;
     using BaseController::mPlugInsManager;
     using BaseController::mRestoringState;
-    using BaseController::mSlots;
     using ParametersModifierData::mControllerInternalParamIds;
     using ParametersModifierData::mMandatoryParamIds;
     using ParametersModifierData::mMidiAndBrowseParamIds;
     using BaseController::SubscribeReservedParameters;
-    using BaseController::mHardwareDisplay;
-    using BaseController::mOutputMidiManager;
-    using BaseController::mPresetManager;
 
     // Every change that enters the road, with its source (a load's changes notify nobody).
     struct SWrite

@@ -72,7 +72,7 @@ TEST_F(ControllerParametersTest, MainSlotHostParametersAreWhatTheHostSeesAndInte
     EXPECT_EQ(info.id, hostCount - 1);
 
     // Internal parameters: bit 31 and the index, their own values, data kept whole.
-    ASSERT_EQ(mController->mSlots[0].mInternalParameters.size(), internalCount);
+    ASSERT_EQ(mController->GetSlots()[0].mInternalParameters.size(), internalCount);
     for (uint32_t index : {0u, internalCount - 1})
     {
         ParamInterface* parameter = mController->GetInternalParam(static_cast<int32_t>(index), 0);
@@ -85,7 +85,7 @@ TEST_F(ControllerParametersTest, MainSlotHostParametersAreWhatTheHostSeesAndInte
     ASSERT_NE(blob, nullptr);
     EXPECT_EQ(blob->GetValue(), ParamValue("\x01\x01\x01\x01\x01\x01", 6));
     EXPECT_EQ(mController->GetInternalParam(static_cast<int32_t>(internalCount), 0), nullptr);
-    EXPECT_EQ(mController->mSlots[0].mHostParameters.size(), 0u);
+    EXPECT_EQ(mController->GetSlots()[0].mHostParameters.size(), 0u);
 }
 
 TEST_F(ControllerParametersTest, PartSlotParametersCarryTheSlotInTheirIdsAndStayPrivate)
@@ -102,7 +102,7 @@ TEST_F(ControllerParametersTest, PartSlotParametersCarryTheSlotInTheirIdsAndStay
     ASSERT_NE(parameter, nullptr);
     EXPECT_EQ(parameter->GetId(), drive);
     EXPECT_FLOAT_EQ(parameter->GetValue().GetFloat(), 0.75f);
-    EXPECT_EQ(mController->mSlots[1].mHostParameters.size(), Table(1).GetVstParamCount());
+    EXPECT_EQ(mController->GetSlots()[1].mHostParameters.size(), Table(1).GetVstParamCount());
 
     const uint32_t active = IdOf("SlotActive1", 1);
     const uint32_t localActive = mController->GetDescProxy().GetParamIdByName(1, "SlotActive1").value();
@@ -112,8 +112,8 @@ TEST_F(ControllerParametersTest, PartSlotParametersCarryTheSlotInTheirIdsAndStay
 
     // Emptying the part takes its parameters and its reserved ids with it.
     ASSERT_TRUE(mController->CreateAndAddAllParameters(1, 0));
-    EXPECT_TRUE(mController->mSlots[1].mHostParameters.empty());
-    EXPECT_TRUE(mController->mSlots[1].mInternalParameters.empty());
+    EXPECT_TRUE(mController->GetSlots()[1].mHostParameters.empty());
+    EXPECT_TRUE(mController->GetSlots()[1].mInternalParameters.empty());
     EXPECT_EQ(mController->FindParam(drive), nullptr);
     for (int32_t id : mController->mMandatoryParamIds[1])
         EXPECT_EQ(id, -1);

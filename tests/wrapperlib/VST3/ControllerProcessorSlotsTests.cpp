@@ -37,15 +37,15 @@ TEST_F(ControllerSlotsTest, UnlockingTheMainSlotPicksUpMultiCoreAsTheLoadLeftIt)
     ASSERT_NE(multiCore, nullptr);
     mController->LockProcessorSlots(true, 0);
     multiCore->StoreValueAndNotify(1.0f, kSourcePresetLoad, BaseParameter::kNotifyAlways);
-    EXPECT_FALSE(mController->mMultiCore.load());
+    EXPECT_FALSE(mController->IsMultiCore());
     mController->LockProcessorSlots(false, 1);
-    EXPECT_FALSE(mController->mMultiCore.load());
+    EXPECT_FALSE(mController->IsMultiCore());
     mController->LockProcessorSlots(false, 0);
-    EXPECT_TRUE(mController->mMultiCore.load());
+    EXPECT_TRUE(mController->IsMultiCore());
 
     multiCore->StoreValueAndNotify(0.0f, kSourcePresetLoad, BaseParameter::kNotifyAlways);
     mController->LockProcessorSlots(false, 0);
-    EXPECT_FALSE(mController->mMultiCore.load());
+    EXPECT_FALSE(mController->IsMultiCore());
 }
 
 TEST_F(ControllerSlotsTest, TwoStreamParametersWithOneNumberAreRefused)

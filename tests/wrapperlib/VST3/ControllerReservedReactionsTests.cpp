@@ -68,7 +68,7 @@ protected:
         ParametersFixture::SetUp();
         static int count = 0;
         ASSERT_NO_FATAL_FAILURE(Build(ReservedDescription(), "reserved-" + std::to_string(++count) + ".xml"));
-        mController->mPresetManager = std::make_unique<JuceKelvoraLib::IPresetManager>();
+        mController->SetPresetManager(std::make_unique<JuceKelvoraLib::IPresetManager>());
         mController->setComponentHandler(&mHost);
         mController->SetKeyLightListener(&mLights);
         mController->SubscribeReservedParameters(true);
@@ -91,7 +91,7 @@ protected:
 
     std::string Display() const
     {
-        return mController->mHardwareDisplay.GetTopLine() + "\n" + mController->mHardwareDisplay.GetBottomLine();
+        return mController->GetHardwareDisplay().GetTopLine() + "\n" + mController->GetHardwareDisplay().GetBottomLine();
     }
 
     std::array<uint8_t, 128> Zones(uint32_t split, uint8_t below, uint8_t above)
@@ -349,7 +349,7 @@ protected:
         auto browser = std::make_unique<RecordingBrowser>();
         mBrowser = browser.get();
         presets->SetPresetBrowserController(std::move(browser));
-        mController->mPresetManager = std::move(presets);
+        mController->SetPresetManager(std::move(presets));
     }
 
     CountingPresets* mPresets = nullptr;
@@ -396,7 +396,7 @@ TEST_F(HardwareBrowsingTest, EachLearnedControlDrivesTheBrowserCountsAndAnswersO
         SCOPED_TRACE(std::string(row.mName) + " " + std::to_string(row.mValue));
         mBrowser->mCalls.clear();
         mPresets->mEvents.clear();
-        mController->mHardwareDisplay.SetDisplayText("unchanged\n");
+        mController->GetHardwareDisplay().SetDisplayText("unchanged\n");
         // A value the parameter holds already would still be a change of the learned control.
         mController->SetParamValue(5, IdOf(row.mName), row.mValue);
         EXPECT_EQ(mBrowser->mCalls, row.mCalls);
@@ -410,7 +410,7 @@ TEST_F(HardwareBrowsingTest, EachLearnedControlDrivesTheBrowserCountsAndAnswersO
 
 TEST_F(HardwareBrowsingTest, TheFilterEncoderModelsBrowseWhatTheModeShowsAndPopupsBlockTheRows)
 {
-    mController->mOutputMidiManager.SetCurrentController("Tastro Two");
+    mController->GetOutputMidiManager().SetCurrentController("Tastro Two");
     mBrowser->mCategoryMode = true;
     mController->SetParamValue(5, IdOf("Browse Preset"), 65.0f / 127.0f);
     EXPECT_EQ(mBrowser->mCalls, (std::vector<std::string>{"filters 1"}));

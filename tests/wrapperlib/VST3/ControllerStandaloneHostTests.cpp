@@ -69,7 +69,7 @@ protected:
         ASSERT_EQ(loader.Load(path, "test host"), 1);
         mController = new ParamsController;
         ASSERT_TRUE(mController->CreateAndAddAllParameters(0, 0));
-        mController->mOutputMidiManager.SetControllerRecords(
+        mController->GetOutputMidiManager().SetControllerRecords(
             {{"Tastro Two", {"Tastro Two MIDI", "Tastro Two DIN"}}, {"Keystep", {"Keystep 37"}}});
         mController->SubscribeReservedParameters(true);
     }
@@ -117,12 +117,12 @@ TEST_F(StandaloneHostTest, AConnectedDeviceSelectsItsControllerWhichTheHostHears
 
     mController->OnStandaloneHostEvent(IStandaloneHostListener::kDeviceConnected, "Keystep 37");
     EXPECT_FLOAT_EQ(mController->GetParamValue(controller), 1.0f) << "item 2 of 3";
-    EXPECT_EQ(mController->mOutputMidiManager.GetCurrentController(), "Keystep");
+    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentController(), "Keystep");
     EXPECT_TRUE(mHost.mNotices.empty()) << "the host's own choice is not echoed";
 
     // A choice from the editor is announced, with the first device name of its controller.
     mController->SetParamValue(10, controller, 0.5f);
-    EXPECT_EQ(mController->mOutputMidiManager.GetCurrentController(), "Tastro Two");
+    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentController(), "Tastro Two");
     EXPECT_THAT(mHost.mNotices, testing::ElementsAre("1 Tastro Two MIDI"));
 
     // A host attached later hears the controller in use at once.
@@ -133,14 +133,14 @@ TEST_F(StandaloneHostTest, AConnectedDeviceSelectsItsControllerWhichTheHostHears
 
 TEST_F(StandaloneHostTest, WhileASlotLoadsNoChangeMarksTheEditedPresetModified)
 {
-    mController->mPresetManager = std::make_unique<JuceKelvoraLib::IPresetManager>();
+    mController->SetPresetManager(std::make_unique<JuceKelvoraLib::IPresetManager>());
     const uint32_t cutoff = IdOf("Cutoff");
     mController->SetSlotLoading(1, true);
     mController->SetParamValue(kSourceProgrammatic, cutoff, 0.6f);
-    EXPECT_FALSE(mController->mPresetManager->GetEditedPreset().mModified);
+    EXPECT_FALSE(mController->GetPresetManager()->GetEditedPreset().mModified);
 
     mController->SetSlotLoading(1, false);
     mController->SetParamValue(kSourceProgrammatic, cutoff, 0.7f);
-    EXPECT_TRUE(mController->mPresetManager->GetEditedPreset().mModified);
+    EXPECT_TRUE(mController->GetPresetManager()->GetEditedPreset().mModified);
 }
 } // namespace

@@ -217,20 +217,16 @@ public:
     }
     bool setStateFromPresetData(const JuceKelvoraLib::PresetData& preset, bool flag) override
     {
-        mApplications.push_back({&preset, flag, mMappingManager.IsPartSelectionSuspended()});
+        mApplications.push_back({&preset, flag, GetParamMappingMgr().IsPartSelectionSuspended()});
         if (mFailApplication)
             throw std::runtime_error("broken preset data");
         return true;
     }
 
-    using BaseController::mDescProxy;
     using BaseController::mHostName;
     using BaseController::mInitPreset;
-    using BaseController::mMappingManager;
     using BaseController::mMessageListener;
     using BaseController::mSampleRateWarningNotNeeded;
-    using BaseController::mSlots;
-    using BaseController::mStatePreset;
 
     std::vector<SChange> mChanges;
     std::vector<SApplication> mApplications;

@@ -38,9 +38,9 @@ public:
         return BaseController::SetParamValue(source, paramId, value);
     }
 
-    const WrapperLib::OutputHWDisplay& HardwareDisplay() const { return mHardwareDisplay; }
+    const WrapperLib::OutputHWDisplay& HardwareDisplay() const { return GetHardwareDisplay(); }
     WrapperLib::PresetManager& Presets() { return static_cast<WrapperLib::PresetManager&>(*GetPresetManager()); }
-    bool IsApplyingState() const { return mApplyingState.load(); }
+    bool IsApplyingState() const { return GetHostState().IsApplying(); }
 };
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)

@@ -33,6 +33,12 @@ UndoSystem::UndoSystem(Clock clock, MessagePoster poster)
 
 UndoSystem::~UndoSystem() = default;
 
+void UndoSystem::SetTiming(Clock clock, MessagePoster poster)
+{
+    mClock = std::move(clock);
+    mPoster = std::move(poster);
+}
+
 bool UndoSystem::Within(int64_t now, int64_t stamp, float windowNs)
 {
     return static_cast<float>(now - stamp) < windowNs;

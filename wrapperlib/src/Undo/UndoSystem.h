@@ -57,6 +57,9 @@ public:
     ~UndoSystem();
     UndoSystem(const UndoSystem&) = delete;
     UndoSystem& operator=(const UndoSystem&) = delete;
+    // Replaces the clock and the poster, for a history that lives inside its owner (a test
+    // drives the owner's history on its own clock).
+    void SetTiming(Clock clock, MessagePoster poster);
 
     void AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo,
                          const std::string& description) override;

@@ -7,6 +7,9 @@
 
 #include "wrapperlib/src/VST3/HostApplication.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/ControllerHostState.h"
+#include "wrapperlib/src/VST3/ControllerParamLinks.h"
+#include "wrapperlib/src/VST3/ControllerUndoCapture.h"
 #include "wrapperlib/src/VST3/ControllerUndoAccess.h"
 #include "wrapperlib/src/VST3/ParametersModifierData.h"
 
@@ -85,7 +88,10 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        private JuceGuiRuntimeHolder,
                        public StandaloneHostNotifier,
                        public IStandaloneHostListener,
-                       public JuceKelvoraLib::IPresetManager::IListener
+                       public JuceKelvoraLib::IPresetManager::IListener,
+                       private IHostStateView,
+                       private IParamLinksView,
+                       private IUndoCaptureView
 {
 public:
     static constexpr uint32_t kSlotCount = 3;
@@ -244,14 +250,15 @@ public:
 
     // --- The host state: the current preset as a preset text archive, the same for the
     // component and the controller calls.
-    static constexpr const char* kStateModifiedKey = "__STATE__RESERVED__MODIFIED";
-    // A state larger than this is refused rather than read into memory.
-    static constexpr int64_t kMaxStateBytes = 64 * 1024 * 1024;
+    static constexpr const char* kStateModifiedKey = ControllerHostState::kModifiedKey;
     Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
     Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
     // 0 read, 1 not parsed, 2 empty; record is only replaced when the state was read.
     int32_t readState(Steinberg::IBStream* state, JuceKelvoraLib::PresetData& record);
+    // The pending state, the applying flag and the state calls' counter.
+    ControllerHostState& GetHostState() { return mHostState; }
+    const ControllerHostState& GetHostState() const { return mHostState; }
     // The host application from the executable path of the process (0: unrecognised).
     static HostApplication DetectHostApplication(const ExecutablePathProvider& executablePath =
                                                      PathTools::GetHostExecutablePath);
@@ -268,6 +275,16 @@ public:
     ProcessDataManager* GetProcessDataManager() { return mProcessDataManager.get(); }
     PlugInsMixer* GetPlugInsMixer() { return mPlugInsMixer.get(); }
     JuceKelvoraLib::IPresetManager* GetPresetManager() { return mPresetManager.get(); }
+    // The preset manager the controller works with (initialisation creates the plug-in's own).
+    void SetPresetManager(std::unique_ptr<JuceKelvoraLib::IPresetManager> manager)
+    {
+        mPresetManager = std::move(manager);
+    }
+    OutputMidiManager& GetOutputMidiManager() { return mOutputMidiManager; }
+    OutputHWDisplay& GetHardwareDisplay() { return mHardwareDisplay; }
+    const OutputHWDisplay& GetHardwareDisplay() const { return mHardwareDisplay; }
+    // Slot 0's "MultiCore" as the audio side reads it.
+    bool IsMultiCore() const { return mMultiCore.load(); }
     // Per slot: 1 while a preset load waits for the audio side to finish a block, else 0.
     // The load sets it; the audio side clears it after each block.
     std::atomic<int32_t>& GetSlotLoadState(uint32_t slot) { return mSlotLoadStates[slot]; }
@@ -295,6 +312,8 @@ public:
     bool GetReservedHostParamId(uint32_t entry, uint32_t slot, int32_t& outId) const;
     bool GetControllerParamId(uint32_t entry, uint32_t slot, int32_t& outId) const;
     const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const;
+    // The three slots' parameters, actions, preferences and refresh state.
+    std::array<SControllerSlot, kSlotCount>& GetSlots() { return mSlots; }
     // Publishes whether part slot n holds an instrument.
     void SetSlotActive(uint32_t part, uint32_t instrumentIndex);
     bool IsAnySlotBusy() const;
@@ -501,33 +520,17 @@ protected:
     bool ChangeRoad(int32_t source, uint32_t paramId, ParamValue& value);
     void MarkPresetModified(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
                             const ParamValue& stored, const ParamValue& value);
-    void FollowLinks(int32_t source, uint32_t paramId, const ParamValue& value);
     // False when the road ends there (a value only shown).
     bool UpdateMappings(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
                         const ParamValue& value);
     void PulseAllSoundsOffOnMidiChannel(int32_t source, uint32_t paramId);
     void TransmitChange(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
                         const ParamValue& value);
-    // Undo capture of ExecuteSpecialCommand, and the edit gestures' test.
-    bool QualifiesForUndo(int32_t source, const ParamDescriptor& descriptor) const;
-    void RunSequencerCommand(int32_t source, const ParamDescriptor& descriptor, const ParamValue& value);
-    void RunVoiceConversionCommand(const ParamDescriptor& descriptor, const ParamValue& value);
-    ParamValue TakeLastRecordedValue(uint32_t paramId, const ParamValue& current, const ParamValue& value);
     // Called after a change entered the undo history; the product may follow it.
     virtual void OnChangeCaptured(int32_t /*source*/, uint32_t /*paramId*/, const ParamValue& /*value*/) {}
     // The audio-side block of process, and its warm-up step.
     bool ProcessBlock(Steinberg::Vst::ProcessData& data);
     void AdvanceWarmUp(const Steinberg::Vst::ProcessData& data);
-
-    // The special commands' state and that of initialisation.
-    struct SSpecialCommandState
-    {
-        int32_t mCommand = -1;
-        bool mRunning = false;
-        bool mPending = false;
-        std::map<std::string, std::string> mValues;
-        std::string mText;
-    };
 
     std::string mParamXML;
     std::string mActionsXML;
@@ -551,7 +554,6 @@ protected:
     MidiRPN mMidiRpn;
     std::string mHostName;
     UndoSystem mUndoSystem;
-    SSpecialCommandState mSpecialCommand;
     std::unique_ptr<RemoteController> mRemoteController;
     // Created by the processing set-up; destroyed mixer first, then the data manager, then
     // the slot manager with the processor libraries.
@@ -581,14 +583,7 @@ protected:
     // Read by the mixer on the audio thread and by the output drain.
     std::array<std::atomic<bool>, kSlotCount> mEditorVisible{};
     std::atomic<bool> mAudioStarted{false};
-    std::atomic<bool> mApplyingState{false};
-    // The host state: set by setState, cleared once the message thread has applied it.
-    std::atomic<bool> mStatePending{false};
-    // Read only in the host for which setComponentState carries a state of its own; merged
-    // into the next host state.
-    JuceKelvoraLib::PresetData mComponentState;
-    // setState calls that had a stream.
-    int32_t mStateCallCount = 0;
+    ControllerHostState mHostState{*this};
     std::array<std::atomic<int32_t>, kSlotCount> mSlotLoadStates{};
     std::array<std::atomic<int32_t>, kSlotCount> mWarmUpStates{};
     std::array<int32_t, kSlotCount> mWarmUpSamples{};
@@ -596,22 +591,9 @@ protected:
     std::atomic<bool> mMultiCore{false};
 
     // --- Change road and undo capture state (message thread).
-    struct SParamLink
-    {
-        uint32_t mTargetId = 0;
-        bool mEnabled = true;
-        int32_t mConditionId = -1;
-    };
-    std::map<uint32_t, std::vector<SParamLink>> mParamLinks;
-    // The ids whose links are being followed: a cyclic link set ends there.
-    std::set<uint32_t> mLinksInProgress;
-    // Ids whose next change is not captured (the echo of a macro the host moved).
-    std::set<uint32_t> mUndoSkipIds;
-    // The value each preset parameter had at its last captured change, by id: the two parts
-    // may hold the same instrument, whose parameters share their names.
-    std::map<uint32_t, ParamValue> mLastRecordedValues;
-    bool mAnalysisPending = false;
+    ControllerParamLinks mParamLinks{*this};
     ControllerUndoAccess mUndoAccess{*this};
+    ControllerUndoCapture mUndoCapture{*this, mUndoSystem, mUndoAccess};
 
     // --- Part preload, reserved-parameter reactions and hardware browsing state.
     void TakePartDown(uint32_t slot);
@@ -642,5 +624,28 @@ protected:
     bool mHardwareButtonUsed = false;
     std::array<bool, kSlotCount> mSlotLoading{};
     std::function<std::unique_ptr<RemoteController>(const std::string&)> mRemoteControllerFactory;
+
+private:
+    // IHostStateView.
+    JuceKelvoraLib::PresetData CaptureCurrentPreset() override;
+    void PrepareStateCapture() override;
+    void StateWritten(const JuceKelvoraLib::PresetData& state) override;
+    const std::string& StateDebugFolder() const override;
+    bool DeliversStatesTwice() const override;
+    bool GivesComponentStateApart() const override;
+    void StateReceived() override;
+    // IParamLinksView.
+    bool IsMappingEditInProgress() const override;
+    ParamInterface* FindLinkCondition(uint32_t paramId) const override;
+    void ChangeLinkTarget(int32_t source, uint32_t targetId, ParamValue& value) override;
+    // IUndoCaptureView.
+    const ParamDescriptor& CapturedDescriptor(uint32_t paramId) const override;
+    ParamInterface* FindCapturedParam(uint32_t paramId) const override;
+    bool InstrumentOfParam(uint32_t paramId, uint32_t& instrument) const override;
+    bool IsDrivenByMapping(uint32_t paramId) override;
+    bool FindMappingDriver(uint32_t paramId, uint32_t& driver) override;
+    bool IsTerminating() const override;
+    bool IsStateBeingApplied() const override;
+    void ChangeCaptured(int32_t source, uint32_t paramId, const ParamValue& value) override;
 };
 } // namespace WrapperLib

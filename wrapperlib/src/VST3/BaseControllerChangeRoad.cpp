@@ -123,7 +123,7 @@ bool BaseController::ChangeRoad(int32_t source, uint32_t paramId, ParamValue& va
     if (static_cast<int32_t>(paramId) == mMandatoryParamIds[0][kMidiTakeOverModeEntry])
         SetGlobalTakeoverModeFromParam(value);
 
-    FollowLinks(source, paramId, value);
+    mParamLinks.Follow(source, paramId, value);
     PulseAllSoundsOffOnMidiChannel(source, paramId);
     UpdateMappings(source, paramId, descriptor, value);
 
@@ -146,46 +146,6 @@ void BaseController::MarkPresetModified(int32_t source, uint32_t paramId, const 
     if (!GetSlotIdFromParamId(paramId, slot))
         slot = 0;
     mPresetManager->SelectSlot(paramId, slot, static_cast<unsigned>(descriptor.mSingleId));
-}
-
-void BaseController::AddParamLink(uint32_t paramId, uint32_t targetId, bool enabled, int32_t conditionId)
-{
-    mParamLinks[paramId].push_back(SParamLink{targetId, enabled, conditionId});
-}
-
-void BaseController::FollowLinks(int32_t source, uint32_t paramId, const ParamValue& value)
-{
-    // While a slot's mappings are edited, its parameters move one by one.
-    if (mMappingManager.IsMappingInProgress())
-        return;
-    const auto links = mParamLinks.find(paramId);
-    // A link set with a cycle would otherwise recurse until the stack runs out.
-    if (links == mParamLinks.end() || !mLinksInProgress.insert(paramId).second)
-        return;
-    // The table may grow while a target is set: iterate over a copy.
-    const std::vector<SParamLink> targets = links->second;
-    for (const SParamLink& link : targets)
-    {
-        if (!link.mEnabled || mLinksInProgress.count(link.mTargetId) != 0)
-            continue;
-        if (link.mConditionId != -1)
-        {
-            ParamInterface* condition = LookUpParam(static_cast<uint32_t>(link.mConditionId));
-            if (condition == nullptr)
-                continue;
-            float conditionValue = -1.0f;
-            const ParamValue& held = condition->GetValue();
-            if (!IsInternalParamId(static_cast<uint32_t>(link.mConditionId)))
-                conditionValue = held.GetFloat();
-            else if (held.GetSize() == sizeof(float))
-                held.GetData(&conditionValue, sizeof conditionValue);
-            if (conditionValue == 0.0f)
-                continue;
-        }
-        ParamValue copy(value);
-        ChangeRoad(source, link.mTargetId, copy);
-    }
-    mLinksInProgress.erase(paramId);
 }
 
 void BaseController::PulseAllSoundsOffOnMidiChannel(int32_t source, uint32_t paramId)

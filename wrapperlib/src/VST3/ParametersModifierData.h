@@ -2,7 +2,7 @@
 
 // What the controller's parameters-modifier side holds: the per-slot tables of the reserved
 // parameter ids, the descriptor view of the slots and the preset records of the start-up
-// preset and the host state. Built before the controller's own members and destroyed after
+// preset. Built before the controller's own members and destroyed after
 // them.
 
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
@@ -56,11 +56,9 @@ protected:
     std::array<std::array<SPreloadEntry, kPreloadCount>, kSlotCount> mPreloadParams{};
     // The three slots' view of the descriptor tables (the proxy keeps slot 0 on instrument 0).
     InstrumentParamDescProxy mDescProxy;
-    // The start-up preset, the last host state and a third record; all empty at first.
+    // The start-up preset and a spare record; both empty at first (the host state is the
+    // controller's host-state object).
     JuceKelvoraLib::PresetData mInitPreset;
-    JuceKelvoraLib::PresetData mStatePreset;
     JuceKelvoraLib::PresetData mSparePreset;
-    // The host has set a state since construction.
-    bool mStateSet = false;
 };
 } // namespace WrapperLib

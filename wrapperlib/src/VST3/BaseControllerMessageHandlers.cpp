@@ -75,10 +75,10 @@ void BaseController::ApplyHostState()
         // However the application ends, the parameters then hold what getState must report.
         struct SPendingEnd
         {
-            ~SPendingEnd() { mPending.store(false); }
-            std::atomic<bool>& mPending;
-        } pendingEnd{mStatePending};
-        setStateFromPresetData(mStatePreset, true);
+            ~SPendingEnd() { mState.ClearPending(); }
+            ControllerHostState& mState;
+        } pendingEnd{mHostState};
+        setStateFromPresetData(mHostState.GetPendingState(), true);
         if (mHostName != kStandaloneHostName)
         {
             // The state brings back the MIDI controller configuration it was saved with.
@@ -156,7 +156,7 @@ void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& selector)
         return;
     }
     // The host's own state wins over any default.
-    if (mStateSet)
+    if (mHostState.WasReceived())
         return;
     const float value = selector.GetFloat();
     const std::vector<const char*> names = value == 1.0f ? std::vector<const char*>{"Mono", "Factory"}

@@ -1,14 +1,8 @@
-// The host state: getState writes the current preset as a preset text archive, setState reads
-// one back and leaves it for the message thread to apply through the preset-load road.
+// The host state: Write sends the current preset as a preset text archive, Receive reads one
+// back and leaves it for the message thread to apply through the preset-load road.
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/ControllerHostState.h"
 
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
-
-#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
-
-#include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
-#include "jucekelvoralib/src/Preset/LegacyPresetTypes.h"
 #include "jucekelvoralib/src/Preset/OldPresetConversion.h"
 #include "jucekelvoralib/src/Preset/PresetArchive.h"
 
@@ -33,12 +27,10 @@ using Steinberg::kResultOk;
 using Steinberg::tresult;
 
 constexpr int32 kReadChunk = 64 * 1024;
-constexpr int32_t kReadOk = 0;
-constexpr int32_t kReadFailed = 1;
-constexpr int32_t kReadEmpty = 2;
-constexpr HostApplication kHostWithComponentState = 15;
-const char* const kComponentStateHostName = "VST3-AU Wrapper";
-const char* const kUnnamedState = "STATE";
+constexpr int32_t kReadOk = ControllerHostState::kReadOk;
+constexpr int32_t kReadFailed = ControllerHostState::kReadFailed;
+constexpr int32_t kReadEmpty = ControllerHostState::kReadEmpty;
+constexpr int64 kMaxStateBytes = ControllerHostState::kMaxBytes;
 
 CLog& Logger()
 {
@@ -102,38 +94,16 @@ void ReportFailure(const char* operation, const char* what)
 }
 } // namespace
 
-JuceKelvoraLib::PresetData BaseController::CaptureHostState()
+JuceKelvoraLib::PresetData ControllerHostState::Capture()
 {
     // Until the message thread has applied a received state, that state is what the host
     // must get back: the parameters still hold the previous preset.
-    if (mStatePending.load())
-        return mStatePreset;
-    if (mPresetManager == nullptr || mPresetManager->GetPresetParamWrapper() == nullptr)
-        throw std::runtime_error("no preset manager to capture the state");
-    JuceKelvoraLib::IPresetParamWrapper& wrapper = *mPresetManager->GetPresetParamWrapper();
-    wrapper.SelectStateParameters();
-    JuceKelvoraLib::PresetData record = mPresetManager->CapturePresetData(wrapper, 0);
-    const JuceKelvoraLib::IPresetManager::SPresetState& edited = mPresetManager->GetEditedPreset();
-    record.mId = edited.mPreset.mId;
-    if (record.mId.mName.empty() || record.mId.mPack.empty())
-    {
-        record.mId.mName = kUnnamedState;
-        record.mId.mPack = kUnnamedState;
-    }
-    record.mSlotIds = edited.mPreset.mSlotIds;
-    record.mSlotChildren = edited.mPreset.mSlotChildren;
-    // The values are this build's: without its version a restore would convert them again
-    // as if an old version had saved them. With the types brought up to date as a read does,
-    // a state comes back byte for byte from the first round trip on.
-    const std::string version = wrapper.GetInstrumentVersion(static_cast<unsigned>(record.mId.mInstrumentIndex));
-    if (!version.empty())
-        record.mId.mInstrumentVersion = version;
-    JuceKelvoraLib::ConvertPresetTypes(record.mId);
-    record.mId.mMetadata[kStateModifiedKey] = edited.mModified ? "1" : "0";
-    return record;
+    if (mPending.load())
+        return mPendingState;
+    return mView.CaptureCurrentPreset();
 }
 
-tresult PLUGIN_API BaseController::getState(IBStream* state)
+tresult ControllerHostState::Write(IBStream* state)
 {
     Logger().Log("state", CLog::kInfo, LOG_SOURCE, " [ getState ] ", "In");
     try
@@ -144,12 +114,8 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
             return kResultFalse;
         }
         // What the host played last is what it saves.
-        if (mProcessDataManager != nullptr && IsOnMessageThread())
-        {
-            mProcessDataManager->DrainIfDue();
-            mProcessDataManager->TakeOverHostPlayedValues();
-        }
-        const JuceKelvoraLib::PresetData record = CaptureHostState();
+        mView.PrepareStateCapture();
+        const JuceKelvoraLib::PresetData record = Capture();
         const std::string bytes = ToArchiveText(record);
         // A host that keeps a truncated state would lose the sound on reload: say so.
         if (!WriteAll(*state, bytes))
@@ -157,9 +123,10 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
             Logger().Log("preset", CLog::kError, LOG_SOURCE, " [ getState ] ", "error while writing in IBstream");
             return kResultFalse;
         }
-        OnStateWritten(record);
-        if (DebugCopies() && !mDataFolder.empty())
-            WriteDebugFile(mDataFolder + "/debug_getStateController.bin", bytes);
+        mView.StateWritten(record);
+        const std::string& folder = mView.StateDebugFolder();
+        if (DebugCopies() && !folder.empty())
+            WriteDebugFile(folder + "/debug_getStateController.bin", bytes);
         return kResultOk;
     }
     catch (const std::exception& error)
@@ -169,7 +136,7 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
     }
 }
 
-int32_t BaseController::readState(IBStream* state, JuceKelvoraLib::PresetData& record)
+int32_t ControllerHostState::Read(IBStream* state, JuceKelvoraLib::PresetData& record)
 {
     Logger().Log("state", CLog::kInfo, LOG_SOURCE, " [ readState ] ", "In");
     if (state == nullptr)
@@ -210,7 +177,7 @@ int32_t BaseController::readState(IBStream* state, JuceKelvoraLib::PresetData& r
     }
 }
 
-tresult PLUGIN_API BaseController::setState(IBStream* state)
+tresult ControllerHostState::Receive(IBStream* state)
 {
     Logger().Log("state", CLog::kInfo, LOG_SOURCE, " [ setState ] ", "In");
     if (state == nullptr)
@@ -220,8 +187,9 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
     }
     try
     {
-        const int32_t count = ++mStateCallCount;
-        if (DebugCopies() && !mDataFolder.empty())
+        const int32_t count = ++mCallCount;
+        const std::string& folder = mView.StateDebugFolder();
+        if (DebugCopies() && !folder.empty())
         {
             int64 start = 0;
             state->tell(&start);
@@ -230,17 +198,17 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
             state->seek(start, IBStream::kIBSeekSet, nullptr);
             if (bytes.empty())
                 Logger().Log("state", CLog::kError, LOG_SOURCE, " [ setState ] ", "Error when writing file to stream");
-            WriteDebugFile(mDataFolder + "/debug_setStateControllerIBStream" + std::to_string(count) + ".bin", bytes);
+            WriteDebugFile(folder + "/debug_setStateControllerIBStream" + std::to_string(count) + ".bin", bytes);
         }
         // That host delivers every state twice: only every second one is applied.
-        if (IsAAXWrapper() && count % 2 == 1)
+        if (mView.DeliversStatesTwice() && count % 2 == 1)
         {
             Logger().Log("state", CLog::kNotice, LOG_SOURCE, " [ setState ] ",
                          "[PROTOOLS] Do not process this state (aax send states in double)");
             return kResultOk;
         }
         JuceKelvoraLib::PresetData received;
-        const int32_t result = readState(state, received);
+        const int32_t result = Read(state, received);
         if (result == kReadEmpty)
             return kResultOk;
         if (result != kReadOk)
@@ -257,15 +225,13 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
                 received.mStringValues[name] = value;
             mComponentState = JuceKelvoraLib::PresetData();
         }
-        mStatePreset = std::move(received);
-        mStateSet = true;
-        if (mPresetManager != nullptr)
-            mPresetManager->IncrementStatistic("Session", "SetState");
-        if (DebugCopies() && !mDataFolder.empty())
-            WriteDebugFile(mDataFolder + "/debug_setStateController" + std::to_string(count) + ".bin",
-                           ToArchiveText(mStatePreset));
-        mStatePending.store(true);
-        PostToMessageThread(BaseControllerMessageListener::eStateApplied, 2, 0.0f);
+        mPendingState = std::move(received);
+        mReceived = true;
+        if (DebugCopies() && !folder.empty())
+            WriteDebugFile(folder + "/debug_setStateController" + std::to_string(count) + ".bin",
+                           ToArchiveText(mPendingState));
+        mPending.store(true);
+        mView.StateReceived();
         return kResultOk;
     }
     catch (const std::exception& error)
@@ -275,11 +241,11 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
     }
 }
 
-tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
+tresult ControllerHostState::ReceiveComponentState(IBStream* state)
 {
     // Only one host gives the component's state apart; elsewhere it reached setState already.
-    if (mHostName != kComponentStateHostName || DetectHostApplication() != kHostWithComponentState)
+    if (!mView.GivesComponentStateApart())
         return kResultOk;
-    return static_cast<tresult>(readState(state, mComponentState));
+    return static_cast<tresult>(Read(state, mComponentState));
 }
 } // namespace WrapperLib

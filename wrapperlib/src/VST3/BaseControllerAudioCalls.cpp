@@ -90,7 +90,7 @@ bool BaseController::ProcessBlock(ProcessData& data)
 {
     if (mPlugInsMixer == nullptr || mProcessDataManager == nullptr || mPlugInsManager == nullptr)
         return false;
-    if (mApplyingState.load())
+    if (mHostState.IsApplying())
         return false;
     const bool played = mPlugInsMixer->Process(data, mMultiCore.load());
     if (played)

@@ -2,10 +2,13 @@
 // macro the host moved is not captured, two instruments' commands name their undo steps,
 // and a qualifying change enters the undo history with its old value.
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/ControllerUndoCapture.h"
 
 #include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/ParamInterface.h"
 #include "wrapperlib/src/Params/ParamId.h"
+#include "wrapperlib/src/Undo/UndoSystem.h"
 #include "wrapperlib/src/Undo/UndoableChange.h"
 
 #include "basictools/Log.h"
@@ -49,70 +52,50 @@ std::string VoiceName(int32_t voice, const char* suffix)
 }
 } // namespace
 
-IParamManager& ControllerUndoAccess::GetParamManager()
+void ControllerUndoCapture::Capture(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force)
 {
-    return mController;
-}
-
-const InstrumentParamDescProxy& ControllerUndoAccess::GetParamDescriptors() const
-{
-    return mController.GetDescProxy();
-}
-
-JuceKelvoraLib::IPresetManager* ControllerUndoAccess::GetPresetManager()
-{
-    return mController.GetPresetManager();
-}
-
-bool ControllerUndoAccess::IsInitialized() const
-{
-    return mController.IsInitialized();
-}
-
-void BaseController::ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force)
-{
-    if (mTerminating.load())
+    if (mView.IsTerminating())
         return;
-    const ParamDescriptor& descriptor = GetParamDescriptor(paramId);
+    const ParamDescriptor& descriptor = mView.CapturedDescriptor(paramId);
     if (descriptor.mName.empty())
         return;
 
-    if (source == kSourceHost && mMappingManager.IsMappedToPlainParam(paramId))
+    if (source == kSourceHost && mView.IsDrivenByMapping(paramId))
     {
         uint32_t driver = 0;
-        if (mMappingManager.GetMappedParamId(paramId, driver))
-            mUndoSkipIds.insert(driver);
+        if (mView.FindMappingDriver(paramId, driver))
+            mSkipIds.insert(driver);
     }
-    else if (mUndoSkipIds.erase(paramId) != 0)
+    else if (mSkipIds.erase(paramId) != 0)
     {
         return;
     }
 
-    uint32_t slot = 0;
-    if (GetSlotIdFromParamId(paramId, slot))
+    uint32_t instrument = 0;
+    if (mView.InstrumentOfParam(paramId, instrument))
     {
-        if (mSlots[slot].mInstrumentIndex == kSequencerInstrument)
+        if (instrument == kSequencerInstrument)
             RunSequencerCommand(source, descriptor, value);
-        else if (mSlots[slot].mInstrumentIndex == kVoiceConversionInstrument)
+        else if (instrument == kVoiceConversionInstrument)
             RunVoiceConversionCommand(descriptor, value);
     }
 
-    ParamInterface* parameter = LookUpParam(paramId);
+    ParamInterface* parameter = mView.FindCapturedParam(paramId);
     if (parameter == nullptr)
         return;
     ParamValue old = parameter->GetValue();
     if ((descriptor.mFlags & kSavedInPreset) != 0)
         old = TakeLastRecordedValue(paramId, old, value);
 
-    if (force == 0 && !QualifiesForUndo(source, descriptor))
+    if (force == 0 && !Qualifies(source, descriptor))
         return;
     if (old == value)
         return;
-    mUndoSystem.AddChange(std::make_unique<ParameterUndoableChange>(paramId, old, value, &mUndoAccess));
-    OnChangeCaptured(source, paramId, value);
+    mUndo.AddChange(std::make_unique<ParameterUndoableChange>(paramId, old, value, &mUndoAccess));
+    mView.ChangeCaptured(source, paramId, value);
 }
 
-ParamValue BaseController::TakeLastRecordedValue(uint32_t paramId, const ParamValue& current,
+ParamValue ControllerUndoCapture::TakeLastRecordedValue(uint32_t paramId, const ParamValue& current,
                                                  const ParamValue& value)
 {
     ParamValue old = current;
@@ -123,9 +106,9 @@ ParamValue BaseController::TakeLastRecordedValue(uint32_t paramId, const ParamVa
     return old;
 }
 
-bool BaseController::QualifiesForUndo(int32_t source, const ParamDescriptor& descriptor) const
+bool ControllerUndoCapture::Qualifies(int32_t source, const ParamDescriptor& descriptor) const
 {
-    if (mUndoSystem.IsBusy() || !mUndoSystem.IsEnabled() || mApplyingState.load())
+    if (mUndo.IsBusy() || !mUndo.IsEnabled() || mView.IsStateBeingApplied())
         return false;
     const uint64_t flags = descriptor.mFlags;
     if ((flags & kIsFileIndexer) != 0 || (flags & (kSavedInPreset | kIsAudioSamplePath)) == 0)
@@ -135,32 +118,32 @@ bool BaseController::QualifiesForUndo(int32_t source, const ParamDescriptor& des
     return source >= kFirstControllerSource && (flags & kHistoryIgnoreFromUI) == 0;
 }
 
-void BaseController::RunSequencerCommand(int32_t source, const ParamDescriptor& descriptor, const ParamValue& value)
+void ControllerUndoCapture::RunSequencerCommand(int32_t source, const ParamDescriptor& descriptor, const ParamValue& value)
 {
     const std::string& name = descriptor.mName;
     if (name == "ArpSeq_Randomize")
     {
         if (Fires(value))
-            mUndoSystem.SetNextTransactionName("Sequencer Regen");
+            mUndo.SetNextTransactionName("Sequencer Regen");
         return;
     }
     if (name == "ArpSeq_Apply")
     {
         if (Fires(value))
-            mUndoSystem.SetNextTransactionName("Sequencer Apply Random Values");
+            mUndo.SetNextTransactionName("Sequencer Apply Random Values");
         return;
     }
-    if (source != kSourceProcessor || !MatchesSequencerPrefix(name) || mUndoSystem.HasPendingTransactionName() ||
-        !mUndoSystem.WillStartNewTransaction())
+    if (source != kSourceProcessor || !MatchesSequencerPrefix(name) || mUndo.HasPendingTransactionName() ||
+        !mUndo.WillStartNewTransaction())
         return;
-    const auto current = static_cast<unsigned>(mUndoSystem.GetCurrentTransactionNumber());
-    if (mUndoSystem.GetTransactionDescription(current) == "Sequencer Auto-Regen")
-        mUndoSystem.MarkChangeTime();
+    const auto current = static_cast<unsigned>(mUndo.GetCurrentTransactionNumber());
+    if (mUndo.GetTransactionDescription(current) == "Sequencer Auto-Regen")
+        mUndo.MarkChangeTime();
     else
-        mUndoSystem.SetNextTransactionName("Sequencer Auto-Regen");
+        mUndo.SetNextTransactionName("Sequencer Auto-Regen");
 }
 
-void BaseController::RunVoiceConversionCommand(const ParamDescriptor& descriptor, const ParamValue& value)
+void ControllerUndoCapture::RunVoiceConversionCommand(const ParamDescriptor& descriptor, const ParamValue& value)
 {
     const std::string& name = descriptor.mName;
     for (int32_t voice = 1; voice <= kVoiceCount; ++voice)
@@ -170,30 +153,28 @@ void BaseController::RunVoiceConversionCommand(const ParamDescriptor& descriptor
             if (!value.IsFloat() || value.GetFloat() != 1.0f)
                 continue;
             // The conversion's burst of processor changes becomes one named step.
-            mUndoSystem.BeginTransaction("Track " + std::to_string(voice) + " Convert To Synthesis", false);
+            mUndo.BeginTransaction("Track " + std::to_string(voice) + " Convert To Synthesis", false);
             mAnalysisPending = true;
             return;
         }
         if (mAnalysisPending && name == VoiceName(voice, "_WavetableVoicePath"))
         {
-            mUndoSystem.EndTransaction(false);
+            mUndo.EndTransaction(false);
             mAnalysisPending = false;
             return;
         }
     }
 }
 
-void BaseController::BeginParamEdit(int32_t source, uint32_t paramId)
+void ControllerUndoCapture::BeginEdit(int32_t source, uint32_t paramId)
 {
-    beginEdit(paramId);
-    if (QualifiesForUndo(source, GetParamDescriptor(paramId)))
-        mUndoSystem.OnBeginEdit(paramId);
+    if (Qualifies(source, mView.CapturedDescriptor(paramId)))
+        mUndo.OnBeginEdit(paramId);
 }
 
-void BaseController::EndParamEdit(int32_t source, uint32_t paramId)
+void ControllerUndoCapture::EndEdit(int32_t source, uint32_t paramId)
 {
-    endEdit(paramId);
-    if (QualifiesForUndo(source, GetParamDescriptor(paramId)))
-        mUndoSystem.OnEndEdit(paramId);
+    if (Qualifies(source, mView.CapturedDescriptor(paramId)))
+        mUndo.OnEndEdit(paramId);
 }
 } // namespace WrapperLib

@@ -168,11 +168,11 @@ bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& pr
         explicit SRestoring(BaseController& controller) : mController(controller)
         {
             mController.mRestoringState = true;
-            mController.mApplyingState.store(true);
+            mController.mHostState.SetApplying(true);
         }
         ~SRestoring()
         {
-            mController.mApplyingState.store(false);
+            mController.mHostState.SetApplying(false);
             mController.mRestoringState = false;
         }
         SRestoring(const SRestoring&) = delete;

@@ -1,0 +1,110 @@
+// The controller's side of the host state: what the state object asks of it, and the host's
+// state calls forwarded to that object.
+
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+
+#include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
+#include "jucekelvoralib/src/Preset/LegacyPresetTypes.h"
+
+#include <stdexcept>
+
+namespace WrapperLib
+{
+namespace
+{
+constexpr HostApplication kHostWithComponentState = 15;
+const char* const kComponentStateHostName = "VST3-AU Wrapper";
+const char* const kUnnamedState = "STATE";
+} // namespace
+
+Steinberg::tresult PLUGIN_API BaseController::getState(Steinberg::IBStream* state)
+{
+    return mHostState.Write(state);
+}
+
+Steinberg::tresult PLUGIN_API BaseController::setState(Steinberg::IBStream* state)
+{
+    return mHostState.Receive(state);
+}
+
+Steinberg::tresult PLUGIN_API BaseController::setComponentState(Steinberg::IBStream* state)
+{
+    return mHostState.ReceiveComponentState(state);
+}
+
+int32_t BaseController::readState(Steinberg::IBStream* state, JuceKelvoraLib::PresetData& record)
+{
+    return mHostState.Read(state, record);
+}
+
+JuceKelvoraLib::PresetData BaseController::CaptureHostState()
+{
+    return mHostState.Capture();
+}
+
+JuceKelvoraLib::PresetData BaseController::CaptureCurrentPreset()
+{
+    if (mPresetManager == nullptr || mPresetManager->GetPresetParamWrapper() == nullptr)
+        throw std::runtime_error("no preset manager to capture the state");
+    JuceKelvoraLib::IPresetParamWrapper& wrapper = *mPresetManager->GetPresetParamWrapper();
+    wrapper.SelectStateParameters();
+    JuceKelvoraLib::PresetData record = mPresetManager->CapturePresetData(wrapper, 0);
+    const JuceKelvoraLib::IPresetManager::SPresetState& edited = mPresetManager->GetEditedPreset();
+    record.mId = edited.mPreset.mId;
+    if (record.mId.mName.empty() || record.mId.mPack.empty())
+    {
+        record.mId.mName = kUnnamedState;
+        record.mId.mPack = kUnnamedState;
+    }
+    record.mSlotIds = edited.mPreset.mSlotIds;
+    record.mSlotChildren = edited.mPreset.mSlotChildren;
+    // The values are this build's: without its version a restore would convert them again
+    // as if an old version had saved them. With the types brought up to date as a read does,
+    // a state comes back byte for byte from the first round trip on.
+    const std::string version = wrapper.GetInstrumentVersion(static_cast<unsigned>(record.mId.mInstrumentIndex));
+    if (!version.empty())
+        record.mId.mInstrumentVersion = version;
+    JuceKelvoraLib::ConvertPresetTypes(record.mId);
+    record.mId.mMetadata[ControllerHostState::kModifiedKey] = edited.mModified ? "1" : "0";
+    return record;
+}
+
+void BaseController::PrepareStateCapture()
+{
+    if (mProcessDataManager != nullptr && IsOnMessageThread())
+    {
+        mProcessDataManager->DrainIfDue();
+        mProcessDataManager->TakeOverHostPlayedValues();
+    }
+}
+
+void BaseController::StateWritten(const JuceKelvoraLib::PresetData& state)
+{
+    OnStateWritten(state);
+}
+
+const std::string& BaseController::StateDebugFolder() const
+{
+    return mDataFolder;
+}
+
+bool BaseController::DeliversStatesTwice() const
+{
+    return IsAAXWrapper();
+}
+
+bool BaseController::GivesComponentStateApart() const
+{
+    return mHostName == kComponentStateHostName && DetectHostApplication() == kHostWithComponentState;
+}
+
+void BaseController::StateReceived()
+{
+    if (mPresetManager != nullptr)
+        mPresetManager->IncrementStatistic("Session", "SetState");
+    PostToMessageThread(BaseControllerMessageListener::eStateApplied, 2, 0.0f);
+}
+} // namespace WrapperLib

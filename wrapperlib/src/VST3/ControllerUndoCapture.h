@@ -1,0 +1,74 @@
+#pragma once
+
+// The first step of every parameter change, run before the value is stored: the echo of a
+// macro the host moved is not captured, two instruments' commands name their undo steps, and
+// a qualifying change enters the undo history with its old value. Also the undo side of the
+// edit gestures. Message thread only.
+
+#include "wrapperlib/src/Params/ParamValue.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+
+namespace WrapperLib
+{
+class IUndoController;
+class ParamInterface;
+class UndoSystem;
+struct ParamDescriptor;
+
+// What the undo capture needs of the controller.
+class IUndoCaptureView
+{
+public:
+    virtual const ParamDescriptor& CapturedDescriptor(uint32_t paramId) const = 0;
+    virtual ParamInterface* FindCapturedParam(uint32_t paramId) const = 0;
+    // The instrument of the parameter's slot; false when the id names no slot.
+    virtual bool InstrumentOfParam(uint32_t paramId, uint32_t& instrument) const = 0;
+    // A host parameter a mapping drives, and the parameter that drives it.
+    virtual bool IsDrivenByMapping(uint32_t paramId) = 0;
+    virtual bool FindMappingDriver(uint32_t paramId, uint32_t& driver) = 0;
+    virtual bool IsTerminating() const = 0;
+    virtual bool IsStateBeingApplied() const = 0;
+    // A change entered the history.
+    virtual void ChangeCaptured(int32_t source, uint32_t paramId, const ParamValue& value) = 0;
+
+protected:
+    ~IUndoCaptureView() = default;
+};
+
+class ControllerUndoCapture
+{
+public:
+    // Both outlive the capture; the steps recorded reach the controller through undoAccess.
+    ControllerUndoCapture(IUndoCaptureView& view, UndoSystem& undo, IUndoController& undoAccess)
+        : mView(view), mUndo(undo), mUndoAccess(undoAccess)
+    {
+    }
+    ControllerUndoCapture(const ControllerUndoCapture&) = delete;
+    ControllerUndoCapture& operator=(const ControllerUndoCapture&) = delete;
+
+    // force != 0 captures whatever the source and the flags say.
+    void Capture(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force);
+    // Whether a change of the source enters the history (and an edit gesture opens).
+    bool Qualifies(int32_t source, const ParamDescriptor& descriptor) const;
+    void BeginEdit(int32_t source, uint32_t paramId);
+    void EndEdit(int32_t source, uint32_t paramId);
+
+private:
+    void RunSequencerCommand(int32_t source, const ParamDescriptor& descriptor, const ParamValue& value);
+    void RunVoiceConversionCommand(const ParamDescriptor& descriptor, const ParamValue& value);
+    ParamValue TakeLastRecordedValue(uint32_t paramId, const ParamValue& current, const ParamValue& value);
+
+    IUndoCaptureView& mView;
+    UndoSystem& mUndo;
+    IUndoController& mUndoAccess;
+    // Ids whose next change is not captured (the echo of a macro the host moved).
+    std::set<uint32_t> mSkipIds;
+    // The value each preset parameter had at its last captured change, by id: the two parts
+    // may hold the same instrument, whose parameters share their names.
+    std::map<uint32_t, ParamValue> mLastRecordedValues;
+    bool mAnalysisPending = false;
+};
+} // namespace WrapperLib
