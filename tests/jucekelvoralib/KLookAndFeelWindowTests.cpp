@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -23,6 +24,7 @@ protected:
     void TearDown() override
     {
         mWindow.reset();
+        mDisplay.reset();
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
         DrawableTest::DrawableTest::TearDown();
     }
@@ -32,6 +34,7 @@ protected:
     {
         if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
             return false;
+        mDisplay.emplace();
         mWindow = std::make_unique<juce::DocumentWindow>("Vexo", juce::Colours::black, buttons, false);
         mWindow->setUsingNativeTitleBar(false);
         mWindow->setBounds(100, 100, 300, 200);
@@ -53,6 +56,7 @@ protected:
         return ink;
     }
 
+    std::optional<UiTest::DisplayLock> mDisplay;
     std::unique_ptr<juce::DocumentWindow> mWindow;
 };
 

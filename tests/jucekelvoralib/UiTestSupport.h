@@ -8,6 +8,9 @@
 #include "basictools/Resources.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,6 +24,34 @@
 
 namespace UiTest
 {
+// Held by a test while its window is on the display. ctest runs test processes side by side
+// on one X server, and a window of another process opening over a test's window, or another
+// test moving the shared pointer, takes that test's mouse events: window tests take turns.
+class DisplayLock
+{
+public:
+    DisplayLock()
+    {
+        std::string display = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+        for (char& c : display)
+            if (c == '/' || c == ':' || c == '.')
+                c = '_';
+        mFile = ::open(("/tmp/vexo-test-display" + display + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (mFile >= 0)
+            ::flock(mFile, LOCK_EX);
+    }
+    ~DisplayLock()
+    {
+        if (mFile >= 0)
+            ::close(mFile); // releases the lock
+    }
+    DisplayLock(const DisplayLock&) = delete;
+    DisplayLock& operator=(const DisplayLock&) = delete;
+
+private:
+    int mFile = -1;
+};
+
 struct SLogLine
 {
     std::string mCategory;

@@ -27,6 +27,7 @@ protected:
     void SetUp() override
     {
         SmartComponentTest::SetUp();
+        mDisplay.emplace();
         mGroup = std::make_unique<SmartComponentMouseGroup>("group");
         mGroup->setBounds(0, 0, 200, 100);
         for (int i = 0; i < 3; ++i)
@@ -47,6 +48,7 @@ protected:
     {
         mRecorder.reset();
         mGroup.reset();
+        mDisplay.reset();
         SmartComponentTest::TearDown();
     }
 
@@ -59,6 +61,7 @@ protected:
                                0.0f, 0.0f, juce::Time::currentTimeMillis());
     }
 
+    std::optional<UiTest::DisplayLock> mDisplay;
     std::unique_ptr<SmartComponentMouseGroup> mGroup;
     std::unique_ptr<SignalRecorder> mRecorder;
 };

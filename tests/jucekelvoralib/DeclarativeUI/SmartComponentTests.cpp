@@ -176,6 +176,7 @@ TEST_F(SmartComponentTest, ShowingFollowsARealWindow)
 {
     ASSERT_NE(juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
         << "needs an X server (scripts/xvfb-run-with-atoms)";
+    const UiTest::DisplayLock display;
     SmartComponent component("c");
     std::vector<std::string> events;
     RecordingListener listener(events);

@@ -69,6 +69,7 @@ protected:
     void TearDown() override
     {
         mWindow.removeFromDesktop();
+        mDisplay.reset();
         SmartComponentTest::TearDown();
     }
 
@@ -77,6 +78,7 @@ protected:
     {
         if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
             return false;
+        mDisplay.emplace();
         mWindow.setTopLeftPosition(40, 40);
         mWindow.addToDesktop(0);
         mWindow.setVisible(true);
@@ -96,6 +98,7 @@ protected:
                                             ++mTime);
     }
 
+    std::optional<UiTest::DisplayLock> mDisplay;
     Window mWindow;
     juce::int64 mTime = juce::Time::currentTimeMillis();
 };
