@@ -148,7 +148,8 @@ TEST_F(VstParamTest, InfoCarriesTitleUnitsStepsAndDefault)
         const char16_t* mUnits;
     };
     const std::vector<SCase> cases = {{"s-ms_prec-2-1", u"s"}, {"ms-s", u"ms"}, {"s-ms", u"s"},
-                                      {"Hz", u"Hz"}, {"", u""}, {"ms", u"ms"}};
+                                      {"Hz", u"Hz"}, {"", u""}, {"ms", u"ms"},
+                                      {"s-m", u"s-m"}, {"ms-", u"ms-"}, {"s", u"s"}};
     for (const SCase& c : cases)
         EXPECT_EQ(HostText(MakeRange(0, 1, c.mUnit)->getInfo().units), c.mUnits) << c.mUnit;
 
@@ -168,6 +169,15 @@ TEST_F(VstParamTest, InfoCarriesTitleUnitsStepsAndDefault)
     EXPECT_FLOAT_EQ(static_cast<float>(wild->getInfo().defaultNormalizedValue), 1.5f);
     EXPECT_EQ(wild->getNormalized(), 1.0);
     EXPECT_EQ(wild->GetDefaultValue(), 1.5f);
+    // The audio side reads the clamped value too, from above and from below.
+    float published = -1.0f;
+    ASSERT_TRUE(wild->ReadPublishedFloat(published));
+    EXPECT_EQ(published, 1.0f);
+    const auto below = MakeRange(0, 1, "", -0.5f);
+    EXPECT_EQ(below->getNormalized(), 0.0);
+    ASSERT_TRUE(below->ReadPublishedFloat(published));
+    EXPECT_EQ(published, 0.0f);
+    EXPECT_EQ(below->GetValue().GetFloat(), 0.0f);
 }
 
 TEST_F(VstParamTest, NamesAreConvertedAndCutForTheHost)

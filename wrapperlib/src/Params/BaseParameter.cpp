@@ -12,7 +12,6 @@ BaseParameter::BaseParameter(uint32_t id, const std::string& displayName, bool h
     : mId(id), mName(displayName), mHasItems(hasItems), mItems(items), mUnit(unit),
       mDefaultValue(defaultValue)
 {
-    mListeners.max_load_factor(1.0f);
     mPublishedFloat.store(defaultValue);
 }
 

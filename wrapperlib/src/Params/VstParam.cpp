@@ -16,14 +16,27 @@ namespace WrapperLib
 {
 namespace
 {
-// Time units are shown to the host in the unit the value is stored in.
-std::string HostUnits(const std::string& unit)
+// Time units are shown to the host in the unit the value is stored in. A reference, not a
+// copy: every parameter of a description passes through here as an instance is made.
+const std::string& HostUnits(const std::string& unit)
 {
-    if (unit.compare(0, 4, "s-ms") == 0)
-        return "s";
-    if (unit.compare(0, 4, "ms-s") == 0)
-        return "ms";
+    static const std::string kSeconds("s");
+    static const std::string kMilliseconds("ms");
+    if (unit.size() >= 4 && unit[1] == '-' && unit.compare(0, 4, "s-ms") == 0)
+        return kSeconds;
+    if (unit.size() >= 4 && unit[2] == '-' && unit.compare(0, 4, "ms-s") == 0)
+        return kMilliseconds;
     return unit;
+}
+
+// The SDK's own clamp of a normalised value (NaN passes through, as there).
+double SdkClamped(double value)
+{
+    if (value > 1.0)
+        return 1.0;
+    if (value < 0.0)
+        return 0.0;
+    return value;
 }
 
 // Fewer decimals the larger the number: 440, 12.3, 1.25, 0.500.
@@ -64,13 +77,17 @@ VstParam::VstParam(uint32_t id, bool hasItems, const std::string& displayName,
 {
     info.id = id;
     CopyUtf8ToHostText(displayName, info.title);
-    CopyUtf8ToHostText(displayName, info.shortTitle);
+    static_assert(sizeof info.shortTitle == sizeof info.title, "the short title is the title");
+    std::memcpy(info.shortTitle, info.title, sizeof info.title);
     info.stepCount = items.empty() ? 0 : static_cast<int32_t>(items.size()) - 1;
     info.defaultNormalizedValue = defaultValue;
-    valueNormalized = defaultValue;
     info.flags = vstFlags;
     info.unitId = unitId;
-    setNormalized(defaultValue);
+    // What setNormalized(defaultValue) would leave, without its change notification: nothing
+    // can depend on a parameter that is being made. The base already published the default.
+    valueNormalized = SdkClamped(defaultValue);
+    if (static_cast<float>(valueNormalized) != defaultValue)
+        PublishValue(static_cast<float>(valueNormalized));
     CopyUtf8ToHostText(HostUnits(unit), info.units);
 }
 

@@ -92,13 +92,18 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
             mDescProxy.GetParamUnit(id), descriptor.mDefaultValue));
     }
 
-    if (slot == 0)
-        parameters.removeAll();
-    else
-        record.mHostParameters.clear();
     const uint32_t hostCount = table != nullptr ? table->GetVstParamCount() : 0;
-    if (slot != 0)
+    if (slot == 0)
+    {
+        // A new container is made with room for them all instead of growing step by step.
+        parameters.init(static_cast<Steinberg::int32>(hostCount));
+        parameters.removeAll();
+    }
+    else
+    {
+        record.mHostParameters.clear();
         record.mHostParameters.reserve(hostCount);
+    }
     for (uint32_t index = 0; index < hostCount; ++index)
     {
         const uint32_t id = BuildParamId(slot, index, true);
