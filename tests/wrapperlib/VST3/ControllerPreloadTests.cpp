@@ -5,6 +5,7 @@
 #include "PresetPluginTestSupport.h"
 
 #include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
 #include <gmock/gmock.h>
 
@@ -186,5 +187,37 @@ TEST_F(ControllerPreloadTest, APartEmptiedByTheNextLoadStopsSounding)
     EXPECT_EQ(HeldNotePeak(), 0.0f);
 }
 
+// The host's pitch bend arrives on the main slot; each part plays it with its own parameter.
+TEST_F(ControllerPreloadTest, TheHostsPitchBendReachesEachLoadedPart)
+{
+    ASSERT_TRUE(Load(Multi("Bend", kPartInstrument, kPartInstrument)));
+    const uint32_t bend = IdOf("VST3_PitchBend");
+    uint32_t partBend[3] = {};
+    for (uint32_t part = 1; part <= 2; ++part)
+        ASSERT_TRUE(mController->GetDescProxy().FindSlotParamIdByName(part, "VST3_PitchBend", partBend[part])) << part;
+
+    // The message thread's change road.
+    mController->SetParamValue(WrapperLib::kSourceProgrammatic, bend, 0.25f);
+    EXPECT_FLOAT_EQ(mController->GetParamValue(partBend[1]), 0.25f);
+    EXPECT_FLOAT_EQ(mController->GetParamValue(partBend[2]), 0.25f);
+
+    // The processing path: the host's point on slot 0 lands in part 1's processor values.
+    Vst3Fake::ProcessCall call(kBlock);
+    call.mParams.Add(bend, {{3, 0.75}});
+    ASSERT_EQ(mController->process(call.mData), Steinberg::kResultOk);
+    for (int block = 0; block < 3; ++block)
+        PlayBlock(false);
+    // The processing side's copy of part 1's values, by index within the part.
+    EXPECT_FLOAT_EQ(mController->GetProcessDataManager()->GetParamValueCache()[1][0].at(partBend[1] % 60000u), 0.75f);
+
+    // An emptied part receives nothing more.
+    ASSERT_TRUE(Load(Multi("Bend alone", kPartInstrument, 0)));
+    std::vector<int32_t> targets;
+    targets.reserve(4);
+    mController->GetLinkedParamIds(bend, targets);
+    uint32_t part1Bend = 0;
+    ASSERT_TRUE(mController->GetDescProxy().FindSlotParamIdByName(1, "VST3_PitchBend", part1Bend));
+    EXPECT_EQ(targets, std::vector<int32_t>{static_cast<int32_t>(part1Bend)});
+}
 } // namespace
 #endif

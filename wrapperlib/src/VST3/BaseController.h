@@ -20,6 +20,7 @@
 #include "wrapperlib/src/KelvoraProcessor/MidiRpn.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataSeams.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Macros/SlotTransferLinks.h"
 #include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
 #include "wrapperlib/src/Midi/OutputHWDisplay.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
@@ -91,6 +92,7 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public JuceKelvoraLib::IPresetManager::IListener,
                        private IHostStateView,
                        private IParamLinksView,
+                       private ISlotTransferView,
                        private IUndoCaptureView
 {
 public:
@@ -647,5 +649,15 @@ private:
     bool IsTerminating() const override;
     bool IsStateBeingApplied() const override;
     void ChangeCaptured(int32_t source, uint32_t paramId, const ParamValue& value) override;
+
+    // --- Host controllers transferred to the parts (the links are read on any thread).
+    void RefreshSlotTransferLinks(uint32_t slot);
+    void FollowSlotTransferLinks(int32_t source, uint32_t paramId, const ParamValue& value);
+    bool FindSlotParam(uint32_t slot, const std::string& name, uint32_t& id) const override;
+    bool IsSlotLoaded(uint32_t slot) const override;
+    bool GetPartControllerTarget(uint32_t slot, uint32_t index, uint32_t& id) const override;
+    bool ReadSwitchValue(uint32_t paramId, float& value) const override;
+    SlotTransferLinks mSlotTransferLinks{*this};
+    std::vector<int32_t> mSlotTransferTargets;
 };
 } // namespace WrapperLib

@@ -124,6 +124,7 @@ bool BaseController::ChangeRoad(int32_t source, uint32_t paramId, ParamValue& va
         SetGlobalTakeoverModeFromParam(value);
 
     mParamLinks.Follow(source, paramId, value);
+    FollowSlotTransferLinks(source, paramId, value);
     PulseAllSoundsOffOnMidiChannel(source, paramId);
     UpdateMappings(source, paramId, descriptor, value);
 

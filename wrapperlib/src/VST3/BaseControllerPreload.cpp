@@ -112,6 +112,7 @@ void BaseController::PreloadEngineParameters(uint32_t slot, int32_t instrument)
     if (mRemoteController != nullptr)
         mRemoteController->ClearSlot(slot);
     mSlotInstrumentNames[slot] = name;
+    RefreshSlotTransferLinks(slot);
     SetSlotActive(slot, mSlots[slot].mInstrumentIndex);
 }
 
@@ -136,6 +137,7 @@ void BaseController::EmptyPart(uint32_t slot)
 {
     mSlots[slot].mInstrumentIndex = 0;
     CreateAndAddAllParameters(slot, 0);
+    RefreshSlotTransferLinks(slot);
     SetSlotActive(slot, 0);
 }
 

@@ -76,10 +76,4 @@ void BaseController::ApplyHostPlayedValue(uint32_t paramId, float value)
     // The host's own road: stored, shown and mapped, never sent back, the preset unmodified.
     setParamNormalized(paramId, static_cast<double>(value));
 }
-
-void BaseController::GetLinkedParamIds(uint32_t /*paramId*/, std::vector<int32_t>& out) const
-{
-    // Parameters follow one another once the linking actions of the editor exist.
-    out.clear();
-}
 } // namespace WrapperLib

@@ -1,0 +1,64 @@
+// Host controllers that arrive on the main slot (pitch bend, sustain, "Panic", ...) and the
+// parameters of the parts that receive them, on the change road and on the processing path.
+
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "wrapperlib/src/KelvoraProcessor/BuiltInParameterNames.h"
+
+namespace WrapperLib
+{
+void BaseController::RefreshSlotTransferLinks(uint32_t slot)
+{
+    mSlotTransferLinks.BuildSlotTransferLinks(slot);
+}
+
+void BaseController::FollowSlotTransferLinks(int32_t source, uint32_t paramId, const ParamValue& value)
+{
+    if (mMappingManager.IsMappingInProgress())
+        return;
+    // A part's parameter is never a key, so following cannot come back here for the same list.
+    std::vector<int32_t> targets;
+    targets.reserve(SlotTransferLinks::kMaxTargetsPerKey);
+    mSlotTransferLinks.GetSlotTransferTargets(paramId, targets);
+    for (const int32_t target : targets)
+    {
+        ParamValue copy(value);
+        ChangeLinkTarget(source, static_cast<uint32_t>(target), copy);
+    }
+}
+
+void BaseController::GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& out) const
+{
+    mSlotTransferLinks.GetSlotTransferTargets(paramId, out);
+}
+
+bool BaseController::FindSlotParam(uint32_t slot, const std::string& name, uint32_t& id) const
+{
+    return mDescProxy.FindSlotParamIdByName(slot, name, id);
+}
+
+bool BaseController::IsSlotLoaded(uint32_t slot) const
+{
+    return mDescProxy.HasInstrument(slot) &&
+           mDescProxy.GetVstParamCount(slot) + mDescProxy.GetInternalParamCount(slot) != 0;
+}
+
+bool BaseController::GetPartControllerTarget(uint32_t slot, uint32_t index, uint32_t& id) const
+{
+    // Each part answers the host controllers with its own parameters of the same names.
+    if (index >= std::size(BuiltInParameterNames::kReservedControllers))
+        return false;
+    return mDescProxy.FindSlotParamIdByName(slot, BuiltInParameterNames::kReservedControllers[index].mName, id);
+}
+
+bool BaseController::ReadSwitchValue(uint32_t paramId, float& value) const
+{
+    const ParamInterface* parameter = LookUpParam(paramId);
+    if (parameter == nullptr)
+        return false;
+    // A value that is no 4-byte float reads as -1, which counts as on.
+    if (!parameter->ReadPublishedFloat(value))
+        value = -1.0f;
+    return true;
+}
+} // namespace WrapperLib
