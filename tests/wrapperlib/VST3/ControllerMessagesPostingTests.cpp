@@ -97,7 +97,7 @@ TEST_F(PostingTest, DefaultPresetRequestWithAnUnexpectedSelectorLoadsNothing)
     {
         SCOPED_TRACE(name);
         const size_t before = Logged(warning).size();
-        mController->mMessageListener->Deliver(4, 0, 0xFFFFFFFFu, selector);
+        mController->GetMessaging().Deliver(4, 0, 0xFFFFFFFFu, selector);
         EXPECT_EQ(Logged(warning).size(), before + 1);
     }
     EXPECT_TRUE(mController->mApplications.empty());
@@ -114,7 +114,7 @@ TEST_F(PostingTest, DefaultPresetThatCannotBeFoundIsNotApplied)
 
 TEST_F(PostingTest, RequestsWithoutListenerAreDroppedWithAWarning)
 {
-    mController->mMessageListener.reset();
+    mController->GetMessaging().Stop();
     mController->PostParamValue(WrapperLib::kSourceProgrammatic, 5, ParamValue(0.75f));
     EXPECT_TRUE(mController->mChanges.empty());
     EXPECT_EQ(Logged("no message listener, message of kind 0 dropped").size(), 1u);

@@ -116,7 +116,7 @@ TEST_F(RefreshTest, PartRefreshNotifiesOnlyThatSlotAndOnlyWhenPending)
 
     // Nothing is pending any more: a second refresh request of the listener does nothing.
     mListener.mCalls.clear();
-    mController->mMessageListener->Deliver(2, 2, 1, ParamValue(0.0f));
+    mController->GetMessaging().Deliver(2, 2, 1, ParamValue(0.0f));
     EXPECT_TRUE(mListener.mCalls.empty());
 }
 

@@ -2,7 +2,6 @@
 // entry for changes, the reads, the listener registration and the attribute setters.
 #include "ControllerParametersTestSupport.h"
 
-#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
 #include <gmock/gmock.h>
 
@@ -133,7 +132,7 @@ TEST_F(ControllerParameterServicesTest, ValuesThatDoNotFitTheirParameterChangeNo
 
 TEST_F(ControllerParameterServicesTest, ChangeFromAnotherThreadIsAppliedOnTheMessageThread)
 {
-    mController->mMessageListener = std::make_unique<BaseControllerMessageListener>(*mController);
+    mController->GetMessaging().Start();
     std::thread other([this] { mController->SetParamValue(kSourceProgrammatic, mCutoff, 0.9f); });
     other.join();
     EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.25f) << "not applied on the calling thread";
@@ -141,7 +140,7 @@ TEST_F(ControllerParameterServicesTest, ChangeFromAnotherThreadIsAppliedOnTheMes
     for (int i = 0; i < 500 && mController->GetParamValue(mCutoff) != 0.9f; ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
     EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.9f);
-    mController->mMessageListener.reset();
+    mController->GetMessaging().Stop();
 }
 
 TEST_F(ControllerParameterServicesTest, LookupsFindTheParametersAndFailAsTheirInterfacesSay)

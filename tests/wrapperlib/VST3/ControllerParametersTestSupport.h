@@ -24,7 +24,6 @@ class ParamsController : public ProbeController
 {
 public:
     using BaseController::mInitialized;
-    using BaseController::mMessageListener;
     using BaseController::mProcessDataManager;
     using BaseController::mPlugInsManager;
     using BaseController::mRestoringState;

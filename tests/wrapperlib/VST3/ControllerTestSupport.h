@@ -200,7 +200,7 @@ public:
 
     MessageProbeController()
     {
-        mMessageListener = std::make_unique<WrapperLib::BaseControllerMessageListener>(*this);
+        GetMessaging().Start();
     }
 
     int32_t SetParamValue(int32_t source, uint32_t paramId, const WrapperLib::ParamValue& value) override
@@ -225,7 +225,6 @@ public:
 
     using BaseController::mHostName;
     using BaseController::mInitPreset;
-    using BaseController::mMessageListener;
     using BaseController::mSampleRateWarningNotNeeded;
 
     std::vector<SChange> mChanges;

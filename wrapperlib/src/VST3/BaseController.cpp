@@ -1,7 +1,5 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
-
 #include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
 #include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"

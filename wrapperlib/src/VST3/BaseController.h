@@ -8,6 +8,7 @@
 #include "wrapperlib/src/VST3/HostApplication.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/ControllerHostState.h"
+#include "wrapperlib/src/VST3/ControllerMessaging.h"
 #include "wrapperlib/src/VST3/ControllerParamLinks.h"
 #include "wrapperlib/src/VST3/ControllerUndoCapture.h"
 #include "wrapperlib/src/VST3/ControllerUndoAccess.h"
@@ -57,7 +58,6 @@ struct SampleExportInfo;
 
 namespace WrapperLib
 {
-class BaseControllerMessageListener;
 class JucedUIBuilder;
 class PlugInHandler;
 class PlugInsManager;
@@ -91,6 +91,7 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public IStandaloneHostListener,
                        public JuceKelvoraLib::IPresetManager::IListener,
                        private IHostStateView,
+                       private IControllerMessageView,
                        private IParamLinksView,
                        private ISlotTransferView,
                        private IUndoCaptureView
@@ -342,12 +343,14 @@ public:
     void PostParamValue(int32_t source, uint32_t paramId, const ParamValue& value);
     void SetSlotDirty(int32_t reason, uint32_t slot);
     void NotifySlotParameters(uint32_t slot, int32_t reason);
-    void ShowSampleRateWarning();
+    void ShowSampleRateWarning() override;
     // What the message listener does on the message thread for a host state, a slot refresh
     // and the mono or stereo default preset.
-    void ApplyHostState();
-    void RefreshSlotParameters(int32_t reason, uint32_t slot);
-    void LoadMonoStereoDefaultPreset(const ParamValue& selector);
+    void ApplyHostState() override;
+    void RefreshSlotParameters(int32_t reason, uint32_t slot) override;
+    void LoadMonoStereoDefaultPreset(const ParamValue& selector) override;
+    // The listener and the posting of requests; started by initialize.
+    ControllerMessaging& GetMessaging() { return mMessaging; }
     // Applies a preset record through the preset-load road (the preset manager's).
     virtual bool setStateFromPresetData(const JuceKelvoraLib::PresetData& preset, bool fromHost);
     // Reads the named start-up preset ("" finds it) into the start-up preset record.
@@ -549,7 +552,7 @@ protected:
     uint32_t mSequenceNumber = 10;
     std::array<SControllerSlot, kSlotCount> mSlots;
     std::unique_ptr<JuceKelvoraLib::IPresetManager> mPresetManager;
-    std::unique_ptr<BaseControllerMessageListener> mMessageListener;
+    ControllerMessaging mMessaging{*this};
     ParamMappingMgr mMappingManager{*this, *this, mDescProxy, mOutputMidiManager};
     OutputMidiManager mOutputMidiManager{this};
     OutputHWDisplay mHardwareDisplay{this};
@@ -636,6 +639,8 @@ private:
     bool DeliversStatesTwice() const override;
     bool GivesComponentStateApart() const override;
     void StateReceived() override;
+    // IControllerMessageView.
+    void MarkRefreshPending(uint32_t slot) override;
     // IParamLinksView.
     bool IsMappingEditInProgress() const override;
     ParamInterface* FindLinkCondition(uint32_t paramId) const override;

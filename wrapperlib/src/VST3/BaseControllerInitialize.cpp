@@ -2,7 +2,6 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ControllerInstances.h"
 #include "wrapperlib/src/VST3/InitPreset.h"
 
@@ -80,7 +79,7 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
             juce::LookAndFeel::setDefaultLookAndFeel(JuceKelvoraLib::KLookAndFeel::Instance());
         }
         ControllerInstances::Add(this);
-        mMessageListener = std::make_unique<BaseControllerMessageListener>(*this);
+        mMessaging.Start();
         if (SingleComponentEffect::initialize(context) != Steinberg::kResultOk)
             return Steinberg::kResultFalse;
 

@@ -1,7 +1,5 @@
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
-
 #include "basictools/Log.h"
 
 #include <exception>
@@ -45,7 +43,7 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& message)
 
 void BaseControllerMessageListener::Dispatch(const PostMessageToMessageQueue& message)
 {
-    BaseController& controller = *mController;
+    IControllerMessageView& controller = *mController;
     switch (message.mKind)
     {
     case eSetParamValue:

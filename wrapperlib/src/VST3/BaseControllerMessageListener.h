@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/VST3/ControllerMessaging.h"
 
 #include <juce_events/juce_events.h>
 
@@ -9,10 +10,8 @@
 
 namespace WrapperLib
 {
-class BaseController;
-
 // Carries the requests that reach the controller on other threads to the message thread.
-// Created by initialize, owned by the controller.
+// Created by initialize, owned by the controller's messaging.
 class BaseControllerMessageListener : public juce::MessageListener
 {
 public:
@@ -43,14 +42,12 @@ public:
         ParamValue mValue;
     };
 
-    explicit BaseControllerMessageListener(BaseController& controller) : mController(&controller) {}
+    explicit BaseControllerMessageListener(IControllerMessageView& controller) : mController(&controller) {}
     // Null: every message is ignored.
-    explicit BaseControllerMessageListener(BaseController* controller) : mController(controller) {}
+    explicit BaseControllerMessageListener(IControllerMessageView* controller) : mController(controller) {}
     ~BaseControllerMessageListener() override = default;
     BaseControllerMessageListener(const BaseControllerMessageListener&) = delete;
     BaseControllerMessageListener& operator=(const BaseControllerMessageListener&) = delete;
-
-    BaseController* GetController() const { return mController; }
 
     // Posts the request when the caller is not on the message thread, handles it at once
     // when it is.
@@ -63,6 +60,6 @@ public:
 private:
     void Dispatch(const PostMessageToMessageQueue& message);
 
-    BaseController* mController;
+    IControllerMessageView* mController;
 };
 } // namespace WrapperLib

@@ -5,8 +5,6 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HardwareDisplayName.h"
 
-#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
-
 #include "wrapperlib/src/Params/BaseParameter.h"
 
 #include "basictools/Assert.h"
@@ -16,28 +14,12 @@ namespace WrapperLib
 {
 namespace
 {
-using Listener = BaseControllerMessageListener;
-
-constexpr uint32_t kNoSecondArgument = 0xFFFFFFFFu;
 // The reasons whose notification leaves out what a load did not change.
 constexpr int32_t kReasonParametersLoaded = 1;
 constexpr int32_t kReasonPresetLoaded = 4;
 
 const char* const kSampleRateWarning =
     "This audio engine doesn't support sample rates higher than 96kHz. The sound can be degraded.";
-
-// Before initialize and after terminate there is nothing to apply a request to.
-bool Deliver(Listener* listener, int32_t kind, int32_t firstArgument, uint32_t secondArgument, ParamValue value)
-{
-    if (listener == nullptr)
-    {
-        CSingleton<CLog>::Instance()->Log("message", CLog::kWarning, LOG_SOURCE, " [ PostToMessageThread ] ",
-                                          "no message listener, message of kind ", kind, " dropped");
-        return false;
-    }
-    listener->Deliver(kind, firstArgument, secondArgument, std::move(value));
-    return true;
-}
 
 // A parameter that is not a BaseParameter cannot tell; it counts as changed.
 bool HasChanged(ParamInterface& parameter)
@@ -86,28 +68,23 @@ void NotifyHostParameter(const InstrumentParamDesc& table, ParamInterface& param
 
 void BaseController::PostToMessageThread(int32_t kind, int32_t firstArgument, float value)
 {
-    if (kind == Listener::eRefreshSlotParameters)
-    {
-        SetSlotDirty(firstArgument, 0);
-        return;
-    }
-    Deliver(mMessageListener.get(), kind, firstArgument, kNoSecondArgument, ParamValue(value));
+    mMessaging.Post(kind, firstArgument, value);
 }
 
 void BaseController::PostParamValue(int32_t source, uint32_t paramId, const ParamValue& value)
 {
-    Deliver(mMessageListener.get(), Listener::eSetParamValue, source, paramId, value);
+    mMessaging.PostParamValue(source, paramId, value);
 }
 
 void BaseController::SetSlotDirty(int32_t reason, uint32_t slot)
 {
+    mMessaging.SetSlotDirty(reason, slot);
+}
+
+void BaseController::MarkRefreshPending(uint32_t slot)
+{
     if (slot < kSlotCount)
         mSlots[slot].mRefreshPending = true;
-    // The parts show values of the main slot too.
-    if (slot == 0)
-        for (uint32_t part = 1; part < kSlotCount; ++part)
-            mSlots[part].mRefreshPending = true;
-    Deliver(mMessageListener.get(), Listener::eRefreshSlotParameters, reason, slot, ParamValue(0.0f));
 }
 
 void BaseController::NotifySlotParameters(uint32_t slot, int32_t reason)
