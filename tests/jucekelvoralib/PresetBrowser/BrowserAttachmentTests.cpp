@@ -266,3 +266,41 @@ TEST_F(BrowserAttachmentTest, ChoosingAValueCountsItsCategoryAndDeselectingDoesN
     controller.reset();
 }
 } // namespace
+
+namespace
+{
+class ReducedViewManager : public IPresetManager
+{
+public:
+    bool IsReducedViewEnabled() const override { return mReduced; }
+    bool mReduced = false;
+};
+
+TEST_F(BrowserAttachmentTest, TheProjectPanelIsMandatoryOnlyOutsideTheReducedView)
+{
+    for (const bool reduced : {false, true})
+    {
+        ReducedViewManager manager;
+        manager.mReduced = reduced;
+        TestController controller(DatabaseFile(), &manager,
+                                  std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)}, MakeOptions());
+        controller.Initialize(false, false, false);
+        FakeView view;
+        std::string message;
+        try
+        {
+            controller.setBrowserComponent(&view);
+        }
+        catch (const CException& error)
+        {
+            message = error.what();
+        }
+        // The text names where it was thrown after the message.
+        EXPECT_EQ(message.rfind("Mandatory ProjectComponent named Project Main Panel not found.", 0),
+                  reduced ? std::string::npos : 0u)
+            << message;
+        EXPECT_EQ(controller.GetBrowserView(), &view);
+        controller.SetViewsAttached(false);
+    }
+}
+} // namespace
