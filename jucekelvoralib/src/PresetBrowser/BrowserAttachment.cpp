@@ -55,7 +55,18 @@ void PresetBrowserController::DetachView(IBrowserView* view)
 
 void PresetBrowserController::UpdateResultList()
 {
-    if (mActiveFilters.mController == nullptr || mActiveFilters.mPanel == nullptr)
+    if (mActiveFilters.mController == nullptr)
+        return;
+    RefreshFilterComponent(mActiveFilters, mTypesController.mComponent, 1);
+    RefreshFilterComponent(mActiveFilters, mSubtypesController.mComponent, 2);
+    if (mVariationsController.mEnabled)
+        RefreshFilterComponent(mActiveFilters, mVariationsController.mComponent, 0);
+    for (const auto& [type, panel] : mCharacteristicsController.mTypeComponents)
+        RefreshFilterComponent(mActiveFilters, panel, 3);
+    RefreshFilterComponent(mActiveFilters, mBanksController.mComponent, 5);
+    RefreshFilterComponent(mActiveFilters, mBanksController.mComponent, 4);
+    RefreshFilterComponent(mActiveFilters, mDesignersController.mComponent, 8);
+    if (mActiveFilters.mPanel == nullptr)
         return;
     std::vector<std::string> labels;
     for (const ActiveFilterList::SEntry& entry : mActiveFilters.mEntries)

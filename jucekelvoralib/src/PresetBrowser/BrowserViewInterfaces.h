@@ -34,6 +34,9 @@ public:
     // A hidden category with a selection still shows its selected items alone.
     virtual void SetShowOnlySelected(bool /*only*/) {}
     virtual void RepaintPanel() {}
+    // The names of its items and those of them that are selected.
+    virtual std::vector<std::string> GetItemNames() const { return {}; }
+    virtual std::vector<std::string> GetSelectedNames() const { return {}; }
 
     bool mFilledByController = false;
     SmartFilledController* mFilterController = nullptr;

@@ -9,6 +9,7 @@
 #include "basictools/Timing.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace JuceKelvoraLib
 {
@@ -45,18 +46,51 @@ SSqlFragment Conditions(const SSqlFragment& base, std::initializer_list<const SS
         AppendSqlCondition(conditions, *piece);
     return conditions;
 }
+
+// Blanks go on both sides and no word is split; "%" and "_" keep their wildcard meaning.
+std::string SearchPattern(const std::string& searchText)
+{
+    std::string pattern = "%";
+    for (const char c : searchText)
+        if (c != ' ')
+            pattern += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    pattern += "%";
+    return pattern;
+}
+
+// The keys of the presets the search finds: by name or comment, or by one of their tags.
+SSqlFragment SearchKeysQuery(const std::string& searchText)
+{
+    const std::string pattern = SearchPattern(searchText);
+    return SSqlFragment("SELECT key_id FROM Preset_Id WHERE REPLACE(LOWER(name), ' ', '') LIKE ? OR "
+                        "REPLACE(LOWER(comment), ' ', '') LIKE ? UNION SELECT pt.preset_key FROM Preset_Tags pt "
+                        "WHERE pt.tag_key IN (SELECT key_id FROM Tags WHERE REPLACE(LOWER(name), ' ', '') LIKE ?)",
+                        {pattern, pattern, pattern});
+}
+
+// The presets the search finds, as a condition on their keys, looked up once for all the
+// value lists: they need no rank, and without the tag join each preset is one row.
+SSqlFragment SearchKeysCondition(Database& database, const std::string& searchText)
+{
+    if (searchText.empty())
+        return {};
+    const SSqlFragment query = SearchKeysQuery(searchText);
+    std::vector<std::string> keys;
+    if (database.ExecuteList(query.mText, &keys, query.mValues) != 0)
+        // Each value query then looks the keys up itself.
+        return " pi.key_id IN (" + query + ") ";
+    std::string list;
+    for (const std::string& key : keys)
+        list += (list.empty() ? "" : ",") + std::to_string(std::strtoll(key.c_str(), nullptr, 10));
+    return SSqlFragment(" pi.key_id IN (" + list + ") ");
+}
 } // namespace
 
 SSqlFragment PresetBrowserController::BuildSearchRankColumn(const std::string& searchText)
 {
     if (searchText.empty())
         return {};
-    // Blanks go on both sides and no word is split; "%" and "_" keep their wildcard meaning.
-    std::string pattern = "%";
-    for (const char c : searchText)
-        if (c != ' ')
-            pattern += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    pattern += "%";
+    const std::string pattern = SearchPattern(searchText);
     return SSqlFragment(", CASE WHEN REPLACE(LOWER(pi.name), ' ', '') LIKE ? THEN 1 WHEN "
                         "REPLACE(LOWER(pi.comment), ' ', '') LIKE ? THEN 2 WHEN REPLACE(LOWER(ta.name), ' ', '') "
                         "LIKE ? THEN 3 END search_found ",
@@ -108,25 +142,29 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
 
     SFilterConditions pieces;
     BuildFilterConditions(searchText, pieces, false);
-    SSqlFragment main = Conditions(pieces.mBase, {&pieces.mPack, &pieces.mType, &pieces.mCharacteristic,
-                                                  &pieces.mInstrument, &pieces.mVariation, &pieces.mDesigner,
-                                                  &pieces.mSearch});
     const size_t characteristics = mCharacteristicsController.mSelectedValues.size();
     const bool grouped = mCharacteristicsController.mEnabled && characteristics > 0;
-    if (grouped)
-        // Distinct keys: the tag join repeats a preset's rows once per tag.
-        main += " GROUP BY pi.key_id  HAVING COUNT(DISTINCT c0.key_id) = " + std::to_string(characteristics) + " ";
-    for (const auto& [on, mode] : {std::pair<bool, const char*>{favoritesOnly, " ( pi.favorite=1 ) "},
-                                   {recentOnly, " ( pi.time_last_open IS NOT 0 ) "},
-                                   {userPresetsOnly, " ( p.factory=0 ) "}})
-        if (on)
-        {
-            // After HAVING the modes join the group's condition.
-            if (grouped)
-                main += std::string(" AND ") + mode;
-            else
-                AppendSqlCondition(main, SSqlFragment(mode));
-        }
+    const auto mainConditions = [&](const SFilterConditions& from) {
+        SSqlFragment where = Conditions(from.mBase, {&from.mPack, &from.mType, &from.mCharacteristic,
+                                                     &from.mInstrument, &from.mVariation, &from.mDesigner,
+                                                     &from.mSearch});
+        if (grouped)
+            // Distinct keys: the tag join repeats a preset's rows once per tag.
+            where += " GROUP BY pi.key_id  HAVING COUNT(DISTINCT c0.key_id) = " + std::to_string(characteristics) + " ";
+        for (const auto& [on, mode] : {std::pair<bool, const char*>{favoritesOnly, " ( pi.favorite=1 ) "},
+                                       {recentOnly, " ( pi.time_last_open IS NOT 0 ) "},
+                                       {userPresetsOnly, " ( p.factory=0 ) "}})
+            if (on)
+            {
+                // After HAVING the modes join the group's condition.
+                if (grouped)
+                    where += std::string(" AND ") + mode;
+                else
+                    AppendSqlCondition(where, SSqlFragment(mode));
+            }
+        return where;
+    };
+    const SSqlFragment main = mainConditions(pieces);
     const std::string limit = recentOnly ? " LIMIT 100 " : "";
 
     const std::string first = SortExpression(sortOrder, sortDescending, featuredFirst);
@@ -139,7 +177,6 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
                    (favoritesFirst ? " favorite DESC, " : "") + (recentOnly ? " pi.time_last_open DESC, " : "") +
                    first + ", " + second;
 
-    const SSqlFragment rankColumn = BuildSearchRankColumn(searchText);
     const std::string joins = kPresetRowJoins + std::to_string(mInstrumentKey) + pieces.mExtraJoins;
     mLastFilterQuery = BuildPresetRowSelect(searchText) + joins + main + ordering + limit;
     LogDatabase(CLog::kDebug, "[Filter Query] ", mLastFilterQuery.mText);
@@ -166,36 +203,37 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
         }
 
     // Each category's own condition stays out of its text, so its panel keeps offering the
-    // alternatives to its selection.
+    // alternatives to its selection. The value lists take the found keys instead of the rank
+    // and skip the tag join: the rank would be evaluated on every tag row of every preset.
+    SFilterConditions valuePieces = pieces;
+    valuePieces.mSearch = SearchKeysCondition(mModel.mDatabase, searchText);
+    const SFilterConditions& v = valuePieces;
+    const std::string valueJoins = kPresetValueJoins + std::to_string(mInstrumentKey) + pieces.mExtraJoins;
     struct SValueQuery
     {
         SmartFilledController* mController;
         const char* mAlias;
         SSqlFragment mConditions;
     };
-    const SSqlFragment typeConditions =
-        Conditions(pieces.mBase, {&pieces.mPack, &pieces.mCharacteristic, &pieces.mInstrument, &pieces.mVariation,
-                                  &pieces.mDesigner, &pieces.mSearch});
+    const SSqlFragment typeConditions = Conditions(
+        v.mBase, {&v.mPack, &v.mCharacteristic, &v.mInstrument, &v.mVariation, &v.mDesigner, &v.mSearch});
     const SValueQuery queries[] = {
-        {&mCharacteristicsController, "c", main},
+        {&mCharacteristicsController, "c", mainConditions(v)},
         {&mVariationsController, "v",
-         Conditions(pieces.mBase, {&pieces.mPack, &pieces.mType, &pieces.mCharacteristic, &pieces.mInstrument,
-                                   &pieces.mDesigner, &pieces.mSearch})},
+         Conditions(v.mBase, {&v.mPack, &v.mType, &v.mCharacteristic, &v.mInstrument, &v.mDesigner, &v.mSearch})},
         {&mTypesController, "t", typeConditions},
         {&mSubtypesController, "st", typeConditions},
         {&mBanksController, "p",
-         Conditions(pieces.mBase, {&pieces.mType, &pieces.mCharacteristic, &pieces.mInstrument, &pieces.mVariation,
-                                   &pieces.mDesigner, &pieces.mSearch})},
+         Conditions(v.mBase, {&v.mType, &v.mCharacteristic, &v.mInstrument, &v.mVariation, &v.mDesigner, &v.mSearch})},
         {&mDesignersController, "sd",
-         Conditions(pieces.mBase, {&pieces.mPack, &pieces.mType, &pieces.mCharacteristic, &pieces.mInstrument,
-                                   &pieces.mVariation, &pieces.mSearch})},
+         Conditions(v.mBase, {&v.mPack, &v.mType, &v.mCharacteristic, &v.mInstrument, &v.mVariation, &v.mSearch})},
     };
     for (const SValueQuery& query : queries)
     {
         if (!query.mController->mEnabled)
             continue;
         const SSqlFragment text =
-            query.mController->BuildValuesQuery(joins, query.mConditions, query.mAlias, rankColumn);
+            query.mController->BuildValuesQuery(valueJoins, query.mConditions, query.mAlias, {});
         std::set<std::string> available;
         if (ExecuteFragment(mModel.mDatabase, text, &ReadFirstColumnIntoSet, &available) != 0)
         {

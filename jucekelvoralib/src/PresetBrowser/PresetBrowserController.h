@@ -303,6 +303,10 @@ public:
     ActiveFilterList& GetActiveFilters() { return mActiveFilters; }
     // Shows the active filters as chips; nothing before a view is attached.
     void UpdateResultList();
+    // Brings the active filters of that kind in line with the panel's selection: entries whose
+    // listed value is no longer selected leave, newly selected values join in order. A null
+    // panel is left alone.
+    void RefreshFilterComponent(ActiveFilterList& filters, IFilterPanel* panel, int32_t kind);
 
     // --- Lists for the views. Instrument key 62 stands for every instrument, mode 2 for both.
     static constexpr uint32_t kAllInstruments = 62;

@@ -25,6 +25,10 @@ const std::string kPresetRowJoins = kJoinTypes + kJoinSubtypes +
                                     "INNER JOIN Instruments i ON i.key_id = pi.instrument_key " + kJoinPacks +
                                     kJoinVariations + kJoinSoundDesigners + kJoinTags +
                                     "LEFT OUTER JOIN Featured f ON f.preset_key = pi.key_id AND f.instrument_key = ";
+const std::string kPresetValueJoins = kJoinTypes + kJoinSubtypes +
+                                      "INNER JOIN Instruments i ON i.key_id = pi.instrument_key " + kJoinPacks +
+                                      kJoinVariations + kJoinSoundDesigners +
+                                      "LEFT OUTER JOIN Featured f ON f.preset_key = pi.key_id AND f.instrument_key = ";
 const std::string kSelectCharacteristics =
     "SELECT DISTINCT c.name, ct.name FROM Characteristics c INNER JOIN Characteristics_Types ct ON ct.key_id = "
     "c.type_key INNER JOIN Preset_Characteristics pc ON pc.characteristic_key = c.key_id INNER JOIN Preset_Id pi ON "

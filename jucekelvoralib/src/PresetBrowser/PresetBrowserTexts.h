@@ -21,6 +21,8 @@ extern const std::string kJoinSoundDesigners;
 extern const std::string kJoinTags;
 // Ends with "f.instrument_key = ": the caller appends the instrument key.
 extern const std::string kPresetRowJoins;
+// The row joins without the tags, whose rows would repeat each preset once per tag.
+extern const std::string kPresetValueJoins;
 extern const std::string kSelectCharacteristics;
 extern const std::string kSelectPresetCharacteristics;
 extern const std::string kSelectTags;

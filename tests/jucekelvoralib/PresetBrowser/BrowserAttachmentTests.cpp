@@ -19,8 +19,11 @@ public:
     void UpdateItem(int) override {}
     void RebuildItems() override {}
     void RemoveFromParent() override { mRemoved = true; }
+    std::vector<std::string> GetItemNames() const override { return mItems; }
+    std::vector<std::string> GetSelectedNames() const override { return mSelected; }
 
     std::vector<std::string> mItems;
+    std::vector<std::string> mSelected;
     bool mRemoved = false;
 };
 
@@ -141,6 +144,50 @@ TEST_F(BrowserAttachmentTest, ActiveFiltersBecomeChipsOnceAttachedExceptThePackK
     EXPECT_TRUE(filters.mEntries.empty());
 }
 
+std::vector<std::string> Described(const ActiveFilterList& filters)
+{
+    std::vector<std::string> described;
+    for (const ActiveFilterList::SEntry& entry : filters.mEntries)
+        described.push_back(entry.mValue + "/" + std::to_string(entry.mKind));
+    return described;
+}
+
+TEST_F(BrowserAttachmentTest, TheActiveFiltersFollowWhatThePanelsShowSelected)
+{
+    FakeView view;
+    view.mWithProject = true;
+    FakePanel chips, types, packs, variations;
+    view.mPanels = {{"Active Filters", &chips}, {"Types Filter", &types}, {"Packs Filter", &packs},
+                    {"Variations Filter", &variations}};
+    mController->setBrowserComponent(&view);
+    ASSERT_EQ(types.mItems, (std::vector<std::string>{"Bass"}));
+    ASSERT_EQ(packs.mItems, (std::vector<std::string>{"Pack"}));
+    // With one instrument the variations category starts disabled.
+    mController->GetFilterControllers()[3]->mEnabled = true;
+    variations.mItems = {"Keys"};
+    variations.mSelected = {"Keys"};
+    auto& filters = mController->GetActiveFilters();
+    // "Gone" is not listed by the types panel, so its entry stays.
+    filters.mEntries = {{"Gone", "Gone", 1}};
+    types.mSelected = {"Bass"};
+    packs.mSelected = {"Pack"};
+
+    mController->UpdateResultList();
+    EXPECT_EQ(Described(filters), (std::vector<std::string>{"Gone/1", "Bass/1", "Keys/0", "Pack/5", "Pack/4"}));
+    EXPECT_EQ(chips.mItems, (std::vector<std::string>{"Gone", "Bass", "Keys", "Pack"}));
+
+    // A value no longer selected leaves; one still selected is not added twice.
+    types.mSelected.clear();
+    mController->UpdateResultList();
+    EXPECT_EQ(Described(filters), (std::vector<std::string>{"Gone/1", "Keys/0", "Pack/5", "Pack/4"}));
+
+    // A disabled variations category is not refreshed.
+    mController->GetFilterControllers()[3]->mEnabled = false;
+    variations.mSelected.clear();
+    mController->UpdateResultList();
+    EXPECT_EQ(Described(filters), (std::vector<std::string>{"Gone/1", "Keys/0", "Pack/5", "Pack/4"}));
+}
+
 TEST_F(BrowserAttachmentTest, WithoutAViewTheResetKeepsTheActiveFilters)
 {
     mController->GetActiveFilters().mEntries = {{"Bass", "Bass", 1}};
@@ -217,5 +264,43 @@ TEST_F(BrowserAttachmentTest, ChoosingAValueCountsItsCategoryAndDeselectingDoesN
     EXPECT_EQ(panel.mItems, banks.GetValueNames());
     EXPECT_EQ(banks.mComponent, &panel);
     controller.reset();
+}
+} // namespace
+
+namespace
+{
+class ReducedViewManager : public IPresetManager
+{
+public:
+    bool IsReducedViewEnabled() const override { return mReduced; }
+    bool mReduced = false;
+};
+
+TEST_F(BrowserAttachmentTest, TheProjectPanelIsMandatoryOnlyOutsideTheReducedView)
+{
+    for (const bool reduced : {false, true})
+    {
+        ReducedViewManager manager;
+        manager.mReduced = reduced;
+        TestController controller(DatabaseFile(), &manager,
+                                  std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)}, MakeOptions());
+        controller.Initialize(false, false, false);
+        FakeView view;
+        std::string message;
+        try
+        {
+            controller.setBrowserComponent(&view);
+        }
+        catch (const CException& error)
+        {
+            message = error.what();
+        }
+        // The text names where it was thrown after the message.
+        EXPECT_EQ(message.rfind("Mandatory ProjectComponent named Project Main Panel not found.", 0),
+                  reduced ? std::string::npos : 0u)
+            << message;
+        EXPECT_EQ(controller.GetBrowserView(), &view);
+        controller.SetViewsAttached(false);
+    }
 }
 } // namespace

@@ -350,6 +350,28 @@ TEST_F(FilterConditionsTest, EachCategoryOffersTheAlternativesToItsOwnSelection)
     EXPECT_EQ(Characteristics().mAvailableValues, (std::set<std::string>{"Ambient", "Cold"}));
 }
 
+TEST_F(FilterConditionsTest, ASearchNarrowsTheValueListsToThePresetsItFinds)
+{
+    // "tw" is found only in a tag; "1" only in names, beside a chosen type.
+    Characteristics().mSelectedValues = {"Ambient", "Cold"};
+    EXPECT_EQ(Search("tw"), (std::vector<std::string>{"BothStyles"}));
+    EXPECT_EQ(Characteristics().mAvailableValues, (std::set<std::string>{"Ambient", "Cold"}));
+    EXPECT_EQ(Banks().mAvailableValues, (std::set<std::string>{"Delta"}));
+    EXPECT_EQ(Types().mAvailableValues, (std::set<std::string>{"Pad"}));
+
+    Characteristics().mSelectedValues = {"Ambient"};
+    EXPECT_EQ(Search("tw"), (std::vector<std::string>{"BothStyles", "OneStyle"}));
+    EXPECT_EQ(Characteristics().mAvailableValues, (std::set<std::string>{"Ambient", "Cold"}));
+
+    Characteristics().mSelectedValues.clear();
+    Types().mSelectedValues = {"Keys"};
+    EXPECT_EQ(Search("1"), (std::vector<std::string>{"K1"}));
+    EXPECT_EQ(Types().mAvailableValues, (std::set<std::string>{"Bass", "Keys", "Synth Lead"}));
+    EXPECT_EQ(Banks().mAvailableValues, (std::set<std::string>{"Gamma"}));
+    EXPECT_EQ(Designers().mAvailableValues, (std::set<std::string>{"Ann"}));
+    EXPECT_TRUE(Characteristics().mAvailableValues.empty());
+}
+
 TEST_F(FilterConditionsTest, ADisabledCategoryKeepsItsPreviousAvailableValues)
 {
     Types().mAvailableValues = {"kept"};

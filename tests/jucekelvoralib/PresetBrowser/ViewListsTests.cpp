@@ -4,6 +4,7 @@
 
 #include "BrowserControllerTestSupport.h"
 
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/PresetVocabulary.h"
 
 namespace
@@ -109,5 +110,42 @@ TEST_F(ViewListsTest, VintageFactoryLeadsItsTypeAndTheStaticTableFillsTheRest)
     std::vector<std::string> flat;
     mController->ListCharacteristicNames(flat);
     EXPECT_EQ(flat, PresetBrowserController::FlattenNameLists(lists));
+}
+
+class SoundDesignManager : public IPresetManager
+{
+public:
+    bool GetSoundDesignMode() const override { return true; }
+};
+
+TEST_F(ViewListsTest, InSoundDesignModeTheListsComeFromTheStaticTablesAlone)
+{
+    SoundDesignManager manager;
+    TestController designer(DatabaseFile(), &manager,
+                            std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)}, MakeOptions());
+    designer.Initialize(false, false, false);
+    const size_t typeQueries = ExecutedStarting("SELECT DISTINCT(t.name)").size();
+    const size_t subtypeQueries = ExecutedStarting("SELECT DISTINCT(st.name)").size();
+
+    std::vector<std::string> types;
+    designer.ListTypeNames(types);
+    std::vector<std::string> tableTypes;
+    for (const auto& [type, names] : kPresetTypes)
+        tableTypes.push_back(type);
+    EXPECT_EQ(types, tableTypes);
+
+    // "Piano" of the stored preset leads the list only outside the mode.
+    std::vector<std::string> subtypes;
+    designer.ListSubtypeNames("Keys", subtypes);
+    EXPECT_EQ(subtypes, kPresetTypes.at("Keys"));
+    subtypes.clear();
+    designer.ListSubtypeNames("No Such Type", subtypes);
+    EXPECT_TRUE(subtypes.empty());
+
+    std::map<std::string, std::vector<std::string>> characteristics;
+    designer.ListCharacteristicsByType(characteristics);
+    EXPECT_EQ(characteristics, kCharacteristicGroups);
+    EXPECT_EQ(ExecutedStarting("SELECT DISTINCT(t.name)").size(), typeQueries);
+    EXPECT_EQ(ExecutedStarting("SELECT DISTINCT(st.name)").size(), subtypeQueries);
 }
 } // namespace
