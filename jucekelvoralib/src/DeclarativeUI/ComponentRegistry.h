@@ -17,13 +17,17 @@ constexpr uint64_t HashElementName(std::string_view name)
     return hash;
 }
 
-// True when no two of the names share a key.
+// True when no two of the names share a key. Each name is hashed once: hashing inside the
+// pairwise loop exceeds clang's constant-evaluation step limit for the registry's 164 names.
 template <size_t N>
 constexpr bool HaveDistinctKeys(const std::string_view (&names)[N])
 {
+    uint64_t keys[N] = {};
+    for (size_t i = 0; i < N; ++i)
+        keys[i] = HashElementName(names[i]);
     for (size_t i = 0; i < N; ++i)
         for (size_t j = i + 1; j < N; ++j)
-            if (HashElementName(names[i]) == HashElementName(names[j]))
+            if (keys[i] == keys[j])
                 return false;
     return true;
 }
