@@ -75,6 +75,14 @@ public:
         InstrumentParamDescArray::DeleteInstance();
     }
 
+    // False, with the run marked failed, when the description did not load.
+    bool Ready(benchmark::State& state) const
+    {
+        if (!mLoaded)
+            state.SkipWithError("the description did not load");
+        return mLoaded;
+    }
+
     uint32_t IdOf(const std::string& name) const
     {
         uint32_t id = 0;
@@ -140,11 +148,8 @@ void ReportPerChange(benchmark::State& state, const BenchSupport::AllocationScop
 void BM_ChangeFannedOutToBoundViews(benchmark::State& state)
 {
     BenchRig rig;
-    if (!rig.mLoaded)
-    {
-        state.SkipWithError("the description did not load");
+    if (!rig.Ready(state))
         return;
-    }
     Generator generator(*rig.mController);
     const uint32_t id = rig.IdOf("Cutoff");
     int64_t refreshes = 0;
@@ -168,11 +173,8 @@ BENCHMARK(BM_ChangeFannedOutToBoundViews)->Unit(benchmark::kMicrosecond);
 void BM_ChangeToBareParameterListeners(benchmark::State& state)
 {
     BenchRig rig;
-    if (!rig.mLoaded)
-    {
-        state.SkipWithError("the description did not load");
+    if (!rig.Ready(state))
         return;
-    }
     const uint32_t id = rig.IdOf("Resonance");
     int64_t notifications = 0;
     std::vector<std::unique_ptr<CountingListener>> listeners;
@@ -217,11 +219,8 @@ const char* const kEnvelopeElement =
 void BM_EnvelopeViewsFromMultipleParams(benchmark::State& state)
 {
     BenchRig rig;
-    if (!rig.mLoaded)
-    {
-        state.SkipWithError("the description did not load");
+    if (!rig.Ready(state))
         return;
-    }
     Generator generator(*rig.mController);
     UI::SShared shared;
     shared.mGetParamId = [&rig](const std::string&, const std::string& name, bool&) {
@@ -257,11 +256,8 @@ BENCHMARK(BM_EnvelopeViewsFromMultipleParams)->Unit(benchmark::kMillisecond);
 void BM_EnvelopeControllersAlone(benchmark::State& state)
 {
     BenchRig rig;
-    if (!rig.mLoaded)
-    {
-        state.SkipWithError("the description did not load");
+    if (!rig.Ready(state))
         return;
-    }
     Generator generator(*rig.mController);
     std::vector<uint32_t> ids;
     for (const std::string& role : kEnvelopeRoles)

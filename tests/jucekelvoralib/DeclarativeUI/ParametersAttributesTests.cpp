@@ -4,9 +4,6 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
-#include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,12 +24,12 @@ namespace
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 
 // The build context with a parameter lookup over a small table that records its questions.
-class ParamAttributesTest : public UiTest::JuceUiTest
+class ParamAttributesTest : public WidgetTest
 {
 protected:
     void SetUp() override
     {
-        UiTest::JuceUiTest::SetUp();
+        WidgetTest::SetUp();
         Configure("LogInRelease 1\ngui debug\n");
         mShared.mGetParamId = [this](const std::string& component, const std::string& name, bool& internal) {
             mLookups.push_back(component + ":" + name + (internal ? " internal" : ""));
@@ -44,10 +41,7 @@ protected:
     void TearDown() override
     {
         mWidget.reset();
-        JuceKelvoraLib::KLookAndFeel::DeleteInstance();
-        JuceKelvoraLib::KelvoraImageManager::DeleteInstance();
-        JuceKelvoraLib::KColour::DeleteInstance();
-        UiTest::JuceUiTest::TearDown();
+        WidgetTest::TearDown();
     }
 
     SParameterAttribute Read(const std::string& element)

@@ -3,9 +3,6 @@
 #include "ViewControlledTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList.h"
-#include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -46,16 +43,13 @@ public:
     void OnParamValueChanged(uint32_t) override {}
 };
 
-class ParamListTest : public UiTest::JuceUiTest
+class ParamListTest : public WidgetTest
 {
 protected:
     void TearDown() override
     {
         mWidget.reset();
-        JuceKelvoraLib::KLookAndFeel::DeleteInstance();
-        JuceKelvoraLib::KelvoraImageManager::DeleteInstance();
-        JuceKelvoraLib::KColour::DeleteInstance();
-        UiTest::JuceUiTest::TearDown();
+        WidgetTest::TearDown();
     }
 
     RoleWidget& Make(std::vector<std::string> roles, std::vector<uint32_t> ids, std::vector<std::string> titles)
