@@ -115,7 +115,8 @@ void ParamMappingMgr::SetMappedParameterModel(uint32_t mappableId, uint32_t targ
     SetMappingTarget(mappingParam, destSlot, targetId);
     // What the mapping drives from now on, read back as every reader decodes it: a slot-0 id
     // given to a part's mapping is stored as an index and so drives the part's parameter of
-    // that index; a target of another slot is refused and leaves the mapping as it was.
+    // that index; a target of another slot is refused and leaves the mapping as it was, as
+    // does a slot-0 id standing for the target the mapping already has.
     const uint32_t taken = TargetAt(position);
     if (targetId != kNoMappingParam && taken == oldTarget && oldTarget != targetId)
         return;
