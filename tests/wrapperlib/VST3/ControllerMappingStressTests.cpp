@@ -18,6 +18,7 @@ using namespace PresetPluginTest;
 namespace
 {
 constexpr int kMappingBlocks = 4000;
+constexpr int kMappingRounds = 200;
 constexpr Steinberg::int32 kMappingBlock = 64;
 
 class ControllerMappingStressTest : public PluginFixture
@@ -30,11 +31,12 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
+    // Plays at least kMappingBlocks blocks, and on until the message thread is done.
     static void PlayMacroBlocks(PluginController* controller, uint32_t first, uint32_t second,
-                                std::atomic<int>& played)
+                                const std::atomic<bool>& editsDone, std::atomic<int>& played, int& blocks)
     {
         Vst3Fake::ProcessCall call(kMappingBlock);
-        for (int block = 0; block < kMappingBlocks; ++block)
+        for (int block = 0; block < kMappingBlocks || !editsDone.load(); ++block, ++blocks)
         {
             call.mParams.mQueues.clear();
             call.mEvents.mEvents.clear();
@@ -58,14 +60,11 @@ TEST_F(ControllerMappingStressTest, MacrosPlayWhileTheirMappingsChangeOnTheMessa
     const uint32_t targets[] = {IdOf("Cutoff"), IdOf("Resonance"), IdOf("Volume"), WrapperLib::kNoMappingParam};
 
     std::atomic<int> played{0};
-    std::atomic<bool> finished{false};
-    std::thread audio([&] {
-        PlayMacroBlocks(mController, macro1, macro2, played);
-        finished.store(true);
-    });
+    std::atomic<bool> editsDone{false};
+    int blocks = 0;
+    std::thread audio([&] { PlayMacroBlocks(mController, macro1, macro2, editsDone, played, blocks); });
 
-    int round = 0;
-    while (!finished.load())
+    for (int round = 0; round < kMappingRounds; ++round)
     {
         const uint32_t target = targets[round % 4];
         switch (round % 5)
@@ -89,12 +88,12 @@ TEST_F(ControllerMappingStressTest, MacrosPlayWhileTheirMappingsChangeOnTheMessa
             manager.ReloadCurrentSlot();
             break;
         }
-        ++round;
         juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
     }
+    editsDone.store(true);
     audio.join();
-    EXPECT_EQ(played.load(), kMappingBlocks);
-    EXPECT_GT(round, 5);
+    EXPECT_EQ(played.load(), blocks) << "a block was refused";
+    EXPECT_GE(blocks, kMappingBlocks);
 
     // The model ends as the last edits left it: a reload gives macro 1 its default target.
     manager.ReloadCurrentSlot();
