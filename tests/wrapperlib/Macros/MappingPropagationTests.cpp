@@ -4,10 +4,12 @@
 
 #include "PropagationFixture.h"
 
+#include "wrapperlib/src/Macros/IMappingUndoCapture.h"
 #include "wrapperlib/src/Undo/UndoSystem.h"
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 using namespace MappingTest;
 using testing::HasSubstr;
@@ -128,6 +130,48 @@ TEST_F(PropagationTest, AHardwareControlSetsThePlainParametersBaseOrTurnsTheMacr
     EXPECT_FLOAT_EQ(Value("Macro1"), 0.6f);
     EXPECT_NEAR(Value("Cutoff"), 0.7f, 1e-5f);
     EXPECT_FLOAT_EQ(BaseOf("Cutoff"), 0.1f);
+}
+
+// The undo history gets what a control moves: the plain parameter it sets, or the control
+// itself when it turns a macro; nothing for programmatic changes, nor when the control is
+// itself driven by a macro (the macro's change is the user's).
+TEST_F(PropagationTest, AControlsChangeIsRecordedForUndoAsWhatItMoves)
+{
+    struct SRecordingCapture : IMappingUndoCapture
+    {
+        void ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force) override
+        {
+            mCalls.push_back({source, paramId, value.GetFloat(), force});
+        }
+        std::vector<std::tuple<int32_t, uint32_t, float, int32_t>> mCalls;
+    };
+    using SCall = std::tuple<int32_t, uint32_t, float, int32_t>;
+    struct SCase
+    {
+        const char* mTarget;
+        const char* mControlDrivenBy; // a macro mapping whose target is the control, or ""
+        int32_t mSource;
+        std::vector<SCall> mRecorded;
+    };
+    const SCase cases[] = {
+        {"Reso", "", kFirstControllerSource, {SCall{kFirstControllerSource, Id("Reso"), 0.4f, 0}}},
+        {"Reso", "", kSourceProgrammatic, {}},
+        {"Macro1", "", kFirstControllerSource, {SCall{kFirstControllerSource, Id("Hw1"), 0.4f, 1}}},
+        {"Reso", "Macro2_Mapped1", kFirstControllerSource, {}},
+    };
+    SRecordingCapture capture;
+    mManager->SetUndoCapture(&capture);
+    for (const SCase& entry : cases)
+    {
+        Target("Macro2_Mapped1", "");
+        Target("Hw1_Mapped1", entry.mTarget);
+        if (*entry.mControlDrivenBy != '\0')
+            Target(entry.mControlDrivenBy, "Hw1");
+        capture.mCalls.clear();
+        mManager->OnMappableParamChanged(entry.mSource, Id("Hw1"), 0.4f);
+        EXPECT_EQ(capture.mCalls, entry.mRecorded) << entry.mTarget << " " << entry.mSource;
+    }
+    mManager->SetUndoCapture(nullptr);
 }
 
 TEST_F(PropagationTest, WithoutRangeEditTheRangeParametersShowBaseAndBaseWithAmount)
@@ -267,6 +311,40 @@ TEST_F(PropagationTest, ARangeWithBothEndsAlikeWritesOnlyFiniteValues)
     EXPECT_FLOAT_EQ(Value("Macro1"), 0.25f);
     EXPECT_FLOAT_EQ(Value("Macro1_0Env4"), 0.0f);
     EXPECT_FLOAT_EQ(Value("Macro1_0Env5"), 1.0f);
+}
+
+// Two switches on one macro: the macro goes to the first position where both envelopes
+// give the switches their current states; where none exists it goes to the end and the
+// envelopes are made to end on the current states.
+TEST_F(PropagationTest, SwitchTargetsShareTheMacrosTravel)
+{
+    struct SCase
+    {
+        float mSecondSwitch;
+        float mMacro;
+        float mFirstEnd;  // Y of point 2 of each envelope afterwards
+        float mSecondEnd;
+    };
+    // Both envelopes: off on [0, 0.5], on on [0.5, 1] (two active steps).
+    const std::vector<std::pair<float, float>> curve = {{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 1.0f}};
+    for (const SCase& entry : {SCase{1.0f, 0.5f, 1.0f, 1.0f}, SCase{0.0f, 1.0f, 1.0f, 0.0f}})
+    {
+        Target("Macro1_Mapped1", "Switch");
+        Target("Macro1_Mapped2", "Switch2");
+        Envelope("Macro1", 0, curve, 2);
+        Envelope("Macro1", 1, curve, 2);
+        SetValue("Macro1_1Amount", 0.3f);
+        SetValue("Macro1_1Max", 0.4f);
+        SetValue("Switch", 1.0f);
+        SetValue("Switch2", entry.mSecondSwitch);
+        mManager->UpdateMacroMappingRange(kSourceProgrammatic, 0, 1);
+        EXPECT_FLOAT_EQ(Value("Macro1"), entry.mMacro) << entry.mSecondSwitch;
+        EXPECT_FLOAT_EQ(Value("Macro1_0Env6"), entry.mFirstEnd) << entry.mSecondSwitch;
+        EXPECT_FLOAT_EQ(Value("Macro1_1Env6"), entry.mSecondEnd) << entry.mSecondSwitch;
+        EXPECT_FLOAT_EQ(Value("Macro1_1Amount"), 1.0f) << entry.mSecondSwitch;
+        EXPECT_FLOAT_EQ(Value("Macro1_1Min"), 0.0f) << entry.mSecondSwitch;
+        EXPECT_FLOAT_EQ(Value("Macro1_1Max"), 1.0f) << entry.mSecondSwitch;
+    }
 }
 
 TEST_F(PropagationTest, AContinuousRangeMovesTheMacroToWhereTheTargetKeepsItsValue)

@@ -3,6 +3,11 @@
 
 #include "MappingTestSupport.h"
 
+#include "jucekelvoralib/src/Midi/MidiConfig.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+
+#include <set>
+
 using namespace MappingTest;
 
 namespace
@@ -151,5 +156,129 @@ TEST_F(SlotLoadingTest, HardwareDefaultsFollowTheConnectedControllersLayout)
         mManager->LoadCurrentSlot(kSourceProgrammatic, true, false);
         EXPECT_EQ(StoredOf("__HW_Mapped__0"), static_cast<int32_t>(Id(entry.mTarget))) << entry.mModel;
     }
+}
+
+// Slot 0: a hardware control driving a link that drives a switch or a plain parameter (the
+// instrument's mapping data lists the switch as bipolar), and a fixed driver mapping
+// without default whose page lists "Pan".
+class SelectorFlagsTest : public MappingFixture
+{
+protected:
+    void SetUp() override
+    {
+        MappingFixture::SetUp();
+        Instrument main = Main();
+        main.Host(Mappable("Hw0", "__HW_Mapped__0"))
+            .Host(Mappable("Link", "Link_Mapped1"))
+            .Host(Mappable("Driver", "__Mapped__0"))
+            .Host(Plain("Switch"), {"off", "on"})
+            .Host(Plain("Pan"));
+        main.Internal(MappingParam("__HW_Mapped__0")).Internal(MappingParam("Link_Mapped1"));
+        main.Internal(MappingParam("__Mapped__0"));
+        main.Reserved(0);
+        Start();
+        LoadAndInitialize("<param name=\"__HW_Mapped__\" dest_slot=\"current\"><instrument name=\"" +
+                          JuceKelvoraLib::GetInstrumentName(JuceKelvoraLib::kThisInstrumentId) +
+                          "\"><dest name=\"Link\"/><bipolar name=\"Switch\"/></instrument></param>"
+                          "<param name=\"Link_Mapped\" dest_slot=\"current\"><dest name=\"Switch\"/></param>"
+                          "<param name=\"__Mapped__\" dest_slot=\"current\" default_mapping=\"0\"><dest name=\"Pan\"/></param>");
+    }
+    // The signals a load sends about the selector's range and clicks.
+    static std::vector<std::pair<std::string, int>> Flags(const RecordingSelector& selector)
+    {
+        std::vector<std::pair<std::string, int>> flags;
+        for (const auto& signal : selector.mSignals)
+            if (signal.first == "SetBipolar" || signal.first == "SetNbDiscretizationSteps" || signal.first == "EnableClick")
+                flags.push_back(signal);
+        return flags;
+    }
+};
+
+TEST_F(SelectorFlagsTest, ALearnedControlsSelectorShowsItsSecondTargetsRangeAndTakesClicks)
+{
+    using SFlags = std::vector<std::pair<std::string, int>>;
+    const SFlags reset = {{"SetNbDiscretizationSteps", 0}, {"SetBipolar", 0}};
+    struct SCase
+    {
+        const char* mSecondTarget;
+        bool mLearned;
+        bool mClickable;
+        SFlags mFlags;
+    };
+    const SCase cases[] = {
+        {"Switch", true, true,
+         {{"SetNbDiscretizationSteps", 0}, {"SetBipolar", 0}, {"SetBipolar", 1}, {"SetNbDiscretizationSteps", 2},
+          {"EnableClick", 1}}},
+        {"Pan", true, true, {{"SetNbDiscretizationSteps", 0}, {"SetBipolar", 0}, {"EnableClick", 1}}},
+        {"Switch", true, false, {{"SetNbDiscretizationSteps", 0}, {"SetBipolar", 0}, {"SetBipolar", 1},
+                                 {"SetNbDiscretizationSteps", 2}}},
+        {"Switch", false, true, reset},
+    };
+    int configuration = 0;
+    for (const SCase& entry : cases)
+    {
+        // The connected controller's configuration, with or without a CC on the control.
+        const std::string name = "Pad " + std::to_string(++configuration);
+        JuceKelvoraLib::MidiConfig config(name);
+        if (entry.mLearned)
+            config.AssignCC(7, 0, Id("Hw0"));
+        mMidi.AddConfig(name, config, true);
+        mMidi.SelectControllerConfig(name);
+        SetValue("__HW_Mapped__0", Stored(static_cast<int32_t>(Id("Link"))));
+        SetValue("Link_Mapped1", Stored(static_cast<int32_t>(Id(entry.mSecondTarget))));
+        RecordingSelector selector(0);
+        selector.mClickable = entry.mClickable;
+        mManager->AddMappableComponent(0, Id("Hw0"), &selector);
+        mManager->LoadCurrentSlot(kSourceProgrammatic, false, false);
+        EXPECT_EQ(Flags(selector), entry.mFlags) << entry.mSecondTarget << entry.mLearned << entry.mClickable;
+        EXPECT_EQ(selector.mIntercepts, entry.mLearned && entry.mClickable);
+        mManager->RemoveMappableComponent(&selector);
+    }
+}
+
+// After a load the hardware controls send their positions again, so that what they drive
+// takes them.
+TEST_F(SelectorFlagsTest, HardwareControlsResendTheirPositionsAfterALoad)
+{
+    SetValue("__HW_Mapped__0", Stored(static_cast<int32_t>(Id("Link"))));
+    SetValue("Link", 0.35f);
+    mController.mWrites.clear();
+    mManager->LoadCurrentSlot(kSourceProgrammatic, false, false);
+    std::vector<std::pair<int32_t, float>> writes;
+    for (const SWrite& write : mController.mWrites)
+        if (write.mId == Id("Hw0") && write.mValue.IsFloat())
+            writes.emplace_back(write.mSource, write.mValue.GetFloat());
+    // It first follows its target's value, then sends it as a control's change.
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.back(), std::make_pair(static_cast<int32_t>(kSourceMacro), 0.35f));
+    EXPECT_FLOAT_EQ(mController.Param(Id("Link")).GetValue().GetFloat(), 0.35f);
+}
+
+// A fixed driver mapping without default: with the hardware defaults its selectors show "-"
+// and its target is not listened to; when kept, a target its page does not list is
+// remembered as a custom name.
+TEST_F(SelectorFlagsTest, AFixedDriverMappingWithoutDefaultShowsADashOrKeepsItsCustomTarget)
+{
+    RecordingSelector selector(0);
+    mManager->AddMappableComponent(0, Id("Driver"), &selector);
+    SetValue("__Mapped__0", Stored(static_cast<int32_t>(Id("Switch"))));
+    mManager->LoadCurrentSlot(kSourceProgrammatic, true, false);
+    EXPECT_EQ(selector.mText, "-");
+    EXPECT_EQ(mManager->GetSlot(0).mListenedParamIds.count(Id("Switch")), 0u);
+
+    struct SCase
+    {
+        const char* mTarget;
+        std::set<std::string> mCustom;
+    };
+    for (const SCase& entry : {SCase{"Pan", {}}, SCase{"Switch", {"Switch"}}})
+    {
+        mManager->InitializeSlot(0, 51);
+        SetValue("__Mapped__0", Stored(static_cast<int32_t>(Id(entry.mTarget))));
+        mManager->LoadCurrentSlot(kSourceProgrammatic, false, false);
+        EXPECT_EQ(mManager->GetSlot(0).mFamilyMappings.at("__Mapped__").mCustomTargetNames, entry.mCustom)
+            << entry.mTarget;
+    }
+    mManager->RemoveMappableComponent(&selector);
 }
 } // namespace

@@ -43,7 +43,8 @@ public:
     bool GetShowPrefix() const override { return mShowPrefix; }
     void SetParamDefined(bool defined) override { mDefined = defined; }
     bool IsParamDefined() const override { return mDefined; }
-    void SetClickable(bool clickable) override { mClickable = clickable; }
+    bool IsClickable() const override { return mClickable; }
+    void SetInterceptsClicks(bool intercepts) override { mIntercepts = intercepts; }
     void EmitSignal(const std::string& name, int value) override { mSignals.emplace_back(name, value); }
 
     int mIndex;
@@ -52,6 +53,7 @@ public:
     int mRepaints = 0;
     bool mDefined = false;
     bool mClickable = true;
+    bool mIntercepts = false;
     std::vector<std::pair<std::string, int>> mSignals;
 };
 
@@ -110,7 +112,7 @@ protected:
     void LoadAndInitialize(const std::string& children)
     {
         WriteMapping(children);
-        ASSERT_TRUE(Load());
+        ASSERT_TRUE(Load()) << testing::PrintToString(SinkLines());
         ASSERT_TRUE(mManager->InitializeSlot(0, 51));
     }
     uint32_t Id(const std::string& name, uint32_t slot = 0) const

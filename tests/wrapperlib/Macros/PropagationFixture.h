@@ -17,7 +17,7 @@ class PropagationTest : public MappingFixture
 {
 protected:
     // Slot 0: two macros of two mappings each (amount, base, total, min, max and a 3-point
-    // envelope per mapping), a hardware control, plain targets and a switch.
+    // envelope per mapping), a hardware control, plain targets and two switches.
     void SetUp() override
     {
         MappingFixture::SetUp();
@@ -27,7 +27,8 @@ protected:
             .Host(Mappable("Hw1", "Hw1_Mapped1"))
             .Host(Plain("Cutoff"))
             .Host(Plain("Reso"))
-            .Host(Plain("Switch"), {"off", "on"});
+            .Host(Plain("Switch"), {"off", "on"})
+            .Host(Plain("Switch2"), {"off", "on"});
         main.Internal(MappingParam("Hw1_Mapped1"));
         for (const std::string macro : {"Macro1", "Macro2"})
             for (int32_t k = 0; k < 2; ++k)

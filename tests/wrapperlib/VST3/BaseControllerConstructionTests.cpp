@@ -166,3 +166,23 @@ TEST_F(ConstructionTest, ConstructionStartsTheGuiRuntimeAndCountsAsALoggingUser)
     EXPECT_THAT(Logged("There's no parameter actions XML."), SizeIs(1));
     EXPECT_THAT(Logged("In : BaseController.cpp:"), ElementsAre(HasSubstr("[ BaseController ] 0x")));
 }
+
+// Two instances with the same parameter ids: a generic knob calibrates and steps per
+// instance, and the browse-filter models are recognised from each one's own selection.
+TEST_F(ConstructionTest, EachInstanceDecodesItsOwnHardwareControls)
+{
+    ControllerPtr first = Make();
+    ControllerPtr second = Make();
+    first->GetOutputMidiManager().SetCurrentController("Generic MIDI Controller");
+    second->GetOutputMidiManager().SetCurrentController("Generic MIDI Controller");
+    EXPECT_EQ(first->GetEncoderStep(7, 0.3f), 0);
+    EXPECT_EQ(first->GetEncoderStep(7, 0.4f), 1);
+    EXPECT_EQ(second->GetEncoderStep(7, 0.4f), 0) << "calibrated by the other instance";
+    EXPECT_EQ(second->GetEncoderStep(7, 0.3f), -1);
+
+    second->GetOutputMidiManager().SetCurrentController("Tastro Lite");
+    EXPECT_TRUE(second->IsTastroTwoOrLite());
+    EXPECT_FALSE(first->IsTastroTwoOrLite());
+    // Outside the one host that sends a press as one message, a button's value passes.
+    EXPECT_FLOAT_EQ(first->GetButtonState(9, 0.0f), 0.0f);
+}

@@ -55,6 +55,21 @@ TEST_F(MacroAudioTest, TheHostsMacroAutomationIsHeardInTheBlockItArrivesIn)
     EXPECT_GE(opened - closed, 10.0) << "closed " << closed << " dB, opened " << opened << " dB";
 }
 
+// More points of a macro in one block than the block can carry with its targets' packets:
+// the expansion is dropped whole with one log line and the plug-in goes on playing.
+TEST_F(MacroAudioTest, AMacroExpansionBeyondTheBlocksPacketsIsDroppedWithOneLogLine)
+{
+    PlayDb({}, true);
+    constexpr int kPoints = 12000;
+    std::vector<std::pair<Steinberg::int32, Steinberg::Vst::ParamValue>> points;
+    points.reserve(kPoints);
+    for (int i = 0; i < kPoints; ++i)
+        points.emplace_back(static_cast<Steinberg::int32>(i * kBlock / kPoints), (i % 100) / 100.0);
+    PlayDb(points, false);
+    EXPECT_EQ(Logged("too many param messages in input, overflow, mappable param Macro 1 ignored").size(), 1u);
+    EXPECT_TRUE(std::isfinite(PlayDb({}, false)));
+}
+
 // The host moves a macro's target, then gives the state back: it comes back the same.
 TEST_F(MacroAudioTest, AStateGivenBackAfterTheHostMovedAMacrosTargetIsTheSame)
 {

@@ -19,6 +19,9 @@ using StateTest::MemoryStream;
 namespace
 {
 constexpr int kBlocks = 20000;
+// Every change of the message thread's cycle runs at least twice on each instance, however
+// slowly the message thread runs beside the audio threads.
+constexpr int kMinRounds = 24;
 constexpr Steinberg::int32 kStressBlock = 64;
 
 class ControllerThreadStressTest : public PluginFixture
@@ -53,11 +56,13 @@ protected:
 
     // The host's audio thread of one instance: automation of two parameters and a note now
     // and then, block after block.
+    // Plays at least kBlocks blocks, and on until the message thread has made its rounds.
     static void PlayBlocks(PluginController* controller, uint32_t cutoff, uint32_t resonance,
-                           std::atomic<int>& played, std::atomic<int>& refused)
+                           const std::atomic<bool>& enoughRounds, std::atomic<int>& played, std::atomic<int>& refused,
+                           int& blocks)
     {
         Vst3Fake::ProcessCall call(kStressBlock);
-        for (int block = 0; block < kBlocks; ++block)
+        for (int block = 0; block < kBlocks || !enoughRounds.load(); ++block, ++blocks)
         {
             call.mParams.mQueues.clear();
             call.mEvents.mEvents.clear();
@@ -105,10 +110,12 @@ TEST_F(ControllerThreadStressTest, TwoInstancesPlayWhileTheMessageThreadChangesE
     std::atomic<int> played[2] = {{0}, {0}};
     std::atomic<int> refused[2] = {{0}, {0}};
     std::atomic<int> finished{0};
+    std::atomic<bool> enoughRounds{false};
+    int blocks[2] = {0, 0};
     std::vector<std::thread> audio;
     for (int i = 0; i < 2; ++i)
         audio.emplace_back([&, i] {
-            PlayBlocks(instances[i], cutoff, resonance, played[i], refused[i]);
+            PlayBlocks(instances[i], cutoff, resonance, enoughRounds, played[i], refused[i], blocks[i]);
             finished.fetch_add(1);
         });
 
@@ -151,6 +158,8 @@ TEST_F(ControllerThreadStressTest, TwoInstancesPlayWhileTheMessageThreadChangesE
             break;
         }
         ++round;
+        if (round >= kMinRounds)
+            enoughRounds.store(true);
         juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
     }
     for (std::thread& thread : audio)
@@ -163,10 +172,11 @@ TEST_F(ControllerThreadStressTest, TwoInstancesPlayWhileTheMessageThreadChangesE
     for (int i = 0; i < 2; ++i)
     {
         SCOPED_TRACE(i);
-        EXPECT_EQ(played[i].load() + refused[i].load(), kBlocks);
+        EXPECT_EQ(played[i].load() + refused[i].load(), blocks[i]);
+        EXPECT_GE(blocks[i], kBlocks);
         EXPECT_EQ(refused[i].load(), 0);
     }
-    EXPECT_GT(round, 6);
+    EXPECT_GE(round, kMinRounds);
     // Both instances still play and save after it all.
     mController->SetParamValue(WrapperLib::kSourceProgrammatic, volume, WrapperLib::ParamValue(0.8f));
     float peak = 0.0f;

@@ -170,12 +170,14 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data
         if (isPulse)
         {
             // A note or sound reset is a trigger: it always rises and falls within the point.
-            if (collect)
+            if (collect && mMappablePoints.size() < mMappablePoints.capacity())
                 mMappablePoints.push_back(SMappablePoint{1.0f, offset});
             AddParameterPacket(block, slots, effectiveId, &descriptor, offset, false, 1.0f);
             v = 0.0f;
         }
-        if (collect)
+        // Beyond the reserved points the block's packets have overflowed anyway (logged
+        // there); growing the list would allocate on the audio thread.
+        if (collect && mMappablePoints.size() < mMappablePoints.capacity())
             mMappablePoints.push_back(SMappablePoint{v, offset});
         AddParameterPacket(block, slots, effectiveId, &descriptor, offset, false, v);
     }

@@ -34,7 +34,8 @@ SlotQueues::SlotQueues()
 
 ProcessDataManager::ProcessDataManager() : mSlotQueues(std::make_unique<SlotQueues>())
 {
-    mMappablePoints.reserve(128);
+    // As many points as one block can carry packets: the audio thread never grows the list.
+    mMappablePoints.reserve(kParamPacketCapacity);
     mBaseValues.reserve(800 / sizeof(float));
     mMappedTargets.reserve(100);
     mMappingRecords.reserve(100);

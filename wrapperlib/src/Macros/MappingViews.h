@@ -24,8 +24,12 @@ public:
     virtual bool GetShowPrefix() const = 0;
     virtual void SetParamDefined(bool defined) = 0;
     virtual bool IsParamDefined() const = 0;
-    virtual void SetClickable(bool clickable) = 0;
-    // Emits the component's named int signal ("SetParamDefined", "SetAssociatedMacroDefined").
+    // Whether the layout built the component to take mouse clicks at all.
+    virtual bool IsClickable() const = 0;
+    // Takes mouse clicks (itself and its children) or lets them through.
+    virtual void SetInterceptsClicks(bool intercepts) = 0;
+    // Emits the component's named int signal ("SetParamDefined", "SetAssociatedMacroDefined",
+    // "SetBipolar", "SetNbDiscretizationSteps", "EnableClick").
     virtual void EmitSignal(const std::string& name, int value) = 0;
 };
 

@@ -31,6 +31,7 @@ class MidiConfigManager;
 namespace WrapperLib
 {
 class IMacroContentPanel;
+class IMappingUndoCapture;
 class IParamManager;
 class IProcessMapping;
 class MappingProcessPath;
@@ -184,6 +185,8 @@ public:
     // The parameter is a mappable of its own slot's tables.
     bool HasMappings(uint32_t paramId) const;
     void SetMacroContentPanel(IMacroContentPanel* panel) { mMacroContentPanel = panel; }
+    // Null: a control's changes are not recorded for undo (the controller sets it).
+    void SetUndoCapture(IMappingUndoCapture* capture) { mUndoCapture = capture; }
     // Registers a component bound to a mappable of a slot (no effect for an unknown mappable).
     void AddMappableComponent(uint32_t slot, uint32_t mappableId, IMappableComponent* component);
     void RemoveMappableComponent(IMappableComponent* component);
@@ -280,6 +283,9 @@ private:
     void ApplyDefaultMacroMapping(const FamilyMappings& lists, const MappingFamily& family, size_t i,
                                   uint32_t occurrence, int32_t destSlot, uint32_t& target);
     void ReleaseDefaultTargetFromOtherMacros(uint32_t target, const MappingFamily& family, size_t position);
+    // The selectors of the slot's drivers: bipolar, two-state and clickable as their driver's
+    // learned MIDI controller and second target make them.
+    void RefreshSelectorFlags(uint32_t slot);
     // Switch targets share the macro's travel.
     void SwitchTravel(const FamilyMappings& family, size_t e, uint32_t macro,
                       const std::function<uint32_t(size_t)>& targetOf);
@@ -292,6 +298,7 @@ private:
     // A deque: the mappables point at families, which must not move when more are appended.
     std::deque<MappingFamily> mMappingFamilies;
     IMacroContentPanel* mMacroContentPanel = nullptr;
+    IMappingUndoCapture* mUndoCapture = nullptr;
     bool mMappingInProgress = false;
     int32_t mSelectedMappableId = -1;
     uint32_t mCurrentPart = 0;

@@ -1,6 +1,7 @@
 // How a target follows its mappings on the message thread: contributions, the total rule,
 // base values kept under the mappings, display parameters, chains and instrument links.
 
+#include "wrapperlib/src/Macros/IMappingUndoCapture.h"
 #include "wrapperlib/src/Macros/MappingContribution.h"
 #include "wrapperlib/src/Macros/MappingReservedParams.h"
 #include "wrapperlib/src/Macros/MappingTarget.h"
@@ -257,12 +258,23 @@ void ParamMappingMgr::OnMappableParamChanged(int32_t source, uint32_t paramId, c
     if (mCurrentSlot > 2 || entry == nullptr || !GetNthMappedParamId(paramId, target, 0))
         return;
     const ParamDescriptor& descriptor = mParameterDescriptors.GetDescriptorFromParamId(target);
+    // A change the user made with the control is recorded for undo as a change of what it
+    // moves: the target it sets, or, when it turns a macro, the control itself.
+    const bool capture = mUndoCapture != nullptr && source >= kFirstControllerSource;
     if (descriptor.mMappable)
     {
         if (descriptor.mNbMapping == 1)
+        {
+            if (capture)
+                mUndoCapture->ExecuteSpecialCommand(source, target, value, 0);
             OnMappableParamChanged(source, target, value);
+        }
         else
+        {
+            if (capture)
+                mUndoCapture->ExecuteSpecialCommand(source, paramId, value, 1);
             UpdateMappedOfMappable(source, target, value);
+        }
         if (source < kFirstControllerSource && source != kSourceMidi)
             return;
         if (!driven)
@@ -282,6 +294,8 @@ void ParamMappingMgr::OnMappableParamChanged(int32_t source, uint32_t paramId, c
     }
     if (!driven)
     {
+        if (capture)
+            mUndoCapture->ExecuteSpecialCommand(source, target, value, 0);
         UpdateMappedBaseValue(source != kSourceHost ? kManagerEditSource : kSourceProgrammatic, target, value);
         ApplyInstrumentLinks(kSourceProgrammatic, target);
         return;

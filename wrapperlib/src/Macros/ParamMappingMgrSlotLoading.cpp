@@ -13,6 +13,9 @@
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
 
+#include "jucekelvoralib/src/Midi/MidiConfig.h"
+#include "jucekelvoralib/src/Midi/MidiConfigManager.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 
 #include "basictools/Log.h"
@@ -338,6 +341,58 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t source, bool applyHardwareDefaults
         RefreshMappedParamName(owner);
         if (located && record.mAmountParamId != kNoMappingParam && StoredTargetOf(mappingParam) == -1)
             ResetMapping(record);
+    }
+    if (s == 0)
+        for (const uint32_t nameParam : std::vector<uint32_t>(mSlots[0].mMacroNameParamIds))
+            OnMacroNameChanged(nameParam);
+    // The hardware controls send their positions again, so that their targets take them.
+    const auto hardware = mSlots[s].mFamilyMappings.find("__HW_Mapped__");
+    if (hardware != mSlots[s].mFamilyMappings.end())
+        for (const int32_t owner : std::vector<int32_t>(hardware->second.mOwnerIds))
+            if (owner != -1)
+                if (ParamInterface* control = FindParam(static_cast<uint32_t>(owner)))
+                    mParamManager.SetParamValue(kSourceMacro, control->GetId(), ParamValue(control->GetValue()));
+    RefreshSelectorFlags(s);
+}
+
+void ParamMappingMgr::RefreshSelectorFlags(uint32_t s)
+{
+    for (const SlotMappingEntry& entry : GetMappingsOfCurrentSlot())
+    {
+        const auto found = mSlots[s].mMappableComponents.find(static_cast<uint32_t>(entry.mMappableId));
+        if (found == mSlots[s].mMappableComponents.end())
+            continue;
+        const std::vector<IMappableComponent*> selectors = found->second;
+        for (IMappableComponent* selector : selectors)
+        {
+            selector->EmitSignal("SetNbDiscretizationSteps", 0);
+            selector->EmitSignal("SetBipolar", 0);
+        }
+        int32_t controller = -1;
+        int32_t channel = -1;
+        mMidiConfigManager.GetCurrentConfig(true).FindControllerForParam(static_cast<uint32_t>(entry.mMappableId),
+                                                                         controller, channel);
+        const int32_t instrument = mSlots[s].mInstrumentId;
+        if ((controller == -1 && channel == -1) || entry.mSecondTarget == -1 || instrument < 0 ||
+            static_cast<uint32_t>(instrument) >= kMappingInstrumentCount)
+            continue;
+        const uint32_t second = static_cast<uint32_t>(entry.mSecondTarget);
+        const std::vector<std::string>& bipolarNames = mInstrumentData[static_cast<uint32_t>(instrument)].mBipolarParams;
+        const bool bipolar = std::find(bipolarNames.begin(), bipolarNames.end(),
+                                       mParameterDescriptors.GetDescriptorFromParamId(second).mName) != bipolarNames.end();
+        const bool twoStates = IsSwitch(second);
+        for (IMappableComponent* selector : selectors)
+        {
+            if (bipolar)
+                selector->EmitSignal("SetBipolar", 1);
+            if (twoStates)
+                selector->EmitSignal("SetNbDiscretizationSteps", 2);
+            if (!selector->IsClickable())
+                continue;
+            const bool viewed = mPresetManager != nullptr && mPresetManager->QueryView();
+            selector->SetInterceptsClicks(!viewed);
+            selector->EmitSignal("EnableClick", viewed ? 0 : 1);
+        }
     }
 }
 } // namespace WrapperLib

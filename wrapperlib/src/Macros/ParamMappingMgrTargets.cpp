@@ -112,8 +112,16 @@ void ParamMappingMgr::SetMappedParameterModel(uint32_t mappableId, uint32_t targ
         destSlot = static_cast<int32_t>(position.mListsSlot);
     const uint32_t oldTarget = TargetAt(position);
 
+    SetMappingTarget(mappingParam, destSlot, targetId);
+    // What the mapping drives from now on, read back as every reader decodes it: a slot-0 id
+    // given to a part's mapping is stored as an index and so drives the part's parameter of
+    // that index; a target of another slot is refused and leaves the mapping as it was, as
+    // does a slot-0 id standing for the target the mapping already has.
+    const uint32_t taken = TargetAt(position);
+    if (targetId != kNoMappingParam && taken == oldTarget && oldTarget != targetId)
+        return;
     JuceKelvoraLib::IPresetManager::IUndoSystem* undo = mPresetManager != nullptr ? mPresetManager->GetUndoSystem() : nullptr;
-    if (undo != nullptr && !undo->IsBusy() && oldTarget != targetId)
+    if (undo != nullptr && !undo->IsBusy() && oldTarget != taken)
     {
         const auto step = [this, mappableId, mappingIndex](uint32_t target) {
             return [this, mappableId, mappingIndex, target]() {
@@ -122,12 +130,11 @@ void ParamMappingMgr::SetMappedParameterModel(uint32_t mappableId, uint32_t targ
                 return true;
             };
         };
-        undo->AddLambdaChange(step(targetId), step(oldTarget),
+        undo->AddLambdaChange(step(taken), step(oldTarget),
                               mParameterDescriptors.GetParamDisplayName(mappableId) + " : " +
-                                  GetMappedParamName(oldTarget, true) + " --> " + GetMappedParamName(targetId, true));
+                                  GetMappedParamName(oldTarget, true) + " --> " + GetMappedParamName(taken, true));
     }
 
-    SetMappingTarget(mappingParam, destSlot, targetId);
     if (oldTarget != kNoMappingParam)
     {
         if (count < 2)
@@ -139,15 +146,15 @@ void ParamMappingMgr::SetMappedParameterModel(uint32_t mappableId, uint32_t targ
             OnMappedParamSet(kSourceProgrammatic, oldTarget, value);
         }
     }
-    if (targetId != kNoMappingParam)
+    if (taken != kNoMappingParam)
     {
-        ListenToParam(targetId);
+        ListenToParam(taken);
         if (count < 2)
-            OnMappableParamChanged(kSourceProgrammatic, targetId, BaseValueOf(targetId));
+            OnMappableParamChanged(kSourceProgrammatic, taken, BaseValueOf(taken));
         else
         {
-            ReleaseTargetFromOtherMacros(targetId, mappableId, mappingIndex);
-            const float value = ParamFloat(targetId);
+            ReleaseTargetFromOtherMacros(taken, mappableId, mappingIndex);
+            const float value = ParamFloat(taken);
             ResetMapping(record);
             const auto write = [this](uint32_t id, float v) {
                 if (id != kNoMappingParam)
@@ -160,7 +167,7 @@ void ParamMappingMgr::SetMappedParameterModel(uint32_t mappableId, uint32_t targ
             UpdateMacroMappingRange(kSourceProgrammatic, -1, static_cast<int32_t>(mappingIndex));
         }
     }
-    RefreshMappableComponents(mappableId, targetId, static_cast<int32_t>(mappingIndex));
+    RefreshMappableComponents(mappableId, taken, static_cast<int32_t>(mappingIndex));
     RefreshMappedParamName(mappableId);
     for (const SlotMappingEntry& driver : GetMappingsOfCurrentSlot())
         if (driver.mTarget == static_cast<int32_t>(mappableId))

@@ -16,6 +16,10 @@ std::vector<SlotMappingEntry> ParamMappingMgr::GetMappingsOfCurrentSlot()
         return entries;
     for (const auto& entry : mSlots[mCurrentSlot].mFamilyMappings)
     {
+        // The fixed driver mappings have no selectors of their own.
+        if (entry.first == "__Mapped__")
+            continue;
+        const bool hardware = entry.first == "__HW_Mapped__";
         const FamilyMappings& family = entry.second;
         int32_t occurrence = 0;
         for (size_t i = 0; i < family.mOwnerIds.size(); ++i)
@@ -26,7 +30,11 @@ std::vector<SlotMappingEntry> ParamMappingMgr::GetMappingsOfCurrentSlot()
                 continue;
             uint32_t target = kInvalidParamId;
             GetNthMappedParamId(static_cast<uint32_t>(owner), target, static_cast<uint32_t>(occurrence));
-            entries.push_back({owner, static_cast<int32_t>(target), -1, occurrence});
+            // A control's second target: what the mappable it drives drives in turn.
+            uint32_t second = kInvalidParamId;
+            if (hardware && target != kInvalidParamId && !GetMappedParamId(target, second))
+                second = kInvalidParamId;
+            entries.push_back({owner, static_cast<int32_t>(target), static_cast<int32_t>(second), occurrence});
         }
     }
     return entries;

@@ -43,6 +43,8 @@ BaseController::BaseController()
     CLog::Instance()->Log("init", CLog::kDebug, "In : ", LOG_SOURCE, " [ BaseController ] ",
                           static_cast<const void*>(this));
     LogBootstrap::Acquire();
+    // A hardware control's mapped changes enter the undo history through this controller.
+    mMappingManager.SetUndoCapture(this);
     try
     {
         LocateDescriptionFiles(PluginFileName(PathTools::GetCurrentBinaryPath()));

@@ -5,6 +5,7 @@
 // builds the parts with their defaults and locates the description files; everything else
 // happens in initialize.
 
+#include "wrapperlib/src/VST3/HardwareControlDecoders.h"
 #include "wrapperlib/src/VST3/HostApplication.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/ControllerHostState.h"
@@ -20,6 +21,7 @@
 #include "wrapperlib/src/KelvoraProcessor/IParametersModifier.h"
 #include "wrapperlib/src/KelvoraProcessor/MidiRpn.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataSeams.h"
+#include "wrapperlib/src/Macros/IMappingUndoCapture.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Macros/SlotTransferLinks.h"
 #include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
@@ -94,7 +96,8 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        private IControllerMessageView,
                        private IParamLinksView,
                        private ISlotTransferView,
-                       private IUndoCaptureView
+                       private IUndoCaptureView,
+                       private IMappingUndoCapture
 {
 public:
     static constexpr uint32_t kSlotCount = 3;
@@ -284,6 +287,11 @@ public:
         mPresetManager = std::move(manager);
     }
     OutputMidiManager& GetOutputMidiManager() { return mOutputMidiManager; }
+    // The browser's hardware controls, decoded by the selected hardware controller and the
+    // host, with this instance's own tables.
+    int32_t GetEncoderStep(uint32_t paramId, float value) { return mHardwareDecoders.GetEncoderStep(paramId, value); }
+    float GetButtonState(uint32_t paramId, float value) { return mHardwareDecoders.GetButtonState(paramId, value); }
+    bool IsTastroTwoOrLite() const { return mHardwareDecoders.IsTastroTwoOrLite(); }
     OutputHWDisplay& GetHardwareDisplay() { return mHardwareDisplay; }
     const OutputHWDisplay& GetHardwareDisplay() const { return mHardwareDisplay; }
     // Slot 0's "MultiCore" as the audio side reads it.
@@ -555,6 +563,11 @@ protected:
     ControllerMessaging mMessaging{*this};
     ParamMappingMgr mMappingManager{*this, *this, mDescProxy, mOutputMidiManager};
     OutputMidiManager mOutputMidiManager{this};
+    HardwareControlDecoders mHardwareDecoders{[this] { return mOutputMidiManager.GetCurrentController(); },
+                                              [] { return DetectHostApplication(); },
+                                              [this](int32_t source, uint32_t id, float value) {
+                                                  SetParamValue(source, id, ParamValue(value));
+                                              }};
     OutputHWDisplay mHardwareDisplay{this};
     MidiRPN mMidiRpn;
     std::string mHostName;

@@ -1,0 +1,113 @@
+// The real plug-in's macros under load: the message thread assigns and clears macro
+// targets, turns the macros, edits ranges and reloads the slot while the audio thread plays
+// blocks with the host's automation of both macros. The thread-sanitizer build finds a race
+// between the mapping model and the processing path's published copy; every build checks
+// that the audio thread played every block and that the model ends as the last edits left it.
+
+#include "PresetPluginTestSupport.h"
+
+#include "wrapperlib/src/Macros/MappingTables.h"
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+using namespace PresetPluginTest;
+
+namespace
+{
+constexpr int kMappingBlocks = 4000;
+constexpr int kMappingRounds = 200;
+constexpr Steinberg::int32 kMappingBlock = 64;
+
+class ControllerMappingStressTest : public PluginFixture
+{
+protected:
+    void PrepareResources(const std::string& resources) override
+    {
+        std::filesystem::copy_file(std::filesystem::path(VEXO_RESOURCES_DIR) / "mapping.pref.xml",
+                                   std::filesystem::path(resources) / "mapping.pref.xml",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Plays at least kMappingBlocks blocks, and on until the message thread is done.
+    static void PlayMacroBlocks(PluginController* controller, uint32_t first, uint32_t second,
+                                const std::atomic<bool>& editsDone, std::atomic<int>& played, int& blocks)
+    {
+        Vst3Fake::ProcessCall call(kMappingBlock);
+        for (int block = 0; block < kMappingBlocks || !editsDone.load(); ++block, ++blocks)
+        {
+            call.mParams.mQueues.clear();
+            call.mEvents.mEvents.clear();
+            const double position = static_cast<double>(block % 100) / 100.0;
+            call.mParams.Add(first, {{0, position}, {kMappingBlock / 3, 1.0 - position}, {kMappingBlock - 1, position}});
+            if (block % 3 == 0)
+                call.mParams.Add(second, {{0, 1.0 - position}});
+            if (block % 40 == 0)
+                call.mEvents.mEvents.push_back(Vst3Fake::EventList::NoteOn(0, 60, 0.8f, 0));
+            if (controller->process(call.mData) == Steinberg::kResultOk)
+                played.fetch_add(1);
+        }
+    }
+};
+
+TEST_F(ControllerMappingStressTest, MacrosPlayWhileTheirMappingsChangeOnTheMessageThread)
+{
+    WrapperLib::ParamMappingMgr& manager = mController->GetParamMappingMgr();
+    const uint32_t macro1 = IdOf("Macro 1");
+    const uint32_t macro2 = IdOf("Macro 2");
+    const uint32_t targets[] = {IdOf("Cutoff"), IdOf("Resonance"), IdOf("Volume"), WrapperLib::kNoMappingParam};
+
+    std::atomic<int> played{0};
+    std::atomic<bool> editsDone{false};
+    int blocks = 0;
+    std::thread audio([&] { PlayMacroBlocks(mController, macro1, macro2, editsDone, played, blocks); });
+
+    for (int round = 0; round < kMappingRounds; ++round)
+    {
+        const uint32_t target = targets[round % 4];
+        switch (round % 5)
+        {
+        case 0:
+            manager.SetMappedParameterModel(round % 2 == 0 ? macro1 : macro2, target, static_cast<uint32_t>(round % 3));
+            break;
+        case 1:
+            mController->SetParamValue(WrapperLib::kSourceProgrammatic, round % 2 == 0 ? macro1 : macro2,
+                                       WrapperLib::ParamValue(static_cast<float>(round % 10) / 10.0f));
+            break;
+        case 2:
+            manager.UpdateMacroMappingRange(WrapperLib::kSourceProgrammatic, 0, round % 3);
+            break;
+        case 3:
+            if (target != WrapperLib::kNoMappingParam)
+                mController->SetParamValue(WrapperLib::kSourceProgrammatic, target,
+                                           WrapperLib::ParamValue(static_cast<float>(round % 7) / 7.0f));
+            break;
+        default:
+            manager.ReloadCurrentSlot();
+            break;
+        }
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    }
+    editsDone.store(true);
+    audio.join();
+    EXPECT_EQ(played.load(), blocks) << "a block was refused";
+    EXPECT_GE(blocks, kMappingBlocks);
+
+    // The model ends as the last edits left it: a reload gives macro 1 its default target.
+    manager.ReloadCurrentSlot();
+    uint32_t first = WrapperLib::kNoMappingParam;
+    EXPECT_TRUE(manager.GetNthMappedParamId(macro1, first, 0));
+    EXPECT_EQ(first, IdOf("Cutoff"));
+    const size_t listened = manager.GetSlot(0).mListenedParamIds.size();
+    for (int reload = 0; reload < 100; ++reload)
+        manager.ReloadCurrentSlot();
+    EXPECT_EQ(manager.GetSlot(0).mListenedParamIds.size(), listened) << "a reload leaves registrations behind";
+    float peak = 0.0f;
+    for (int block = 0; block < 20 && peak == 0.0f; ++block)
+        peak = PlayBlock(block == 0);
+    EXPECT_GT(peak, 0.0f);
+}
+} // namespace
+#endif
