@@ -14,6 +14,11 @@
 
 namespace JuceKelvoraLib
 {
+namespace DeclarativeUI
+{
+class IViewControlled;
+}
+
 // A component that shows the editor's messages.
 class MessageManagerControlled : public DeclarativeUI::SmartComponent
 {
@@ -44,8 +49,30 @@ public:
     explicit ParamTooltipManager(MessageManagerControlled* display) : mDisplay(display) {}
     MessageManagerControlled* GetDisplay() const { return mDisplay; }
 
+    // Registers the owner and its view for parameter tooltips, once per owner; nothing
+    // without a manager or an owner.
+    static void AddComponent(ParamTooltipManager* manager, DeclarativeUI::SmartComponent* owner,
+                             DeclarativeUI::IViewControlled* view);
+    bool IsRegistered(const DeclarativeUI::SmartComponent* owner) const { return Find(owner) != nullptr; }
+    // The view registered for the owner, null when the owner is not registered or was deleted.
+    DeclarativeUI::IViewControlled* FindRegisteredView(const DeclarativeUI::SmartComponent* owner) const
+    {
+        const SRegistration* registration = Find(owner);
+        return registration == nullptr ? nullptr : registration->mView;
+    }
+    size_t GetRegisteredCount() const { return mRegistered.size(); }
+
 private:
+    struct SRegistration
+    {
+        juce::Component::SafePointer<DeclarativeUI::SmartComponent> mOwner;
+        DeclarativeUI::IViewControlled* mView;
+    };
+
+    const SRegistration* Find(const DeclarativeUI::SmartComponent* owner) const;
+
     MessageManagerControlled* mDisplay;
+    std::vector<SRegistration> mRegistered;
 };
 
 // The developer colour window: named colour entries, one selected.

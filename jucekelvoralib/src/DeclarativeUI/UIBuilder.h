@@ -167,8 +167,8 @@ public:
     void SetSamplesManager(ISamplesManager* manager) { mShared.mSamplesManager = manager; }
 
     // The parameter name read as a decimal integer; the plug-in's builder looks it up.
-    virtual uint32_t GetParamIdFromName(const std::string& componentName, const std::string& paramName,
-                                        bool& isInternal);
+    uint32_t GetParamIdFromName(const std::string& componentName, const std::string& paramName,
+                                bool& isInternal) override;
 
     // The full path of a file named by a layout, or empty when not found. Only relative
     // names without ".." are looked up, under the resource folders.
