@@ -177,6 +177,17 @@ public:
     uint64_t mOptions = 0;
 
 protected:
+    // The parameter a constant element names with "param" (after the string constants);
+    // a name no parameter has is an error in strict builds, else read as a decimal id.
+    uint32_t ReadConstantParamId(const XmlTools::Node* element, const std::string& constantName);
+    // A controller of that parameter for reading a constant; throws when none can be made.
+    std::unique_ptr<IParameterController> CreateConstantController(uint32_t id, const std::string& constantName);
+    // The "val" text of the child at the parameter's current step; the children must be as
+    // many as its items.
+    std::string ReadBoundConstantValue(const XmlTools::Node* element, const std::string& constantName);
+    // The size parameter's controller, made on first need; null when none can be made.
+    IParameterController* GetSizeParamController();
+
     // The arguments a registry row gives its factory (a combination of the registry's bits).
     SWidgetArgs WidgetArgs(const XmlTools::Node* element, const std::string& elementName,
                            const std::string& componentName, unsigned given);

@@ -179,6 +179,28 @@ TEST_F(JucedUIBuilderTest, TheTwoPlugInWidgetsAreBuiltByTheirExactNames)
     EXPECT_THAT(other.GetLastError(), testing::HasSubstr("Node not existing Param-Selector title = Wrong"));
 }
 
+TEST_F(JucedUIBuilderTest, ConstantsFollowTheInstancesParameters)
+{
+    mController->SetParamValue(WrapperLib::kSourceProgrammatic, IdOf("Waveform"), 0.6f);
+    JucedUIBuilder& builder = Builder();
+    std::string text = R"(<constants>
+        <string name="WAVE_LABEL" param="Waveform"><v val="S"/><v val="Q"/><v val="T"/><v val="A"/></string>
+        <double name="WAVE_GAIN" param="Unison"><v val="1"/><v val="2"/><v val="3"/></double>
+      </constants>)";
+    XmlTools::Document bound;
+    bound.parse<0>(text.data());
+    EXPECT_THAT(WithoutLocation(ThrownText([&] { builder.BuildConstantsAndMacrosNode(bound.first_node(), true); })),
+                testing::EndsWith("of param Unison : 3 vs 4 "));
+    EXPECT_EQ(builder.GetShared().mStringConstants.at("WAVE_LABEL"), "T");
+
+    std::string sizeText = R"(<constants><string name="__SIZE__" param="Waveform"/></constants>)";
+    XmlTools::Document size;
+    size.parse<0>(sizeText.data());
+    ASSERT_TRUE(builder.BuildConstantsAndMacrosNode(size.first_node(), false));
+    EXPECT_EQ(builder.GetShared().mSizeParamId, static_cast<int32_t>(IdOf("Waveform")));
+    EXPECT_EQ(builder.GetShared().mSize, "Triangle");
+}
+
 TEST_F(JucedUIBuilderTest, TheDumpListsTheSlotsParametersWithTheirValueNames)
 {
     CoreTest::ScopedEnv home("HOME", mDir.File("home"));
