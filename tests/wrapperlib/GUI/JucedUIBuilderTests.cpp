@@ -4,6 +4,8 @@
 #include "../VST3/PresetPluginTestSupport.h"
 #include "GuiTestSupport.h"
 
+#include "../../jucekelvoralib/DeclarativeUI/DeclarativeUITestSupport.h"
+
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedWidgetFactories.h"
@@ -62,25 +64,8 @@ protected:
     // Error text of the lookup without its source location; "no exception" when it answers.
     static std::string LookupError(JucedUIBuilder& builder, const std::string& name, bool internal)
     {
-        return WithoutLocation(ThrownText([&] { builder.GetParamIdFromName("K", name, internal); }));
-    }
-    template <class Call>
-    static std::string ThrownText(Call call)
-    {
-        try
-        {
-            call();
-        }
-        catch (const CException& error)
-        {
-            return error.what();
-        }
-        return "no exception";
-    }
-    static std::string WithoutLocation(const std::string& text)
-    {
-        const size_t cut = text.rfind('(');
-        return cut == std::string::npos ? text : text.substr(0, cut);
+        return UITest::MessageOf(
+            UITest::ThrownText<CException>([&] { builder.GetParamIdFromName("K", name, internal); }));
     }
 
     std::unique_ptr<SmartComponent> mRoot;
@@ -183,20 +168,17 @@ TEST_F(JucedUIBuilderTest, ConstantsFollowTheInstancesParameters)
 {
     mController->SetParamValue(WrapperLib::kSourceProgrammatic, IdOf("Waveform"), 0.6f);
     JucedUIBuilder& builder = Builder();
-    std::string text = R"(<constants>
+    const UITest::Xml bound(R"(<constants>
         <string name="WAVE_LABEL" param="Waveform"><v val="S"/><v val="Q"/><v val="T"/><v val="A"/></string>
         <double name="WAVE_GAIN" param="Unison"><v val="1"/><v val="2"/><v val="3"/></double>
-      </constants>)";
-    XmlTools::Document bound;
-    bound.parse<0>(text.data());
-    EXPECT_THAT(WithoutLocation(ThrownText([&] { builder.BuildConstantsAndMacrosNode(bound.first_node(), true); })),
+      </constants>)");
+    EXPECT_THAT(UITest::MessageOf(UITest::ThrownText<CException>(
+                    [&] { builder.BuildConstantsAndMacrosNode(bound.Root(), true); })),
                 testing::EndsWith("of param Unison : 3 vs 4 "));
     EXPECT_EQ(builder.GetShared().mStringConstants.at("WAVE_LABEL"), "T");
 
-    std::string sizeText = R"(<constants><string name="__SIZE__" param="Waveform"/></constants>)";
-    XmlTools::Document size;
-    size.parse<0>(sizeText.data());
-    ASSERT_TRUE(builder.BuildConstantsAndMacrosNode(size.first_node(), false));
+    const UITest::Xml size(R"(<constants><string name="__SIZE__" param="Waveform"/></constants>)");
+    ASSERT_TRUE(builder.BuildConstantsAndMacrosNode(size.Root(), false));
     EXPECT_EQ(builder.GetShared().mSizeParamId, static_cast<int32_t>(IdOf("Waveform")));
     EXPECT_EQ(builder.GetShared().mSize, "Triangle");
 }
