@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace JuceKelvoraLib
 {
@@ -25,6 +26,13 @@ public:
     virtual void RebindParameterController(IParameterController* controller, uint32_t paramId) = 0;
     virtual void DumpParametersInfos(bool) {}
     virtual IPresetManager* GetPresetManager() = 0;
+    // The id of a parameter named in the layout for a component; 0xFFFFFFFF for none. The
+    // builders answer through their own lookup.
+    virtual uint32_t GetParamIdFromName(const std::string& /*componentName*/, const std::string& /*paramName*/,
+                                        bool& /*isInternal*/)
+    {
+        return 0xFFFFFFFFu;
+    }
 };
 } // namespace DeclarativeUI
 } // namespace JuceKelvoraLib

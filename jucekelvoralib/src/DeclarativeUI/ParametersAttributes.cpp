@@ -184,6 +184,6 @@ void ApplyTooltipOptions(const SParameterAttribute& record, SmartComponent* owne
         return;
     if (record.mTooltipPopup != 2)
         view.mTooltipPopup = record.mTooltipPopup == 1;
-    shared.mParamTooltipManager->AddComponent(owner, &view);
+    ParamTooltipManager::AddComponent(shared.mParamTooltipManager, owner, &view);
 }
 } // namespace JuceKelvoraLib::DeclarativeUI::ParametersAttributes

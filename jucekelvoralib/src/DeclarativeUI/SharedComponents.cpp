@@ -16,6 +16,22 @@ void TextTooltipManager::Register(DeclarativeUI::SmartComponent* component)
     mRegisteredNames.push_back(component->getName().toStdString());
 }
 
+void ParamTooltipManager::AddComponent(ParamTooltipManager* manager, DeclarativeUI::SmartComponent* owner,
+                                       DeclarativeUI::IViewControlled* view)
+{
+    if (manager == nullptr || owner == nullptr || manager->IsRegistered(owner))
+        return;
+    manager->mRegistered.push_back({owner, view});
+}
+
+const ParamTooltipManager::SRegistration* ParamTooltipManager::Find(const DeclarativeUI::SmartComponent* owner) const
+{
+    for (const SRegistration& registration : mRegistered)
+        if (registration.mOwner != nullptr && registration.mOwner.getComponent() == owner)
+            return &registration;
+    return nullptr;
+}
+
 std::unique_ptr<MultiSampleMemory> MultiSampleMemory::Create(const XmlTools::Node* element,
                                                              DeclarativeUI::SShared& shared)
 {

@@ -10,16 +10,15 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-namespace JuceKelvoraLib::DeclarativeUI
+namespace JuceKelvoraLib
+{
+namespace DeclarativeUI
 {
 class IViewControlled;
 }
 
-namespace JuceKelvoraLib
-{
 // A component that shows the editor's messages.
 class MessageManagerControlled : public DeclarativeUI::SmartComponent
 {
@@ -50,22 +49,30 @@ public:
     explicit ParamTooltipManager(MessageManagerControlled* display) : mDisplay(display) {}
     MessageManagerControlled* GetDisplay() const { return mDisplay; }
 
-    // A widget with a parameter-bound view; registered once, a second call changes nothing.
-    void AddComponent(DeclarativeUI::SmartComponent* owner, DeclarativeUI::IViewControlled* view)
+    // Registers the owner and its view for parameter tooltips, once per owner; nothing
+    // without a manager or an owner.
+    static void AddComponent(ParamTooltipManager* manager, DeclarativeUI::SmartComponent* owner,
+                             DeclarativeUI::IViewControlled* view);
+    bool IsRegistered(const DeclarativeUI::SmartComponent* owner) const { return Find(owner) != nullptr; }
+    // The view registered for the owner, null when the owner is not registered or was deleted.
+    DeclarativeUI::IViewControlled* FindRegisteredView(const DeclarativeUI::SmartComponent* owner) const
     {
-        for (const auto& entry : mComponents)
-            if (entry.first == owner)
-                return;
-        mComponents.emplace_back(owner, view);
+        const SRegistration* registration = Find(owner);
+        return registration == nullptr ? nullptr : registration->mView;
     }
-    const std::vector<std::pair<DeclarativeUI::SmartComponent*, DeclarativeUI::IViewControlled*>>& GetComponents() const
-    {
-        return mComponents;
-    }
+    size_t GetRegisteredCount() const { return mRegistered.size(); }
 
 private:
+    struct SRegistration
+    {
+        juce::Component::SafePointer<DeclarativeUI::SmartComponent> mOwner;
+        DeclarativeUI::IViewControlled* mView;
+    };
+
+    const SRegistration* Find(const DeclarativeUI::SmartComponent* owner) const;
+
     MessageManagerControlled* mDisplay;
-    std::vector<std::pair<DeclarativeUI::SmartComponent*, DeclarativeUI::IViewControlled*>> mComponents;
+    std::vector<SRegistration> mRegistered;
 };
 
 // The developer colour window: named colour entries, one selected.

@@ -30,7 +30,9 @@ class MultiSampleMemory;
 
 namespace JuceKelvoraLib::DeclarativeUI
 {
+class IDisplayList;
 class IWindowResizer;
+struct SDisplay;
 struct SWidgetArgs;
 
 class UIBuilder : public IParameterControllerGenerator
@@ -124,6 +126,25 @@ public:
     }
     const std::vector<ISmartComponentListener*>& GetLayouts() const { return mLayouts; }
 
+    // ---- Resolutions ----
+    // Applies a resolution: the size parameter, the image set, the root's size, the scale and
+    // the default font, then the window resizers. A call made while one runs returns at once.
+    virtual void SetResolution(const std::string& name);
+    // Resizes the root and rescales the default font for the current resolution (slot 0 only).
+    virtual void UpdateRootCompSize();
+    // Picks the image set for the display under the root.
+    virtual void SelectImageSizeForDisplay();
+    // Sets the resolution that fits the display under the root.
+    void FitToDisplay();
+    // Sets the resolution that fits an area of that display's size and scale.
+    void FitToDisplayArea(int width, int height, float scale);
+    // False at the end of the list.
+    bool SelectNextResolution();
+    bool SelectPreviousResolution();
+    // The displays the resolution rules see; none until set (then no display is known).
+    void SetDisplayList(const IDisplayList* displays) { mDisplays = displays; }
+    void SetAdaptImageSize(bool adapt) { mAdaptImageSize = adapt; }
+
     // Sets the seven layout placeholders to 0.
     void ResetPlaceholders();
 
@@ -167,8 +188,8 @@ public:
     void SetSamplesManager(ISamplesManager* manager) { mShared.mSamplesManager = manager; }
 
     // The parameter name read as a decimal integer; the plug-in's builder looks it up.
-    virtual uint32_t GetParamIdFromName(const std::string& componentName, const std::string& paramName,
-                                        bool& isInternal);
+    uint32_t GetParamIdFromName(const std::string& componentName, const std::string& paramName,
+                                bool& isInternal) override;
 
     // The full path of a file named by a layout, or empty when not found. Only relative
     // names without ".." are looked up, under the resource folders.
@@ -177,6 +198,26 @@ public:
     uint64_t mOptions = 0;
 
 protected:
+    // The parameter a constant element names with "param" (after the string constants);
+    // a name no parameter has is an error in strict builds, else read as a decimal id.
+    uint32_t ReadConstantParamId(const XmlTools::Node* element, const std::string& constantName);
+    // A controller of that parameter for reading a constant; throws when none can be made.
+    std::unique_ptr<IParameterController> CreateConstantController(uint32_t id, const std::string& constantName);
+    // The "val" text of the child at the parameter's current step; the children must be as
+    // many as its items.
+    std::string ReadBoundConstantValue(const XmlTools::Node* element, const std::string& constantName);
+    // The size parameter's controller, made on first need; null when none can be made.
+    IParameterController* GetSizeParamController();
+
+    // The root view's resize for a resolution; the root view of the editor has its own.
+    virtual void ResizeRootForResolution(int width, int height, float scale);
+    const SResolution* FindResolution(const std::string& name) const;
+    // The index of the current resolution, the list's size when it names none.
+    size_t CurrentResolutionIndex() const;
+    // The display under the root's top-left corner, null without displays; the list is kept in
+    // displays.
+    const SDisplay* FindRootDisplay(std::vector<SDisplay>& displays) const;
+
     // The arguments a registry row gives its factory (a combination of the registry's bits).
     SWidgetArgs WidgetArgs(const XmlTools::Node* element, const std::string& elementName,
                            const std::string& componentName, unsigned given);
@@ -231,5 +272,8 @@ protected:
     ISmartComponentListener* mTutorialAction = nullptr;
     ISmartComponentListener* mViewListener = nullptr;
     ISmartComponentListener* mGlobalListener = nullptr;
+    const IDisplayList* mDisplays = nullptr;
+    bool mSettingResolution = false;
+    bool mAdaptImageSize = true;
 };
 } // namespace JuceKelvoraLib::DeclarativeUI

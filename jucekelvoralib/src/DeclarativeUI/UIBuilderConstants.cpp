@@ -1,6 +1,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KColour.h"
 #include "jucekelvoralib/src/KelvoraImageManager.h"
@@ -10,8 +11,10 @@
 #include "basictools/Expression.h"
 #include "basictools/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 namespace JuceKelvoraLib::DeclarativeUI
@@ -19,6 +22,8 @@ namespace JuceKelvoraLib::DeclarativeUI
 namespace
 {
 using namespace LayoutXml;
+
+constexpr uint32_t kNoParamId = 0xFFFFFFFFu;
 
 template <class Table>
 void CheckConflicts(const Table& table, const std::string& name, const char* message)
@@ -34,12 +39,6 @@ bool SkipExisting(const XmlTools::Node* element, bool exists)
     return exists && ignore != nullptr && ValueOf(ignore) == "1";
 }
 
-// A constant that follows a discrete parameter needs the parameter readers of the views.
-[[noreturn]] void RefuseParameterBound(const std::string& type, const std::string& name)
-{
-    THROW_EXCEPTION("Constant " + name + " (" + type + "): constants bound to a parameter are not supported yet");
-}
-
 std::string RequiredValue(const XmlTools::Node* element)
 {
     const XmlTools::Attribute* value = Own(element, "value");
@@ -47,9 +46,65 @@ std::string RequiredValue(const XmlTools::Node* element)
     return ValueOf(value);
 }
 
+// The "val" texts of a bound constant's children, one per step of its parameter.
+std::vector<std::string> StepValues(const XmlTools::Node* element, const SShared& shared)
+{
+    std::vector<std::string> values;
+    for (const XmlTools::Node* child = element->first_node(); child != nullptr; child = child->next_sibling())
+    {
+        if (child->type() != rapidxml::node_element)
+            continue;
+        const XmlTools::Node* style = UIBuilderUtils::GetPredefinedStyleNode(
+            Own(child, "predefined-style"), shared.mPredefinedStyles, shared.mStringConstants);
+        const XmlTools::Attribute* value = UIBuilderUtils::FindAttribute("val", child, style);
+        XmlTools::RequireAttribute(value, __FILE__, __LINE__, "val", "");
+        values.push_back(ValueOf(value));
+    }
+    return values;
+}
+
 constexpr const char* kConflict = "Conflict in constant names (one is a substring of the other): ";
 constexpr const char* kColourConflict = "Conflict in color constant names (one is a substring of the other): ";
 } // namespace
+
+uint32_t UIBuilder::ReadConstantParamId(const XmlTools::Node* element, const std::string& constantName)
+{
+    const std::string name = ResolveConstant(ValueOf(Own(element, "param")), mShared.mStringConstants);
+    bool internal = false;
+    if (const XmlTools::Attribute* flag = Own(element, "internal"))
+        internal = std::atoi(ValueOf(flag).c_str()) > 0;
+    uint32_t id = mShared.mGetParamId(constantName, name, internal);
+    if (id != kNoParamId)
+        return id;
+    if (mShared.mStrictParamIds)
+        THROW_EXCEPTION("Param id not found " + name);
+    // A decimal id given as the name.
+    const char* text = name.c_str();
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    return end == text ? kNoParamId : static_cast<uint32_t>(number);
+}
+
+std::unique_ptr<IParameterController> UIBuilder::CreateConstantController(uint32_t id, const std::string& constantName)
+{
+    std::unique_ptr<IParameterController> controller(CreateParameterController(id, nullptr, nullptr));
+    if (controller == nullptr)
+        THROW_EXCEPTION("Constant " + constantName + ": no parameter controller for param id " + std::to_string(id));
+    return controller;
+}
+
+std::string UIBuilder::ReadBoundConstantValue(const XmlTools::Node* element, const std::string& constantName)
+{
+    const std::unique_ptr<IParameterController> controller =
+        CreateConstantController(ReadConstantParamId(element, constantName), constantName);
+    const std::vector<std::string> values = StepValues(element, mShared);
+    const int32_t count = controller->GetItemCount();
+    if (values.empty() || values.size() != static_cast<size_t>(std::max(count, 0)))
+        THROW_EXCEPTION("Number of values node of constant " + constantName +
+                        " doesn't match with nb of discrete values of param " + controller->GetName() + " : " +
+                        std::to_string(values.size()) + " vs " + std::to_string(count) + " ");
+    return values.at(static_cast<size_t>(controller->GetItemIndex()));
+}
 
 bool UIBuilder::BuildConstantsAndMacrosNode(const XmlTools::Node* element, bool reset)
 {
@@ -107,9 +162,7 @@ bool UIBuilder::BuildConstantsAndMacrosNode(const XmlTools::Node* element, bool 
         {
             if (SkipExisting(child, numbers.count(name) != 0))
                 continue;
-            if (bound)
-                RefuseParameterBound(type, name);
-            const double value = evaluate(RequiredValue(child), numbers);
+            const double value = evaluate(bound ? ReadBoundConstantValue(child, name) : RequiredValue(child), numbers);
             CheckConflicts(numbers, name, kConflict);
             numbers.emplace(name, value);
         }
@@ -131,16 +184,28 @@ bool UIBuilder::BuildConstantsAndMacrosNode(const XmlTools::Node* element, bool 
                                 " reserved by ParamBlockSelector.");
             if (name == "__SKIN__")
             {
-                if (Own(child, "value") == nullptr)
-                    RefuseParameterBound(type, name);
-                mShared.mSkin = RequiredValue(child);
+                if (Own(child, "value") != nullptr || !bound)
+                    mShared.mSkin = RequiredValue(child);
+                else
+                    mShared.mSkin = CreateConstantController(ReadConstantParamId(child, name), name)->GetValueText();
                 KelvoraImageManager::Instance()->SetSkin(mShared.mSkin);
                 CSingleton<CLog>::Instance()->Log("gui", CLog::kNotice, "[XML] Set Current skin to ", mShared.mSkin);
                 continue;
             }
-            if (name == "__SIZE__" || bound)
-                RefuseParameterBound(type, name);
-            mShared.mStringConstants.emplace(name, ResolveConstant(RequiredValue(child), mShared.mStringConstants));
+            if (name == "__SIZE__")
+            {
+                if (!bound)
+                    THROW_EXCEPTION("No parameter attribute for node " + name);
+                mShared.mSizeParamId = static_cast<int32_t>(ReadConstantParamId(child, name));
+                IParameterController* size = GetSizeParamController();
+                if (size == nullptr)
+                    THROW_EXCEPTION("Constant " + name + ": no parameter controller for param id " +
+                                    std::to_string(mShared.mSizeParamId));
+                mShared.mSize = size->GetValueText();
+                continue;
+            }
+            const std::string text = bound ? ReadBoundConstantValue(child, name) : RequiredValue(child);
+            mShared.mStringConstants.emplace(name, ResolveConstant(text, mShared.mStringConstants));
         }
         else
         {

@@ -67,12 +67,6 @@ TEST_F(ConstantsTest, RefusedNamesAndValuesFailWithTheirTexts)
         {R"(<double value="1"/>)", "Attribute (name) required not defined"},
         {R"(<double name="A"/>)", "Attribute (value) required not defined"},
         {R"(<double name="A" value="2*"/>)", "Unexpected end of expression 2*"},
-        {R"(<double name="A" param="Cutoff"><v val="1"/></double>)",
-         "Constant A (double): constants bound to a parameter are not supported yet"},
-        {R"(<string name="__SIZE__" param="Size"/>)",
-         "Constant __SIZE__ (string): constants bound to a parameter are not supported yet"},
-        {R"(<string name="__SKIN__" param="Skin"/>)",
-         "Constant __SKIN__ (string): constants bound to a parameter are not supported yet"},
     };
     for (const SCase& each : cases)
     {

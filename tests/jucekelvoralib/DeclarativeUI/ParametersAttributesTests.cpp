@@ -242,7 +242,7 @@ TEST_F(ParamAttributesTest, TooltipRegistrationFollowsTheRecord)
 
     mShared.mParamTooltipManager = &manager;
     PA::ApplyTooltipOptions(record, mWidget.get(), *mWidget, mShared);
-    EXPECT_THAT(manager.GetComponents(), IsEmpty());
+    EXPECT_EQ(manager.GetRegisteredCount(), 0u);
 
     record.mShowTooltip = true;
     mWidget->mTooltipPopup = true;
@@ -251,7 +251,7 @@ TEST_F(ParamAttributesTest, TooltipRegistrationFollowsTheRecord)
     record.mTooltipPopup = 0;
     PA::ApplyTooltipOptions(record, mWidget.get(), *mWidget, mShared);
     EXPECT_FALSE(mWidget->mTooltipPopup);
-    ASSERT_EQ(manager.GetComponents().size(), 1u);
-    EXPECT_EQ(manager.GetComponents()[0].first, mWidget.get());
+    ASSERT_EQ(manager.GetRegisteredCount(), 1u);
+    EXPECT_EQ(manager.FindRegisteredView(mWidget.get()), mWidget.get());
 }
 } // namespace

@@ -1,0 +1,139 @@
+#pragma once
+
+// Parameters the builder's size and bound-constant rules read, behind recording parameter
+// controllers, and a builder that makes its controllers from them by id and resolves their
+// names.
+
+#include "DeclarativeUITestSupport.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace UITest
+{
+// One parameter as the tests see it: what its controllers answer and what was written to it.
+struct SFakeParam
+{
+    std::string mName;
+    std::vector<std::string> mItems;
+    float mValue = 0.0f;
+    // The text without items; with items the current item's text.
+    std::string mValueText;
+    std::vector<float> mWrites;
+    // Runs after each write, as a listener of the parameter would.
+    std::function<void(float)> mOnWrite;
+};
+
+class FakeParameterController : public JuceKelvoraLib::IParameterController
+{
+public:
+    FakeParameterController(uint32_t id, SFakeParam& param) : mParam(param) { mParamId = id; }
+
+    float GetValue() override { return mParam.mValue; }
+    void GetData(const void*& outBytes, uint64_t& outSize) override
+    {
+        outBytes = &mParam.mValue;
+        outSize = sizeof mParam.mValue;
+    }
+    std::string GetDataAsString() override { return {}; }
+    bool HasName() const override { return !mParam.mName.empty(); }
+    bool HasItems() const override { return !mParam.mItems.empty(); }
+    int32_t GetItemCount() const override { return static_cast<int32_t>(mParam.mItems.size()); }
+    int32_t GetItemIndex() override
+    {
+        const int32_t count = GetItemCount();
+        if (count < 1)
+            return 0;
+        return std::clamp(static_cast<int32_t>(static_cast<float>(count) * mParam.mValue), 0, count - 1);
+    }
+    bool IsResetable() const override { return true; }
+    float GetDefaultValue() override { return 0.0f; }
+    int32_t GetProcessorParamIndex() const override { return -1; }
+    const std::string& GetName() const override { return mParam.mName; }
+    const std::string& GetDisplayName() override { return mParam.mName; }
+    std::string GetDefaultDisplayName() const override { return mParam.mName; }
+    std::string GetValueText() override
+    {
+        return mParam.mItems.empty() ? mParam.mValueText : mParam.mItems.at(static_cast<size_t>(GetItemIndex()));
+    }
+    const std::string& GetDescription() const override { return mEmpty; }
+    const std::string& GetUnit() const override { return mEmpty; }
+    std::vector<std::string> GetItems() const override { return mParam.mItems; }
+    const MappingTools::PotardMapping& GetMapping() const override { return mMapping; }
+    bool IsMidiAssignable() const override { return true; }
+    bool IsMappable() const override { return false; }
+    bool IsMacroAssignable() const override { return true; }
+    bool IsPresetRelevant() const override { return true; }
+    bool IsBypass() const override { return false; }
+    bool IsDataParameter() const override { return false; }
+    uint64_t GetDataSize() const override { return 4; }
+    bool BeginEdit() override { return true; }
+    bool EndEdit() override { return true; }
+    bool SelectForMidiAssignment(bool, bool) override { return false; }
+    void SetData(const void*, uint32_t, bool) override {}
+    void SetValue(float value, bool /*notify*/) override
+    {
+        mParam.mValue = value;
+        mParam.mWrites.push_back(value);
+        if (mParam.mOnWrite)
+            mParam.mOnWrite(value);
+    }
+    bool IsSelectedForMidiAssignment() override { return false; }
+    void ClearMidiAssignmentSelection() override {}
+
+private:
+    SFakeParam& mParam;
+    std::string mEmpty;
+    MappingTools::PotardMapping mMapping;
+};
+
+// A builder whose parameters are the test's: names resolve to their ids, controllers are
+// made on them, and every id a controller was made for is recorded.
+class ParamBuilder : public TestBuilder
+{
+public:
+    explicit ParamBuilder(JuceKelvoraLib::IPresetManager* presets, int32_t slot = 0,
+                          JuceKelvoraLib::DeclarativeUI::SmartComponent* root = nullptr)
+        : TestBuilder(presets, slot)
+    {
+        mRootComponent = root;
+        mShared.mRootComponent = root;
+    }
+
+    SFakeParam& Add(uint32_t id, const std::string& name, std::vector<std::string> items = {}, float value = 0.0f)
+    {
+        SFakeParam& param = mParams[id];
+        param.mName = name;
+        param.mItems = std::move(items);
+        param.mValue = value;
+        return param;
+    }
+
+    JuceKelvoraLib::IParameterController* CreateParameterController(
+        uint32_t id, JuceKelvoraLib::DeclarativeUI::SmartComponent*,
+        JuceKelvoraLib::DeclarativeUI::IViewControlled*) override
+    {
+        mCreated.push_back(id);
+        return new FakeParameterController(id, mParams.at(id));
+    }
+
+    uint32_t GetParamIdFromName(const std::string&, const std::string& paramName, bool&) override
+    {
+        for (const auto& [id, param] : mParams)
+            if (param.mName == paramName)
+                return id;
+        return 0xFFFFFFFFu;
+    }
+
+    // Test access to the size parameter's controller.
+    JuceKelvoraLib::IParameterController* SizeController() const { return mSizeParamController.get(); }
+
+    std::map<uint32_t, SFakeParam> mParams;
+    std::vector<uint32_t> mCreated;
+};
+} // namespace UITest
