@@ -38,7 +38,9 @@ TEST_F(FavouritesTest, AnEmptyKeyListDoesNothing)
     const std::string before = CoreTest::ReadFile(path);
     mController->setBrowserComponent(&mView);
     mController->mRefilters.clear();
+    const size_t statements = Lines("[execute] ").size();
     mController->SetFavorite({}, true);
+    EXPECT_EQ(Lines("[execute] ").size(), statements);
     EXPECT_EQ(Favorite(path), "0");
     EXPECT_EQ(CoreTest::ReadFile(path), before);
     EXPECT_TRUE(mController->mRefilters.empty());
