@@ -475,6 +475,8 @@ private:
     // selected (and loads), the others become current on the way.
     void StepPlaylist(int32_t direction);
     void MakeEntryCurrent(int32_t index);
+    // The favourite write of SetFavorite; refilter: once after all keys, when the rows show.
+    void WriteFavorites(const std::vector<std::string>& keys, bool favorite, bool refilter);
     // Stops timer 1 when it runs, else starts it.
     void TogglePendingTimer(int milliseconds);
     void StepPlaylistCursor(int32_t step);

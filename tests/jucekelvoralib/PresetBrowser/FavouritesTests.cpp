@@ -108,6 +108,7 @@ TEST_F(FavouritesTest, ShuffledResultsKeepTheirOrderUnlessOnlyFavouritesShow)
 {
     const std::string a = WritePreset("Pack", "a");
     Scan();
+    mController->setBrowserComponent(&mView);
     SetEntries({Entry("a", a)});
     Model().mEntries[0].key = std::atoll(Key(a).c_str());
     mController->SetShuffle(true);
@@ -115,9 +116,23 @@ TEST_F(FavouritesTest, ShuffledResultsKeepTheirOrderUnlessOnlyFavouritesShow)
     mController->OnFavoriteClicked(0, SResultRow{true});
     EXPECT_TRUE(mController->mRefilters.empty());
     EXPECT_EQ(Favorite(a), "1");
+    // Not shuffled: refiltered once.
+    mController->SetShuffle(false);
+    mController->OnFavoriteClicked(0, SResultRow{false});
+    EXPECT_EQ(mController->mRefilters.size(), 1u);
+    EXPECT_EQ(Favorite(a), "0");
+    mController->OnFavoriteClicked(0, SResultRow{true});
+    mController->mRefilters.clear();
     mController->OnFavoriteClicked(-1, SResultRow{false});
     mController->OnFavoriteClicked(1, SResultRow{false});
     EXPECT_EQ(Favorite(a), "1");
+    EXPECT_TRUE(mController->mRefilters.empty());
+    // Shuffled liked sounds: an un-liked row leaves the list.
+    mController->SetShuffle(true);
+    mController->ShowLikedSounds();
+    mController->mRefilters.clear();
+    mController->OnFavoriteClicked(0, SResultRow{false});
+    EXPECT_EQ(mController->mRefilters.size(), 1u);
 }
 
 TEST_F(FavouritesTest, UnlikingARowAboveTheCurrentOneInLikedSoundsLeavesTheCurrentPreset)

@@ -1,6 +1,6 @@
 // Step-wise browsing: the browse tree built from the categories, its walk and a rebuild in
 // the middle of one, the result cursor with its wrap and its deferred load, the playlist's
-// arrow keys, and the hardware display's texts.
+// arrow keys, the live playlist's group steps and jumps, and the hardware display's texts.
 
 #include "SelectionTestSupport.h"
 
