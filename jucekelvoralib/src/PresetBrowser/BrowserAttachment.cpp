@@ -33,6 +33,33 @@ IBrowserView::~IBrowserView()
         mAttachedTo->DetachView(this);
 }
 
+IPlaylistView::~IPlaylistView()
+{
+    if (mAttachedTo != nullptr)
+        mAttachedTo->DetachPlaylistView(this);
+}
+
+IProjectView::~IProjectView()
+{
+    if (mAttachedTo != nullptr && mAttachedTo->GetView() == this)
+        mAttachedTo->SetView(nullptr);
+}
+
+void PresetBrowserController::SetPlaylistComponent(IPlaylistView* view)
+{
+    if (mPlaylistComponent != nullptr && mPlaylistComponent != view)
+        mPlaylistComponent->mAttachedTo = nullptr;
+    mPlaylistComponent = view;
+    if (view != nullptr)
+        view->mAttachedTo = this;
+}
+
+void PresetBrowserController::DetachPlaylistView(IPlaylistView* view)
+{
+    if (mPlaylistComponent == view)
+        SetPlaylistComponent(nullptr);
+}
+
 void PresetBrowserController::setToolbarComponent(IBrowserToolbar* toolbar)
 {
     if (toolbar == nullptr)
@@ -49,8 +76,9 @@ void PresetBrowserController::DetachView(IBrowserView* view)
         mActiveFilters.mPanel->mChipsOf = nullptr;
     mActiveFilters.mPanel = nullptr;
     mActiveFilters.mController = nullptr;
-    mProjectViewAttached = false;
-    mPlaylistComponent = nullptr;
+    // Both are children of the view that goes.
+    SetPlaylistComponent(nullptr);
+    mProjectController.SetView(nullptr);
 }
 
 void PresetBrowserController::UpdateResultList()
@@ -124,14 +152,15 @@ void PresetBrowserController::setBrowserComponent(IBrowserView* view)
     for (const SAttach& attach : later)
         if (IFilterPanel* panel = view->FindPanel(attach.mName, EChild::kFilterPanel))
             attach.mController->AttachPanel(panel, attach.mSecond);
-    view->HasChild("Playlists Filter", EChild::kPlaylist);
+    SetPlaylistComponent(view->FindPlaylistView("Playlists Filter"));
 
     if (mPresetManager == nullptr || !mPresetManager->IsReducedViewEnabled())
     {
-        mProjectViewAttached = view->HasChild("Project Main Panel", EChild::kProject);
-        if (!mProjectViewAttached)
+        IProjectView* project = view->FindProjectView("Project Main Panel");
+        if (project == nullptr)
             throw CException("Mandatory ProjectComponent named Project Main Panel not found.", "setBrowserComponent",
                              0);
+        mProjectController.SetView(project);
     }
     RebuildBrowseTree();
 }

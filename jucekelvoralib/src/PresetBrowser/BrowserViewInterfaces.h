@@ -13,6 +13,7 @@ namespace JuceKelvoraLib
 {
 class PresetBrowserController;
 struct PresetDataId;
+class ProjectController;
 class SmartFilledController;
 
 class IFilterPanel
@@ -58,6 +59,28 @@ public:
     virtual bool IsSwitchedOn() const = 0;
 };
 
+// The playlist view as step-wise browsing asks after it.
+class IPlaylistView
+{
+public:
+    virtual ~IPlaylistView();
+
+    // Its zoomable live view exists and its own visible flag is set (its parents' are not
+    // considered).
+    virtual bool IsLiveViewVisible() const = 0;
+
+    PresetBrowserController* mAttachedTo = nullptr;
+};
+
+// The project view, which the browser's project controller keeps.
+class IProjectView
+{
+public:
+    virtual ~IProjectView();
+
+    ProjectController* mAttachedTo = nullptr;
+};
+
 class IBrowserView
 {
 public:
@@ -65,16 +88,16 @@ public:
     {
         kActiveFilters,
         kFilterPanel,
-        kPlaylist,
-        kProject,
     };
 
     virtual ~IBrowserView();
 
     // The panel of that name and kind beneath the view; null when missing or of another kind.
     virtual IFilterPanel* FindPanel(const std::string& name, EChild kind) = 0;
-    // Whether a child of that name and kind exists (the playlist and project views).
-    virtual bool HasChild(const std::string& name, EChild kind) = 0;
+    // The playlist and project views of that name beneath the view; null when missing or of
+    // another class.
+    virtual IPlaylistView* FindPlaylistView(const std::string& /*name*/) { return nullptr; }
+    virtual IProjectView* FindProjectView(const std::string& /*name*/) { return nullptr; }
 
     // The result list and its header; the views without them keep the defaults.
     // Highlights exactly that row.

@@ -25,6 +25,11 @@ void LogPreset(const std::string& text)
 
 void PresetBrowserController::SetFavorite(const std::vector<std::string>& keys, bool favorite)
 {
+    WriteFavorites(keys, favorite, true);
+}
+
+void PresetBrowserController::WriteFavorites(const std::vector<std::string>& keys, bool favorite, bool refilter)
+{
     if (keys.empty())
         return;
     // Keys are written back as integers: nothing but a number reaches the statement.
@@ -61,7 +66,7 @@ void PresetBrowserController::SetFavorite(const std::vector<std::string>& keys, 
             LogPreset("[PresetBrowserController::SetFavorite] Cannot write preset " + path);
     }
     // Once for all keys: a refilter per key would move the entries under the later ones.
-    if (shown)
+    if (shown && refilter)
         Refilter(true, true);
 }
 
@@ -73,7 +78,9 @@ void PresetBrowserController::WriteEntryFavorite(int32_t row, bool favorite)
     // Decided before the write, whose refilter moves the entries (in the liked sounds the
     // row itself may go).
     const bool current = row == mModel.mSelectedIndex;
-    SetFavorite({std::to_string(key)}, favorite);
+    // The row's mark changes at once; the list is refiltered below, once, and not at all
+    // while shuffled (the random order stays).
+    WriteFavorites({std::to_string(key)}, favorite, false);
     if (current && mPresetManager != nullptr)
     {
         mPresetManager->SetEditedPresetFavorite(favorite);

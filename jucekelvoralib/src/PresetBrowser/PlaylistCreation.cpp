@@ -9,7 +9,7 @@
 #include "basictools/Log.h"
 #include "basictools/PathTools.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <filesystem>
 
 namespace JuceKelvoraLib
 {
@@ -41,11 +41,7 @@ void PresetBrowserController::CreatePlaylistController()
 
 bool PresetBrowserController::IsPlaylistLiveViewActive() const
 {
-    if (mPlaylistController == nullptr || mPlaylistController->GetCurrentIndex() == -1 || mPlaylistComponent == nullptr)
-        return false;
-    for (const juce::Component* child : mPlaylistComponent->getChildren())
-        if (child->getName() == "Playlists Zoomable")
-            return child->isVisible();
-    return false;
+    return mPlaylistController != nullptr && mPlaylistController->GetCurrentIndex() != -1 &&
+           mPlaylistComponent != nullptr && mPlaylistComponent->IsLiveViewVisible();
 }
 } // namespace JuceKelvoraLib

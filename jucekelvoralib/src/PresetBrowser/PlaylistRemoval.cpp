@@ -22,9 +22,12 @@ void LogInternal(const std::string& path, const std::string& reason)
                                       "Failed remove preset " + path + " from playlists : " + reason);
 }
 
-fs::path Normal(const std::string& path)
+// Links resolved: a copy folder that links elsewhere does not lie under the playlist folder.
+fs::path Canonical(const std::string& path)
 {
-    return fs::absolute(fs::path(path)).lexically_normal();
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(fs::absolute(fs::path(path)), error);
+    return error ? fs::absolute(fs::path(path)).lexically_normal() : canonical;
 }
 
 // The path's parts below root; empty when it does not lie there.
@@ -46,8 +49,8 @@ std::vector<fs::path> PartsBelow(const fs::path& path, const fs::path& root)
 
 void PlaylistController::RemoveCopyFiles(const std::string& path) const
 {
-    const fs::path root = Normal(mFolder);
-    const fs::path file = Normal(path);
+    const fs::path root = Canonical(mFolder);
+    const fs::path file = Canonical(path);
     const std::vector<fs::path> parts = PartsBelow(file, root);
     // root / copy / "Factory" or "User" / pack / name: the copy's folder goes with its file.
     if (parts.size() == 4 && (parts[1] == "Factory" || parts[1] == "User"))

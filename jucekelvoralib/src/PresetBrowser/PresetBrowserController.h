@@ -35,11 +35,6 @@
 #include <system_error>
 #include <vector>
 
-namespace juce
-{
-class Component;
-}
-
 namespace JuceKelvoraLib
 {
 class IPresetManager;
@@ -299,7 +294,7 @@ public:
     IPresetManager* GetPresetManager() const { return mPresetManager; }
     IBrowserView* GetBrowserView() const { return mBrowserView; }
     IBrowserToolbar* GetToolbar() const { return mToolbar; }
-    bool IsProjectViewAttached() const { return mProjectViewAttached; }
+    bool IsProjectViewAttached() const { return mProjectController.GetView() != nullptr; }
     ActiveFilterList& GetActiveFilters() { return mActiveFilters; }
     // Shows the active filters as chips; nothing before a view is attached.
     void UpdateResultList();
@@ -426,7 +421,10 @@ public:
     IPlaylistController* GetPlaylistController() override;
     PlaylistController* GetPlaylistControllerObject() const { return mPlaylistController.get(); }
     ProjectController& GetProjectController() { return mProjectController; }
-    void SetPlaylistComponent(juce::Component* component) { mPlaylistComponent = component; }
+    // Not owned; null forgets it. A view that goes away detaches itself.
+    void SetPlaylistComponent(IPlaylistView* view);
+    IPlaylistView* GetPlaylistComponent() const { return mPlaylistComponent; }
+    void DetachPlaylistView(IPlaylistView* view);
 
     // --- IPresetBrowserController and IPresetDatabaseFiles.
     IPresetDatabaseFiles* GetDatabaseFiles() override { return this; }
@@ -477,11 +475,19 @@ private:
     // selected (and loads), the others become current on the way.
     void StepPlaylist(int32_t direction);
     void MakeEntryCurrent(int32_t index);
+    // The favourite write of SetFavorite; refilter: once after all keys, when the rows show.
+    void WriteFavorites(const std::vector<std::string>& keys, bool favorite, bool refilter);
     // Stops timer 1 when it runs, else starts it.
     void TogglePendingTimer(int milliseconds);
     void StepPlaylistCursor(int32_t step);
     // The toolbar's steps: a jump moves between sibling nodes of the browse tree.
     void BrowseStep(int32_t step, bool plain);
+    // Selects the first preset of the next (or previous) playlist with presets, wrapping
+    // past the ends of the playlist list.
+    void JumpPlaylist(int32_t step);
+    // The playlist cursor moved to the first preset of the next (or previous) playlist of
+    // another name with presets.
+    void StepPlaylistGroup(int32_t step);
     // Walks from the playlist's selected row; the rows passed become selected, the first
     // preset row is selected and loads. False without a selected row.
     bool WalkPlaylistSelection(int32_t direction);
@@ -526,10 +532,9 @@ private:
     BrowseNode* mCurrentBrowseNode = nullptr;
     bool mBrowsingPlaylist = false;
     std::unique_ptr<PlaylistController> mPlaylistController;
-    juce::Component* mPlaylistComponent = nullptr;
+    IPlaylistView* mPlaylistComponent = nullptr;
     ProjectController mProjectController;
     IBrowserView* mBrowserView = nullptr;
-    bool mProjectViewAttached = false;
     std::string mDatabaseFilePath;
     bool mViewsAttached = false;
     IBrowserToolbar* mToolbar = nullptr;

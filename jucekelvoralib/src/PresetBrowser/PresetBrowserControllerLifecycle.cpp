@@ -92,6 +92,7 @@ PresetBrowserController::~PresetBrowserController()
 {
     if (mBrowserView != nullptr)
         mBrowserView->mAttachedTo = nullptr;
+    SetPlaylistComponent(nullptr);
     if (mActiveFilters.mPanel != nullptr)
         mActiveFilters.mPanel->mChipsOf = nullptr;
     StopBackgroundTasks();

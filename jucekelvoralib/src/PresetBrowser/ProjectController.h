@@ -1,7 +1,9 @@
 #pragma once
 
-// The least project controller the browser embeds: its name, its folder and the modules that
-// export and import their part of a project.
+// The least project controller the browser embeds: its name, its folder, the modules that
+// export and import their part of a project, and the project view it was handed.
+
+#include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 
 #include <memory>
 #include <string>
@@ -39,14 +41,29 @@ class ProjectController
 {
 public:
     ProjectController(std::string name, std::string folder) : mName(std::move(name)), mFolder(std::move(folder)) {}
+    ~ProjectController() { SetView(nullptr); }
+    ProjectController(const ProjectController&) = delete;
+    ProjectController& operator=(const ProjectController&) = delete;
 
     const std::string& GetName() const { return mName; }
     const std::string& GetFolder() const { return mFolder; }
     std::vector<std::unique_ptr<IProjectModule>>& GetModules() { return mModules; }
 
+    // Not owned; a view that goes away forgets itself here (null: none).
+    void SetView(IProjectView* view)
+    {
+        if (mView != nullptr && mView != view)
+            mView->mAttachedTo = nullptr;
+        mView = view;
+        if (view != nullptr)
+            view->mAttachedTo = this;
+    }
+    IProjectView* GetView() const { return mView; }
+
 private:
     std::string mName;
     std::string mFolder;
     std::vector<std::unique_ptr<IProjectModule>> mModules;
+    IProjectView* mView = nullptr;
 };
 } // namespace JuceKelvoraLib

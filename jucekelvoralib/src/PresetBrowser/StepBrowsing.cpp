@@ -17,6 +17,54 @@ bool IsPresetRow(const Items& items, int32_t index)
 {
     return index >= 0 && static_cast<size_t>(index) < items.size() && !items[static_cast<size_t>(index)].mHeader;
 }
+
+const PlaylistController::SPlaylist* PlaylistAt(const PlaylistController& playlists, int32_t index)
+{
+    const auto& lists = playlists.GetPlaylists();
+    return index >= 0 && static_cast<size_t>(index) < lists.size() ? &lists[static_cast<size_t>(index)] : nullptr;
+}
+
+std::string PlaylistName(const PlaylistController& playlists, int32_t index)
+{
+    const PlaylistController::SPlaylist* playlist = PlaylistAt(playlists, index);
+    return playlist != nullptr ? playlist->mName : std::string();
+}
+
+// A header row of another playlist than the one named, with presets to step to.
+bool IsOtherFilledHeader(const PlaylistController& playlists, int32_t row, const std::string& currentName)
+{
+    const Items& items = playlists.GetItems();
+    if (row < 0 || static_cast<size_t>(row) >= items.size() || !items[static_cast<size_t>(row)].mHeader)
+        return false;
+    const PlaylistController::SPlaylist* playlist = PlaylistAt(playlists, items[static_cast<size_t>(row)].mPlaylist);
+    return playlist != nullptr && playlist->mName != currentName && !playlist->mPresets.empty();
+}
+
+// The flat index of the playlist's header row; -1 when it has none.
+int32_t FindHeaderRow(const PlaylistController& playlists, int32_t playlist)
+{
+    const Items& items = playlists.GetItems();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].mHeader && items[i].mPlaylist == playlist)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+// Selects (and loads) the row after the header of the first playlist with presets that
+// next() yields; nothing when there is none.
+template <typename Next>
+void SelectFirstFilledPlaylist(PlaylistController& playlists, int32_t from, Next next)
+{
+    for (int32_t playlist = from; PlaylistAt(playlists, playlist) != nullptr; playlist = next(playlist))
+    {
+        if (PlaylistAt(playlists, playlist)->mPresets.empty())
+            continue;
+        const int32_t header = FindHeaderRow(playlists, playlist);
+        if (header != -1 && header + 1 < static_cast<int32_t>(playlists.GetItems().size()))
+            playlists.SelectPreset(header + 1, false, false);
+        return;
+    }
+}
 } // namespace
 
 std::pair<std::string, std::string> PresetBrowserController::SetPendingEntry(int32_t index)
@@ -163,7 +211,9 @@ void PresetBrowserController::BrowseStep(int32_t step, bool plain)
     const bool jump = !plain && mBrowsingKeysActive;
     if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
     {
-        if (!jump)
+        if (jump)
+            JumpPlaylist(step);
+        else
             WalkPlaylistSelection(step);
         return;
     }
@@ -182,6 +232,61 @@ void PresetBrowserController::BrowseStep(int32_t step, bool plain)
     TogglePendingTimer(10);
 }
 
+void PresetBrowserController::JumpPlaylist(int32_t step)
+{
+    PlaylistController& playlists = *mPlaylistController;
+    const int32_t count = static_cast<int32_t>(playlists.GetPlaylists().size());
+    const int32_t selected = playlists.GetCurrentIndex();
+    const int32_t current = selected < 0 ? -1 : playlists.FindPlaylistOfRow(selected);
+    if (step > 0)
+    {
+        int32_t from = current < 0 ? 0 : current + 1;
+        if (from >= count)
+            from = 0;
+        SelectFirstFilledPlaylist(playlists, from, [](int32_t playlist) { return playlist + 1; });
+        return;
+    }
+    // Before the first playlist, the last one.
+    const int32_t from = (current > 0 ? current : count) - 1;
+    SelectFirstFilledPlaylist(playlists, from, [](int32_t playlist) { return playlist - 1; });
+}
+
+void PresetBrowserController::StepPlaylistGroup(int32_t step)
+{
+    PlaylistController& playlists = *mPlaylistController;
+    const Items& items = playlists.GetItems();
+    const int32_t count = static_cast<int32_t>(items.size());
+    const int32_t cursor = playlists.GetCursor();
+    const std::string currentName = PlaylistName(playlists, playlists.FindPlaylistOfRow(cursor));
+    if (step > 0)
+    {
+        const int32_t playlistCount = static_cast<int32_t>(playlists.GetPlaylists().size());
+        if (playlistCount == 0)
+            return;
+        const int32_t lastHeader = FindHeaderRow(playlists, playlistCount - 1);
+        if (lastHeader == -1 || cursor >= lastHeader)
+            return;
+        for (int32_t row = std::max(cursor + 1, 0); row < count; ++row)
+            if (IsOtherFilledHeader(playlists, row, currentName))
+            {
+                if (IsPresetRow(items, row + 1))
+                    playlists.MoveCursor(row + 1);
+                return;
+            }
+        return;
+    }
+    if (step < 0 && cursor > 0)
+    {
+        for (int32_t row = std::min(cursor, count) - 1; row >= 0; --row)
+            if (IsOtherFilledHeader(playlists, row, currentName))
+            {
+                playlists.MoveCursor(IsPresetRow(items, row + 1) ? row + 1 : row);
+                return;
+            }
+        playlists.MoveCursor(-1);
+    }
+}
+
 void PresetBrowserController::BrowsePrevious(bool plain)
 {
     BrowseStep(-1, plain);
@@ -196,6 +301,7 @@ PresetBrowserController::SBrowseDisplay PresetBrowserController::StepBrowseGroup
 {
     if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
     {
+        StepPlaylistGroup(step);
         const std::pair<std::string, std::string> texts = StepSelection(0);
         return {DescribePlaylistItem(), texts.first, false};
     }

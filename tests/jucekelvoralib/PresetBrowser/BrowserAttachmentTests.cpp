@@ -36,15 +36,22 @@ public:
         const auto panel = mPanels.find(name);
         return panel != mPanels.end() ? panel->second : nullptr;
     }
-    bool HasChild(const std::string& name, EChild) override
+    IPlaylistView* FindPlaylistView(const std::string& name) override
     {
         mLookups.push_back(name);
-        return mWithProject && name == "Project Main Panel";
+        return name == "Playlists Filter" ? mPlaylist : nullptr;
+    }
+    IProjectView* FindProjectView(const std::string& name) override
+    {
+        mLookups.push_back(name);
+        return mWithProject && name == "Project Main Panel" ? &mProject : nullptr;
     }
 
     std::map<std::string, IFilterPanel*> mPanels;
     std::vector<std::string> mLookups;
     bool mWithProject = false;
+    IPlaylistView* mPlaylist = nullptr;
+    IProjectView mProject;
 };
 
 class BrowserAttachmentTest : public BrowserFixture
@@ -105,6 +112,46 @@ TEST_F(BrowserAttachmentTest, ChildrenAreLookedUpInOrderAndTheProjectPanelIsMand
     mController->setBrowserComponent(&view);
     EXPECT_TRUE(mController->IsProjectViewAttached());
     EXPECT_EQ(mController->mRebuilds, 1);
+}
+
+class FakePlaylistView : public IPlaylistView
+{
+public:
+    bool IsLiveViewVisible() const override { return true; }
+};
+
+TEST_F(BrowserAttachmentTest, ThePlaylistAndProjectViewsAreHandedOverAndGoWithTheirView)
+{
+    FakePlaylistView playlist;
+    {
+        FakeView view;
+        view.mWithProject = true;
+        view.mPlaylist = &playlist;
+        mController->setBrowserComponent(&view);
+        EXPECT_EQ(mController->GetPlaylistComponent(), &playlist);
+        EXPECT_EQ(mController->GetProjectController().GetView(), &view.mProject);
+        // A view without a playlist view leaves none attached.
+        FakeView other;
+        other.mWithProject = true;
+        mController->setBrowserComponent(&other);
+        EXPECT_EQ(mController->GetPlaylistComponent(), nullptr);
+        EXPECT_EQ(playlist.mAttachedTo, nullptr);
+        EXPECT_EQ(mController->GetProjectController().GetView(), &other.mProject);
+        mController->setBrowserComponent(&view);
+    }
+    // Their view went: neither is kept.
+    EXPECT_EQ(mController->GetPlaylistComponent(), nullptr);
+    EXPECT_FALSE(mController->IsProjectViewAttached());
+
+    // A controller that goes first leaves the views without it.
+    FakeView view;
+    view.mWithProject = true;
+    view.mPlaylist = &playlist;
+    mController->setBrowserComponent(&view);
+    mController.reset();
+    EXPECT_EQ(playlist.mAttachedTo, nullptr);
+    EXPECT_EQ(view.mProject.mAttachedTo, nullptr);
+    EXPECT_EQ(view.mAttachedTo, nullptr);
 }
 
 TEST_F(BrowserAttachmentTest, ACharacteristicTypeRegisteredAgainReplacesItsPanel)

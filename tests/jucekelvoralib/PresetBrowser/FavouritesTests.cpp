@@ -38,7 +38,9 @@ TEST_F(FavouritesTest, AnEmptyKeyListDoesNothing)
     const std::string before = CoreTest::ReadFile(path);
     mController->setBrowserComponent(&mView);
     mController->mRefilters.clear();
+    const size_t statements = Lines("[execute] ").size();
     mController->SetFavorite({}, true);
+    EXPECT_EQ(Lines("[execute] ").size(), statements);
     EXPECT_EQ(Favorite(path), "0");
     EXPECT_EQ(CoreTest::ReadFile(path), before);
     EXPECT_TRUE(mController->mRefilters.empty());
@@ -106,6 +108,7 @@ TEST_F(FavouritesTest, ShuffledResultsKeepTheirOrderUnlessOnlyFavouritesShow)
 {
     const std::string a = WritePreset("Pack", "a");
     Scan();
+    mController->setBrowserComponent(&mView);
     SetEntries({Entry("a", a)});
     Model().mEntries[0].key = std::atoll(Key(a).c_str());
     mController->SetShuffle(true);
@@ -113,9 +116,23 @@ TEST_F(FavouritesTest, ShuffledResultsKeepTheirOrderUnlessOnlyFavouritesShow)
     mController->OnFavoriteClicked(0, SResultRow{true});
     EXPECT_TRUE(mController->mRefilters.empty());
     EXPECT_EQ(Favorite(a), "1");
+    // Not shuffled: refiltered once.
+    mController->SetShuffle(false);
+    mController->OnFavoriteClicked(0, SResultRow{false});
+    EXPECT_EQ(mController->mRefilters.size(), 1u);
+    EXPECT_EQ(Favorite(a), "0");
+    mController->OnFavoriteClicked(0, SResultRow{true});
+    mController->mRefilters.clear();
     mController->OnFavoriteClicked(-1, SResultRow{false});
     mController->OnFavoriteClicked(1, SResultRow{false});
     EXPECT_EQ(Favorite(a), "1");
+    EXPECT_TRUE(mController->mRefilters.empty());
+    // Shuffled liked sounds: an un-liked row leaves the list.
+    mController->SetShuffle(true);
+    mController->ShowLikedSounds();
+    mController->mRefilters.clear();
+    mController->OnFavoriteClicked(0, SResultRow{false});
+    EXPECT_EQ(mController->mRefilters.size(), 1u);
 }
 
 TEST_F(FavouritesTest, UnlikingARowAboveTheCurrentOneInLikedSoundsLeavesTheCurrentPreset)

@@ -3,8 +3,6 @@
 
 #include "BrowserControllerTestSupport.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
 namespace
 {
 using namespace BrowserTest;
@@ -55,23 +53,37 @@ TEST_F(PlaylistCreationTest, WithoutAnAbsoluteDataFolderNoFolderIsCreated)
     EXPECT_EQ(Count("| init            | error  | The shared-data folder is not an absolute path"), 1u);
 }
 
+class LiveView : public IPlaylistView
+{
+public:
+    bool IsLiveViewVisible() const override { return mVisible; }
+    bool mVisible = false;
+};
+
 TEST_F(PlaylistCreationTest, LiveViewIsActiveOnlyWithACurrentEntryAndAVisibleZoomableView)
 {
     auto controller = Make();
     controller->CreatePlaylistController();
-    juce::Component view;
-    juce::Component zoomable("Playlists Zoomable");
-    view.addChildComponent(zoomable);
+    LiveView view;
     controller->SetPlaylistComponent(&view);
 
-    zoomable.setVisible(true);
+    view.mVisible = true;
     EXPECT_FALSE(controller->IsPlaylistLiveViewActive());
     controller->GetPlaylistControllerObject()->SetCurrentIndex(0);
-    zoomable.setVisible(false);
+    view.mVisible = false;
     EXPECT_FALSE(controller->IsPlaylistLiveViewActive());
-    zoomable.setVisible(true);
+    view.mVisible = true;
     EXPECT_TRUE(controller->IsPlaylistLiveViewActive());
     controller->SetPlaylistComponent(nullptr);
+    EXPECT_FALSE(controller->IsPlaylistLiveViewActive());
+    {
+        LiveView gone;
+        gone.mVisible = true;
+        controller->SetPlaylistComponent(&gone);
+        EXPECT_TRUE(controller->IsPlaylistLiveViewActive());
+    }
+    // The view that went away forgot itself.
+    EXPECT_EQ(controller->GetPlaylistComponent(), nullptr);
     EXPECT_FALSE(controller->IsPlaylistLiveViewActive());
 }
 

@@ -93,7 +93,11 @@ TEST_F(PresetDeletionTest, AnUnknownPathStopsTheRemovalBeforeIt)
 {
     const std::string first = AddCopy(100, 0);
     const std::string third = AddCopy(101, 1);
+    // What the playlists hold in memory shows whether they were reloaded.
+    Playlists().SetPlaylists({{7, "In memory", {}}});
     Playlists().RemovePresetFromPlaylists({first, Playlists().GetFolder() + "/nowhere", third});
+    ASSERT_EQ(Playlists().GetPlaylists().size(), 1u);
+    EXPECT_EQ(Playlists().GetPlaylists()[0].mName, "In memory");
     EXPECT_FALSE(fs::exists(first));
     EXPECT_TRUE(fs::exists(third));
     EXPECT_EQ(Lines("Failed remove preset " + Playlists().GetFolder() +
@@ -101,6 +105,10 @@ TEST_F(PresetDeletionTest, AnUnknownPathStopsTheRemovalBeforeIt)
                   .size(),
               1u);
     EXPECT_EQ(Indices(), (std::vector<std::string>{"0"}));
+    // Once every path was placed, they are.
+    Playlists().RemovePresetFromPlaylists({third});
+    ASSERT_EQ(Playlists().GetPlaylists().size(), 1u);
+    EXPECT_EQ(Playlists().GetPlaylists()[0].mName, "Live");
 }
 
 TEST_F(PresetDeletionTest, ACopyOutsideTheCopyLayoutRemovesNoFolder)
@@ -119,5 +127,22 @@ TEST_F(PresetDeletionTest, ACopyOutsideTheCopyLayoutRemovesNoFolder)
     EXPECT_FALSE(fs::exists(shallow));
     EXPECT_FALSE(fs::exists(Playlists().GetFolder() + "/copy"));
     EXPECT_TRUE(fs::is_directory(Playlists().GetFolder()));
+}
+
+TEST_F(PresetDeletionTest, ACopyFolderThatLinksElsewhereRemovesTheFileAlone)
+{
+    const std::string elsewhere = mDir.File("elsewhere");
+    fs::create_directories(elsewhere + "/User/Pack");
+    CoreTest::WriteFile(elsewhere + "/keep", "x");
+    fs::create_directory_symlink(elsewhere, Playlists().GetFolder() + "/linked");
+    const std::string path = Playlists().GetFolder() + "/linked/User/Pack/p100";
+    AddCopy(100, 0, path);
+    mController->DeletePreset("100", path);
+    EXPECT_FALSE(fs::exists(elsewhere + "/User/Pack/p100"));
+    // Neither the linked folder nor the folders the file leaves empty there go.
+    EXPECT_TRUE(fs::is_directory(elsewhere + "/User/Pack"));
+    EXPECT_TRUE(fs::exists(elsewhere + "/keep"));
+    EXPECT_TRUE(fs::is_symlink(Playlists().GetFolder() + "/linked"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE key_id = 100"), 0u);
 }
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "SelectionTestSupport.h"
 
+#include <fstream>
+
 namespace
 {
 using namespace SelectionTest;
@@ -97,6 +99,30 @@ TEST_F(PresetInfoEditsTest, AFailingWriteLeavesTheOriginalFile)
     EXPECT_FALSE(mController->updatePreset(edits, key, false, false, false));
     EXPECT_EQ(CoreTest::ReadFile(path), bytes);
     EXPECT_EQ(Column("file_path", key), path);
+}
+
+TEST_F(PresetInfoEditsTest, ARewriteInAReadOnlyFolderLeavesTheOriginalFile)
+{
+    const std::string path = WritePreset("Pack", "a");
+    Scan();
+    const std::string key = Key(path);
+    const std::string bytes = CoreTest::ReadFile(path);
+    const fs::path folder = fs::path(path).parent_path();
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool writable = std::ofstream((folder / "probe").string()).good();
+    if (writable)
+    {
+        fs::remove(folder / "probe");
+        fs::permissions(folder, fs::perms::owner_all);
+        GTEST_SKIP() << "permissions do not bind this user";
+    }
+    SPresetInfoEdits edits;
+    edits.mComment = "changed";
+    const bool updated = mController->updatePreset(edits, key, true, false, false);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_FALSE(updated);
+    EXPECT_EQ(CoreTest::ReadFile(path), bytes);
+    EXPECT_EQ(Column("comment", key), "");
 }
 
 TEST_F(PresetInfoEditsTest, UnsafeNamesAreRefused)

@@ -104,8 +104,10 @@ TEST_F(PresetInfoSelectionTest, APresetNotStoredYetGivesItsOwnCharacteristics)
     Selection().mFields.presetKeys = {""};
     Selection().mFields.characteristics = {{"Genres", {"Jazz"}}};
     std::map<std::string, std::vector<std::string>> characteristics;
+    const size_t statements = Lines("[execute] ").size();
     Selection().GetPresetCharacteristics(characteristics, 0);
     EXPECT_EQ(characteristics, Selection().mFields.characteristics);
+    EXPECT_EQ(Lines("[execute] ").size(), statements);
 }
 
 TEST_F(PresetInfoSelectionTest, APackTypedTwiceIsStoredOnceWithTheSoundDesignModesFactoryFlag)

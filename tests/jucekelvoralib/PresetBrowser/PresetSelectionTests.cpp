@@ -124,6 +124,14 @@ TEST_F(PresetSelectionTest, ARelativePathIsJoinedToThePresetsFolderAndMustStayTh
     for (const std::string& path : {std::string("/../../../../../../../../etc/passwd"), outside})
         EXPECT_FALSE(mController->LoadPresetFile(0, path, true)) << path;
     EXPECT_TRUE(LoaderCalls().empty());
+
+    // A playlist copy lies under the playlist folder.
+    mController->CreatePlaylistController();
+    const std::string copy = mController->GetPlaylistControllerObject()->GetFolder() + "/copy/User/Pack/p";
+    std::filesystem::create_directories(std::filesystem::path(copy).parent_path());
+    CoreTest::WriteFile(copy, "x");
+    EXPECT_TRUE(mController->LoadPresetFile(0, copy, true));
+    EXPECT_EQ(LoaderCalls().front(), "init 0 " + copy + " check");
 }
 
 TEST_F(PresetSelectionTest, TheCurrentPresetFollowsTheManager)
@@ -172,6 +180,14 @@ TEST_F(PresetSelectionTest, TheResultModesExcludeEachOther)
     EXPECT_FALSE(mController->IsFavoritesOnly());
     EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"top"}));
     EXPECT_EQ(mController->mRefilters.size(), 4u);
+
+    // Leaving the user's presets brings the designer column back.
+    mController->ShowMyPresets();
+    mView.mCalls.clear();
+    mController->ShowRecentlyPlayed();
+    EXPECT_FALSE(mController->IsUserPresetsOnly());
+    EXPECT_TRUE(mController->IsRecentOnly());
+    EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"clear 0", "top"}));
 }
 
 TEST_F(PresetSelectionTest, QuickTypes)
@@ -197,17 +213,74 @@ TEST_F(PresetSelectionTest, QuickTypes)
     }
 }
 
+class FarewellPanel : public IFilterPanel
+{
+public:
+    void SetItems(const std::vector<std::string>&, int, bool) override {}
+    int GetItemCount() const override { return 0; }
+    void UpdateItem(int) override {}
+    void RebuildItems() override {}
+    void RemoveFromParent() override {}
+};
+
+class FarewellPlaylistView : public IPlaylistView
+{
+public:
+    bool IsLiveViewVisible() const override { return true; }
+};
+
+// A view with a chip panel, both panels of the types and the designers, a characteristic
+// type's panel and a playlist view.
+class FarewellView : public RecordingView
+{
+public:
+    FarewellView()
+    {
+        for (const char* name : {"Active Filters", "Types Filter", "Explore Panel Types Filter", "Designers Filter",
+                                 "Explore Panel Designers Filter", "Characteristics Styles Filter"})
+            mPanels[name];
+    }
+    IFilterPanel* FindPanel(const std::string& name, EChild) override
+    {
+        const auto panel = mPanels.find(name);
+        return panel != mPanels.end() ? &panel->second : nullptr;
+    }
+    IPlaylistView* FindPlaylistView(const std::string&) override { return &mPlaylist; }
+
+    std::map<std::string, FarewellPanel> mPanels;
+    FarewellPlaylistView mPlaylist;
+};
+
 TEST_F(PresetSelectionTest, TheViewsFarewellForgetsThemAndKeepsTheToolbar)
 {
+    FarewellView view;
     mController->setToolbarComponent(&mToolbar);
-    mController->setBrowserComponent(&mView);
+    mController->setBrowserComponent(&view);
+    const auto filters = mController->GetFilterControllers();
+    ASSERT_NE(filters[1]->mComponent, nullptr);
+    ASSERT_NE(filters[1]->mSecondComponent, nullptr);
+    ASSERT_EQ(mController->GetPlaylistComponent(), &view.mPlaylist);
     mController->SetViewsAttached(false);
     EXPECT_FALSE(mController->AreViewsAttached());
     EXPECT_EQ(mController->GetBrowserView(), nullptr);
+    EXPECT_EQ(mController->GetPlaylistComponent(), nullptr);
+    EXPECT_EQ(mController->GetActiveFilters().mPanel, nullptr);
+    for (SmartFilledController* filter : filters)
+    {
+        EXPECT_EQ(filter->mComponent, nullptr);
+        EXPECT_EQ(filter->mSecondComponent, nullptr);
+    }
+    EXPECT_TRUE(static_cast<FilterCharacteristicsController&>(*filters[4]).mTypeComponents.empty());
+    for (const auto& [name, panel] : view.mPanels)
+    {
+        EXPECT_EQ(panel.mFilterController, nullptr) << name;
+        EXPECT_EQ(panel.mChipsOf, nullptr) << name;
+    }
     EXPECT_EQ(mController->GetToolbar(), &mToolbar);
     SetEntries({Entry("A", "/a")});
     mController->LoadEntry(0);
-    EXPECT_TRUE(mView.mCalls.empty());
+    EXPECT_TRUE(view.mCalls.empty());
+    EXPECT_EQ(mToolbar.mCalls, (std::vector<std::string>{"result 0"}));
 }
 
 TEST_F(PresetSelectionTest, NavigationSwitchesLandInTheirPlaces)

@@ -59,7 +59,10 @@ class RecordingView : public IBrowserView
 {
 public:
     IFilterPanel* FindPanel(const std::string&, EChild) override { return nullptr; }
-    bool HasChild(const std::string& name, EChild) override { return name == "Project Main Panel"; }
+    IProjectView* FindProjectView(const std::string& name) override
+    {
+        return name == "Project Main Panel" ? &mProject : nullptr;
+    }
     void SelectSingleIndex(int32_t index, bool) override { mCalls.push_back("select " + std::to_string(index)); }
     void UpdateSelectionInfo() override { mCalls.push_back("selection info"); }
     bool HasHeader() const override { return true; }
@@ -69,6 +72,7 @@ public:
     void ScrollResultListToTop() override { mCalls.push_back("top"); }
 
     std::vector<std::string> mCalls;
+    IProjectView mProject;
 };
 
 class RecordingToolbar : public IBrowserToolbar

@@ -1,6 +1,6 @@
 // Step-wise browsing: the browse tree built from the categories, its walk and a rebuild in
 // the middle of one, the result cursor with its wrap and its deferred load, the playlist's
-// arrow keys, and the hardware display's texts.
+// arrow keys, the live playlist's group steps and jumps, and the hardware display's texts.
 
 #include "SelectionTestSupport.h"
 
@@ -221,6 +221,150 @@ TEST_F(StepBrowsingTest, ArrowKeysInThePlaylist)
     EXPECT_FALSE(mController->OnPlaylistKeyPressed(PresetBrowserController::EPlaylistKey::kOther));
     EXPECT_TRUE(mController->OnPlaylistKeyPressed(PresetBrowserController::EPlaylistKey::kUp));
     EXPECT_EQ(playlists.GetCurrentIndex(), 1);
+}
+
+class RecordingCursorListener : public PlaylistController::ICursorListener
+{
+public:
+    void OnCursorMoved(int32_t cursor) override { mCalls.push_back("moved " + std::to_string(cursor)); }
+    void OnCursorItem(int32_t index) override { mCalls.push_back("item " + std::to_string(index)); }
+    std::vector<std::string> mCalls;
+};
+
+// Rows: 0 "One" (1 a, 2 b), 3 "Empty", 4 "Two" (5 c), 6 "Three" (7 d); the live view shows.
+class PlaylistBrowsingTest : public StepBrowsingTest
+{
+protected:
+    void SetUp() override
+    {
+        StepBrowsingTest::SetUp();
+        mController->CreatePlaylistController();
+        const std::map<std::string, std::string> paths{
+            {"a", WritePreset("Pack", "a")}, {"b", WritePreset("Pack", "b")}, {"c", WritePreset("Pack", "c")},
+            {"d", WritePreset("Pack", "d")}};
+        Playlists().SetPlaylists({{1, "One", {paths.at("a"), paths.at("b")}},
+                                  {2, "Empty", {}},
+                                  {3, "Two", {paths.at("c")}},
+                                  {4, "Three", {paths.at("d")}}});
+        std::vector<IPlaylistController::SPlaylistEntry> items;
+        const auto header = [&](int32_t playlist) {
+            IPlaylistController::SPlaylistEntry item;
+            item.mHeader = true;
+            item.mPlaylist = playlist;
+            items.push_back(item);
+        };
+        const auto preset = [&](const std::string& name, int32_t position) {
+            IPlaylistController::SPlaylistEntry item;
+            item.mName = name;
+            item.mFilePath = paths.at(name);
+            item.mPosition = position;
+            items.push_back(item);
+        };
+        header(0);
+        preset("a", 0);
+        preset("b", 1);
+        header(1);
+        header(2);
+        preset("c", 0);
+        header(3);
+        preset("d", 0);
+        Playlists().SetItems(items);
+        Playlists().SetCurrentIndex(1);
+        Playlists().AddCursorListener(&mListener);
+        mController->mLiveView = true;
+    }
+    PlaylistController& Playlists() { return *mController->GetPlaylistControllerObject(); }
+    // The file names the loader was given, in order.
+    std::vector<std::string> Loaded()
+    {
+        std::vector<std::string> names;
+        for (const std::string& call : LoaderCalls())
+            if (call.rfind("init ", 0) == 0)
+                names.push_back(std::filesystem::path(call.substr(0, call.rfind(' '))).filename().string());
+        return names;
+    }
+
+    RecordingCursorListener mListener;
+};
+
+TEST_F(PlaylistBrowsingTest, GroupStepsMoveTheCursorToAnotherPlaylistWithPresets)
+{
+    struct SCase
+    {
+        int32_t mCursor;
+        int32_t mStep;
+        int32_t mNewCursor;
+        std::string mGroup;
+        std::string mItem;
+    };
+    const SCase cases[] = {
+        {1, 1, 5, "Two", "0 - c"},    // past the empty playlist
+        {2, 1, 5, "Two", "0 - c"},    {5, 1, 7, "Three", "0 - d"},
+        {7, 1, 7, "Three", "0 - d"},  // already in the last playlist
+        {-1, 1, 1, "One", "0 - a"},   {7, -1, 5, "Two", "0 - c"},
+        {5, -1, 1, "One", "0 - a"},   {1, -1, -1, "", ""},  // no playlist before the first
+        {0, -1, 0, "One", ""},        {5, 0, 5, "Two", "0 - c"},
+    };
+    for (const SCase& item : cases)
+    {
+        Playlists().MoveCursor(item.mCursor);
+        const PresetBrowserController::SBrowseDisplay display = mController->StepBrowseGroup(item.mStep);
+        const std::string label = std::to_string(item.mCursor) + " by " + std::to_string(item.mStep);
+        EXPECT_EQ(Playlists().GetCursor(), item.mNewCursor) << label;
+        EXPECT_EQ(display.group, item.mGroup) << label;
+        EXPECT_EQ(display.item, item.mItem) << label;
+        EXPECT_FALSE(display.isCurrent) << label;
+    }
+    EXPECT_TRUE(LoaderCalls().empty());
+    EXPECT_EQ(mController->GetCurrentBrowseNode(), nullptr);
+}
+
+TEST_F(PlaylistBrowsingTest, TheListenersHearOfAGroupStepOnlyWhenTheCursorMoves)
+{
+    Playlists().MoveCursor(5);
+    mListener.mCalls.clear();
+    mController->StepBrowseGroup(1);
+    mController->StepBrowseGroup(1);
+    mController->StepBrowseGroup(-1);
+    EXPECT_EQ(mListener.mCalls, (std::vector<std::string>{"moved 7", "item 7", "moved 5", "item 5"}));
+    Playlists().MoveCursor(1);
+    mListener.mCalls.clear();
+    mController->StepBrowseGroup(-1);
+    EXPECT_EQ(mListener.mCalls, (std::vector<std::string>{"moved -1"}));
+}
+
+TEST_F(PlaylistBrowsingTest, JumpsSelectTheFirstPresetOfTheNextPlaylistWithPresetsAndWrap)
+{
+    mController->BeginFilterBrowsing();
+    ASSERT_TRUE(mController->IsBrowsingKeysActive());
+    std::vector<int32_t> selected;
+    for (int i = 0; i < 3; ++i)
+    {
+        mController->BrowseNext(false);
+        selected.push_back(Playlists().GetCurrentIndex());
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        mController->BrowsePrevious(false);
+        selected.push_back(Playlists().GetCurrentIndex());
+    }
+    EXPECT_EQ(selected, (std::vector<int32_t>{5, 7, 1, 7, 5, 1}));
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{"c", "d", "a", "d", "c", "a"}));
+    // No node of the browse tree was walked.
+    EXPECT_EQ(mController->GetCurrentBrowseNode(), nullptr);
+}
+
+TEST_F(PlaylistBrowsingTest, PlainStepsAndStepsOutsideFilterBrowsingWalkToTheNeighbouringPreset)
+{
+    mController->BrowseNext(false);
+    EXPECT_EQ(Playlists().GetCurrentIndex(), 2);
+    mController->BeginFilterBrowsing();
+    // The empty playlist's header and the next one's are passed on the way.
+    mController->BrowseNext(true);
+    EXPECT_EQ(Playlists().GetCurrentIndex(), 5);
+    mController->BrowsePrevious(true);
+    EXPECT_EQ(Playlists().GetCurrentIndex(), 2);
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{"b", "c", "b"}));
 }
 
 TEST_F(StepBrowsingTest, DisplayTexts)
