@@ -1,9 +1,9 @@
-#include "ActionsTestSupport.h"
+#include "DispatchersTestSupport.h"
 
 #include "jucekelvoralib/src/actions/DiscreteSignalConverter.h"
 
-using namespace ActionsTest;
-
+namespace DispatchersTest
+{
 namespace
 {
 class DiscreteSignalConverterTest : public ActionTest
@@ -164,3 +164,4 @@ TEST_F(DiscreteSignalConverterTest, MalformedTablesFailTheBuild)
     for (const auto& [element, error] : cases)
         EXPECT_EQ(Refusal(element), error) << element;
 }
+} // namespace DispatchersTest

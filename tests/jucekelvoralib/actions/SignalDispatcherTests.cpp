@@ -1,9 +1,9 @@
-#include "ActionsTestSupport.h"
+#include "DispatchersTestSupport.h"
 
 #include "jucekelvoralib/src/actions/SignalDispatcher.h"
 
-using namespace ActionsTest;
-
+namespace DispatchersTest
+{
 namespace
 {
 class SignalDispatcherTest : public ActionTest
@@ -290,3 +290,4 @@ TEST_F(SignalDispatcherTest, ACreateThatFailsOnItsLastChildLeavesNoListenerBehin
     Invoke<e_void_int>(knob, "int", 1);
     EXPECT_EQ(TakeCalls(), (Calls{"knob.int(1)"}));
 }
+} // namespace DispatchersTest

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-namespace ActionsTest
+namespace DispatchersTest
 {
 using namespace JuceKelvoraLib;
 using namespace JuceKelvoraLib::DeclarativeUI;
@@ -183,4 +183,4 @@ protected:
     std::vector<std::unique_ptr<RecordingTarget>> mTargets;
     std::vector<std::unique_ptr<RecordingComponent>> mComponents;
 };
-} // namespace ActionsTest
+} // namespace DispatchersTest
