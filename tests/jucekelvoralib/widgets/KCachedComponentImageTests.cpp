@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 using JuceKelvoraLib::KCachedComponentImage;
@@ -155,4 +156,15 @@ TEST_F(CachedComponentImageTest, WithoutAnOwnerNothingIsEverValid)
     KCachedComponentImage orphan(nullptr);
     EXPECT_TRUE(orphan.invalidateAll());
     EXPECT_FALSE(orphan.IsValid());
+}
+
+TEST_F(CachedComponentImageTest, InvalidationOffTheMessageThreadIsReported)
+{
+    std::thread([&] { mCache.invalidate({0, 0, 4, 4}); }).join();
+    int reports = 0;
+    for (const UiTest::SLogLine& line : Logged())
+        if (line.mCategory == "internal" && line.mText.find("assert fail") == 0 &&
+            line.mText.find("KCachedComponentImage::invalidate off the message thread") != std::string::npos)
+            ++reports;
+    EXPECT_EQ(reports, 1);
 }
