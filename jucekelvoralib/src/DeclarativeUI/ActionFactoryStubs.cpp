@@ -13,9 +13,9 @@
 namespace JuceKelvoraLib::DeclarativeUI
 {
 #define VEXO_STUBBED_ACTIONS(X)                                                                                   \
-    X(SignalDispatcher) X(DataDispatcher) X(GroupDispatcher) X(MouseDispatcher) X(MultiComponentListener)         \
-    X(LinkedComponentParamDispatcher) X(ClickAndDragSelector) X(DiscreteSignalConverter)                          \
-    X(DiscreteParamConverter) X(DiscreteConstantConverter) X(Positionner) X(RelativePositionner) X(Layout)        \
+    X(GroupDispatcher) X(MouseDispatcher) X(MultiComponentListener)         \
+    X(ClickAndDragSelector)                          \
+    X(Positionner) X(RelativePositionner) X(Layout)        \
     X(AnimatedLayout) X(Animation) X(KnobMover) X(ComponentAnimator) X(MultipleStepComponentAnimator)             \
     X(ComponentFlasher) X(FunctionGenerator) X(ViewLinked) X(ViewLinkedControlled) X(ViewLinkedGroup)             \
     X(MouseBoundsScroll) X(MultiEnvAutoZoom) X(EnvelopePanelManager) X(MsegPanelManager) X(TabbedGroup)           \
@@ -150,28 +150,5 @@ void RefreshTabbedGroup(ISmartComponentListener* group)
 {
     if (RecordingAction* recording = Group(group))
         recording->mGroupCalls.push_back("refresh");
-}
-} // namespace JuceKelvoraLib::DeclarativeUI
-
-namespace JuceKelvoraLib::DeclarativeUI
-{
-bool ConnectConverterSource(ISmartComponentListener* converter, Signals* owner, const std::string& signal)
-{
-    SignalSlotEntry entry;
-    auto* recording = dynamic_cast<RecordingAction*>(converter);
-    if (recording == nullptr || owner == nullptr || !owner->GetSignal(signal, entry))
-        return false;
-    recording->mGroupCalls.push_back("source " + signal);
-    return true;
-}
-
-bool ConnectConverterDestination(ISmartComponentListener* converter, Slots* owner, const std::string& slot)
-{
-    SignalSlotEntry entry;
-    auto* recording = dynamic_cast<RecordingAction*>(converter);
-    if (recording == nullptr || owner == nullptr || !owner->GetSlot(slot, entry))
-        return false;
-    recording->mGroupCalls.push_back("destination " + slot);
-    return true;
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -148,9 +148,10 @@ TEST_F(WiringTest, ConnectionFailuresNameTheirEnds)
         {Label("A"), R"(<multi_connect title="m" signal="MouseDownVoid" slot="SetDisabledVoid"><src name="A"/>
             </multi_connect>)",
          "[multi_connect] Missing sources or destinations"},
-        {Label("A"), R"(<discrete_signal_converter title="d" signal="MouseDownVoid"/>)",
+        {Label("A"), R"(<discrete_signal_converter title="d" type="int" signal="MouseDownVoid"/>)",
          "[discrete converter] can't have attribute src without attribute signal."},
-        {Label("A"), R"(<discrete_signal_converter title="d" src="A" signal="MouseDownVoid" slot="SetDisabledVoid"/>)",
+        {Label("A"), R"(<discrete_signal_converter title="d" type="int" src="A" signal="MouseDownVoid"
+            slot="SetDisabledVoid"/>)",
          "[discrete converter] can't have attribute dest without attribute slot."},
     };
     for (const SCase& each : cases)
@@ -181,12 +182,11 @@ TEST_F(WiringTest, PartSlotsSkipTheMainSlotSourcesByExactName)
 
 TEST_F(WiringTest, AConverterIsWiredOnlyWhereItsElementSays)
 {
-    ASSERT_TRUE(BuildWith(Label("A"), R"(<discrete_signal_converter title="Conv" src="A" signal="MouseDownVoid"/>)"))
+    ASSERT_TRUE(BuildWith(Label("A"),
+                          R"(<discrete_signal_converter title="Conv" type="int" src="A" signal="MouseDownVoid"/>)"))
         << mLayout->GetLastError();
-    auto* converter = dynamic_cast<RecordingAction*>(mLayout->FindAction("Conv"));
-    ASSERT_NE(converter, nullptr);
-    EXPECT_EQ(converter->GetClassName(), "DiscreteSignalConverter");
-    EXPECT_EQ(converter->mGroupCalls, (std::vector<std::string>{"source MouseDownVoid"}));
+    ASSERT_NE(mLayout->FindAction("Conv"), nullptr);
+    EXPECT_EQ(ConnectionsOf("A"), (Set{"A.MouseDownVoid>Conv.ConvertVoid"}));
 }
 
 TEST_F(WiringTest, ActionsAreNamedOnceBesideTheComponents)
@@ -200,7 +200,7 @@ TEST_F(WiringTest, ActionsAreNamedOnceBesideTheComponents)
         {R"(<Layout title="X"/>)", "Actions - Node not existing Layout title = X"},
         {R"(<connect title="A" src="A" signal="MouseDownVoid" dest="A" slot="SetDisabledVoid"/>)",
          "Name already used for component A."},
-        {R"(<signal_dispatcher title="D"/><layout title="D"/>)", "ComponentListener D already found."},
+        {R"(<signal_dispatcher title="D" slot_transfered="SignalAllVoid"/><layout title="D"/>)", "ComponentListener D already found."},
         {R"(<animation title="An" component="Z"/>)", "Widget (Z) not found on node An"},
         {R"(<tabbed_group title="G"><controller control="A"/></tabbed_group>)",
          "Controller (A) on group G should be a toggle button"},

@@ -146,7 +146,7 @@ TEST_F(BuildTest, TheMessageManagerJoinsTheParentItNamesAfterTheTree)
     NewBuilder();
     EXPECT_FALSE(Build(R"(<sharedcomponents><messagemanager parent="Nowhere"/></sharedcomponents>)" + kComponents +
                        Component("label", "Panel") + kEnd +
-                       R"(<actions><signal_dispatcher title="Dispatch"/></actions>)"));
+                       R"(<actions><signal_dispatcher title="Dispatch" slot_transfered="SignalAllVoid"/></actions>)"));
     EXPECT_NE(Error().find("Couldn't find component Nowhere (parent of messagemanager)"), std::string::npos)
         << Error();
     EXPECT_NE(Find("Panel"), nullptr);

@@ -1,0 +1,244 @@
+#pragma once
+
+// A parameter model for the parameter-bound actions: discrete parameters of 1, 3 (two of them)
+// and 5 named items, data parameters of 6 and 11 bytes and a few continuous ones; controllers that write
+// every edit into a journal and, with notification, call their view back before returning;
+// and a builder that is their generator and looks their names up.
+
+#include "DispatchersTestSupport.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
+#include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace DispatchersTest
+{
+struct SFakeParam
+{
+    std::string mName;
+    std::vector<std::string> mItems;
+    float mValue = 0.0f;
+    // A data parameter holds bytes instead of a value.
+    bool mIsData = false;
+    std::vector<uint8_t> mData;
+};
+
+inline std::string Number(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+inline std::string Hex(const std::vector<uint8_t>& bytes)
+{
+    std::string text;
+    char pair[4];
+    for (uint8_t byte : bytes)
+    {
+        std::snprintf(pair, sizeof pair, "%02x", byte);
+        text += pair;
+    }
+    return text;
+}
+
+class FakeController;
+
+class FakeParamModel
+{
+public:
+    static constexpr uint32_t kOne = 1, kThree = 3, kOther3 = 4, kFive = 5, kData6 = 6, kData11 = 11;
+    static constexpr uint32_t kLevel = 20, kDepth = 21;
+
+    FakeParamModel()
+    {
+        mParams[kOne] = {"One", {"only"}};
+        mParams[kThree] = {"Three", {"a", "b", "c"}};
+        mParams[kOther3] = {"Other3", {"x", "y", "z"}};
+        mParams[kFive] = {"Five", {"v0", "v1", "v2", "v3", "v4"}};
+        mParams[kData6] = {"Data6", {}, 0.0f, true, std::vector<uint8_t>(6, 0)};
+        mParams[kData11] = {"Data11", {}, 0.0f, true, std::vector<uint8_t>(11, 0)};
+        mParams[kLevel] = {"Level"};
+        mParams[kDepth] = {"Depth"};
+        for (uint32_t i = 1; i <= 3; ++i)
+            mParams[30 + i] = {"Gain" + std::to_string(i) + "_L"};
+    }
+
+    SFakeParam& Param(uint32_t id) { return mParams[id]; }
+    uint32_t IdOf(const std::string& name) const
+    {
+        for (const auto& [id, param] : mParams)
+            if (param.mName == name)
+                return id;
+        return 0xFFFFFFFFu;
+    }
+
+    // A change by another party: every view bound to the parameter hears of it.
+    void Change(uint32_t id, float value);
+    void ChangeData(uint32_t id, const std::vector<uint8_t>& bytes);
+    // Sets a discrete parameter to an item, as the parameter model writes it.
+    void ChangeItem(uint32_t id, int item)
+    {
+        const size_t count = mParams[id].mItems.size();
+        Change(id, count <= 1 ? 0.0f : static_cast<float>(item) / static_cast<float>(count - 1));
+    }
+
+    // What the controllers were told to write: "set <id> <value>[ notify]", "data <id> <hex>[ notify]".
+    std::vector<std::string> TakeWrites()
+    {
+        std::vector<std::string> taken;
+        taken.swap(mWrites);
+        return taken;
+    }
+
+    std::map<uint32_t, SFakeParam> mParams;
+    std::vector<std::string> mWrites;
+    std::set<FakeController*> mControllers;
+};
+
+class FakeController : public JuceKelvoraLib::IParameterController
+{
+public:
+    FakeController(FakeParamModel& model, uint32_t id, IViewControlled* view) : mModel(model), mView(view)
+    {
+        mParamId = id;
+        mModel.mControllers.insert(this);
+    }
+    ~FakeController() override { mModel.mControllers.erase(this); }
+
+    float GetValue() override { return P().mIsData ? 0.0f : P().mValue; }
+    void GetData(const void*& bytes, uint64_t& size) override
+    {
+        if (P().mIsData)
+        {
+            bytes = P().mData.data();
+            size = P().mData.size();
+            return;
+        }
+        bytes = &P().mValue;
+        size = sizeof(float);
+    }
+    std::string GetDataAsString() override { return std::string(); }
+    bool HasName() const override { return true; }
+    bool HasItems() const override { return !P().mItems.empty(); }
+    int32_t GetItemCount() const override { return static_cast<int32_t>(P().mItems.size()); }
+    int32_t GetItemIndex() override
+    {
+        const int32_t count = GetItemCount();
+        if (count < 1)
+            return 0;
+        return std::clamp(static_cast<int32_t>(std::floor(P().mValue * static_cast<float>(count))), 0, count - 1);
+    }
+    bool IsResetable() const override { return true; }
+    float GetDefaultValue() override { return 0.0f; }
+    int32_t GetProcessorParamIndex() const override { return -1; }
+    const std::string& GetName() const override { return P().mName; }
+    const std::string& GetDisplayName() override { return P().mName; }
+    std::string GetDefaultDisplayName() const override { return P().mName; }
+    std::string GetValueText() override { return Number(P().mValue); }
+    const std::string& GetDescription() const override { return mEmpty; }
+    const std::string& GetUnit() const override { return mEmpty; }
+    std::vector<std::string> GetItems() const override { return P().mItems; }
+    const MappingTools::PotardMapping& GetMapping() const override { return mMapping; }
+    bool IsMidiAssignable() const override { return false; }
+    bool IsMappable() const override { return false; }
+    bool IsMacroAssignable() const override { return false; }
+    bool IsPresetRelevant() const override { return true; }
+    bool IsBypass() const override { return false; }
+    bool IsDataParameter() const override { return P().mIsData; }
+    uint64_t GetDataSize() const override { return P().mIsData ? P().mData.size() : sizeof(float); }
+    bool BeginEdit() override { return true; }
+    bool EndEdit() override { return true; }
+    bool SelectForMidiAssignment(bool, bool) override { return true; }
+    void SetData(const void* bytes, uint32_t size, bool notify) override
+    {
+        const auto* begin = static_cast<const uint8_t*>(bytes);
+        P().mData.assign(begin, begin + size);
+        mModel.mWrites.push_back("data " + std::to_string(mParamId) + " " + Hex(P().mData) + (notify ? " notify" : ""));
+        if (notify && mView != nullptr)
+            mView->OnParamValueChanged(mParamId);
+    }
+    void SetValue(float value, bool notify) override
+    {
+        P().mValue = value;
+        mModel.mWrites.push_back("set " + std::to_string(mParamId) + " " + Number(value) + (notify ? " notify" : ""));
+        if (notify && mView != nullptr)
+            mView->OnParamValueChanged(mParamId);
+    }
+    bool IsSelectedForMidiAssignment() override { return false; }
+    void ClearMidiAssignmentSelection() override {}
+
+    IViewControlled* View() const { return mView; }
+
+private:
+    SFakeParam& P() const { return mModel.mParams[mParamId]; }
+
+    FakeParamModel& mModel;
+    IViewControlled* mView;
+    std::string mEmpty;
+    MappingTools::PotardMapping mMapping;
+};
+
+inline void FakeParamModel::Change(uint32_t id, float value)
+{
+    mParams[id].mValue = value;
+    const std::set<FakeController*> controllers = mControllers;
+    for (FakeController* controller : controllers)
+        if (controller->mParamId == id && controller->View() != nullptr && mControllers.count(controller) != 0)
+            controller->View()->OnParamValueChanged(id);
+}
+
+inline void FakeParamModel::ChangeData(uint32_t id, const std::vector<uint8_t>& bytes)
+{
+    mParams[id].mData = bytes;
+    const std::set<FakeController*> controllers = mControllers;
+    for (FakeController* controller : controllers)
+        if (controller->mParamId == id && controller->View() != nullptr && mControllers.count(controller) != 0)
+            controller->View()->OnParamValueChanged(id);
+}
+
+// The build context of the parameter-bound actions: the builder is the controllers'
+// generator and finds the model's parameters by name.
+class FakeModelBuilder : public UIBuilder
+{
+public:
+    explicit FakeModelBuilder(FakeParamModel& model, SmartComponent* root = nullptr)
+        : UIBuilder(nullptr, nullptr, root, 0), mModel(model)
+    {
+    }
+    JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, SmartComponent*,
+                                                                    IViewControlled* view) override
+    {
+        return new FakeController(mModel, id, view);
+    }
+    void RebindParameterController(JuceKelvoraLib::IParameterController* controller, uint32_t id) override
+    {
+        controller->mParamId = id;
+    }
+    uint32_t GetParamIdFromName(const std::string&, const std::string& name, bool&) override
+    {
+        return mModel.IdOf(name);
+    }
+
+private:
+    FakeParamModel& mModel;
+};
+
+// Parameter-bound actions built on the fake model.
+class ParamActionTest : public ActionTest
+{
+protected:
+    SShared& Shared() { return mBuilder.GetShared(); }
+
+    FakeParamModel mModel;
+    FakeModelBuilder mBuilder{mModel};
+};
+} // namespace DispatchersTest
