@@ -1,18 +1,35 @@
 #pragma once
 
+// The parameter-bound part of a widget: an ordered list of bound parameters, each with the
+// controller through which the widget reads, edits and follows it, and the parameter signals
+// and slots the view adds to its owner's tables so that layouts can drive it by name.
+
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
+#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
 #include "jucekelvoralib/src/Midi/MidiAssignable.h"
 
-#include "basictools/Exception.h"
-#include "basictools/Log.h"
+#include <juce_graphics/juce_graphics.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+namespace JuceKelvoraLib
+{
+class IMidiAssignmentManager;
+}
+
 namespace JuceKelvoraLib::DeclarativeUI
 {
+class IParameterControllerGenerator;
 class SmartComponent;
+
+// Stands for the current entry (or the first one when none is current).
+constexpr uint32_t kCurrentParamId = 0xFFFFFFFFu;
 
 // One bound parameter of a view.
 struct SControlledParam
@@ -20,77 +37,124 @@ struct SControlledParam
     bool mIsActive = false;
     IParameterController* mController = nullptr; // owned by the view
     MidiAssignable mMidiAssignable;
-    uint32_t mParamId = 0;
+    uint32_t mParamId = kCurrentParamId;
 };
 
-// The parameter-bound part of a widget: its bound parameters, each with its controller,
-// and an optional linked parameter that serves as the MIDI-learn target and whose changes
-// are copied to the active parameters.
-class IViewControlled
+// What the parameter tooltip shows of a view.
+struct SParamInfo
+{
+    int32_t mParamId = -1;
+    std::string mName;
+    std::string mValueText;
+    juce::Colour mColour{0x00FFFFFFu};
+    bool mHighlighted = false;
+    std::string mValueString;
+    std::string mParamName;
+};
+
+class IViewControlled : public IRegisterSignalSlotListener
 {
 public:
-    IViewControlled() = default;
+    // Binds every id (the first entry active) and becomes the owner's register listener.
+    // Throws CException without a generator or without ids; controllers made before a
+    // failure are deleted again.
+    IViewControlled(IParameterControllerGenerator* generator, const std::vector<uint32_t>& paramIds,
+                    SmartComponent* owner);
+    IViewControlled(IParameterControllerGenerator* generator, uint32_t paramId, SmartComponent* owner);
     IViewControlled(const IViewControlled&) = delete;
     IViewControlled& operator=(const IViewControlled&) = delete;
 
-    virtual ~IViewControlled()
-    {
-        delete mMacroController;
-        for (SControlledParam& param : mControlledParams)
-            delete param.mController;
-    }
+    // Appends one entry per id; existing entries stay.
+    void Init(const std::vector<uint32_t>& paramIds);
+    void InitMidiAssignables(IMidiAssignmentManager* listener, SmartComponent* component);
 
-    // The widget re-reads the value of that parameter.
-    virtual void UpdateFromParam(uint32_t paramId) = 0;
-    // Shows a value without changing the parameter (-1 after a MIDI assignment change).
-    virtual void ShowParamValue(uint32_t paramId, float value)
-    {
-        (void)paramId;
-        (void)value;
-    }
-    virtual std::string GetParamValueText(uint32_t paramId)
-    {
-        return std::to_string(GetParamController(paramId)->GetValue());
-    }
+    // ---- Virtual operations ----
+    bool onSmartComponentSignalRegistered(SmartComponent* component, const std::string& name) override;
+    bool onSmartComponentSlotRegistered(SmartComponent* component, const std::string& name) override;
+    ~IViewControlled() override;
 
-    // The id bound at that index; an index outside the list logs and throws CException.
-    uint32_t GetParamIdFromIdx(int32_t index) const
-    {
-        if (index < 0 || static_cast<size_t>(index) >= mControlledParams.size())
-        {
-            const std::string message = "Cannot find index " + std::to_string(index) +
-                                        " on the parameter controller list (size:" +
-                                        std::to_string(mControlledParams.size()) + ")";
-            CSingleton<CLog>::Instance()->Log("gui", CLog::kError, message);
-            THROW_EXCEPTION(message);
-        }
-        return mControlledParams[static_cast<size_t>(index)].mParamId;
-    }
+    // The bound parameter changed, or the view must show it anew.
+    virtual void OnParamValueChanged(uint32_t paramId) = 0;
+    // A value to show without changing the parameter (source 6; -1 after a MIDI assignment
+    // change).
+    virtual void OnParamValueReceived(uint32_t paramId, float value);
+    virtual int32_t GetProcessorParamId(uint32_t paramId);
+    virtual std::string GetParamName(uint32_t paramId);
+    virtual std::string GetParamDefaultDisplayName(uint32_t paramId);
+    // The number the controller's value text is made of: the value in decimal, unless the
+    // owner shows it otherwise.
+    virtual std::string GetParamValueText(uint32_t paramId);
+    virtual std::string GetParamTextDescription(uint32_t paramId);
+    virtual std::string GetParamValueAsString(uint32_t paramId);
+    virtual float GetParamDefaultValue(uint32_t paramId);
+    virtual bool IsParamDiscrete(uint32_t paramId);
+    virtual int32_t GetParamNbItems(uint32_t paramId);
+    virtual std::vector<std::string> GetActiveParamNames();
+    virtual std::vector<std::string> GetActiveParamValueTexts();
+    virtual std::vector<float> GetActiveParamValues();
+    virtual std::string GetParamDisplayName(uint32_t paramId);
+    virtual int32_t GetInfoParamId() { return -1; }
+    virtual void GetParamInfos(std::vector<SParamInfo>& infos);
+    virtual void GetParamShortInfos(std::vector<SParamInfo>& infos);
+    virtual void OnParamIdForIndexChanged(size_t index, uint32_t paramId);
+    virtual IParameterController* GetParamController(uint32_t paramId);
+    virtual void SetActiveParamsValue(bool notify, float value);
+    virtual void SetActiveParamsData(const void* bytes, uint32_t size, bool notify);
+    virtual void SetParamValueById(uint32_t paramId, bool notify, float value);
+    virtual void SetParamDataById(uint32_t paramId, const void* bytes, uint32_t size, bool notify);
+    virtual void SetParamDiscreteValue(uint32_t paramId, int32_t itemIndex, bool notify);
+    virtual void ResetAllParams(bool notify);
 
-    // The controller of the first entry with that id, else of the first entry; throws
-    // CException when there is none.
-    IParameterController* GetParamController(uint32_t paramId) const
-    {
-        const SControlledParam* chosen = mControlledParams.empty() ? nullptr : &mControlledParams[0];
-        for (const SControlledParam& param : mControlledParams)
-            if (param.mParamId == paramId)
-            {
-                chosen = &param;
-                break;
-            }
-        if (chosen == nullptr || chosen->mController == nullptr)
-            THROW_EXCEPTION("An IViewControlled does not have its IParameterController param_id " +
-                            std::to_string(paramId));
-        return chosen->mController;
-    }
+    // ---- Entries ----
+    // -1 (and a log) for an index outside the list.
+    uint32_t GetParamIdFromIdx(int32_t index) const;
+    int32_t GetParamIdxFromId(uint32_t paramId) const;
+    void SelectParamIdx(int32_t index);
+    void SetParamActive(int32_t index, bool active);
+    bool IsParamActive(int32_t index) const;
+    float GetParamValue(uint32_t paramId);
+    int32_t GetMacroParamId() const;
+    MidiAssignable& GetMidiAssignable(uint32_t paramId);
+    void CheckParamIsDiscrete(uint32_t paramId);
+    void CheckDiscreteValueCount(uint32_t paramId, int32_t expectedCount);
+    void SetParamIdForIndex(int32_t index, uint32_t paramId);
+    void OffsetParamIds(int32_t offset);
+    // The function gives each entry's offset from its index.
+    void ShiftParamIds(const std::function<int32_t(size_t)>& offsetOfIndex);
+    void UpdateViewForAllParams();
 
+    int32_t GetCurrentParamIdx() const { return mCurrentParamIdx; }
     const std::vector<SControlledParam>& GetControlledParams() const { return mControlledParams; }
+    // The controller of "macro-param-id", null when the view has none.
+    IParameterController* GetMacroController() const { return mMacroController; }
+    // Takes ownership; the previous one is deleted.
+    void SetMacroController(IParameterController* controller);
+    IParameterControllerGenerator* GetGenerator() const { return mGenerator; }
+    SmartComponent* GetOwner() const { return mOwner; }
+    void SetDisplayName(const std::string& name) { mDisplayName = name; }
+    const std::string& GetDisplayName() const { return mDisplayName; }
+    // Deletes every entry with its controller; the current entry is none again.
+    void ClearControlledParams();
 
-    // The linked parameter, null when the view has none.
-    IParameterController* GetLinkedParam() const { return mMacroController; }
+    bool mTooltipEnabled = true;
+    bool mTooltipPopup = false;
 
 protected:
+    // Created when a consumer first asks the owner for them by name; emitted by the owner.
+    std::unique_ptr<Signal<void(double)>> mParameterValueChangedSignal;
+    std::unique_ptr<Signal<void(int, float)>> mParameterValueChangedWithParamIdSignal;
+    std::unique_ptr<Signal<void(int)>> mDiscreteParameterValueChangedSignal;
+    int32_t mCurrentParamIdx = -1;
     std::vector<SControlledParam> mControlledParams;
     IParameterController* mMacroController = nullptr; // owned
+    std::string mDisplayName;
+    IParameterControllerGenerator* mGenerator;
+    SmartComponent* mOwner;
+
+private:
+    std::string OwnerName() const;
+    // Takes the shifted id of every entry, then refreshes the whole view.
+    void RebindAll(const std::function<int32_t(size_t)>& offsetOfIndex);
+    void RebindEntry(SControlledParam& entry, uint32_t paramId);
 };
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -116,6 +116,21 @@ FunctionType Signals::GetSignalType(const std::string& name)
     return entry.type;
 }
 
+void Signals::UnregisterSignal(const std::string& name)
+{
+    mSignals.erase(name);
+    for (auto record = mConnections.begin(); record != mConnections.end();)
+    {
+        if (record->first.mSignalName == name)
+        {
+            record->second.disconnect();
+            record = mConnections.erase(record);
+        }
+        else
+            ++record;
+    }
+}
+
 std::set<SignalConnectionKey> Signals::GetConnectionKeys() const
 {
     std::set<SignalConnectionKey> keys;

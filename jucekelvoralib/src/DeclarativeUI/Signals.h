@@ -137,6 +137,10 @@ public:
         mSignals.emplace(name, SignalSlotEntry{name, type, boost::any(signal)});
     }
 
+    // For an owner about to delete a signal it registered: the name leaves the table and
+    // the connections made from it end.
+    void UnregisterSignal(const std::string& name);
+
     // Registers on demand through RegisterSignalImpl; out is untouched on false.
     bool GetSignal(const std::string& name, SignalSlotEntry& out);
     // Raises CException when the signal is neither registered nor creatable.

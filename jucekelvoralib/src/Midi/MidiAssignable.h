@@ -2,16 +2,36 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 
+#include "basictools/Exception.h"
+
 #include <cstdint>
 
 namespace JuceKelvoraLib
 {
+class IMidiAssignmentManager;
+
+namespace DeclarativeUI
+{
+class SmartComponent;
+}
+
 // The MIDI-learn and mapping overlay state of one bound parameter of a widget. The
 // parameter controller keeps it up to date; the widget draws from it.
 class MidiAssignable
 {
 public:
     virtual ~MidiAssignable() = default;
+
+    // Binds the overlay once to its widget and controller, after the view's entries exist.
+    void Init(IMidiAssignmentManager* manager, DeclarativeUI::SmartComponent* parent,
+              IParameterController* controller)
+    {
+        if (parent == nullptr)
+            throw CException("Cannot have a parent null", "Init", __LINE__);
+        mManager = manager;
+        mParent = parent;
+        SetController(controller);
+    }
 
     // Binds the overlay to a controller (or to none) and takes its capabilities.
     void SetController(IParameterController* controller)
@@ -50,6 +70,8 @@ public:
     bool IsMappedToCurrent() const { return mIsCurrentMapTarget; }
     bool IsMapped() const { return mIsMapped; }
     IParameterController* GetController() const { return mController; }
+    IMidiAssignmentManager* GetManager() const { return mManager; }
+    DeclarativeUI::SmartComponent* GetParent() const { return mParent; }
 
 private:
     bool mIsMidiAssignable = false;
@@ -58,6 +80,8 @@ private:
     bool mIsCurrentMapTarget = false;
     bool mIsMapped = false;
     IParameterController* mController = nullptr;
+    IMidiAssignmentManager* mManager = nullptr;
+    DeclarativeUI::SmartComponent* mParent = nullptr;
     bool mSelectedForAssignment = false;
     bool mMidiLearnMode = false;
     bool mMappingMode = false;

@@ -216,7 +216,7 @@ void JucedGuiParamController::OnMidiAssignmentChanged(const ParamValue& value, b
     const uint32_t recordId = ReadUInt32(record);
     const uint32_t ownId = GetParamId();
     const JuceKelvoraLib::IParameterController* linked =
-        mView != nullptr ? mView->GetLinkedParam() : nullptr;
+        mView != nullptr ? mView->GetMacroController() : nullptr;
     const bool concerned = recordId == kInvalidParamId || recordId == ownId ||
                            (linked != nullptr && recordId == linked->mParamId) ||
                            (mapped && recordId == mappedId);
@@ -224,7 +224,7 @@ void JucedGuiParamController::OnMidiAssignmentChanged(const ParamValue& value, b
         return;
     mMidiAssignable->SetAssignedController(ReadInt32(record + 4), ReadInt32(record + 8));
     if (mView != nullptr)
-        mView->ShowParamValue(ownId, -1.0f);
+        mView->OnParamValueReceived(ownId, -1.0f);
 }
 
 void JucedGuiParamController::OnMacroAssignedChanged(const ParamValue& value)
@@ -245,7 +245,7 @@ void JucedGuiParamController::CopyLinkedValueToActiveParams(uint32_t paramId,
 {
     if (mView == nullptr)
         return;
-    const JuceKelvoraLib::IParameterController* linked = mView->GetLinkedParam();
+    const JuceKelvoraLib::IParameterController* linked = mView->GetMacroController();
     if (linked == nullptr || linked->mParamId != paramId)
         return;
     // The ids first: the changes below reach the view, which may re-bind its entries.
@@ -262,13 +262,13 @@ void JucedGuiParamController::OnValueChanged(const ParamValue& value)
 {
     (void)value;
     if (mView != nullptr)
-        mView->UpdateFromParam(GetParamId());
+        mView->OnParamValueChanged(GetParamId());
 }
 
 void JucedGuiParamController::OnValueShown(const ParamValue& value)
 {
     if (mView != nullptr && value.IsFloat())
-        mView->ShowParamValue(GetParamId(), value.GetFloat());
+        mView->OnParamValueReceived(GetParamId(), value.GetFloat());
 }
 
 float JucedGuiParamController::GetValue()
@@ -388,7 +388,7 @@ bool JucedGuiParamController::EndEdit()
 bool JucedGuiParamController::SelectForMidiAssignment(bool unselect, bool flag)
 {
     const JuceKelvoraLib::IParameterController* linked =
-        mView != nullptr ? mView->GetLinkedParam() : nullptr;
+        mView != nullptr ? mView->GetMacroController() : nullptr;
     const uint32_t target = linked != nullptr ? linked->mParamId : GetParamId();
     mManager->SetLastSelectedParameterId(target, unselect, flag, mView);
     if (mManager->GetMidiAssignmentManager().IsMidiAssignOn())
@@ -406,7 +406,7 @@ void JucedGuiParamController::SetValue(float value, bool notify)
         return;
     mManager->NotifyGuiValueChanged(GetParamId(), mView);
     if (mView != nullptr)
-        mView->UpdateFromParam(GetParamId());
+        mView->OnParamValueChanged(GetParamId());
 }
 
 void JucedGuiParamController::SetData(const void* bytes, uint32_t size, bool notify)
@@ -416,7 +416,7 @@ void JucedGuiParamController::SetData(const void* bytes, uint32_t size, bool not
         return;
     mManager->NotifyGuiValueChanged(GetParamId(), mView);
     if (mView != nullptr)
-        mView->UpdateFromParam(GetParamId());
+        mView->OnParamValueChanged(GetParamId());
 }
 
 bool JucedGuiParamController::IsSelectedForMidiAssignment()
