@@ -13,7 +13,7 @@
 namespace JuceKelvoraLib::DeclarativeUI
 {
 #define VEXO_STUBBED_ACTIONS(X)                                                                                   \
-    X(SignalDispatcher) X(DataDispatcher) X(GroupDispatcher)                                                      \
+    X(SignalDispatcher) X(DataDispatcher)                                                                         \
     X(LinkedComponentParamDispatcher) X(ClickAndDragSelector) X(DiscreteSignalConverter)                          \
     X(DiscreteParamConverter) X(DiscreteConstantConverter) X(Positionner) X(RelativePositionner) X(Layout)        \
     X(AnimatedLayout) X(Animation) X(KnobMover) X(ComponentAnimator) X(MultipleStepComponentAnimator)             \
