@@ -1,9 +1,10 @@
 #pragma once
 
 // The actions under test: components that record the handlers called on them, a parent that
-// records which child is in front, mouse events with chosen buttons and keys, a recorder of
-// an action's signals, and layout elements parsed from text.
+// records which child is in front, mouse events with chosen buttons and keys, and a recorder
+// of an action's signals.
 
+#include "../DeclarativeUI/DeclarativeUITestSupport.h"
 #include "../DeclarativeUI/SmartComponentTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
@@ -123,37 +124,11 @@ private:
     std::vector<std::string>& mEvents;
 };
 
-// Parsed text that outlives its document.
-class Element
-{
-public:
-    explicit Element(const std::string& text) : mText(text)
-    {
-        mDocument.parse<0>(mText.data());
-        mRoot = mDocument.first_node();
-    }
-    Element(const Element&) = delete;
-    Element& operator=(const Element&) = delete;
-    const XmlTools::Node* Root() const { return mRoot; }
-
-private:
-    std::string mText;
-    XmlTools::Document mDocument;
-    const XmlTools::Node* mRoot;
-};
-
-// The message thrown by the call, or "no exception".
+// Parsed text that outlives its document; the message a call throws, or "no exception".
+using Element = UITest::Xml;
 inline std::string Thrown(const std::function<void()>& call)
 {
-    try
-    {
-        call();
-    }
-    catch (const std::exception& error)
-    {
-        return error.what();
-    }
-    return "no exception";
+    return UITest::ThrownText(call);
 }
 
 // Components by title, as the builder's table holds them, each recording into mEvents.
