@@ -10,7 +10,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace JuceKelvoraLib::DeclarativeUI
+{
+class IViewControlled;
+}
 
 namespace JuceKelvoraLib
 {
@@ -44,8 +50,22 @@ public:
     explicit ParamTooltipManager(MessageManagerControlled* display) : mDisplay(display) {}
     MessageManagerControlled* GetDisplay() const { return mDisplay; }
 
+    // A widget with a parameter-bound view; registered once, a second call changes nothing.
+    void AddComponent(DeclarativeUI::SmartComponent* owner, DeclarativeUI::IViewControlled* view)
+    {
+        for (const auto& entry : mComponents)
+            if (entry.first == owner)
+                return;
+        mComponents.emplace_back(owner, view);
+    }
+    const std::vector<std::pair<DeclarativeUI::SmartComponent*, DeclarativeUI::IViewControlled*>>& GetComponents() const
+    {
+        return mComponents;
+    }
+
 private:
     MessageManagerControlled* mDisplay;
+    std::vector<std::pair<DeclarativeUI::SmartComponent*, DeclarativeUI::IViewControlled*>> mComponents;
 };
 
 // The developer colour window: named colour entries, one selected.

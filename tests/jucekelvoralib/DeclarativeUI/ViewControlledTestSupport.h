@@ -10,6 +10,9 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/KelvoraImageManager.h"
 
 #include <boost/any.hpp>
 #include <gtest/gtest.h>
@@ -190,5 +193,17 @@ public:
 
 private:
     std::vector<std::string>& mJournal;
+};
+// JUCE's GUI runtime for the widgets; the singletons they fill go with it.
+class WidgetTest : public UiTest::JuceUiTest
+{
+protected:
+    void TearDown() override
+    {
+        JuceKelvoraLib::KLookAndFeel::DeleteInstance();
+        JuceKelvoraLib::KelvoraImageManager::DeleteInstance();
+        JuceKelvoraLib::KColour::DeleteInstance();
+        UiTest::JuceUiTest::TearDown();
+    }
 };
 } // namespace ViewTest

@@ -2,9 +2,6 @@
 // operations that act on them, its signals and slots in the owner's tables, and its faults.
 #include "ViewControlledTestSupport.h"
 
-#include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,12 +16,12 @@ using testing::IsEmpty;
 
 namespace
 {
-class ViewControlledTest : public UiTest::JuceUiTest
+class ViewControlledTest : public WidgetTest
 {
 protected:
     void SetUp() override
     {
-        UiTest::JuceUiTest::SetUp();
+        WidgetTest::SetUp();
         Configure("LogInRelease 1\ngui debug\n");
         mModel.Param(7) = {"Cutoff", {}, 0.2f, 0.0f, "The cutoff"};
         mModel.Param(9) = {"Resonance", {}, 0.8f, 0.0f, ""};
@@ -34,10 +31,7 @@ protected:
     void TearDown() override
     {
         mWidget.reset();
-        JuceKelvoraLib::KLookAndFeel::DeleteInstance();
-        JuceKelvoraLib::KelvoraImageManager::DeleteInstance();
-        JuceKelvoraLib::KColour::DeleteInstance();
-        UiTest::JuceUiTest::TearDown();
+        WidgetTest::TearDown();
     }
 
     BoundWidget& Make(const std::vector<uint32_t>& ids)
