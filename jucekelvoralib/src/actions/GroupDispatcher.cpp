@@ -2,6 +2,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/ActionFactories.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
@@ -10,7 +11,6 @@
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
 
-#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -30,27 +30,6 @@ bool IsGroup(int32_t group)
 {
     return group >= 0 && group < GroupDispatcher::kGroupCount;
 }
-
-// The node's parameter as every bound widget names it with "param": a parameter name (or a
-// decimal id) resolved through the build's lookup; kNoParam when the node names none.
-uint32_t ReadNodeParamId(const XmlTools::Node* node, const std::string& nodeName, SShared& shared)
-{
-    const XmlTools::Attribute* param = LayoutXml::Own(node, "param");
-    if (param == nullptr)
-        return kNoParam;
-    const std::string name = ResolveConstant(LayoutXml::ValueOf(param), shared.mStringConstants);
-    bool internal = false;
-    if (const XmlTools::Attribute* flag = LayoutXml::Own(node, "internal"))
-        internal = std::atoi(LayoutXml::ValueOf(flag).c_str()) > 0;
-    uint32_t id = shared.mGetParamId ? shared.mGetParamId(nodeName, name, internal) : kNoParam;
-    if (id != kNoParam)
-        return id;
-    if (shared.mStrictParamIds)
-        THROW_EXCEPTION("Param id not found " + name);
-    char* end = nullptr;
-    const long long number = std::strtoll(name.c_str(), &end, 10);
-    return end == name.c_str() ? kNoParam : static_cast<uint32_t>(number);
-}
 } // namespace
 
 GroupDispatcher* GroupDispatcher::Create(const XmlTools::Node* element, const std::string& name, SShared& shared)
@@ -61,7 +40,8 @@ GroupDispatcher* GroupDispatcher::Create(const XmlTools::Node* element, const st
     {
         SElement entry;
         entry.mName = UIBuilderUtils::GetStringAttribute("name", node, nullptr, shared.mStringConstants, "");
-        entry.mParamId = ReadNodeParamId(node, entry.mName, shared);
+        // The node names its parameter as any bound widget does; only the first id counts.
+        entry.mParamId = ParametersAttributes::ReadMultiParam(node, entry.mName, shared, "param").mParamId;
         if (entry.mParamId == kNoParam)
             throw CException("[Group Dispatcher] " + name + " : The node " + entry.mName + " does not have a parameter ",
                              kUnitPath, kLineNoParameter);
