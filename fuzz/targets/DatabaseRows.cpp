@@ -67,11 +67,12 @@ std::string DumpDatabaseRows(JuceKelvoraLib::Database& database)
     return text;
 }
 
-void InsertDatabaseRows(JuceKelvoraLib::Database& database, const std::string& text)
+void ReplaceDatabaseRows(JuceKelvoraLib::Database& database, const std::string& text)
 {
-    // Table -> its INSERT and column count, asked once per table and text.
+    const std::vector<std::string> tables = DatabaseTables(database);
+    // Table -> its INSERT and column count.
     std::map<std::string, std::pair<std::string, size_t>> statements;
-    for (const std::string& table : DatabaseTables(database))
+    for (const std::string& table : tables)
     {
         const size_t columns = ColumnCount(database, table);
         std::string sql = "INSERT INTO " + Quoted(table) + " VALUES (";
@@ -79,6 +80,10 @@ void InsertDatabaseRows(JuceKelvoraLib::Database& database, const std::string& t
             sql += i == 0 ? "?" : ", ?";
         statements[table] = {sql + ")", columns};
     }
+    // One commit for the whole replacement rather than one per row.
+    database.execute("BEGIN", nullptr, nullptr);
+    for (const std::string& table : tables)
+        database.execute("DELETE FROM " + Quoted(table), nullptr, nullptr);
     size_t start = 0;
     while (start < text.size())
     {
@@ -100,11 +105,6 @@ void InsertDatabaseRows(JuceKelvoraLib::Database& database, const std::string& t
         }
         database.executeValues(found->second.first, values, nullptr, nullptr);
     }
-}
-
-void EmptyDatabase(JuceKelvoraLib::Database& database)
-{
-    for (const std::string& table : DatabaseTables(database))
-        database.execute("DELETE FROM " + Quoted(table), nullptr, nullptr);
+    database.execute("COMMIT", nullptr, nullptr);
 }
 } // namespace VexoFuzz

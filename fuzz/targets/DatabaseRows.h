@@ -17,9 +17,7 @@ std::vector<std::string> DatabaseTables(JuceKelvoraLib::Database& database);
 // Every row of every table.
 std::string DumpDatabaseRows(JuceKelvoraLib::Database& database);
 
-// Inserts the rows of the text (each insert on its own; one the schema refuses is skipped).
-void InsertDatabaseRows(JuceKelvoraLib::Database& database, const std::string& text);
-
-// Empties every table.
-void EmptyDatabase(JuceKelvoraLib::Database& database);
+// Empties every table, then inserts the rows of the text (a row the schema refuses is
+// skipped), in one transaction.
+void ReplaceDatabaseRows(JuceKelvoraLib::Database& database, const std::string& text);
 } // namespace VexoFuzz

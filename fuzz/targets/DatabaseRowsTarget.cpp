@@ -72,8 +72,7 @@ int DatabaseRows(const uint8_t* data, size_t size)
     SBrowser& browser = Browser();
     PresetBrowserController& controller = *browser.mController;
     Database& database = controller.GetModel().mDatabase;
-    EmptyDatabase(database);
-    InsertDatabaseRows(database, std::string(reinterpret_cast<const char*>(data), size));
+    ReplaceDatabaseRows(database, std::string(reinterpret_cast<const char*>(data), size));
 
     constexpr uint32_t kAll = PresetBrowserController::kAllInstruments;
     constexpr int kModes = PresetBrowserController::kAllModes;
@@ -121,8 +120,7 @@ int DatabaseRows(const uint8_t* data, size_t size)
     Read([&] { controller.RunVariationsPass(database); });
     Read([&] { controller.CleanOrphanRows(database, true); });
 
-    EmptyDatabase(database);
-    InsertDatabaseRows(database, browser.mStartRows);
+    ReplaceDatabaseRows(database, browser.mStartRows);
     return 0;
 }
 } // namespace VexoFuzz
