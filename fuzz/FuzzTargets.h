@@ -26,9 +26,11 @@ int FeaturedList(const uint8_t* data, size_t size);
 int Mapping(const uint8_t* data, size_t size);
 int Expression(const uint8_t* data, size_t size);
 int BrowserLists(const uint8_t* data, size_t size);
+int DatabaseRows(const uint8_t* data, size_t size);
 int MidiConfig(const uint8_t* data, size_t size);
 int MappingXml(const uint8_t* data, size_t size);
 int Layout(const uint8_t* data, size_t size);
+int LayoutFile(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -52,8 +54,10 @@ inline constexpr STarget kTargets[] = {
     {"mapping", &Mapping},
     {"expression", &Expression},
     {"browser_lists", &BrowserLists},
+    {"database_rows", &DatabaseRows},
     {"midi_config", &MidiConfig},
     {"mapping_xml", &MappingXml},
     {"layout", &Layout},
+    {"layout_file", &LayoutFile},
 };
 } // namespace VexoFuzz

@@ -4,11 +4,14 @@
 //
 //   vexo_fuzz_corpus <folder>
 
+#include "DatabaseRows.h"
 #include "FuzzSupport.h"
 #include "PortableRecord.h"
 
 #include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/PresetBundle.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/portable_binary_oarchive.h"
 #include "ziptool/src/ZipFile.h"
@@ -199,11 +202,26 @@ void DescriptionSeeds(const fs::path& sourceRoot)
              "<?xml version=\"1.0\"?>\n<rootnode><constants><double name=\"INC\" value=\"3\"/></constants>"
              "<param name=\"Included\" default=\"1\"/></rootnode>\n");
     Seed("param_actions", "product", ReadFile(sourceRoot / "resources" / "Vexo V_actions.xml"));
+    // The product's own parameters: every action kind of the framework's table, on discrete,
+    // continuous and data parameters, one of them through an included file.
     Seed("param_actions", "included",
-         "<rootnode><param_linked src=\"A\" dst=\"B\"/><xmlfile_actions filename=\"included_actions.xml\"/>"
-         "</rootnode>" +
-             separator + "<rootnode><param_reseter src=\"Mode\"><child name=\"1\"><param name=\"B\"/></child>"
-                         "</param_reseter></rootnode>");
+         "<rootnode><param_linked><param name=\"Attack\"/><param name=\"Release\"/></param_linked>"
+         "<xmlfile_actions filename=\"included_actions.xml\"/></rootnode>" +
+             separator + "<rootnode><param_reseter src=\"Waveform\"><child name=\"Additive\">"
+                         "<param name=\"Harmonics\"/></child><child name=\"Saw\" all=\"1\"/></param_reseter>"
+                         "</rootnode>");
+    Seed("param_actions", "kinds",
+         "<rootnode><param_info_modifier src=\"Unison\" dest=\"Detune\"><child name=\"1\" unit=\"-\" "
+         "defaultvalnorm=\"0\"/><child name=\"4\" defaultvalmapped=\"25\" reset_on_change=\"1\"/>"
+         "</param_info_modifier>"
+         "<param_linked link=\"Macro Edited\" reverse=\"1\"><param name=\"Cutoff\"/>"
+         "<param name=\"Resonance\"/></param_linked>"
+         "<xml_data_loader src=\"Waveform\" dest=\"Harmonics\"><child path=\"included_actions.xml\"/>"
+         "</xml_data_loader>"
+         "<modmatrixmanager nb-rows=\"1\" nb-cols=\"1\" engine-src=\"2\" engine-dest=\"2\">"
+         "<first_amount param=\"Macro 1\"/><first_gui_src param=\"Waveform\"/>"
+         "<first_gui_dest param=\"Unison\"/><first_gui_amount param=\"Volume\"/></modmatrixmanager>"
+         "</rootnode>");
     Seed("preferences", "saved",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rootnode>\n  <param name=\"Volume\" value=\"0.500000\"/>\n"
          "  <gui name=\"Zoom\" value=\"1.250000\"/>\n  <guiStr name=\"Skin\" value=\"Dark\"/>\n"
@@ -240,6 +258,63 @@ void MappingSeeds(const fs::path& sourceRoot)
          "<defaultmappingmacro name=\"m\"><macro name=\"One\"><dest name=\"F\"/></macro></defaultmappingmacro>"
          "</instrument></param></rootnode>\n");
 }
+
+// Whole layouts: the product's own and one with every section, templates and includes.
+void LayoutFileSeeds(const fs::path& sourceRoot)
+{
+    const std::string separator = VexoFuzz::kPartSeparator;
+    Seed("layout_file", "product", ReadFile(sourceRoot / "resources" / "Vexo V_gui.xml"));
+    Seed("layout_file", "sections",
+         "<rootnode>\n<constants><double name=\"GAP\" value=\"4\"/><xmlfile filename=\"included.xml\"/></constants>\n"
+         "<predefined-styles><predefined-style title=\"Base\" bg-color=\"ff202020\" w=\"30\"/>"
+         "<predefined-style title=\"Knob:Base\" h=\"30\"/></predefined-styles>\n"
+         "<sharedcomponents><messagemanager/><text_tooltip/></sharedcomponents>\n"
+         "<components x=\"0\" y=\"0\" w=\"PW\" h=\"PH\">\n"
+         "<label title=\"Title\" x=\"GAP\" y=\"GAP\" w=\"200\" h=\"20\" text=\"INC_LABEL\" tooltip=\"hi\"/>\n"
+         "<for src=\"COL\" from=\"1\" to=\"3\"><knob title=\"Knob_COL\" predefined-style=\"Knob\" "
+         "x=\"COL*40\" y=\"40\"/></for>\n"
+         "<replace src=\"IDX\" from=\"1\" to=\"2\"><label title=\"Row_IDX\" x=\"0\" y=\"IDX*25+80\" "
+         "w=\"FILL\" h=\"20\"/></replace>\n"
+         "<xmlfile_component title=\"Panel\" filename=\"included.xml\"/>\n</components>\n</rootnode>\n" +
+             separator +
+             "<rootnode><constants><double name=\"INC_W\" value=\"1000\"/><string name=\"INC_LABEL\" "
+             "value=\"included\"/></constants><resolutions><resolution name=\"100%\" path=\"big\" w=\"INC_W\" "
+             "h=\"INC_W/2\"/></resolutions><components><label title=\"Inner\" x=\"3\" y=\"4\" w=\"10\" "
+             "h=\"10\"/></components></rootnode>\n");
+}
+
+// The rows of a database the browser filled itself: two presets of the product with their
+// characteristics, tags and metadata, and a playlist holding one of them.
+void DatabaseSeeds(const fs::path& scratch)
+{
+    using namespace JuceKelvoraLib;
+    const std::string product = GetInstrumentFullName(kThisInstrumentId);
+    SBrowserControllerOptions options;
+    options.mSharedDataFolder = (scratch / "rows-seed/shared").string();
+    options.mUserDataFolder = (scratch / "rows-seed/data" / product).string();
+    fs::create_directories(scratch / "rows-seed/presets");
+    fs::create_directories(*options.mUserDataFolder);
+    PresetBrowserController browser((scratch / "rows-seed/presets/db.db3").string(), nullptr,
+                                    std::vector<std::string>{product}, options);
+    Database& database = browser.GetModel().mDatabase;
+    PresetData pad = SmallPreset();
+    pad.mId.mInstrumentIndex = static_cast<int32_t>(kThisInstrumentId);
+    pad.mId.mFactory = true;
+    pad.mId.mVariationIndex = 0;
+    PresetDataId lead("User", "Bright Lead", "Lead", "Me", 0);
+    lead.mInstrumentIndex = static_cast<int32_t>(kThisInstrumentId);
+    lead.mFavorite = true;
+    const std::string folder = (scratch / "rows-seed/presets" / product).string();
+    browser.AddOrUpdatePresetRow(database, pad.mId, folder + "/Factory/User/Warm Pad", 1700000000, true);
+    browser.AddOrUpdatePresetRow(database, lead, folder + "/User/Bright Lead", 1700000100, true);
+    // The rows name the presets below a library folder of no particular process.
+    std::string rows = VexoFuzz::DumpDatabaseRows(database);
+    for (size_t at = rows.find(folder); at != std::string::npos; at = rows.find(folder, at))
+        rows.replace(at, folder.size(), "/Library/Vexo V");
+    Seed("database_rows", "browser",
+         rows + "Playlists\t1\tLive\t0\t" + std::to_string(kThisInstrumentId) +
+             "\t0\tset one\nPreset_Playlists\t1\t1\t1\t0\n");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -257,6 +332,8 @@ int main(int argc, char** argv)
     PortableSeeds();
     DescriptionSeeds(fs::path(VEXO_FUZZ_CORPUS).parent_path().parent_path());
     MappingSeeds(fs::path(VEXO_FUZZ_CORPUS).parent_path().parent_path());
+    LayoutFileSeeds(fs::path(VEXO_FUZZ_CORPUS).parent_path().parent_path());
+    DatabaseSeeds(scratch);
     std::cout << "corpus written to " << gRoot << "\n";
     return 0;
 }

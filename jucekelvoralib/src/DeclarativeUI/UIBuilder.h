@@ -5,6 +5,7 @@
 // One build per builder: a rebuild makes a new builder.
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
+#include "jucekelvoralib/src/DeclarativeUI/LayoutIncludeChain.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
@@ -254,6 +255,8 @@ protected:
     IMidiAssignmentManager* mMidiAssignmentManager;
 
     bool mBuildStarted = false;
+    // The layout files being read, the main one first.
+    LayoutIncludeChain mIncludes;
     std::vector<ISmartComponentListener*> mLayouts;
     // Each resizer with its widget, which the tree may delete at any time.
     std::vector<std::pair<IWindowResizer*, juce::Component::SafePointer<juce::Component>>> mWindowResizers;

@@ -74,6 +74,7 @@ bool UIBuilder::BuildUI(const std::string& path, const std::string& instrumentNa
 
 bool UIBuilder::BuildSections(bool addResourceFolders)
 {
+    const LayoutIncludeChain::Entry reading(mIncludes, mXmlFilePath);
     CLog& log = *CSingleton<CLog>::Instance();
     log.Log("gui", CLog::kNotice, "[XML] Parse file ", mXmlFilePath);
     if (addResourceFolders)

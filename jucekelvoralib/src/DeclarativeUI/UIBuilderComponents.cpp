@@ -205,6 +205,7 @@ void UIBuilder::BuildXMLFileComponentNode(SmartComponent* parent, int depth, con
             tried += '/';
         throw CException("File \"" + file + "\" not found. Absolute path : " + tried + file, __FILE__, __LINE__);
     }
+    const LayoutIncludeChain::Entry reading(mIncludes, path);
 
     XmlTools::Document document;
     std::string text;

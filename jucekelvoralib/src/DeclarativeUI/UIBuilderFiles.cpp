@@ -23,6 +23,7 @@ bool UIBuilder::ReadConstantsAndResolutionsFile(UIBuilder& builder, const XmlToo
     const std::string path = IncludedPath(builder, element, &UIBuilder::FindIncludedFile);
     if (path.empty())
         return true;
+    const LayoutIncludeChain::Entry reading(builder.mIncludes, path);
     XmlTools::Document document;
     std::string text;
     const XmlTools::Node* root = XmlTools::LoadRootNode(path, document, text, false);
@@ -41,6 +42,7 @@ void UIBuilder::ReadPredefinedStylesFile(UIBuilder& builder, const XmlTools::Nod
     const std::string path = IncludedPath(builder, element, &UIBuilder::FindIncludedFile);
     if (path.empty())
         return;
+    const LayoutIncludeChain::Entry reading(builder.mIncludes, path);
     const XmlTools::Node* root = XmlTools::LoadRootNode(path, document, text, false);
     XmlTools::RequireChildNode(root, __FILE__, __LINE__, "rootnode in file " + path, "");
     builder.BuildPredefinedStylesNode(root->first_node("predefined-styles"));

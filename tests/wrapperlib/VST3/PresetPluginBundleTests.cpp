@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <map>
+#include <utility>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 using namespace PresetPluginTest;
@@ -56,6 +58,17 @@ protected:
             if (it->is_regular_file() && it->path().filename() == name)
                 found.push_back(it->path().string());
         return found;
+    }
+
+    // Every file below the folder with its bytes.
+    static std::map<std::string, std::string> FilesBelow(const std::string& folder)
+    {
+        std::map<std::string, std::string> files;
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            if (it->is_regular_file())
+                files[it->path().string()] = CoreTest::ReadFile(it->path().string());
+        return files;
     }
 };
 
@@ -107,6 +120,53 @@ TEST_F(PresetPluginBundleTest, SampleFilesOfABundleNeverReplaceADifferentFile)
     std::vector<PresetData> imported;
     EXPECT_FALSE(mController->Presets().Import(bundle, imported));
     EXPECT_EQ(CoreTest::ReadFile(existing), "the user's own file");
+}
+
+TEST_F(PresetPluginBundleTest, ABundleThatFailsToReadLeavesTheCurrentSoundAndTheUsersFilesAsTheyWere)
+{
+    PresetData current;
+    current.mId.mName = "Glass Bells";
+    current.mId.mPack = "User Pack";
+    current.mId.mInstrumentIndex = 51;
+    current.mValues["Volume"] = 0.3f;
+    JuceKelvoraLib::PresetLoader& loader = *mController->Presets().GetPresetLoader();
+    ASSERT_EQ(loader.InitPresetToLoad(0, WritePresetFile("Glass Bells", current), false),
+              JuceKelvoraLib::PresetLoader::kPrepared);
+    loader.LoadPendingPreset();
+    ASSERT_TRUE(PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    mController->SetParamValue(WrapperLib::kSourceProgrammatic, IdOf("Cutoff"), WrapperLib::ParamValue(0.2f));
+
+    std::vector<PresetData> presets = {Sampled("Drone One", SourceSample("one.wav", std::string(4000, '\x11'))),
+                                       Sampled("Drone Two", SourceSample("two.wav", std::string(4000, '\x22')))};
+    const std::string good = mDir.File("out/Drones.bundle");
+    fs::create_directories(fs::path(good).parent_path());
+    ASSERT_TRUE(mController->Presets().Export(good, presets));
+    const std::string bytes = CoreTest::ReadFile(good);
+    const std::string data = mController->GetDataFolder();
+    const std::string presetRoot = mController->Presets().GetPresetRootFolder();
+    const std::map<std::string, std::string> dataBefore = FilesBelow(data);
+    const std::map<std::string, std::string> presetsBefore = FilesBelow(presetRoot);
+
+    const std::pair<const char*, std::string> damaged[] = {
+        {"cut in half", bytes.substr(0, bytes.size() / 2)},
+        {"no zip at all", "PK\x03\x04 not a bundle"},
+        {"empty", ""},
+    };
+    for (const auto& [name, content] : damaged)
+    {
+        SCOPED_TRACE(name);
+        const std::string bundle = mDir.File("out/damaged.bundle");
+        CoreTest::WriteFile(bundle, content);
+        std::vector<PresetData> imported;
+        EXPECT_FALSE(mController->Presets().Import(bundle, imported));
+        EXPECT_TRUE(imported.empty());
+        EXPECT_EQ(FilesBelow(data), dataBefore);
+        EXPECT_EQ(FilesBelow(presetRoot), presetsBefore);
+        EXPECT_EQ(mController->Presets().GetEditedPreset().mPreset.mId.mName, "Glass Bells");
+        EXPECT_TRUE(mController->Presets().GetEditedPreset().mModified);
+        EXPECT_FLOAT_EQ(mController->GetParamValue(IdOf("Volume")), 0.3f);
+        EXPECT_FLOAT_EQ(mController->GetParamValue(IdOf("Cutoff")), 0.2f);
+    }
 }
 
 TEST_F(PresetPluginBundleTest, ABrowserLoadShowsThePresetsNameOnTheHardwareDisplay)
