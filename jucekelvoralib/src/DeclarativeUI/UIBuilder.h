@@ -243,9 +243,11 @@ protected:
     SShared mShared;
     uint32_t mConstantsLoadingTime = 0;
     std::unique_ptr<IParameterController> mSizeParamController;
-    // Nodes made from "array" and "for" templates of the predefined styles, each in its own
-    // document.
-    std::list<std::unique_ptr<XmlTools::Document>> mTemplateNodes;
+    // The nodes made from the "array" and "for" templates of the predefined styles, all in one
+    // document: a document of its own for each copy would cost a whole pool block per copy.
+    std::unique_ptr<XmlTools::Document> mTemplateNodes;
+    // The copies made so far in this build, nested templates included.
+    int64_t mStyleTemplateCopies = 0;
     // The texts the documents of mDocuments are parsed in; stable addresses.
     std::list<std::string> mLoadedFiles;
     std::list<std::unique_ptr<XmlTools::Document>> mDocuments;

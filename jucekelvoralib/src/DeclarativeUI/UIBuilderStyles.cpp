@@ -5,6 +5,11 @@
 
 #include "basictools/Exception.h"
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
 namespace JuceKelvoraLib::DeclarativeUI
 {
 namespace
@@ -21,6 +26,21 @@ std::string RequiredTitle(const XmlTools::Node* element, const std::map<std::str
 [[noreturn]] void UnknownChild(const XmlTools::Node* child)
 {
     THROW_EXCEPTION("predefined-styles    - Node not existing    " + NameOf(child));
+}
+
+// One more copy of a style template's node in the build's template document. Templates
+// nested in templates multiply their copies: past kMaxTemplateValues copies in one build the
+// layout fails rather than take memory its size does not justify.
+XmlTools::Node* CopyStyleTemplate(std::unique_ptr<XmlTools::Document>& document, int64_t& copies,
+                                  const std::string& name, const XmlTools::Node* source,
+                                  const std::map<std::string, std::string>& constants)
+{
+    if (++copies > UIBuilderUtils::kMaxTemplateValues)
+        THROW_EXCEPTION("predefined-styles    - templates make more than " +
+                        std::to_string(UIBuilderUtils::kMaxTemplateValues) + " copies");
+    if (document == nullptr)
+        document = std::make_unique<XmlTools::Document>();
+    return XmlTools::CopyNodeWithConstants(*document, name, document.get(), source, constants);
 }
 } // namespace
 
@@ -45,10 +65,8 @@ void UIBuilder::BuildPredefinedStylesNode(const XmlTools::Node* element)
                 UIBuilderUtils::RequireConstant(record.mAliases, mShared.mStringConstants);
                 const XmlTools::Node* styles = record.mEntry->first_node("predefined-styles");
                 XmlTools::RequireChildNode(styles, __FILE__, __LINE__, "predefined-styles", "");
-                auto& document = mTemplateNodes.emplace_back(std::make_unique<XmlTools::Document>());
-                BuildPredefinedStylesNode(XmlTools::CopyNodeWithConstants(*document, "predefined-styles",
-                                                                          document.get(), styles,
-                                                                          mShared.mStringConstants));
+                BuildPredefinedStylesNode(CopyStyleTemplate(mTemplateNodes, mStyleTemplateCopies,
+                                                            "predefined-styles", styles, mShared.mStringConstants));
             }
         }
         else if (name == "for")
@@ -63,9 +81,8 @@ void UIBuilder::BuildPredefinedStylesNode(const XmlTools::Node* element)
                         exhausted = true;
                 if (exhausted)
                     break;
-                auto& document = mTemplateNodes.emplace_back(std::make_unique<XmlTools::Document>());
                 BuildPredefinedStylesNode(
-                    XmlTools::CopyNodeWithConstants(*document, "for", document.get(), child, mShared.mStringConstants));
+                    CopyStyleTemplate(mTemplateNodes, mStyleTemplateCopies, "for", child, mShared.mStringConstants));
             }
             UIBuilderUtils::EndForEntries(entries, mShared.mStringConstants, nullptr);
         }

@@ -1,4 +1,5 @@
 #include "DeclarativeUITestSupport.h"
+#include "PeakMemory.h"
 
 using UITest::MessageOf;
 using UITest::ThrownText;
@@ -90,6 +91,30 @@ TEST_F(StylesTest, TemplatesDefineOneStylePerValue)
     EXPECT_EQ(AttributesOf(Style("Loop_2")), (Lines{"title=Loop_2", "x=2"}));
     EXPECT_EQ(AttributesOf(Style("Array_b")), (Lines{"title=Array_b", "image=b.png"}));
     EXPECT_EQ(Shared().mStringConstants.count("N"), 0u);
+}
+
+TEST_F(StylesTest, AStyleTemplateOfManyValuesTakesMemoryInProportionToItsCopies)
+{
+    // The fuzzer's input, reduced: some 22000 copies of one small style, which took a
+    // document (and its first pool block) each, over a gigabyte.
+    const Xml xml(R"(<predefined-styles><for src="N" from="22221" to="3">
+        <predefined-style title="Many_N" w="N"/></for></predefined-styles>)");
+    const CoreTest::SChildRun run = CoreTest::RunInChild([&] {
+        mBuilder.BuildPredefinedStylesNode(xml.Root());
+        const auto& styles = Shared().mPredefinedStyles;
+        return styles.count("Many_3") == 1 && styles.count("Many_22221") == 1 ? 0 : 1;
+    });
+    ASSERT_TRUE(run.mExited);
+    EXPECT_EQ(run.mCode, 0);
+    EXPECT_LT(run.mPeakBytes, size_t{300} << 20) << run.mPeakBytes;
+}
+
+TEST_F(StylesTest, NestedStyleTemplatesPastTheCopyLimitFailWithTheirReason)
+{
+    // 300 copies of the inner template, each making 300 styles.
+    const Xml xml(R"(<predefined-styles><for src="A" from="1" to="300"><for src="B" from="1" to="300">
+        <predefined-style title="S_A_B"/></for></for></predefined-styles>)");
+    EXPECT_NE(BuildError(xml).find("templates make more than 65536 copies"), std::string::npos) << BuildError(xml);
 }
 
 TEST_F(StylesTest, CleaningRemovesTheStylesAnElementDefinesSoItCanBeBuiltAgain)
