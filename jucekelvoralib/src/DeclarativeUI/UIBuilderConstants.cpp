@@ -2,6 +2,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
+#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KColour.h"
 #include "jucekelvoralib/src/KelvoraImageManager.h"
@@ -69,20 +70,7 @@ constexpr const char* kColourConflict = "Conflict in color constant names (one i
 
 uint32_t UIBuilder::ReadConstantParamId(const XmlTools::Node* element, const std::string& constantName)
 {
-    const std::string name = ResolveConstant(ValueOf(Own(element, "param")), mShared.mStringConstants);
-    bool internal = false;
-    if (const XmlTools::Attribute* flag = Own(element, "internal"))
-        internal = std::atoi(ValueOf(flag).c_str()) > 0;
-    uint32_t id = mShared.mGetParamId(constantName, name, internal);
-    if (id != kNoParamId)
-        return id;
-    if (mShared.mStrictParamIds)
-        THROW_EXCEPTION("Param id not found " + name);
-    // A decimal id given as the name.
-    const char* text = name.c_str();
-    char* end = nullptr;
-    const long number = std::strtol(text, &end, 10);
-    return end == text ? kNoParamId : static_cast<uint32_t>(number);
+    return ParametersAttributes::ReadParamAttribute(element, constantName, Own(element, "param"), mShared).mParamId;
 }
 
 std::unique_ptr<IParameterController> UIBuilder::CreateConstantController(uint32_t id, const std::string& constantName)
