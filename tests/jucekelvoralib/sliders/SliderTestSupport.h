@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -28,7 +29,10 @@
 
 namespace SliderTest
 {
+using JuceKelvoraLib::AttributesMap;
 using JuceKelvoraLib::ISlider;
+using JuceKelvoraLib::ISliderTimerHover;
+using JuceKelvoraLib::ISliderTimerReset;
 namespace UI = JuceKelvoraLib::DeclarativeUI;
 
 struct SParam
@@ -251,9 +255,15 @@ protected:
     // The element built through the factory, w x h, with the pointer port recording.
     std::unique_ptr<ISlider> Build(const std::string& element, int w = 120, int h = 120)
     {
-        const XmlNode xml(element);
+        // The geometry every component element carries, right after the element's name.
+        std::string placed = element;
+        placed.insert(placed.find_first_of(" />"), " x=\"0\" y=\"0\" w=\"" + std::to_string(w) + "\" h=\"" +
+                                                       std::to_string(std::max(h, 1)) + "\"");
+        const XmlNode xml(placed);
         std::unique_ptr<ISlider> slider(
             JuceKelvoraLib::CreateSlider(xml.Root(), "K", &mLearnManager, mBuilder->Shared()));
+        // What the builder reads of every component once the factory has returned.
+        UI::SmartComponent::GetSmartComponentAttribute(xml.Root(), *slider, mBuilder->Shared());
         slider->setBounds(0, 0, w, h);
         slider->UpdateAfterChildrenLoading();
         slider->SetPointerPort(&mPort);
@@ -270,7 +280,7 @@ protected:
         catch (const CException& e)
         {
             const std::string text = e.what();
-            const size_t open = text.rfind(" (");
+            const size_t open = text.rfind('(');
             return open == std::string::npos ? text : text.substr(0, open);
         }
         return "built";

@@ -128,6 +128,8 @@ public:
     ISliderTimerHover& GetHoverTimer() { return mHoverTimer; }
     // Not owned; the system pointer when none is set.
     void SetPointerPort(ISliderPointerPort* port) { mPointerPort = port; }
+    // Position change per pixel of drag for that event.
+    float ComputeSensitivity(const juce::MouseEvent& event, uint32_t paramId);
     // The ids whose edit gesture is open.
     const std::vector<uint32_t>& GetOpenGestures() const { return mOpenGestures; }
 
@@ -136,7 +138,6 @@ protected:
     friend class ISliderTimerHover;
 
     void BeginGesture(const juce::MouseEvent& event, uint32_t paramId, float position);
-    float ComputeSensitivity(const juce::MouseEvent& event, uint32_t paramId);
     float MouseDrag(const juce::MouseEvent& event, uint32_t paramId, bool write, bool newReference, float position,
                     float sensitivity);
     void MoveInParent(float position);
