@@ -130,10 +130,20 @@ std::string FloatToString(float value, int32_t decimals)
     // A double has no nonzero digit beyond its 1074th decimal: the rest is padding.
     constexpr int kMaxExactDecimals = 1074;
     const int exact = printed < kMaxExactDecimals ? printed : kMaxExactDecimals;
-    std::string text(static_cast<size_t>(exact) + 320, '\0');
-    const std::to_chars_result result =
-        std::to_chars(text.data(), text.data() + text.size(), rounded, std::chars_format::fixed, exact);
-    text.resize(static_cast<size_t>(result.ptr - text.data()));
+    // 309 integer digits at most, a sign and a point: the usual precisions fit on the stack.
+    constexpr int kStackDecimals = 64;
+    char stack[kStackDecimals + 320];
+    std::vector<char> heap;
+    char* first = stack;
+    size_t size = sizeof stack;
+    if (exact > kStackDecimals)
+    {
+        heap.resize(static_cast<size_t>(exact) + 320);
+        first = heap.data();
+        size = heap.size();
+    }
+    const std::to_chars_result result = std::to_chars(first, first + size, rounded, std::chars_format::fixed, exact);
+    std::string text(first, result.ptr);
     if (printed > exact && std::isfinite(rounded))
         text.append(static_cast<size_t>(printed - exact), '0');
     return text;

@@ -193,6 +193,21 @@ TEST_F(SliderDrags, UnboundedDragPutsThePointerBackWhereTheOptionSays)
     EXPECT_TRUE(mPort.mMoves.empty());
 }
 
+TEST_F(SliderDrags, AKnobWithoutHeightWhenBuiltPlacesThePointerAtItsOwnScale)
+{
+    Param(1, "P", 0.5f);
+    auto knob = Build("<softknob param=\"P\" drag-release-pos=\"value\"/>");
+    knob->setSize(120, 0);
+    knob->UpdateAfterChildrenLoading();
+    knob->setSize(120, 120);
+    mPort = RecordingPointerPort();
+    knob->mouseDown(Event(*knob, 30, 80, kLeft, 30, 80));
+    knob->mouseDrag(Event(*knob, 30, 80, kLeft, 30, 80, 1, true));
+    knob->mouseUp(Event(*knob, 30, 80, kLeft, 30, 80, 1, true));
+    ASSERT_EQ(mPort.mMoves.size(), 1u);
+    EXPECT_EQ(mPort.mMoves.front(), juce::Point<float>(60.0f, 12.0f));
+}
+
 TEST_F(SliderDrags, ReleaseMovesTheRealPointerNeedsDisplay)
 {
     const UiTest::DisplayLock lock;
