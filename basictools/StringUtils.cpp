@@ -1,7 +1,9 @@
 #include "basictools/StringUtils.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 namespace StringUtils
@@ -98,6 +100,53 @@ bool Contains(const std::string& first, const std::string& second)
 {
     return first.empty() || second.empty() || second.find(first) != std::string::npos ||
            first.find(second) != std::string::npos;
+}
+
+std::string FloatToString(float value, int32_t decimals)
+{
+    if (decimals == -1)
+    {
+        const float magnitude = std::fabs(value);
+        // Not a number fails every comparison and keeps 2.
+        if (magnitude >= 100.0f)
+            decimals = 0;
+        else if (magnitude >= 10.0f)
+            decimals = 1;
+        else if (magnitude >= 1.0f)
+            decimals = 2;
+        else if (magnitude >= 0.0005f)
+            decimals = 3;
+        else
+            decimals = 2;
+    }
+    const double scale = std::pow(10.0, static_cast<double>(decimals));
+    const double scaled = static_cast<double>(value) * scale;
+    // Past the range of a double the value is already exact at that many decimals.
+    double rounded = std::isfinite(scaled) && scale > 0.0 ? std::round(scaled) / scale : static_cast<double>(value);
+    if (std::fabs(rounded) < std::numeric_limits<double>::epsilon())
+        rounded = 0.0;
+    // A negative precision in "%.*f" counts as none given: six decimals.
+    const int printed = decimals < 0 ? 6 : decimals;
+    // A double has no nonzero digit beyond its 1074th decimal: the rest is padding.
+    constexpr int kMaxExactDecimals = 1074;
+    const int exact = printed < kMaxExactDecimals ? printed : kMaxExactDecimals;
+    // 309 integer digits at most, a sign and a point: the usual precisions fit on the stack.
+    constexpr int kStackDecimals = 64;
+    char stack[kStackDecimals + 320];
+    std::vector<char> heap;
+    char* first = stack;
+    size_t size = sizeof stack;
+    if (exact > kStackDecimals)
+    {
+        heap.resize(static_cast<size_t>(exact) + 320);
+        first = heap.data();
+        size = heap.size();
+    }
+    const std::to_chars_result result = std::to_chars(first, first + size, rounded, std::chars_format::fixed, exact);
+    std::string text(first, result.ptr);
+    if (printed > exact && std::isfinite(rounded))
+        text.append(static_cast<size_t>(printed - exact), '0');
+    return text;
 }
 } // namespace StringUtils
 

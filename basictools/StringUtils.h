@@ -32,6 +32,12 @@ void Split(const std::string& text, std::vector<std::string>& out, const std::st
 
 // Mutual containment: true when either text is empty or one occurs in the other.
 bool Contains(const std::string& first, const std::string& second);
+
+// The value rounded half away from zero to `decimals` places and printed with that many
+// ("%.*f" in the C locale, whatever the process locale). -1 picks them from the magnitude:
+// 2 below 0.0005, 3 below 1, 2 below 10, 1 below 100, else 0. Another negative count rounds
+// to a power of ten above 1 and prints six decimals. A result that rounds to zero has no sign.
+std::string FloatToString(float value, int32_t decimals);
 } // namespace StringUtils
 
 namespace stlutils

@@ -144,3 +144,30 @@ TEST(MidiToolsTest, HexText)
     EXPECT_EQ(MidiTools::ToHexString(0), "0");
     EXPECT_EQ(MidiTools::ToHexString(-1), "FFFFFFFF");
 }
+
+TEST(StringUtilsTest, FloatToStringRoundsHalfAwayAndPicksDecimals)
+{
+    struct SCase
+    {
+        float mValue;
+        int32_t mDecimals;
+        const char* mText;
+    };
+    const SCase cases[] = {
+        {0.0004f, -1, "0.00"},   {0.0005f, -1, "0.001"},  {0.5f, -1, "0.500"},         {5.0f, -1, "5.00"},
+        {50.0f, -1, "50.0"},     {500.0f, -1, "500"},     {-0.0001f, -1, "0.00"},      {-0.004f, 2, "0.00"},
+        {99.96f, -1, "100.0"},   {0.9996f, -1, "1.000"},  {2.5f, 0, "3"},              {-2.5f, 0, "-3"},
+        {1234.5f, -2, "1200.000000"}, {440.37f, 2, "440.37"}, {440.37f, 0, "440"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(StringUtils::FloatToString(c.mValue, c.mDecimals), c.mText) << c.mValue << " " << c.mDecimals;
+}
+
+TEST(StringUtilsTest, FloatToStringKeepsEveryDigitOfLongPrecisions)
+{
+    // Wider than any fixed buffer: nothing is cut.
+    const std::string text = StringUtils::FloatToString(3.0e38f, 300);
+    EXPECT_EQ(text.size(), 39u + 1u + 300u);
+    EXPECT_EQ(text.substr(0, 3), "300");
+    EXPECT_EQ(StringUtils::FloatToString(1.0f, 1100), "1." + std::string(1100, '0'));
+}

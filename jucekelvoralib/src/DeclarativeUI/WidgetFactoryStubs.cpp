@@ -89,7 +89,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(ParamLabel) X(PartialSelector) X(SampleLoader) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)      \
     X(Spinner) X(VoiceModulator) X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                \
     X(MessagePopup) X(OkCancelDialog) X(ProjectComponent) X(ProjectList) X(ProjectSavePopup)                      \
-    X(TutoFocusComponent) X(TutoListComponent) X(TutoTextDisplay) X(TutoZoneSelection) X(SliderView)
+    X(TutoFocusComponent) X(TutoListComponent) X(TutoTextDisplay) X(TutoZoneSelection)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \
     SmartComponent* Create##Class(const SWidgetArgs& args) { return new RecordingWidget(#Class, args); }
@@ -124,16 +124,6 @@ SmartComponent* CreateWindowResizerButtonControlled(const SWidgetArgs& args)
 SmartComponent* CreateSampleMissingPopup(const SWidgetArgs& args)
 {
     return new RecordingSampleMissingPopup("SampleMissingPopup", args);
-}
-
-bool IsSliderElementName(const std::string& name)
-{
-    static const char* const kNames[] = {"slider",       "softbar",     "softknob",      "textslider",
-                                         "slidingknob",  "imageslider", "softimageknob", "imagetextslider"};
-    for (const char* each : kNames)
-        if (name == each)
-            return true;
-    return false;
 }
 
 bool OpenIfAboutPanel(SmartComponent* component)

@@ -6,6 +6,12 @@
 
 #include <cstdint>
 
+namespace juce
+{
+class Colour;
+class Graphics;
+} // namespace juce
+
 namespace JuceKelvoraLib
 {
 class IMidiAssignmentManager;
@@ -72,6 +78,23 @@ public:
     IParameterController* GetController() const { return mController; }
     IMidiAssignmentManager* GetManager() const { return mManager; }
     DeclarativeUI::SmartComponent* GetParent() const { return mParent; }
+
+    // While this holds, clicks on the widget belong to the learn code: no drag, no reset.
+    bool IsLearningOrMapping() const
+    {
+        return (mIsMidiAssignable && mMidiLearnMode) ||
+               (mIsMappable && (mMappingMode || mMapTargetMode));
+    }
+    // Any of the three modes is on, whatever this parameter allows.
+    bool IsAnyLearnModeOn() const { return mMidiLearnMode || mMappingMode || mMapTargetMode; }
+    // The widget and all its parents are enabled (false without a parent).
+    bool IsParentEnabled() const;
+    // Transparent white, or red / blue-violet at alpha 0x7F for the learn and mapping state.
+    juce::Colour GetLearnOverlayColour() const;
+    // Outlines the widget when this parameter is the one selected or mapped to the current
+    // source, then leaves the overlay colour set on the graphics and answers true; false when
+    // there is nothing to show.
+    bool PaintOverlay(juce::Graphics& g) const;
 
 private:
     bool mIsMidiAssignable = false;

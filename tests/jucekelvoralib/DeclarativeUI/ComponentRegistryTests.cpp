@@ -262,10 +262,9 @@ TEST_F(RegistryTest, OtherNamesGoToTheSliderHookThenToTheDerivedBuilder)
         return new SmartComponent("custom " + name);
     };
     bool buildChildren = true;
-    auto slider = Create("slider", buildChildren);
-    EXPECT_EQ(ClassOf(slider.get()), "SliderView");
-    EXPECT_EQ(ArgsOf(slider.get()), "SM");
-    EXPECT_FALSE(buildChildren);
+    // The slider elements reach the slider factory, which names its own errors.
+    EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&] { Create("slider", buildChildren, "view=\"knobby\""); })),
+              "ISlider: view unknown:'knobby'");
     EXPECT_EQ(ClassOf(Create("knob", buildChildren).get()), "Slider") << "knob never reaches the slider hook";
     EXPECT_EQ(ClassOf(Create("button", buildChildren).get()), "Button") << "the built-in button wins";
     EXPECT_TRUE(asked.empty());

@@ -1,0 +1,183 @@
+#pragma once
+
+// The base of every parameter-bound slider: its options, the mapping between a position and
+// a parameter value, the rounding of every write, the painted parameter, the tooltip text,
+// and the mouse handling that turns drags, wheel turns and double clicks into edits. Views
+// derive from it; compositions add feature mixins on top (SliderComposer.h).
+
+#include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/sliders/ISliderAttribute.h"
+#include "jucekelvoralib/src/widgets/sliders/ISliderPointerPort.h"
+#include "jucekelvoralib/src/widgets/sliders/ISliderTimers.h"
+
+#include "basictools/XmlTools.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace JuceKelvoraLib
+{
+namespace DeclarativeUI
+{
+class IParameterControllerGenerator;
+struct SShared;
+} // namespace DeclarativeUI
+
+// The decimals a slider's precision attributes may ask for.
+constexpr int64_t kMaxSliderPrecision = 20;
+
+// dec(v, fine-tune precision) - dec(v, precision): what fine positioning adds to a coarse value.
+float RoundToDisplayPrecision(const MappingTools::PotardMapping& mapping, float value);
+
+class ISlider : public DeclarativeUI::SmartComponent,
+                public DeclarativeUI::IViewControlled,
+                public ISliderAttribute
+{
+public:
+    static constexpr const char* kElementName = "slider";
+    // Mouse event kinds passed to HandleMouseEvent.
+    static constexpr int kMouseDown = 0;
+    static constexpr int kMouseUp = 1;
+    static constexpr int kMouseDrag = 2;
+    static constexpr int kMouseDoubleClick = 3;
+    static constexpr int kMouseWheelDrag = 4;
+    static constexpr int kMouseMove = 5;
+    // A sensitivity that leaves the choice to the slider's own rules.
+    static constexpr float kOwnSensitivity = 1000.0f;
+
+    ISlider(const std::string& name, const ISliderAttribute& attributes,
+            DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<uint32_t>& paramIds);
+    ~ISlider() override;
+
+    // ---- Reading the layout ----
+    static void SetAttributes(const XmlTools::Node* node, DeclarativeUI::SShared& shared,
+                              ISliderAttribute& attributes);
+    static int32_t ParseDragReleasePos(const std::string& value, const std::string& elementName);
+    static int ParseMouseModifier(const std::string& text);
+    static const AttributesMap& ViewAttributesMap();
+
+    // ---- Toolkit handlers ----
+    void mouseMove(const juce::MouseEvent& event) override;
+    void mouseEnter(const juce::MouseEvent& event) override;
+    void mouseExit(const juce::MouseEvent& event) override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
+    void mouseDoubleClick(const juce::MouseEvent& event) override;
+    void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
+    void enablementChanged() override;
+
+    // ---- Smart component and parameter view ----
+    void UpdateAfterChildrenLoading() override;
+    void PaintBackground(juce::Graphics& graphics) override;
+    const AttributesMap& GetAttributesMap() const override;
+    void OnParamValueChanged(uint32_t paramId) override;
+    std::string GetParamValueText(uint32_t paramId) override;
+    void OnParamIdForIndexChanged(size_t index, uint32_t paramId) override;
+    void GetParamInfos(std::vector<DeclarativeUI::SParamInfo>& infos) override;
+
+    // ---- What views and features override ----
+    virtual void SetGhostValue(float value);
+    virtual void SetParamIdxToPaint(size_t index);
+    virtual juce::Rectangle<float> GetThumbBounds(int size, float position);
+    virtual void PaintRange(juce::Graphics&, juce::Colour, juce::Colour, bool, float, float) {}
+    virtual void PaintHighlightedRegion(juce::Graphics&, juce::Colour, juce::Colour, std::pair<bool, bool>, float,
+                                        float)
+    {
+    }
+    virtual void PaintValueMarker(juce::Graphics&, juce::Colour, juce::Colour, uint32_t, float) {}
+    virtual void RepaintValueMarkers(float, float) { repaint(); }
+    virtual void SetSpecificAttributes(const XmlTools::Node*, DeclarativeUI::SShared&) {}
+    // True consumes the event; the id may be replaced by the parameter the event edits.
+    virtual bool HandleMouseEvent(int, const juce::MouseEvent&, uint32_t&) { return false; }
+    virtual bool FeaturesHandleMouse() { return true; }
+    virtual float GetDragSensitivity(const juce::MouseEvent&, uint32_t) { return kOwnSensitivity; }
+    // The new position and whether the drag reference moves to it.
+    virtual std::pair<float, bool> ApplyDragDelta(uint32_t, float base, float delta) { return {base + delta, false}; }
+    // Writes a position (rounded) to the parameter and returns the position written.
+    virtual float SetValueFromPosition(uint32_t paramId, const MappingTools::PotardMapping& mapping,
+                                       bool finePrecision, float position);
+    virtual bool IsValueAreaHovered();
+
+    // ---- State ----
+    // The parameter's normalised value, or 1 minus it with "reverse".
+    float GetPosition(uint32_t paramId);
+    uint32_t GetDragDirection() const { return mDragDirection; }
+    void SetUnboundedDrag(bool unbounded) { mUnboundedDrag = unbounded; }
+    uint32_t GetCurrentParamId();
+    // The id of the painted entry; the current parameter (with a log line) for an index out of range.
+    uint32_t GetPaintedParamId() const;
+    size_t GetPaintedParamIdx() const { return mPaintedParamIdx; }
+    const MappingTools::PotardMapping& MappingFor(uint32_t paramId);
+    // Transparent white, or the learn and mapping colour of the entry of that id.
+    juce::Colour GetLearnOverlayColour(uint32_t paramId);
+    bool IsEnabledWithParents() const;
+    int32_t GetMainDisplayState() const { return mMainDisplayState; }
+    void SetMainDisplayState(int32_t state) { mMainDisplayState = state; }
+    float GetHoverAmount() const { return mHoverAmount; }
+    void SetHoverAmount(float amount) { mHoverAmount = amount; }
+    bool IsDragging() const { return mDragging; }
+    int GetInitialHeight() const { return mInitialHeight; }
+    float GetGhostValue() const { return mGhostValue; }
+    float GetFineResidue() const { return mFineResidue; }
+    uint32_t GetDraggedParamId() const { return mDraggedParamId; }
+    ISliderTimerReset& GetResetTimer() { return mResetTimer; }
+    ISliderTimerHover& GetHoverTimer() { return mHoverTimer; }
+    // Not owned; the system pointer when none is set.
+    void SetPointerPort(ISliderPointerPort* port) { mPointerPort = port; }
+    // Position change per pixel of drag for that event.
+    float ComputeSensitivity(const juce::MouseEvent& event, uint32_t paramId);
+    // The ids whose edit gesture is open.
+    const std::vector<uint32_t>& GetOpenGestures() const { return mOpenGestures; }
+
+protected:
+    friend class ISliderTimerReset;
+    friend class ISliderTimerHover;
+
+    void BeginGesture(const juce::MouseEvent& event, uint32_t paramId, float position);
+    float MouseDrag(const juce::MouseEvent& event, uint32_t paramId, bool write, bool newReference, float position,
+                    float sensitivity);
+    void MoveInParent(float position);
+    void RestartHoverTimer(bool fadeIn);
+    // Ends the edit of every id that began one, exactly once.
+    void EndOpenGestures();
+    // Logs an exception that a toolkit callback caught, and ends the gestures it left open.
+    void OnCallbackException(const char* where, const std::exception& e);
+    ISliderPointerPort& Port() { return mPointerPort != nullptr ? *mPointerPort : ISliderPointerPort::System(); }
+
+    float mGuiOldValueNormalized = 0.0f;
+    uint32_t mLastDraggedParamId = DeclarativeUI::kCurrentParamId;
+    float mReferenceSensitivity = 0.0f;
+    float mReferenceGlobal = 0.0f;
+    float mReferenceLocal = 0.0f;
+    bool mIncrementalDrag = false;
+    float mWheelOffset = 0.0f;
+    int mDragEventKind = kMouseDrag;
+    float mGhostValue = -1.0f;
+    float mFineResidue = 0.0f;
+    ISliderTimerReset mResetTimer;
+    ISliderTimerHover mHoverTimer;
+    float mHoverAmount = 0.0f;
+    bool mDragging = false;
+    int mInitialHeight = 0;
+    size_t mPaintedParamIdx = 0;
+    float mCachedPosition = -1.0f;
+    // 0 normal, 1 the view is not painted, 2 the views leave out their value indicator.
+    int32_t mMainDisplayState = 0;
+    uint32_t mDraggedParamId = DeclarativeUI::kCurrentParamId;
+    DeclarativeUI::Signal<void(double, double)> mValueScaledChanged;
+
+private:
+    void Init();
+    void EndGestureOf(uint32_t paramId);
+    float GlobalAxisCoordinate(const juce::MouseEvent& event) const;
+    float LocalAxisCoordinate(const juce::MouseEvent& event) const;
+    void PlacePointerAfterDrag(const juce::MouseEvent& event);
+
+    std::vector<uint32_t> mOpenGestures;
+    ISliderPointerPort* mPointerPort = nullptr;
+};
+} // namespace JuceKelvoraLib

@@ -1,0 +1,240 @@
+#pragma once
+
+// The definitions of SliderComposer, for the composition units (and tests with kinds of their
+// own) only. A hook is found at compile time; features without it are skipped.
+
+#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/widgets/sliders/SliderComposer.h"
+#include "jucekelvoralib/src/widgets/sliders/SliderCompositions.h"
+
+#include <memory>
+#include <type_traits>
+
+namespace JuceKelvoraLib
+{
+namespace ComposerHooks
+{
+template <class...>
+using Void = void;
+
+#define VEXO_COMPOSER_HOOK(Trait, Call)                                                                          \
+    template <class F, class = void>                                                                              \
+    struct Trait : std::false_type                                                                                \
+    {                                                                                                             \
+    };                                                                                                            \
+    template <class F>                                                                                            \
+    struct Trait<F, Void<decltype(Call)>> : std::true_type                                                        \
+    {                                                                                                             \
+    };
+
+// Static: the table is built once for the class, before any instance.
+VEXO_COMPOSER_HOOK(HasAddAttributesToMap, F::AddAttributesToMap(std::declval<AttributesMap&>()))
+VEXO_COMPOSER_HOOK(HasSetAttributes,
+                   std::declval<F&>().SetAttributes(std::declval<const XmlTools::Node*>(),
+                                                    std::declval<const std::string&>(),
+                                                    std::declval<DeclarativeUI::SShared&>(),
+                                                    std::declval<const SParameterAttribute&>()))
+VEXO_COMPOSER_HOOK(HasPaintFeature, std::declval<F&>().PaintFeature(std::declval<juce::Graphics&>()))
+VEXO_COMPOSER_HOOK(HasOnParamValueChanged, std::declval<F&>().OnParamValueChanged(uint32_t{}))
+VEXO_COMPOSER_HOOK(HasSetGhostValue, std::declval<F&>().SetGhostValue(0.0f))
+VEXO_COMPOSER_HOOK(HasGetTooltipLines,
+                   std::declval<F&>().GetTooltipLines(std::declval<std::vector<DeclarativeUI::SParamInfo>&>()))
+VEXO_COMPOSER_HOOK(HasHandleMouseEvent,
+                   std::declval<F&>().HandleMouseEvent(0, std::declval<const juce::MouseEvent&>(),
+                                                       std::declval<uint32_t&>()))
+VEXO_COMPOSER_HOOK(HasGetDragSensitivity,
+                   std::declval<F&>().GetDragSensitivity(std::declval<const juce::MouseEvent&>(), uint32_t{}))
+VEXO_COMPOSER_HOOK(HasApplyDragDelta, std::declval<F&>().ApplyDragDelta(uint32_t{}, 0.0f, 0.0f))
+#undef VEXO_COMPOSER_HOOK
+} // namespace ComposerHooks
+
+template <class View, class Kind, class... Features>
+SliderComposer<View, Kind, Features...>::SliderComposer(const std::string& name, const ISliderAttribute& attributes,
+                                                        DeclarativeUI::IParameterControllerGenerator* generator,
+                                                        const std::vector<uint32_t>& paramIds)
+    : View(name, attributes, generator, paramIds), Features()...
+{
+}
+
+template <class View, class Kind, class... Features>
+SliderComposer<View, Kind, Features...>::~SliderComposer() = default;
+
+template <class View, class Kind, class... Features>
+void SliderComposer<View, Kind, Features...>::SetFeaturesAttributes(const XmlTools::Node* node, const std::string& name,
+                                                                    DeclarativeUI::SShared& shared,
+                                                                    const SParameterAttribute& parameters)
+{
+    auto one = [&](auto& feature) {
+        if constexpr (ComposerHooks::HasSetAttributes<std::remove_reference_t<decltype(feature)>>::value)
+            feature.SetAttributes(node, name, shared, parameters);
+    };
+    (one(static_cast<Features&>(*this)), ...);
+}
+
+template <class View, class Kind, class... Features>
+void SliderComposer<View, Kind, Features...>::PaintBackground(juce::Graphics& graphics)
+{
+    if (this->mMainDisplayState != 1)
+        View::PaintBackground(graphics);
+    auto one = [&](auto& feature) {
+        if constexpr (ComposerHooks::HasPaintFeature<std::remove_reference_t<decltype(feature)>>::value)
+            feature.PaintFeature(graphics);
+    };
+    (one(static_cast<Features&>(*this)), ...);
+}
+
+template <class View, class Kind, class... Features>
+const AttributesMap& SliderComposer<View, Kind, Features...>::GetAttributesMap() const
+{
+    static const AttributesMap table = [] {
+        AttributesMap map(View::kElementName, View::ViewAttributesMap());
+        map.DefConstant("type", AttributeValue::Reference(Kind::XmlName()));
+        auto one = [&](auto* feature) {
+            using F = std::remove_pointer_t<decltype(feature)>;
+            if constexpr (ComposerHooks::HasAddAttributesToMap<F>::value)
+                F::AddAttributesToMap(map);
+        };
+        (one(static_cast<Features*>(nullptr)), ...);
+        return map;
+    }();
+    return table;
+}
+
+template <class View, class Kind, class... Features>
+void SliderComposer<View, Kind, Features...>::OnParamValueChanged(uint32_t paramId)
+{
+    View::OnParamValueChanged(paramId);
+    auto one = [&](auto& feature) {
+        if constexpr (ComposerHooks::HasOnParamValueChanged<std::remove_reference_t<decltype(feature)>>::value)
+            feature.OnParamValueChanged(paramId);
+    };
+    (one(static_cast<Features&>(*this)), ...);
+}
+
+template <class View, class Kind, class... Features>
+void SliderComposer<View, Kind, Features...>::SetGhostValue(float value)
+{
+    View::SetGhostValue(value);
+    auto one = [&](auto& feature) {
+        if constexpr (ComposerHooks::HasSetGhostValue<std::remove_reference_t<decltype(feature)>>::value)
+            feature.SetGhostValue(value);
+    };
+    (one(static_cast<Features&>(*this)), ...);
+}
+
+template <class View, class Kind, class... Features>
+void SliderComposer<View, Kind, Features...>::GetParamInfos(std::vector<DeclarativeUI::SParamInfo>& infos)
+{
+    View::GetParamInfos(infos);
+    auto one = [&](auto& feature) {
+        if constexpr (ComposerHooks::HasGetTooltipLines<std::remove_reference_t<decltype(feature)>>::value)
+            feature.GetTooltipLines(infos);
+    };
+    (one(static_cast<Features&>(*this)), ...);
+    if (this->mDraggedParamId == DeclarativeUI::kCurrentParamId)
+        return;
+    for (DeclarativeUI::SParamInfo& info : infos)
+        if (info.mParamId == static_cast<int32_t>(this->mDraggedParamId))
+        {
+            info.mHighlighted = true;
+            break;
+        }
+}
+
+template <class View, class Kind, class... Features>
+bool SliderComposer<View, Kind, Features...>::HandleMouseEvent(int kind, const juce::MouseEvent& event,
+                                                               uint32_t& paramId)
+{
+    bool handled = false;
+    if (View::FeaturesHandleMouse())
+    {
+        auto one = [&](auto& feature) {
+            using F = std::remove_reference_t<decltype(feature)>;
+            if constexpr (ComposerHooks::HasHandleMouseEvent<F>::value)
+            {
+                if constexpr (std::is_same_v<decltype(feature.HandleMouseEvent(kind, event, paramId)), bool>)
+                    handled = feature.HandleMouseEvent(kind, event, paramId) || handled;
+                else
+                    feature.HandleMouseEvent(kind, event, paramId);
+            }
+        };
+        (one(static_cast<Features&>(*this)), ...);
+    }
+    View::HandleMouseEvent(kind, event, paramId);
+    return handled;
+}
+
+template <class View, class Kind, class... Features>
+float SliderComposer<View, Kind, Features...>::GetDragSensitivity(const juce::MouseEvent& event, uint32_t paramId)
+{
+    float result = ISlider::kOwnSensitivity;
+    bool decided = false;
+    auto one = [&](auto& feature) {
+        if constexpr (ComposerHooks::HasGetDragSensitivity<std::remove_reference_t<decltype(feature)>>::value)
+        {
+            if (decided)
+                return;
+            const float s = feature.GetDragSensitivity(event, paramId);
+            if (s != ISlider::kOwnSensitivity)
+            {
+                result = s;
+                decided = true;
+            }
+        }
+    };
+    (one(static_cast<Features&>(*this)), ...);
+    return result;
+}
+
+template <class View, class Kind, class... Features>
+std::pair<float, bool> SliderComposer<View, Kind, Features...>::ApplyDragDelta(uint32_t paramId, float base,
+                                                                              float delta)
+{
+    std::pair<float, bool> result{0.0f, false};
+    bool decided = false;
+    auto one = [&](auto& feature) {
+        if constexpr (ComposerHooks::HasApplyDragDelta<std::remove_reference_t<decltype(feature)>>::value)
+        {
+            if (decided)
+                return;
+            const std::pair<float, bool> answer = feature.ApplyDragDelta(paramId, base, delta);
+            if (answer.first != -1.0f)
+            {
+                result = answer;
+                decided = true;
+            }
+        }
+    };
+    (one(static_cast<Features&>(*this)), ...);
+    return decided ? result : View::ApplyDragDelta(paramId, base, delta);
+}
+
+// The factory entry of one kind on one view: made where the composition is instantiated.
+template <class View, class Kind, class... Features>
+SSliderKindEntry MakeSliderKindEntry(SliderKind<Kind, Features...>*)
+{
+    using Composition = SliderComposer<View, Kind, Features...>;
+    SSliderKindEntry entry;
+    entry.mTypeTexts = Kind::TypeTexts();
+    entry.mCreate = [](const std::string& name, const ISliderAttribute& attributes,
+                       DeclarativeUI::IParameterControllerGenerator* generator,
+                       const std::vector<uint32_t>& ids) -> std::unique_ptr<ISlider> {
+        return std::make_unique<Composition>(name, attributes, generator, ids);
+    };
+    entry.mSetFeaturesAttributes = [](ISlider& slider, const XmlTools::Node* node, const std::string& name,
+                                      DeclarativeUI::SShared& shared, const SParameterAttribute& parameters) {
+        static_cast<Composition&>(slider).SetFeaturesAttributes(node, name, shared, parameters);
+    };
+    return entry;
+}
+
+// The row of a view over the whole kind list.
+template <class View, class... Kinds>
+SSliderViewRow MakeSliderViewRow(std::tuple<Kinds...>*)
+{
+    SSliderViewRow row;
+    row.mViewName = View::kElementName;
+    (row.mKinds.push_back(MakeSliderKindEntry<View>(static_cast<Kinds*>(nullptr))), ...);
+    return row;
+}
+} // namespace JuceKelvoraLib

@@ -1,0 +1,49 @@
+#pragma once
+
+// The one list of slider kinds: for each, in this order, its tag class, its "type" texts and
+// its features in the order their hooks run. The factory's dispatch, the explicit
+// instantiations of the composition units and their extern declarations are all made from
+// it: a new kind adds its row here (and its tag below) and nowhere else.
+
+#include "jucekelvoralib/src/widgets/sliders/SliderFeature.h"
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace JuceKelvoraLib
+{
+// X(tag, features...) for each kind.
+#define VEXO_SLIDER_KINDS(X) X(NoFeature, WithNoFeature)
+
+// The tags: the kind's XML name (the "type" entry of its table) and every "type" text that
+// selects it.
+struct NoFeature
+{
+    static const std::string& XmlName()
+    {
+        static const std::string name;
+        return name;
+    }
+    static std::vector<std::string> TypeTexts() { return {"", "slider"}; }
+};
+
+template <class Kind, class... Features>
+struct SliderKind
+{
+    using Tag = Kind;
+};
+
+#define VEXO_SLIDER_KIND_ROW(Kind, ...) , SliderKind<Kind, __VA_ARGS__>
+// std::tuple<void-free list>: the leading comma of the rows is eaten by a dummy first type.
+namespace Detail
+{
+template <class First, class... Rows>
+struct DropFirst
+{
+    using Type = std::tuple<Rows...>;
+};
+} // namespace Detail
+using SliderKindList = typename Detail::DropFirst<void VEXO_SLIDER_KINDS(VEXO_SLIDER_KIND_ROW)>::Type;
+#undef VEXO_SLIDER_KIND_ROW
+} // namespace JuceKelvoraLib

@@ -1,0 +1,303 @@
+#pragma once
+
+// Sliders under test: parameters behind recording controllers whose journal shows every
+// begin, end, write and click notification, a builder that makes those controllers, a
+// pointer port that records instead of moving the system pointer, and synthetic mouse events
+// with explicit modifiers.
+
+#include "../FakeMidiAssignmentManager.h"
+#include "../UiTestSupport.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/widgets/sliders/ISlider.h"
+#include "jucekelvoralib/src/widgets/sliders/SliderCompositions.h"
+#include "jucekelvoralib/src/widgets/sliders/Sliders.h"
+
+#include "basictools/Exception.h"
+#include "basictools/math/mapping/PotardMapping.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace SliderTest
+{
+using JuceKelvoraLib::AttributesMap;
+using JuceKelvoraLib::ISlider;
+using JuceKelvoraLib::ISliderTimerHover;
+using JuceKelvoraLib::ISliderTimerReset;
+namespace UI = JuceKelvoraLib::DeclarativeUI;
+
+struct SParam
+{
+    std::string mName;
+    int32_t mItems = 0;
+    float mValue = 0.0f;
+    float mDefault = 0.0f;
+    bool mResetable = true;
+    bool mCcAssignable = true;
+    MappingTools::PotardMapping mMapping;
+};
+
+inline std::string Text(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+// The parameters by id and what was done to them, in order: "begin 7", "end 7",
+// "set 7 0.25", "click 7".
+struct SModel
+{
+    std::map<uint32_t, SParam> mParams;
+    std::vector<std::string> mJournal;
+    int mLiveControllers = 0;
+
+    std::vector<float> Writes(uint32_t id) const
+    {
+        std::vector<float> writes;
+        const std::string prefix = "set " + std::to_string(id) + " ";
+        for (const std::string& line : mJournal)
+            if (line.rfind(prefix, 0) == 0)
+                writes.push_back(std::stof(line.substr(prefix.size())));
+        return writes;
+    }
+    // The journal without its writes: the gestures alone.
+    std::vector<std::string> Gestures() const
+    {
+        std::vector<std::string> gestures;
+        for (const std::string& line : mJournal)
+            if (line.rfind("begin", 0) == 0 || line.rfind("end", 0) == 0)
+                gestures.push_back(line);
+        return gestures;
+    }
+};
+
+class RecordingController : public JuceKelvoraLib::IParameterController
+{
+public:
+    RecordingController(SModel& model, uint32_t id) : mModel(model)
+    {
+        mParamId = id;
+        ++mModel.mLiveControllers;
+    }
+    ~RecordingController() override { --mModel.mLiveControllers; }
+
+    SParam& P() const { return mModel.mParams[mParamId]; }
+    float GetValue() override { return P().mValue; }
+    void GetData(const void*& bytes, uint64_t& size) override
+    {
+        bytes = &P().mValue;
+        size = sizeof(float);
+    }
+    std::string GetDataAsString() override { return {}; }
+    bool HasName() const override { return true; }
+    bool HasItems() const override { return P().mItems > 0; }
+    int32_t GetItemCount() const override { return P().mItems; }
+    int32_t GetItemIndex() override { return 0; }
+    bool IsResetable() const override { return P().mResetable; }
+    float GetDefaultValue() override { return P().mDefault; }
+    int32_t GetProcessorParamIndex() const override { return -1; }
+    const std::string& GetName() const override { return P().mName; }
+    const std::string& GetDisplayName() override { return P().mName; }
+    std::string GetDefaultDisplayName() const override { return P().mName; }
+    std::string GetValueText() override { return Text(P().mValue); }
+    const std::string& GetDescription() const override { return mEmpty; }
+    const std::string& GetUnit() const override { return mEmpty; }
+    std::vector<std::string> GetItems() const override
+    {
+        return std::vector<std::string>(static_cast<size_t>(P().mItems), "item");
+    }
+    const MappingTools::PotardMapping& GetMapping() const override { return P().mMapping; }
+    bool IsMidiAssignable() const override { return P().mCcAssignable; }
+    bool IsMappable() const override { return false; }
+    bool IsMacroAssignable() const override { return false; }
+    bool IsPresetRelevant() const override { return true; }
+    bool IsBypass() const override { return false; }
+    bool IsDataParameter() const override { return false; }
+    uint64_t GetDataSize() const override { return 4; }
+    bool BeginEdit() override
+    {
+        mModel.mJournal.push_back("begin " + std::to_string(mParamId));
+        return true;
+    }
+    bool EndEdit() override
+    {
+        mModel.mJournal.push_back("end " + std::to_string(mParamId));
+        return true;
+    }
+    bool SelectForMidiAssignment(bool, bool) override
+    {
+        mModel.mJournal.push_back("click " + std::to_string(mParamId));
+        return false;
+    }
+    void SetData(const void*, uint32_t, bool) override {}
+    void SetValue(float value, bool) override
+    {
+        P().mValue = value;
+        mModel.mJournal.push_back("set " + std::to_string(mParamId) + " " + Text(value));
+    }
+    bool IsSelectedForMidiAssignment() override { return false; }
+    void ClearMidiAssignmentSelection() override {}
+
+private:
+    SModel& mModel;
+    std::string mEmpty;
+};
+
+// Makes recording controllers; parameters are found by name.
+class SliderBuilder : public UI::UIBuilder
+{
+public:
+    explicit SliderBuilder(SModel& model) : UIBuilder(nullptr, nullptr, nullptr, 0), mModel(model)
+    {
+        mShared.mBuilder = this;
+        mShared.mGetParamId = [this](const std::string&, const std::string& name, bool&) {
+            for (const auto& [id, param] : mModel.mParams)
+                if (param.mName == name)
+                    return id;
+            return 0xFFFFFFFFu;
+        };
+    }
+    JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, UI::SmartComponent*,
+                                                                    UI::IViewControlled*) override
+    {
+        return new RecordingController(mModel, id);
+    }
+    void RebindParameterController(JuceKelvoraLib::IParameterController* controller, uint32_t id) override
+    {
+        if (controller != nullptr)
+            controller->mParamId = id;
+    }
+    UI::SShared& Shared() { return mShared; }
+
+private:
+    SModel& mModel;
+};
+
+class RecordingPointerPort : public JuceKelvoraLib::ISliderPointerPort
+{
+public:
+    bool CanMoveUnbounded(const juce::MouseEvent&) override { return true; }
+    void SetUnbounded(const juce::MouseEvent&, bool unbounded) override { mUnbounded.push_back(unbounded); }
+    void MovePointerTo(juce::Point<float> position) override { mMoves.push_back(position); }
+
+    std::vector<bool> mUnbounded;
+    std::vector<juce::Point<float>> mMoves;
+};
+
+class XmlNode
+{
+public:
+    explicit XmlNode(const std::string& text) : mText(text) { mDocument.parse<0>(mText.data()); }
+    const XmlTools::Node* Root() const { return mDocument.first_node(); }
+
+private:
+    std::string mText;
+    XmlTools::Document mDocument;
+};
+
+constexpr int kCtrl = juce::ModifierKeys::ctrlModifier;
+constexpr int kShift = juce::ModifierKeys::shiftModifier;
+constexpr int kLeft = juce::ModifierKeys::leftButtonModifier;
+
+// A mouse event on the component at (x, y), pressed at (downX, downY).
+inline juce::MouseEvent Event(juce::Component& component, float x, float y, int mods = kLeft, float downX = 0.0f,
+                              float downY = 0.0f, int clicks = 1, bool dragged = false)
+{
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {x, y}, juce::ModifierKeys(mods),
+                            0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, juce::Time::getCurrentTime(),
+                            {downX, downY}, juce::Time::getCurrentTime(), clicks, dragged);
+}
+
+inline juce::MouseWheelDetails Wheel(float deltaY, float deltaX = 0.0f)
+{
+    juce::MouseWheelDetails wheel;
+    wheel.deltaX = deltaX;
+    wheel.deltaY = deltaY;
+    wheel.isReversed = false;
+    wheel.isSmooth = false;
+    wheel.isInertial = false;
+    return wheel;
+}
+
+class SliderFixture : public UiTest::JuceUiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::JuceUiTest::SetUp();
+        mBuilder = std::make_unique<SliderBuilder>(mModel);
+    }
+    void TearDown() override
+    {
+        mBuilder.reset();
+        UiTest::JuceUiTest::TearDown();
+    }
+
+    SParam& Param(uint32_t id, const std::string& name, float value = 0.0f, int32_t items = 0)
+    {
+        SParam& param = mModel.mParams[id];
+        param.mName = name;
+        param.mValue = value;
+        param.mItems = items;
+        return param;
+    }
+
+    // The element built through the factory, w x h, with the pointer port recording.
+    std::unique_ptr<ISlider> Build(const std::string& element, int w = 120, int h = 120)
+    {
+        // The geometry every component element carries, right after the element's name.
+        std::string placed = element;
+        placed.insert(placed.find_first_of(" />"), " x=\"0\" y=\"0\" w=\"" + std::to_string(w) + "\" h=\"" +
+                                                       std::to_string(std::max(h, 1)) + "\"");
+        const XmlNode xml(placed);
+        std::unique_ptr<ISlider> slider(
+            JuceKelvoraLib::CreateSlider(xml.Root(), "K", &mLearnManager, mBuilder->Shared()));
+        // What the builder reads of every component once the factory has returned.
+        UI::SmartComponent::GetSmartComponentAttribute(xml.Root(), *slider, mBuilder->Shared());
+        slider->setBounds(0, 0, w, h);
+        slider->UpdateAfterChildrenLoading();
+        slider->SetPointerPort(&mPort);
+        return slider;
+    }
+
+    // The CException text of building the element, without its "(file:line)".
+    std::string BuildError(const std::string& element)
+    {
+        try
+        {
+            Build(element);
+        }
+        catch (const CException& e)
+        {
+            const std::string text = e.what();
+            const size_t open = text.rfind('(');
+            return open == std::string::npos ? text : text.substr(0, open);
+        }
+        return "built";
+    }
+
+    // Press at (x, y0), drag to each y in turn, release at the last.
+    void DragVertically(ISlider& slider, float y0, const std::vector<float>& ys, int mods = kLeft)
+    {
+        slider.mouseDown(Event(slider, 10, y0, mods, 10, y0));
+        for (float y : ys)
+            slider.mouseDrag(Event(slider, 10, y, mods, 10, y0, 1, true));
+        slider.mouseUp(Event(slider, 10, ys.empty() ? y0 : ys.back(), mods, 10, y0, 1, !ys.empty()));
+    }
+
+    SModel mModel;
+    std::unique_ptr<SliderBuilder> mBuilder;
+    UiTest::FakeMidiAssignmentManager mLearnManager;
+    RecordingPointerPort mPort;
+};
+} // namespace SliderTest

@@ -1,0 +1,172 @@
+// The product's knobs, built by the plug-in's UI builder from "Vexo V_gui.xml" against the
+// real controller: one per parameter row, edits that reach the host as one gesture with one
+// undo step, and host automation that moves the knob's span.
+#include "../VST3/PresetPluginTestSupport.h"
+#include "../VST3/ControllerTestSupport.h"
+
+#include "jucekelvoralib/src/widgets/sliders/ISlider.h"
+#include "jucekelvoralib/src/widgets/sliders/SoftKnob.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace
+{
+using JuceKelvoraLib::ISlider;
+using JuceKelvoraLib::DeclarativeUI::SmartComponent;
+using WrapperLib::JucedUIBuilder;
+
+const char* const kKnobParameters[] = {"Unison", "Detune", "Cutoff", "Resonance", "Attack",
+                                       "Decay",  "Sustain", "Release", "Volume"};
+
+juce::MouseEvent KnobEvent(juce::Component& knob, float y, float downY, bool dragged)
+{
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {20.0f, y},
+                            juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                            &knob, &knob, juce::Time::getCurrentTime(), {20.0f, downY},
+                            juce::Time::getCurrentTime(), 1, dragged);
+}
+
+class KnobPointer : public JuceKelvoraLib::ISliderPointerPort
+{
+public:
+    bool CanMoveUnbounded(const juce::MouseEvent&) override { return false; }
+    void SetUnbounded(const juce::MouseEvent&, bool) override {}
+    void MovePointerTo(juce::Point<float>) override {}
+};
+
+class ProductKnobsTest : public PresetPluginTest::PluginFixture
+{
+protected:
+    void PrepareResources(const std::string& resources) override
+    {
+        namespace fs = std::filesystem;
+        fs::copy(fs::path(VEXO_RESOURCES_DIR) / "images", fs::path(resources) / "images", fs::copy_options::recursive);
+    }
+
+    void SetUp() override
+    {
+        PluginFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        mController->setComponentHandler(&mHost);
+        mRoot = std::make_unique<SmartComponent>("root");
+        mRoot->setSize(900, 540);
+        mBuilder = std::make_unique<JucedUIBuilder>(WrapperLib::GetUIBuilderParts(*mController), 0, mRoot.get());
+        mBuilder->mOptions = JucedUIBuilder::kStrictParamIdsOption;
+        mBuilt = mBuilder->BuildUI(mDir.File(mResources + "Vexo V_gui.xml"), "", false);
+    }
+
+    void TearDown() override
+    {
+        mBuilder.reset();
+        mRoot.reset();
+        if (mController != nullptr)
+            mController->setComponentHandler(nullptr);
+        PluginFixture::TearDown();
+    }
+
+    ISlider* Knob(const std::string& parameter)
+    {
+        auto* knob = dynamic_cast<ISlider*>(mBuilder->FindComponent("Knob_" + parameter));
+        if (knob != nullptr)
+            knob->SetPointerPort(&mPointer);
+        return knob;
+    }
+
+    void Drag(ISlider& knob, float pixelsUp)
+    {
+        knob.mouseDown(KnobEvent(knob, 40.0f, 40.0f, false));
+        for (float step = 10.0f; step <= pixelsUp; step += 10.0f)
+            knob.mouseDrag(KnobEvent(knob, 40.0f - step, 40.0f, true));
+        knob.mouseUp(KnobEvent(knob, 40.0f - pixelsUp, 40.0f, true));
+    }
+
+    ControllerTest::HostRecorder mHost;
+    KnobPointer mPointer;
+    std::unique_ptr<SmartComponent> mRoot;
+    std::unique_ptr<JucedUIBuilder> mBuilder;
+    bool mBuilt = false;
+};
+
+TEST_F(ProductKnobsTest, EveryParameterRowHoldsItsKnob)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    for (const char* parameter : kKnobParameters)
+    {
+        ISlider* knob = Knob(parameter);
+        ASSERT_NE(dynamic_cast<JuceKelvoraLib::SoftKnob*>(knob), nullptr) << parameter;
+        EXPECT_EQ(knob->getParentComponent(), mBuilder->FindComponent(std::string("Row_") + parameter)) << parameter;
+        EXPECT_EQ(knob->GetCurrentParamId(), IdOf(parameter)) << parameter;
+        EXPECT_EQ(knob->getWidth(), 56) << parameter;
+    }
+}
+
+TEST_F(ProductKnobsTest, DraggingCutoffIsOneHostGestureOfWholeHertzAndOneUndoStep)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    ISlider* knob = Knob("Cutoff");
+    ASSERT_NE(knob, nullptr);
+    const uint32_t id = IdOf("Cutoff");
+    const uint64_t transactions = mController->GetUndoSystem()->GetNumberOfTransactions();
+    mHost.mCalls.clear();
+    Drag(*knob, 100.0f);
+    PumpUntil([] { return false; });
+    ASSERT_GE(mHost.mCalls.size(), 3u);
+    EXPECT_EQ(mHost.mCalls.front(), "begin " + std::to_string(id));
+    EXPECT_EQ(mHost.mCalls.back(), "end " + std::to_string(id));
+    int performs = 0;
+    const MappingTools::PotardMapping& mapping = knob->MappingFor(id);
+    for (size_t i = 1; i + 1 < mHost.mCalls.size(); ++i)
+    {
+        const std::string prefix = "perform " + std::to_string(id) + " ";
+        ASSERT_EQ(mHost.mCalls[i].rfind(prefix, 0), 0u) << mHost.mCalls[i];
+        const float value = std::stof(mHost.mCalls[i].substr(prefix.size()));
+        const float hertz = mapping.ToPlain(value);
+        EXPECT_NEAR(hertz, std::round(hertz), 0.05f + hertz * 1e-5f) << mHost.mCalls[i];
+        ++performs;
+    }
+    EXPECT_GT(performs, 0);
+    EXPECT_EQ(mController->GetUndoSystem()->GetNumberOfTransactions(), transactions + 1);
+}
+
+TEST_F(ProductKnobsTest, UnisonMovesOneItemPerFiftyPixels)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    ISlider* knob = Knob("Unison");
+    ASSERT_NE(knob, nullptr);
+    const uint32_t id = IdOf("Unison");
+    mController->SetParamValue(WrapperLib::kSourceProgrammatic, id, WrapperLib::ParamValue(0.0f));
+    PumpUntil([] { return false; });
+    Drag(*knob, 50.0f);
+    EXPECT_NEAR(knob->GetParamController(id)->GetValue(), 1.0f / 3.0f, 1e-5f);
+}
+
+TEST_F(ProductKnobsTest, HostAutomationTurnsTheSpanAtTheNewAngle)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    ISlider* knob = Knob("Cutoff");
+    ASSERT_NE(knob, nullptr);
+    const uint32_t id = IdOf("Cutoff");
+    // At about -120 degrees (a position near 0.1) on the middle of the ring.
+    const float theta = -120.0f * 3.14159265f / 180.0f;
+    const float r = 28.0f * 0.8f;
+    const int x = static_cast<int>(std::lround(28.0f + r * std::sin(theta)));
+    const int y = static_cast<int>(std::lround(28.0f - r * std::cos(theta)));
+    const juce::Colour accent = knob->GetForegroundColour();
+    mController->SetParamValue(WrapperLib::kSourceHost, id, WrapperLib::ParamValue(0.0f));
+    PumpUntil([] { return false; });
+    EXPECT_NE(knob->createComponentSnapshot(knob->getLocalBounds(), true, 1.0f).getPixelAt(x, y), accent);
+    mController->SetParamValue(WrapperLib::kSourceHost, id, WrapperLib::ParamValue(0.5f));
+    PumpUntil([] { return false; });
+    EXPECT_EQ(knob->createComponentSnapshot(knob->getLocalBounds(), true, 1.0f).getPixelAt(x, y), accent);
+}
+} // namespace
+#endif
