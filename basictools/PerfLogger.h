@@ -100,6 +100,9 @@ public:
     // Start, Stop and AddMeasure take no lock and allocate nothing. Column indices are not
     // checked; each column is measured from one thread.
     void Start(size_t column) { mColumns[column].mStartTick = Now(); }
+    // False when the configuration switched measuring off: Start and Stop then record nothing,
+    // and a caller on the audio thread may skip them.
+    bool IsEnabled() const { return mEnabled; }
     // Records the time since Start plus any accumulated time; 0 when there is none.
     int64_t Stop(size_t column);
     void AddMeasure(size_t column, int64_t durationNs);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ constexpr size_t kKeptDurations = 1 << 20;
 // The check of the counter: a JUCE wrapper instance that allocates this often in each block.
 constexpr int kCheckAllocationsPerBlock = 3;
 constexpr int kCheckBlocks = 10;
+constexpr const char* kInstructionCountsOption = "--instruction_counts";
 
 HostSession* gSession = nullptr;
 const ProcessorShare* gOursShare = nullptr;
@@ -240,6 +242,21 @@ void ReportLoads(const std::filesystem::path& ours, const std::filesystem::path&
 int main(int argc, char** argv)
 {
     using namespace HostCompare;
+    // The instructions per block of each case, counted by callgrind (no hardware counter is
+    // needed, and the machine's load does not change them): the figures to compare across
+    // machines and changes.
+    if (argc >= 2 && std::string(argv[1]) == kInstructionCountsOption)
+    {
+        std::string command = std::string("python3 '") + VEXO_CALLGRIND_COUNTS_SCRIPT + "' '" + argv[0] + "'";
+        for (int i = 2; i < argc; ++i)
+        {
+            // Each argument goes quoted to the shell: one with a quote of its own is refused.
+            if (std::string(argv[i]).find('\'') != std::string::npos)
+                return 2;
+            command += std::string(" '") + argv[i] + "'";
+        }
+        return std::system(command.c_str()) == 0 ? 0 : 1;
+    }
     if (argc == 2 && std::string(argv[1]).rfind(kLoadTimingOption, 0) == 0)
         return RunLoadTimingChild(std::string(argv[1]).substr(std::string(kLoadTimingOption).size()), kSampleRate,
                                   kBlockSize);
@@ -280,9 +297,9 @@ int main(int argc, char** argv)
     ReportLoads(installation.Bundle(), session->JuceWrapper().mDescription.fileOrIdentifier.toStdString());
     uint64_t probe = 0;
     if (!ReadThreadInstructions(probe))
-        std::printf("instruction counts: this machine offers no hardware instruction counter; run the benchmark "
-                    "under valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*PluginLayerVsJuceWrapper*' "
-                    "and divide each plug-in's process cost by its calls\n");
+        std::printf("instruction counts: this machine offers no hardware instruction counter; %s %s counts the "
+                    "instructions per block of the cases 0 11 64 (or \"load\") under callgrind\n",
+                    argv[0], kInstructionCountsOption);
     if (!CounterSeesPluginAllocations())
     {
         std::fprintf(stderr, "plugin_layer_vs_juce_bench: the allocation counter misses the plug-in's allocations\n");

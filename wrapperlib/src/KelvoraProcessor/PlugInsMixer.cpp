@@ -119,8 +119,13 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& data, bool multiCore)
         for (size_t column = kColumnProcess; column <= kColumnAudioWait; ++column)
             mPerf->SetReference(column, reference);
     }
-    MeasureCallbackInterval();
-    mPerf->Start(kColumnProcess);
+    // Measuring switched off records nothing: the clock is not read for it.
+    const bool measuring = mPerf->IsEnabled();
+    if (measuring)
+    {
+        MeasureCallbackInterval();
+        mPerf->Start(kColumnProcess);
+    }
 
     if (blockSize > kMaxBlockSize)
     {
@@ -138,7 +143,8 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& data, bool multiCore)
         std::fill(mPartBuffers[buffer].begin(), mPartBuffers[buffer].end(), 0.0f);
 
     auto finish = [&](bool result) {
-        mPerf->Stop(kColumnProcess);
+        if (measuring)
+            mPerf->Stop(kColumnProcess);
         UpdateLoad(NanosecondsSince(start), blockSize);
         return result;
     };
@@ -187,12 +193,14 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& data, bool multiCore)
     }
     if (parallel)
     {
-        mPerf->Start(kColumnAudioWait);
+        if (measuring)
+            mPerf->Start(kColumnAudioWait);
         // The worker runs at real-time priority: spinning is shorter than any sleep.
         while (mSlots[2].mDone.load() != 1)
         {
         }
-        mPerf->Stop(kColumnAudioWait);
+        if (measuring)
+            mPerf->Stop(kColumnAudioWait);
         mProcessDataManager->TearDownKelvoraProcessData(mSlots[2].mData, data, 2, *mPlugInsManager);
     }
     RunSlot(0, data);
@@ -207,9 +215,12 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& data, bool multiCore)
 void PlugInsMixer::RunSlot(uint32_t slot, Steinberg::Vst::ProcessData& data)
 {
     SlotRecord& record = mSlots[slot];
-    mPerf->Start(kColumnSlot0 + slot);
+    const bool measuring = mPerf->IsEnabled();
+    if (measuring)
+        mPerf->Start(kColumnSlot0 + slot);
     record.mHandler->Process(&record.mData);
-    mPerf->Stop(kColumnSlot0 + slot);
+    if (measuring)
+        mPerf->Stop(kColumnSlot0 + slot);
     mProcessDataManager->TearDownKelvoraProcessData(record.mData, data, slot, *mPlugInsManager);
 }
 

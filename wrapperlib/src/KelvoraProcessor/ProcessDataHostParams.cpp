@@ -97,7 +97,6 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data
                                                uint32_t slot, IProcessorSlots& slots, uint32_t firstCcHelper,
                                                bool mappingFollow)
 {
-    CLog* log = CSingleton<CLog>::Instance();
     const bool isCc = mSetUp.load() && firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper &&
                       id - firstCcHelper < kCcHelperCount;
     IProcessMidiLearn* learn = nullptr;
@@ -123,7 +122,8 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data
     const ParamDescriptor& descriptor = mController->GetDescriptorFromParamId(effectiveId);
     if (descriptor.mName.empty())
     {
-        log->Log("process", CLog::kError, PROCESS_DATA_POSITION(kSetUpOperation), "error paramid unknown");
+        CSingleton<CLog>::Instance()->Log("process", CLog::kError, PROCESS_DATA_POSITION(kSetUpOperation),
+                                          "error paramid unknown");
         return;
     }
     if (descriptor.mTransmittedToProcessor)
@@ -133,8 +133,9 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data
             return;
         if (descriptor.mProcessorParamIndex == -1)
         {
-            log->Log("process", CLog::kError, PROCESS_DATA_POSITION(kSetUpOperation), "can't forward parameter ",
-                     descriptor.mName, " as it was not connected to a processor param");
+            CSingleton<CLog>::Instance()->Log("process", CLog::kError, PROCESS_DATA_POSITION(kSetUpOperation),
+                                              "can't forward parameter ", descriptor.mName,
+                                              " as it was not connected to a processor param");
             return;
         }
     }
@@ -156,7 +157,8 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data
         Steinberg::Vst::ParamValue value = 0.0;
         if (queue.getPoint(point, offset, value) != Steinberg::kResultOk)
         {
-            log->Log("process", CLog::kError, PROCESS_DATA_POSITION(kSetUpOperation), "error when reading event");
+            CSingleton<CLog>::Instance()->Log("process", CLog::kError, PROCESS_DATA_POSITION(kSetUpOperation),
+                                              "error when reading event");
             continue;
         }
         float v = static_cast<float>(value);
@@ -214,12 +216,14 @@ void ProcessDataManager::AddParameterPacket(Processor::KelvoraProcessData& block
         // The caller's descriptor is the first parameter's: not looked up twice.
         const ParamDescriptor& descriptor =
             hop == 0 && known != nullptr ? *known : mController->GetDescriptorFromParamId(paramId);
-        IProcessMapping* mapping = mController->GetProcessMapping();
-        uint32_t counterpart = 0;
-        if (descriptor.mMappable && descriptor.mNbMapping == 1 && mapping != nullptr &&
-            mapping->GetNthMappedParamId(paramId, counterpart, 0))
-            if (float* cached = FindCachedValue(counterpart))
-                *cached = value;
+        if (descriptor.mMappable && descriptor.mNbMapping == 1)
+        {
+            IProcessMapping* mapping = mController->GetProcessMapping();
+            uint32_t counterpart = 0;
+            if (mapping != nullptr && mapping->GetNthMappedParamId(paramId, counterpart, 0))
+                if (float* cached = FindCachedValue(counterpart))
+                    *cached = value;
+        }
 
         if (!descriptor.mTransmittedToProcessor)
         {

@@ -26,29 +26,28 @@ void ProcessDataManager::CollectSlotTargets(IProcessMapping& mapping, uint32_t p
     mapping.StoreBaseValues(mBaseValues);
     mapping.CollectMappedTargets(paramId, value, mParamValueCache, mMappedTargets, mBaseValues);
 
-    if (updatePartCaches)
-        for (const SMappedTarget& target : mMappedTargets)
-        {
-            const uint32_t id = static_cast<uint32_t>(target.mParamId);
-            uint32_t targetSlot = 0;
-            const ParamDescriptor& descriptor = mController->GetDescriptorFromParamId(id);
-            if (mController->GetSlotIdFromParamId(id, targetSlot) && (targetSlot == 1 || targetSlot == 2) &&
-                descriptor.mMappable && descriptor.mNbMapping > 1)
-                if (float* cached = FindCachedValue(id))
-                    *cached = target.mValue;
-        }
-
-    // Only what this slot's processor can receive, in the mapping's order.
-    auto foreign = [&](const SMappedTarget& target) {
+    // One pass over the targets: each is looked up once for the part caches and for whether
+    // this slot's processor can receive it (kept in the mapping's order).
+    auto kept = mMappedTargets.begin();
+    for (const SMappedTarget& target : mMappedTargets)
+    {
         const uint32_t id = static_cast<uint32_t>(target.mParamId);
         uint32_t targetSlot = 0;
-        if (!mController->GetSlotIdFromParamId(id, targetSlot) || targetSlot != slot)
-            return true;
-        const ParamDescriptor& descriptor = mController->GetDescriptorFromParamId(id);
-        return !descriptor.mTransmittedToProcessor && descriptor.mReversedLinkParamId == kInvalidParamId;
-    };
-    mMappedTargets.erase(std::remove_if(mMappedTargets.begin(), mMappedTargets.end(), foreign),
-                         mMappedTargets.end());
+        const ParamDescriptor* descriptor = updatePartCaches ? &mController->GetDescriptorFromParamId(id) : nullptr;
+        const bool slotKnown = mController->GetSlotIdFromParamId(id, targetSlot);
+        if (updatePartCaches && slotKnown && (targetSlot == 1 || targetSlot == 2) && descriptor->mMappable &&
+            descriptor->mNbMapping > 1)
+            if (float* cached = FindCachedValue(id))
+                *cached = target.mValue;
+        if (!slotKnown || targetSlot != slot)
+            continue;
+        if (descriptor == nullptr)
+            descriptor = &mController->GetDescriptorFromParamId(id);
+        if (!descriptor->mTransmittedToProcessor && descriptor->mReversedLinkParamId == kInvalidParamId)
+            continue;
+        *kept++ = target;
+    }
+    mMappedTargets.erase(kept, mMappedTargets.end());
 }
 
 bool ProcessDataManager::CreateTargetPacket(const SMappedTarget& target, int32_t sampleOffset,

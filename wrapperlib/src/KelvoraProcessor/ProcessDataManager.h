@@ -214,7 +214,19 @@ private:
                           const Processor::KelvoraMIDIPacket& packet);
 
     // The cache entry of a parameter id (host or internal by bit 31), null when outside.
-    float* FindCachedValue(uint32_t paramId);
+    // Inline: the audio thread asks it for every point the host sends.
+    float* FindCachedValue(uint32_t paramId)
+    {
+        constexpr uint32_t kIdSlotSize = 60000;
+        constexpr uint32_t kInternalBit = 0x80000000u;
+        const uint32_t plain = paramId & ~kInternalBit;
+        const uint32_t slot = plain / kIdSlotSize;
+        if (slot >= mParamValueCache.size())
+            return nullptr;
+        std::vector<float>& cache = mParamValueCache[slot][(paramId & kInternalBit) != 0 ? 1 : 0];
+        const uint32_t index = plain - slot * kIdSlotSize;
+        return index < cache.size() ? &cache[index] : nullptr;
+    }
 
     // Tear-down and drain helpers.
     void QueueOutputData(Processor::KelvoraProcessData& block, uint32_t slot);

@@ -82,17 +82,6 @@ void ProcessDataManager::InitSlotParamCache(uint32_t slot)
     mAllNotesOffId = findSlot0Id("VST3_CtrlAllNotesOff");
 }
 
-float* ProcessDataManager::FindCachedValue(uint32_t paramId)
-{
-    const uint32_t plain = paramId & ~kInternalIdBit;
-    const uint32_t slot = plain / kIdSlotSize;
-    const uint32_t index = plain % kIdSlotSize;
-    if (slot >= mParamValueCache.size())
-        return nullptr;
-    std::vector<float>& cache = mParamValueCache[slot][(paramId & kInternalIdBit) != 0 ? 1 : 0];
-    return index < cache.size() ? &cache[index] : nullptr;
-}
-
 void ProcessDataManager::GetMandatoryParamItemIndex(int32_t& outIndex, uint32_t m, bool centred)
 {
     if (m >= kMandatoryParamCount || mController == nullptr)

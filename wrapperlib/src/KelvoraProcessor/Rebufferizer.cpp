@@ -219,14 +219,14 @@ void Rebufferizer::TakeOverBlock(const KelvoraProcessData& block)
     mMusicalStep = sampleRate > 0.0f ? mTempo / (sampleRate * 60.0f) : 0.0f;
 }
 
-void Rebufferizer::StartInternalBlock(uint32_t hostPosition)
+inline void Rebufferizer::StartInternalBlock(uint32_t hostPosition)
 {
     mBlockTempo = mTempo;
     mBlockPosition = mPlaying ? static_cast<float>(hostPosition) * mMusicalStep + mMusicalBase : 0.0f;
     mBlockPlaying = mPlaying;
 }
 
-void Rebufferizer::GatherInput(const KelvoraProcessData& block, uint32_t hostPosition,
+inline void Rebufferizer::GatherInput(const KelvoraProcessData& block, uint32_t hostPosition,
                                uint32_t length)
 {
     CopyChannels(mInputs.mPointers.data(), mPosition, block.mInputs, hostPosition,
@@ -276,7 +276,7 @@ void Offset(float** table, float* const* own, size_t count, uint32_t offset)
 }
 } // namespace
 
-void Rebufferizer::PointAtHostInput(const KelvoraProcessData& block, uint32_t hostPosition)
+inline void Rebufferizer::PointAtHostInput(const KelvoraProcessData& block, uint32_t hostPosition)
 {
     if (mBlock.mInputNumber > 0)
     {
@@ -291,7 +291,7 @@ void Rebufferizer::PointAtHostInput(const KelvoraProcessData& block, uint32_t ho
     }
 }
 
-void Rebufferizer::RunInternalBlock(BlockProcessor& processor, uint32_t outputOffset)
+inline void Rebufferizer::RunInternalBlock(BlockProcessor& processor, uint32_t outputOffset)
 {
     Offset(mRunOutputs.data(), mOutputs.mPointers.data(), mRunOutputs.size(), outputOffset);
     Offset(mRunFeedback.data(), mFeedback.mPointers.data(), mRunFeedback.size(), outputOffset);
@@ -397,8 +397,9 @@ bool Rebufferizer::Process(KelvoraProcessData& block, ParameterValueReader reade
                 RebufferParameters(block.mParamPackets, block.mParamPacketNumber, mParams,
                                    mLastValues, h, static_cast<int32_t>(need),
                                    static_cast<int32_t>(mPosition), reader);
-            RebufferEvents(block.mMidiPackets, block.mMidiPacketNumber, mMidi, samples, h,
-                           static_cast<int32_t>(remaining), static_cast<int32_t>(mPosition));
+            if (block.mMidiPacketNumber != 0)
+                RebufferEvents(block.mMidiPackets, block.mMidiPacketNumber, mMidi, samples, h,
+                               static_cast<int32_t>(remaining), static_cast<int32_t>(mPosition));
             if (!staged)
                 DeliverOutput(block, hostPosition, remaining);
             mPosition += remaining;
@@ -422,13 +423,16 @@ bool Rebufferizer::Process(KelvoraProcessData& block, ParameterValueReader reade
                 RebufferParameters(block.mParamPackets, block.mParamPacketNumber, mParams,
                                    mLastValues, h, static_cast<int32_t>(need), 0, reader);
         }
-        RebufferEvents(block.mMidiPackets, block.mMidiPacketNumber, mMidi, samples, h,
-                       static_cast<int32_t>(need), static_cast<int32_t>(mPosition));
+        // Most blocks carry no event and most internal blocks send none: the walks are skipped.
+        if (block.mMidiPacketNumber != 0)
+            RebufferEvents(block.mMidiPackets, block.mMidiPacketNumber, mMidi, samples, h,
+                           static_cast<int32_t>(need), static_cast<int32_t>(mPosition));
         if (!staged)
             DeliverOutput(block, hostPosition, need);
         ++runs;
         RunInternalBlock(processor, staged ? runs * blockSize : 0);
-        ForwardMidiOutput(block, hostPosition);
+        if (mBlock.mMidiOutPacketNumber != 0)
+            ForwardMidiOutput(block, hostPosition);
         mPosition = 0;
         hostPosition += need;
     }
