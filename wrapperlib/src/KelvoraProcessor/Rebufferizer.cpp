@@ -227,7 +227,7 @@ inline void Rebufferizer::StartInternalBlock(uint32_t hostPosition)
 }
 
 inline void Rebufferizer::GatherInput(const KelvoraProcessData& block, uint32_t hostPosition,
-                               uint32_t length)
+                                      uint32_t length)
 {
     CopyChannels(mInputs.mPointers.data(), mPosition, block.mInputs, hostPosition,
                  block.mInputNumber, length);
