@@ -120,6 +120,7 @@ public:
     const std::map<std::string, int32_t>& GetActionLoadingTimes() const { return mActionLoadingTimes; }
     MessageManagerControlled* GetMessageManager() const { return mMessageManager.get(); }
     TextTooltipManager* GetTextTooltipManager() const { return mTextTooltipManager.get(); }
+    ParamTooltipManager* GetParamTooltipManager() const { return mParamTooltipManager.get(); }
     ColorSelector* GetColorSelector() const { return mColorSelector.get(); }
     const std::vector<std::unique_ptr<MultiSampleMemory>>& GetMultiSampleMemories() const
     {
