@@ -178,6 +178,8 @@ public:
     SShared& GetShared() { return mShared; }
     const SShared& GetShared() const { return mShared; }
     const std::string& GetLastError() const { return mLastError; }
+    // The layout file of the build.
+    const std::string& GetLayoutFilePath() const { return mXmlFilePath; }
     std::vector<SResolution> GetResolutions() const { return mShared.mResolutions; }
     const std::string& GetCurrentResolution() const { return mShared.mCurrentResolution; }
     uint32_t GetConstantsLoadingTime() const { return mConstantsLoadingTime; }
