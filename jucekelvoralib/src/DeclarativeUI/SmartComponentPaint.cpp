@@ -1,6 +1,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
 #include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/NativePaintContext.h"
 
 #include "basictools/Log.h"
 
@@ -74,6 +75,9 @@ void SmartComponent::RefreshInSnapshotTree()
 
 void SmartComponent::paint(juce::Graphics& graphics)
 {
+    // A window's software paint that its top component refuses paints nothing.
+    if (!NativePaintContext::MayPaint(graphics, *this))
+        return;
     if (mSnapshotMode && mSnapshotPending)
         RefreshSnapshots();
     const ExcludedRegionClip clip(graphics, mExcludedRegion, getWidth(), getHeight());
@@ -92,7 +96,7 @@ void SmartComponent::paint(juce::Graphics& graphics)
 
 void SmartComponent::paintOverChildren(juce::Graphics& graphics)
 {
-    if (mSnapshotMode)
+    if (mSnapshotMode || !NativePaintContext::MayPaint(graphics, *this))
         return;
     const ExcludedRegionClip clip(graphics, mExcludedRegion, getWidth(), getHeight());
     PaintOverlay(graphics);
