@@ -1,5 +1,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
+
 #include "jucekelvoralib/src/KelvoraImageManager.h"
 #include "jucekelvoralib/src/NativePaintContext.h"
 
@@ -240,5 +243,14 @@ void SmartComponent::CreateSnapshot(juce::Image& target, const juce::Rectangle<i
                                                               static_cast<float>(-area.getY()))
                               .scaled(static_cast<float>(s)));
     paintEntireComponent(graphics, true);
+    // The OpenGL content of the whole component, of which the area's part is drawn.
+    const ViewComp* owner = mOpenGLRenderState == nullptr ? nullptr : mOpenGLRenderState->mOwner.load();
+    if (owner != nullptr && owner->IsFrameRendered() && NeedsOpenGLRendering())
+    {
+        juce::Image whole(juce::Image::ARGB, static_cast<int>(std::ceil(getWidth() * s)),
+                          static_cast<int>(std::ceil(getHeight() * s)), true);
+        AddOpenGLContent(whole);
+        graphics.drawImage(whole, getLocalBounds().toFloat());
+    }
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -345,6 +345,14 @@ TEST_F(EditorViewWindowTest, ASnapshotOfAnOpenGLDrawnComponentHoldsItsOpenGLPixe
     EXPECT_EQ(image.getPixelAt(30, 20).getARGB(), 0xFFFF0000u) << "the probe fills its clip with red";
     EXPECT_EQ(image.getPixelAt(1, 1).getARGB(), 0xFFFF0000u);
     EXPECT_EQ(image.getPixelAt(58, 38).getARGB(), 0xFFFF0000u);
+
+    // A part of it, as the cached image of an OpenGL-drawn widget renders what was invalidated.
+    juce::Image target(juce::Image::ARGB, 60, 40, true);
+    probe->CreateSnapshot(target, {10, 10, 20, 20});
+    EXPECT_EQ(target.getPixelAt(15, 15).getARGB(), 0xFFFF0000u);
+    EXPECT_EQ(target.getPixelAt(29, 29).getARGB(), 0xFFFF0000u);
+    EXPECT_EQ(target.getPixelAt(5, 5).getARGB(), 0u) << "outside the area nothing changes";
+    EXPECT_EQ(target.getPixelAt(31, 31).getARGB(), 0u);
     Release();
 }
 
