@@ -83,6 +83,9 @@ void BaseView::SetUIBuilder(UIBuilder* builder)
     if (builder == nullptr)
         return;
     mBuilder = builder;
+    // The builder fits the editor to the displays the root view sees (the desktop's).
+    if (mRootView != nullptr)
+        builder->SetDisplayList(&mRootView->GetDisplayList());
     if (builder->GetShared().mDebugToolbar && mDebugToolbar != nullptr)
     {
         SmartComponent& toolbar = mDebugToolbar->GetComponent();
@@ -153,16 +156,6 @@ void BaseView::PaintOverlay(juce::Graphics& graphics)
                       juce::Justification::centred, false);
     const std::string error = mBuilder != nullptr ? mBuilder->GetLastError() : std::string("Unkwown error");
     graphics.drawMultiLineText(juce::String::fromUTF8(error.c_str()), W / 4 + W / 16, H / 4 + H / 8, W / 2 - W / 8);
-}
-
-void BaseView::paint(juce::Graphics& graphics)
-{
-    SmartComponent::paint(graphics);
-}
-
-void BaseView::paintOverChildren(juce::Graphics& graphics)
-{
-    SmartComponent::paintOverChildren(graphics);
 }
 
 void BaseView::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& /*event*/)

@@ -8,6 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/KeyPressWithNativeCode.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/NativePaintContext.h"
 
 #include <juce_events/juce_events.h>
 
@@ -20,7 +21,7 @@ class IDebugToolbar;
 class UIBuilder;
 class ViewComp;
 
-class BaseView : public SmartComponent, public ISmartComponentListener
+class BaseView : public SmartComponent, public ISmartComponentListener, public INativePaintPermission
 {
 public:
     // Rebuilds the interface once, 100 ms after its last start.
@@ -44,7 +45,8 @@ public:
     virtual bool Rebuild() { return false; }
     void onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event) override;
     // The toolkit's paint permission: asked before each software paint of the window.
-    virtual bool ShouldPaintNativeView() { return true; }
+    bool ShouldPaintNativeView() override { return true; }
+    void OnNativePaintSuppressed() override { ++mSuppressedPaints; }
     // The root view resized itself: this view takes the size (the editor view then resizes
     // the host's window).
     virtual void SetSizeFromRoot(int width, int height) { setSize(width, height); }
@@ -59,8 +61,6 @@ public:
     // ---- Toolkit ----
     bool keyPressed(const juce::KeyPress& key) override;
     void parentSizeChanged() override;
-    void paint(juce::Graphics& graphics) override;
-    void paintOverChildren(juce::Graphics& graphics) override;
 
     // ---- Builder and toolbar ----
     void SetUIBuilder(UIBuilder* builder);
@@ -78,6 +78,8 @@ public:
     void SetOpenGLVersion(const std::string& version) { mOpenGLVersion = version; }
     const std::string& GetOpenGLVersion() const { return mOpenGLVersion; }
     RebuildHelper& GetRebuildHelper() { return mRebuildHelper; }
+    // Software paints of the window left out because OpenGL draws it.
+    int GetSuppressedPaintCount() const { return mSuppressedPaints; }
 
 protected:
     ViewComp* mRootView = nullptr;
@@ -87,5 +89,6 @@ protected:
     bool mToolbarShown = false;
     std::unique_ptr<IDebugToolbar> mDebugToolbar;
     RebuildHelper mRebuildHelper;
+    int mSuppressedPaints = 0;
 };
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -131,7 +131,7 @@ void SmartComponent::AddOpenGLContent(juce::Image& image)
     juce::OpenGLContext* context = mOpenGLRenderState->mContext.load();
     // Only a context that has drawn is live: asking another would wait for a thread that
     // may never run it.
-    if (owner == nullptr || context == nullptr || !context->isAttached() || !owner->IsFrameRendered() ||
+    if (owner == nullptr || context == nullptr || !context->isAttached() || !owner->IsFrameRendered() || !isShowing() ||
         !owner->isParentOf(this))
         return;
     const juce::Point<int> origin = owner->getLocalPoint(this, juce::Point<int>());

@@ -24,6 +24,9 @@ public:
 
     void Add(Steinberg::Linux::IRunLoop* loop)
     {
+        // JUCE's event loop is made again with each new GUI runtime of the process: this
+        // handler tells the current one it listens (a second registration is ignored).
+        juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this);
         Refresh([this, loop] { mLoops.insert(loop); });
         MakeThisTheMessageThread();
     }
@@ -70,7 +73,7 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return --mRefCount; }
 
 private:
-    Handler() { juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this); }
+    Handler() = default;
 
     // The host's thread that serves the descriptors is JUCE's message thread.
     static void MakeThisTheMessageThread()

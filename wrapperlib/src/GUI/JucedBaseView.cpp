@@ -273,6 +273,7 @@ bool JucedBaseView::IsEditorKeyWindow(juce::Component& component)
 
 void JucedBaseView::timerCallback()
 {
+    ++mTimerTicks;
     try
     {
         const bool visible = IsEditorVisible(*this);

@@ -76,6 +76,8 @@ public:
     bool IsWindowVisible() const { return mWindowVisible.load(); }
     bool IsWindowKey() const { return mWindowIsKey.load(); }
     bool IsResizingFromRoot() const { return mResizingFromRoot; }
+    // Ticks of this view's timer since it was made.
+    int GetTimerTickCount() const { return mTimerTicks; }
     Steinberg::IPlugFrame* GetFrame() const { return plugFrame; }
     HostRunLoop& GetHostRunLoop() { return mRunLoop; }
 
@@ -103,5 +105,6 @@ private:
     std::unique_ptr<IComputerKeyboard> mComputerKeyboard;
     IStandaloneHostListener* mStandaloneListener = nullptr;
     HostRunLoop mRunLoop;
+    int mTimerTicks = 0;
 };
 } // namespace WrapperLib
