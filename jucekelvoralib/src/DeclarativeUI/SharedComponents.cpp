@@ -11,13 +11,13 @@ std::unique_ptr<MessageManagerControlled> MessageManagerControlled::Create(const
     return std::make_unique<MessageManagerControlled>(name);
 }
 
-void MessageManagerControlled::ShowMessage(const std::string& text)
+void MessageManagerControlled::ShowMessage(const std::string& text, int hideAfterMilliseconds)
 {
     stopTimer();
     mShownMessage = text;
     SetText(text);
     repaint();
-    startTimer(kMessageMilliseconds);
+    startTimer(hideAfterMilliseconds);
 }
 
 void MessageManagerControlled::timerCallback()

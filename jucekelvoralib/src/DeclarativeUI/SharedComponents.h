@@ -32,7 +32,7 @@ public:
                                                             DeclarativeUI::SShared& shared);
 
     // Shows the text and hides it kMessageMilliseconds later; a new message restarts the wait.
-    void ShowMessage(const std::string& text);
+    void ShowMessage(const std::string& text, int hideAfterMilliseconds = kMessageMilliseconds);
     // The text shown now; empty once hidden.
     const std::string& GetShownMessage() const { return mShownMessage; }
 

@@ -180,6 +180,8 @@ public:
     const std::string& GetLastError() const { return mLastError; }
     // The layout file of the build.
     const std::string& GetLayoutFilePath() const { return mXmlFilePath; }
+    // The text the editor's error overlay shows; the caller's own checks may set it.
+    void SetLastError(const std::string& text) { mLastError = text; }
     std::vector<SResolution> GetResolutions() const { return mShared.mResolutions; }
     const std::string& GetCurrentResolution() const { return mShared.mCurrentResolution; }
     uint32_t GetConstantsLoadingTime() const { return mConstantsLoadingTime; }

@@ -4,6 +4,7 @@
 // a "Rebuild" and a "Save" button, and the component last picked in it, whose position the
 // "Save" button writes back into its layout file.
 
+#include "jucekelvoralib/src/DeclarativeUI/IDebugToolbar.h"
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
@@ -12,7 +13,9 @@
 
 namespace JuceKelvoraLib
 {
-class DebugToolbar : public DeclarativeUI::ISmartComponentListener, public DeclarativeUI::SmartComponent
+class DebugToolbar : public DeclarativeUI::ISmartComponentListener,
+                     public DeclarativeUI::SmartComponent,
+                     public DeclarativeUI::IDebugToolbar
 {
 public:
     static constexpr int kWidth = 1400;
@@ -27,7 +30,11 @@ public:
     void SetRootComponent(DeclarativeUI::SmartComponent* root) { mRoot = root; }
     DeclarativeUI::SmartComponent* GetRootComponent() const { return mRoot.getComponent(); }
     // The component last picked; null when none is or it was deleted.
-    DeclarativeUI::SmartComponent* GetCurrentComponent() const { return mCurrent.getComponent(); }
+    DeclarativeUI::SmartComponent* GetCurrentComponent() const override { return mCurrent.getComponent(); }
+    // IDebugToolbar.
+    DeclarativeUI::SmartComponent& GetComponent() override { return *this; }
+    DeclarativeUI::ISmartComponentListener& GetViewComponentListener() override { return *this; }
+    void SetToolbarListener(DeclarativeUI::ISmartComponentListener* listener) override { SetListener(listener); }
     void SetCurrentComponent(DeclarativeUI::SmartComponent* component) { mCurrent = component; }
 
     DeclarativeUI::SmartComponent& GetRebuildButton() { return *mRebuildButton; }

@@ -35,6 +35,15 @@ void MessagePopup::ShowInfo(const std::string& title, const std::string& message
     SetMessage();
 }
 
+void MessagePopup::ShowBuildError(const std::string& title, const std::string& text)
+{
+    ShowInfo(title, text);
+    if (DeclarativeUI::SmartComponent* ok = GetButton(0))
+        ok->setVisible(false);
+    SetStayOpenOnOutsideClick(true);
+    OpenComponent(std::string());
+}
+
 void MessagePopup::SetTitleText(const std::string& text)
 {
     mTitleText = text;

@@ -3,6 +3,7 @@
 // The popup a layout names "MessagePopup": a title, a message and its buttons. The editor
 // shows build errors and warnings in it when the layout has one.
 
+#include "jucekelvoralib/src/DeclarativeUI/IBuildErrorPopup.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
 #include <memory>
@@ -11,7 +12,7 @@
 
 namespace JuceKelvoraLib
 {
-class MessagePopup : public DeclarativeUI::SmartComponent
+class MessagePopup : public DeclarativeUI::SmartComponent, public DeclarativeUI::IBuildErrorPopup
 {
 public:
     explicit MessagePopup(const std::string& name);
@@ -38,6 +39,9 @@ public:
     // Kept open when a click falls outside its buttons.
     void SetStayOpenOnOutsideClick(bool stay) { mStayOpenOnOutsideClick = stay; }
     bool GetStayOpenOnOutsideClick() const { return mStayOpenOnOutsideClick; }
+
+    // The failed build: an information popup without its "Ok" button, kept open, shown.
+    void ShowBuildError(const std::string& title, const std::string& text) override;
 
     void LayoutChildren() override;
 
