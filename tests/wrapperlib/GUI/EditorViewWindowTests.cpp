@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace EditorViewTest
 {
 namespace
@@ -161,8 +163,52 @@ TEST_F(EditorViewWindowTest, TheEditorsTimersRunOnlyWhileTheHostsRunLoopServesNe
     mFrame.Serve(450);
     EXPECT_GE(mView->GetTimerTickCount(), before + 2);
 
+    // A descriptor JUCE adds later is handed to the host's run loop too.
+    int pipeFds[2] = {-1, -1};
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    int calls = 0;
+    juce::LinuxEventLoop::registerFdCallback(pipeFds[0], [&](int fd) {
+        char byte = 0;
+        if (::read(fd, &byte, 1) == 1)
+            ++calls;
+    });
+    const auto registered = [&] {
+        for (const auto& entry : mFrame.mHandlers)
+            if (entry.second == pipeFds[0])
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(registered());
+    ASSERT_EQ(::write(pipeFds[1], "x", 1), 1);
+    EXPECT_TRUE(mFrame.ServeUntil([&] { return calls == 1; }, 2000));
+    juce::LinuxEventLoop::unregisterFdCallback(pipeFds[0]);
+    EXPECT_FALSE(registered());
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+
     Remove();
     EXPECT_TRUE(mFrame.mHandlers.empty()) << "removed unregisters every descriptor";
+    Release();
+}
+
+TEST_F(EditorViewWindowTest, TheRootViewsNewSizeReachesTheHostThroughItsFrameNeedsDisplay)
+{
+    ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    mFrame.mResizes.clear();
+    mHost.Root()->setSize(500, 350);
+    mView->SetSizeFromRoot(500, 350);
+    ASSERT_FALSE(mFrame.mResizes.empty()) << "the host was not asked";
+    const Steinberg::ViewRect asked = mFrame.mResizes.back();
+    EXPECT_EQ(asked.getWidth(), 500);
+    EXPECT_EQ(asked.getHeight(), 350);
+    EXPECT_EQ(mView->getWidth(), 500);
+    EXPECT_EQ(mView->getHeight(), 350);
+    EXPECT_FALSE(mView->IsResizingFromRoot());
+
+    // A size from the host lays the root view out within the view.
+    Steinberg::ViewRect fromHost(0, 0, 450, 320);
+    EXPECT_EQ(mView->onSize(&fromHost), Steinberg::kResultOk);
+    EXPECT_EQ(mHost.Root()->getBounds(), juce::Rectangle<int>(0, 0, 450, 320));
     Release();
 }
 

@@ -72,6 +72,9 @@ JucedBaseView::JucedBaseView(IEditorViewHost& host, bool buildSucceeded)
 JucedBaseView::~JucedBaseView()
 {
     stopTimer();
+    // The render thread asks this view whether to draw: the context goes while it is whole.
+    if (mRootView != nullptr && mRootView->GetContentView() == this)
+        mRootView->ReleaseOpenGLContext();
     mRunLoop.Detach();
     mComputerKeyboard.reset();
     // The base view goes next (its OpenGL context first); the SDK's editor view then tells
