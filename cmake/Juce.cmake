@@ -83,6 +83,7 @@ target_link_libraries(juce_base PRIVATE Freetype::Freetype)
 vexo_juce_library(juce ON juce_base
   MODULES
     juce_gui_basics
+    juce_opengl
   DEFINITIONS JUCE_STANDALONE_APPLICATION=0 JUCE_PLUGINHOST_VST3=0)
 
 # The hosts' JUCE (the demo host, the benchmark host and the bench-only JUCE plug-in), with

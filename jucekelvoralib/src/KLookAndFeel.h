@@ -29,6 +29,10 @@ public:
     ~KLookAndFeel() override;
 
     // ---- Toolkit operations drawn in the library's style ----
+    // A window's software paint, which its top component may suppress (NativePaintContext).
+    std::unique_ptr<juce::LowLevelGraphicsContext> createGraphicsContext(const juce::Image& image,
+                                                                         juce::Point<int> origin,
+                                                                         const juce::RectangleList<int>& region) override;
     void drawScrollbarButton(juce::Graphics&, juce::ScrollBar&, int width, int height, int buttonDirection,
                              bool isScrollbarVertical, bool isMouseOver, bool isButtonDown) override;
     void drawScrollbar(juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool isScrollbarVertical,

@@ -1,6 +1,10 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
+
 #include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/NativePaintContext.h"
 
 #include "basictools/Log.h"
 
@@ -74,6 +78,9 @@ void SmartComponent::RefreshInSnapshotTree()
 
 void SmartComponent::paint(juce::Graphics& graphics)
 {
+    // A window's software paint that its top component refuses paints nothing.
+    if (!NativePaintContext::MayPaint(graphics, *this))
+        return;
     if (mSnapshotMode && mSnapshotPending)
         RefreshSnapshots();
     const ExcludedRegionClip clip(graphics, mExcludedRegion, getWidth(), getHeight());
@@ -92,7 +99,7 @@ void SmartComponent::paint(juce::Graphics& graphics)
 
 void SmartComponent::paintOverChildren(juce::Graphics& graphics)
 {
-    if (mSnapshotMode)
+    if (mSnapshotMode || !NativePaintContext::MayPaint(graphics, *this))
         return;
     const ExcludedRegionClip clip(graphics, mExcludedRegion, getWidth(), getHeight());
     PaintOverlay(graphics);
@@ -210,7 +217,9 @@ juce::Image SmartComponent::RenderToImage()
         CLog::Instance()->Log("gui", CLog::kError, "Could not create snapshot for component ", getName().toStdString());
         return {};
     }
-    return createComponentSnapshot(getLocalBounds(), true, scale);
+    juce::Image image = createComponentSnapshot(getLocalBounds(), true, scale);
+    AddOpenGLContent(image);
+    return image;
 }
 
 void SmartComponent::CreateSnapshot(juce::Image& target, const juce::Rectangle<int>& area)
@@ -234,5 +243,14 @@ void SmartComponent::CreateSnapshot(juce::Image& target, const juce::Rectangle<i
                                                               static_cast<float>(-area.getY()))
                               .scaled(static_cast<float>(s)));
     paintEntireComponent(graphics, true);
+    // The OpenGL content of the whole component, of which the area's part is drawn.
+    const ViewComp* owner = mOpenGLRenderState == nullptr ? nullptr : mOpenGLRenderState->mOwner.load();
+    if (owner != nullptr && owner->IsFrameRendered() && NeedsOpenGLRendering())
+    {
+        juce::Image whole(juce::Image::ARGB, static_cast<int>(std::ceil(getWidth() * s)),
+                          static_cast<int>(std::ceil(getHeight() * s)), true);
+        AddOpenGLContent(whole);
+        graphics.drawImage(whole, getLocalBounds().toFloat());
+    }
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -2,6 +2,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IDisplayList.h"
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
 #include "jucekelvoralib/src/DeclarativeUI/ResolutionNames.h"
 #include "jucekelvoralib/src/KLookAndFeel.h"
 #include "jucekelvoralib/src/KelvoraImageManager.h"
@@ -141,10 +142,14 @@ void UIBuilder::UpdateRootCompSize()
     lookAndFeel->SetPopupMenuFont(base.withHeight(std::clamp(base.getHeight() * mShared.mScale, 0.1f, 10000.0f)));
 }
 
-void UIBuilder::ResizeRootForResolution(int width, int height, float /*scale*/)
+void UIBuilder::ResizeRootForResolution(int width, int height, float scale)
 {
-    if (mRootComponent != nullptr)
-        mRootComponent->SetSize(width, height);
+    if (mRootComponent == nullptr)
+        return;
+    // The OpenGL-drawn widgets scale their drawing by the resolution's scale.
+    if (OpenGLRenderState* state = mRootComponent->GetOpenGLRenderState())
+        state->mUIScale = scale;
+    mRootComponent->SetSize(width, height);
 }
 
 void UIBuilder::SelectImageSizeForDisplay()

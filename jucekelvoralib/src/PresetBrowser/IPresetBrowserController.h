@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+
 #include <cstdint>
 #include <string>
 
@@ -43,5 +45,13 @@ public:
     virtual void SelectEntryOfCurrentPreset(int32_t /*slot*/) {}
     // The statements of the preset database; null until the database exists.
     virtual IPresetDatabase* GetDatabase() { return nullptr; }
+    // False: the browser forgets every view it knows (the editor's views are about to go).
+    virtual void SetGuiActive(bool /*active*/) {}
+    // The name under which the instrument's splash image is stored: its catalogue name here,
+    // as no catalogue entry lists variants.
+    virtual std::string GetSplashName(int32_t instrumentIndex) const
+    {
+        return instrumentIndex < 0 ? std::string() : GetInstrumentName(static_cast<InstrumentId>(instrumentIndex));
+    }
 };
 } // namespace JuceKelvoraLib

@@ -60,9 +60,9 @@ protected:
             fs::copy_file(fs::path(VEXO_RESOURCES_DIR) / file, resources / file, fs::copy_options::overwrite_existing);
         PrepareResources(resources.string());
 
-        mController = new PluginController;
+        mController = NewController();
         mController->LocateDescriptionFiles("Vexo V.so");
-        ASSERT_EQ(mController->initialize(mContext.get()), Steinberg::kResultOk);
+        ASSERT_EQ(mController->initialize(mContext.get()), Steinberg::kResultOk) << LoggedText();
         Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, 48000.0};
         ASSERT_EQ(mController->setupProcessing(setup), Steinberg::kResultOk);
         ASSERT_EQ(mController->setActive(true), Steinberg::kResultOk);
@@ -82,8 +82,19 @@ protected:
         ControllerFixture::TearDown();
     }
 
+    // The whole log, to tell why a start failed.
+    std::string LoggedText() const
+    {
+        std::string text;
+        for (const std::string& line : SinkLines())
+            text += line + "\n";
+        return text;
+    }
+
     // Called once the installation is in place, before the controller starts.
     virtual void PrepareResources(const std::string& /*resources*/) {}
+    // The controller the fixture starts.
+    virtual PluginController* NewController() { return new PluginController; }
 
     static void ResetRegistries()
     {

@@ -1,5 +1,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
 #include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"

@@ -15,6 +15,7 @@
 #include "wrapperlib/src/VST3/ControllerUndoAccess.h"
 #include "wrapperlib/src/VST3/ParametersModifierData.h"
 
+#include "wrapperlib/src/GUI/IEditorViewHost.h"
 #include "wrapperlib/src/GUI/IStandaloneHostListener.h"
 #include "wrapperlib/src/GUI/StandaloneHostNotifier.h"
 #include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
@@ -56,11 +57,17 @@ namespace JuceKelvoraLib
 {
 class ISampleExportService;
 struct SampleExportInfo;
+namespace DeclarativeUI
+{
+class SmartComponent;
+struct SShared;
+} // namespace DeclarativeUI
 } // namespace JuceKelvoraLib
 
 namespace WrapperLib
 {
 class JucedUIBuilder;
+class JucedViewComp;
 class PlugInHandler;
 class PlugInsManager;
 class PlugInsMixer;
@@ -91,6 +98,7 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        private JuceGuiRuntimeHolder,
                        public StandaloneHostNotifier,
                        public IStandaloneHostListener,
+                       public IEditorViewHost,
                        public JuceKelvoraLib::IPresetManager::IListener,
                        private IHostStateView,
                        private IControllerMessageView,
@@ -445,6 +453,64 @@ public:
     // The instrument the part is prepared for; "" while it is empty.
     const std::string& GetSlotInstrumentName(uint32_t slot) const;
     void SetGuiVisible(bool visible);
+
+    // --- The editor (message thread). The interface is built once into the view component by
+    // slot 0's builder; each createView wraps it in a new editor view, which the host owns.
+    // The plug-in version the resources must match.
+    static std::string GetPluginVersionString();
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+    void editorAttached(Steinberg::Vst::EditorView* editor) override;
+    void editorRemoved(Steinberg::Vst::EditorView* editor) override;
+    // Acts only for the current view: a stale view destroyed after a new one was made must not
+    // blank the new editor.
+    void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
+    // IEditorViewHost: what the editor view asks of its controller.
+    Steinberg::Vst::EditController* GetEditController() override { return this; }
+    JuceKelvoraLib::DeclarativeUI::UIBuilder* GetSlotUIBuilder(uint32_t slot) override;
+    JuceKelvoraLib::DeclarativeUI::ViewComp* GetRootView() override;
+    std::string GetWrapperName() const override { return mHostName; }
+    int32_t GetHostKind() const override;
+    void SetEditorVisible(bool visible) override { SetGuiVisible(visible); }
+    bool HasPresetManager() override { return mPresetManager != nullptr; }
+    bool HasPresetBrowserController() override;
+    void ForgetBrowserViews() override;
+    std::unique_ptr<IComputerKeyboard> CreateComputerKeyboard() override;
+    std::unique_ptr<JuceKelvoraLib::DeclarativeUI::IDebugToolbar> CreateDebugToolbar() override;
+    void ShowEditorMessage(const std::string& text, int hideAfterMs) override;
+    void HideParameterTooltip(int delayMs) override;
+    // A new view component and a new slot-0 builder, built from the layout; true when built.
+    bool LoadGui(bool record) override;
+    bool BuildGUI(bool record) { return LoadGui(record); }
+    // The open editor's rebuild; false without an editor or when the rebuild fails (the GUI
+    // shown stays).
+    virtual bool ReloadGui();
+    virtual void CreateViewComp();
+    virtual void CreateUIBuilder(uint32_t slot, const std::string& name,
+                                 JuceKelvoraLib::DeclarativeUI::SmartComponent* root);
+    // Throws std::runtime_error when the slot has no builder.
+    JuceKelvoraLib::DeclarativeUI::SShared& GetSShared(uint32_t slot);
+    // 0 when "Minimalistic View" does not exist.
+    int32_t SetMinimalisticView(bool on);
+    JucedViewComp* GetViewComp() const { return mViewComp.get(); }
+    JucedUIBuilder* GetUIBuilder(uint32_t slot) const
+    {
+        return slot < kSlotCount ? mSlotBuilders[slot].get() : nullptr;
+    }
+    Steinberg::IPlugView* GetPlugView() const { return mPlugView; }
+    // The layout the next LoadGui reads: the main one, or a reduced one in the minimalistic view.
+    std::string ChooseGuiLayout() const;
+    // --- Part slots' interfaces inside the main editor (slots 1 and 2).
+    // The edited part changed: shows the splash, then builds the part's interface on a
+    // one-shot 100 ms step (a newer selection, a close or terminate cancels it).
+    void BuildSlotGui(uint32_t part);
+    virtual bool LoadSlotGui(uint32_t slot, const std::string& name, bool record);
+    // Takes the part's interface apart and destroys its builder.
+    void ClearSlotGui(uint32_t slot) override;
+    // The instrument whose interface the slot shows; "" when none.
+    const std::string& GetSlotGuiInstrument(uint32_t slot) const { return mSlotGuiInstruments[slot]; }
+    // Runs the pending part build now (the 100 ms step), when one waits.
+    void RunPendingSlotBuild();
+    bool HasPendingSlotBuild() const;
     // Moves a part's transpose octave by step items and shows the result on the hardware.
     void ShiftPartOctave(uint32_t part, int32_t step);
     virtual void ShowHardwareDisplayText(const std::string& text);
@@ -677,5 +743,26 @@ private:
     bool ReadSwitchValue(uint32_t paramId, float& value) const override;
     SlotTransferLinks mSlotTransferLinks{*this};
     std::vector<int32_t> mSlotTransferTargets;
+
+protected:
+    // --- The editor; last, so that it goes first: the builders before the tree they built.
+    // The editor view createView makes; replaceable for tests.
+    virtual Steinberg::IPlugView* CreateEditorView(bool guiLoaded);
+    void FinishSlotBuild(uint32_t part, uint64_t generation);
+    // Moves the part's toolbars, message manager and settings panel into the main layout;
+    // false when the specific toolbar is wider than its place.
+    bool PlaceSlotToolbars(uint32_t slot, JucedUIBuilder& builder);
+    void RecolourSlotToolbar(uint32_t slot, JucedUIBuilder& builder,
+                             JuceKelvoraLib::DeclarativeUI::SmartComponent& toolbar);
+    void DestroyGui();
+    bool IsGuiBuilding(uint32_t slot) const { return slot < kSlotCount && mGuiBuilding[slot]; }
+    std::unique_ptr<JucedViewComp> mViewComp;
+    std::array<std::unique_ptr<JucedUIBuilder>, kSlotCount> mSlotBuilders;
+    std::array<std::string, kSlotCount> mSlotGuiInstruments;
+    std::array<bool, kSlotCount> mGuiBuilding{};
+    // Each selection of a part advances it; a waiting build runs only while it is still its own.
+    uint64_t mSlotBuildGeneration = 0;
+    // The 100 ms step of a part's build; none while no build waits.
+    std::unique_ptr<juce::Timer> mPendingSlotBuild;
 };
 } // namespace WrapperLib

@@ -130,9 +130,9 @@ bool BaseController::IsPresetManagerLoading() const
     return mPresetManager != nullptr && mPresetLoadingValue != 0;
 }
 
-bool BaseController::IsBuildingInterface(uint32_t /*slot*/) const
+bool BaseController::IsBuildingInterface(uint32_t slot) const
 {
-    return false;
+    return IsGuiBuilding(slot);
 }
 
 void BaseController::SetParamName(uint32_t paramId, const std::string& name)

@@ -4,6 +4,10 @@
 
 #include "wrapperlib/src/VST3/ControllerInstances.h"
 
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
+
 #include "jucekelvoralib/src/KLookAndFeel.h"
 #include "jucekelvoralib/src/KelvoraImageManager.h"
 #include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
@@ -66,15 +70,16 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
         mOutputMidiManager.Terminate();
         mMappingManager.UnloadConfig();
     });
-    // The editor view holds references of the host too: only the controller's own goes.
+    // An editor view still open belongs to the host, which releases it later: it is not
+    // released here (that would free it under the host), only cut off from the interface
+    // that goes now.
     ok &= Guarded("editor", [&] {
-        if (mPlugView != nullptr)
-        {
-            mPlugView->release();
-            mPlugView = nullptr;
-        }
-        for (SControllerSlot& slot : mSlots)
-            slot.mUIBuilder = nullptr;
+        if (auto* view = dynamic_cast<JuceKelvoraLib::DeclarativeUI::BaseView*>(mPlugView))
+            view->SetRootView(nullptr);
+        if (mViewComp != nullptr)
+            mViewComp->SetContentView(nullptr);
+        mPlugView = nullptr;
+        DestroyGui();
     });
     // Only what initialize loaded is written back: a start that failed before loading them
     // must not replace the user's files with empty ones.

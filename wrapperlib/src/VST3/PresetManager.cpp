@@ -14,6 +14,7 @@
 
 #include "basictools/Log.h"
 
+#include <exception>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -267,6 +268,18 @@ void PresetManager::SetCurrentSlot(int32_t slot)
     IPresetManager::SetCurrentSlot(slot);
     if (mController != nullptr && slot >= 0 && slot < static_cast<int32_t>(BaseController::kSlotCount))
         mController->GetParamMappingMgr().SelectCurrentPart(static_cast<uint32_t>(slot));
+    // A part edited shows its own interface inside the editor.
+    if (mController != nullptr && (slot == 1 || slot == 2))
+    {
+        try
+        {
+            mController->BuildSlotGui(static_cast<uint32_t>(slot));
+        }
+        catch (const std::exception& error)
+        {
+            Logger().Log("gui", CLog::kError, "Building gui failed for part ", slot, " : ", error.what());
+        }
+    }
 }
 
 bool PresetManager::ResetMacros(int32_t slot)

@@ -1,0 +1,332 @@
+#pragma once
+
+// The plug-in's editor view in a window of the test's own (an X server:
+// scripts/xvfb-run-with-atoms): a parent X window made by the test, a plug frame that offers
+// the Linux run loop and serves it only when the test says so, a controller that records the
+// editor's calls, and a root view with an OpenGL-drawn probe.
+
+#include "../../jucekelvoralib/UiTestSupport.h"
+
+#include "wrapperlib/src/GUI/IComputerKeyboard.h"
+#include "wrapperlib/src/GUI/IEditorViewHost.h"
+#include "wrapperlib/src/GUI/JucedBaseView.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/IDebugToolbar.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+#include "public.sdk/source/vst/vsteditcontroller.h"
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace EditorViewTest
+{
+using JuceKelvoraLib::DeclarativeUI::OpenGLRenderState;
+using JuceKelvoraLib::DeclarativeUI::SmartComponent;
+using JuceKelvoraLib::DeclarativeUI::ViewComp;
+using WrapperLib::JucedBaseView;
+
+// A host's run loop: descriptors are served only inside Serve.
+class FakeFrame : public Steinberg::IPlugFrame, public Steinberg::Linux::IRunLoop
+{
+public:
+    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* rect) override
+    {
+        mResizes.push_back(*rect);
+        view->onSize(rect);
+        return Steinberg::kResultTrue;
+    }
+    Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
+                                                       Steinberg::Linux::FileDescriptor fd) override
+    {
+        mHandlers.emplace_back(handler, fd);
+        return Steinberg::kResultTrue;
+    }
+    Steinberg::tresult PLUGIN_API unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) override
+    {
+        std::vector<std::pair<Steinberg::Linux::IEventHandler*, int>> kept;
+        for (const auto& entry : mHandlers)
+            if (entry.first != handler)
+                kept.push_back(entry);
+        mHandlers = kept;
+        return Steinberg::kResultTrue;
+    }
+    Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler*, Steinberg::Linux::TimerInterval) override
+    {
+        return Steinberg::kResultFalse;
+    }
+    Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler*) override
+    {
+        return Steinberg::kResultFalse;
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** object) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::IPlugFrame::iid))
+            *object = static_cast<Steinberg::IPlugFrame*>(this);
+        else if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::Linux::IRunLoop::iid))
+            *object = static_cast<Steinberg::Linux::IRunLoop*>(this);
+        else
+        {
+            *object = nullptr;
+            return Steinberg::kNoInterface;
+        }
+        ++mRefs;
+        return Steinberg::kResultOk;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return ++mRefs; }
+    Steinberg::uint32 PLUGIN_API release() override { return --mRefs; }
+
+    // Serves the registered descriptors for that long, as the host's GUI thread does.
+    void Serve(int milliseconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end)
+            ServeOnce(5);
+    }
+    // Serves until the condition holds; false after the timeout.
+    bool ServeUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            ServeOnce(5);
+        }
+        return true;
+    }
+    void ServeOnce(int timeoutMs)
+    {
+        const auto handlers = mHandlers;
+        std::vector<pollfd> fds;
+        for (const auto& entry : handlers)
+            fds.push_back({entry.second, POLLIN, 0});
+        if (fds.empty())
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+            return;
+        }
+        if (::poll(fds.data(), fds.size(), timeoutMs) <= 0)
+            return;
+        for (size_t i = 0; i < fds.size(); ++i)
+            if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+                handlers[i].first->onFDIsSet(fds[i].fd);
+    }
+
+    std::vector<std::pair<Steinberg::Linux::IEventHandler*, int>> mHandlers;
+    std::vector<Steinberg::ViewRect> mResizes;
+    int mRefs = 1;
+};
+
+// Records what the editor view tells the SDK's controller.
+class RecordingController : public Steinberg::Vst::EditController
+{
+public:
+    void editorAttached(Steinberg::Vst::EditorView*) override { mEvents.push_back("attached"); }
+    void editorRemoved(Steinberg::Vst::EditorView*) override { mEvents.push_back("removed"); }
+    void editorDestroyed(Steinberg::Vst::EditorView*) override { mEvents.push_back("destroyed"); }
+    std::vector<std::string> mEvents;
+};
+
+// Drawn through the shared context: fills its clip with a colour and runs the test's probe.
+class GLProbe : public SmartComponent
+{
+public:
+    explicit GLProbe(const std::string& name) : SmartComponent(name) { mOpenGLRendered = true; }
+    void RenderOpenGLWithinParentContext() override
+    {
+        using namespace juce::gl;
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        std::function<void(OpenGLRenderState&)> probe;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            probe = std::move(mProbe);
+            mProbe = nullptr;
+        }
+        if (probe)
+        {
+            probe(*GetOpenGLRenderState());
+            mProbesRun = mProbesRun + 1;
+        }
+        ++mRenders;
+    }
+    void SetProbe(std::function<void(OpenGLRenderState&)> probe)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mProbe = std::move(probe);
+    }
+    std::atomic<int> mRenders{0};
+    std::atomic<int> mProbesRun{0};
+
+private:
+    std::mutex mMutex;
+    std::function<void(OpenGLRenderState&)> mProbe;
+};
+
+// A root view whose paints on the message thread are counted (the software paints).
+class TestRoot : public ViewComp
+{
+public:
+    explicit TestRoot(int width = 400, int height = 300) : ViewComp("JUCED_VIEW_COMP")
+    {
+        setBounds(0, 0, width, height);
+        mProbe = new GLProbe("Probe");
+        mProbe->setBounds(0, 0, width, height);
+        AddChildWithRelativeBounds(mProbe);
+        addAndMakeVisible(mProbe);
+        mProbe->AttachToOpenGLRenderState();
+    }
+    void PaintBackground(juce::Graphics& graphics) override
+    {
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+            ++mMessageThreadPaints;
+        ViewComp::PaintBackground(graphics);
+    }
+    GLProbe* mProbe = nullptr;
+    std::atomic<int> mMessageThreadPaints{0};
+};
+
+class FakeToolbar : public JuceKelvoraLib::DeclarativeUI::IDebugToolbar,
+                    public JuceKelvoraLib::DeclarativeUI::ISmartComponentListener
+{
+public:
+    FakeToolbar() : mComponent("DebugToolbar") { mComponent.setSize(100, 30); }
+    SmartComponent& GetComponent() override { return mComponent; }
+    ISmartComponentListener& GetViewComponentListener() override { return *this; }
+    void SetToolbarListener(ISmartComponentListener*) override {}
+    SmartComponent* GetCurrentComponent() const override { return nullptr; }
+    void onSmartComponentClicked(SmartComponent*, const juce::MouseEvent&) override {}
+
+private:
+    SmartComponent mComponent;
+};
+
+class NoControllerBuilder : public JuceKelvoraLib::DeclarativeUI::UIBuilder
+{
+public:
+    explicit NoControllerBuilder(SmartComponent* root) : UIBuilder(nullptr, nullptr, root, 0) {}
+    JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t, SmartComponent*,
+                                                                    JuceKelvoraLib::DeclarativeUI::IViewControlled*) override
+    {
+        return nullptr;
+    }
+    void RebindParameterController(JuceKelvoraLib::IParameterController*, uint32_t) override {}
+};
+
+// The controller's side of the editor view.
+class FakeHost : public WrapperLib::IEditorViewHost
+{
+public:
+    FakeHost() : mController(new RecordingController()), mRoot(std::make_unique<TestRoot>()) {}
+    ~FakeHost() override { mController->release(); }
+
+    Steinberg::Vst::EditController* GetEditController() override { return mController; }
+    JuceKelvoraLib::DeclarativeUI::UIBuilder* GetSlotUIBuilder(uint32_t slot) override
+    {
+        return slot == 0 ? mBuilder : nullptr;
+    }
+    ViewComp* GetRootView() override { return mRoot.get(); }
+    std::string GetWrapperName() const override { return mWrapperName; }
+    int32_t GetHostKind() const override { return 0; }
+    WrapperLib::UndoSystem* GetUndoSystem() override { return nullptr; }
+    void SetEditorVisible(bool visible) override { mVisibleCalls.push_back(visible); }
+    bool HasPresetManager() override { return true; }
+    bool HasPresetBrowserController() override { return true; }
+    void ForgetBrowserViews() override {}
+    void ClearSlotGui(uint32_t) override {}
+    // A new view component, as the controller's build makes, with the open base view on it.
+    bool LoadGui(bool) override
+    {
+        auto root = std::make_unique<TestRoot>();
+        if (mView != nullptr)
+        {
+            mView->SetRootView(root.get());
+            root->SetContentView(mView);
+        }
+        mRoot = std::move(root);
+        ++mBuilds;
+        return true;
+    }
+    std::unique_ptr<WrapperLib::IComputerKeyboard> CreateComputerKeyboard() override { return nullptr; }
+    std::unique_ptr<JuceKelvoraLib::DeclarativeUI::IDebugToolbar> CreateDebugToolbar() override
+    {
+        return mWithToolbar ? std::make_unique<FakeToolbar>() : nullptr;
+    }
+    void ShowEditorMessage(const std::string&, int) override {}
+    void HideParameterTooltip(int) override {}
+
+    // As the controller's createView: the view, then the root view shows in it.
+    JucedBaseView* CreateView()
+    {
+        mView = new JucedBaseView(*this, true);
+        mRoot->SetContentView(mView);
+        return mView;
+    }
+
+    TestRoot* Root() { return static_cast<TestRoot*>(mRoot.get()); }
+
+    RecordingController* mController;
+    std::unique_ptr<ViewComp> mRoot;
+    JuceKelvoraLib::DeclarativeUI::UIBuilder* mBuilder = nullptr;
+    JucedBaseView* mView = nullptr;
+    std::string mWrapperName = "VST3 Host";
+    std::vector<bool> mVisibleCalls;
+    bool mWithToolbar = false;
+    int mBuilds = 0;
+};
+
+// A top-level X window of the test's own, standing for the host's editor window.
+class ParentWindow
+{
+public:
+    ParentWindow(int width, int height)
+    {
+        mDisplay = XOpenDisplay(nullptr);
+        if (mDisplay == nullptr)
+            return;
+        const int screen = DefaultScreen(mDisplay);
+        mWindow = XCreateSimpleWindow(mDisplay, RootWindow(mDisplay, screen), 20, 20, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height), 0, BlackPixel(mDisplay, screen),
+                                      WhitePixel(mDisplay, screen));
+        Map(true);
+    }
+    ~ParentWindow()
+    {
+        if (mDisplay == nullptr)
+            return;
+        XDestroyWindow(mDisplay, mWindow);
+        XCloseDisplay(mDisplay);
+    }
+    ParentWindow(const ParentWindow&) = delete;
+    ParentWindow& operator=(const ParentWindow&) = delete;
+
+    bool IsOpen() const { return mDisplay != nullptr; }
+    void* Handle() const { return reinterpret_cast<void*>(mWindow); }
+    void Map(bool mapped)
+    {
+        if (mapped)
+            XMapWindow(mDisplay, mWindow);
+        else
+            XUnmapWindow(mDisplay, mWindow);
+        XSync(mDisplay, False);
+    }
+private:
+    Display* mDisplay = nullptr;
+    Window mWindow = 0;
+};
+} // namespace EditorViewTest

@@ -1,0 +1,429 @@
+// The plug-in's editor view in a test-made X parent window, its JUCE messages and timers run
+// only by the fake host's run loop: the view's answers to the host, its timers, its
+// visibility, its OpenGL frames and render state, and repeated attach, remove and rebuild.
+
+#include "EditorViewTestSupport.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/GLShaderSources.h"
+#include "jucekelvoralib/src/KLookAndFeel.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace EditorViewTest
+{
+namespace
+{
+using namespace juce::gl;
+
+class EditorViewWindowTest : public UiTest::JuceUiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::JuceUiTest::SetUp();
+        Configure("LogInRelease 1\ngui notice\n");
+    }
+    void TearDown() override
+    {
+        ViewComp::SetOpenGLVersionOverride("");
+        UiTest::JuceUiTest::TearDown();
+    }
+
+    // The view attached to the parent with the frame; false without an X server.
+    bool Attach()
+    {
+        if (!mParent.IsOpen())
+            return false;
+        mDisplayLock.emplace();
+        if (mView == nullptr)
+            mView = mHost.CreateView();
+        mView->setFrame(&mFrame);
+        return mView->attached(mParent.Handle(), Steinberg::kPlatformTypeX11EmbedWindowID) == Steinberg::kResultOk;
+    }
+    void Remove()
+    {
+        mView->removed();
+        mView->setFrame(nullptr);
+    }
+    // The host's last reference: the view and its window go.
+    void Release()
+    {
+        if (mView == nullptr)
+            return;
+        if (mView->isOnDesktop())
+            Remove();
+        mView->release();
+        mView = nullptr;
+        mHost.mView = nullptr;
+    }
+    bool WaitForFrames(int count, int timeoutMs = 5000)
+    {
+        TestRoot* root = mHost.Root();
+        return mFrame.ServeUntil(
+            [&] {
+                if (root->GetRenderedFrameCount() >= count)
+                    return true;
+                root->RequestOpenGLFrame();
+                return false;
+            },
+            timeoutMs);
+    }
+    // Runs a probe inside the next frame of the OpenGL-drawn child; false when none ran.
+    bool Probe(std::function<void(OpenGLRenderState&)> probe)
+    {
+        GLProbe* child = mHost.Root()->mProbe;
+        const int before = child->mProbesRun.load();
+        child->SetProbe(std::move(probe));
+        child->repaint();
+        return mFrame.ServeUntil([&] {
+            mHost.Root()->RequestOpenGLFrame();
+            return child->mProbesRun.load() > before;
+        });
+    }
+
+    std::optional<UiTest::DisplayLock> mDisplayLock;
+    ParentWindow mParent{900, 700};
+    FakeFrame mFrame;
+    FakeHost mHost;
+    JucedBaseView* mView = nullptr;
+};
+
+struct SGlState
+{
+    juce::Rectangle<int> mScissor;
+    juce::Rectangle<int> mViewport;
+};
+
+SGlState ReadGlState()
+{
+    GLint scissor[4] = {};
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return {{scissor[0], scissor[1], scissor[2], scissor[3]}, {viewport[0], viewport[1], viewport[2], viewport[3]}};
+}
+
+TEST_F(EditorViewWindowTest, TheViewAnswersTheHostsQuestionsNeedsDisplay)
+{
+    NoControllerBuilder builder(mHost.mRoot.get());
+    builder.GetShared().mDebugToolbar = true;
+    mHost.mBuilder = &builder;
+    mHost.mWithToolbar = true;
+    mHost.mRoot->setSize(800, 600);
+    JucedBaseView* view = mHost.CreateView();
+    mView = view;
+
+    EXPECT_EQ(view->isPlatformTypeSupported(Steinberg::kPlatformTypeX11EmbedWindowID), Steinberg::kResultTrue);
+    for (const char* other : {Steinberg::kPlatformTypeNSView, Steinberg::kPlatformTypeHWND, "HIView"})
+        EXPECT_EQ(view->isPlatformTypeSupported(other), Steinberg::kResultFalse) << other;
+    EXPECT_EQ(view->isPlatformTypeSupported(nullptr), Steinberg::kResultFalse);
+    EXPECT_EQ(view->canResize(), Steinberg::kResultFalse);
+
+    Steinberg::ViewRect size;
+    ASSERT_EQ(view->getSize(&size), Steinberg::kResultOk);
+    EXPECT_EQ(size.right - size.left, 800);
+    EXPECT_EQ(size.bottom - size.top, 630) << "the root view and the developer toolbar";
+    EXPECT_EQ(view->getSize(nullptr), Steinberg::kResultFalse);
+
+    mHost.mWithToolbar = false;
+    view->SetDebugToolbar(nullptr);
+    Steinberg::ViewRect constraint(10, 20, 500, 500);
+    ASSERT_EQ(view->checkSizeConstraint(&constraint), Steinberg::kResultOk);
+    EXPECT_EQ(constraint.left, 10);
+    EXPECT_EQ(constraint.top, 20);
+    EXPECT_EQ(constraint.right, 810);
+    EXPECT_EQ(constraint.bottom, 620);
+
+    ASSERT_TRUE(mParent.IsOpen()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    EXPECT_EQ(view->attached(nullptr, Steinberg::kPlatformTypeX11EmbedWindowID), Steinberg::kResultFalse);
+    EXPECT_EQ(view->attached(mParent.Handle(), Steinberg::kPlatformTypeNSView), Steinberg::kResultFalse);
+    EXPECT_FALSE(view->isOnDesktop()) << "a refused attach changes nothing";
+    ASSERT_TRUE(Attach());
+    EXPECT_TRUE(view->isOnDesktop());
+    Remove();
+    EXPECT_FALSE(view->isOnDesktop());
+    ASSERT_TRUE(Attach()) << "removed and attached again";
+    EXPECT_TRUE(view->isOnDesktop());
+    Release();
+    EXPECT_EQ(mHost.mController->mEvents,
+              (std::vector<std::string>{"attached", "removed", "attached", "removed", "destroyed"}));
+    mHost.mBuilder = nullptr;
+}
+
+TEST_F(EditorViewWindowTest, TheEditorsTimersRunOnlyWhileTheHostsRunLoopServesNeedsDisplay)
+{
+    ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    EXPECT_FALSE(mFrame.mHandlers.empty()) << "JUCE's descriptors are registered with the host";
+    mFrame.Serve(50);
+    const int before = mView->GetTimerTickCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    EXPECT_EQ(mView->GetTimerTickCount(), before) << "nothing runs while the run loop is stopped";
+    mFrame.Serve(450);
+    EXPECT_GE(mView->GetTimerTickCount(), before + 2);
+
+    // A descriptor JUCE adds later is handed to the host's run loop too.
+    int pipeFds[2] = {-1, -1};
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    int calls = 0;
+    juce::LinuxEventLoop::registerFdCallback(pipeFds[0], [&](int fd) {
+        char byte = 0;
+        if (::read(fd, &byte, 1) == 1)
+            ++calls;
+    });
+    const auto registered = [&] {
+        for (const auto& entry : mFrame.mHandlers)
+            if (entry.second == pipeFds[0])
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(registered());
+    ASSERT_EQ(::write(pipeFds[1], "x", 1), 1);
+    EXPECT_TRUE(mFrame.ServeUntil([&] { return calls == 1; }, 2000));
+    juce::LinuxEventLoop::unregisterFdCallback(pipeFds[0]);
+    EXPECT_FALSE(registered());
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+
+    Remove();
+    EXPECT_TRUE(mFrame.mHandlers.empty()) << "removed unregisters every descriptor";
+    Release();
+}
+
+TEST_F(EditorViewWindowTest, TheRootViewsNewSizeReachesTheHostThroughItsFrameNeedsDisplay)
+{
+    ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    mFrame.mResizes.clear();
+    mHost.Root()->setSize(500, 350);
+    mView->SetSizeFromRoot(500, 350);
+    ASSERT_FALSE(mFrame.mResizes.empty()) << "the host was not asked";
+    const Steinberg::ViewRect asked = mFrame.mResizes.back();
+    EXPECT_EQ(asked.getWidth(), 500);
+    EXPECT_EQ(asked.getHeight(), 350);
+    EXPECT_EQ(mView->getWidth(), 500);
+    EXPECT_EQ(mView->getHeight(), 350);
+    EXPECT_FALSE(mView->IsResizingFromRoot());
+
+    // A size from the host lays the root view out within the view.
+    Steinberg::ViewRect fromHost(0, 0, 450, 320);
+    EXPECT_EQ(mView->onSize(&fromHost), Steinberg::kResultOk);
+    EXPECT_EQ(mHost.Root()->getBounds(), juce::Rectangle<int>(0, 0, 450, 320));
+    Release();
+}
+
+TEST_F(EditorViewWindowTest, OpenGLTakesOverFromTheSoftwarePaintAtTheFirstFrameNeedsDisplay)
+{
+    // The product's look and feel makes the window's software paints.
+    juce::LookAndFeel::setDefaultLookAndFeel(JuceKelvoraLib::KLookAndFeel::Instance());
+    ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    EXPECT_TRUE(mView->ShouldPaintNativeView()) << "painted in software until OpenGL has drawn";
+    ASSERT_TRUE(WaitForFrames(1)) << "no OpenGL frame was drawn";
+    EXPECT_TRUE(mHost.Root()->IsFrameRendered());
+    EXPECT_FALSE(mView->ShouldPaintNativeView());
+    mFrame.ServeUntil([&] { return !mView->GetOpenGLVersion().empty(); });
+    EXPECT_EQ(CountLogged("gui", "notice", "Found OpenGl version : 4"), 1) << mView->GetOpenGLVersion();
+    EXPECT_NE(mHost.Root()->GetOpenGLContext(), nullptr);
+
+    // An expose of the window now paints none of the tree in software.
+    const int softwarePaints = mHost.Root()->mMessageThreadPaints.load();
+    const int suppressed = mView->GetSuppressedPaintCount();
+    mView->getPeer()->repaint(mView->getLocalBounds());
+    mView->getPeer()->performAnyPendingRepaintsNow();
+    mFrame.ServeUntil([&] { return mView->GetSuppressedPaintCount() > suppressed; }, 2000);
+    EXPECT_GT(mView->GetSuppressedPaintCount(), suppressed);
+    EXPECT_EQ(mHost.Root()->mMessageThreadPaints.load(), softwarePaints);
+    Release();
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    JuceKelvoraLib::KLookAndFeel::DeleteInstance();
+}
+
+TEST_F(EditorViewWindowTest, AHiddenEditorDrawsNoFrameUntilItIsShownAgainNeedsDisplay)
+{
+    ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_TRUE(WaitForFrames(1));
+    mFrame.Serve(250);
+    EXPECT_TRUE(mHost.mVisibleCalls.empty()) << "the editor starts visible";
+
+    mParent.Map(false);
+    ASSERT_TRUE(mFrame.ServeUntil([&] { return !mHost.mVisibleCalls.empty(); }));
+    mFrame.Serve(300);
+    EXPECT_EQ(mHost.mVisibleCalls, std::vector<bool>{false}) << "told once";
+    EXPECT_FALSE(mView->ShouldRenderOpenGL());
+    const int hidden = mHost.Root()->GetRenderedFrameCount();
+    for (int i = 0; i < 10; ++i)
+    {
+        mHost.Root()->RequestOpenGLFrame();
+        mHost.Root()->mProbe->repaint();
+        mFrame.Serve(40);
+    }
+    EXPECT_EQ(mHost.Root()->GetRenderedFrameCount(), hidden) << "a frame was drawn while hidden";
+
+    mParent.Map(true);
+    ASSERT_TRUE(mFrame.ServeUntil([&] { return mHost.mVisibleCalls.size() == 2; }));
+    EXPECT_TRUE(mHost.mVisibleCalls.back());
+    EXPECT_TRUE(WaitForFrames(hidden + 1)) << "frames resume once shown";
+    Release();
+}
+
+TEST_F(EditorViewWindowTest, SetOpenGLRenderingOneStopsFramesAndZeroResumesThemNeedsDisplay)
+{
+    ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_TRUE(WaitForFrames(1));
+    JuceKelvoraLib::DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(mHost.Root()->GetSlot("SetOpenGLRendering", slot));
+    const auto set = boost::any_cast<JuceKelvoraLib::DeclarativeUI::SlotOf<JuceKelvoraLib::DeclarativeUI::e_void_int>>(
+        slot.object);
+    set(1);
+    const int stopped = mHost.Root()->GetRenderedFrameCount();
+    for (int i = 0; i < 8; ++i)
+    {
+        mHost.Root()->mProbe->repaint();
+        mFrame.Serve(40);
+    }
+    EXPECT_EQ(mHost.Root()->GetRenderedFrameCount(), stopped);
+    EXPECT_TRUE(mHost.Root()->IsFrameRendered()) << "keeps its value while drawing is off";
+    set(0);
+    EXPECT_TRUE(WaitForFrames(stopped + 1));
+    Release();
+}
+
+TEST_F(EditorViewWindowTest, ClipsBecomePixelRectanglesInsideTheFrameNeedsDisplay)
+{
+    ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_TRUE(WaitForFrames(1));
+    std::vector<SGlState> seen;
+    ASSERT_TRUE(Probe([&](OpenGLRenderState& state) {
+        const float scale = state.mRenderScale.load();
+        const auto push = [&](juce::Rectangle<int> rectangle, float s) {
+            state.mRenderScale = s;
+            state.PushClip(rectangle);
+            seen.push_back(ReadGlState());
+        };
+        push({10, 10, 5, 5}, 2.0f);
+        state.PopClip();
+        push({1, 1, 1, 1}, 1.5f);
+        state.PopClip();
+        push({10, 10, 5, 5}, 1.0f);
+        push({100, 100, 5, 5}, 1.0f); // outside the one below
+        state.PopClip();
+        state.PopClip();
+        // The child's and the root's own clips: the stacks run empty, the root's rectangle stays.
+        state.mRenderScale = 1.0f;
+        state.PopClip();
+        state.PopClip();
+        seen.push_back(ReadGlState());
+        juce::Rectangle<int> root(0, 0, 400, 300);
+        state.PushClip(root);
+        juce::Rectangle<int> child(0, 0, 400, 300);
+        state.PushClip(child);
+        state.mRenderScale = scale;
+    }));
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].mScissor, juce::Rectangle<int>(20, 20, 10, 10));
+    EXPECT_EQ(seen[0].mViewport, juce::Rectangle<int>(20, 20, 10, 10));
+    EXPECT_EQ(seen[1].mScissor, juce::Rectangle<int>(1, 1, 2, 2));
+    EXPECT_EQ(seen[1].mViewport, juce::Rectangle<int>(1, 1, 2, 2));
+    EXPECT_EQ(seen[3].mScissor, juce::Rectangle<int>(0, 0, 0, 0)) << "outside the clip draws nothing";
+    EXPECT_EQ(seen[3].mViewport, juce::Rectangle<int>(100, 100, 5, 5));
+    EXPECT_EQ(seen[4].mScissor, juce::Rectangle<int>(0, 0, 400, 300)) << "the last pop: the root's rectangle";
+    EXPECT_EQ(seen[4].mViewport, juce::Rectangle<int>(0, 0, 400, 300));
+    Release();
+}
+
+TEST_F(EditorViewWindowTest, BuiltInProgramsCompileUntranslatedOnTheCompatibilityContextNeedsDisplay)
+{
+    // A pass-through texture program of the test's own, in the legacy dialect.
+    JuceKelvoraLib::GLUtils::ShaderTable& table = JuceKelvoraLib::GLUtils::GetShaderSources();
+    const JuceKelvoraLib::GLUtils::ShaderSource saved = table[3];
+    table[3] = {"Texture Shader", JuceKelvoraLib::GLUtils::GetPassThroughVertexSource(),
+                "uniform sampler2D texture0;\nvoid main() { gl_FragColor = texture2D(texture0, gl_TexCoord[0].st); }\n"};
+    ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_TRUE(WaitForFrames(1));
+    GLint initial = -1, afterSix = -1, afterThree = -1, afterZero = -1;
+    int shaderAfterSix = -1, shaderAfterThree = -1, shaderAfterZero = -1;
+    ASSERT_TRUE(Probe([&](OpenGLRenderState& state) {
+        glGetIntegerv(GL_CURRENT_PROGRAM, &initial);
+        state.UseShaderProgram(6);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &afterSix);
+        shaderAfterSix = state.GetCurrentShader();
+        state.UseShaderProgram(3);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &afterThree);
+        shaderAfterThree = state.GetCurrentShader();
+        state.UseShaderProgram(0);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &afterZero);
+        shaderAfterZero = state.GetCurrentShader();
+    }));
+    EXPECT_EQ(afterSix, initial) << "6 is ignored";
+    EXPECT_EQ(shaderAfterSix, OpenGLRenderState::kNoShader);
+    EXPECT_NE(afterThree, 0) << "the texture program linked and is in use";
+    EXPECT_EQ(shaderAfterThree, 3);
+    EXPECT_EQ(afterZero, 0);
+    EXPECT_EQ(shaderAfterZero, 0);
+    Release();
+    table[3] = saved;
+}
+
+TEST_F(EditorViewWindowTest, AnOldContextIsDroppedAndTheEditorPaintsInSoftwareNeedsDisplay)
+{
+    ViewComp::SetOpenGLVersionOverride("1.4");
+    ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_TRUE(mFrame.ServeUntil([&] { return mHost.Root()->GetOpenGLContext() == nullptr; }))
+        << "the 1.x context was kept";
+    EXPECT_EQ(CountLogged("gui", "notice", "Found OpenGl version : 1"), 1);
+    EXPECT_EQ(mHost.Root()->GetRenderedFrameCount(), 0);
+    EXPECT_TRUE(mView->ShouldPaintNativeView());
+    const int paints = mHost.Root()->mMessageThreadPaints.load();
+    mHost.Root()->repaint();
+    EXPECT_TRUE(mFrame.ServeUntil([&] { return mHost.Root()->mMessageThreadPaints.load() > paints; }))
+        << "the window is painted in software";
+    Release();
+}
+
+TEST_F(EditorViewWindowTest, ASnapshotOfAnOpenGLDrawnComponentHoldsItsOpenGLPixelsNeedsDisplay)
+{
+    ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_TRUE(WaitForFrames(1));
+    GLProbe* probe = mHost.Root()->mProbe;
+    probe->setBounds(100, 50, 60, 40);
+    const juce::Image image = probe->RenderToImage();
+    ASSERT_TRUE(image.isValid());
+    EXPECT_EQ(image.getPixelAt(30, 20).getARGB(), 0xFFFF0000u) << "the probe fills its clip with red";
+    EXPECT_EQ(image.getPixelAt(1, 1).getARGB(), 0xFFFF0000u);
+    EXPECT_EQ(image.getPixelAt(58, 38).getARGB(), 0xFFFF0000u);
+
+    // A part of it, as the cached image of an OpenGL-drawn widget renders what was invalidated.
+    juce::Image target(juce::Image::ARGB, 60, 40, true);
+    probe->CreateSnapshot(target, {10, 10, 20, 20});
+    EXPECT_EQ(target.getPixelAt(15, 15).getARGB(), 0xFFFF0000u);
+    EXPECT_EQ(target.getPixelAt(29, 29).getARGB(), 0xFFFF0000u);
+    EXPECT_EQ(target.getPixelAt(5, 5).getARGB(), 0u) << "outside the area nothing changes";
+    EXPECT_EQ(target.getPixelAt(31, 31).getARGB(), 0u);
+    Release();
+}
+
+TEST_F(EditorViewWindowTest, AHundredAttachRemoveAndRebuildCyclesDrawEveryTimeNeedsDisplay)
+{
+    int failures = 0;
+    for (int cycle = 0; cycle < 100; ++cycle)
+    {
+        ASSERT_TRUE(Attach());
+        const int before = mHost.Root()->GetRenderedFrameCount();
+        if (!WaitForFrames(before + 1))
+            ++failures;
+        if (cycle % 3 == 2)
+        {
+            ASSERT_TRUE(mView->Rebuild());
+            if (!WaitForFrames(1))
+                ++failures;
+        }
+        Remove();
+        if (cycle % 10 == 9)
+            Release(); // and a new view next time, on the same root view
+    }
+    EXPECT_EQ(failures, 0) << "cycles without a frame";
+    EXPECT_EQ(mHost.mBuilds, 33);
+    Release();
+}
+} // namespace
+} // namespace EditorViewTest

@@ -1,0 +1,81 @@
+// A layout that fails to build: the editor opens all the same and shows the error, in the
+// layout's "MessagePopup" when it has one, else in the base view's overlay.
+
+#include "EditorTestSupport.h"
+
+#include "jucekelvoralib/src/dialogs/MessagePopup.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+using namespace EditorTest;
+
+namespace
+{
+// An element no factory knows: the build stops there, what came before stays.
+const char* const kFailingElement = R"(<nosuchwidget title="Broken" x="0" y="0" w="10" h="10"/>)";
+
+class EditorBuildErrorTest : public EditorFixture
+{
+protected:
+    // Each channel within the tolerance.
+    static void ExpectPixel(const juce::Image& image, int x, int y, juce::Colour expected, const char* what)
+    {
+        const juce::Colour got = image.getPixelAt(x, y);
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+        EXPECT_TRUE(near(got.getRed(), expected.getRed()) && near(got.getGreen(), expected.getGreen()) &&
+                    near(got.getBlue(), expected.getBlue()))
+            << what << " at " << x << "," << y << ": " << got.toDisplayString(true) << " vs "
+            << expected.toDisplayString(true);
+    }
+};
+
+TEST_F(EditorBuildErrorTest, WithoutAMessagePopupTheBaseViewPaintsTheOverlay)
+{
+    WriteLayout(LayoutWith(kFailingElement));
+    WrapperLib::JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr) << "the editor opens all the same";
+    EXPECT_FALSE(view->IsErrorOverlayHidden());
+    view->setSize(800, 600);
+    const int w = view->getWidth();
+    const int h = view->getHeight();
+    const juce::Image withOverlay = view->createComponentSnapshot(view->getLocalBounds(), true, 1.0f);
+    view->SetHideErrorOverlay(true);
+    const juce::Image without = view->createComponentSnapshot(view->getLocalBounds(), true, 1.0f);
+
+    // Half-transparent black over the view: each channel loses 0x7F / 0xFF of itself.
+    const auto darkened = [](juce::Colour under) {
+        const auto scale = [](juce::uint8 c) { return static_cast<juce::uint8>(c * (255 - 0x7F) / 255); };
+        return juce::Colour(scale(under.getRed()), scale(under.getGreen()), scale(under.getBlue()));
+    };
+    for (const auto& [x, y] : {std::pair{3, 3}, std::pair{w - 4, h - 4}, std::pair{w / 8, h / 2}})
+        ExpectPixel(withOverlay, x, y, darkened(without.getPixelAt(x, y)), "the veil");
+    // The box at (W/4, H/4, W/2, H/2): a white outline one pixel thick, black inside.
+    ExpectPixel(withOverlay, w / 4, h / 2 + h / 8, juce::Colours::white, "the outline's left edge");
+    ExpectPixel(withOverlay, w / 4 + w / 2 - 1, h / 2 + h / 8, juce::Colours::white, "the outline's right edge");
+    ExpectPixel(withOverlay, w / 2, h / 4, juce::Colours::white, "the outline's top edge");
+    ExpectPixel(withOverlay, w / 4 + 2, h / 4 + h / 2 - 3, juce::Colours::black, "inside the box");
+    ExpectPixel(withOverlay, w / 4 + w / 2 - 3, h / 4 + h / 2 - 3, juce::Colours::black, "inside the box");
+}
+
+TEST_F(EditorBuildErrorTest, WithAMessagePopupThePopupShowsTheErrorAndNoOverlay)
+{
+    WriteLayout(LayoutWith(std::string(R"(<message-popup title="MessagePopup" x="100" y="100" w="400" h="200"/>)") +
+                           kFailingElement));
+    WrapperLib::JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr);
+    auto* popup = dynamic_cast<JuceKelvoraLib::MessagePopup*>(mController->GetViewComp()->FindChild("MessagePopup", true));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetTitleText(), "Error on GUI loading");
+    EXPECT_EQ(popup->GetMessageText(), mController->GetUIBuilder(0)->GetLastError());
+    EXPECT_THAT(popup->GetMessageText(), testing::HasSubstr("nosuchwidget"));
+    EXPECT_TRUE(popup->isVisible());
+    ASSERT_NE(popup->GetButton(0), nullptr);
+    EXPECT_FALSE(popup->GetButton(0)->isVisible()) << "no Ok button";
+    EXPECT_TRUE(popup->GetStayOpenOnOutsideClick());
+    EXPECT_TRUE(view->IsErrorOverlayHidden());
+}
+} // namespace
+#endif
