@@ -4,21 +4,15 @@
 #include <X11/Xutil.h>
 
 #include <cstdlib>
-#include <memory>
 
 namespace DemoHost
 {
 namespace
 {
-struct DisplayCloser
-{
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
 struct ImageDestroyer
 {
     void operator()(XImage* image) const { XDestroyImage(image); }
 };
-using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
 
 juce::String DisplayName()
 {
@@ -37,62 +31,79 @@ juce::uint8 Channel(unsigned long pixel, unsigned long mask)
     const unsigned long maximum = mask >> shift;
     return static_cast<juce::uint8>((((pixel & mask) >> shift) * 255u + maximum / 2) / maximum);
 }
+
+juce::String Text(const juce::Rectangle<int>& area)
+{
+    return juce::String(area.getWidth()) + " x " + juce::String(area.getHeight()) + " at " + juce::String(area.getX()) +
+           ", " + juce::String(area.getY());
+}
 } // namespace
 
-bool HasXDisplay(juce::String& error)
+// A connection of our own: JUCE's is private to it, and the server serves both alike.
+struct ScreenReader::SDisplay
 {
-    DisplayHandle display(XOpenDisplay(nullptr));
-    if (display == nullptr)
-        error = "cannot open the X display \"" + DisplayName() +
-                "\": the editor needs an X server (run the host under scripts/xvfb-run-with-atoms)";
-    return display != nullptr;
+    Display* mDisplay = XOpenDisplay(nullptr);
+    ~SDisplay()
+    {
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+};
+
+ScreenReader::ScreenReader() : mDisplay(std::make_unique<SDisplay>())
+{
 }
 
-juce::Image ReadWindowPixels(void* nativeWindow, int width, int height, juce::String& error)
+ScreenReader::~ScreenReader() = default;
+
+bool ScreenReader::IsOpen(juce::String& error) const
 {
-    // A connection of our own: JUCE's is private to it, and the server serves both alike.
-    DisplayHandle display(XOpenDisplay(nullptr));
-    if (display == nullptr)
-    {
-        error = "cannot open the X display \"" + DisplayName() + "\"";
+    if (mDisplay->mDisplay == nullptr)
+        error = "cannot open the X display \"" + DisplayName() +
+                "\": the editor needs an X server (run the host under scripts/xvfb-run-with-atoms)";
+    return mDisplay->mDisplay != nullptr;
+}
+
+juce::Image ScreenReader::Read(void* nativeWindow, const juce::Rectangle<int>& area, juce::String& error)
+{
+    if (!IsOpen(error))
         return {};
-    }
+    Display* display = mDisplay->mDisplay;
     const auto window = static_cast<Window>(reinterpret_cast<uintptr_t>(nativeWindow));
-    const Window root = DefaultRootWindow(display.get());
-    XSync(display.get(), False);
+    const Window root = DefaultRootWindow(display);
+    XSync(display, False);
 
     int x = 0;
     int y = 0;
     Window child = 0;
     XWindowAttributes rootAttributes{};
-    if (window == 0 || !XTranslateCoordinates(display.get(), window, root, 0, 0, &x, &y, &child) ||
-        !XGetWindowAttributes(display.get(), root, &rootAttributes))
+    if (window == 0 || !XTranslateCoordinates(display, window, root, area.getX(), area.getY(), &x, &y, &child) ||
+        !XGetWindowAttributes(display, root, &rootAttributes))
     {
-        error = "the host window is not on the X display";
+        error = "the window is not on the X display";
         return {};
     }
-    // Reading outside the screen is an X error, which would end the host.
-    if (width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > rootAttributes.width ||
-        y + height > rootAttributes.height)
+    const juce::Rectangle<int> onScreen(x, y, area.getWidth(), area.getHeight());
+    if (area.isEmpty() || !juce::Rectangle<int>(rootAttributes.width, rootAttributes.height).contains(onScreen))
     {
-        error = "the editor's area " + juce::String(width) + " x " + juce::String(height) + " at " + juce::String(x) +
-                ", " + juce::String(y) + " is not inside the screen (" + juce::String(rootAttributes.width) + " x " +
-                juce::String(rootAttributes.height) + ")";
+        error = "the area " + Text(onScreen) + " is not inside the screen (" + juce::String(rootAttributes.width) +
+                " x " + juce::String(rootAttributes.height) + ")";
         return {};
     }
 
-    const std::unique_ptr<XImage, ImageDestroyer> pixels(
-        XGetImage(display.get(), root, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
-                  ZPixmap));
+    const std::unique_ptr<XImage, ImageDestroyer> pixels(XGetImage(display, root, x, y,
+                                                                   static_cast<unsigned>(area.getWidth()),
+                                                                   static_cast<unsigned>(area.getHeight()), AllPlanes,
+                                                                   ZPixmap));
     if (pixels == nullptr)
     {
         error = "the X server gave no pixels for the window";
         return {};
     }
-    juce::Image image(juce::Image::RGB, width, height, false);
+    juce::Image image(juce::Image::RGB, area.getWidth(), area.getHeight(), false);
     juce::Image::BitmapData target(image, juce::Image::BitmapData::writeOnly);
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column)
+    for (int row = 0; row < area.getHeight(); ++row)
+        for (int column = 0; column < area.getWidth(); ++column)
         {
             const unsigned long pixel = XGetPixel(pixels.get(), column, row);
             target.setPixelColour(column, row,
@@ -100,5 +111,16 @@ juce::Image ReadWindowPixels(void* nativeWindow, int width, int height, juce::St
                                                Channel(pixel, pixels->blue_mask)));
         }
     return image;
+}
+
+juce::Image ReadWindowPixels(void* nativeWindow, int width, int height, juce::String& error)
+{
+    ScreenReader reader;
+    return reader.Read(nativeWindow, juce::Rectangle<int>(width, height), error);
+}
+
+bool HasXDisplay(juce::String& error)
+{
+    return ScreenReader().IsOpen(error);
 }
 } // namespace DemoHost

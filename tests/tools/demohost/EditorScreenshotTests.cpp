@@ -3,19 +3,15 @@
 // under Xvfb and its PNG checked at points taken from the installed layout's constants.
 
 #include "../../jucekelvoralib/UiTestSupport.h"
+#include "LayoutConstants.h"
 #include "WindowPixels.h"
-
-#include "basictools/Expression.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <rapidxml/rapidxml.hpp>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,54 +90,6 @@ TEST_F(WindowPixelsTest, AWindowReachingOffTheScreenIsRefusedRatherThanAnXErrorN
     EXPECT_TRUE(error.contains("is not inside the screen")) << error;
 }
 
-// The numeric and colour constants of a layout file, as its builder reads them: numbers are
-// expressions over the numbers before them, colours hexadecimal ARGB.
-struct SLayoutConstants
-{
-    std::map<std::string, double> mNumbers;
-    std::map<std::string, juce::Colour> mColours;
-
-    double Number(const std::string& name) const
-    {
-        const auto found = mNumbers.find(name);
-        EXPECT_NE(found, mNumbers.end()) << name;
-        return found == mNumbers.end() ? 0.0 : found->second;
-    }
-    juce::Colour Colour(const std::string& name) const
-    {
-        const auto found = mColours.find(name);
-        EXPECT_NE(found, mColours.end()) << name;
-        return found == mColours.end() ? juce::Colour() : found->second;
-    }
-};
-
-std::optional<SLayoutConstants> ReadLayoutConstants(const juce::File& layout)
-{
-    std::string text = layout.loadFileAsString().toStdString();
-    if (text.empty())
-        return std::nullopt;
-    rapidxml::xml_document<> document;
-    document.parse<0>(text.data());
-    const rapidxml::xml_node<>* root = document.first_node("rootnode");
-    const rapidxml::xml_node<>* constants = root != nullptr ? root->first_node("constants") : nullptr;
-    if (constants == nullptr)
-        return std::nullopt;
-    SLayoutConstants read;
-    for (const rapidxml::xml_node<>* each = constants->first_node(); each != nullptr; each = each->next_sibling())
-    {
-        const rapidxml::xml_attribute<>* name = each->first_attribute("name");
-        const rapidxml::xml_attribute<>* value = each->first_attribute("value");
-        if (name == nullptr || value == nullptr)
-            continue;
-        const std::string kind = each->name();
-        if (kind == "double")
-            read.mNumbers[name->value()] = evaluate(value->value(), read.mNumbers);
-        else if (kind == "color")
-            read.mColours[name->value()] = juce::Colour::fromString(juce::String(value->value()));
-    }
-    return read;
-}
-
 struct SHostRun
 {
     int mExitCode = -1;
@@ -180,8 +128,10 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
 {
     const juce::File bundle(VEXO_BUNDLE_DIR);
     const juce::File resources = bundle.getChildFile("Contents/Resources");
-    const std::optional<SLayoutConstants> layout = ReadLayoutConstants(resources.getChildFile("Vexo V_gui.xml"));
-    ASSERT_TRUE(layout.has_value()) << "no constants in the installed layout";
+    juce::String error;
+    const std::optional<DemoHost::SLayoutConstants> layout =
+        DemoHost::ReadLayoutConstants(resources.getChildFile("Vexo V_gui.xml"), error);
+    ASSERT_TRUE(layout.has_value()) << error;
     const juce::Image logo = juce::ImageFileFormat::loadFrom(resources.getChildFile("images/logo.png"));
     ASSERT_TRUE(logo.isValid()) << "the bundle installs no logo";
 
@@ -212,7 +162,13 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
     ASSERT_EQ(image.getHeight(), size->getHeight());
 
     // The editor shows one of the layout's resolutions: the layout's sizes scaled alike.
-    const SLayoutConstants& c = *layout;
+    const DemoHost::SLayoutConstants& c = *layout;
+    for (const char* name : {"EDITOR_W", "EDITOR_H", "GAP", "PANEL_TOP", "PANEL_H", "PANEL_W", "OSC_LEFT", "FILTER_LEFT",
+                             "ENV_LEFT", "OUT_LEFT", "LOGO_SIDE", "LOGO_LEFT", "LOGO_TOP", "HEADER_H", "NAME_LEFT",
+                             "NAME_W"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    for (const char* name : {"BG_EDITOR", "BG_OSC", "BG_FILTER", "BG_ENV", "BG_OUT", "INK_BRIGHT"})
+        ASSERT_EQ(c.mColours.count(name), 1u) << "the layout defines no colour " << name;
     const double scale = image.getWidth() / c.Number("EDITOR_W");
     ASSERT_NEAR(image.getHeight(), c.Number("EDITOR_H") * scale, 1.0) << "not a resolution of the layout";
     auto at = [&](double x, double y) {
