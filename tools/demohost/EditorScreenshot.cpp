@@ -1,5 +1,6 @@
 #include "EditorScreenshot.h"
 
+#include "HostWindow.h"
 #include "WindowPixels.h"
 
 #include <memory>
@@ -8,15 +9,6 @@ namespace DemoHost
 {
 namespace
 {
-// A plain top-level window that takes its editor's size, as a host's plug-in window does.
-class HostWindow : public juce::Component
-{
-public:
-    HostWindow() { setOpaque(true); }
-    void paint(juce::Graphics& graphics) override { graphics.fillAll(juce::Colours::black); }
-    void childBoundsChanged(juce::Component* child) override { setSize(child->getWidth(), child->getHeight()); }
-};
-
 bool WritePng(const juce::Image& image, const juce::File& file, juce::String& error)
 {
     if (!file.getParentDirectory().createDirectory())
@@ -53,11 +45,7 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
         return shot;
     }
     auto window = std::make_unique<HostWindow>();
-    window->setSize(editor->getWidth(), editor->getHeight());
-    window->addAndMakeVisible(*editor);
-    window->setTopLeftPosition(0, 0);
-    window->addToDesktop(0);
-    window->setVisible(true);
+    window->Show(*editor);
     const bool ran = juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
 
     shot.mWidth = editor->getWidth();
