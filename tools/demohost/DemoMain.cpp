@@ -45,18 +45,28 @@ juce::String Decimals(double value, int decimals)
     return juce::String(value, decimals);
 }
 
+// The plug-in of the bundle, its name, version and maker printed; null, with error set, when it
+// does not load.
+std::unique_ptr<juce::AudioPluginInstance> LoadAndAnnounce(const juce::File& bundle,
+                                                           juce::PluginDescription& description, juce::String& error)
+{
+    std::unique_ptr<juce::AudioPluginInstance> plugin =
+        LoadVst3Plugin(bundle, kSampleRate, kBlockSize, description, error);
+    if (plugin != nullptr)
+        std::cout << "plug-in: " << description.name << " " << description.version << " ("
+                  << description.manufacturerName << ") from " << bundle.getFullPathName() << std::endl;
+    return plugin;
+}
+
 int RunEditorScreenshot(const SDemoOptions& options)
 {
     juce::String error;
     if (!HasXDisplay(error))
         return Fail(error);
     juce::PluginDescription description;
-    std::unique_ptr<juce::AudioPluginInstance> plugin =
-        LoadVst3Plugin(options.mPlugin, kSampleRate, kBlockSize, description, error);
+    std::unique_ptr<juce::AudioPluginInstance> plugin = LoadAndAnnounce(options.mPlugin, description, error);
     if (plugin == nullptr)
         return Fail(error);
-    std::cout << "plug-in: " << description.name << " " << description.version << " ("
-              << description.manufacturerName << ") from " << options.mPlugin.getFullPathName() << std::endl;
     plugin->enableAllBuses();
     plugin->prepareToPlay(kSampleRate, kBlockSize);
     const SScreenshot shot = TakeEditorScreenshot(*plugin, options.mEditorScreenshot, kEditorMilliseconds);
@@ -83,12 +93,9 @@ int Run(const SDemoOptions& options)
         return Fail(error);
 
     juce::PluginDescription description;
-    std::unique_ptr<juce::AudioPluginInstance> plugin =
-        LoadVst3Plugin(options.mPlugin, kSampleRate, kBlockSize, description, error);
+    std::unique_ptr<juce::AudioPluginInstance> plugin = LoadAndAnnounce(options.mPlugin, description, error);
     if (plugin == nullptr)
         return Fail(error);
-    std::cout << "plug-in: " << description.name << " " << description.version << " ("
-              << description.manufacturerName << ") from " << options.mPlugin.getFullPathName() << std::endl;
     if (plugin->getTotalNumOutputChannels() == 0)
         return Fail("the plug-in \"" + description.name + "\" has no audio output");
 

@@ -9,6 +9,8 @@
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "PixelChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,17 +21,7 @@
 
 namespace
 {
-constexpr int kChannelTolerance = 3;
-
-::testing::AssertionResult CloseTo(juce::Colour seen, juce::Colour expected)
-{
-    auto close = [](juce::uint8 a, juce::uint8 b) { return std::abs(int(a) - int(b)) <= kChannelTolerance; };
-    if (close(seen.getRed(), expected.getRed()) && close(seen.getGreen(), expected.getGreen()) &&
-        close(seen.getBlue(), expected.getBlue()))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel " << seen.toDisplayString(false) << ", expected "
-                                         << expected.toDisplayString(false);
-}
+using PixelChecks::NearColour;
 
 // Two colours side by side, so a swapped channel or a shifted read shows.
 class TwoColourWindow : public juce::Component
@@ -73,10 +65,10 @@ TEST_F(WindowPixelsTest, ReadsWhatTheScreenShowsOfTheWindowNeedsDisplay)
     ASSERT_EQ(image.getBounds(), juce::Rectangle<int>(0, 0, 100, 60));
     for (int y : {0, 30, 59})
     {
-        EXPECT_TRUE(CloseTo(image.getPixelAt(0, y), juce::Colour(TwoColourWindow::kLeft)));
-        EXPECT_TRUE(CloseTo(image.getPixelAt(49, y), juce::Colour(TwoColourWindow::kLeft)));
-        EXPECT_TRUE(CloseTo(image.getPixelAt(50, y), juce::Colour(TwoColourWindow::kRight)));
-        EXPECT_TRUE(CloseTo(image.getPixelAt(99, y), juce::Colour(TwoColourWindow::kRight)));
+        EXPECT_TRUE(NearColour(image.getPixelAt(0, y), juce::Colour(TwoColourWindow::kLeft)));
+        EXPECT_TRUE(NearColour(image.getPixelAt(49, y), juce::Colour(TwoColourWindow::kLeft)));
+        EXPECT_TRUE(NearColour(image.getPixelAt(50, y), juce::Colour(TwoColourWindow::kRight)));
+        EXPECT_TRUE(NearColour(image.getPixelAt(99, y), juce::Colour(TwoColourWindow::kRight)));
     }
 }
 
@@ -178,18 +170,18 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
     const double gap = c.Number("GAP");
     const double panelTop = c.Number("PANEL_TOP");
     const double panelH = c.Number("PANEL_H");
-    EXPECT_TRUE(CloseTo(at(gap / 2, panelTop + panelH / 2), c.Colour("BG_EDITOR"))) << "the background";
-    EXPECT_TRUE(CloseTo(at(c.Number("EDITOR_W") / 2, c.Number("EDITOR_H") - gap / 2), c.Colour("BG_EDITOR")))
+    EXPECT_TRUE(NearColour(at(gap / 2, panelTop + panelH / 2), c.Colour("BG_EDITOR"))) << "the background";
+    EXPECT_TRUE(NearColour(at(c.Number("EDITOR_W") / 2, c.Number("EDITOR_H") - gap / 2), c.Colour("BG_EDITOR")))
         << "the background below the panels";
     const std::pair<const char*, const char*> panels[] = {
         {"OSC_LEFT", "BG_OSC"}, {"FILTER_LEFT", "BG_FILTER"}, {"ENV_LEFT", "BG_ENV"}, {"OUT_LEFT", "BG_OUT"}};
     for (const auto& [left, fill] : panels)
-        EXPECT_TRUE(CloseTo(at(c.Number(left) + c.Number("PANEL_W") / 2, panelTop + panelH - gap), c.Colour(fill)))
+        EXPECT_TRUE(NearColour(at(c.Number(left) + c.Number("PANEL_W") / 2, panelTop + panelH - gap), c.Colour(fill)))
             << "the fill of the panel at " << left;
 
     // The logo above the point of its V, as its file has it.
     const double side = c.Number("LOGO_SIDE");
-    EXPECT_TRUE(CloseTo(at(c.Number("LOGO_LEFT") + side / 2, c.Number("LOGO_TOP") + side / 5),
+    EXPECT_TRUE(NearColour(at(c.Number("LOGO_LEFT") + side / 2, c.Number("LOGO_TOP") + side / 5),
                         logo.getPixelAt(logo.getWidth() / 2, logo.getHeight() / 5)))
         << "the logo";
 
@@ -198,7 +190,7 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
     int inked = 0;
     for (double y = 0; y < c.Number("HEADER_H"); y += 1.0 / scale)
         for (double x = c.Number("NAME_LEFT"); x < c.Number("NAME_LEFT") + c.Number("NAME_W"); x += 1.0 / scale)
-            inked += CloseTo(at(x, y), ink) ? 1 : 0;
+            inked += NearColour(at(x, y), ink) ? 1 : 0;
     EXPECT_GT(inked, 20) << "bright text pixels of the product's name in the header";
 }
 } // namespace
