@@ -61,9 +61,9 @@ protected:
         PluginFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // A new root without a size, as the controller's view component is when the layout is
+        // built: the layout gives it the last resolution's size.
         mRoot = std::make_unique<SmartComponent>("root");
-        // The editor is laid out at the last resolution's size, the layout's EDITOR_W x EDITOR_H.
-        mRoot->setSize(900, 540);
         mBuilder = std::make_unique<JucedUIBuilder>(WrapperLib::GetUIBuilderParts(*mController), 0, mRoot.get());
         mBuilder->mOptions = JucedUIBuilder::kStrictParamIdsOption;
         mBuilt = mBuilder->BuildUI(mDir.File(mResources + "Vexo V_gui.xml"), "", false);
