@@ -1,15 +1,18 @@
 // vexo_demo_host: loads the Vexo V bundle through JUCE's VST3 hosting, plays a phrase through
 // it into a 24-bit stereo WAV file, and checks that the plug-in gives back the state it is given;
-// --self-test checks instead what a host relies on.
+// --self-test checks instead what a host relies on; --editor-screenshot shows the plug-in's
+// editor in a window and writes what the screen shows there.
 
 #include "DemoOptions.h"
 #include "DemoPhrase.h"
+#include "EditorScreenshot.h"
 #include "MessagePump.h"
 #include "PhraseRenderer.h"
 #include "PluginLoader.h"
 #include "SelfTest.h"
 #include "StateRoundTrip.h"
 #include "WavOutput.h"
+#include "WindowPixels.h"
 
 #include <juce_events/juce_events.h>
 
@@ -27,6 +30,9 @@ constexpr double kReleaseSeconds = 1.0;
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitNoEditor = 3;
+// How long the editor runs in the host's message loop before its pixels are read.
+constexpr int kEditorMilliseconds = 1000;
 
 int Fail(const juce::String& message)
 {
@@ -39,6 +45,44 @@ juce::String Decimals(double value, int decimals)
     return juce::String(value, decimals);
 }
 
+// The plug-in of the bundle, its name, version and maker printed; null, with error set, when it
+// does not load.
+std::unique_ptr<juce::AudioPluginInstance> LoadAndAnnounce(const juce::File& bundle,
+                                                           juce::PluginDescription& description, juce::String& error)
+{
+    std::unique_ptr<juce::AudioPluginInstance> plugin =
+        LoadVst3Plugin(bundle, kSampleRate, kBlockSize, description, error);
+    if (plugin != nullptr)
+        std::cout << "plug-in: " << description.name << " " << description.version << " ("
+                  << description.manufacturerName << ") from " << bundle.getFullPathName() << std::endl;
+    return plugin;
+}
+
+int RunEditorScreenshot(const SDemoOptions& options)
+{
+    juce::String error;
+    if (!HasXDisplay(error))
+        return Fail(error);
+    juce::PluginDescription description;
+    std::unique_ptr<juce::AudioPluginInstance> plugin = LoadAndAnnounce(options.mPlugin, description, error);
+    if (plugin == nullptr)
+        return Fail(error);
+    plugin->enableAllBuses();
+    plugin->prepareToPlay(kSampleRate, kBlockSize);
+    const SScreenshot shot = TakeEditorScreenshot(*plugin, options.mEditorScreenshot, kEditorMilliseconds);
+    plugin->releaseResources();
+    if (shot.mResult == EScreenshot::kNoEditor)
+    {
+        std::cerr << "vexo_demo_host: " << shot.mError << std::endl;
+        return kExitNoEditor;
+    }
+    if (shot.mResult != EScreenshot::kWritten)
+        return Fail(shot.mError);
+    std::cout << "screenshot: " << options.mEditorScreenshot.getFullPathName() << std::endl;
+    std::cout << "editor: " << shot.mWidth << " x " << shot.mHeight << std::endl;
+    return 0;
+}
+
 int Run(const SDemoOptions& options)
 {
     juce::String error;
@@ -49,12 +93,9 @@ int Run(const SDemoOptions& options)
         return Fail(error);
 
     juce::PluginDescription description;
-    std::unique_ptr<juce::AudioPluginInstance> plugin =
-        LoadVst3Plugin(options.mPlugin, kSampleRate, kBlockSize, description, error);
+    std::unique_ptr<juce::AudioPluginInstance> plugin = LoadAndAnnounce(options.mPlugin, description, error);
     if (plugin == nullptr)
         return Fail(error);
-    std::cout << "plug-in: " << description.name << " " << description.version << " ("
-              << description.manufacturerName << ") from " << options.mPlugin.getFullPathName() << std::endl;
     if (plugin->getTotalNumOutputChannels() == 0)
         return Fail("the plug-in \"" + description.name + "\" has no audio output");
 
@@ -115,5 +156,7 @@ int main(int argc, char* argv[])
 
     // JUCE's message manager for the host's side; the plug-in and its module go before it does.
     juce::ScopedJuceInitialiser_GUI juce;
-    return options->mSelfTest ? RunSelfTest(options->mPlugin) : Run(*options);
+    if (options->mSelfTest)
+        return RunSelfTest(options->mPlugin);
+    return options->mEditorScreenshot != juce::File() ? RunEditorScreenshot(*options) : Run(*options);
 }

@@ -45,7 +45,8 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             options.mSelfTest = true;
             continue;
         }
-        if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds")
+        if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds" &&
+            name != "--editor-screenshot")
         {
             error = "unknown argument \"" + name + "\"";
             return std::nullopt;
@@ -62,6 +63,8 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             options.mMidiFile = FromArgument(value);
         else if (name == "--out")
             options.mOutput = FromArgument(value);
+        else if (name == "--editor-screenshot")
+            options.mEditorScreenshot = FromArgument(value);
         else
         {
             const double seconds = value.getDoubleValue();
@@ -74,6 +77,11 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             options.mSeconds = seconds;
         }
     }
+    if (options.mSelfTest && options.mEditorScreenshot != juce::File())
+    {
+        error = "--self-test and --editor-screenshot are runs of their own: give one of them";
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -81,11 +89,15 @@ juce::String DemoUsage()
 {
     return "usage: vexo_demo_host [--plugin <Vexo V.vst3>] [--midi <file.mid>] [--out <file.wav>] [--seconds N]\n"
            "       vexo_demo_host --self-test [--plugin <Vexo V.vst3>]\n"
+           "       vexo_demo_host --editor-screenshot <file.png> [--plugin <Vexo V.vst3>]\n"
            "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
            "  --midi     a standard MIDI file whose notes are played (default: a built-in phrase)\n"
            "  --out      the 24-bit stereo WAV file to write (default: ./vexo-demo.wav)\n"
            "  --seconds  the length to render (default: the phrase and its release)\n"
            "  --self-test  checks the bundle loads, plays a note in tune, follows automation and keeps\n"
-           "             its state; one line per check, exit status 1 when one fails\n";
+           "             its state; one line per check, exit status 1 when one fails\n"
+           "  --editor-screenshot  opens the plug-in's editor in a window for one second and writes\n"
+           "             what the screen shows there as a PNG file; needs an X display; exit status 3\n"
+           "             when the plug-in offers no editor\n";
 }
 } // namespace DemoHost

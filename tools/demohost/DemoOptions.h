@@ -17,6 +17,9 @@ struct SDemoOptions
     bool mShowHelp = false;
     // Run the host checks on the bundle instead of writing a demo.
     bool mSelfTest = false;
+    // Set: open the plug-in's editor and write what the screen shows of it there (PNG) instead
+    // of writing a demo.
+    juce::File mEditorScreenshot;
 };
 
 // The command line (without the program name); nothing, with error set, on a bad argument.

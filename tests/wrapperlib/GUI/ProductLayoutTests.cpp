@@ -8,6 +8,8 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
 
+#include "PixelChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,11 +20,11 @@
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace
 {
+using PixelChecks::NearColour;
 using JuceKelvoraLib::DeclarativeUI::SmartComponent;
 using JuceKelvoraLib::DeclarativeUI::SmartComponentMouseGroup;
 using WrapperLib::JucedUIBuilder;
 
-constexpr int kTolerance = 3;
 
 struct SPanel
 {
@@ -44,16 +46,6 @@ const std::vector<SPanel>& Panels()
     return panels;
 }
 
-::testing::AssertionResult Near(juce::Colour seen, juce::Colour expected)
-{
-    auto close = [](juce::uint8 a, juce::uint8 b) { return std::abs(int(a) - int(b)) <= kTolerance; };
-    if (close(seen.getRed(), expected.getRed()) && close(seen.getGreen(), expected.getGreen()) &&
-        close(seen.getBlue(), expected.getBlue()))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel " << seen.toDisplayString(false) << ", expected "
-                                         << expected.toDisplayString(false);
-}
-
 class ProductLayoutTest : public PresetPluginTest::PluginFixture
 {
 protected:
@@ -69,9 +61,9 @@ protected:
         PluginFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // A new root without a size, as the controller's view component is when the layout is
+        // built: the layout gives it the last resolution's size.
         mRoot = std::make_unique<SmartComponent>("root");
-        // The editor is laid out at the last resolution's size, the layout's EDITOR_W x EDITOR_H.
-        mRoot->setSize(900, 540);
         mBuilder = std::make_unique<JucedUIBuilder>(WrapperLib::GetUIBuilderParts(*mController), 0, mRoot.get());
         mBuilder->mOptions = JucedUIBuilder::kStrictParamIdsOption;
         mBuilt = mBuilder->BuildUI(mDir.File(mResources + "Vexo V_gui.xml"), "", false);
@@ -161,18 +153,18 @@ TEST_F(ProductLayoutTest, PaintsTheBackgroundTheHeaderAndEachPanelsFill)
     const int panelW = Pixels("PANEL_W");
 
     // Between the panels, and below them.
-    EXPECT_TRUE(Near(image.getPixelAt(gap / 2, panelTop + panelH / 2), Colour("BG_EDITOR")));
-    EXPECT_TRUE(Near(image.getPixelAt(Pixels("EDITOR_W") / 2, Pixels("EDITOR_H") - gap / 2), Colour("BG_EDITOR")));
+    EXPECT_TRUE(NearColour(image.getPixelAt(gap / 2, panelTop + panelH / 2), Colour("BG_EDITOR")));
+    EXPECT_TRUE(NearColour(image.getPixelAt(Pixels("EDITOR_W") / 2, Pixels("EDITOR_H") - gap / 2), Colour("BG_EDITOR")));
 
     for (const SPanel& panel : Panels())
     {
         const int left = Pixels(panel.mLeft);
         // Below the rows, where the panel shows its own fill; the light is off until pointed at.
-        EXPECT_TRUE(Near(image.getPixelAt(left + panelW / 2, panelTop + panelH - gap), Colour(panel.mFill)))
+        EXPECT_TRUE(NearColour(image.getPixelAt(left + panelW / 2, panelTop + panelH - gap), Colour(panel.mFill)))
             << panel.mName;
-        EXPECT_TRUE(Near(image.getPixelAt(left + 1, panelTop + panelH / 2), Colour(panel.mFill))) << panel.mName;
+        EXPECT_TRUE(NearColour(image.getPixelAt(left + 1, panelTop + panelH / 2), Colour(panel.mFill))) << panel.mName;
         // The title bar's left end, clear of the corners and of the centred title.
-        EXPECT_TRUE(Near(image.getPixelAt(left + Pixels("CORNER") + 2, panelTop + Pixels("TITLE_H") / 2),
+        EXPECT_TRUE(NearColour(image.getPixelAt(left + Pixels("CORNER") + 2, panelTop + Pixels("TITLE_H") / 2),
                          Colour("BG_TITLEBAR")))
             << panel.mName;
     }
@@ -185,7 +177,7 @@ TEST_F(ProductLayoutTest, PaintsTheBackgroundTheHeaderAndEachPanelsFill)
     ASSERT_EQ(logo.getWidth(), side);
     const int logoX = side / 2;
     const int logoY = side / 5;
-    EXPECT_TRUE(Near(image.getPixelAt(Pixels("LOGO_LEFT") + logoX, Pixels("LOGO_TOP") + logoY),
+    EXPECT_TRUE(NearColour(image.getPixelAt(Pixels("LOGO_LEFT") + logoX, Pixels("LOGO_TOP") + logoY),
                      logo.getPixelAt(logoX, logoY)));
 
     // The product's name: pixels of its bright ink inside its place in the header, none outside.
@@ -193,12 +185,12 @@ TEST_F(ProductLayoutTest, PaintsTheBackgroundTheHeaderAndEachPanelsFill)
     int inked = 0;
     for (int y = 0; y < Pixels("HEADER_H"); ++y)
         for (int x = Pixels("NAME_LEFT"); x < Pixels("NAME_LEFT") + Pixels("NAME_W"); ++x)
-            inked += Near(image.getPixelAt(x, y), ink) ? 1 : 0;
+            inked += NearColour(image.getPixelAt(x, y), ink) ? 1 : 0;
     EXPECT_GT(inked, 40);
     int outside = 0;
     for (int y = 0; y < Pixels("HEADER_H"); ++y)
         for (int x = Pixels("NAME_LEFT") + Pixels("NAME_W"); x < Pixels("EDITOR_W"); ++x)
-            outside += Near(image.getPixelAt(x, y), ink) ? 1 : 0;
+            outside += NearColour(image.getPixelAt(x, y), ink) ? 1 : 0;
     EXPECT_EQ(outside, 0);
 }
 
@@ -216,12 +208,12 @@ TEST_F(ProductLayoutTest, PointingAtAPanelLightsItsBorderUntilThePointerLeaves)
                                  juce::Time::getCurrentTime(), 0, false);
     group->OnMouseEnteredGroup(event);
     juce::Image image = Snapshot();
-    EXPECT_TRUE(Near(image.getPixelAt(border, middle), Colour("ACCENT")));
-    EXPECT_TRUE(Near(image.getPixelAt(other, middle), Colour("BG_ENV"))) << "only the group pointed at";
+    EXPECT_TRUE(NearColour(image.getPixelAt(border, middle), Colour("ACCENT")));
+    EXPECT_TRUE(NearColour(image.getPixelAt(other, middle), Colour("BG_ENV"))) << "only the group pointed at";
 
     group->OnMouseLeftGroup(event);
     image = Snapshot();
-    EXPECT_TRUE(Near(image.getPixelAt(border, middle), Colour("BG_FILTER")));
+    EXPECT_TRUE(NearColour(image.getPixelAt(border, middle), Colour("BG_FILTER")));
 }
 } // namespace
 #endif

@@ -1,0 +1,324 @@
+// The editor in a real host (the demo host's JUCE VST3 hosting, under Xvfb): from createView to
+// the first frame on the screen, cold (the first in the process, the layout's build included)
+// and warm (the second opening), against a plain JUCE tree of the same components, bounds,
+// colours and texts made and painted by hand in a window of the same size; and what an open,
+// unchanged editor costs while idle (process CPU time, wakeups, threads), shown and hidden,
+// against the same host window without the editor.
+//   scripts/xvfb-run-with-atoms build/bench/editorhost/editor_in_host_bench
+// The software renderer's threads follow LP_NUM_THREADS (2 unless set).
+
+#include "HostWindow.h"
+#include "LayoutConstants.h"
+#include "MessagePump.h"
+#include "PlainTree.h"
+#include "PluginLoader.h"
+#include "WindowPixels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace juce
+{
+// JUCE's own dispatch step of the Linux message loop: with false it waits in poll() for the
+// next event, as a host's run loop does (runDispatchLoopUntil polls every millisecond instead).
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+using DemoHost::HostWindow;
+
+constexpr double kSampleRate = 48000.0;
+constexpr int kBlockSize = 512;
+constexpr int kFrameTimeoutMilliseconds = 10000;
+constexpr int kIdleMilliseconds = 10000;
+constexpr int kTolerance = 3;
+
+struct SSession
+{
+    juce::File mResources;
+    DemoHost::SLayoutConstants mLayout;
+    std::unique_ptr<juce::AudioPluginInstance> mPlugin;
+    juce::String mError;
+};
+
+SSession& Session()
+{
+    static SSession session = [] {
+        SSession made;
+        const juce::File bundle(VEXO_BUNDLE_DIR);
+        made.mResources = bundle.getChildFile("Contents/Resources");
+        if (!DemoHost::HasXDisplay(made.mError))
+            return made;
+        const auto layout =
+            DemoHost::ReadLayoutConstants(made.mResources.getChildFile("Vexo V_gui.xml"), made.mError);
+        if (!layout)
+            return made;
+        made.mLayout = *layout;
+        juce::PluginDescription description;
+        juce::String error;
+        made.mPlugin = DemoHost::LoadVst3Plugin(bundle, kSampleRate, kBlockSize, description, error);
+        if (made.mPlugin == nullptr)
+            made.mError = error;
+        else
+        {
+            made.mPlugin->enableAllBuses();
+            made.mPlugin->prepareToPlay(kSampleRate, kBlockSize);
+            DemoHost::DeliverPendingMessages();
+        }
+        return made;
+    }();
+    return session;
+}
+
+bool Near(juce::Colour seen, juce::Colour expected)
+{
+    auto close = [](juce::uint8 a, juce::uint8 b) { return std::abs(int(a) - int(b)) <= kTolerance; };
+    return close(seen.getRed(), expected.getRed()) && close(seen.getGreen(), expected.getGreen()) &&
+           close(seen.getBlue(), expected.getBlue());
+}
+
+// A frame is on the screen once the background and the last panel's fill show at the layout's
+// points (the window is black before).
+bool FrameShown(DemoHost::ScreenReader& screen, HostWindow& window, const juce::Component& content)
+{
+    const DemoHost::SLayoutConstants& c = Session().mLayout;
+    const double scale = content.getWidth() / c.Number("EDITOR_W");
+    const struct
+    {
+        double mX, mY;
+        juce::Colour mColour;
+    } points[] = {
+        {c.Number("GAP") / 2, c.Number("PANEL_TOP") + c.Number("PANEL_H") / 2, c.Colour("BG_EDITOR")},
+        {c.Number("OUT_LEFT") + c.Number("PANEL_W") / 2, c.Number("PANEL_TOP") + c.Number("PANEL_H") - c.Number("GAP"),
+         c.Colour("BG_OUT")},
+    };
+    for (const auto& point : points)
+    {
+        juce::String error;
+        const juce::Rectangle<int> pixel(static_cast<int>(point.mX * scale), static_cast<int>(point.mY * scale), 1, 1);
+        const juce::Image image = screen.Read(window.getWindowHandle(), pixel, error);
+        if (!image.isValid() || !Near(image.getPixelAt(0, 0), point.mColour))
+            return false;
+    }
+    return true;
+}
+
+// Milliseconds from making the content to its first frame on the screen; negative when it never
+// came. The content and its window are deleted before the answer, the content first.
+double MillisecondsToFirstFrame(const std::function<std::unique_ptr<juce::Component>()>& make, juce::String& error)
+{
+    DemoHost::ScreenReader screen;
+    const Clock::time_point start = Clock::now();
+    std::unique_ptr<juce::Component> content = make();
+    if (content == nullptr)
+    {
+        error = "the plug-in offers no editor (its controller made no view)";
+        return -1.0;
+    }
+    auto window = std::make_unique<HostWindow>();
+    window->Show(*content);
+    double elapsed = -1.0;
+    while (std::chrono::duration<double, std::milli>(Clock::now() - start).count() < kFrameTimeoutMilliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+        if (FrameShown(screen, *window, *content))
+        {
+            elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            break;
+        }
+    }
+    if (elapsed < 0.0)
+        error = "no frame within " + juce::String(kFrameTimeoutMilliseconds) + " ms";
+    content.reset();
+    window.reset();
+    // What the closing posted runs before the next opening.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+    return elapsed;
+}
+
+std::unique_ptr<juce::Component> MakeEditor()
+{
+    return std::unique_ptr<juce::Component>(Session().mPlugin->createEditorIfNeeded());
+}
+
+std::unique_ptr<juce::Component> MakePlain()
+{
+    return EditorHostBench::MakePlainTree(Session().mLayout, Session().mResources);
+}
+
+void BM_CreateViewToFirstFrame(benchmark::State& state)
+{
+    SSession& session = Session();
+    if (session.mPlugin == nullptr)
+    {
+        state.SkipWithError(session.mError.toRawUTF8());
+        return;
+    }
+    for (auto _ : state)
+    {
+        juce::String error;
+        // The editor first: its cold run is the first opening in the process.
+        const double editorCold = MillisecondsToFirstFrame(MakeEditor, error);
+        const double plainCold = MillisecondsToFirstFrame(MakePlain, error);
+        const double editorWarm = MillisecondsToFirstFrame(MakeEditor, error);
+        const double plainWarm = MillisecondsToFirstFrame(MakePlain, error);
+        if (editorCold < 0.0 || plainCold < 0.0 || editorWarm < 0.0 || plainWarm < 0.0)
+        {
+            state.SkipWithError(error.toRawUTF8());
+            return;
+        }
+        state.SetIterationTime(editorCold / 1000.0);
+        state.counters["editor_cold_ms"] = editorCold;
+        state.counters["plain_cold_ms"] = plainCold;
+        state.counters["cold_ratio"] = editorCold / plainCold;
+        state.counters["editor_warm_ms"] = editorWarm;
+        state.counters["plain_warm_ms"] = plainWarm;
+        state.counters["warm_ratio"] = editorWarm / plainWarm;
+    }
+    state.counters["plain_components"] = EditorHostBench::CountComponents(*MakePlain());
+}
+BENCHMARK(BM_CreateViewToFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The process's CPU time, its threads' context switches (each a wakeup) and its thread count.
+struct SUsage
+{
+    double mCpuSeconds = 0.0;
+    long mSwitches = 0;
+    int mThreads = 0;
+};
+
+SUsage Usage()
+{
+    SUsage usage;
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    usage.mCpuSeconds = self.ru_utime.tv_sec + self.ru_utime.tv_usec / 1e6 + self.ru_stime.tv_sec +
+                        self.ru_stime.tv_usec / 1e6;
+    std::error_code ignored;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored))
+    {
+        ++usage.mThreads;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                usage.mSwitches += std::atol(line.substr(line.find(':') + 1).c_str());
+    }
+    return usage;
+}
+
+// The host's message loop blocked between events for the given time; one message from another
+// thread ends the wait.
+void RunBlockingLoopFor(int milliseconds)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread waker([done, milliseconds] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        juce::MessageManager::callAsync([done] { done->store(true); });
+    });
+    while (!done->load())
+        juce::dispatchNextMessageOnSystemQueue(false);
+    waker.join();
+}
+
+// Runs the host's message loop for the idle time; the CPU share (percent of one core) and the
+// wakeups per second it cost.
+void MeasureIdle(benchmark::State& state, const std::string& name)
+{
+    const SUsage before = Usage();
+    const Clock::time_point start = Clock::now();
+    RunBlockingLoopFor(kIdleMilliseconds);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const SUsage after = Usage();
+    state.counters[name + "_cpu_pct"] = 100.0 * (after.mCpuSeconds - before.mCpuSeconds) / seconds;
+    state.counters[name + "_wakeups_per_s"] = (after.mSwitches - before.mSwitches) / seconds;
+    state.counters[name + "_threads"] = after.mThreads;
+}
+
+void BM_IdleEditor(benchmark::State& state)
+{
+    SSession& session = Session();
+    if (session.mPlugin == nullptr)
+    {
+        state.SkipWithError(session.mError.toRawUTF8());
+        return;
+    }
+    for (auto _ : state)
+    {
+        std::unique_ptr<juce::Component> editor = MakeEditor();
+        if (editor == nullptr)
+        {
+            state.SkipWithError("the plug-in offers no editor (its controller made no view)");
+            return;
+        }
+        auto window = std::make_unique<HostWindow>();
+        window->Show(*editor);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
+        MeasureIdle(state, "shown");
+        // Unmapped, as a host hides its plug-in window.
+        window->setVisible(false);
+        MeasureIdle(state, "hidden");
+        editor.reset();
+        window.reset();
+
+        // The same window holding nothing of the plug-in's.
+        juce::Component empty;
+        empty.setSize(static_cast<int>(session.mLayout.Number("EDITOR_W")),
+                      static_cast<int>(session.mLayout.Number("EDITOR_H")));
+        HostWindow bare;
+        bare.Show(empty);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
+        MeasureIdle(state, "bare");
+        bare.removeChildComponent(&empty);
+        // What the editor adds to the host's own idle cost (JUCE's timer thread and message loop
+        // wake the host by themselves).
+        for (const char* phase : {"shown", "hidden"})
+        {
+            const std::string name(phase);
+            state.counters[name + "_extra_cpu_pct"] = state.counters[name + "_cpu_pct"] - state.counters["bare_cpu_pct"];
+            state.counters[name + "_extra_wakeups_per_s"] =
+                state.counters[name + "_wakeups_per_s"] - state.counters["bare_wakeups_per_s"];
+        }
+        state.SetIterationTime(kIdleMilliseconds / 1000.0);
+    }
+}
+BENCHMARK(BM_IdleEditor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The software OpenGL renderer starts a thread per core otherwise.
+    setenv("LP_NUM_THREADS", "2", 0);
+    // The plug-in's user folders in a folder of the run's own.
+    const juce::File home = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                .getNonexistentChildFile("vexo-editor-bench", "", false);
+    home.createDirectory();
+    setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
+    setenv("XDG_DATA_HOME", home.getChildFile(".local/share").getFullPathName().toRawUTF8(), 1);
+    setenv("XDG_CONFIG_HOME", home.getChildFile(".config").getFullPathName().toRawUTF8(), 1);
+    int status = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        Session().mPlugin.reset();
+    }
+    home.deleteRecursively();
+    return status;
+}

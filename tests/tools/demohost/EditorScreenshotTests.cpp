@@ -1,0 +1,190 @@
+// The editor in a real host: the demo host's window pixels as the X server shows them, and the
+// milestone itself, the built bundle's editor opened by `vexo_demo_host --editor-screenshot`
+// under Xvfb and its PNG checked at points taken from the installed layout's constants.
+
+#include "../../jucekelvoralib/UiTestSupport.h"
+#include "LayoutConstants.h"
+#include "WindowPixels.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "PixelChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+using PixelChecks::NearColour;
+
+// Two colours side by side, so a swapped channel or a shifted read shows.
+class TwoColourWindow : public juce::Component
+{
+public:
+    static constexpr juce::uint32 kLeft = 0xFF2050A0u;
+    static constexpr juce::uint32 kRight = 0xFFE0C040u;
+    void paint(juce::Graphics& graphics) override
+    {
+        graphics.fillAll(juce::Colour(kLeft));
+        graphics.setColour(juce::Colour(kRight));
+        graphics.fillRect(getLocalBounds().withTrimmedLeft(getWidth() / 2));
+    }
+};
+
+class WindowPixelsTest : public ::testing::Test
+{
+protected:
+    // Shown at a place of the screen and painted.
+    void Show(TwoColourWindow& window, int x, int y)
+    {
+        window.setBounds(x, y, 100, 60);
+        window.setOpaque(true);
+        window.addToDesktop(0);
+        window.setVisible(true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+        ASSERT_NE(window.getPeer(), nullptr) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    }
+
+    UiTest::DisplayLock mLock;
+    juce::ScopedJuceInitialiser_GUI mJuce;
+};
+
+TEST_F(WindowPixelsTest, ReadsWhatTheScreenShowsOfTheWindowNeedsDisplay)
+{
+    TwoColourWindow window;
+    Show(window, 10, 20);
+    juce::String error;
+    const juce::Image image = DemoHost::ReadWindowPixels(window.getWindowHandle(), 100, 60, error);
+    ASSERT_TRUE(image.isValid()) << error;
+    ASSERT_EQ(image.getBounds(), juce::Rectangle<int>(0, 0, 100, 60));
+    for (int y : {0, 30, 59})
+    {
+        EXPECT_TRUE(NearColour(image.getPixelAt(0, y), juce::Colour(TwoColourWindow::kLeft)));
+        EXPECT_TRUE(NearColour(image.getPixelAt(49, y), juce::Colour(TwoColourWindow::kLeft)));
+        EXPECT_TRUE(NearColour(image.getPixelAt(50, y), juce::Colour(TwoColourWindow::kRight)));
+        EXPECT_TRUE(NearColour(image.getPixelAt(99, y), juce::Colour(TwoColourWindow::kRight)));
+    }
+}
+
+TEST_F(WindowPixelsTest, AWindowReachingOffTheScreenIsRefusedRatherThanAnXErrorNeedsDisplay)
+{
+    TwoColourWindow window;
+    const juce::Rectangle<int> screen = juce::Desktop::getInstance().getDisplays().getTotalBounds(false);
+    Show(window, screen.getRight() - 50, 0);
+    juce::String error;
+    EXPECT_FALSE(DemoHost::ReadWindowPixels(window.getWindowHandle(), 100, 60, error).isValid());
+    EXPECT_TRUE(error.contains("is not inside the screen")) << error;
+}
+
+struct SHostRun
+{
+    int mExitCode = -1;
+    juce::String mOutput;
+};
+
+SHostRun RunDemoHost(const juce::StringArray& arguments)
+{
+    juce::ChildProcess process;
+    SHostRun run;
+    if (!process.start(arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return run;
+    run.mOutput = process.readAllProcessOutput();
+    process.waitForProcessToFinish(60000);
+    run.mExitCode = static_cast<int>(process.getExitCode());
+    return run;
+}
+
+// The line "editor: W x H" the host prints.
+std::optional<juce::Rectangle<int>> PrintedEditorSize(const juce::String& output)
+{
+    for (const juce::String& line : juce::StringArray::fromLines(output))
+        if (line.startsWith("editor: "))
+        {
+            const juce::StringArray parts = juce::StringArray::fromTokens(line.fromFirstOccurrenceOf(": ", false, false),
+                                                                          "x", "");
+            if (parts.size() == 2)
+                return juce::Rectangle<int>(parts[0].trim().getIntValue(), parts[1].trim().getIntValue());
+        }
+    return std::nullopt;
+}
+
+
+TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeedsDisplay)
+{
+    const juce::File bundle(VEXO_BUNDLE_DIR);
+    const juce::File resources = bundle.getChildFile("Contents/Resources");
+    juce::String error;
+    const std::optional<DemoHost::SLayoutConstants> layout =
+        DemoHost::ReadLayoutConstants(resources.getChildFile("Vexo V_gui.xml"), error);
+    ASSERT_TRUE(layout.has_value()) << error;
+    const juce::Image logo = juce::ImageFileFormat::loadFrom(resources.getChildFile("images/logo.png"));
+    ASSERT_TRUE(logo.isValid()) << "the bundle installs no logo";
+
+    CoreTest::TempDir folder;
+    CoreTest::ScopedEnv home("HOME", folder.File("home"));
+    CoreTest::ScopedEnv data("XDG_DATA_HOME", folder.File("home/.local/share"));
+    CoreTest::ScopedEnv config("XDG_CONFIG_HOME", folder.File("home/.config"));
+    const juce::File png(folder.File("editor.png"));
+    SHostRun run;
+    {
+        // The host's window sits at the screen's origin: no other test's window may cover it.
+        UiTest::DisplayLock lock;
+        run = RunDemoHost({VEXO_DEMO_HOST, "--plugin", bundle.getFullPathName(), "--editor-screenshot",
+                           png.getFullPathName()});
+    }
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_TRUE(run.mOutput.contains("screenshot: " + png.getFullPathName())) << run.mOutput;
+    const std::optional<juce::Rectangle<int>> size = PrintedEditorSize(run.mOutput);
+    ASSERT_TRUE(size.has_value()) << run.mOutput;
+    const juce::Image image = juce::ImageFileFormat::loadFrom(png);
+    ASSERT_TRUE(image.isValid()) << "no PNG at " << png.getFullPathName();
+    ASSERT_EQ(image.getWidth(), size->getWidth());
+    ASSERT_EQ(image.getHeight(), size->getHeight());
+
+    // The editor shows one of the layout's resolutions: the layout's sizes scaled alike.
+    const DemoHost::SLayoutConstants& c = *layout;
+    for (const char* name : {"EDITOR_W", "EDITOR_H", "GAP", "PANEL_TOP", "PANEL_H", "PANEL_W", "OSC_LEFT", "FILTER_LEFT",
+                             "ENV_LEFT", "OUT_LEFT", "LOGO_SIDE", "LOGO_LEFT", "LOGO_TOP", "HEADER_H", "NAME_LEFT",
+                             "NAME_W"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    for (const char* name : {"BG_EDITOR", "BG_OSC", "BG_FILTER", "BG_ENV", "BG_OUT", "INK_BRIGHT"})
+        ASSERT_EQ(c.mColours.count(name), 1u) << "the layout defines no colour " << name;
+    const double scale = image.getWidth() / c.Number("EDITOR_W");
+    ASSERT_NEAR(image.getHeight(), c.Number("EDITOR_H") * scale, 1.0) << "not a resolution of the layout";
+    auto at = [&](double x, double y) {
+        return image.getPixelAt(static_cast<int>(std::lround(x * scale)), static_cast<int>(std::lround(y * scale)));
+    };
+
+    const double gap = c.Number("GAP");
+    const double panelTop = c.Number("PANEL_TOP");
+    const double panelH = c.Number("PANEL_H");
+    EXPECT_TRUE(NearColour(at(gap / 2, panelTop + panelH / 2), c.Colour("BG_EDITOR"))) << "the background";
+    EXPECT_TRUE(NearColour(at(c.Number("EDITOR_W") / 2, c.Number("EDITOR_H") - gap / 2), c.Colour("BG_EDITOR")))
+        << "the background below the panels";
+    const std::pair<const char*, const char*> panels[] = {
+        {"OSC_LEFT", "BG_OSC"}, {"FILTER_LEFT", "BG_FILTER"}, {"ENV_LEFT", "BG_ENV"}, {"OUT_LEFT", "BG_OUT"}};
+    for (const auto& [left, fill] : panels)
+        EXPECT_TRUE(NearColour(at(c.Number(left) + c.Number("PANEL_W") / 2, panelTop + panelH - gap), c.Colour(fill)))
+            << "the fill of the panel at " << left;
+
+    // The logo above the point of its V, as its file has it.
+    const double side = c.Number("LOGO_SIDE");
+    EXPECT_TRUE(NearColour(at(c.Number("LOGO_LEFT") + side / 2, c.Number("LOGO_TOP") + side / 5),
+                        logo.getPixelAt(logo.getWidth() / 2, logo.getHeight() / 5)))
+        << "the logo";
+
+    // The product's name in bright ink inside its place in the header.
+    const juce::Colour ink = c.Colour("INK_BRIGHT");
+    int inked = 0;
+    for (double y = 0; y < c.Number("HEADER_H"); y += 1.0 / scale)
+        for (double x = c.Number("NAME_LEFT"); x < c.Number("NAME_LEFT") + c.Number("NAME_W"); x += 1.0 / scale)
+            inked += NearColour(at(x, y), ink) ? 1 : 0;
+    EXPECT_GT(inked, 20) << "bright text pixels of the product's name in the header";
+}
+} // namespace

@@ -1,0 +1,69 @@
+#include "EditorScreenshot.h"
+
+#include "HostWindow.h"
+#include "WindowPixels.h"
+
+#include <memory>
+
+namespace DemoHost
+{
+namespace
+{
+bool WritePng(const juce::Image& image, const juce::File& file, juce::String& error)
+{
+    if (!file.getParentDirectory().createDirectory())
+    {
+        error = "cannot make the folder " + file.getParentDirectory().getFullPathName();
+        return false;
+    }
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    if (!stream.openedOk() || !juce::PNGImageFormat().writeImageToStream(image, stream))
+    {
+        error = "cannot write " + file.getFullPathName();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds)
+{
+    SScreenshot shot;
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.createEditorIfNeeded());
+    if (editor == nullptr)
+    {
+        shot.mResult = EScreenshot::kNoEditor;
+        shot.mError = "the plug-in \"" + plugin.getName() + "\" offers no editor (its controller made no view)";
+        return shot;
+    }
+
+    if (editor->getWidth() <= 0 || editor->getHeight() <= 0)
+    {
+        shot.mError = "the plug-in's editor has no size (" + juce::String(editor->getWidth()) + " x " +
+                      juce::String(editor->getHeight()) + ")";
+        return shot;
+    }
+    auto window = std::make_unique<HostWindow>();
+    window->Show(*editor);
+    const bool ran = juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+
+    shot.mWidth = editor->getWidth();
+    shot.mHeight = editor->getHeight();
+    juce::Image image;
+    if (!ran)
+        shot.mError = "the message loop was told to quit while the editor was open";
+    else if (window->getPeer() == nullptr)
+        shot.mError = "the host window has no place on the X display";
+    else
+        image = ReadWindowPixels(window->getWindowHandle(), shot.mWidth, shot.mHeight, shot.mError);
+
+    // The plug-in's window is a child of ours: it goes first, or the host's X window would be
+    // destroyed under it.
+    editor.reset();
+    window.reset();
+    if (image.isValid() && WritePng(image, file, shot.mError))
+        shot.mResult = EScreenshot::kWritten;
+    return shot;
+}
+} // namespace DemoHost

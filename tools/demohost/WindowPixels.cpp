@@ -1,0 +1,126 @@
+#include "WindowPixels.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+
+namespace DemoHost
+{
+namespace
+{
+struct ImageDestroyer
+{
+    void operator()(XImage* image) const { XDestroyImage(image); }
+};
+
+juce::String DisplayName()
+{
+    const char* name = std::getenv("DISPLAY");
+    return name != nullptr ? juce::String(name) : juce::String();
+}
+
+// One channel of a pixel, scaled to 8 bits from wherever its mask puts it.
+juce::uint8 Channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1u) == 0)
+        ++shift;
+    const unsigned long maximum = mask >> shift;
+    return static_cast<juce::uint8>((((pixel & mask) >> shift) * 255u + maximum / 2) / maximum);
+}
+
+juce::String Text(const juce::Rectangle<int>& area)
+{
+    return juce::String(area.getWidth()) + " x " + juce::String(area.getHeight()) + " at " + juce::String(area.getX()) +
+           ", " + juce::String(area.getY());
+}
+} // namespace
+
+// A connection of our own: JUCE's is private to it, and the server serves both alike.
+struct ScreenReader::SDisplay
+{
+    Display* mDisplay = XOpenDisplay(nullptr);
+    ~SDisplay()
+    {
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+};
+
+ScreenReader::ScreenReader() : mDisplay(std::make_unique<SDisplay>())
+{
+}
+
+ScreenReader::~ScreenReader() = default;
+
+bool ScreenReader::IsOpen(juce::String& error) const
+{
+    if (mDisplay->mDisplay == nullptr)
+        error = "cannot open the X display \"" + DisplayName() +
+                "\": the editor needs an X server (run the host under scripts/xvfb-run-with-atoms)";
+    return mDisplay->mDisplay != nullptr;
+}
+
+juce::Image ScreenReader::Read(void* nativeWindow, const juce::Rectangle<int>& area, juce::String& error)
+{
+    if (!IsOpen(error))
+        return {};
+    Display* display = mDisplay->mDisplay;
+    const auto window = static_cast<Window>(reinterpret_cast<uintptr_t>(nativeWindow));
+    const Window root = DefaultRootWindow(display);
+    XSync(display, False);
+
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XWindowAttributes rootAttributes{};
+    if (window == 0 || !XTranslateCoordinates(display, window, root, area.getX(), area.getY(), &x, &y, &child) ||
+        !XGetWindowAttributes(display, root, &rootAttributes))
+    {
+        error = "the window is not on the X display";
+        return {};
+    }
+    const juce::Rectangle<int> onScreen(x, y, area.getWidth(), area.getHeight());
+    if (area.isEmpty() || !juce::Rectangle<int>(rootAttributes.width, rootAttributes.height).contains(onScreen))
+    {
+        error = "the area " + Text(onScreen) + " is not inside the screen (" + juce::String(rootAttributes.width) +
+                " x " + juce::String(rootAttributes.height) + ")";
+        return {};
+    }
+
+    const std::unique_ptr<XImage, ImageDestroyer> pixels(XGetImage(display, root, x, y,
+                                                                   static_cast<unsigned>(area.getWidth()),
+                                                                   static_cast<unsigned>(area.getHeight()), AllPlanes,
+                                                                   ZPixmap));
+    if (pixels == nullptr)
+    {
+        error = "the X server gave no pixels for the window";
+        return {};
+    }
+    juce::Image image(juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    juce::Image::BitmapData target(image, juce::Image::BitmapData::writeOnly);
+    for (int row = 0; row < area.getHeight(); ++row)
+        for (int column = 0; column < area.getWidth(); ++column)
+        {
+            const unsigned long pixel = XGetPixel(pixels.get(), column, row);
+            target.setPixelColour(column, row,
+                                  juce::Colour(Channel(pixel, pixels->red_mask), Channel(pixel, pixels->green_mask),
+                                               Channel(pixel, pixels->blue_mask)));
+        }
+    return image;
+}
+
+juce::Image ReadWindowPixels(void* nativeWindow, int width, int height, juce::String& error)
+{
+    ScreenReader reader;
+    return reader.Read(nativeWindow, juce::Rectangle<int>(width, height), error);
+}
+
+bool HasXDisplay(juce::String& error)
+{
+    return ScreenReader().IsOpen(error);
+}
+} // namespace DemoHost

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <memory>
+
+namespace DemoHost
+{
+// Reads what the X server shows at a window of ours (its native handle), from the screen at the
+// window's place: what a user sees there, the child windows of other processes and their OpenGL
+// frames included (Xvfb has no compositor). Its own connection to the display (DISPLAY).
+class ScreenReader
+{
+public:
+    ScreenReader();
+    ~ScreenReader();
+    ScreenReader(const ScreenReader&) = delete;
+    ScreenReader& operator=(const ScreenReader&) = delete;
+
+    // False, with the reason, when no display could be opened.
+    bool IsOpen(juce::String& error) const;
+    // The area (x, y, width, height) of the window; an invalid image, with error set, when it
+    // cannot be read (an area off the screen is refused, not read: that is an X error).
+    juce::Image Read(void* nativeWindow, const juce::Rectangle<int>& area, juce::String& error);
+
+private:
+    struct SDisplay;
+    std::unique_ptr<SDisplay> mDisplay;
+};
+
+// The window's pixels from (0, 0), width by height, through a reader of its own.
+juce::Image ReadWindowPixels(void* nativeWindow, int width, int height, juce::String& error);
+
+// Whether an X display can be opened (DISPLAY); error says why not.
+bool HasXDisplay(juce::String& error);
+} // namespace DemoHost
