@@ -84,6 +84,7 @@ vexo_juce_library(juce ON juce_base
   MODULES
     juce_gui_basics
     juce_gui_extra
+    juce_opengl
   DEFINITIONS JUCE_STANDALONE_APPLICATION=0 JUCE_PLUGINHOST_VST3=0)
 
 # The hosts' JUCE (the demo host, the benchmark host and the bench-only JUCE plug-in), with

@@ -11,6 +11,30 @@ std::unique_ptr<MessageManagerControlled> MessageManagerControlled::Create(const
     return std::make_unique<MessageManagerControlled>(name);
 }
 
+void MessageManagerControlled::ShowMessage(const std::string& text)
+{
+    stopTimer();
+    mShownMessage = text;
+    SetText(text);
+    repaint();
+    startTimer(kMessageMilliseconds);
+}
+
+void MessageManagerControlled::timerCallback()
+{
+    stopTimer();
+    mShownMessage.clear();
+    SetText("");
+    repaint();
+}
+
+void ParamTooltipManager::HideTooltip(int /*delayMilliseconds*/)
+{
+    // Tooltips show in the message display, which hides at once; the delay is a tooltip
+    // window's.
+    ++mHideCount;
+}
+
 void TextTooltipManager::Register(DeclarativeUI::SmartComponent* component)
 {
     mRegisteredNames.push_back(component->getName().toStdString());

@@ -20,12 +20,26 @@ class IViewControlled;
 }
 
 // A component that shows the editor's messages.
-class MessageManagerControlled : public DeclarativeUI::SmartComponent
+class MessageManagerControlled : public DeclarativeUI::SmartComponent, private juce::Timer
 {
 public:
+    // A message shows this long before it is hidden again.
+    static constexpr int kMessageMilliseconds = 2000;
+
     using SmartComponent::SmartComponent;
+    ~MessageManagerControlled() override { stopTimer(); }
     static std::unique_ptr<MessageManagerControlled> Create(const XmlTools::Node* element, const std::string& name,
                                                             DeclarativeUI::SShared& shared);
+
+    // Shows the text and hides it kMessageMilliseconds later; a new message restarts the wait.
+    void ShowMessage(const std::string& text);
+    // The text shown now; empty once hidden.
+    const std::string& GetShownMessage() const { return mShownMessage; }
+
+private:
+    void timerCallback() override;
+
+    std::string mShownMessage;
 };
 
 // Shows the text tooltips of the components registered with it, in the component it was made on.
@@ -61,6 +75,9 @@ public:
         return registration == nullptr ? nullptr : registration->mView;
     }
     size_t GetRegisteredCount() const { return mRegistered.size(); }
+    // Hides the tooltip shown; a tooltip window goes after the delay, the message display at once.
+    void HideTooltip(int delayMilliseconds);
+    int GetHideCount() const { return mHideCount; }
 
 private:
     struct SRegistration
@@ -73,6 +90,7 @@ private:
 
     MessageManagerControlled* mDisplay;
     std::vector<SRegistration> mRegistered;
+    int mHideCount = 0;
 };
 
 // The samples of one multi-sample instrument that the sample viewers of a layout share; the

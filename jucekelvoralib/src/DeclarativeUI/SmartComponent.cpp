@@ -253,12 +253,6 @@ int SmartComponent::GetAvailableDisplayHeight() const
     return chosen == nullptr ? -getY() : chosen->totalArea.getHeight() - getY();
 }
 
-float SmartComponent::GetScale() const
-{
-    // The render state of an OpenGL tree gives the scale; none is attached here yet.
-    return 1.0f;
-}
-
 juce::Rectangle<int> SmartComponent::GetScaledBounds() const
 {
     return getBounds().toFloat().transformedBy(juce::AffineTransform::scale(GetScale())).getSmallestIntegerContainer();
@@ -395,36 +389,4 @@ void SmartComponent::ResizeDrawables()
         graphic->SetParentBounds(getWidth(), getHeight());
 }
 
-// ---- OpenGL: no render state is attached until the editor's OpenGL tree provides one ----
-void SmartComponent::RenderOpenGLChildren(juce::Point<int> /*origin*/)
-{
-    RefreshInSnapshotTree();
-    if (mSnapshotMode || mInSnapshotTree || mOpenGLRenderState == nullptr)
-        return;
-}
-
-void SmartComponent::SetOpenGLRendering()
-{
-    for (juce::Component* child : getChildren())
-        if (auto* smart = dynamic_cast<SmartComponent*>(child))
-            smart->SetOpenGLRendering();
-}
-
-void SmartComponent::ReleaseOpenGLResources()
-{
-    for (juce::Component* child : getChildren())
-        if (auto* smart = dynamic_cast<SmartComponent*>(child))
-            smart->ReleaseOpenGLResources();
-}
-
-void SmartComponent::AttachToOpenGLRenderState()
-{
-    if (SmartComponent* parent = FindSmartComponentParent())
-        mOpenGLRenderState = parent->mOpenGLRenderState;
-    RequestOpenGLRepaint();
-}
-
-void SmartComponent::RequestOpenGLRepaint()
-{
-}
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -19,7 +19,7 @@
 
 namespace JuceKelvoraLib::DeclarativeUI
 {
-// The render state of an OpenGL-drawn editor tree (provided by the editor views).
+// The render state of an OpenGL-drawn editor tree, owned by its root view.
 struct OpenGLRenderState;
 struct SShared;
 
@@ -212,6 +212,9 @@ public:
     void RefreshSnapshots();
     juce::Image RenderToImage();
     void CreateSnapshot(juce::Image& target, const juce::Rectangle<int>& area);
+    // Draws this component's OpenGL content (read back from the shared context) over an
+    // image of the whole component; nothing without a context that has drawn.
+    void AddOpenGLContent(juce::Image& image);
 
 protected:
     friend struct SmartComponentTable;

@@ -210,7 +210,9 @@ juce::Image SmartComponent::RenderToImage()
         CLog::Instance()->Log("gui", CLog::kError, "Could not create snapshot for component ", getName().toStdString());
         return {};
     }
-    return createComponentSnapshot(getLocalBounds(), true, scale);
+    juce::Image image = createComponentSnapshot(getLocalBounds(), true, scale);
+    AddOpenGLContent(image);
+    return image;
 }
 
 void SmartComponent::CreateSnapshot(juce::Image& target, const juce::Rectangle<int>& area)

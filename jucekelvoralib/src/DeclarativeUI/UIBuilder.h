@@ -120,6 +120,7 @@ public:
     const std::map<std::string, int32_t>& GetActionLoadingTimes() const { return mActionLoadingTimes; }
     MessageManagerControlled* GetMessageManager() const { return mMessageManager.get(); }
     TextTooltipManager* GetTextTooltipManager() const { return mTextTooltipManager.get(); }
+    ParamTooltipManager* GetParamTooltipManager() const { return mParamTooltipManager.get(); }
     ColorSelector* GetColorSelector() const { return mColorSelector.get(); }
     const std::vector<std::unique_ptr<MultiSampleMemory>>& GetMultiSampleMemories() const
     {
@@ -177,6 +178,8 @@ public:
     SShared& GetShared() { return mShared; }
     const SShared& GetShared() const { return mShared; }
     const std::string& GetLastError() const { return mLastError; }
+    // The layout file of the build.
+    const std::string& GetLayoutFilePath() const { return mXmlFilePath; }
     std::vector<SResolution> GetResolutions() const { return mShared.mResolutions; }
     const std::string& GetCurrentResolution() const { return mShared.mCurrentResolution; }
     uint32_t GetConstantsLoadingTime() const { return mConstantsLoadingTime; }

@@ -88,7 +88,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(LiveClock) X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)             \
     X(ParamLabel) X(PartialSelector) X(SampleLoader) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)      \
     X(Spinner) X(VoiceModulator) X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                \
-    X(MessagePopup) X(OkCancelDialog) X(ProjectComponent) X(ProjectList) X(ProjectSavePopup)                      \
+    X(OkCancelDialog) X(ProjectComponent) X(ProjectList) X(ProjectSavePopup)                      \
     X(TutoFocusComponent) X(TutoListComponent) X(TutoTextDisplay) X(TutoZoneSelection) X(SliderView)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \

@@ -43,5 +43,9 @@ public:
     virtual void SelectEntryOfCurrentPreset(int32_t /*slot*/) {}
     // The statements of the preset database; null until the database exists.
     virtual IPresetDatabase* GetDatabase() { return nullptr; }
+    // False: the browser forgets every view it knows (the editor's views are about to go).
+    virtual void SetGuiActive(bool /*active*/) {}
+    // The name under which the instrument's splash image is stored: its catalogue name here.
+    virtual std::string GetSplashName(int32_t instrumentIndex) const;
 };
 } // namespace JuceKelvoraLib

@@ -172,7 +172,7 @@ samplebanklist SampleBankList S 1
 samplebrowser SampleBrowser S 1
 samplelist SampleList S 1
 dialog KelvoraDialog S 1
-message-popup MessagePopup S 1
+message-popup MessagePopup - 1
 okcanceldialog OkCancelDialog S 1
 project-panel ProjectComponent SP 1
 project-list ProjectList SP 1

@@ -10,6 +10,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/RecordingAction.h"
 #include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponentMouseGroup.h"
+#include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
@@ -113,6 +114,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "SmartComponentMouseGroup";
     if (dynamic_cast<const DropComponentMouseGroup*>(component))
         return "DropComponentMouseGroup";
+    if (dynamic_cast<const JuceKelvoraLib::MessagePopup*>(component))
+        return "MessagePopup";
     return "SmartComponent";
 }
 

@@ -1,0 +1,144 @@
+#include "wrapperlib/src/GUI/HostRunLoop.h"
+
+#include "basictools/Log.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+#include <atomic>
+#include <exception>
+#include <set>
+
+namespace WrapperLib
+{
+// One handler for the process: JUCE's descriptors are process-wide, so they are given to one
+// run loop at a time (the first known), whichever editor registered it.
+class HostRunLoop::Handler : public Steinberg::Linux::IEventHandler, private juce::LinuxEventLoopInternal::Listener
+{
+public:
+    static Handler& Instance()
+    {
+        static Handler* handler = new Handler(); // outlives every editor; never destroyed
+        return *handler;
+    }
+
+    void Add(Steinberg::Linux::IRunLoop* loop)
+    {
+        Refresh([this, loop] { mLoops.insert(loop); });
+        MakeThisTheMessageThread();
+    }
+
+    void Remove(Steinberg::Linux::IRunLoop* loop)
+    {
+        Refresh([this, loop] {
+            auto found = mLoops.find(loop);
+            if (found != mLoops.end())
+                mLoops.erase(found);
+        });
+    }
+
+    void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor fd) override
+    {
+        try
+        {
+            MakeThisTheMessageThread();
+            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
+        }
+        catch (const std::exception& error)
+        {
+            CLog::Instance()->Log("gui", CLog::kError, "Host run loop: ", error.what());
+        }
+        catch (...)
+        {
+            CLog::Instance()->Log("gui", CLog::kError, "Host run loop: unknown exception");
+        }
+    }
+
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** object) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::Linux::IEventHandler::iid) ||
+            Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::FUnknown::iid))
+        {
+            addRef();
+            *object = static_cast<Steinberg::Linux::IEventHandler*>(this);
+            return Steinberg::kResultOk;
+        }
+        *object = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return ++mRefCount; }
+    Steinberg::uint32 PLUGIN_API release() override { return --mRefCount; }
+
+private:
+    Handler() { juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this); }
+
+    // The host's thread that serves the descriptors is JUCE's message thread.
+    static void MakeThisTheMessageThread()
+    {
+        juce::MessageManager* messages = juce::MessageManager::getInstance();
+        if (!messages->isThisTheMessageThread())
+            messages->setCurrentThreadAsMessageThread();
+    }
+
+    void fdCallbacksChanged() override { Refresh([] {}); }
+
+    // There is no call to drop one descriptor: all go, then all of today's come back.
+    template <class Change>
+    void Refresh(Change&& change)
+    {
+        if (mAttached != nullptr)
+            mAttached->unregisterEventHandler(this);
+        mAttached = nullptr;
+        change();
+        if (mLoops.empty())
+            return;
+        mAttached = *mLoops.begin();
+        for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+            mAttached->registerEventHandler(this, fd);
+    }
+
+    std::atomic<Steinberg::uint32> mRefCount{1};
+    std::multiset<Steinberg::Linux::IRunLoop*> mLoops;
+    Steinberg::Linux::IRunLoop* mAttached = nullptr;
+};
+
+HostRunLoop::HostRunLoop() = default;
+
+HostRunLoop::~HostRunLoop()
+{
+    Detach();
+}
+
+void HostRunLoop::Attach(Steinberg::IPlugFrame* frame)
+{
+    Steinberg::Linux::IRunLoop* loop = nullptr;
+    if (frame != nullptr &&
+        frame->queryInterface(Steinberg::Linux::IRunLoop::iid, reinterpret_cast<void**>(&loop)) != Steinberg::kResultOk)
+        loop = nullptr;
+    if (loop == mRunLoop)
+    {
+        if (loop != nullptr)
+            loop->release(); // already held from the first registration
+        return;
+    }
+    Detach();
+    if (loop == nullptr)
+        return;
+    mRunLoop = loop; // the reference queryInterface took is released by Detach
+    Handler::Instance().Add(loop);
+}
+
+void HostRunLoop::Detach()
+{
+    if (mRunLoop == nullptr)
+        return;
+    Handler::Instance().Remove(mRunLoop);
+    mRunLoop->release();
+    mRunLoop = nullptr;
+}
+
+bool HostRunLoop::IsAttached() const
+{
+    return mRunLoop != nullptr;
+}
+} // namespace WrapperLib

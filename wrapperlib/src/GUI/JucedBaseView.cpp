@@ -1,0 +1,462 @@
+#include "wrapperlib/src/GUI/JucedBaseView.h"
+
+#include "wrapperlib/src/GUI/X11WindowState.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/IDebugToolbar.h"
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
+
+#include "basictools/Log.h"
+#include "wrapperlib/src/Undo/UndoSystem.h"
+
+#include "basictools/PathTools.h"
+
+#include <cstring>
+#include <exception>
+
+namespace WrapperLib
+{
+using JuceKelvoraLib::DeclarativeUI::BaseView;
+using JuceKelvoraLib::DeclarativeUI::ViewComp;
+
+namespace
+{
+// Host kinds of the host detection.
+constexpr int32_t kBitwig = 10;
+constexpr int32_t kReaper = 21;
+constexpr int32_t kFirstCubase = 22;
+constexpr int32_t kLastCubase = 27;
+constexpr int32_t kFirstWavelab = 32;
+constexpr int32_t kLastWavelab = 36;
+
+Steinberg::ViewRect RootRect(IEditorViewHost& host)
+{
+    ViewComp* root = host.GetRootView();
+    return root == nullptr ? Steinberg::ViewRect(0, 0, 0, 0) : Steinberg::ViewRect(0, 0, root->getWidth(), root->getHeight());
+}
+
+void LogFailure(const char* operation, const char* what)
+{
+    CLog::Instance()->Log("gui", CLog::kError, "JucedBaseView::", operation, " failed: ", what);
+}
+} // namespace
+
+template <class Call>
+Steinberg::tresult JucedBaseView::Guarded(const char* operation, Call&& call)
+{
+    try
+    {
+        return call();
+    }
+    catch (const std::exception& error)
+    {
+        LogFailure(operation, error.what());
+    }
+    catch (...)
+    {
+        LogFailure(operation, "unknown exception");
+    }
+    return Steinberg::kResultFalse;
+}
+
+JucedBaseView::JucedBaseView(IEditorViewHost& host, bool buildSucceeded)
+    : Steinberg::Vst::EditorView(host.GetEditController(), nullptr),
+      BaseView(host.GetSlotUIBuilder(0), host.GetRootView(), buildSucceeded), mHost(host),
+      mComputerKeyboard(host.CreateComputerKeyboard())
+{
+    setRect(RootRect(host));
+    SetDebugToolbar(host.CreateDebugToolbar());
+    startTimer(kTimerMs);
+}
+
+JucedBaseView::~JucedBaseView()
+{
+    stopTimer();
+    mRunLoop.Detach();
+    mComputerKeyboard.reset();
+    // The base view goes next (its OpenGL context first); the SDK's editor view then tells
+    // the controller that the editor is destroyed.
+}
+
+// ---- IPlugView ----
+Steinberg::tresult PLUGIN_API JucedBaseView::isPlatformTypeSupported(Steinberg::FIDString type)
+{
+    return type != nullptr && std::strcmp(type, Steinberg::kPlatformTypeX11EmbedWindowID) == 0 ? Steinberg::kResultTrue
+                                                                                              : Steinberg::kResultFalse;
+}
+
+Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::FIDString type)
+{
+    return Guarded("attached", [&] {
+        if (parent == nullptr || isPlatformTypeSupported(type) != Steinberg::kResultTrue)
+            return Steinberg::kResultFalse;
+        CLog::Instance()->Log("gui", CLog::kNotice, "In : ", "JucedBaseView::attached");
+        if (isOnDesktop())
+            removeFromDesktop();
+        setOpaque(true);
+        setVisible(false);
+        // Only our own window is added into the host's; the host's window is left as it is.
+        addToDesktop(0, parent);
+        mHostView = parent;
+        Steinberg::Vst::EditorView::attached(parent, type); // tells the controller
+        mRunLoop.Attach(plugFrame);
+        setVisible(true);
+        toFront(false);
+        if (ViewComp* root = mRootView)
+        {
+            root->AttachToOpenGLRenderState();
+            OnDisplayChanged();
+            root->setVisible(true);
+            setRect(Steinberg::ViewRect(0, 0, getWidth(), getHeight()));
+            root->OptimizeSizeAtNextUpdate();
+        }
+        CLog::Instance()->Log("gui", CLog::kNotice, "Out : ", "JucedBaseView::attached");
+        if (mHost.GetWrapperName() == kStandaloneWrapper)
+            ResizeHostWindow(true);
+        return Steinberg::kResultOk;
+    });
+}
+
+Steinberg::tresult PLUGIN_API JucedBaseView::removed()
+{
+    return Guarded("removed", [&] {
+        if (mRootView != nullptr)
+            mRootView->ReleaseOpenGLContext();
+        // Our window leaves the host's before the host destroys its own.
+        if (isOnDesktop())
+            removeFromDesktop();
+        if (mRootView != nullptr)
+            mRootView->setVisible(false);
+        setVisible(false);
+        mHostView = nullptr;
+        mRunLoop.Detach();
+        Steinberg::Vst::EditorView::removed(); // tells the controller
+        return Steinberg::kResultOk;
+    });
+}
+
+Steinberg::tresult PLUGIN_API JucedBaseView::getSize(Steinberg::ViewRect* size)
+{
+    return Guarded("getSize", [&] {
+        if (size == nullptr || mRootView == nullptr)
+            return Steinberg::kResultFalse;
+        *size = Steinberg::ViewRect(0, 0, mRootView->getWidth(), mRootView->getHeight() + GetToolbarHeight());
+        return Steinberg::kResultOk;
+    });
+}
+
+Steinberg::tresult PLUGIN_API JucedBaseView::checkSizeConstraint(Steinberg::ViewRect* rect)
+{
+    return Guarded("checkSizeConstraint", [&] {
+        if (rect == nullptr || mRootView == nullptr)
+            return Steinberg::kResultFalse;
+        rect->right = rect->left + mRootView->getWidth();
+        rect->bottom = rect->top + mRootView->getHeight() + GetToolbarHeight();
+        return Steinberg::kResultOk;
+    });
+}
+
+Steinberg::tresult PLUGIN_API JucedBaseView::canResize()
+{
+    // Sizes come from the editor itself (resolutions, zoom).
+    return Steinberg::kResultFalse;
+}
+
+Steinberg::tresult PLUGIN_API JucedBaseView::onSize(Steinberg::ViewRect* newSize)
+{
+    return Guarded("onSize", [&] {
+        if (newSize == nullptr)
+            return Steinberg::kResultOk;
+        setRect(*newSize);
+        setSize(newSize->getWidth(), newSize->getHeight());
+        return Steinberg::kResultOk;
+    });
+}
+
+Steinberg::tresult PLUGIN_API JucedBaseView::setFrame(Steinberg::IPlugFrame* frame)
+{
+    return Guarded("setFrame", [&] {
+        plugFrame = frame;
+        mRunLoop.Attach(frame);
+        if (mRootView != nullptr)
+        {
+            setSize(mRootView->getWidth(), mRootView->getHeight() + GetToolbarHeight());
+            mRootView->LayoutChildren();
+        }
+        return Steinberg::kResultOk;
+    });
+}
+
+// ---- Size ----
+void JucedBaseView::SetSizeFromRoot(int width, int height)
+{
+    const bool previous = mResizingFromRoot;
+    mResizingFromRoot = true;
+    try
+    {
+        setSize(width, height);
+        // An unchanged size lays nothing out: the host's window is still brought in step.
+        ResizeHostWindow(false);
+    }
+    catch (...)
+    {
+        mResizingFromRoot = previous;
+        throw;
+    }
+    mResizingFromRoot = previous;
+}
+
+void JucedBaseView::LayoutChildren()
+{
+    BaseView::LayoutChildren();
+    if (mResizingFromRoot)
+        ResizeHostWindow(false);
+    else if (mRootView != nullptr)
+        mRootView->setBounds(0, GetToolbarHeight(), getWidth(), getHeight() - GetToolbarHeight());
+}
+
+void JucedBaseView::ResizeHostWindow(bool force)
+{
+    if ((!mResizingFromRoot && !force) || mRootView == nullptr)
+        return;
+    const int width = mRootView->getWidth();
+    const int height = mRootView->getHeight() + GetToolbarHeight();
+    const int32_t kind = mHost.GetHostKind();
+    // Our own window takes the size; the host's is resized by the host through its frame.
+    if (isOnDesktop() && (getWidth() != width || getHeight() != height))
+        setSize(width, height);
+    if (plugFrame == nullptr)
+        return;
+    const int oldHeight = getRect().getHeight();
+    Steinberg::ViewRect rect(0, 0, width, height);
+    const Steinberg::tresult answer = plugFrame->resizeView(this, &rect);
+    if (kind >= kFirstCubase && kind <= kLastCubase && answer == Steinberg::kResultFalse &&
+        mHost.GetWrapperName() == "VST2 Wrapper")
+        onSize(&rect);
+    if (kind == kBitwig)
+    {
+        if (PathTools::GetHostExecutablePath().find("Application Support") != std::string::npos)
+            setBounds(0, oldHeight - height, width, height);
+    }
+    else if (kind == kReaper || (kind >= kFirstWavelab && kind <= kLastWavelab))
+    {
+        if (mHost.GetWrapperName() == "VST3-AU Wrapper")
+            mRootView->SetRepaintAtEachSizeUpdate(true);
+        setBounds(0, 0, width, height);
+    }
+}
+
+// ---- Visibility and key window ----
+bool JucedBaseView::IsEditorVisible(juce::Component& component)
+{
+    juce::Component* top = &component;
+    for (juce::Component* c = &component; c != nullptr; c = c->getParentComponent())
+    {
+        if (!c->isVisible())
+            return false;
+        top = c;
+    }
+    juce::ComponentPeer* peer = top->getPeer();
+    if (peer == nullptr || peer->isMinimised())
+        return false;
+    return IsX11WindowViewable(*top);
+}
+
+bool JucedBaseView::IsEditorKeyWindow(juce::Component& component)
+{
+    juce::ComponentPeer* peer = component.getPeer();
+    if (peer != nullptr)
+        return peer->isFocused();
+    juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    return focused != nullptr && (focused == &component || component.isParentOf(focused));
+}
+
+void JucedBaseView::timerCallback()
+{
+    try
+    {
+        const bool visible = IsEditorVisible(*this);
+        const bool key = IsEditorKeyWindow(*this);
+        if (visible != mWindowVisible.load())
+        {
+            mWindowVisible = visible;
+            mHost.SetEditorVisible(visible);
+            // Frames held back while hidden: the editor is drawn again.
+            if (visible && mRootView != nullptr)
+                mRootView->RequestOpenGLFrame();
+        }
+        if (key != mWindowIsKey.load())
+        {
+            mWindowIsKey = key;
+            if (!key)
+                mHost.HideParameterTooltip(kTooltipHideDelayMs);
+        }
+    }
+    catch (const std::exception& error)
+    {
+        LogFailure("timerCallback", error.what());
+    }
+    catch (...)
+    {
+        LogFailure("timerCallback", "unknown exception");
+    }
+}
+
+bool JucedBaseView::ShouldPaintNativeView()
+{
+    return mRootView == nullptr || !mRootView->IsFrameRendered();
+}
+
+// ---- Keys ----
+bool JucedBaseView::HandleUndoRedo(const juce::KeyPress& key)
+{
+    UndoSystem* undo = mHost.GetUndoSystem();
+    if (undo == nullptr || mHost.GetWrapperName() != kStandaloneWrapper)
+        return false;
+    const juce::ModifierKeys mods = key.getModifiers();
+    if (!mods.isCommandDown() && !mods.isCtrlDown())
+        return false;
+    const int code = key.getKeyCode();
+    const bool shift = mods.isShiftDown();
+    const bool isUndo = code == 'Z' && !shift && undo->CanUndo();
+    const bool isRedo = !isUndo && (code == 'Y' || (code == 'Z' && shift)) && undo->CanRedo();
+    if (!isUndo && !isRedo)
+        return false;
+    const int32_t current = undo->GetCurrentTransactionNumber();
+    const unsigned index = static_cast<unsigned>(isUndo ? current : current + 1);
+    std::string text = "\"" + undo->GetTransactionDescription(index);
+    if (text.size() > 150)
+        text = text.substr(0, 147) + "...";
+    text += isUndo ? "\" Undone !" : "\" Redone !";
+    mHost.ShowEditorMessage(text, kUndoMessageMs);
+    if (isUndo)
+        undo->Undo();
+    else
+        undo->Redo();
+    return true;
+}
+
+bool JucedBaseView::HandleKeyPressed(const JuceKelvoraLib::DeclarativeUI::SKeyPress& press)
+{
+    const juce::KeyPress& key = press.mKey;
+    const int code = key.getKeyCode();
+    const int mods = key.getModifiers().getRawFlags() &
+                     (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier |
+                      juce::ModifierKeys::altModifier | juce::ModifierKeys::commandModifier);
+    const int command = juce::ModifierKeys::commandModifier;
+    const int ctrl = juce::ModifierKeys::ctrlModifier;
+    const int shift = juce::ModifierKeys::shiftModifier;
+
+    if ((code == 'F' || code == 'f') && (mods == command || mods == ctrl))
+    {
+        if (mBuilder != nullptr)
+            mBuilder->FocusSearchBar();
+        return true;
+    }
+    if (mods == 0 && key == juce::KeyPress(juce::KeyPress::escapeKey))
+    {
+        if (mRootView != nullptr)
+            mRootView->EmitNamedSignal("KeyPressedEchap");
+        return true;
+    }
+    if (HandleUndoRedo(key))
+        return true;
+    if (mComputerKeyboard != nullptr && mComputerKeyboard->KeyPressed(press))
+        return true;
+    if (((code == '+' || code == juce::KeyPress::numberPadAdd) && mods == command) ||
+        (code == '+' && mods == (command | shift)))
+    {
+        if (mBuilder != nullptr)
+            mBuilder->SelectNextResolution();
+        return true;
+    }
+    if ((code == '-' || code == juce::KeyPress::numberPadSubtract) && mods == command)
+    {
+        if (mBuilder != nullptr)
+            mBuilder->SelectPreviousResolution();
+        return true;
+    }
+    return false;
+}
+
+bool JucedBaseView::keyStateChanged(bool isKeyDown)
+{
+    try
+    {
+        if (mComputerKeyboard != nullptr)
+            mComputerKeyboard->KeyStateChanged(isKeyDown);
+    }
+    catch (const std::exception& error)
+    {
+        LogFailure("keyStateChanged", error.what());
+    }
+    return false;
+}
+
+void JucedBaseView::focusLost(juce::Component::FocusChangeType)
+{
+    try
+    {
+        if (mComputerKeyboard != nullptr)
+            mComputerKeyboard->FocusLost();
+    }
+    catch (const std::exception& error)
+    {
+        LogFailure("focusLost", error.what());
+    }
+}
+
+void JucedBaseView::focusOfChildComponentChanged(juce::Component::FocusChangeType)
+{
+    try
+    {
+        if (mComputerKeyboard != nullptr)
+            mComputerKeyboard->FocusOfChildChanged();
+    }
+    catch (const std::exception& error)
+    {
+        LogFailure("focusOfChildComponentChanged", error.what());
+    }
+}
+
+// ---- Commands ----
+void JucedBaseView::OpenAboutBox()
+{
+    if (mBuilder != nullptr)
+        mBuilder->OpenAboutBox();
+}
+
+void JucedBaseView::SetStandaloneHostListener(IStandaloneHostListener* listener)
+{
+    mStandaloneListener = listener;
+    if (mRootView != nullptr)
+        mRootView->EmitNamedSignal("SetAudioSettingsEnabled", 1);
+}
+
+bool JucedBaseView::Rebuild()
+{
+    if (!mHost.HasPresetManager())
+        return false;
+    if (!mHost.HasPresetBrowserController())
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    mHost.ForgetBrowserViews();
+    if (mRootView != nullptr && mRootView->GetContentView() == this)
+    {
+        mRootView->ReleaseOpenGLContext();
+        mRootView->SetContentView(nullptr);
+    }
+    mRootView = nullptr;
+    for (uint32_t slot = 1; slot <= 2; ++slot)
+        if (mHost.GetSlotUIBuilder(slot) != nullptr)
+            mHost.ClearSlotGui(slot);
+    const bool built = mHost.LoadGui(false);
+    mRootView = mHost.GetRootView();
+    if (mRootView != nullptr)
+    {
+        ResizeHostWindow(true);
+        if (isOnDesktop())
+            mRootView->AttachToOpenGLRenderState();
+    }
+    return built;
+}
+} // namespace WrapperLib

@@ -1,0 +1,107 @@
+#pragma once
+
+// The editor the plug-in hands to the host: at once the VST3 plug-in view and the base view
+// of the editor window, whose child is the root view with the built interface. It puts its
+// window into the host's X window, keeps the host's view the size of the root view, tells
+// the controller whether the editor is visible, answers the keyboard shortcuts and the
+// computer keyboard, and rebuilds the interface on request.
+
+#include "wrapperlib/src/GUI/HostRunLoop.h"
+#include "wrapperlib/src/GUI/IComputerKeyboard.h"
+#include "wrapperlib/src/GUI/IEditorViewHost.h"
+#include "wrapperlib/src/GUI/StandaloneHostNotifier.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
+
+#include "public.sdk/source/vst/vsteditcontroller.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace WrapperLib
+{
+class IStandaloneHostListener;
+
+class JucedBaseView : public Steinberg::Vst::EditorView,
+                      public JuceKelvoraLib::DeclarativeUI::BaseView,
+                      public StandaloneHostNotifier,
+                      public juce::Timer
+{
+public:
+    static constexpr int kTimerMs = 100;
+    static constexpr int kTooltipHideDelayMs = 50;
+    static constexpr int kUndoMessageMs = 2000;
+    static constexpr const char* kStandaloneWrapper = "Standalone Kelvora";
+
+    // The view rectangle starts as the root view's size; the timer starts at once.
+    JucedBaseView(IEditorViewHost& host, bool buildSucceeded);
+    ~JucedBaseView() override;
+
+    // ---- IPlugView ----
+    Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString type) override;
+    Steinberg::tresult PLUGIN_API attached(void* parent, Steinberg::FIDString type) override;
+    Steinberg::tresult PLUGIN_API removed() override;
+    Steinberg::tresult PLUGIN_API getSize(Steinberg::ViewRect* size) override;
+    Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* newSize) override;
+    Steinberg::tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* frame) override;
+    Steinberg::tresult PLUGIN_API canResize() override;
+    Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* rect) override;
+
+    // ---- Keys and focus ----
+    bool HandleKeyPressed(const JuceKelvoraLib::DeclarativeUI::SKeyPress& key) override;
+    bool keyStateChanged(bool isKeyDown) override;
+    void focusLost(juce::Component::FocusChangeType cause) override;
+    void focusOfChildComponentChanged(juce::Component::FocusChangeType cause) override;
+
+    // ---- Timer: visibility and key window ----
+    void timerCallback() override;
+
+    // ---- BaseView ----
+    void LayoutChildren() override;
+    bool Rebuild() override;
+    bool ShouldRenderOpenGL() override { return mWindowVisible.load(); }
+    bool ShouldPaintNativeView() override;
+    void SetSizeFromRoot(int width, int height) override;
+
+    void OpenAboutBox();
+    void SetStandaloneHostListener(IStandaloneHostListener* listener);
+    IStandaloneHostListener* GetStandaloneHostListener() const { return mStandaloneListener; }
+
+    // Makes the host's view the size of the root view (and the toolbar), through the frame.
+    void ResizeHostWindow(bool force);
+
+    bool IsWindowVisible() const { return mWindowVisible.load(); }
+    bool IsWindowKey() const { return mWindowIsKey.load(); }
+    bool IsResizingFromRoot() const { return mResizingFromRoot; }
+    Steinberg::IPlugFrame* GetFrame() const { return plugFrame; }
+    HostRunLoop& GetHostRunLoop() { return mRunLoop; }
+
+    // The window checks of the timer (the X window's map state, the peer's focus).
+    static bool IsEditorVisible(juce::Component& component);
+    static bool IsEditorKeyWindow(juce::Component& component);
+
+    // The SDK's editor view and the toolkit component both count references and names;
+    // the host's references decide the life of this object.
+    using Steinberg::Vst::EditorView::addRef;
+    using Steinberg::Vst::EditorView::release;
+
+private:
+    bool HandleUndoRedo(const juce::KeyPress& key);
+    // The host-facing calls catch everything: one bad call must not end the host.
+    template <class Call>
+    Steinberg::tresult Guarded(const char* operation, Call&& call);
+
+    IEditorViewHost& mHost;
+    // The X window the host handed to attached; none while removed.
+    void* mHostView = nullptr;
+    bool mResizingFromRoot = false;
+    std::atomic<bool> mWindowVisible{true};
+    std::atomic<bool> mWindowIsKey{true};
+    std::unique_ptr<IComputerKeyboard> mComputerKeyboard;
+    IStandaloneHostListener* mStandaloneListener = nullptr;
+    HostRunLoop mRunLoop;
+};
+} // namespace WrapperLib
