@@ -1,0 +1,227 @@
+// The product's layout ("Vexo V_gui.xml") built by the plug-in's UI builder against the real
+// controller, painted into an image and checked at points computed from the layout's own
+// constants: the background, the header with its logo and name, the four panels and their
+// parameters' rows, and the light a mouse group turns on over its panel.
+#include "../VST3/PresetPluginTestSupport.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponentMouseGroup.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace
+{
+using JuceKelvoraLib::DeclarativeUI::SmartComponent;
+using JuceKelvoraLib::DeclarativeUI::SmartComponentMouseGroup;
+using WrapperLib::JucedUIBuilder;
+
+constexpr int kTolerance = 3;
+
+struct SPanel
+{
+    const char* mName;
+    // The layout's constants of its left edge and its fill.
+    const char* mLeft;
+    const char* mFill;
+    std::vector<std::string> mParameters;
+};
+
+const std::vector<SPanel>& Panels()
+{
+    static const std::vector<SPanel> panels = {
+        {"Oscillator", "OSC_LEFT", "BG_OSC", {"Waveform", "Unison", "Detune"}},
+        {"Filter", "FILTER_LEFT", "BG_FILTER", {"Cutoff", "Resonance"}},
+        {"Envelope", "ENV_LEFT", "BG_ENV", {"Attack", "Decay", "Sustain", "Release"}},
+        {"Output", "OUT_LEFT", "BG_OUT", {"Volume"}},
+    };
+    return panels;
+}
+
+::testing::AssertionResult Near(juce::Colour seen, juce::Colour expected)
+{
+    auto close = [](juce::uint8 a, juce::uint8 b) { return std::abs(int(a) - int(b)) <= kTolerance; };
+    if (close(seen.getRed(), expected.getRed()) && close(seen.getGreen(), expected.getGreen()) &&
+        close(seen.getBlue(), expected.getBlue()))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel " << seen.toDisplayString(false) << ", expected "
+                                         << expected.toDisplayString(false);
+}
+
+class ProductLayoutTest : public PresetPluginTest::PluginFixture
+{
+protected:
+    // The images the layout names go with it, as the bundle installs them.
+    void PrepareResources(const std::string& resources) override
+    {
+        namespace fs = std::filesystem;
+        fs::copy(fs::path(VEXO_RESOURCES_DIR) / "images", fs::path(resources) / "images", fs::copy_options::recursive);
+    }
+
+    void SetUp() override
+    {
+        PluginFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        mRoot = std::make_unique<SmartComponent>("root");
+        // The editor is laid out at the last resolution's size, the layout's EDITOR_W x EDITOR_H.
+        mRoot->setSize(900, 540);
+        mBuilder = std::make_unique<JucedUIBuilder>(WrapperLib::GetUIBuilderParts(*mController), 0, mRoot.get());
+        mBuilder->mOptions = JucedUIBuilder::kStrictParamIdsOption;
+        mBuilt = mBuilder->BuildUI(mDir.File(mResources + "Vexo V_gui.xml"), "", false);
+    }
+
+    void TearDown() override
+    {
+        mBuilder.reset();
+        mRoot.reset();
+        PluginFixture::TearDown();
+    }
+
+    double Constant(const std::string& name) const
+    {
+        const auto& constants = mBuilder->GetShared().mConstants;
+        const auto found = constants.find(name);
+        EXPECT_NE(found, constants.end()) << name;
+        return found == constants.end() ? 0.0 : found->second;
+    }
+    int Pixels(const std::string& name) const { return static_cast<int>(Constant(name)); }
+    juce::Colour Colour(const std::string& name) const
+    {
+        const auto& colours = mBuilder->GetShared().mColourConstants;
+        const auto found = colours.find(name);
+        EXPECT_NE(found, colours.end()) << name;
+        return found == colours.end() ? juce::Colour() : found->second;
+    }
+    juce::Image Snapshot() { return mRoot->createComponentSnapshot(mRoot->getLocalBounds(), true, 1.0f); }
+
+    std::unique_ptr<SmartComponent> mRoot;
+    std::unique_ptr<JucedUIBuilder> mBuilder;
+    bool mBuilt = false;
+};
+
+TEST_F(ProductLayoutTest, BuildsEveryPanelWithItsTitleAndItsParametersRows)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    ASSERT_EQ(mRoot->getWidth(), Pixels("EDITOR_W"));
+    ASSERT_EQ(mRoot->getHeight(), Pixels("EDITOR_H"));
+    EXPECT_EQ(mBuilder->FindComponent("ProductName")->GetText(), "Vexo V");
+    for (const SPanel& panel : Panels())
+    {
+        SmartComponent* box = mBuilder->FindComponent(std::string("Panel_") + panel.mName);
+        ASSERT_NE(box, nullptr) << panel.mName;
+        EXPECT_EQ(box->getScreenX() - mRoot->getScreenX(), Pixels(panel.mLeft)) << panel.mName;
+        EXPECT_EQ(box->getWidth(), Pixels("PANEL_W")) << panel.mName;
+        ASSERT_NE(mBuilder->FindComponent(std::string("Title_") + panel.mName), nullptr);
+        EXPECT_EQ(mBuilder->FindComponent(std::string("Title_") + panel.mName)->GetText(), panel.mName);
+        for (size_t i = 0; i < panel.mParameters.size(); ++i)
+        {
+            const std::string& parameter = panel.mParameters[i];
+            // A name of the instrument: a row shows a real parameter.
+            IdOf(parameter);
+            SmartComponent* row = mBuilder->FindComponent("Row_" + parameter);
+            SmartComponent* label = mBuilder->FindComponent("Label_" + parameter);
+            ASSERT_NE(row, nullptr) << parameter;
+            ASSERT_NE(label, nullptr) << parameter;
+            EXPECT_EQ(label->getParentComponent(), row) << parameter;
+            EXPECT_EQ(row->getParentComponent(), box) << parameter;
+            EXPECT_EQ(label->GetText(), parameter);
+            EXPECT_EQ(row->getY(), Pixels("ROW_TOP") + static_cast<int>(i) * Pixels("ROW_H")) << parameter;
+        }
+    }
+}
+
+TEST_F(ProductLayoutTest, ThreeResolutionsScaleTheLastOne)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    const auto& resolutions = mBuilder->GetShared().mResolutions;
+    ASSERT_EQ(resolutions.size(), 3u);
+    const double scales[] = {0.75, 0.9, 1.0};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(resolutions[i].mName, std::to_string(static_cast<int>(scales[i] * 100 + 0.5)) + "%");
+        EXPECT_EQ(resolutions[i].mWidth, static_cast<int>(Constant("EDITOR_W") * scales[i])) << i;
+        EXPECT_EQ(resolutions[i].mHeight, static_cast<int>(Constant("EDITOR_H") * scales[i])) << i;
+    }
+}
+
+TEST_F(ProductLayoutTest, PaintsTheBackgroundTheHeaderAndEachPanelsFill)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    const juce::Image image = Snapshot();
+    const int gap = Pixels("GAP");
+    const int panelTop = Pixels("PANEL_TOP");
+    const int panelH = Pixels("PANEL_H");
+    const int panelW = Pixels("PANEL_W");
+
+    // Between the panels, and below them.
+    EXPECT_TRUE(Near(image.getPixelAt(gap / 2, panelTop + panelH / 2), Colour("BG_EDITOR")));
+    EXPECT_TRUE(Near(image.getPixelAt(Pixels("EDITOR_W") / 2, Pixels("EDITOR_H") - gap / 2), Colour("BG_EDITOR")));
+
+    for (const SPanel& panel : Panels())
+    {
+        const int left = Pixels(panel.mLeft);
+        // Below the rows, where the panel shows its own fill; the light is off until pointed at.
+        EXPECT_TRUE(Near(image.getPixelAt(left + panelW / 2, panelTop + panelH - gap), Colour(panel.mFill)))
+            << panel.mName;
+        EXPECT_TRUE(Near(image.getPixelAt(left + 1, panelTop + panelH / 2), Colour(panel.mFill))) << panel.mName;
+        // The title bar's left end, clear of the corners and of the centred title.
+        EXPECT_TRUE(Near(image.getPixelAt(left + Pixels("CORNER") + 2, panelTop + Pixels("TITLE_H") / 2),
+                         Colour("BG_TITLEBAR")))
+            << panel.mName;
+    }
+
+    // The logo as its file has it, above the point of its V.
+    const juce::Image logo =
+        juce::ImageFileFormat::loadFrom(juce::File(std::string(VEXO_RESOURCES_DIR) + "/images/logo.png"));
+    ASSERT_TRUE(logo.isValid());
+    const int side = Pixels("LOGO_SIDE");
+    ASSERT_EQ(logo.getWidth(), side);
+    const int logoX = side / 2;
+    const int logoY = side / 5;
+    EXPECT_TRUE(Near(image.getPixelAt(Pixels("LOGO_LEFT") + logoX, Pixels("LOGO_TOP") + logoY),
+                     logo.getPixelAt(logoX, logoY)));
+
+    // The product's name: pixels of its bright ink inside its place in the header, none outside.
+    const juce::Colour ink = Colour("INK_BRIGHT");
+    int inked = 0;
+    for (int y = 0; y < Pixels("HEADER_H"); ++y)
+        for (int x = Pixels("NAME_LEFT"); x < Pixels("NAME_LEFT") + Pixels("NAME_W"); ++x)
+            inked += Near(image.getPixelAt(x, y), ink) ? 1 : 0;
+    EXPECT_GT(inked, 40);
+    int outside = 0;
+    for (int y = 0; y < Pixels("HEADER_H"); ++y)
+        for (int x = Pixels("NAME_LEFT") + Pixels("NAME_W"); x < Pixels("EDITOR_W"); ++x)
+            outside += Near(image.getPixelAt(x, y), ink) ? 1 : 0;
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(ProductLayoutTest, PointingAtAPanelLightsItsBorderUntilThePointerLeaves)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    auto* group = dynamic_cast<SmartComponentMouseGroup*>(mBuilder->FindComponent("Group_Filter"));
+    ASSERT_NE(group, nullptr);
+    const int border = Pixels("FILTER_LEFT") + 1;
+    const int middle = Pixels("PANEL_TOP") + Pixels("PANEL_H") / 2;
+    const int other = Pixels("ENV_LEFT") + 1;
+
+    const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys(), 0.0f,
+                                 0.0f, 0.0f, 0.0f, 0.0f, group, group, juce::Time::getCurrentTime(), {},
+                                 juce::Time::getCurrentTime(), 0, false);
+    group->OnMouseEnteredGroup(event);
+    juce::Image image = Snapshot();
+    EXPECT_TRUE(Near(image.getPixelAt(border, middle), Colour("ACCENT")));
+    EXPECT_TRUE(Near(image.getPixelAt(other, middle), Colour("BG_ENV"))) << "only the group pointed at";
+
+    group->OnMouseLeftGroup(event);
+    image = Snapshot();
+    EXPECT_TRUE(Near(image.getPixelAt(border, middle), Colour("BG_FILTER")));
+}
+} // namespace
+#endif
