@@ -2,6 +2,7 @@
 // against the real controller: each is the widget its element names, bound to its parameter.
 #include "../VST3/PresetPluginTestSupport.h"
 
+#include "jucekelvoralib/src/widgets/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/CircularButton.h"
 #include "jucekelvoralib/src/widgets/CpuMeter.h"
@@ -75,6 +76,19 @@ TEST_F(ProductButtonsTest, WideTheWaveButtonAndTheMeterAreBoundToTheirParameters
     ASSERT_NE(meter, nullptr);
     EXPECT_EQ(BoundId(meter), IdOf("Meter"));
     EXPECT_EQ(meter->getParentComponent(), mBuilder->FindComponent("Panel_Output"));
+}
+
+TEST_F(ProductButtonsTest, TheAboutPanelIsHiddenUntilOpenedAndShowsTheProductsName)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    ASSERT_NE(dynamic_cast<JuceKelvoraLib::Button*>(mBuilder->FindComponent("About")), nullptr);
+    auto* about = dynamic_cast<JuceKelvoraLib::AboutPanel*>(mBuilder->FindComponent("AboutPanel"));
+    ASSERT_NE(about, nullptr);
+    EXPECT_FALSE(about->isVisible());
+    mBuilder->OpenAboutBox();
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(mBuilder->FindComponent("AboutPanel_Name")->GetText(), "Vexo V");
+    EXPECT_FALSE(mBuilder->FindComponent("AboutPanel_Version")->GetText().empty());
 }
 } // namespace
 #endif
