@@ -56,6 +56,19 @@ bool BoundClickGoesToAssignment(const DeclarativeUI::IViewControlled& view)
            TakesClickForAssignment(view.GetControlledParams().front().mMidiAssignable);
 }
 
+bool PressEndsInAssignment(juce::Component& widget, DeclarativeUI::IViewControlled& view,
+                           const juce::MouseEvent& event)
+{
+    juce::Component::SafePointer<juce::Component> self(&widget);
+    if (IParameterController* controller = BoundParamController(view))
+    {
+        controller->SelectForMidiAssignment(IsPopupMenuClick(event.mods), false);
+        if (self == nullptr)
+            return true;
+    }
+    return BoundClickGoesToAssignment(view);
+}
+
 void PaintBoundButtonOverlay(Button& button, MidiAssignable& assignable, juce::Graphics& graphics,
                              const juce::Image& image)
 {
@@ -280,13 +293,7 @@ void ButtonControlled::mouseDown(const juce::MouseEvent& event)
     if (!isEnabled())
         return;
     juce::Component::SafePointer<juce::Component> self(this);
-    if (IParameterController* controller = CurrentController())
-    {
-        controller->SelectForMidiAssignment(IsPopupMenuClick(event.mods), false);
-        if (self == nullptr)
-            return;
-    }
-    if (IsInAssignmentMode())
+    if (PressEndsInAssignment(*this, *this, event))
         return;
     mStateSentInClick = false;
     if (mClickOnMouseDown && PassesClickFilter(event))

@@ -87,4 +87,8 @@ bool TakesClickForAssignment(const MidiAssignable& assignable);
 IParameterController* BoundParamController(DeclarativeUI::IViewControlled& view);
 // A bound widget whose clicks go to the learn or mapping code.
 bool BoundClickGoesToAssignment(const DeclarativeUI::IViewControlled& view);
+// The press on a bound widget selects its parameter for MIDI learn; true when the press ends
+// there: the widget was deleted meanwhile, or a learn or mapping mode takes the click.
+bool PressEndsInAssignment(juce::Component& widget, DeclarativeUI::IViewControlled& view,
+                           const juce::MouseEvent& event);
 } // namespace JuceKelvoraLib

@@ -98,13 +98,7 @@ void CircularButton::mouseDown(const juce::MouseEvent& event)
     if (!isEnabled())
         return;
     juce::Component::SafePointer<juce::Component> self(this);
-    if (IParameterController* controller = CurrentController())
-    {
-        controller->SelectForMidiAssignment(IsPopupMenuClick(event.mods), false);
-        if (self == nullptr)
-            return;
-    }
-    if (IsInAssignmentMode())
+    if (PressEndsInAssignment(*this, *this, event))
         return;
     Button::SetToggleState(true);
     if (self == nullptr)

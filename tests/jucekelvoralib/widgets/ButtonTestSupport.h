@@ -14,6 +14,7 @@
 #include <boost/any.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -49,6 +50,15 @@ public:
 private:
     ViewTest::SFakeModel& mModel;
 };
+
+// Two ARGB values within the tolerance on every channel.
+inline bool Near(uint32_t a, uint32_t b, int tolerance = 2)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
 
 // What a widget told its signals and its listener, in order.
 class Recorder : public UI::ISmartComponentListener

@@ -10,14 +10,6 @@ namespace
 class ButtonStateTest : public ButtonFixture
 {
 };
-
-bool Near(uint32_t a, uint32_t b, int tolerance = 2)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
-            return false;
-    return true;
-}
 } // namespace
 
 TEST_F(ButtonStateTest, TheStateSignalsComeInOrderAndOnlyTheStatusWithoutAChange)
