@@ -79,10 +79,11 @@ find_package(Freetype REQUIRED)
 target_link_libraries(juce_base PRIVATE Freetype::Freetype)
 
 # The plug-in's JUCE. The plug-in never hosts VST3 itself: that would compile a second copy of
-# the SDK into it.
+# the SDK into it. juce_gui_extra for the developer colour picker.
 vexo_juce_library(juce ON juce_base
   MODULES
     juce_gui_basics
+    juce_gui_extra
     juce_opengl
   DEFINITIONS JUCE_STANDALONE_APPLICATION=0 JUCE_PLUGINHOST_VST3=0)
 

@@ -2,7 +2,7 @@
 // brings its class defines the factory beside it and removes its line here.
 
 #include "jucekelvoralib/src/DeclarativeUI/RecordingAction.h"
-#include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
+#include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/PresetData.h"
 
@@ -120,8 +120,7 @@ bool IsTabbedGroup(ISmartComponentListener* action)
 
 bool IsToggleButton(SmartComponent* component)
 {
-    auto* widget = dynamic_cast<RecordingWidget*>(component);
-    return widget != nullptr && (widget->GetClassName() == "Button" || widget->GetClassName() == "ButtonControlled");
+    return dynamic_cast<Button*>(component) != nullptr;
 }
 
 void AddTabbedGroupConnection(ISmartComponentListener* group, SmartComponent* button, SmartComponent* component,

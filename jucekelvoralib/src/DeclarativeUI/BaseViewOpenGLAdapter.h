@@ -1,21 +1,12 @@
 #pragma once
 
 // The root of a part's interface inside the main editor: an OpenGL-rendered smart component
-// that draws through the render state of the container it is placed in.
+// that draws through the render state of the container it is placed in. The widget itself
+// lives with the other OpenGL-rendered widgets.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-
-#include <string>
+#include "jucekelvoralib/src/widgets/OpenGLRenderedSmartComponent.h"
 
 namespace JuceKelvoraLib::DeclarativeUI
 {
-class BaseViewOpenGLAdapter : public SmartComponent
-{
-public:
-    BaseViewOpenGLAdapter(const std::string& name, OpenGLRenderState* renderState) : SmartComponent(name)
-    {
-        mOpenGLRendered = true;
-        mOpenGLRenderState = renderState;
-    }
-};
+using BaseViewOpenGLAdapter = JuceKelvoraLib::BaseViewOpenGLAdapter;
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -1,8 +1,8 @@
 #pragma once
 
 // The objects of a layout's "sharedcomponents" section in the least form the builder needs:
-// the message manager and the two tooltip managers, the developer colour window and the
-// multi-sample memories. The widget parts that own them grow them into the real ones.
+// the message manager and the two tooltip managers and the multi-sample memories (the
+// developer colour window is widgets/ColorSelector.h). The widget parts that own them grow them into the real ones.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
@@ -91,20 +91,6 @@ private:
     MessageManagerControlled* mDisplay;
     std::vector<SRegistration> mRegistered;
     int mHideCount = 0;
-};
-
-// The developer colour window: named colour entries, one selected.
-class ColorSelector
-{
-public:
-    explicit ColorSelector(const std::string& title) : mTitle(title) {}
-    void AddColour(const std::string& name, juce::Colour colour) { mColours.emplace_back(name, colour); }
-    const std::string& GetTitle() const { return mTitle; }
-    const std::vector<std::pair<std::string, juce::Colour>>& GetColours() const { return mColours; }
-
-private:
-    std::string mTitle;
-    std::vector<std::pair<std::string, juce::Colour>> mColours;
 };
 
 // The samples of one multi-sample instrument that the sample viewers of a layout share; the

@@ -3,6 +3,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/IWindowResizer.h"
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
+#include "jucekelvoralib/src/widgets/ColorSelector.h"
 #include "jucekelvoralib/src/KelvoraImageManager.h"
 #include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/KLookAndFeel.h"

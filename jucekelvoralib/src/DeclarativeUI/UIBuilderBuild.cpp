@@ -3,6 +3,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
+#include "jucekelvoralib/src/widgets/ColorSelector.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KLookAndFeel.h"
@@ -211,8 +212,16 @@ void UIBuilder::BuildSharedComponents(const XmlTools::Node* root)
         }
         else if (name == "color_selector")
         {
+            // A newer one replaces the older; the picker is shown, not owned, at twice the height.
+            mColorSelector.reset();
             mColorSelector = std::make_unique<ColorSelector>("Color Selector");
             mColorSelector->AddColour("MyColor", juce::Colour(0xFFFF0000u));
+            mColorSelector->setResizable(true, false);
+            mColorSelector->setSize(400, 200);
+            mColorSelector->GetPicker().setSize(400, 400);
+            mColorSelector->setContentNonOwned(&mColorSelector->GetPicker(), false);
+            mColorSelector->setVisible(true);
+            mColorSelector->Select(0);
         }
         else if (name == "predef-xml-file")
         {

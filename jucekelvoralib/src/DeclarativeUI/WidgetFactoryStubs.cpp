@@ -62,9 +62,9 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
 
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(PresetLoaderComponent) X(PresetMultiLoaderComponent) X(CustomShapedComponent) X(Glower)                     \
-    X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower) X(AboutPanel) X(Button)                \
-    X(ButtonControlled) X(CircularButton) X(Combobox) X(ComboboxCustom) X(CpuMeter) X(KTopLevelComponent)         \
-    X(KWindow) X(TextBoxControlled) X(CircularStatusBar) X(DoubleSlider) X(FileNavigator) X(Keyboard) X(Led)      \
+    X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower)                                         \
+    X(Combobox) X(ComboboxCustom)                                                                                 \
+    X(TextBoxControlled) X(CircularStatusBar) X(DoubleSlider) X(FileNavigator) X(Keyboard) X(Led)      \
     X(OrgeloWaveDrawer) X(ParamTextDisplay) X(ProgressBar) X(ResizableCornerComponent) X(Ribbon) X(SCList)        \
     X(Slider) X(SoftKeyboard) X(StatusBar) X(UndoSystemDisplay) X(UndoSystemDisplayList) X(VuMeter)               \
     X(WebBrowser) X(ZoomableComponent) X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)          \
@@ -101,11 +101,6 @@ SmartComponent* CreateBlurableComponent(const SWidgetArgs& args)
     return OpenGLRendered("BlurableComponent", args);
 }
 
-SmartComponent* CreateOpenGLRenderedSmartComponent(const SWidgetArgs& args)
-{
-    return OpenGLRendered("OpenGLRenderedSmartComponent", args);
-}
-
 SmartComponent* CreateLoggerOutputView(const SWidgetArgs& args)
 {
     return new RecordingLoggerOutput("LoggerOutputView", args);
@@ -124,15 +119,6 @@ SmartComponent* CreateWindowResizerButtonControlled(const SWidgetArgs& args)
 SmartComponent* CreateSampleMissingPopup(const SWidgetArgs& args)
 {
     return new RecordingSampleMissingPopup("SampleMissingPopup", args);
-}
-
-bool OpenIfAboutPanel(SmartComponent* component)
-{
-    RecordingWidget* panel = Recording(component, "AboutPanel");
-    if (panel == nullptr)
-        return false;
-    ++panel->mOpenCount;
-    return true;
 }
 
 bool FocusIfSearchBar(SmartComponent* component)

@@ -149,12 +149,13 @@ TEST_F(NodesTest, AnExactlyNamedFileWinsTheLetterCaseCheck)
 
 TEST_F(NodesTest, TheAboutPanelAndTheSearchBarAreFoundByName)
 {
-    ASSERT_TRUE(BuildComponents(R"(<aboutpanel title="AboutPanel")" + kAt + R"(/>
+    ASSERT_TRUE(BuildComponents(R"(<aboutpanel title="AboutPanel" hide="1")" + kAt + R"(/>
         <smartsearchbarpresetbrowser title="searchbar")" + kAt + "/>"))
         << mLayout->GetLastError();
+    ASSERT_FALSE(Find("AboutPanel")->isVisible());
     mLayout->OpenAboutBox();
     mLayout->FocusSearchBar();
-    EXPECT_EQ(dynamic_cast<RecordingWidget*>(Find("AboutPanel"))->mOpenCount, 1);
+    EXPECT_TRUE(Find("AboutPanel")->isVisible());
     EXPECT_EQ(dynamic_cast<RecordingWidget*>(Find("searchbar"))->mFocusCount, 1);
 
     mRoot = std::make_unique<SmartComponent>("root");

@@ -35,16 +35,16 @@ highlight_overlay HighlightOverlay S 1
 opengl-smartcomponent OpenGLRenderedSmartComponent - 1
 shadower Shadower S 1
 aboutpanel AboutPanel - 1
-button Button S 1
-icon-button Button S 1
-buttoncontrolled ButtonControlled SM 1
-icon-buttoncontrolled ButtonControlled SM 1
-circularbutton CircularButton SM 1
+button Button - 1
+icon-button Button - 1
+buttoncontrolled ButtonControlled - 1
+icon-buttoncontrolled ButtonControlled - 1
+circularbutton CircularButton - 1
 combobox Combobox SM 1
 combobox-custom ComboboxCustom SM 1
-cpumeter CpuMeter S 1
-toplevel KTopLevelComponent S 1
-window KWindow S 1
+cpumeter CpuMeter - 1
+toplevel KTopLevelComponent - 1
+window KWindow - 1
 textbox TextBoxControlled S 1
 textboxcontrolled TextBoxControlled S 1
 circularstatusbar CircularStatusBar S 1
@@ -241,7 +241,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
     {
         tableNames.insert(row.mName);
         bool buildChildren = true;
-        std::unique_ptr<SmartComponent> widget = Create(row.mName, buildChildren, "memory-index=\"0\"");
+        std::unique_ptr<SmartComponent> widget =
+            Create(row.mName, buildChildren, "memory-index=\"0\" window-title=\"T\"");
         ASSERT_NE(widget, nullptr) << row.mName;
         EXPECT_EQ(ClassOf(widget.get()), row.mClass) << row.mName;
         EXPECT_EQ(ArgsOf(widget.get()), row.mArgs) << row.mName;

@@ -12,6 +12,11 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponentMouseGroup.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
+#include "jucekelvoralib/src/widgets/AboutPanel.h"
+#include "jucekelvoralib/src/widgets/ButtonControlled.h"
+#include "jucekelvoralib/src/widgets/CircularButton.h"
+#include "jucekelvoralib/src/widgets/CpuMeter.h"
+#include "jucekelvoralib/src/widgets/KWindow.h"
 
 #include <filesystem>
 #include <fstream>
@@ -86,6 +91,23 @@ inline std::string ClassOf(const SmartComponent* component)
         return "none";
     if (auto* recording = dynamic_cast<const RecordingWidget*>(component))
         return recording->GetClassName();
+    // The built buttons, panels and windows, derived classes first.
+    if (dynamic_cast<const JuceKelvoraLib::AboutPanel*>(component))
+        return "AboutPanel";
+    if (dynamic_cast<const JuceKelvoraLib::KWindow*>(component))
+        return "KWindow";
+    if (dynamic_cast<const JuceKelvoraLib::KTopLevelComponent*>(component))
+        return "KTopLevelComponent";
+    if (dynamic_cast<const JuceKelvoraLib::OpenGLRenderedSmartComponent*>(component))
+        return "OpenGLRenderedSmartComponent";
+    if (dynamic_cast<const JuceKelvoraLib::ButtonControlled*>(component))
+        return "ButtonControlled";
+    if (dynamic_cast<const JuceKelvoraLib::CircularButton*>(component))
+        return "CircularButton";
+    if (dynamic_cast<const JuceKelvoraLib::Button*>(component))
+        return "Button";
+    if (dynamic_cast<const JuceKelvoraLib::CpuMeter*>(component))
+        return "CpuMeter";
     if (dynamic_cast<const SmartComponentOver*>(component))
         return "SmartComponentOver";
     if (dynamic_cast<const SmartComponentMouseGroup*>(component))

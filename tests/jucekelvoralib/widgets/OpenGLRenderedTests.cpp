@@ -1,0 +1,308 @@
+// OpenGL-rendered widgets in a real OpenGL context (Mesa under Xvfb): the cached software
+// image uploaded as a texture and drawn over the widget's bounds, new uploads only after a
+// change, a new render scale or a resize, the way back to software painting when the context
+// closes, and the container that switches its subtree on at its first render.
+
+#include "../UiTestSupport.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/BaseViewOpenGLAdapter.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/widgets/KCachedComponentImage.h"
+#include "jucekelvoralib/src/widgets/OpenGLRenderedSmartComponent.h"
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace OpenGLRenderedTest
+{
+namespace
+{
+using JuceKelvoraLib::BaseViewOpenGLAdapter;
+using JuceKelvoraLib::KCachedComponentImage;
+using JuceKelvoraLib::OpenGLRenderedSmartComponent;
+using JuceKelvoraLib::DeclarativeUI::OpenGLRenderState;
+
+constexpr int kWidth = 100;
+constexpr int kHeight = 80;
+
+// Red above, blue below; its software paints counted.
+class Probe : public OpenGLRenderedSmartComponent
+{
+public:
+    Probe() : OpenGLRenderedSmartComponent("Probe") {}
+    void paint(juce::Graphics& graphics) override
+    {
+        ++mPaints;
+        if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
+            ++mOffThreadPaints;
+        graphics.fillAll(juce::Colours::blue);
+        graphics.setColour(juce::Colours::red);
+        graphics.fillRect(0, 0, getWidth(), getHeight() / 2);
+    }
+    void Attach(OpenGLRenderState* state) { mOpenGLRenderState = state; }
+    std::atomic<int> mPaints{0};
+    std::atomic<int> mOffThreadPaints{0};
+};
+
+// A desktop window of the test's own with an OpenGL context whose frames draw the probe alone,
+// only while JUCE holds the message thread for them (as the editor's root view does).
+class GLHost : public juce::Component, public juce::OpenGLRenderer
+{
+public:
+    explicit GLHost(Probe& probe) : mProbe(probe)
+    {
+        setSize(kWidth, kHeight);
+        addAndMakeVisible(mProbe);
+        mProbe.setBounds(0, 0, kWidth, kHeight);
+        mProbe.Attach(&mState);
+        mState.mContext = &mContext;
+        addToDesktop(0);
+        setVisible(true);
+        mContext.setRenderer(this);
+        mContext.setContinuousRepainting(false);
+    }
+    ~GLHost() override { Close(); }
+
+    void Open() { mContext.attachTo(*this); }
+    void Close() { mContext.detach(); }
+
+    // Asks for one frame and waits for it.
+    bool Frame()
+    {
+        const int before = mFrames.load();
+        repaint();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (mFrames.load() <= before)
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+            repaint();
+        }
+        return true;
+    }
+    // Frames until the condition holds (the cached image is brought up to date on the message
+    // thread between frames), then one more, whose pixels the test reads.
+    bool FrameUntil(const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() > end || !Frame())
+                return false;
+        }
+        return Frame();
+    }
+    static void Pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
+
+    void newOpenGLContextCreated() override {}
+    void renderOpenGL() override
+    {
+        using namespace juce::gl;
+        const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+        if (messages == nullptr || !messages->currentThreadHasLockedMessageManager())
+            return;
+        glViewport(0, 0, kWidth, kHeight);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        // The viewport on the probe's bounds, as a parent's pass sets it.
+        glViewport(mProbe.getX(), kHeight - mProbe.getBottom(), mProbe.getWidth(), mProbe.getHeight());
+        mProbe.RenderOpenGLWithinParentContext();
+        glFinish();
+        // Rows count upwards: near the top, then near the bottom.
+        mTop = ReadPixel(kWidth / 2, kHeight - 10);
+        mBottom = ReadPixel(kWidth / 2, 10);
+        ++mFrames;
+    }
+    void openGLContextClosing() override
+    {
+        mClosedOffMessageThread = !juce::MessageManager::getInstance()->isThisTheMessageThread();
+        mProbe.ReleaseOpenGLResources();
+        mState.ReleaseShaderPrograms();
+    }
+
+    static juce::uint32 ReadPixel(int x, int y)
+    {
+        using namespace juce::gl;
+        GLubyte rgba[4] = {0, 0, 0, 0};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return juce::Colour(rgba[0], rgba[1], rgba[2]).getARGB();
+    }
+
+    OpenGLRenderState mState;
+    juce::OpenGLContext mContext;
+    std::atomic<int> mFrames{0};
+    std::atomic<juce::uint32> mTop{0};
+    std::atomic<juce::uint32> mBottom{0};
+    std::atomic<bool> mClosedOffMessageThread{false};
+
+private:
+    Probe& mProbe;
+};
+
+constexpr juce::uint32 kRed = 0xFFFF0000u;
+constexpr juce::uint32 kBlue = 0xFF0000FFu;
+constexpr juce::uint32 kBlack = 0xFF000000u;
+
+class OpenGLRenderedTest : public UiTest::JuceUiTest
+{
+};
+
+TEST_F(OpenGLRenderedTest, AWidgetNeverSwitchedOnDrawsNothing)
+{
+    Probe probe;
+    GLHost host(probe);
+    host.Open();
+    ASSERT_TRUE(host.Frame()) << "no OpenGL frame came";
+    EXPECT_EQ(probe.GetTexture(), nullptr);
+    EXPECT_EQ(probe.GetCachedImage(), nullptr);
+    EXPECT_EQ(host.mTop.load(), kBlack);
+}
+
+TEST_F(OpenGLRenderedTest, TheCachedImageIsDrawnAsOneTextureUploadedOnlyAfterAChange)
+{
+    Probe probe;
+    GLHost host(probe);
+    probe.SetOpenGLRendering();
+    KCachedComponentImage* image = probe.GetCachedImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(probe.getCachedComponentImage(), image) << "installed as the toolkit's cached image";
+    host.Open();
+    ASSERT_TRUE(host.FrameUntil([&] { return probe.GetTextureUploadCount() == 1; }));
+    ASSERT_NE(probe.GetTexture(), nullptr);
+    EXPECT_NE(probe.GetTexture()->getTextureID(), 0u);
+    EXPECT_EQ(host.mTop.load(), kRed) << "the image's top is at the top: no flip";
+    EXPECT_EQ(host.mBottom.load(), kBlue);
+
+    ASSERT_TRUE(host.Frame());
+    ASSERT_TRUE(host.Frame());
+    EXPECT_EQ(probe.GetTextureUploadCount(), 1) << "nothing was invalidated";
+    EXPECT_EQ(probe.GetCachedImage(), image);
+    EXPECT_EQ(host.mTop.load(), kRed) << "the texture is drawn again";
+
+    probe.repaint();
+    ASSERT_TRUE(host.FrameUntil([&] { return probe.GetTextureUploadCount() == 2; }))
+        << "a repaint of the widget is uploaded";
+    EXPECT_EQ(probe.mOffThreadPaints.load(), 0) << "never painted on the render thread";
+}
+
+TEST_F(OpenGLRenderedTest, ANewRenderScaleReplacesTheImageAndAResizeUploadsAgain)
+{
+    Probe probe;
+    GLHost host(probe);
+    probe.SetOpenGLRendering();
+    KCachedComponentImage* first = probe.GetCachedImage();
+    host.Open();
+    ASSERT_TRUE(host.FrameUntil([&] { return probe.GetTextureUploadCount() == 1; }));
+    EXPECT_EQ(probe.GetCachedImage(), first);
+
+    host.mState.mRenderScale = 2.0f;
+    ASSERT_TRUE(host.FrameUntil([&] { return probe.GetTextureUploadCount() == 2; }));
+    EXPECT_NE(probe.GetCachedImage(), first) << "a new cached image at the new scale";
+    EXPECT_EQ(probe.getCachedComponentImage(), probe.GetCachedImage());
+    EXPECT_EQ(host.mTop.load(), kRed);
+
+    KCachedComponentImage* second = probe.GetCachedImage();
+    probe.setBounds(0, 0, kWidth, kHeight - 20);
+    ASSERT_TRUE(host.FrameUntil([&] { return probe.GetTextureUploadCount() == 3; }))
+        << "a resize invalidates all of the image";
+    EXPECT_EQ(probe.GetCachedImage(), second) << "a resize keeps the cached image";
+    EXPECT_EQ(host.mTop.load(), kRed);
+    EXPECT_EQ(host.mBottom.load(), kBlack) << "drawn over the smaller bounds only";
+}
+
+TEST_F(OpenGLRenderedTest, ClosingTheContextReturnsToSoftwarePaintingUntilSwitchedOnAgain)
+{
+    Probe probe;
+    GLHost host(probe);
+    probe.SetOpenGLRendering();
+    host.Open();
+    ASSERT_TRUE(host.FrameUntil([&] { return probe.GetTexture() != nullptr; }));
+
+    host.Close();
+    EXPECT_EQ(probe.GetTexture(), nullptr) << "the texture went with the context";
+    GLHost::Pump(50); // the component's side waits for the message thread
+    EXPECT_EQ(probe.GetCachedImage(), nullptr);
+    EXPECT_EQ(probe.getCachedComponentImage(), nullptr) << "software painting again";
+    const juce::Image software = probe.createComponentSnapshot(probe.getLocalBounds());
+    EXPECT_EQ(software.getPixelAt(kWidth / 2, 5).getARGB(), kRed);
+
+    // A new context switches its tree on again, as the root view does.
+    host.Open();
+    ASSERT_TRUE(host.Frame());
+    ASSERT_TRUE(host.Frame());
+    EXPECT_EQ(probe.GetTexture(), nullptr) << "off until switched on";
+    probe.SetOpenGLRendering();
+    ASSERT_TRUE(host.FrameUntil([&] { return probe.GetTexture() != nullptr; }));
+    EXPECT_EQ(probe.getCachedComponentImage(), probe.GetCachedImage());
+    EXPECT_EQ(host.mTop.load(), kRed);
+}
+
+TEST_F(OpenGLRenderedTest, AReleaseOnTheMessageThreadRemovesTheImageAtOnce)
+{
+    Probe probe;
+    probe.setSize(kWidth, kHeight);
+    probe.SetOpenGLRendering();
+    ASSERT_NE(probe.getCachedComponentImage(), nullptr);
+    probe.ReleaseOpenGLResources();
+    EXPECT_EQ(probe.GetCachedImage(), nullptr);
+    EXPECT_EQ(probe.getCachedComponentImage(), nullptr);
+}
+
+TEST_F(OpenGLRenderedTest, TheWidgetIsPaintedAndSwitchedOnOnlyOnTheMessageThread)
+{
+    Probe probe;
+    probe.setSize(kWidth, kHeight);
+    probe.SetOpenGLRendering();
+    KCachedComponentImage* image = probe.GetCachedImage();
+    std::thread other([&] { probe.RenderOpenGLWithinParentContext(); });
+    other.join();
+    EXPECT_EQ(probe.mPaints.load(), 0) << "the widget was not painted off the message thread";
+    // Switched on from another thread (as the root view does from its first frame), the image
+    // is installed on the message thread.
+    Probe later;
+    later.setSize(kWidth, kHeight);
+    std::thread renderThread([&] { later.SetOpenGLRendering(); });
+    renderThread.join();
+    EXPECT_EQ(later.GetCachedImage(), nullptr);
+    GLHost::Pump(30);
+    EXPECT_NE(later.GetCachedImage(), nullptr);
+    EXPECT_EQ(later.mOffThreadPaints.load(), 0);
+    EXPECT_EQ(probe.GetCachedImage(), image);
+    EXPECT_EQ(probe.GetTexture(), nullptr);
+}
+
+TEST_F(OpenGLRenderedTest, TheAdapterSwitchesItsSubtreeOnOnceAtItsFirstRender)
+{
+    OpenGLRenderState state;
+    BaseViewOpenGLAdapter adapter("Slot 0 View Comp", &state);
+    EXPECT_TRUE(adapter.IsOpenGLRendered());
+    EXPECT_EQ(adapter.GetOpenGLRenderState(), &state);
+    Probe probe;
+    adapter.setSize(kWidth, kHeight);
+    adapter.addAndMakeVisible(probe);
+    probe.setBounds(0, 0, kWidth, kHeight);
+
+    EXPECT_FALSE(adapter.IsOpenGLEnabled());
+    adapter.RenderOpenGLWithinParentContext();
+    EXPECT_TRUE(adapter.IsOpenGLEnabled());
+    KCachedComponentImage* image = probe.GetCachedImage();
+    ASSERT_NE(image, nullptr) << "the child was switched on";
+    EXPECT_EQ(adapter.getCachedComponentImage(), nullptr) << "the adapter itself keeps painting in software";
+    adapter.RenderOpenGLWithinParentContext();
+    EXPECT_EQ(probe.GetCachedImage(), image) << "only once";
+
+    adapter.ReleaseOpenGLResources();
+    EXPECT_EQ(probe.GetCachedImage(), nullptr) << "the release reaches the children";
+    EXPECT_TRUE(adapter.IsOpenGLEnabled()) << "never cleared";
+}
+} // namespace
+} // namespace OpenGLRenderedTest
