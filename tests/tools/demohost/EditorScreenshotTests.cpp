@@ -114,7 +114,6 @@ std::optional<juce::Rectangle<int>> PrintedEditorSize(const juce::String& output
     return std::nullopt;
 }
 
-
 TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeedsDisplay)
 {
     const juce::File bundle(VEXO_BUNDLE_DIR);
