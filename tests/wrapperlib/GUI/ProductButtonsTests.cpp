@@ -1,6 +1,6 @@
 // The product's buttons and meter, built from "Vexo V_gui.xml" by the plug-in's UI builder
 // against the real controller: each is the widget its element names, bound to its parameter.
-#include "../VST3/PresetPluginTestSupport.h"
+#include "ProductLayoutFixture.h"
 
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
@@ -22,30 +22,14 @@ using JuceKelvoraLib::DeclarativeUI::IViewControlled;
 using JuceKelvoraLib::DeclarativeUI::SmartComponent;
 using WrapperLib::JucedUIBuilder;
 
-class ProductButtonsTest : public PresetPluginTest::PluginFixture
+class ProductButtonsTest : public ProductLayoutSupport::ProductLayoutFixture
 {
 protected:
-    void PrepareResources(const std::string& resources) override
-    {
-        namespace fs = std::filesystem;
-        fs::copy(fs::path(VEXO_RESOURCES_DIR) / "images", fs::path(resources) / "images", fs::copy_options::recursive);
-    }
     void SetUp() override
     {
         PluginFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        mRoot = std::make_unique<SmartComponent>("root");
-        mRoot->setSize(900, 540);
-        mBuilder = std::make_unique<JucedUIBuilder>(WrapperLib::GetUIBuilderParts(*mController), 0, mRoot.get());
-        mBuilder->mOptions = JucedUIBuilder::kStrictParamIdsOption;
-        mBuilt = mBuilder->BuildUI(mDir.File(mResources + "Vexo V_gui.xml"), "", false);
-    }
-    void TearDown() override
-    {
-        mBuilder.reset();
-        mRoot.reset();
-        PluginFixture::TearDown();
+        if (!HasFatalFailure())
+            BuildProductLayout(true);
     }
     // The one parameter a bound widget follows.
     static uint32_t BoundId(const IViewControlled* view)
@@ -53,10 +37,6 @@ protected:
         return view == nullptr || view->GetControlledParams().empty() ? 0xFFFFFFFFu
                                                                        : view->GetControlledParams().front().mParamId;
     }
-
-    std::unique_ptr<SmartComponent> mRoot;
-    std::unique_ptr<JucedUIBuilder> mBuilder;
-    bool mBuilt = false;
 };
 
 TEST_F(ProductButtonsTest, WideTheWaveButtonAndTheMeterAreBoundToTheirParameters)

@@ -1,7 +1,7 @@
 // The product's knobs, built by the plug-in's UI builder from "Vexo V_gui.xml" against the
 // real controller: one per parameter row, edits that reach the host as one gesture with one
 // undo step, and host automation that moves the knob's span.
-#include "../VST3/PresetPluginTestSupport.h"
+#include "ProductLayoutFixture.h"
 #include "../VST3/ControllerTestSupport.h"
 
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
@@ -42,35 +42,26 @@ public:
     void MovePointerTo(juce::Point<float>) override {}
 };
 
-class ProductKnobsTest : public PresetPluginTest::PluginFixture
+class ProductKnobsTest : public ProductLayoutSupport::ProductLayoutFixture
 {
 protected:
-    void PrepareResources(const std::string& resources) override
-    {
-        namespace fs = std::filesystem;
-        fs::copy(fs::path(VEXO_RESOURCES_DIR) / "images", fs::path(resources) / "images", fs::copy_options::recursive);
-    }
-
     void SetUp() override
     {
         PluginFixture::SetUp();
         if (HasFatalFailure())
             return;
         mController->setComponentHandler(&mHost);
-        mRoot = std::make_unique<SmartComponent>("root");
-        mRoot->setSize(900, 540);
-        mBuilder = std::make_unique<JucedUIBuilder>(WrapperLib::GetUIBuilderParts(*mController), 0, mRoot.get());
-        mBuilder->mOptions = JucedUIBuilder::kStrictParamIdsOption;
-        mBuilt = mBuilder->BuildUI(mDir.File(mResources + "Vexo V_gui.xml"), "", false);
+        BuildProductLayout(true);
     }
 
     void TearDown() override
     {
+        // The layout goes before the handler its knobs report to.
         mBuilder.reset();
         mRoot.reset();
         if (mController != nullptr)
             mController->setComponentHandler(nullptr);
-        PluginFixture::TearDown();
+        ProductLayoutFixture::TearDown();
     }
 
     ISlider* Knob(const std::string& parameter)
@@ -91,9 +82,6 @@ protected:
 
     ControllerTest::HostRecorder mHost;
     KnobPointer mPointer;
-    std::unique_ptr<SmartComponent> mRoot;
-    std::unique_ptr<JucedUIBuilder> mBuilder;
-    bool mBuilt = false;
 };
 
 TEST_F(ProductKnobsTest, EveryParameterRowHoldsItsKnob)

@@ -2,7 +2,7 @@
 // controller, painted into an image and checked at points computed from the layout's own
 // constants: the background, the header with its logo and name, the four panels and their
 // parameters' rows, and the light a mouse group turns on over its panel.
-#include "../VST3/PresetPluginTestSupport.h"
+#include "ProductLayoutFixture.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponentMouseGroup.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -46,34 +46,14 @@ const std::vector<SPanel>& Panels()
     return panels;
 }
 
-class ProductLayoutTest : public PresetPluginTest::PluginFixture
+class ProductLayoutTest : public ProductLayoutSupport::ProductLayoutFixture
 {
 protected:
-    // The images the layout names go with it, as the bundle installs them.
-    void PrepareResources(const std::string& resources) override
-    {
-        namespace fs = std::filesystem;
-        fs::copy(fs::path(VEXO_RESOURCES_DIR) / "images", fs::path(resources) / "images", fs::copy_options::recursive);
-    }
-
     void SetUp() override
     {
         PluginFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        // A new root without a size, as the controller's view component is when the layout is
-        // built: the layout gives it the last resolution's size.
-        mRoot = std::make_unique<SmartComponent>("root");
-        mBuilder = std::make_unique<JucedUIBuilder>(WrapperLib::GetUIBuilderParts(*mController), 0, mRoot.get());
-        mBuilder->mOptions = JucedUIBuilder::kStrictParamIdsOption;
-        mBuilt = mBuilder->BuildUI(mDir.File(mResources + "Vexo V_gui.xml"), "", false);
-    }
-
-    void TearDown() override
-    {
-        mBuilder.reset();
-        mRoot.reset();
-        PluginFixture::TearDown();
+        if (!HasFatalFailure())
+            BuildProductLayout(false);
     }
 
     double Constant(const std::string& name) const
@@ -92,10 +72,6 @@ protected:
         return found == colours.end() ? juce::Colour() : found->second;
     }
     juce::Image Snapshot() { return mRoot->createComponentSnapshot(mRoot->getLocalBounds(), true, 1.0f); }
-
-    std::unique_ptr<SmartComponent> mRoot;
-    std::unique_ptr<JucedUIBuilder> mBuilder;
-    bool mBuilt = false;
 };
 
 TEST_F(ProductLayoutTest, BuildsEveryPanelWithItsTitleAndItsParametersRows)
