@@ -108,16 +108,15 @@ std::unique_ptr<IParamAction> ModMatrixInitializer::Create(const void* node, con
 ModMatrixInitializer::ModMatrixInitializer(IBaseController* controller, const SLayout& layout)
     : mController(controller), mLayout(layout)
 {
-    if (mController != nullptr)
-        mPresetManager = mController->GetPresetManager();
-    if (mPresetManager != nullptr)
-        mPresetManager->AddListener(this);
+    if (JuceKelvoraLib::IPresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr)
+        presets->AddListener(this);
 }
 
 ModMatrixInitializer::~ModMatrixInitializer()
 {
-    if (mPresetManager != nullptr)
-        mPresetManager->RemoveListener(this);
+    // The controller's manager of now: one that was replaced meanwhile is gone with its set.
+    if (JuceKelvoraLib::IPresetManager* presets = mController != nullptr ? mController->GetPresetManager() : nullptr)
+        presets->RemoveListener(this);
 }
 
 void ModMatrixInitializer::OnEditedPresetChanged()

@@ -37,7 +37,7 @@ public:
         uint32_t mFirstGuiAmountId = 0;
     };
 
-    // Joins the preset manager's listeners when the controller has one.
+    // Joins the listeners of the controller's preset manager, when it has one, until destroyed.
     ModMatrixInitializer(WrapperLib::IBaseController* controller, const SLayout& layout);
     ~ModMatrixInitializer() override;
 
@@ -50,6 +50,5 @@ public:
 private:
     WrapperLib::IBaseController* mController;
     SLayout mLayout;
-    JuceKelvoraLib::IPresetManager* mPresetManager = nullptr;
 };
 } // namespace Vexo

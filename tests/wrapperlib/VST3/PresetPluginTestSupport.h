@@ -157,6 +157,8 @@ protected:
     Steinberg::IPtr<Steinberg::FObject> mContext = Steinberg::owned(new Steinberg::FObject);
     Controller* mController = nullptr;
 };
-using PluginFixture = PluginFixtureOf<PluginController>;
+class PluginFixture : public PluginFixtureOf<PluginController>
+{
+};
 #endif
 } // namespace PresetPluginTest
