@@ -49,11 +49,11 @@ uint32_t ReadFirstId(const XmlTools::Node* element, const char* child, const Par
 
 // Every id of the run is a parameter of the controller: the notification writes and reads
 // them without further checks.
-void CheckRun(IBaseController& controller, const char* child, uint32_t first, uint64_t count)
+void CheckRun(IBaseController& controller, const char* child, uint64_t first, uint64_t count)
 {
     if (count == 0)
         return;
-    if (static_cast<uint64_t>(first) + count - 1 > UINT32_MAX)
+    if (first + count - 1 > UINT32_MAX)
         THROW_ACTION_ERROR(std::string("[ModMatrixInitializer] ") + child + ": ids beyond the id range");
     for (uint64_t offset = 0; offset < count; ++offset)
     {
@@ -87,10 +87,10 @@ std::unique_ptr<IParamAction> ModMatrixInitializer::Create(const void* node, con
 {
     const XmlTools::Node* element = ActionTools::AsNode(node);
     SLayout layout;
-    layout.mNbRows = ReadCount(element, "nb-rows", layout.mNbRows);
-    layout.mNbCols = ReadCount(element, "nb-cols", layout.mNbCols);
-    layout.mEngineSrcCount = ReadCount(element, "engine-src", layout.mEngineSrcCount);
-    layout.mEngineDestCount = ReadCount(element, "engine-dest", layout.mEngineDestCount);
+    layout.mNbRows = ReadCount(element, "nb-rows", 9);
+    layout.mNbCols = ReadCount(element, "nb-cols", 10);
+    layout.mEngineSrcCount = ReadCount(element, "engine-src", 10);
+    layout.mEngineDestCount = ReadCount(element, "engine-dest", 49);
     layout.mFirstAmountId = ReadFirstId(element, "first_amount", paramIdFromName);
     layout.mFirstGuiSrcId = ReadFirstId(element, "first_gui_src", paramIdFromName);
     layout.mFirstGuiDestId = ReadFirstId(element, "first_gui_dest", paramIdFromName);

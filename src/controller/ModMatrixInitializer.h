@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/actions/IParamAction.h"
+#include "wrapperlib/src/actions/ModMatrixManager.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 
@@ -25,17 +26,8 @@ public:
                                                             WrapperLib::IBaseController* controller,
                                                             JuceKelvoraLib::DeclarativeUI::SShared& shared);
 
-    struct SLayout
-    {
-        uint64_t mNbCols = 10;
-        uint64_t mNbRows = 9;
-        uint64_t mEngineSrcCount = 10;
-        uint64_t mEngineDestCount = 49;
-        uint32_t mFirstAmountId = 0;
-        uint32_t mFirstGuiSrcId = 0;
-        uint32_t mFirstGuiDestId = 0;
-        uint32_t mFirstGuiAmountId = 0;
-    };
+    // The grid and engine counts and the first ids, as the manager reads them.
+    using SLayout = WrapperLib::ModMatrixManager::SLayout;
 
     // Joins the listeners of the controller's preset manager, when it has one, until destroyed.
     ModMatrixInitializer(WrapperLib::IBaseController* controller, const SLayout& layout);
