@@ -151,3 +151,44 @@ TEST_F(CopyFunctionTest, RegisteringASignalAgainEndsTheFirstOnesConnections)
     EXPECT_THAT(mRecorder.Take(), ElementsAre("CopyTo 4"));
 }
 } // namespace
+
+namespace
+{
+// Runs the message loop until a menu is open, dismisses it and lets its answer arrive; false
+// when no menu opened.
+bool DismissMenuOnceOpen()
+{
+    for (int round = 0; round < 200; ++round)
+    {
+        if (juce::PopupMenu::dismissAllActiveMenus())
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+            return true;
+        }
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    }
+    return false;
+}
+
+TEST_F(CopyFunctionTest, TheToolkitsMenuOpensWithoutHoldingThePressAndADismissalChoosesNothingNeedsDisplay)
+{
+    auto button = std::make_unique<CopyFunctionComponent>("Copy", 0);
+    button->setBounds(100, 100, 60, 20);
+    button->addToDesktop(0);
+    button->setVisible(true);
+    button->SetToggleState(true);
+    mRecorder.Watch(*button, "CopyTo");
+
+    // The press returns with the menu open: no loop inside the handler waits for the choice.
+    button->mouseDown(MouseAt(*button, RightButton()));
+    EXPECT_TRUE(DismissMenuOnceOpen());
+    EXPECT_THAT(mRecorder.Take(), IsEmpty());
+
+    // A menu still open when the button goes answers nobody.
+    button->mouseDown(MouseAt(*button, RightButton()));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    button.reset();
+    EXPECT_TRUE(DismissMenuOnceOpen());
+    EXPECT_THAT(mRecorder.Take(), IsEmpty());
+}
+} // namespace
