@@ -7,6 +7,7 @@
 #include "wrapperlib/src/Params/ParamInterface.h"
 
 #include "basictools/Exception.h"
+#include "basictools/Log.h"
 
 #include <cstdlib>
 #include <set>
@@ -123,7 +124,19 @@ void ModMatrixInitializer::OnEditedPresetChanged()
 {
     if (mController == nullptr)
         return;
-    IBaseController& controller = *mController;
+    // The other listeners of the preset change still run: a failed rebuild is logged only.
+    try
+    {
+        Rebuild(*mController);
+    }
+    catch (const std::exception& error)
+    {
+        CLog::Instance()->Log("internal", CLog::kError, "[ModMatrixInitializer] rebuild failed: ", error.what());
+    }
+}
+
+void ModMatrixInitializer::Rebuild(IBaseController& controller)
+{
     const SLayout& l = mLayout;
     for (uint64_t s = 0; s < l.mEngineSrcCount; ++s)
         for (uint64_t d = 0; d < l.mEngineDestCount; ++d)

@@ -40,6 +40,8 @@ public:
     const SLayout& GetLayout() const { return mLayout; }
 
 private:
+    void Rebuild(WrapperLib::IBaseController& controller);
+
     WrapperLib::IBaseController* mController;
     SLayout mLayout;
 };

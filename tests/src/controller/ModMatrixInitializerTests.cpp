@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 using ::testing::HasSubstr;
 
@@ -22,7 +23,14 @@ class PresetsController : public FakeBaseController
 {
 public:
     JuceKelvoraLib::IPresetManager* GetPresetManager() override { return &mPresets; }
+    int32_t SetParamValue(int32_t source, uint32_t id, const ParamValue& value) override
+    {
+        if (mRefuse)
+            throw std::out_of_range("parameter refused");
+        return FakeBaseController::SetParamValue(source, id, value);
+    }
     JuceKelvoraLib::IPresetManager mPresets;
+    bool mRefuse = false;
 };
 
 class ModMatrixInitializerTest : public ActionTest
@@ -33,6 +41,7 @@ protected:
         ActionTest::SetUp();
         auto controller = std::make_unique<PresetsController>();
         mPresets = &controller->mPresets;
+        mPresetsController = controller.get();
         mController = std::move(controller);
         for (uint32_t i = 0; i < kSources * kDestinations; ++i)
             Keep(mAmt0, mController->AddFloat("Amt" + std::to_string(i), 0.25f));
@@ -89,6 +98,7 @@ protected:
     static constexpr const char* kChildren = "<first_amount param=\"Amt0\"/><first_gui_src param=\"Src0\"/>"
                                              "<first_gui_dest param=\"Dest0\"/><first_gui_amount param=\"Cell0\"/>";
     JuceKelvoraLib::IPresetManager* mPresets = nullptr;
+    PresetsController* mPresetsController = nullptr;
     uint32_t mAmt0 = WrapperLib::kInvalidParamId, mSrc0 = WrapperLib::kInvalidParamId,
              mDest0 = WrapperLib::kInvalidParamId, mCell0 = WrapperLib::kInvalidParamId;
 };
@@ -177,6 +187,14 @@ TEST_F(ModMatrixInitializerTest, JoinsThePresetManagersListenersUntilDestroyed)
     EXPECT_EQ(mPresets->GetListeners().count(&initializer), 1u);
     mKept.clear();
     EXPECT_TRUE(mPresets->GetListeners().empty());
+}
+
+TEST_F(ModMatrixInitializerTest, AFailedRebuildIsLoggedAndLeavesThePresetChangeGoingOn)
+{
+    Make();
+    mPresetsController->mRefuse = true;
+    EXPECT_NO_THROW(Notify());
+    EXPECT_THAT(Messages("internal"), ::testing::Contains(HasSubstr("rebuild failed: parameter refused")));
 }
 
 TEST_F(ModMatrixInitializerTest, DefaultsAndCountsReadWithTheLeadingDigits)
