@@ -61,14 +61,12 @@ protected:
     }
 
     // Every file below the folder with its bytes.
-    // The user's files: the browser's database is left out, as its library scan, a task of
-    // its own, writes it whenever it runs.
     static std::map<std::string, std::string> FilesBelow(const std::string& folder)
     {
         std::map<std::string, std::string> files;
         std::error_code error;
         for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-            if (it->is_regular_file() && it->path().filename().string().rfind("db.db3", 0) != 0)
+            if (it->is_regular_file())
                 files[it->path().string()] = CoreTest::ReadFile(it->path().string());
         return files;
     }
