@@ -1,5 +1,5 @@
 // The product's layout ("Vexo V_gui.xml") built by the plug-in's UI builder against the real
-// controller, with the images the bundle installs beside it.
+// controller, with the images and the fonts the bundle installs beside it.
 #pragma once
 
 #include "../VST3/PresetPluginTestSupport.h"
@@ -22,6 +22,7 @@ protected:
     {
         namespace fs = std::filesystem;
         fs::copy(fs::path(VEXO_RESOURCES_DIR) / "images", fs::path(resources) / "images", fs::copy_options::recursive);
+        fs::copy(VEXO_FONTS_DIR, fs::path(resources) / "fonts", fs::copy_options::recursive);
     }
 
     // Into a new root: of the editor's size, or without one, as the controller's view component
