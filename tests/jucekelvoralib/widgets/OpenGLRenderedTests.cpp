@@ -3,7 +3,7 @@
 // change, a new render scale or a resize, the way back to software painting when the context
 // closes, and the container that switches its subtree on at its first render.
 
-#include "../UiTestSupport.h"
+#include "ButtonTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/BaseViewOpenGLAdapter.h"
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
@@ -14,10 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace OpenGLRenderedTest
 {
@@ -50,17 +55,34 @@ public:
     std::atomic<int> mOffThreadPaints{0};
 };
 
+// A panel painted as any smart component: rounded, with a border, under its children.
+class Panel : public OpenGLRenderedSmartComponent
+{
+public:
+    Panel() : OpenGLRenderedSmartComponent("Panel")
+    {
+        SetBgColour(juce::Colour(0xFFE0A050u));
+        SetBorder(true);
+        SetBorderColour(juce::Colour(0xFF203040u));
+        SetRoundedCornersSize(10.0f);
+        SetRoundedCorners(kCornerAll);
+    }
+    void Attach(OpenGLRenderState* state) { mOpenGLRenderState = state; }
+};
+
 // A desktop window of the test's own with an OpenGL context whose frames draw the probe alone,
 // only while JUCE holds the message thread for them (as the editor's root view does).
 class GLHost : public juce::Component, public juce::OpenGLRenderer
 {
 public:
-    explicit GLHost(Probe& probe) : mProbe(probe)
+    template <class Widget>
+    explicit GLHost(Widget& probe, int width = kWidth, int height = kHeight)
+        : mWidth(width), mHeight(height), mProbe(probe)
     {
-        setSize(kWidth, kHeight);
+        setSize(mWidth, mHeight);
         addAndMakeVisible(mProbe);
-        mProbe.setBounds(0, 0, kWidth, kHeight);
-        mProbe.Attach(&mState);
+        mProbe.setBounds(0, 0, mWidth, mHeight);
+        probe.Attach(&mState);
         mState.mContext = &mContext;
         addToDesktop(0);
         setVisible(true);
@@ -108,17 +130,19 @@ public:
         const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
         if (messages == nullptr || !messages->currentThreadHasLockedMessageManager())
             return;
-        glViewport(0, 0, kWidth, kHeight);
+        glViewport(0, 0, mWidth, mHeight);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         // The viewport on the probe's bounds, as a parent's pass sets it.
-        glViewport(mProbe.getX(), kHeight - mProbe.getBottom(), mProbe.getWidth(), mProbe.getHeight());
+        glViewport(mProbe.getX(), mHeight - mProbe.getBottom(), mProbe.getWidth(), mProbe.getHeight());
         mProbe.RenderOpenGLWithinParentContext();
         glFinish();
         // Rows count upwards: near the top, then near the bottom.
-        mTop = ReadPixel(kWidth / 2, kHeight - 10);
-        mBottom = ReadPixel(kWidth / 2, 10);
+        mTop = ReadPixel(mWidth / 2, mHeight - 10);
+        mBottom = ReadPixel(mWidth / 2, 10);
+        if (mReadWholeFrame.load())
+            ReadWholeFrame();
         ++mFrames;
     }
     void openGLContextClosing() override
@@ -137,15 +161,43 @@ public:
         return juce::Colour(rgba[0], rgba[1], rgba[2]).getARGB();
     }
 
+    // The frame as an image, top row first, read before the buffers swap.
+    void ReadWholeFrame()
+    {
+        using namespace juce::gl;
+        std::vector<GLubyte> rgba(static_cast<size_t>(mWidth * mHeight * 4));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        juce::Image frame(juce::Image::RGB, mWidth, mHeight, false, juce::SoftwareImageType());
+        for (int row = 0; row < mHeight; ++row)
+            for (int x = 0; x < mWidth; ++x)
+            {
+                const GLubyte* pixel = &rgba[static_cast<size_t>((row * mWidth + x) * 4)];
+                frame.setPixelAt(x, mHeight - 1 - row, juce::Colour(pixel[0], pixel[1], pixel[2]));
+            }
+        std::lock_guard<std::mutex> lock(mFrameMutex);
+        mFrame = frame;
+    }
+    juce::Image TakeFrame()
+    {
+        std::lock_guard<std::mutex> lock(mFrameMutex);
+        return mFrame;
+    }
+
+    const int mWidth;
+    const int mHeight;
     OpenGLRenderState mState;
     juce::OpenGLContext mContext;
+    std::atomic<bool> mReadWholeFrame{false};
     std::atomic<int> mFrames{0};
     std::atomic<juce::uint32> mTop{0};
     std::atomic<juce::uint32> mBottom{0};
     std::atomic<bool> mClosedOffMessageThread{false};
 
 private:
-    Probe& mProbe;
+    OpenGLRenderedSmartComponent& mProbe;
+    std::mutex mFrameMutex;
+    juce::Image mFrame;
 };
 
 constexpr juce::uint32 kRed = 0xFFFF0000u;
@@ -156,7 +208,7 @@ class OpenGLRenderedTest : public UiTest::JuceUiTest
 {
 };
 
-TEST_F(OpenGLRenderedTest, AWidgetNeverSwitchedOnDrawsNothing)
+TEST_F(OpenGLRenderedTest, AWidgetNeverSwitchedOnDrawsNothingNeedsDisplay)
 {
     Probe probe;
     GLHost host(probe);
@@ -167,7 +219,7 @@ TEST_F(OpenGLRenderedTest, AWidgetNeverSwitchedOnDrawsNothing)
     EXPECT_EQ(host.mTop.load(), kBlack);
 }
 
-TEST_F(OpenGLRenderedTest, TheCachedImageIsDrawnAsOneTextureUploadedOnlyAfterAChange)
+TEST_F(OpenGLRenderedTest, TheCachedImageIsDrawnAsOneTextureUploadedOnlyAfterAChangeNeedsDisplay)
 {
     Probe probe;
     GLHost host(probe);
@@ -194,7 +246,7 @@ TEST_F(OpenGLRenderedTest, TheCachedImageIsDrawnAsOneTextureUploadedOnlyAfterACh
     EXPECT_EQ(probe.mOffThreadPaints.load(), 0) << "never painted on the render thread";
 }
 
-TEST_F(OpenGLRenderedTest, ANewRenderScaleReplacesTheImageAndAResizeUploadsAgain)
+TEST_F(OpenGLRenderedTest, ANewRenderScaleReplacesTheImageAndAResizeUploadsAgainNeedsDisplay)
 {
     Probe probe;
     GLHost host(probe);
@@ -219,7 +271,7 @@ TEST_F(OpenGLRenderedTest, ANewRenderScaleReplacesTheImageAndAResizeUploadsAgain
     EXPECT_EQ(host.mBottom.load(), kBlack) << "drawn over the smaller bounds only";
 }
 
-TEST_F(OpenGLRenderedTest, ClosingTheContextReturnsToSoftwarePaintingUntilSwitchedOnAgain)
+TEST_F(OpenGLRenderedTest, ClosingTheContextReturnsToSoftwarePaintingUntilSwitchedOnAgainNeedsDisplay)
 {
     Probe probe;
     GLHost host(probe);
@@ -303,6 +355,116 @@ TEST_F(OpenGLRenderedTest, TheAdapterSwitchesItsSubtreeOnOnceAtItsFirstRender)
     adapter.ReleaseOpenGLResources();
     EXPECT_EQ(probe.GetCachedImage(), nullptr) << "the release reaches the children";
     EXPECT_TRUE(adapter.IsOpenGLEnabled()) << "never cleared";
+}
+
+// A panel with a real button inside, built from the button's element as a layout builds it.
+class OpenGLPanelTest : public ButtonTest::ButtonFixture
+{
+protected:
+    static constexpr int kPanelWidth = 120;
+    static constexpr int kPanelHeight = 90;
+    static constexpr juce::uint32 kButtonOff = 0xFF1060C0u;
+    static constexpr juce::uint32 kButtonOn = 0xFF30D070u;
+
+    void SetUp() override
+    {
+        ButtonTest::ButtonFixture::SetUp();
+        // The builder's common pass gives the fill; the button's own attributes its lit fill.
+        const UITest::Xml element(R"(<button title="B" bg-active-color="FF30D070"/>)");
+        mButton.reset(JuceKelvoraLib::Button::Create(element.Root(), "B", Shared()));
+        mButton->SetBgColour(juce::Colour(kButtonOff));
+        mPanel.setSize(kPanelWidth, kPanelHeight);
+        mPanel.addAndMakeVisible(*mButton);
+        mButton->setBounds(20, 12, 60, 30); // off the centre lines: a flipped or shifted frame shows
+        mButton->UpdateAfterChildrenLoading();
+    }
+    void TearDown() override
+    {
+        mPanel.removeAllChildren();
+        mButton.reset();
+        ButtonTest::ButtonFixture::TearDown();
+    }
+    // The button's centre in the panel.
+    juce::Point<int> ButtonCentre() const { return mButton->getBounds().getCentre(); }
+
+    Panel mPanel;
+    std::unique_ptr<JuceKelvoraLib::Button> mButton;
+};
+
+TEST_F(OpenGLPanelTest, ThePanelReadBackFromItsFrameEqualsItsSoftwarePaintingNeedsDisplay)
+{
+    mButton->SetToggleState(true);
+    const juce::Image software = mPanel.createComponentSnapshot(mPanel.getLocalBounds(), true, 1.0f);
+    GLHost host(mPanel, kPanelWidth, kPanelHeight);
+    mPanel.SetOpenGLRendering();
+    host.mReadWholeFrame = true;
+    host.Open();
+    ASSERT_TRUE(host.FrameUntil([&] { return mPanel.GetTextureUploadCount() >= 1; }));
+    const juce::Image frame = host.TakeFrame();
+    ASSERT_TRUE(frame.isValid());
+    int worst = 0;
+    juce::Point<int> worstAt;
+    for (int y = 0; y < kPanelHeight; ++y)
+        for (int x = 0; x < kPanelWidth; ++x)
+        {
+            // The frame shows the snapshot over its black clear colour.
+            const juce::Colour expected = juce::Colours::black.overlaidWith(software.getPixelAt(x, y));
+            const juce::Colour seen = frame.getPixelAt(x, y);
+            const int difference = std::max({std::abs(expected.getRed() - seen.getRed()),
+                                             std::abs(expected.getGreen() - seen.getGreen()),
+                                             std::abs(expected.getBlue() - seen.getBlue())});
+            if (difference > worst)
+            {
+                worst = difference;
+                worstAt = {x, y};
+            }
+        }
+    EXPECT_LE(worst, 1) << "at " << worstAt.toString().toStdString();
+    // Not a frame of one colour: the clear corner, the panel's fill and the lit button are there.
+    EXPECT_EQ(frame.getPixelAt(0, 0).getARGB(), kBlack);
+    EXPECT_TRUE(ButtonTest::Near(frame.getPixelAt(10, kPanelHeight / 2).getARGB(), 0xFFE0A050u, 1));
+    EXPECT_TRUE(ButtonTest::Near(frame.getPixelAt(ButtonCentre().x, ButtonCentre().y).getARGB(), kButtonOn, 1));
+}
+
+TEST_F(OpenGLPanelTest, AnUnchangedFrameUploadsNothingAndOneToggledButtonOneImageNeedsDisplay)
+{
+    GLHost host(mPanel, kPanelWidth, kPanelHeight);
+    mPanel.SetOpenGLRendering();
+    host.mReadWholeFrame = true;
+    host.Open();
+    ASSERT_TRUE(host.FrameUntil([&] { return mPanel.GetTextureUploadCount() == 1; }));
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_TRUE(host.Frame());
+    EXPECT_EQ(mPanel.GetTextureUploadCount(), 1) << "unchanged frames upload nothing";
+    EXPECT_TRUE(ButtonTest::Near(host.TakeFrame().getPixelAt(ButtonCentre().x, ButtonCentre().y).getARGB(),
+                                 kButtonOff, 1));
+
+    mButton->SetToggleState(true);
+    ASSERT_TRUE(host.FrameUntil([&] { return mPanel.GetTextureUploadCount() >= 2; }));
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_TRUE(host.Frame());
+    EXPECT_EQ(mPanel.GetTextureUploadCount(), 2) << "one upload for the one toggle";
+    EXPECT_TRUE(ButtonTest::Near(host.TakeFrame().getPixelAt(ButtonCentre().x, ButtonCentre().y).getARGB(),
+                                 kButtonOn, 1));
+}
+
+// The thread sanitizer build runs this one: the message thread toggles and repaints while the
+// render thread uploads and draws.
+TEST_F(OpenGLPanelTest, TwoHundredFramesWithAButtonTogglingInsideThePanelNeedsDisplay)
+{
+    GLHost host(mPanel, kPanelWidth, kPanelHeight);
+    mPanel.SetOpenGLRendering();
+    host.Open();
+    ASSERT_TRUE(host.FrameUntil([&] { return mPanel.GetTextureUploadCount() == 1; }));
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        mButton->SetToggleState(!mButton->GetToggleState());
+        ASSERT_TRUE(host.Frame()) << "frame " << frame;
+    }
+    EXPECT_GT(mPanel.GetTextureUploadCount(), 1);
+    EXPECT_LE(mPanel.GetTextureUploadCount(), host.mFrames.load()) << "no more than one upload a frame";
+    host.Close();
+    EXPECT_EQ(mPanel.GetTexture(), nullptr);
 }
 } // namespace
 } // namespace OpenGLRenderedTest
