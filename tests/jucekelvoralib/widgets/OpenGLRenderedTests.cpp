@@ -4,6 +4,7 @@
 // closes, and the container that switches its subtree on at its first render.
 
 #include "ButtonTestSupport.h"
+#include "OpenGLFrameHost.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/BaseViewOpenGLAdapter.h"
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
@@ -32,6 +33,7 @@ using JuceKelvoraLib::BaseViewOpenGLAdapter;
 using JuceKelvoraLib::KCachedComponentImage;
 using JuceKelvoraLib::OpenGLRenderedSmartComponent;
 using JuceKelvoraLib::DeclarativeUI::OpenGLRenderState;
+using OpenGLFrameHost::GLHost;
 
 constexpr int kWidth = 100;
 constexpr int kHeight = 80;
@@ -70,136 +72,6 @@ public:
     void Attach(OpenGLRenderState* state) { mOpenGLRenderState = state; }
 };
 
-// A desktop window of the test's own with an OpenGL context whose frames draw the probe alone,
-// only while JUCE holds the message thread for them (as the editor's root view does).
-class GLHost : public juce::Component, public juce::OpenGLRenderer
-{
-public:
-    template <class Widget>
-    explicit GLHost(Widget& probe, int width = kWidth, int height = kHeight)
-        : mWidth(width), mHeight(height), mProbe(probe)
-    {
-        setSize(mWidth, mHeight);
-        addAndMakeVisible(mProbe);
-        mProbe.setBounds(0, 0, mWidth, mHeight);
-        probe.Attach(&mState);
-        mState.mContext = &mContext;
-        addToDesktop(0);
-        setVisible(true);
-        mContext.setRenderer(this);
-        mContext.setContinuousRepainting(false);
-    }
-    ~GLHost() override { Close(); }
-
-    void Open() { mContext.attachTo(*this); }
-    void Close() { mContext.detach(); }
-
-    // Asks for one frame and waits for it.
-    bool Frame()
-    {
-        const int before = mFrames.load();
-        repaint();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (mFrames.load() <= before)
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-            repaint();
-        }
-        return true;
-    }
-    // Frames until the condition holds (the cached image is brought up to date on the message
-    // thread between frames), then one more, whose pixels the test reads.
-    bool FrameUntil(const std::function<bool()>& condition)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > end || !Frame())
-                return false;
-        }
-        return Frame();
-    }
-    static void Pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
-
-    void newOpenGLContextCreated() override {}
-    void renderOpenGL() override
-    {
-        using namespace juce::gl;
-        const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-        if (messages == nullptr || !messages->currentThreadHasLockedMessageManager())
-            return;
-        glViewport(0, 0, mWidth, mHeight);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        // The viewport on the probe's bounds, as a parent's pass sets it.
-        glViewport(mProbe.getX(), mHeight - mProbe.getBottom(), mProbe.getWidth(), mProbe.getHeight());
-        mProbe.RenderOpenGLWithinParentContext();
-        glFinish();
-        // Rows count upwards: near the top, then near the bottom.
-        mTop = ReadPixel(mWidth / 2, mHeight - 10);
-        mBottom = ReadPixel(mWidth / 2, 10);
-        if (mReadWholeFrame.load())
-            ReadWholeFrame();
-        ++mFrames;
-    }
-    void openGLContextClosing() override
-    {
-        mClosedOffMessageThread = !juce::MessageManager::getInstance()->isThisTheMessageThread();
-        mProbe.ReleaseOpenGLResources();
-        mState.ReleaseShaderPrograms();
-    }
-
-    static juce::uint32 ReadPixel(int x, int y)
-    {
-        using namespace juce::gl;
-        GLubyte rgba[4] = {0, 0, 0, 0};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return juce::Colour(rgba[0], rgba[1], rgba[2]).getARGB();
-    }
-
-    // The frame as an image, top row first, read before the buffers swap.
-    void ReadWholeFrame()
-    {
-        using namespace juce::gl;
-        std::vector<GLubyte> rgba(static_cast<size_t>(mWidth * mHeight * 4));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        juce::Image frame(juce::Image::RGB, mWidth, mHeight, false, juce::SoftwareImageType());
-        for (int row = 0; row < mHeight; ++row)
-            for (int x = 0; x < mWidth; ++x)
-            {
-                const GLubyte* pixel = &rgba[static_cast<size_t>((row * mWidth + x) * 4)];
-                frame.setPixelAt(x, mHeight - 1 - row, juce::Colour(pixel[0], pixel[1], pixel[2]));
-            }
-        std::lock_guard<std::mutex> lock(mFrameMutex);
-        mFrame = frame;
-    }
-    juce::Image TakeFrame()
-    {
-        std::lock_guard<std::mutex> lock(mFrameMutex);
-        return mFrame;
-    }
-
-    const int mWidth;
-    const int mHeight;
-    OpenGLRenderState mState;
-    juce::OpenGLContext mContext;
-    std::atomic<bool> mReadWholeFrame{false};
-    std::atomic<int> mFrames{0};
-    std::atomic<juce::uint32> mTop{0};
-    std::atomic<juce::uint32> mBottom{0};
-    std::atomic<bool> mClosedOffMessageThread{false};
-
-private:
-    OpenGLRenderedSmartComponent& mProbe;
-    std::mutex mFrameMutex;
-    juce::Image mFrame;
-};
-
 constexpr juce::uint32 kRed = 0xFFFF0000u;
 constexpr juce::uint32 kBlue = 0xFF0000FFu;
 constexpr juce::uint32 kBlack = 0xFF000000u;
@@ -211,7 +83,7 @@ class OpenGLRenderedTest : public UiTest::JuceUiTest
 TEST_F(OpenGLRenderedTest, AWidgetNeverSwitchedOnDrawsNothingNeedsDisplay)
 {
     Probe probe;
-    GLHost host(probe);
+    GLHost host(probe, kWidth, kHeight);
     host.Open();
     ASSERT_TRUE(host.Frame()) << "no OpenGL frame came";
     EXPECT_EQ(probe.GetTexture(), nullptr);
@@ -222,7 +94,7 @@ TEST_F(OpenGLRenderedTest, AWidgetNeverSwitchedOnDrawsNothingNeedsDisplay)
 TEST_F(OpenGLRenderedTest, TheCachedImageIsDrawnAsOneTextureUploadedOnlyAfterAChangeNeedsDisplay)
 {
     Probe probe;
-    GLHost host(probe);
+    GLHost host(probe, kWidth, kHeight);
     probe.SetOpenGLRendering();
     KCachedComponentImage* image = probe.GetCachedImage();
     ASSERT_NE(image, nullptr);
@@ -249,7 +121,7 @@ TEST_F(OpenGLRenderedTest, TheCachedImageIsDrawnAsOneTextureUploadedOnlyAfterACh
 TEST_F(OpenGLRenderedTest, ANewRenderScaleReplacesTheImageAndAResizeUploadsAgainNeedsDisplay)
 {
     Probe probe;
-    GLHost host(probe);
+    GLHost host(probe, kWidth, kHeight);
     probe.SetOpenGLRendering();
     KCachedComponentImage* first = probe.GetCachedImage();
     host.Open();
@@ -274,7 +146,7 @@ TEST_F(OpenGLRenderedTest, ANewRenderScaleReplacesTheImageAndAResizeUploadsAgain
 TEST_F(OpenGLRenderedTest, ClosingTheContextReturnsToSoftwarePaintingUntilSwitchedOnAgainNeedsDisplay)
 {
     Probe probe;
-    GLHost host(probe);
+    GLHost host(probe, kWidth, kHeight);
     probe.SetOpenGLRendering();
     host.Open();
     ASSERT_TRUE(host.FrameUntil([&] { return probe.GetTexture() != nullptr; }));
