@@ -27,23 +27,10 @@
 namespace
 {
 using JuceKelvoraLib::Button;
-using JuceKelvoraLib::OpenGLRenderedSmartComponent;
 using OpenGLFrameHost::GLHost;
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
-
-class Panel : public OpenGLRenderedSmartComponent
-{
-public:
-    Panel() : OpenGLRenderedSmartComponent("Panel")
-    {
-        SetBgColour(juce::Colour(0xFF22303Bu));
-        SetBorder(true);
-        SetBorderColour(juce::Colour(0xFF4FC3F7u));
-    }
-    void Attach(JuceKelvoraLib::DeclarativeUI::OpenGLRenderState* state) { mOpenGLRenderState = state; }
-};
 
 std::unique_ptr<Button> MakeToggle()
 {
@@ -78,7 +65,7 @@ void BM_OpenGLPanelToggleFrames(benchmark::State& state)
     }
     juce::ScopedJuceInitialiser_GUI juce;
     {
-        Panel panel;
+        OpenGLFrameHost::Panel panel(juce::Colour(0xFF22303Bu), juce::Colour(0xFF4FC3F7u));
         std::unique_ptr<Button> button = MakeToggle();
         panel.addAndMakeVisible(*button);
         button->setBounds(150, 130, 100, 40);

@@ -21,6 +21,20 @@ namespace OpenGLFrameHost
 using JuceKelvoraLib::OpenGLRenderedSmartComponent;
 using JuceKelvoraLib::DeclarativeUI::OpenGLRenderState;
 
+// A panel painted as any smart component (its fill with a border, under its children), drawn
+// through the host's render state.
+class Panel : public OpenGLRenderedSmartComponent
+{
+public:
+    Panel(juce::Colour fill, juce::Colour border) : OpenGLRenderedSmartComponent("Panel")
+    {
+        SetBgColour(fill);
+        SetBorder(true);
+        SetBorderColour(border);
+    }
+    void Attach(OpenGLRenderState* state) { mOpenGLRenderState = state; }
+};
+
 // A desktop window of its own with an OpenGL context whose frames draw one OpenGL-rendered widget
 // alone, only while JUCE holds the message thread for them (as the editor's root view does).
 // The widget's class gives it the host's render state through Attach.

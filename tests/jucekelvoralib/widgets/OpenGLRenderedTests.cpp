@@ -57,19 +57,15 @@ public:
     std::atomic<int> mOffThreadPaints{0};
 };
 
-// A panel painted as any smart component: rounded, with a border, under its children.
-class Panel : public OpenGLRenderedSmartComponent
+// The host's panel, rounded.
+class Panel : public OpenGLFrameHost::Panel
 {
 public:
-    Panel() : OpenGLRenderedSmartComponent("Panel")
+    Panel() : OpenGLFrameHost::Panel(juce::Colour(0xFFE0A050u), juce::Colour(0xFF203040u))
     {
-        SetBgColour(juce::Colour(0xFFE0A050u));
-        SetBorder(true);
-        SetBorderColour(juce::Colour(0xFF203040u));
         SetRoundedCornersSize(10.0f);
         SetRoundedCorners(kCornerAll);
     }
-    void Attach(OpenGLRenderState* state) { mOpenGLRenderState = state; }
 };
 
 constexpr juce::uint32 kRed = 0xFFFF0000u;

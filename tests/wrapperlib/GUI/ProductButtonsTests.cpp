@@ -3,7 +3,6 @@
 // in the editor the controller creates for a host, clicks reach the host as gestures, host
 // automation and the processor's values reach the widgets.
 #include "ProductLayoutFixture.h"
-#include "../VST3/ControllerTestSupport.h"
 
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
@@ -121,7 +120,7 @@ protected:
         PluginFixture::SetUp();
         if (HasFatalFailure())
             return;
-        mController->setComponentHandler(&mHost);
+        ConnectHost();
         mView = mController->createView("editor");
         ASSERT_NE(mView, nullptr) << LoggedText();
         ASSERT_NE(mController->GetUIBuilder(0), nullptr);
@@ -135,8 +134,6 @@ protected:
         if (mView != nullptr)
             mView->release();
         mView = nullptr;
-        if (mController != nullptr)
-            mController->setComponentHandler(nullptr);
         ProductLayoutFixture::TearDown();
     }
 
@@ -175,7 +172,6 @@ protected:
         return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f).getPixelAt(1, 3);
     }
 
-    ControllerTest::HostRecorder mHost;
     Steinberg::IPlugView* mView = nullptr;
 };
 

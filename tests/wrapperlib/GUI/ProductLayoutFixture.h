@@ -2,6 +2,7 @@
 // controller, with the images and the fonts the bundle installs beside it.
 #pragma once
 
+#include "../VST3/ControllerTestSupport.h"
 #include "../VST3/PresetPluginTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
@@ -38,13 +39,20 @@ protected:
         mBuilt = mBuilder->BuildUI(mDir.File(mResources + "Vexo V_gui.xml"), "", false);
     }
 
+    // The host records the edits the widgets send it.
+    void ConnectHost() { mController->setComponentHandler(&mHost); }
+
     void TearDown() override
     {
+        // The layout goes before the handler its widgets report to.
         mBuilder.reset();
         mRoot.reset();
+        if (mController != nullptr)
+            mController->setComponentHandler(nullptr);
         PluginFixture::TearDown();
     }
 
+    ControllerTest::HostRecorder mHost;
     std::unique_ptr<JuceKelvoraLib::DeclarativeUI::SmartComponent> mRoot;
     std::unique_ptr<WrapperLib::JucedUIBuilder> mBuilder;
     bool mBuilt = false;
