@@ -25,20 +25,6 @@ using JuceKelvoraLib::Vexo::IFilterScreen;
 using JuceKelvoraLib::Vexo::MultiModeBiquadScreen;
 using JuceKelvoraLib::Vexo::SMultiModeResponse;
 
-enum : uint32_t
-{
-    kCutoff = 1,
-    kResonance,
-    kCutoffCont,
-    kResonanceCont,
-    kType,
-    kFamily,
-    kSlope,
-    kFreq,
-    kGain,
-    kFeedFwd,
-};
-
 constexpr float kFc = 1000.0f;
 
 float Response(const SMultiModeResponse& filter, float frequency, bool fourWide = true)

@@ -22,6 +22,23 @@ namespace ProductWidgetTest
 {
 namespace MappingTools = Kelvora::MappingTools;
 
+// The filter screens' parameter ids in the tests.
+enum : uint32_t
+{
+    kCutoff = 1,
+    kResonance,
+    kCutoffCont,
+    kResonanceCont,
+    kType,
+    kFamily,
+    kSlope,
+    kFreq,
+    kGain,
+    kFeedFwd,
+    kFreqCont,
+    kGainCont,
+};
+
 struct SParam
 {
     float mValue = 0.0f;
