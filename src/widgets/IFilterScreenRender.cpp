@@ -76,6 +76,10 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
         const float scale = GetOpenGLScale();
         const juce::Colour colour = GetForegroundColour();
         UpdateCurveIfNeeded();
+        // The fixed pipeline, whatever program or texture work between frames left current.
+        GLUtils::UseDefaultShaderProgram(state, 0);
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
 
         // The plain curve, half the samples per pixel.
         EnsureFrameBuffer(mCurveFrameBuffer, *context, static_cast<int>(width * 0.5f), static_cast<int>(height));
