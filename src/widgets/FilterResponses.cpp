@@ -85,6 +85,7 @@ __m128 Reciprocal(__m128 d)
 void FourSamples(const SMultiModeResponse& filter, const float* frequencies, float* decibels)
 {
     const __m128 one = _mm_set1_ps(1.0f);
+    // Divided, as the formulas do: x is squared, so a rounded reciprocal would double its error.
     const __m128 ratio = _mm_div_ps(_mm_loadu_ps(frequencies), _mm_set1_ps(filter.mCutoff));
     const __m128 x = _mm_mul_ps(ratio, ratio);
     __m128 y;
@@ -97,7 +98,7 @@ void FourSamples(const SMultiModeResponse& filter, const float* frequencies, flo
     {
         const float q = filter.mQ;
         const __m128 oneMinusX = _mm_sub_ps(one, x);
-        const __m128 d = _mm_add_ps(_mm_mul_ps(oneMinusX, oneMinusX), _mm_div_ps(x, _mm_set1_ps(q * q)));
+        const __m128 d = _mm_add_ps(_mm_mul_ps(oneMinusX, oneMinusX), _mm_mul_ps(x, _mm_set1_ps(1.0f / (q * q))));
         const __m128 inverse = Reciprocal(d);
         switch (filter.mFamily)
         {
@@ -105,7 +106,7 @@ void FourSamples(const SMultiModeResponse& filter, const float* frequencies, flo
             y = _mm_mul_ps(_mm_mul_ps(x, x), inverse);
             break;
         case kFamilyBandPass:
-            y = _mm_div_ps(_mm_mul_ps(x, inverse), _mm_set1_ps(q));
+            y = _mm_mul_ps(_mm_mul_ps(x, inverse), _mm_set1_ps(1.0f / q));
             break;
         case kFamilyNotch:
             y = _mm_mul_ps(_mm_mul_ps(oneMinusX, oneMinusX), inverse);

@@ -3,7 +3,7 @@
 // A desktop window with an OpenGL context in the editor's pixel format whose frames draw one
 // filter screen as the editor's render pass does (its clip pushed, blending on, identity
 // projection), only while JUCE holds the message thread for them, and read the screen's
-// pixels back before the swap.
+// pixels back before the swap (and times the screen's part of each frame).
 
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
@@ -101,8 +101,10 @@ public:
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+        const auto start = std::chrono::steady_clock::now();
         mScreen.RenderOpenGLWithinParentContext();
         glFinish();
+        mLastRenderSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         mReadWidth = width;
         mPixels.assign(static_cast<size_t>(width * height * 4), 0);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -119,6 +121,8 @@ public:
     JuceKelvoraLib::DeclarativeUI::OpenGLRenderState mState;
     juce::OpenGLContext mContext;
     std::atomic<int> mFrames{0};
+    // The screen's part of the last frame, finished on the GPU.
+    std::atomic<double> mLastRenderSeconds{0.0};
 
 private:
     JuceKelvoraLib::Vexo::IFilterScreen& mScreen;
