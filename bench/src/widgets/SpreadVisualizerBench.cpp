@@ -3,8 +3,8 @@
 
 #include "src/widgets/SpreadVisualizer.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
-#include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
+#include "ProductWidgetParams.h"
+
 #include "jucekelvoralib/src/KColour.h"
 #include "jucekelvoralib/src/KLookAndFeel.h"
 
@@ -19,67 +19,6 @@ namespace
 constexpr int kWidth = 300;
 constexpr int kHeight = 100;
 const float kValues[3] = {0.5f, 0.0f, 1.0f}; // osc, LFO, filter
-
-// A parameter that answers its fixed value.
-class Value : public JuceKelvoraLib::IParameterController
-{
-public:
-    explicit Value(float value) : mValue(value) {}
-    float GetValue() override { return mValue; }
-    void GetData(const void*& bytes, uint64_t& size) override
-    {
-        bytes = &mValue;
-        size = 4;
-    }
-    std::string GetDataAsString() override { return {}; }
-    bool HasName() const override { return false; }
-    bool HasItems() const override { return false; }
-    int32_t GetItemCount() const override { return 0; }
-    int32_t GetItemIndex() override { return 0; }
-    bool IsResetable() const override { return false; }
-    float GetDefaultValue() override { return 0.0f; }
-    int32_t GetProcessorParamIndex() const override { return -1; }
-    const std::string& GetName() const override { return mText; }
-    const std::string& GetDisplayName() override { return mText; }
-    std::string GetDefaultDisplayName() const override { return mText; }
-    std::string GetValueText() override { return mText; }
-    const std::string& GetDescription() const override { return mText; }
-    const std::string& GetUnit() const override { return mText; }
-    std::vector<std::string> GetItems() const override { return {}; }
-    const Kelvora::MappingTools::PotardMapping& GetMapping() const override { return mMapping; }
-    bool IsMidiAssignable() const override { return false; }
-    bool IsMappable() const override { return false; }
-    bool IsMacroAssignable() const override { return false; }
-    bool IsPresetRelevant() const override { return false; }
-    bool IsBypass() const override { return false; }
-    bool IsDataParameter() const override { return false; }
-    uint64_t GetDataSize() const override { return 4; }
-    bool BeginEdit() override { return true; }
-    bool EndEdit() override { return true; }
-    bool SelectForMidiAssignment(bool, bool) override { return false; }
-    void SetData(const void*, uint32_t, bool) override {}
-    void SetValue(float, bool) override {}
-    bool IsSelectedForMidiAssignment() override { return false; }
-    void ClearMidiAssignmentSelection() override {}
-
-private:
-    float mValue;
-    std::string mText;
-    Kelvora::MappingTools::PotardMapping mMapping;
-};
-
-class Generator : public JuceKelvoraLib::DeclarativeUI::IParameterControllerGenerator
-{
-public:
-    JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id,
-                                                                    JuceKelvoraLib::DeclarativeUI::SmartComponent*,
-                                                                    JuceKelvoraLib::DeclarativeUI::IViewControlled*) override
-    {
-        return new Value(kValues[id]);
-    }
-    void RebindParameterController(JuceKelvoraLib::IParameterController*, uint32_t) override {}
-    JuceKelvoraLib::IPresetManager* GetPresetManager() override { return nullptr; }
-};
 
 // The same drawing with the toolkit alone.
 class PlainSpread : public juce::Component
@@ -133,7 +72,9 @@ struct Fixture
 void BM_SpreadVisualizerPaint(benchmark::State& state)
 {
     Fixture fixture;
-    Generator generator;
+    ProductWidgetTest::Generator generator;
+    for (uint32_t id = 0; id < 3; ++id)
+        generator.mParams[id].mValue = kValues[id];
     JuceKelvoraLib::ParamAttributesWithExpectedNames attributes;
     attributes.mExpectedNames = Vexo::SpreadVisualizer::RoleNames();
     attributes.mParamNames = {"OscSpread", "LFOSpread", "FilterSpread"};
