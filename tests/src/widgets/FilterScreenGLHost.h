@@ -11,7 +11,11 @@
 
 #include <juce_opengl/juce_opengl.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -79,7 +83,19 @@ public:
     }
     const std::vector<uint8_t>& Pixels() const { return mPixels; }
 
-    void newOpenGLContextCreated() override {}
+    // The driver the context loaded stays mapped for the whole process, so that the leak
+    // checker of the sanitizer builds can name what the driver keeps (and the suppressions
+    // of the test program match it).
+    void newOpenGLContextCreated() override
+    {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr)
+                    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
+    }
     void renderOpenGL() override
     {
         using namespace juce::gl;
