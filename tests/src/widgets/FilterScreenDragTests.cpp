@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace ProductWidgetTest
 {
@@ -25,6 +26,19 @@ constexpr float kStep = 1.0f / 750.0f;
 class FilterScreenDragTest : public UiTest::JuceUiTest
 {
 protected:
+    // A release puts the shared pointer back where the drag began: window tests of other
+    // processes must not have it moved under them.
+    void SetUp() override
+    {
+        UiTest::JuceUiTest::SetUp();
+        mDisplay.emplace();
+    }
+    void TearDown() override
+    {
+        mDisplay.reset();
+        UiTest::JuceUiTest::TearDown();
+    }
+
     std::unique_ptr<IFilterScreen> Screen(std::vector<uint32_t> ids, std::vector<std::string> roles)
     {
         for (uint32_t id : ids)
@@ -50,6 +64,7 @@ protected:
 
     Generator mGenerator;
     juce::Point<float> mDown;
+    std::optional<UiTest::DisplayLock> mDisplay;
 };
 
 TEST_F(FilterScreenDragTest, MovesUnderSixteenPixelsChangeNothingAndThePastOneLocksTheAxis)
