@@ -255,7 +255,10 @@ void IFilterScreen::mouseUp(const juce::MouseEvent& event)
         EndGestures();
         juce::MouseInputSource source = event.source;
         source.enableUnboundedMouseMovement(false, false);
-        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(mMouseDownScreenPosition.toFloat());
+        if (mPointerMover)
+            mPointerMover(mMouseDownScreenPosition);
+        else
+            juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(mMouseDownScreenPosition.toFloat());
     });
 }
 

@@ -22,6 +22,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,10 @@ public:
     bool IsDragVertical() const { return mDragVertical; }
     // Frames whose curve was recomputed.
     int GetCurveRebuildCount() const { return mCurveRebuilds; }
+    // Where a release puts the pointer back (screen coordinates): the desktop's main mouse
+    // source unless replaced (tests).
+    using PointerMover = std::function<void(juce::Point<int> screenPosition)>;
+    void SetPointerMover(PointerMover mover) { mPointerMover = std::move(mover); }
 
 protected:
     // The scale of the render state (pixels per layout unit), 1 without one.
@@ -122,6 +127,7 @@ private:
     std::vector<juce::Point<float>> mCurvePoints;
     std::vector<float> mResponse;
     juce::Point<int> mMouseDownScreenPosition;
+    PointerMover mPointerMover;
     // Ids whose edit gesture this drag opened.
     std::vector<uint32_t> mOpenGestures;
     int mCurveRebuilds = 0;

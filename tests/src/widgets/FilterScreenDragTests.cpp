@@ -123,6 +123,23 @@ TEST_F(FilterScreenDragTest, TheLockedAxisIsFavouredByItsHysteresis)
     Up(*screen);
 }
 
+TEST_F(FilterScreenDragTest, AReleasePutsThePointerBackWhereTheDragBegan)
+{
+    juce::Component parent;
+    parent.setBounds(0, 0, 400, 300);
+    auto screen = Full();
+    parent.addChildComponent(*screen);
+    screen->setTopLeftPosition(30, 40);
+    std::vector<juce::Point<int>> moves;
+    screen->SetPointerMover([&](juce::Point<int> position) { moves.push_back(position); });
+    Down(*screen, 100.4f, 50.6f);
+    Drag(*screen, 180, 50);
+    Drag(*screen, 260, 90);
+    EXPECT_TRUE(moves.empty()) << "the pointer is left alone while dragging";
+    Up(*screen);
+    EXPECT_EQ(moves, (std::vector<juce::Point<int>>{{130, 91}})) << "the rounded press point, on the screen";
+}
+
 TEST_F(FilterScreenDragTest, EditsStayWithinZeroAndOne)
 {
     auto screen = Full();
