@@ -273,6 +273,7 @@ void IFilterScreen::ReleaseFrameBuffers()
     mCurveFrameBuffer.reset();
     mGlowFrameBuffer.reset();
     mFrameBuffersStale = false;
+    mGlowSigma = 0.0f;
 }
 
 void IFilterScreen::ReleaseOpenGLResources()

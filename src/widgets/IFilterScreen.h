@@ -133,5 +133,8 @@ private:
     int mCurveRebuilds = 0;
     // A layout off the render thread left frame buffers of the old size.
     bool mFrameBuffersStale = false;
+    // The blur width and colour the glow buffer was drawn with (sigma 0: not drawn).
+    float mGlowSigma = 0.0f;
+    juce::uint32 mGlowColour = 0;
 };
 } // namespace JuceKelvoraLib::Vexo

@@ -75,34 +75,49 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
         const float height = static_cast<float>(getHeight());
         const float scale = GetOpenGLScale();
         const juce::Colour colour = GetForegroundColour();
-        UpdateCurveIfNeeded();
         // The fixed pipeline, whatever program or texture work between frames left current.
         GLUtils::UseDefaultShaderProgram(state, 0);
         glDisable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, 0);
 
-        // The plain curve, half the samples per pixel.
+        // The glow's two off-screen passes keep their pixels until the curve, its colour, the
+        // buffers or the blur's width change: an unchanged frame only composites them.
+        const bool rebuilt = UpdateCurveIfNeeded();
+        const float sigma = 8.0f * scale;
+        const bool created = mCurveFrameBuffer == nullptr || mGlowFrameBuffer == nullptr;
         EnsureFrameBuffer(mCurveFrameBuffer, *context, static_cast<int>(width * 0.5f), static_cast<int>(height));
-        const int curveTexture = GLUtils::RenderToFramebuffer(
-            mCurveFrameBuffer.get(), colour.withAlpha(0.0f),
-            [&] {
-                SetColour(colour, colour.getFloatAlpha());
-                DrawStrip(mCurveStrip);
-            },
-            {width, height});
-
-        // Its vertical blur.
         EnsureFrameBuffer(mGlowFrameBuffer, *context, static_cast<int>(width), static_cast<int>(height));
-        const int glowTexture = GLUtils::RenderToFramebuffer(
-            mGlowFrameBuffer.get(), colour.withAlpha(0.0f),
-            [&] {
-                UseBlur(state, kBlurY, "height", height, 8.0f * scale);
-                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-                if (curveTexture > 0)
-                    GLUtils::DrawTexturedQuad(static_cast<GLuint>(curveTexture), width, height);
-                GLUtils::UseDefaultShaderProgram(state, 0);
-            },
-            {});
+        const int glowTexture = static_cast<int>(mGlowFrameBuffer->getTextureID());
+        if (rebuilt || created || sigma != mGlowSigma || colour.getARGB() != mGlowColour)
+        {
+            mGlowSigma = sigma;
+            mGlowColour = colour.getARGB();
+            // The plain curve, half the samples per pixel.
+            const int curveTexture = GLUtils::RenderToFramebuffer(
+                mCurveFrameBuffer.get(), colour.withAlpha(0.0f),
+                [&] {
+                    SetColour(colour, colour.getFloatAlpha());
+                    DrawStrip(mCurveStrip);
+                },
+                {width, height});
+            // Its vertical blur.
+            GLUtils::RenderToFramebuffer(
+                mGlowFrameBuffer.get(), colour.withAlpha(0.0f),
+                [&] {
+                    UseBlur(state, kBlurY, "height", height, sigma);
+                    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+                    if (curveTexture > 0)
+                        GLUtils::DrawTexturedQuad(static_cast<GLuint>(curveTexture), width, height);
+                    GLUtils::UseDefaultShaderProgram(state, 0);
+                },
+                {});
+        }
+        // The passes leave their projection, 0..W by 0..H, which the screen keeps; without
+        // them it is set here.
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
 
         // Back on the screen, in the same coordinates.
         state.ApplyClip();
@@ -132,7 +147,7 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
         });
 
         // The glow: the horizontal blur of the vertical one.
-        UseBlur(state, kBlurX, "width", width, 8.0f * scale);
+        UseBlur(state, kBlurX, "width", width, sigma);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         if (glowTexture > 0)
             GLUtils::DrawTexturedQuad(static_cast<GLuint>(glowTexture), width, height);

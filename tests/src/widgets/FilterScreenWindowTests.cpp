@@ -145,7 +145,21 @@ TEST_F(FilterScreenWindowTest, AContinuousRoleAloneLeavesTheFrameAndReleasedReso
     Set(kCutoff, 0.25f);
     ASSERT_TRUE(mHost->Frame());
     EXPECT_EQ(mScreen->GetCurveRebuildCount(), rebuilds + 1);
-    EXPECT_FALSE(mHost->Pixels() == first) << "a new cutoff moves the curve";
+    const std::vector<uint8_t> moved = mHost->Pixels();
+    EXPECT_FALSE(moved == first) << "a new cutoff moves the curve";
+    ASSERT_TRUE(mHost->Frame());
+    EXPECT_TRUE(mHost->Pixels() == moved) << "the kept glow is the new curve's";
+    Set(kCutoff, 0.5f);
+    ASSERT_TRUE(mHost->Frame());
+    EXPECT_TRUE(mHost->Pixels() == first) << "and back";
+
+    // A new colour alone redraws the glow in it.
+    mScreen->SetForegroundColour(juce::Colour(0xff2080ffu));
+    ASSERT_TRUE(mHost->Frame());
+    const int curve = CurveRowAt(134);
+    EXPECT_EQ(mHost->Pixel(134, curve), 0xff2080ffu);
+    const juce::uint32 glow = mHost->Pixel(134, curve + 8);
+    EXPECT_GT(glow & 0xff, kBackground.getARGB() & 0xff) << "a blue glow: " << juce::Colour(glow).toString();
 }
 
 TEST_F(FilterScreenWindowTest, DetachingTheContextReleasesTheScreensResourcesNeedsDisplay)
