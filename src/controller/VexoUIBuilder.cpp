@@ -4,6 +4,9 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/widgets/CopyFunctionComponent.h"
+#include "src/widgets/CombFilterScreen.h"
+#include "src/widgets/MultiModeBiquadScreen.h"
+#include "src/widgets/SpreadVisualizer.h"
 
 #include "basictools/XmlTools.h"
 
@@ -29,9 +32,27 @@ std::mutex& CreatorsMutex()
     return mutex;
 }
 
+// The product's widgets, until a creator is set in their place.
 std::map<std::string, ProductWidgetCreator>& Creators()
 {
-    static std::map<std::string, ProductWidgetCreator> creators;
+    static std::map<std::string, ProductWidgetCreator> creators = {
+        {VexoUIBuilder::kSpreadVisualizer,
+         [](const SProductWidgetArgs& args) -> SmartComponent* {
+             return new SpreadVisualizer(args.mComponentName, args.mGenerator, args.mParameters);
+         }},
+        {std::string(VexoUIBuilder::kFilterScreen) + VexoUIBuilder::kCombSuffix,
+         [](const SProductWidgetArgs& args) -> SmartComponent* {
+             return new JuceKelvoraLib::Vexo::CombFilterScreen(args.mComponentName, args.mGenerator,
+                                                               args.mParameters.mParamIds,
+                                                               args.mParameters.mParamNames, args.mWithQ);
+         }},
+        {std::string(VexoUIBuilder::kFilterScreen) + VexoUIBuilder::kMultimodeSuffix,
+         [](const SProductWidgetArgs& args) -> SmartComponent* {
+             return new JuceKelvoraLib::Vexo::MultiModeBiquadScreen(args.mComponentName, args.mGenerator,
+                                                                    args.mParameters.mParamIds,
+                                                                    args.mParameters.mParamNames, args.mWithQ);
+         }},
+    };
     return creators;
 }
 
@@ -51,8 +72,7 @@ const XmlTools::Node* StyleOf(const XmlTools::Node* element, const JuceKelvoraLi
 
 const std::vector<std::string>& VexoUIBuilder::SpreadRoles()
 {
-    static const std::vector<std::string> roles = {"OscSpread", "LFOSpread", "FilterSpread"};
-    return roles;
+    return SpreadVisualizer::RoleNames();
 }
 
 VexoUIBuilder::VexoUIBuilder(const WrapperLib::SUIBuilderParts& parts, int32_t slotIndex, SmartComponent* rootComponent)

@@ -57,8 +57,9 @@ public:
                                                                       const std::string& componentName) override;
 
     // The creator of the parameter-bound element of that name ("spread-visualizer",
-    // "filterscreen_comb", "filterscreen_multimode"), for every builder of the process; an
-    // empty one, the start state, builds nothing. Returns the creator it replaces.
+    // "filterscreen_comb", "filterscreen_multimode"), for every builder of the process: the
+    // product's widget to begin with (SpreadVisualizer, CombFilterScreen,
+    // MultiModeBiquadScreen); an empty one builds nothing. Returns the creator it replaces.
     static ProductWidgetCreator SetWidgetCreator(const std::string& elementName, ProductWidgetCreator create);
 
 private:

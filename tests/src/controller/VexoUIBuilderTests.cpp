@@ -8,6 +8,9 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/CopyFunctionComponent.h"
+#include "src/widgets/CombFilterScreen.h"
+#include "src/widgets/MultiModeBiquadScreen.h"
+#include "src/widgets/SpreadVisualizer.h"
 #include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
 
 #include <gmock/gmock.h>
@@ -168,6 +171,29 @@ TEST_F(VexoUIBuilderTest, TheSpreadVisualiserFillsItsRolesInSlotOrderAndTheTitle
     EXPECT_EQ(built->getName(), "Spread 1");
     EXPECT_THAT(dynamic_cast<RoleRecordingWidget&>(*built).GetRoleParamIds(),
                 ::testing::ElementsAre(IdOf("Detune"), JuceKelvoraLib::DeclarativeUI::kCurrentParamId, IdOf("Volume")));
+}
+
+TEST_F(VexoUIBuilderTest, TheProductsOwnWidgetsAreBuiltUnlessAnotherCreatorIsSet)
+{
+    for (auto& [element, creator] : mPrevious)
+        Vexo::VexoUIBuilder::SetWidgetCreator(element, creator);
+    const auto build = [&](const std::string& xml) {
+        const Snippet element(xml);
+        return std::unique_ptr<SmartComponent>(mBuilder->CreateCustomWidget(element.Root(), "ignored"));
+    };
+    const auto spread = build("<spread-visualizer title=\"S\"><multiple_params param=\"Volume\" title=\"LFOSpread\"/>"
+                              "</spread-visualizer>");
+    ASSERT_NE(dynamic_cast<Vexo::SpreadVisualizer*>(spread.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<Vexo::SpreadVisualizer&>(*spread).GetRoleParamIds()[1], IdOf("Volume"));
+    const auto comb = build("<filterscreen_comb title=\"K\" with-q=\"1\"><multiple_params param=\"Cutoff\" "
+                            "title=\"Cutoff\"/></filterscreen_comb>");
+    ASSERT_NE(dynamic_cast<JuceKelvoraLib::Vexo::CombFilterScreen*>(comb.get()), nullptr);
+    EXPECT_TRUE(dynamic_cast<JuceKelvoraLib::Vexo::CombFilterScreen&>(*comb).GetWithQ());
+    const auto multimode = build("<filterscreen_multimode title=\"M\" predefined-style=\"Q\"><multiple_params "
+                                 "param=\"Cutoff\" title=\"Cutoff\"/></filterscreen_multimode>");
+    ASSERT_NE(dynamic_cast<JuceKelvoraLib::Vexo::MultiModeBiquadScreen*>(multimode.get()), nullptr);
+    EXPECT_TRUE(dynamic_cast<JuceKelvoraLib::Vexo::MultiModeBiquadScreen&>(*multimode).GetWithQ());
+    EXPECT_EQ(multimode->getName(), "M");
 }
 
 TEST_F(VexoUIBuilderTest, WithoutTheirWidgetsTheBoundElementsBuildNothing)
