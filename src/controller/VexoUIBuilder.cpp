@@ -135,9 +135,8 @@ SmartComponent* VexoUIBuilder::CreateBoundWidget(const XmlTools::Node* element, 
     args.mParameters.mParamNames = read.mParamNames;
     if (!filterScreen)
         args.mParameters.mExpectedNames = SpreadRoles();
-    if (filterScreen)
-        if (const XmlTools::Attribute* withQ = UIBuilderUtils::FindAttribute("with-q", element, StyleOf(element, mShared)))
-            args.mWithQ = XmlTools::GetBoolAttributeWithConstants(withQ, "with-q", mShared.mConstants);
+    else if (const XmlTools::Attribute* withQ = UIBuilderUtils::FindAttribute("with-q", element, StyleOf(element, mShared)))
+        args.mWithQ = XmlTools::GetBoolAttributeWithConstants(withQ, "with-q", mShared.mConstants);
     args.mGenerator = this;
     args.mShared = &mShared;
     const ProductWidgetCreator create = FindCreator(elementName);
