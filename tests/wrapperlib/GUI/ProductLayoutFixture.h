@@ -1,11 +1,14 @@
-// The product's layout ("Vexo V_gui.xml") built by the plug-in's UI builder against the real
-// controller, with the images and the fonts the bundle installs beside it.
+// The product's layout ("Vexo V_gui.xml") built by the plug-in's UI builder (the product's,
+// which knows the product's own elements) against the real controller, with the images and
+// the fonts the bundle installs beside it.
 #pragma once
 
 #include "../VST3/ControllerTestSupport.h"
 #include "../VST3/PresetPluginTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "src/controller/VexoController.h"
+#include "src/controller/VexoUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
 
@@ -16,9 +19,12 @@
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace ProductLayoutSupport
 {
-class ProductLayoutFixture : public PresetPluginTest::PluginFixture
+// On the product's controller, whose editor the product's builder builds.
+class ProductLayoutFixture : public PresetPluginTest::PluginFixtureOf<Vexo::VexoController>
 {
 protected:
+    using PluginFixture = PresetPluginTest::PluginFixtureOf<Vexo::VexoController>;
+
     void PrepareResources(const std::string& resources) override
     {
         namespace fs = std::filesystem;
@@ -33,10 +39,27 @@ protected:
         mRoot = std::make_unique<JuceKelvoraLib::DeclarativeUI::SmartComponent>("root");
         if (sized)
             mRoot->setSize(900, 540);
-        mBuilder = std::make_unique<WrapperLib::JucedUIBuilder>(WrapperLib::GetUIBuilderParts(*mController), 0,
-                                                                mRoot.get());
+        mBuilder = std::make_unique<Vexo::VexoUIBuilder>(WrapperLib::GetUIBuilderParts(*mController), 0,
+                                                         mRoot.get());
         mBuilder->mOptions = WrapperLib::JucedUIBuilder::kStrictParamIdsOption;
         mBuilt = mBuilder->BuildUI(mDir.File(mResources + "Vexo V_gui.xml"), "", false);
+    }
+
+    // The built layout's constants, by name.
+    double Constant(const std::string& name) const
+    {
+        const auto& constants = mBuilder->GetShared().mConstants;
+        const auto found = constants.find(name);
+        EXPECT_NE(found, constants.end()) << name;
+        return found == constants.end() ? 0.0 : found->second;
+    }
+    int Pixels(const std::string& name) const { return static_cast<int>(Constant(name)); }
+    juce::Colour Colour(const std::string& name) const
+    {
+        const auto& colours = mBuilder->GetShared().mColourConstants;
+        const auto found = colours.find(name);
+        EXPECT_NE(found, colours.end()) << name;
+        return found == colours.end() ? juce::Colour() : found->second;
     }
 
     // The host records the edits the widgets send it.

@@ -56,21 +56,6 @@ protected:
             BuildProductLayout(false);
     }
 
-    double Constant(const std::string& name) const
-    {
-        const auto& constants = mBuilder->GetShared().mConstants;
-        const auto found = constants.find(name);
-        EXPECT_NE(found, constants.end()) << name;
-        return found == constants.end() ? 0.0 : found->second;
-    }
-    int Pixels(const std::string& name) const { return static_cast<int>(Constant(name)); }
-    juce::Colour Colour(const std::string& name) const
-    {
-        const auto& colours = mBuilder->GetShared().mColourConstants;
-        const auto found = colours.find(name);
-        EXPECT_NE(found, colours.end()) << name;
-        return found == colours.end() ? juce::Colour() : found->second;
-    }
     juce::Image Snapshot() { return mRoot->createComponentSnapshot(mRoot->getLocalBounds(), true, 1.0f); }
 };
 

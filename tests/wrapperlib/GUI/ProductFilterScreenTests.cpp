@@ -1,0 +1,163 @@
+// The filter's response in the Filter panel of "Vexo V_gui.xml", built by the plug-in's UI
+// builder against the real controller: where the layout's constants put it, bound to Cutoff
+// and Resonance and drawing the processor's low-pass; a drag on it reaches the host as one
+// gesture on Cutoff, and host automation of Cutoff moves its curve.
+#include "ProductLayoutFixture.h"
+
+#include "src/widgets/MultiModeBiquadScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace
+{
+using JuceKelvoraLib::Vexo::MultiModeBiquadScreen;
+
+juce::MouseEvent ScreenEvent(juce::Component& screen, juce::Point<float> at, juce::Point<float> down)
+{
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                            juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                            &screen, &screen, juce::Time::getCurrentTime(), down, juce::Time::getCurrentTime(), 1,
+                            true);
+}
+
+// The cutoff in hertz of a normalised Cutoff (20 Hz to 20 kHz, exponential), as the processor
+// takes it.
+float CutoffHz(float normalised)
+{
+    return 20.0f * std::pow(1000.0f, normalised);
+}
+
+class ProductFilterScreenTest : public ProductLayoutSupport::ProductLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        PluginFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ConnectHost();
+        BuildProductLayout(true);
+    }
+
+    MultiModeBiquadScreen* Screen()
+    {
+        auto* screen = dynamic_cast<MultiModeBiquadScreen*>(mBuilder->FindComponent("FilterScreen"));
+        // A release would put the shared pointer back where the drag began.
+        if (screen != nullptr)
+            screen->SetPointerMover([](juce::Point<int>) {});
+        return screen;
+    }
+
+    void Automate(const char* parameter, float value)
+    {
+        mController->SetParamValue(WrapperLib::kSourceHost, IdOf(parameter), WrapperLib::ParamValue(value));
+        PumpUntil([] { return false; });
+    }
+
+    // The screen's response in decibels at these frequencies.
+    static std::vector<float> Response(MultiModeBiquadScreen& screen, const std::vector<float>& hertz)
+    {
+        std::vector<float> decibels;
+        screen.ComputeResponse(hertz, decibels);
+        return decibels;
+    }
+};
+
+TEST_F(ProductFilterScreenTest, TheFilterPanelShowsTheLowPassOfCutoffAndResonanceBelowItsRows)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    MultiModeBiquadScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getParentComponent(), mBuilder->FindComponent("Panel_Filter"));
+    EXPECT_EQ(screen->getBounds(), juce::Rectangle<int>(Pixels("SCREEN_LEFT"), Pixels("SCREEN_TOP"),
+                                                         Pixels("SCREEN_W"), Pixels("SCREEN_H")));
+    // Below the panel's last row, inside the panel, and clear of the fill the layout tests
+    // check a gap above the panel's bottom.
+    EXPECT_GE(screen->getY(), mBuilder->FindComponent("Row_Resonance")->getBottom());
+    EXPECT_LE(screen->getRight(), Pixels("PANEL_W"));
+    EXPECT_LT(screen->getBottom(), Pixels("PANEL_H") - Pixels("GAP"));
+    EXPECT_EQ(screen->GetForegroundColour(), Colour("ACCENT"));
+
+    std::vector<uint32_t> bound;
+    for (const auto& controlled : screen->GetControlledParams())
+        bound.push_back(controlled.mParamId);
+    const std::vector<uint32_t> cutoffAndResonance = {IdOf("Cutoff"), IdOf("Cutoff"), IdOf("Resonance"),
+                                                      IdOf("Resonance")};
+    EXPECT_EQ(bound, cutoffAndResonance);
+
+    // The processor's one filter: a two-pole low-pass at the Cutoff's frequency, whose
+    // resonance is a percentage the screen maps to its own quality factor.
+    EXPECT_FALSE(screen->GetWithQ());
+    EXPECT_EQ(screen->GetFamily(), JuceKelvoraLib::Vexo::kFamilyLowPass);
+    EXPECT_EQ(screen->GetSlope(), 0);
+    Automate("Cutoff", 0.5f);
+    Automate("Resonance", 0.5f);
+    EXPECT_NEAR(screen->GetCutoff(), CutoffHz(0.5f), 1.0f);
+    const std::vector<float> lowPass = Response(*screen, {20.0f, CutoffHz(0.5f) * 10.0f});
+    EXPECT_NEAR(lowPass[0], 0.0f, 0.5f) << "passes the lows";
+    EXPECT_NEAR(lowPass[1], -40.0f, 2.0f) << "12 dB per octave above the cutoff";
+}
+
+TEST_F(ProductFilterScreenTest, AHorizontalDragIsOneHostGestureOnCutoffAndOneUndoStep)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    MultiModeBiquadScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    const uint32_t cutoff = IdOf("Cutoff");
+    Automate("Cutoff", 0.5f);
+    const uint64_t transactions = mController->GetUndoSystem()->GetNumberOfTransactions();
+    mHost.mCalls.clear();
+
+    const juce::Point<float> down(40.0f, 90.0f);
+    screen->mouseDown(ScreenEvent(*screen, down, down));
+    // Past the threshold it locks horizontally; then 30 pixels right, a little vertical jitter.
+    const float threshold = static_cast<float>(MultiModeBiquadScreen::kDragThreshold);
+    screen->mouseDrag(ScreenEvent(*screen, down + juce::Point<float>(threshold, 2.0f), down));
+    screen->mouseDrag(ScreenEvent(*screen, down + juce::Point<float>(threshold + 15.0f, 4.0f), down));
+    screen->mouseDrag(ScreenEvent(*screen, down + juce::Point<float>(threshold + 30.0f, 3.0f), down));
+    screen->mouseUp(ScreenEvent(*screen, down + juce::Point<float>(threshold + 30.0f, 3.0f), down));
+    PumpUntil([] { return false; });
+
+    ASSERT_GE(mHost.mCalls.size(), 3u);
+    EXPECT_EQ(mHost.mCalls.front(), "begin " + std::to_string(cutoff));
+    EXPECT_EQ(mHost.mCalls.back(), "end " + std::to_string(cutoff));
+    const std::string perform = "perform " + std::to_string(cutoff) + " ";
+    for (size_t i = 1; i + 1 < mHost.mCalls.size(); ++i)
+        ASSERT_EQ(mHost.mCalls[i].rfind(perform, 0), 0u) << mHost.mCalls[i] << ": only Cutoff is edited";
+    const float last = std::stof(mHost.mCalls[mHost.mCalls.size() - 2].substr(perform.size()));
+    EXPECT_NEAR(last, 0.5f + 30.0f * MultiModeBiquadScreen::kDragSensitivity, 1e-4f);
+    EXPECT_EQ(mController->GetUndoSystem()->GetNumberOfTransactions(), transactions + 1);
+    EXPECT_NEAR(screen->GetCutoff(), CutoffHz(last), 1.0f) << "the curve follows its own drag";
+}
+
+TEST_F(ProductFilterScreenTest, HostAutomationOfCutoffAndResonanceMovesTheCurve)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    MultiModeBiquadScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    Automate("Cutoff", 0.5f);
+    Automate("Resonance", 0.0f);
+    screen->UpdateCurveIfNeeded();
+    const std::vector<juce::Point<float>> before = screen->GetCurvePoints();
+    ASSERT_FALSE(before.empty());
+    const float probe = CutoffHz(0.7f);
+    const float low = Response(*screen, {probe})[0];
+
+    Automate("Cutoff", 0.9f);
+    EXPECT_NEAR(screen->GetCutoff(), CutoffHz(0.9f), 1.0f);
+    EXPECT_GT(Response(*screen, {probe})[0], low + 12.0f) << "the cutoff moved above the probe";
+    EXPECT_TRUE(screen->UpdateCurveIfNeeded());
+    EXPECT_NE(screen->GetCurvePoints(), before);
+
+    // More resonance raises the peak at the cutoff.
+    const float flat = Response(*screen, {CutoffHz(0.9f)})[0];
+    Automate("Resonance", 1.0f);
+    EXPECT_GT(Response(*screen, {CutoffHz(0.9f)})[0], flat + 12.0f);
+}
+} // namespace
+#endif
