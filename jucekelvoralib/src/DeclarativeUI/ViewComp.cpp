@@ -284,7 +284,10 @@ void ViewComp::renderOpenGL()
         desktopScale = std::max(desktopScale, static_cast<float>(display.mScale));
     mRenderState->mDesktopScale = desktopScale;
 
-    juce::gl::glClear(juce::gl::GL_DEPTH_BUFFER_BIT);
+    // The painted components come over this frame; where a layout leaves a place unpainted for
+    // OpenGL content, the content is drawn on black, not on what the last frame left.
+    juce::gl::glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    juce::gl::glClear(juce::gl::GL_COLOR_BUFFER_BIT | juce::gl::GL_DEPTH_BUFFER_BIT);
     mRenderState->SetOwnerBounds(getBoundsInParent());
     juce::Rectangle<int> clip = getBoundsInParent();
     mRenderState->PushClip(clip);

@@ -185,5 +185,22 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
         for (double x = c.Number("NAME_LEFT"); x < c.Number("NAME_LEFT") + c.Number("NAME_W"); x += 1.0 / scale)
             inked += NearColour(at(x, y), ink) ? 1 : 0;
     EXPECT_GT(inked, 20) << "bright text pixels of the product's name in the header";
+
+    // The filter's response in its place in the Filter panel, drawn in OpenGL: at the low
+    // frequencies the low-pass curve lies on the 0 dB line (60 of the 140 dB below the top),
+    // and high above it only the response's dark backdrop shows, not the panel's fill.
+    for (const char* name : {"SCREEN_LEFT", "SCREEN_TOP", "SCREEN_W", "SCREEN_H"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    ASSERT_EQ(c.mColours.count("ACCENT"), 1u);
+    const double screenLeft = c.Number("FILTER_LEFT") + c.Number("SCREEN_LEFT");
+    const double screenTop = panelTop + c.Number("SCREEN_TOP");
+    const double zeroDecibels = screenTop + c.Number("SCREEN_H") * 60.0 / 140.0;
+    bool onTheLine = false;
+    for (double y = zeroDecibels - 4; y <= zeroDecibels + 4; y += 1.0 / scale)
+        onTheLine = onTheLine || NearColour(at(screenLeft + c.Number("SCREEN_W") / 5, y), c.Colour("ACCENT"));
+    EXPECT_TRUE(onTheLine) << "the curve in the accent colour on the 0 dB line";
+    const juce::Colour backdrop = at(screenLeft + c.Number("SCREEN_W") / 2, screenTop + c.Number("SCREEN_H") / 10);
+    EXPECT_FALSE(NearColour(backdrop, c.Colour("BG_FILTER"))) << "the panel leaves the screen's place unpainted";
+    EXPECT_LT(backdrop.getPerceivedBrightness(), 0.1f) << "a dark backdrop above the curve";
 }
 } // namespace
