@@ -35,14 +35,7 @@ float CutoffHz(float normalised)
 class ProductFilterScreenTest : public ProductLayoutSupport::ProductLayoutFixture
 {
 protected:
-    void SetUp() override
-    {
-        PluginFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ConnectHost();
-        BuildProductLayout(true);
-    }
+    void SetUp() override { StartWithHostAndLayout(); }
 
     MultiModeBiquadScreen* Screen()
     {

@@ -44,14 +44,7 @@ public:
 class ProductKnobsTest : public ProductLayoutSupport::ProductLayoutFixture
 {
 protected:
-    void SetUp() override
-    {
-        PluginFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ConnectHost();
-        BuildProductLayout(true);
-    }
+    void SetUp() override { StartWithHostAndLayout(); }
 
     ISlider* Knob(const std::string& parameter)
     {

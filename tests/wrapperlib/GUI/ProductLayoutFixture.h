@@ -65,6 +65,16 @@ protected:
     // The host records the edits the widgets send it.
     void ConnectHost() { mController->setComponentHandler(&mHost); }
 
+    // The plug-in started with a recording host and the layout built at the editor's size.
+    void StartWithHostAndLayout()
+    {
+        PluginFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ConnectHost();
+        BuildProductLayout(true);
+    }
+
     void TearDown() override
     {
         // The layout goes before the handler its widgets report to.
