@@ -1,7 +1,8 @@
 // The filter's response in the Filter panel of "Vexo V_gui.xml", built by the plug-in's UI
 // builder against the real controller: where the layout's constants put it, bound to Cutoff
 // and Resonance and drawing the processor's low-pass; a drag on it reaches the host as one
-// gesture on Cutoff, and host automation of Cutoff moves its curve.
+// gesture on Cutoff (horizontally) or Resonance (vertically), and host automation moves its
+// curve.
 #include "ProductLayoutFixture.h"
 
 #include "src/widgets/MultiModeBiquadScreen.h"
@@ -96,36 +97,49 @@ TEST_F(ProductFilterScreenTest, TheFilterPanelShowsTheLowPassOfCutoffAndResonanc
     EXPECT_NEAR(lowPass[1], -40.0f, 2.0f) << "12 dB per octave above the cutoff";
 }
 
-TEST_F(ProductFilterScreenTest, AHorizontalDragIsOneHostGestureOnCutoffAndOneUndoStep)
+TEST_F(ProductFilterScreenTest, EachAxissDragIsOneHostGestureOnItsParameterAndOneUndoStep)
 {
     ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
     MultiModeBiquadScreen* screen = Screen();
     ASSERT_NE(screen, nullptr);
-    const uint32_t cutoff = IdOf("Cutoff");
-    Automate("Cutoff", 0.5f);
-    const uint64_t transactions = mController->GetUndoSystem()->GetNumberOfTransactions();
-    mHost.mCalls.clear();
-
-    const juce::Point<float> down(40.0f, 90.0f);
-    screen->mouseDown(ScreenEvent(*screen, down, down));
-    // Past the threshold it locks horizontally; then 30 pixels right, a little vertical jitter.
+    struct SCase
+    {
+        const char* mParameter;
+        // One pixel of the drag's direction on the screen (y downwards).
+        juce::Point<float> mStep;
+        // The other axis's jitter, under the lock's hysteresis.
+        juce::Point<float> mJitter;
+    };
+    // Right raises Cutoff, up raises Resonance.
+    const SCase cases[] = {{"Cutoff", {1.0f, 0.0f}, {0.0f, 3.0f}}, {"Resonance", {0.0f, -1.0f}, {3.0f, 0.0f}}};
     const float threshold = static_cast<float>(MultiModeBiquadScreen::kDragThreshold);
-    screen->mouseDrag(ScreenEvent(*screen, down + juce::Point<float>(threshold, 2.0f), down));
-    screen->mouseDrag(ScreenEvent(*screen, down + juce::Point<float>(threshold + 15.0f, 4.0f), down));
-    screen->mouseDrag(ScreenEvent(*screen, down + juce::Point<float>(threshold + 30.0f, 3.0f), down));
-    screen->mouseUp(ScreenEvent(*screen, down + juce::Point<float>(threshold + 30.0f, 3.0f), down));
-    PumpUntil([] { return false; });
+    for (const SCase& c : cases)
+    {
+        const uint32_t id = IdOf(c.mParameter);
+        Automate(c.mParameter, 0.5f);
+        const uint64_t transactions = mController->GetUndoSystem()->GetNumberOfTransactions();
+        mHost.mCalls.clear();
 
-    ASSERT_GE(mHost.mCalls.size(), 3u);
-    EXPECT_EQ(mHost.mCalls.front(), "begin " + std::to_string(cutoff));
-    EXPECT_EQ(mHost.mCalls.back(), "end " + std::to_string(cutoff));
-    const std::string perform = "perform " + std::to_string(cutoff) + " ";
-    for (size_t i = 1; i + 1 < mHost.mCalls.size(); ++i)
-        ASSERT_EQ(mHost.mCalls[i].rfind(perform, 0), 0u) << mHost.mCalls[i] << ": only Cutoff is edited";
-    const float last = std::stof(mHost.mCalls[mHost.mCalls.size() - 2].substr(perform.size()));
-    EXPECT_NEAR(last, 0.5f + 30.0f * MultiModeBiquadScreen::kDragSensitivity, 1e-4f);
-    EXPECT_EQ(mController->GetUndoSystem()->GetNumberOfTransactions(), transactions + 1);
-    EXPECT_NEAR(screen->GetCutoff(), CutoffHz(last), 1.0f) << "the curve follows its own drag";
+        const juce::Point<float> down(90.0f, 90.0f);
+        screen->mouseDown(ScreenEvent(*screen, down, down));
+        // Past the threshold it locks to the axis; then 30 pixels on, with a little jitter.
+        for (const float pixels : {threshold, threshold + 15.0f, threshold + 30.0f})
+            screen->mouseDrag(ScreenEvent(*screen, down + c.mStep * pixels + c.mJitter, down));
+        screen->mouseUp(ScreenEvent(*screen, down + c.mStep * (threshold + 30.0f), down));
+        PumpUntil([] { return false; });
+
+        ASSERT_GE(mHost.mCalls.size(), 3u) << c.mParameter;
+        EXPECT_EQ(mHost.mCalls.front(), "begin " + std::to_string(id));
+        EXPECT_EQ(mHost.mCalls.back(), "end " + std::to_string(id));
+        const std::string perform = "perform " + std::to_string(id) + " ";
+        for (size_t i = 1; i + 1 < mHost.mCalls.size(); ++i)
+            ASSERT_EQ(mHost.mCalls[i].rfind(perform, 0), 0u) << mHost.mCalls[i] << ": only " << c.mParameter;
+        const float last = std::stof(mHost.mCalls[mHost.mCalls.size() - 2].substr(perform.size()));
+        EXPECT_NEAR(last, 0.5f + 30.0f * MultiModeBiquadScreen::kDragSensitivity, 1e-4f) << c.mParameter;
+        EXPECT_EQ(mController->GetUndoSystem()->GetNumberOfTransactions(), transactions + 1) << c.mParameter;
+    }
+    EXPECT_NEAR(screen->GetCutoff(), CutoffHz(0.5f + 30.0f * MultiModeBiquadScreen::kDragSensitivity), 1.0f)
+        << "the curve follows its own drag";
 }
 
 TEST_F(ProductFilterScreenTest, HostAutomationOfCutoffAndResonanceMovesTheCurve)
