@@ -219,12 +219,12 @@ int Database::RunStatement(sqlite3_stmt* statement, const SqlValue* values, size
         }
     }
 
-    const int columns = mApi.mColumnCount(statement);
-    // Sized once per statement: a row costs no allocation on the callback road.
-    std::vector<char*> texts(static_cast<size_t>(columns));
-    std::vector<char*> names(static_cast<size_t>(columns));
-    for (int i = 0; i < columns; ++i)
-        names[static_cast<size_t>(i)] = const_cast<char*>(mApi.mColumnName(statement, i));
+    // Taken at the first row: a statement prepared before another connection changed the
+    // schema is prepared again inside its first step, with other columns and names.
+    int columns = -1;
+    // Sized once per run: a row costs no allocation on the callback road.
+    std::vector<char*> texts;
+    std::vector<char*> names;
     for (;;)
     {
         result = mApi.mStep(statement);
@@ -234,6 +234,14 @@ int Database::RunStatement(sqlite3_stmt* statement, const SqlValue* values, size
         {
             message = mApi.mErrmsg(mHandle);
             return result;
+        }
+        if (columns < 0)
+        {
+            columns = mApi.mColumnCount(statement);
+            texts.resize(static_cast<size_t>(columns));
+            names.resize(static_cast<size_t>(columns));
+            for (int i = 0; i < columns; ++i)
+                names[static_cast<size_t>(i)] = const_cast<char*>(mApi.mColumnName(statement, i));
         }
         if (rows != nullptr)
         {
