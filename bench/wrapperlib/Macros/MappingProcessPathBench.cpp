@@ -7,8 +7,7 @@
 #include "../../../tests/wrapperlib/KelvoraProcessor/ProcessDataTestSupport.h"
 #include "../../../tests/wrapperlib/KelvoraProcessor/Vst3ProcessDataFakes.h"
 #include "../../../tests/wrapperlib/Macros/MappingModelSupport.h"
-#include "../BenchAllocationCounter.h"
-#include "../BenchLockCounter.h"
+#include "../../hostcompare/AudioThreadCounters.h"
 
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
@@ -168,8 +167,8 @@ std::vector<std::pair<Steinberg::int32, Steinberg::Vst::ParamValue>> Points()
     return points;
 }
 
-// Each block is timed; after a warm-up block, the allocations and locks of the timed blocks
-// are counted ("allocations", "locks": per block, must stay 0).
+// Each block is timed; after a warm-up block, the allocations and locks of the timed blocks'
+// set-ups are counted on their thread ("allocations", "locks": per block, must stay 0).
 void RunBlocks(benchmark::State& state, BlockSetUp& block, Vst3Fake::ProcessCall& call)
 {
     if (!block.mReady)
@@ -178,17 +177,23 @@ void RunBlocks(benchmark::State& state, BlockSetUp& block, Vst3Fake::ProcessCall
         return;
     }
     size_t packets = block.Run(call);
-    BenchSupport::AllocationScope allocations;
-    BenchSupport::LockScope locks;
+    HostCompare::SAudioThreadCounts counts;
     for (auto _ : state)
     {
-        packets = block.Run(call);
+        const HostCompare::SAudioThreadCounts before = HostCompare::CountsOfThisThread();
+        {
+            HostCompare::CountingScope counting;
+            packets = block.Run(call);
+        }
+        const HostCompare::SAudioThreadCounts after = HostCompare::CountsOfThisThread();
+        counts.mAllocations += after.mAllocations - before.mAllocations;
+        counts.mLocks += after.mLocks - before.mLocks;
         benchmark::DoNotOptimize(packets);
     }
     const double blocks = static_cast<double>(state.iterations());
     state.counters["packets"] = static_cast<double>(packets);
-    state.counters["allocations"] = static_cast<double>(allocations.Elapsed().mCount) / blocks;
-    state.counters["locks"] = static_cast<double>(locks.Elapsed()) / blocks;
+    state.counters["allocations"] = static_cast<double>(counts.mAllocations) / blocks;
+    state.counters["locks"] = static_cast<double>(counts.mLocks) / blocks;
 }
 
 // 16 points of the hardware control on the macro: each point moves the macro and its 8

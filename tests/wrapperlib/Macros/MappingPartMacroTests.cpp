@@ -1,9 +1,7 @@
 // A part's macro driven by a main macro: turning the main macro moves the part's macro,
 // which moves its own targets, on the message thread and on the processing path alike.
 
-#include "MappingTestSupport.h"
-
-#include "wrapperlib/src/Macros/MappingProcessPath.h"
+#include "PropagationFixture.h"
 
 namespace
 {
@@ -69,16 +67,7 @@ TEST_F(PartMacroTest, AMainMacroMovesThePartsMacroAndThroughItThePartsTargets)
     EXPECT_FLOAT_EQ(base, 0.1f);
 
     // The processing path, for the same move, writes both into the block.
-    std::vector<float> bases;
-    bases.reserve(64);
-    std::vector<SMappedTarget> out;
-    out.reserve(16);
-    IProcessMapping& path = *mManager->GetProcessMapping();
-    path.StoreBaseValues(bases);
-    path.CollectMappedTargets(Id("Macro1"), 0.5f, {}, out, bases);
-    std::map<uint32_t, float> played;
-    for (const SMappedTarget& target : out)
-        played[static_cast<uint32_t>(target.mParamId)] = target.mValue;
+    std::map<uint32_t, float> played = PlayedTotals(*mManager, Id("Macro1"), 0.5f);
     ASSERT_EQ(played.count(Id("PartMacro1", 1)), 1u);
     ASSERT_EQ(played.count(Id("PartCutoff", 1)), 1u);
     EXPECT_NEAR(played[Id("PartMacro1", 1)], 0.7f, 1e-5f);
