@@ -7,7 +7,7 @@ namespace
 {
 using namespace MappingTest;
 
-// Slot 0: Macro1 (two mappings, amount and a two-point envelope each) whose family stores
+// Slot 0: Macro1 (two mappings, amount, base, range and a two-point envelope each) whose family stores
 // the index within the slot whose lists hold them; part 1: PartMacro1 of the same family
 // shape and a plain PartCutoff.
 class PartMacroTest : public MappingFixture
@@ -20,7 +20,10 @@ protected:
         {
             const std::string tag = macro + "_" + std::to_string(k);
             instrument.Internal(MappingParam("Macro1_Mapped" + std::to_string(k + 1)))
-                .Internal(Role(tag + "Amount", kAmount, macro, k));
+                .Internal(Role(tag + "Amount", kAmount, macro, k))
+                .Internal(Role(tag + "Base", kBase, macro, k))
+                .Internal(Role(tag + "Min", kMin, macro, k))
+                .Internal(Role(tag + "Max", kMax, macro, k));
             for (int32_t i = 0; i < 5; ++i)
                 instrument.Internal(Role(tag + "Env" + std::to_string(i), kEnvelope, macro, k), {"p1", "p2"});
         }
@@ -72,5 +75,26 @@ TEST_F(PartMacroTest, AMainMacroMovesThePartsMacroAndThroughItThePartsTargets)
     ASSERT_EQ(played.count(Id("PartCutoff", 1)), 1u);
     EXPECT_NEAR(played[Id("PartMacro1", 1)], 0.7f, 1e-5f);
     EXPECT_NEAR(played[Id("PartCutoff", 1)], 0.8f, 1e-5f);
+}
+
+// A range edit of the part's macro ends when "MacroMinMaxMode" goes back to 0: each mapping's
+// target takes the base its base parameter holds then. The part stores its target as an index:
+// the part's parameter of that index takes it, slot 0's parameter of the same index stays.
+TEST_F(PartMacroTest, TheEndOfAPartsRangeEditSetsThePartsTargetNotSlotZerosOfTheSameIndex)
+{
+    ASSERT_EQ(Id("PartCutoff", 1) % 60000u, Id("Cutoff"));
+    mManager->UpdateMappedBaseValue(kSourceHost, Id("Cutoff"), 0.9f);
+    ASSERT_TRUE(mManager->InitializeSlot(1, 51));
+    SetValue("MacroMinMaxMode", 1.0f);
+    mManager->UpdateMacroMappingRange(kFirstControllerSource, 0, 0);
+    const float held = Value("PartMacro1_0Base", 1);
+    SetValue("MacroMinMaxMode", 0.0f);
+
+    float base = -1.0f;
+    ASSERT_TRUE(mManager->GetBaseValue(Id("PartCutoff", 1), base));
+    EXPECT_FLOAT_EQ(base, held);
+    ASSERT_TRUE(mManager->GetBaseValue(Id("Cutoff"), base));
+    EXPECT_FLOAT_EQ(base, 0.9f);
+    EXPECT_FLOAT_EQ(Value("Cutoff", 0), 0.9f);
 }
 } // namespace
