@@ -24,15 +24,8 @@ protected:
         std::vector<std::string> items;
         for (int32_t p = 1; p <= points; ++p)
             items.push_back("p" + std::to_string(p));
-        Instrument main = Main();
-        main.Host(Mappable("Macro1", "Macro1_Mapped1", 2))
-            .Host(Mappable("Macro2", "Macro2_Mapped1", 2))
-            .Host(Mappable("Hw0", "__HW_Mapped__0"))
-            .Host(Plain("Cutoff"))
-            .Host(Plain("Reso"))
-            .Host(Plain("Drive"))
-            .Host(Plain("Level"));
-        main.Internal(MappingParam("__HW_Mapped__0")).Internal(MappingParam("Stray_Mapped1", 4));
+        Instrument main = MainWithTwoMacrosAndAControl();
+        main.Host(Plain("Level")).Internal(MappingParam("Stray_Mapped1", 4));
         for (int32_t k = 0; k < 2; ++k)
         {
             const std::string tag = "Macro1_" + std::to_string(k);
