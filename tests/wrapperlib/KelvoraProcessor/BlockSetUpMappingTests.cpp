@@ -42,8 +42,16 @@ protected:
                               {"p1", "p2", "p3"});
         }
         main.Reserved(1);
+        // Part 1: a macro of its own, PartMacro1, and a plain PartCutoff.
+        MappingTest::Instrument part(1);
+        part.Host(MappingTest::Mappable("PartMacro1", "Macro1_Mapped1", 2, 1)).Host(MappingTest::Plain("PartCutoff"));
+        for (int32_t k = 0; k < 2; ++k)
+            part.Internal(MappingTest::MappingParam("Macro1_Mapped" + std::to_string(k + 1)))
+                .Internal(MappingTest::Role("PartMacro1_" + std::to_string(k) + "Amount", MappingTest::kAmount,
+                                            "PartMacro1", k));
         InstrumentParamDescArray::Instance()->EnsureCount(3);
         mProxy = std::make_unique<InstrumentParamDescProxy>(3);
+        mProxy->SetInstrumentIndexForSlot(1, 1);
         mModel.Build(*mProxy);
         CSingleton<Resources>::DeleteInstance();
         CSingleton<Resources>::Instance()->SetResourcesFolder(mDir.Path());
@@ -89,10 +97,10 @@ protected:
         CSingleton<Resources>::DeleteInstance();
         BlockSetUpTest::TearDown();
     }
-    uint32_t ModelId(const std::string& name) const
+    uint32_t ModelId(const std::string& name, uint32_t slot = 0) const
     {
         uint32_t id = 0;
-        EXPECT_TRUE(mProxy->FindSlotParamIdByName(0, name, id)) << name;
+        EXPECT_TRUE(mProxy->FindSlotParamIdByName(slot, name, id)) << name;
         return id;
     }
     void Set(const std::string& name, float value) { mModel.SetParamValue(kSourceProgrammatic, ModelId(name), value); }
@@ -173,5 +181,30 @@ TEST_F(BlockSetUpMappingTest, ADirectLinksPairCarriesTheBaseUnderTheMacro)
     RunPoints("Hw1", {{8, 0.3}});
     ExpectPackets(PacketsOf("Hw1"), {{8, 0.3f}, {8, 0.3f}}, "Hw1");
     ExpectPackets(PacketsOf("Reso"), {{8, 0.55f}}, "Reso");
+}
+
+// A main macro on a part's macro: the part's macro is sent by the part's own block, so the
+// main slot's block carries no packet of it, but the part's block table takes its total in
+// the block the main macro's point arrives in.
+TEST_F(BlockSetUpMappingTest, AMainMacroOnAPartsMacroWritesThePartsBlockTable)
+{
+    const uint32_t partMacro = ModelId("PartMacro1", 1);
+    ASSERT_EQ(partMacro, HostId(1, partMacro % ProcessDataTest::kSlotSize));
+    ParamDescriptor& descriptor = Declare(partMacro, "PartMacro1", 0);
+    descriptor.mMappable = true;
+    descriptor.mNbMapping = 2;
+    InitCaches(1, 4);
+    // The macro's first mapping goes from Cutoff to the part's macro.
+    mModel.SetParamValue(kSourceProgrammatic, ModelId("Macro1_Mapped1"), MappingTest::Stored(static_cast<int32_t>(partMacro)));
+    mMappings->UpdateMappedBaseValue(kSourceHost, partMacro, 0.2f);
+    mMappings->PublishProcessSnapshot();
+
+    RunPoints("Macro1", {{16, 0.5}});
+
+    // The macro's own packet and Reso's: nothing of Cutoff any more, nothing of the part.
+    EXPECT_EQ(BlockParams().size(), 2u);
+    ExpectPackets(PacketsOf("Macro1"), {{16, 0.5f}}, "Macro1");
+    ExpectPackets(PacketsOf("Reso"), {{16, 0.65f}}, "Reso");
+    EXPECT_NEAR(Cached(1, partMacro % ProcessDataTest::kSlotSize), 0.7f, 1e-5f);
 }
 } // namespace
