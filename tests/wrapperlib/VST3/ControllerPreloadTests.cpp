@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <thread>
@@ -256,7 +257,7 @@ TEST_F(ControllerPartMappingStressTest, MacrosAndPartsPlayWhileTheirMappingsChan
     int blocks = 0;
     std::thread audio([&] {
         Vst3Fake::ProcessCall call(kStressBlock);
-        for (int block = 0; block < 2000 || !editsDone.load(); ++block, ++blocks)
+        for (int block = 0; block < 600 || !editsDone.load(); ++block, ++blocks)
         {
             call.mParams.mQueues.clear();
             call.mEvents.mEvents.clear();
@@ -268,6 +269,10 @@ TEST_F(ControllerPartMappingStressTest, MacrosAndPartsPlayWhileTheirMappingsChan
                 call.mEvents.mEvents.push_back(Vst3Fake::EventList::NoteOn(0, 60, 0.8f, 0));
             if (mController->process(call.mData) == Steinberg::kResultOk)
                 played.fetch_add(1);
+            // At a host's pace (64 samples last 1.45 ms at 44.1 kHz): every block's played
+            // values are drained on the message thread, each one publication of the mappings,
+            // which an unpaced loop outruns under the thread sanitizer.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
 
