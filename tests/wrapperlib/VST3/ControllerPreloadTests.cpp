@@ -10,7 +10,6 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <thread>
@@ -244,7 +243,6 @@ protected:
 TEST_F(ControllerPartMappingStressTest, MacrosAndPartsPlayWhileTheirMappingsChange)
 {
     constexpr int kRounds = 240;
-    constexpr Steinberg::int32 kStressBlock = 64;
     ASSERT_TRUE(Load(Multi("Stress", kPartInstrument, kPartInstrument)));
     WrapperLib::ParamMappingMgr& manager = mController->GetParamMappingMgr();
     const uint32_t macros[] = {IdOf("Macro 1"), IdOf("Macro 2")};
@@ -255,26 +253,7 @@ TEST_F(ControllerPartMappingStressTest, MacrosAndPartsPlayWhileTheirMappingsChan
     std::atomic<bool> editsDone{false};
     std::atomic<int> played{0};
     int blocks = 0;
-    std::thread audio([&] {
-        Vst3Fake::ProcessCall call(kStressBlock);
-        for (int block = 0; block < 600 || !editsDone.load(); ++block, ++blocks)
-        {
-            call.mParams.mQueues.clear();
-            call.mEvents.mEvents.clear();
-            const double position = static_cast<double>(block % 100) / 100.0;
-            call.mParams.Add(macros[0], {{0, position}, {kStressBlock / 2, 1.0 - position}, {kStressBlock - 1, position}});
-            if (block % 3 == 0)
-                call.mParams.Add(macros[1], {{0, 1.0 - position}});
-            if (block % 40 == 0)
-                call.mEvents.mEvents.push_back(Vst3Fake::EventList::NoteOn(0, 60, 0.8f, 0));
-            if (mController->process(call.mData) == Steinberg::kResultOk)
-                played.fetch_add(1);
-            // At a host's pace (64 samples last 1.45 ms at 44.1 kHz): every block's played
-            // values are drained on the message thread, each one publication of the mappings,
-            // which an unpaced loop outruns under the thread sanitizer.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
+    std::thread audio([&] { PlayMacroBlocks(macros[0], macros[1], 600, editsDone, played, blocks); });
 
     for (int round = 0; round < kRounds; ++round)
     {
