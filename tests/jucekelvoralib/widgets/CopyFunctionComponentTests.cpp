@@ -1,6 +1,7 @@
 // The copy-to-function button: its menu, shown through a recording presenter, and the signals
 // a chosen item emits.
 #include "ButtonTestSupport.h"
+#include "../UiTestSupport.h"
 
 #include "jucekelvoralib/src/widgets/CopyFunctionComponent.h"
 
@@ -172,6 +173,8 @@ bool DismissMenuOnceOpen()
 
 TEST_F(CopyFunctionTest, TheToolkitsMenuOpensWithoutHoldingThePressAndADismissalChoosesNothingNeedsDisplay)
 {
+    // The menu is a window of its own: no other test's window may take its events.
+    UiTest::DisplayLock lock;
     auto button = std::make_unique<CopyFunctionComponent>("Copy", 0);
     button->setBounds(100, 100, 60, 20);
     button->addToDesktop(0);
