@@ -231,10 +231,12 @@ void ReportLoads(const std::filesystem::path& ours, const std::filesystem::path&
         std::printf("load timing: %s%s\n", oursLoad.mError.c_str(), juceLoad.mError.c_str());
         return;
     }
-    std::printf("load (createInstanceFromDescription + prepareToPlay, medians of %d processes): first instance ours "
-                "%.1f ms, juce %.1f ms, ratio %.2f; second instance ours %.1f ms (%.2f of our first), juce %.1f ms\n",
-                kRuns, oursLoad.mFirstMs, juceLoad.mFirstMs, oursLoad.mFirstMs / juceLoad.mFirstMs, oursLoad.mSecondMs,
-                oursLoad.mSecondMs / oursLoad.mFirstMs, juceLoad.mSecondMs);
+    std::printf("load (createInstanceFromDescription + prepareToPlay, medians of %d processes, %d / %d host parameters): "
+                "first instance ours %.1f ms, juce %.1f ms, ratio %.2f; second instance ours %.1f ms (%.2f of our first), "
+                "juce %.1f ms\n",
+                kRuns, oursLoad.mHostParameters, juceLoad.mHostParameters, oursLoad.mFirstMs, juceLoad.mFirstMs,
+                oursLoad.mFirstMs / juceLoad.mFirstMs, oursLoad.mSecondMs, oursLoad.mSecondMs / oursLoad.mFirstMs,
+                juceLoad.mSecondMs);
 }
 } // namespace
 } // namespace HostCompare

@@ -86,7 +86,7 @@ int RunLoadTimingChild(const std::filesystem::path& bundle, double sampleRate, i
         std::fprintf(stderr, "an instance of %s did not load: %s\n", bundle.c_str(), error.toRawUTF8());
         return 1;
     }
-    std::printf("load_ms %.3f %.3f\n", firstMs, Median(seconds));
+    std::printf("load_ms %.3f %.3f %d\n", firstMs, Median(seconds), first->getParameters().size());
     std::fflush(stdout);
     for (auto* instance : {&first})
         (*instance)->releaseResources();
@@ -116,10 +116,11 @@ SLoadTimes MeasureLoadsInChildren(const std::filesystem::path& bundle, int runs)
         }
         double first = 0.0;
         double second = 0.0;
+        int parameters = 0;
         char line[256];
         bool found = false;
         while (std::fgets(line, sizeof line, child) != nullptr)
-            if (std::sscanf(line, "load_ms %lf %lf", &first, &second) == 2)
+            if (std::sscanf(line, "load_ms %lf %lf %d", &first, &second, &parameters) == 3)
                 found = true;
         if (pclose(child) != 0 || !found)
         {
@@ -128,6 +129,7 @@ SLoadTimes MeasureLoadsInChildren(const std::filesystem::path& bundle, int runs)
         }
         firsts.push_back(first);
         seconds.push_back(second);
+        times.mHostParameters = parameters;
     }
     times.mFirstMs = Median(firsts);
     times.mSecondMs = Median(seconds);

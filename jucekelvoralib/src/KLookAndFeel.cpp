@@ -7,6 +7,7 @@
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
+#include "basictools/Resources.h"
 
 namespace JuceKelvoraLib
 {
@@ -23,6 +24,14 @@ constexpr int kLineSkinName = 97;
 constexpr int kLineInvalidNode = 102;
 
 constexpr juce::juce_wchar kCloseMark = 0xE905;
+const char* const kDefaultFontFile = "Kelvora.ttf";
+
+// Whether the library's face file is where the fonts are looked up; nothing is logged.
+bool HasLibraryFontFile(const char* file)
+{
+    std::string folder;
+    return Resources::Instance()->FindFile(std::string("fonts/") + file, folder, false);
+}
 } // namespace
 
 KLookAndFeel::KLookAndFeel()
@@ -38,21 +47,32 @@ KLookAndFeel::KLookAndFeel()
                                       {"scrollbar-thumbindent", 2.0f},
                                       {"popupmenu-item-height", 32.0f}})
         mAttributes.emplace(name, value);
+    // Making a face scans every typeface of the system, which a plug-in that never shows a window
+    // need not pay while the host loads it: the glyphs wait for their first use. A missing face
+    // is still reported at once, where the start-up's log tells why the glyphs fall back.
+    if (!HasLibraryFontFile(kDefaultFontFile))
+        CloseGlyphs();
+}
 
-    const juce::Font face = GetDefaultFont();
-    for (juce::DrawableText& glyph : mCloseGlyphs)
-    {
-        glyph.setFont(face, true);
-        glyph.setBoundingBox(juce::Parallelogram<float>(juce::Rectangle<float>(0, 0, 60, 60)));
-        glyph.setFontHeight(60.0f);
-        const juce::String mark = juce::String::charToString(kCloseMark);
-        if (glyph.getText() != mark)
-            glyph.setText(mark);
-        glyph.setColour(juce::Colours::white);
-    }
-    const juce::Colour normal = mCloseGlyphs[0].getColour();
-    mCloseGlyphs[1].setColour(KColour::ScaledRgb(normal, 0.7692308f, normal.getAlpha()));
-    mCloseGlyphs[2].setColour(KColour::ScaledRgb(normal, 0.625f, normal.getAlpha()));
+juce::DrawableText* KLookAndFeel::CloseGlyphs() const
+{
+    std::call_once(mCloseGlyphsMade, [this] {
+        const juce::Font face = const_cast<KLookAndFeel*>(this)->KLookAndFeel::GetDefaultFont();
+        for (juce::DrawableText& glyph : mCloseGlyphs)
+        {
+            glyph.setFont(face, true);
+            glyph.setBoundingBox(juce::Parallelogram<float>(juce::Rectangle<float>(0, 0, 60, 60)));
+            glyph.setFontHeight(60.0f);
+            const juce::String mark = juce::String::charToString(kCloseMark);
+            if (glyph.getText() != mark)
+                glyph.setText(mark);
+            glyph.setColour(juce::Colours::white);
+        }
+        const juce::Colour normal = mCloseGlyphs[0].getColour();
+        mCloseGlyphs[1].setColour(KColour::ScaledRgb(normal, 0.7692308f, normal.getAlpha()));
+        mCloseGlyphs[2].setColour(KColour::ScaledRgb(normal, 0.625f, normal.getAlpha()));
+    });
+    return mCloseGlyphs;
 }
 
 KLookAndFeel::~KLookAndFeel()
@@ -170,7 +190,7 @@ juce::Font KLookAndFeel::GetIconFont()
 
 juce::Font KLookAndFeel::GetDefaultFont()
 {
-    return LibraryFont("Kelvora.ttf", juce::Font(15.0f));
+    return LibraryFont(kDefaultFontFile, juce::Font(15.0f));
 }
 
 juce::Font KLookAndFeel::GetPopupMenuItemFont()

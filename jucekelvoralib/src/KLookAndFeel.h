@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -95,7 +96,7 @@ public:
     // The metric attribute of that name (every key exists from construction).
     float GetAttribute(const std::string& name) const { return mAttributes.at(name); }
     bool UsesToolkitToggle() const { return mUseToolkitToggle; }
-    const juce::DrawableText& GetCloseGlyph(int state) const { return mCloseGlyphs[state]; }
+    const juce::DrawableText& GetCloseGlyph(int state) const { return CloseGlyphs()[state]; }
 
 protected:
     KLookAndFeel();
@@ -103,11 +104,14 @@ protected:
 private:
     // A library font, or the fallback when it cannot be had (logged).
     juce::Font LibraryFont(const std::string& file, const juce::Font& fallback);
+    // The close button's glyphs in their three states, made once.
+    juce::DrawableText* CloseGlyphs() const;
 
     bool mUseToolkitToggle = true;
     std::map<std::string, float> mAttributes;
     juce::Font mPopupMenuFont;
-    juce::DrawableText mCloseGlyphs[3];
+    mutable std::once_flag mCloseGlyphsMade;
+    mutable juce::DrawableText mCloseGlyphs[3];
 };
 
 // Fonts by name: a typeface installed on the system by its name, anything else from a file

@@ -90,7 +90,8 @@ juce::Button* KLookAndFeel::createDocumentWindowButton(int buttonType)
     if (buttonType != juce::DocumentWindow::closeButton)
         return juce::LookAndFeel_V3::createDocumentWindowButton(buttonType);
     auto* button = new juce::DrawableButton("Close", juce::DrawableButton::ImageFitted);
-    button->setImages(&mCloseGlyphs[0], &mCloseGlyphs[1], &mCloseGlyphs[2]);
+    const juce::DrawableText* glyphs = CloseGlyphs();
+    button->setImages(&glyphs[0], &glyphs[1], &glyphs[2]);
     return button;
 }
 } // namespace JuceKelvoraLib

@@ -3,7 +3,8 @@
 // change, a new render scale or a resize, the way back to software painting when the context
 // closes, and the container that switches its subtree on at its first render.
 
-#include "../UiTestSupport.h"
+#include "ButtonTestSupport.h"
+#include "OpenGLFrameHost.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/BaseViewOpenGLAdapter.h"
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
@@ -14,10 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace OpenGLRenderedTest
 {
@@ -27,6 +33,7 @@ using JuceKelvoraLib::BaseViewOpenGLAdapter;
 using JuceKelvoraLib::KCachedComponentImage;
 using JuceKelvoraLib::OpenGLRenderedSmartComponent;
 using JuceKelvoraLib::DeclarativeUI::OpenGLRenderState;
+using OpenGLFrameHost::GLHost;
 
 constexpr int kWidth = 100;
 constexpr int kHeight = 80;
@@ -50,102 +57,15 @@ public:
     std::atomic<int> mOffThreadPaints{0};
 };
 
-// A desktop window of the test's own with an OpenGL context whose frames draw the probe alone,
-// only while JUCE holds the message thread for them (as the editor's root view does).
-class GLHost : public juce::Component, public juce::OpenGLRenderer
+// The host's panel, rounded.
+class Panel : public OpenGLFrameHost::Panel
 {
 public:
-    explicit GLHost(Probe& probe) : mProbe(probe)
+    Panel() : OpenGLFrameHost::Panel(juce::Colour(0xFFE0A050u), juce::Colour(0xFF203040u))
     {
-        setSize(kWidth, kHeight);
-        addAndMakeVisible(mProbe);
-        mProbe.setBounds(0, 0, kWidth, kHeight);
-        mProbe.Attach(&mState);
-        mState.mContext = &mContext;
-        addToDesktop(0);
-        setVisible(true);
-        mContext.setRenderer(this);
-        mContext.setContinuousRepainting(false);
+        SetRoundedCornersSize(10.0f);
+        SetRoundedCorners(kCornerAll);
     }
-    ~GLHost() override { Close(); }
-
-    void Open() { mContext.attachTo(*this); }
-    void Close() { mContext.detach(); }
-
-    // Asks for one frame and waits for it.
-    bool Frame()
-    {
-        const int before = mFrames.load();
-        repaint();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (mFrames.load() <= before)
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-            repaint();
-        }
-        return true;
-    }
-    // Frames until the condition holds (the cached image is brought up to date on the message
-    // thread between frames), then one more, whose pixels the test reads.
-    bool FrameUntil(const std::function<bool()>& condition)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > end || !Frame())
-                return false;
-        }
-        return Frame();
-    }
-    static void Pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
-
-    void newOpenGLContextCreated() override {}
-    void renderOpenGL() override
-    {
-        using namespace juce::gl;
-        const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-        if (messages == nullptr || !messages->currentThreadHasLockedMessageManager())
-            return;
-        glViewport(0, 0, kWidth, kHeight);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        // The viewport on the probe's bounds, as a parent's pass sets it.
-        glViewport(mProbe.getX(), kHeight - mProbe.getBottom(), mProbe.getWidth(), mProbe.getHeight());
-        mProbe.RenderOpenGLWithinParentContext();
-        glFinish();
-        // Rows count upwards: near the top, then near the bottom.
-        mTop = ReadPixel(kWidth / 2, kHeight - 10);
-        mBottom = ReadPixel(kWidth / 2, 10);
-        ++mFrames;
-    }
-    void openGLContextClosing() override
-    {
-        mClosedOffMessageThread = !juce::MessageManager::getInstance()->isThisTheMessageThread();
-        mProbe.ReleaseOpenGLResources();
-        mState.ReleaseShaderPrograms();
-    }
-
-    static juce::uint32 ReadPixel(int x, int y)
-    {
-        using namespace juce::gl;
-        GLubyte rgba[4] = {0, 0, 0, 0};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return juce::Colour(rgba[0], rgba[1], rgba[2]).getARGB();
-    }
-
-    OpenGLRenderState mState;
-    juce::OpenGLContext mContext;
-    std::atomic<int> mFrames{0};
-    std::atomic<juce::uint32> mTop{0};
-    std::atomic<juce::uint32> mBottom{0};
-    std::atomic<bool> mClosedOffMessageThread{false};
-
-private:
-    Probe& mProbe;
 };
 
 constexpr juce::uint32 kRed = 0xFFFF0000u;
@@ -156,10 +76,10 @@ class OpenGLRenderedTest : public UiTest::JuceUiTest
 {
 };
 
-TEST_F(OpenGLRenderedTest, AWidgetNeverSwitchedOnDrawsNothing)
+TEST_F(OpenGLRenderedTest, AWidgetNeverSwitchedOnDrawsNothingNeedsDisplay)
 {
     Probe probe;
-    GLHost host(probe);
+    GLHost host(probe, kWidth, kHeight);
     host.Open();
     ASSERT_TRUE(host.Frame()) << "no OpenGL frame came";
     EXPECT_EQ(probe.GetTexture(), nullptr);
@@ -167,10 +87,10 @@ TEST_F(OpenGLRenderedTest, AWidgetNeverSwitchedOnDrawsNothing)
     EXPECT_EQ(host.mTop.load(), kBlack);
 }
 
-TEST_F(OpenGLRenderedTest, TheCachedImageIsDrawnAsOneTextureUploadedOnlyAfterAChange)
+TEST_F(OpenGLRenderedTest, TheCachedImageIsDrawnAsOneTextureUploadedOnlyAfterAChangeNeedsDisplay)
 {
     Probe probe;
-    GLHost host(probe);
+    GLHost host(probe, kWidth, kHeight);
     probe.SetOpenGLRendering();
     KCachedComponentImage* image = probe.GetCachedImage();
     ASSERT_NE(image, nullptr);
@@ -194,10 +114,10 @@ TEST_F(OpenGLRenderedTest, TheCachedImageIsDrawnAsOneTextureUploadedOnlyAfterACh
     EXPECT_EQ(probe.mOffThreadPaints.load(), 0) << "never painted on the render thread";
 }
 
-TEST_F(OpenGLRenderedTest, ANewRenderScaleReplacesTheImageAndAResizeUploadsAgain)
+TEST_F(OpenGLRenderedTest, ANewRenderScaleReplacesTheImageAndAResizeUploadsAgainNeedsDisplay)
 {
     Probe probe;
-    GLHost host(probe);
+    GLHost host(probe, kWidth, kHeight);
     probe.SetOpenGLRendering();
     KCachedComponentImage* first = probe.GetCachedImage();
     host.Open();
@@ -219,10 +139,10 @@ TEST_F(OpenGLRenderedTest, ANewRenderScaleReplacesTheImageAndAResizeUploadsAgain
     EXPECT_EQ(host.mBottom.load(), kBlack) << "drawn over the smaller bounds only";
 }
 
-TEST_F(OpenGLRenderedTest, ClosingTheContextReturnsToSoftwarePaintingUntilSwitchedOnAgain)
+TEST_F(OpenGLRenderedTest, ClosingTheContextReturnsToSoftwarePaintingUntilSwitchedOnAgainNeedsDisplay)
 {
     Probe probe;
-    GLHost host(probe);
+    GLHost host(probe, kWidth, kHeight);
     probe.SetOpenGLRendering();
     host.Open();
     ASSERT_TRUE(host.FrameUntil([&] { return probe.GetTexture() != nullptr; }));
@@ -303,6 +223,116 @@ TEST_F(OpenGLRenderedTest, TheAdapterSwitchesItsSubtreeOnOnceAtItsFirstRender)
     adapter.ReleaseOpenGLResources();
     EXPECT_EQ(probe.GetCachedImage(), nullptr) << "the release reaches the children";
     EXPECT_TRUE(adapter.IsOpenGLEnabled()) << "never cleared";
+}
+
+// A panel with a real button inside, built from the button's element as a layout builds it.
+class OpenGLPanelTest : public ButtonTest::ButtonFixture
+{
+protected:
+    static constexpr int kPanelWidth = 120;
+    static constexpr int kPanelHeight = 90;
+    static constexpr juce::uint32 kButtonOff = 0xFF1060C0u;
+    static constexpr juce::uint32 kButtonOn = 0xFF30D070u;
+
+    void SetUp() override
+    {
+        ButtonTest::ButtonFixture::SetUp();
+        // The builder's common pass gives the fill; the button's own attributes its lit fill.
+        const UITest::Xml element(R"(<button title="B" bg-active-color="FF30D070"/>)");
+        mButton.reset(JuceKelvoraLib::Button::Create(element.Root(), "B", Shared()));
+        mButton->SetBgColour(juce::Colour(kButtonOff));
+        mPanel.setSize(kPanelWidth, kPanelHeight);
+        mPanel.addAndMakeVisible(*mButton);
+        mButton->setBounds(20, 12, 60, 30); // off the centre lines: a flipped or shifted frame shows
+        mButton->UpdateAfterChildrenLoading();
+    }
+    void TearDown() override
+    {
+        mPanel.removeAllChildren();
+        mButton.reset();
+        ButtonTest::ButtonFixture::TearDown();
+    }
+    // The button's centre in the panel.
+    juce::Point<int> ButtonCentre() const { return mButton->getBounds().getCentre(); }
+
+    Panel mPanel;
+    std::unique_ptr<JuceKelvoraLib::Button> mButton;
+};
+
+TEST_F(OpenGLPanelTest, ThePanelReadBackFromItsFrameEqualsItsSoftwarePaintingNeedsDisplay)
+{
+    mButton->SetToggleState(true);
+    const juce::Image software = mPanel.createComponentSnapshot(mPanel.getLocalBounds(), true, 1.0f);
+    GLHost host(mPanel, kPanelWidth, kPanelHeight);
+    mPanel.SetOpenGLRendering();
+    host.mReadWholeFrame = true;
+    host.Open();
+    ASSERT_TRUE(host.FrameUntil([&] { return mPanel.GetTextureUploadCount() >= 1; }));
+    const juce::Image frame = host.TakeFrame();
+    ASSERT_TRUE(frame.isValid());
+    int worst = 0;
+    juce::Point<int> worstAt;
+    for (int y = 0; y < kPanelHeight; ++y)
+        for (int x = 0; x < kPanelWidth; ++x)
+        {
+            // The frame shows the snapshot over its black clear colour.
+            const juce::Colour expected = juce::Colours::black.overlaidWith(software.getPixelAt(x, y));
+            const juce::Colour seen = frame.getPixelAt(x, y);
+            const int difference = std::max({std::abs(expected.getRed() - seen.getRed()),
+                                             std::abs(expected.getGreen() - seen.getGreen()),
+                                             std::abs(expected.getBlue() - seen.getBlue())});
+            if (difference > worst)
+            {
+                worst = difference;
+                worstAt = {x, y};
+            }
+        }
+    EXPECT_LE(worst, 1) << "at " << worstAt.toString().toStdString();
+    // Not a frame of one colour: the clear corner, the panel's fill and the lit button are there.
+    EXPECT_EQ(frame.getPixelAt(0, 0).getARGB(), kBlack);
+    EXPECT_TRUE(ButtonTest::Near(frame.getPixelAt(10, kPanelHeight / 2).getARGB(), 0xFFE0A050u, 1));
+    EXPECT_TRUE(ButtonTest::Near(frame.getPixelAt(ButtonCentre().x, ButtonCentre().y).getARGB(), kButtonOn, 1));
+}
+
+TEST_F(OpenGLPanelTest, AnUnchangedFrameUploadsNothingAndOneToggledButtonOneImageNeedsDisplay)
+{
+    GLHost host(mPanel, kPanelWidth, kPanelHeight);
+    mPanel.SetOpenGLRendering();
+    host.mReadWholeFrame = true;
+    host.Open();
+    ASSERT_TRUE(host.FrameUntil([&] { return mPanel.GetTextureUploadCount() == 1; }));
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_TRUE(host.Frame());
+    EXPECT_EQ(mPanel.GetTextureUploadCount(), 1) << "unchanged frames upload nothing";
+    EXPECT_TRUE(ButtonTest::Near(host.TakeFrame().getPixelAt(ButtonCentre().x, ButtonCentre().y).getARGB(),
+                                 kButtonOff, 1));
+
+    mButton->SetToggleState(true);
+    ASSERT_TRUE(host.FrameUntil([&] { return mPanel.GetTextureUploadCount() >= 2; }));
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_TRUE(host.Frame());
+    EXPECT_EQ(mPanel.GetTextureUploadCount(), 2) << "one upload for the one toggle";
+    EXPECT_TRUE(ButtonTest::Near(host.TakeFrame().getPixelAt(ButtonCentre().x, ButtonCentre().y).getARGB(),
+                                 kButtonOn, 1));
+}
+
+// The thread sanitizer build runs this one: the message thread toggles and repaints while the
+// render thread uploads and draws.
+TEST_F(OpenGLPanelTest, TwoHundredFramesWithAButtonTogglingInsideThePanelNeedsDisplay)
+{
+    GLHost host(mPanel, kPanelWidth, kPanelHeight);
+    mPanel.SetOpenGLRendering();
+    host.Open();
+    ASSERT_TRUE(host.FrameUntil([&] { return mPanel.GetTextureUploadCount() == 1; }));
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        mButton->SetToggleState(!mButton->GetToggleState());
+        ASSERT_TRUE(host.Frame()) << "frame " << frame;
+    }
+    EXPECT_GT(mPanel.GetTextureUploadCount(), 1);
+    EXPECT_LE(mPanel.GetTextureUploadCount(), host.mFrames.load()) << "no more than one upload a frame";
+    host.Close();
+    EXPECT_EQ(mPanel.GetTexture(), nullptr);
 }
 } // namespace
 } // namespace OpenGLRenderedTest

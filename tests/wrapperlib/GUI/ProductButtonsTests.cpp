@@ -1,5 +1,7 @@
 // The product's buttons and meter, built from "Vexo V_gui.xml" by the plug-in's UI builder
-// against the real controller: each is the widget its element names, bound to its parameter.
+// against the real controller: each is the widget its element names, bound to its parameter;
+// in the editor the controller creates for a host, clicks reach the host as gestures, host
+// automation and the processor's values reach the widgets.
 #include "ProductLayoutFixture.h"
 
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
@@ -7,13 +9,17 @@
 #include "jucekelvoralib/src/widgets/CircularButton.h"
 #include "jucekelvoralib/src/widgets/CpuMeter.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
 
 #include <gtest/gtest.h>
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace
@@ -69,6 +75,184 @@ TEST_F(ProductButtonsTest, TheAboutPanelIsHiddenUntilOpenedAndShowsTheProductsNa
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(mBuilder->FindComponent("AboutPanel_Name")->GetText(), "Vexo V");
     EXPECT_FALSE(mBuilder->FindComponent("AboutPanel_Version")->GetText().empty());
+}
+
+// Every character of the text has an outline of its own in the font, not the missing-glyph
+// box the font draws for a character it lacks (the outline of a control character).
+::testing::AssertionResult HasEveryGlyph(const juce::Font& font, const std::string& text)
+{
+    juce::Typeface::Ptr face = font.getTypefacePtr();
+    if (face == nullptr)
+        return ::testing::AssertionFailure() << "no typeface";
+    juce::Path missing;
+    face->getOutlineForGlyph(1, missing);
+    const juce::String characters = juce::String::fromUTF8(text.c_str());
+    for (const juce::juce_wchar character : characters)
+    {
+        juce::Path outline;
+        face->getOutlineForGlyph(static_cast<int>(character), outline);
+        if (outline.isEmpty() || outline.toString() == missing.toString())
+            return ::testing::AssertionFailure()
+                   << "no glyph for U+" << juce::String::toHexString(static_cast<int>(character)).toStdString()
+                   << " in " << face->getName().toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(ProductButtonsTest, TheAboutGlyphIsInTheIconFontAndWideShowsItsName)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    auto* about = dynamic_cast<JuceKelvoraLib::Button*>(mBuilder->FindComponent("About"));
+    ASSERT_NE(about, nullptr);
+    ASSERT_FALSE(about->GetIconText().empty());
+    EXPECT_TRUE(HasEveryGlyph(about->GetIconFont(), about->GetIconText()));
+    SmartComponent* wide = mBuilder->FindComponent("Wide");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->GetText(), "Wide");
+}
+
+// The editor the controller builds when the host asks for its view, with a recording host.
+class ProductEditorTest : public ProductLayoutSupport::ProductLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        PluginFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ConnectHost();
+        mView = mController->createView("editor");
+        ASSERT_NE(mView, nullptr) << LoggedText();
+        ASSERT_NE(mController->GetUIBuilder(0), nullptr);
+        PumpUntil([] { return false; });
+        mHost.mCalls.clear();
+    }
+
+    void TearDown() override
+    {
+        // The editor goes before the handler its widgets report to.
+        if (mView != nullptr)
+            mView->release();
+        mView = nullptr;
+        ProductLayoutFixture::TearDown();
+    }
+
+    SmartComponent* Find(const std::string& name) { return mController->GetUIBuilder(0)->FindComponent(name); }
+
+    static juce::MouseEvent LeftAt(juce::Component& component, juce::Point<float> at)
+    {
+        const juce::Time now = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                                juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f,
+                                0.0f, &component, &component, now, at, now, 1, false);
+    }
+    // A left click in the middle of the component, the pointer over it meanwhile (the editor
+    // has no window here for a real pointer to enter).
+    static void Click(SmartComponent& component)
+    {
+        const juce::Point<float> centre = component.getLocalBounds().getCentre().toFloat();
+        component.SetForcedHover(true);
+        component.mouseDown(LeftAt(component, centre));
+        component.mouseUp(LeftAt(component, centre));
+        component.SetForcedHover(false);
+    }
+    // The values the host was given for the parameter, in order.
+    std::vector<float> Performed(uint32_t id) const
+    {
+        std::vector<float> values;
+        const std::string prefix = "perform " + std::to_string(id) + " ";
+        for (const std::string& call : mHost.mCalls)
+            if (call.rfind(prefix, 0) == 0)
+                values.push_back(std::stof(call.substr(prefix.size())));
+        return values;
+    }
+    // The fill, left of the centred text.
+    static juce::Colour Fill(juce::Component& component)
+    {
+        return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f).getPixelAt(1, 3);
+    }
+
+    Steinberg::IPlugView* mView = nullptr;
+};
+
+TEST_F(ProductEditorTest, AClickOnWideIsOneGestureSettingFourVoicesAndHostAutomationTurnsItOff)
+{
+    auto* wide = dynamic_cast<JuceKelvoraLib::ButtonControlled*>(Find("Wide"));
+    ASSERT_NE(wide, nullptr);
+    const uint32_t id = IdOf("Unison");
+    const juce::Colour off = Fill(*wide);
+    EXPECT_FALSE(wide->GetToggleState());
+
+    Click(*wide);
+    const std::string unison = std::to_string(id);
+    ASSERT_EQ(mHost.mCalls.size(), 3u);
+    EXPECT_EQ(mHost.mCalls[0], "begin " + unison);
+    EXPECT_EQ(Performed(id), std::vector<float>{1.0f});
+    EXPECT_EQ(mHost.mCalls[2], "end " + unison);
+    PumpUntil([] { return false; });
+    EXPECT_TRUE(wide->GetToggleState());
+    const juce::Colour lit = Fill(*wide);
+    EXPECT_NE(lit, off) << "lit while on";
+    EXPECT_EQ(lit, wide->GetBackgroundColourActive());
+
+    mHost.mCalls.clear();
+    mController->SetParamValue(WrapperLib::kSourceHost, id, WrapperLib::ParamValue(1.0f / 3.0f));
+    PumpUntil([] { return false; });
+    EXPECT_FALSE(wide->GetToggleState()) << "two voices are not wide";
+    EXPECT_EQ(Fill(*wide), off);
+    EXPECT_TRUE(mHost.mCalls.empty()) << "the host's own change is not sent back";
+}
+
+TEST_F(ProductEditorTest, FourClicksOnTheWaveButtonStepThroughTheWaveformsAndBackToTheFirst)
+{
+    auto* wave = dynamic_cast<JuceKelvoraLib::CircularButton*>(Find("Button_Waveform"));
+    ASSERT_NE(wave, nullptr);
+    const uint32_t id = IdOf("Waveform");
+    const std::vector<float> expected = {1.0f / 3.0f, 2.0f / 3.0f, 1.0f, 0.0f};
+    for (size_t click = 0; click < expected.size(); ++click)
+    {
+        mHost.mCalls.clear();
+        Click(*wave);
+        PumpUntil([] { return false; });
+        const std::vector<float> values = Performed(id);
+        ASSERT_EQ(values.size(), 1u) << "click " << click;
+        EXPECT_NEAR(values.front(), expected[click], 1e-5f) << "click " << click;
+        ASSERT_EQ(mHost.mCalls.size(), 3u) << "one gesture, click " << click;
+        EXPECT_EQ(mHost.mCalls.front(), "begin " + std::to_string(id));
+        EXPECT_EQ(mHost.mCalls.back(), "end " + std::to_string(id));
+    }
+}
+
+TEST_F(ProductEditorTest, AboutOpensThePanelWithTheVersionAndTheNameAndAClickClosesIt)
+{
+    SmartComponent* about = Find("About");
+    auto* panel = dynamic_cast<JuceKelvoraLib::AboutPanel*>(Find("AboutPanel"));
+    ASSERT_NE(about, nullptr);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    Click(*about);
+    PumpUntil([] { return false; });
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(Find("AboutPanel_Version")->GetText(), "1.1.1.1263");
+    EXPECT_EQ(Find("AboutPanel_Name")->GetText(), "Vexo V");
+
+    SmartComponent* content = Find("AboutPanel_Content");
+    ASSERT_NE(content, nullptr);
+    Click(*content);
+    PumpUntil([] { return false; });
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(mHost.mCalls.empty()) << "no parameter moved";
+}
+
+TEST_F(ProductEditorTest, AMeterValueFromTheProcessorShowsInWholePercents)
+{
+    SmartComponent* meter = Find("Meter");
+    ASSERT_NE(meter, nullptr);
+    const uint32_t id = IdOf("Meter");
+    // As the audio side queues a processor's output value for the message thread.
+    ASSERT_TRUE(mController->GetProcessDataManager()->AddParameterPacketOnOutputQueue(
+        0, {static_cast<int32_t>(id), 0, 0.5f}));
+    EXPECT_TRUE(PumpUntil([&] { return meter->GetText() == "50%"; })) << meter->GetText();
 }
 } // namespace
 #endif

@@ -2,7 +2,6 @@
 // real controller: one per parameter row, edits that reach the host as one gesture with one
 // undo step, and host automation that moves the knob's span.
 #include "ProductLayoutFixture.h"
-#include "../VST3/ControllerTestSupport.h"
 
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 #include "jucekelvoralib/src/widgets/sliders/SoftKnob.h"
@@ -50,18 +49,8 @@ protected:
         PluginFixture::SetUp();
         if (HasFatalFailure())
             return;
-        mController->setComponentHandler(&mHost);
+        ConnectHost();
         BuildProductLayout(true);
-    }
-
-    void TearDown() override
-    {
-        // The layout goes before the handler its knobs report to.
-        mBuilder.reset();
-        mRoot.reset();
-        if (mController != nullptr)
-            mController->setComponentHandler(nullptr);
-        ProductLayoutFixture::TearDown();
     }
 
     ISlider* Knob(const std::string& parameter)
@@ -80,7 +69,6 @@ protected:
         knob.mouseUp(KnobEvent(knob, 40.0f - pixelsUp, 40.0f, true));
     }
 
-    ControllerTest::HostRecorder mHost;
     KnobPointer mPointer;
 };
 

@@ -163,11 +163,18 @@ TEST_F(ProductLayoutTest, PaintsTheBackgroundTheHeaderAndEachPanelsFill)
         for (int x = Pixels("NAME_LEFT"); x < Pixels("NAME_LEFT") + Pixels("NAME_W"); ++x)
             inked += NearColour(image.getPixelAt(x, y), ink) ? 1 : 0;
     EXPECT_GT(inked, 40);
+    // Right of it only the about button's glyph, inside the button's box.
+    const int aboutLeft = Pixels("EDITOR_W") - Pixels("GAP") - Pixels("ABOUT_SIDE");
+    const int aboutTop = (Pixels("HEADER_H") - Pixels("ABOUT_SIDE")) / 2;
+    const juce::Rectangle<int> aboutBox(aboutLeft, aboutTop, Pixels("ABOUT_SIDE"), Pixels("ABOUT_SIDE"));
     int outside = 0;
+    int glyph = 0;
     for (int y = 0; y < Pixels("HEADER_H"); ++y)
         for (int x = Pixels("NAME_LEFT") + Pixels("NAME_W"); x < Pixels("EDITOR_W"); ++x)
-            outside += NearColour(image.getPixelAt(x, y), ink) ? 1 : 0;
+            if (NearColour(image.getPixelAt(x, y), ink))
+                ++(aboutBox.contains(x, y) ? glyph : outside);
     EXPECT_EQ(outside, 0);
+    EXPECT_GT(glyph, 0) << "the about button's glyph";
 }
 
 TEST_F(ProductLayoutTest, PointingAtAPanelLightsItsBorderUntilThePointerLeaves)

@@ -9,6 +9,7 @@
 #include "wrapperlib/src/VST3/HostApplication.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/ControllerHostState.h"
+#include "wrapperlib/src/VST3/ControllerSlotPreferences.h"
 #include "wrapperlib/src/VST3/ControllerMessaging.h"
 #include "wrapperlib/src/VST3/ControllerParamLinks.h"
 #include "wrapperlib/src/VST3/ControllerUndoCapture.h"
@@ -101,6 +102,7 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public IEditorViewHost,
                        public JuceKelvoraLib::IPresetManager::IListener,
                        private IHostStateView,
+                       private ISlotPreferencesView,
                        private IControllerMessageView,
                        private IParamLinksView,
                        private ISlotTransferView,
@@ -660,14 +662,14 @@ protected:
     bool mInitPresetResult = false;
     bool mLoadingFlag = false;
     bool mMappingSetUp = false;
-    // What initialize loaded, so that terminate saves only that (a failed start must not
-    // overwrite the user's files with empty ones).
-    bool mPreferencesLoaded = false;
     bool mMidiConfigsLoaded = false;
     // Read by the mixer on the audio thread and by the output drain.
     std::array<std::atomic<bool>, kSlotCount> mEditorVisible{};
     std::atomic<bool> mAudioStarted{false};
     ControllerHostState mHostState{*this};
+    // Loaded by initialize; terminate saves only what was loaded (a failed start must not
+    // overwrite the user's files with empty ones).
+    ControllerSlotPreferences mSlotPreferences{*this};
     std::array<std::atomic<int32_t>, kSlotCount> mSlotLoadStates{};
     std::array<std::atomic<int32_t>, kSlotCount> mWarmUpStates{};
     std::array<int32_t, kSlotCount> mWarmUpSamples{};
@@ -718,6 +720,20 @@ private:
     bool DeliversStatesTwice() const override;
     bool GivesComponentStateApart() const override;
     void StateReceived() override;
+    // ISlotPreferencesView.
+    Preferences* SlotPreferences(uint32_t slot) override;
+    bool FindSlotParamId(uint32_t slot, const std::string& name, uint32_t& outId) const override;
+    void SetPreferredValue(uint32_t paramId, const ParamValue& value) override;
+    bool MainProcessorNeedsDirectValues() const override;
+    bool HasMainProcessor() override;
+    void SendToMainProcessor(const ParamDescriptor& descriptor, float value) override;
+    void SendDataToMainProcessor(const ParamDescriptor& descriptor, const uint8_t* data, uint32_t size) override;
+    uint32_t PreferenceParamCount(uint32_t slot, bool host) const override;
+    bool IsPreferenceIndexOutOfRange(uint32_t slot, uint32_t index, bool host) const override;
+    const ParamDescriptor& PreferenceDescriptor(uint32_t paramId) const override;
+    bool PreferenceParamExists(uint32_t paramId, bool diagnose) override;
+    float PreferenceParamValue(uint32_t paramId) override;
+    void PreferenceParamData(uint32_t paramId, uint32_t& size, const void*& data) override;
     // IControllerMessageView.
     void MarkRefreshPending(uint32_t slot) override;
     // IParamLinksView.

@@ -141,7 +141,7 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         }
         ApplySlotPreferences(0);
         // From here the parameters hold the user's preferences: terminate may write them back.
-        mPreferencesLoaded = true;
+        mSlotPreferences.SetLoaded(true);
 
         SubscribeReservedParameters(true);
         LoadMidiConfigurations();

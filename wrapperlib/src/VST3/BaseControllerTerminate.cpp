@@ -85,7 +85,7 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     // must not replace the user's files with empty ones.
     if (mMidiConfigsLoaded && !mDataFolder.empty())
         ok &= Guarded("midi configurations", [&] { SaveMIDIConfigs(mDataFolder + "/tmp/plugin.prefmidi.xml"); });
-    if (mPreferencesLoaded)
+    if (mSlotPreferences.IsLoaded())
         ok &= Guarded("preferences", [&] {
             for (uint32_t slot = 0; slot < kSlotCount; ++slot)
                 SavePreferences(slot, -1);
@@ -109,7 +109,7 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     ok &= Guarded("sdk", [&] { result = SingleComponentEffect::terminate(); });
     mInitialized = false;
     mMidiConfigsLoaded = false;
-    mPreferencesLoaded = false;
+    mSlotPreferences.SetLoaded(false);
     ControllerInstances::Remove(this);
     if (ControllerInstances::Count() != 0)
     {
