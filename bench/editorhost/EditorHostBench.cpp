@@ -233,11 +233,13 @@ void BM_CreateViewToFirstSoftwarePaint(benchmark::State& state)
 }
 BENCHMARK(BM_CreateViewToFirstSoftwarePaint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The process's CPU time, its threads' context switches (each a wakeup) and its thread count.
+// The process's CPU time, its threads' context switches (each a wakeup), those of JUCE's timer
+// threads (the host's and the plug-in's own copy of JUCE each run one) and its thread count.
 struct SUsage
 {
     double mCpuSeconds = 0.0;
     long mSwitches = 0;
+    long mTimerSwitches = 0;
     int mThreads = 0;
 };
 
@@ -252,10 +254,17 @@ SUsage Usage()
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored))
     {
         ++usage.mThreads;
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
         std::ifstream status(task.path() / "status");
         for (std::string line; std::getline(status, line);)
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                usage.mSwitches += std::atol(line.substr(line.find(':') + 1).c_str());
+            {
+                const long switches = std::atol(line.substr(line.find(':') + 1).c_str());
+                usage.mSwitches += switches;
+                if (name == "JUCE Timer")
+                    usage.mTimerSwitches += switches;
+            }
     }
     return usage;
 }
@@ -286,6 +295,7 @@ void MeasureIdle(benchmark::State& state, const std::string& name, juce::Compone
     const SUsage after = Usage();
     state.counters[name + "_cpu_pct"] = 100.0 * (after.mCpuSeconds - before.mCpuSeconds) / seconds;
     state.counters[name + "_wakeups_per_s"] = (after.mSwitches - before.mSwitches) / seconds;
+    state.counters[name + "_timer_wakeups_per_s"] = (after.mTimerSwitches - before.mTimerSwitches) / seconds;
     state.counters[name + "_threads"] = after.mThreads;
     if (frames.IsCounting())
         state.counters[name + "_fps"] = frames.Count() / seconds;
@@ -343,6 +353,8 @@ void BM_IdleEditor(benchmark::State& state)
             state.counters[name + "_extra_cpu_pct"] = state.counters[name + "_cpu_pct"] - state.counters["bare_cpu_pct"];
             state.counters[name + "_extra_wakeups_per_s"] =
                 state.counters[name + "_wakeups_per_s"] - state.counters["bare_wakeups_per_s"];
+            state.counters[name + "_extra_timer_wakeups_per_s"] =
+                state.counters[name + "_timer_wakeups_per_s"] - state.counters["bare_timer_wakeups_per_s"];
         }
         state.SetIterationTime(kIdleMilliseconds / 1000.0);
     }
