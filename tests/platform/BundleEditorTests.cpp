@@ -2,7 +2,6 @@
 // attached to an X window of the host's (the test's), its frames and timers running only while
 // the host's run loop serves the plug-in's descriptors, taken off, attached again and released.
 #include "BundleInstance.h"
-#include "DisplayLock.h"
 #include "LayoutConstants.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -61,12 +60,17 @@ protected:
     }
 
     // The layout's background beside the first panel, in the pixels of the view's resolution.
-    unsigned long BackgroundPixel(const ViewRect& size) const
+    juce::Point<int> BackgroundPoint(const ViewRect& size) const
     {
         const DemoHost::SLayoutConstants& c = *mLayout;
         const double scale = size.getWidth() / c.Number("EDITOR_W");
-        return mParent.ReadPixel(static_cast<int>(c.Number("GAP") / 2 * scale),
-                                 static_cast<int>((c.Number("PANEL_TOP") + c.Number("PANEL_H") / 2) * scale));
+        return {static_cast<int>(c.Number("GAP") / 2 * scale),
+                static_cast<int>((c.Number("PANEL_TOP") + c.Number("PANEL_H") / 2) * scale)};
+    }
+    unsigned long BackgroundPixel(const ViewRect& size) const
+    {
+        const juce::Point<int> point = BackgroundPoint(size);
+        return mParent.ReadPixel(point.x, point.y);
     }
     bool ShowsTheLayout(const ViewRect& size) const { return Near(BackgroundPixel(size), mLayout->Colour("BG_EDITOR")); }
     // Lines of the plug-in's log with the text (and the other text too, when given).
@@ -79,7 +83,6 @@ protected:
         return count;
     }
 
-    HostFakes::DisplayLock mDisplayLock;
     HostFakes::ParentWindow mParent{1000, 700};
     HostFakes::FakeFrame mFrame;
     std::optional<DemoHost::SLayoutConstants> mLayout;
@@ -111,7 +114,9 @@ TEST_F(BundleEditorTest, TheEditorDrawsInTheHostsWindowOnlyThroughItsRunLoopNeed
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_FALSE(ShowsTheLayout(size)) << "drawn without the host's run loop";
     ASSERT_TRUE(mFrame.ServeUntil([&] { return ShowsTheLayout(size); }, 10000))
-        << "the layout never showed: " << std::hex << BackgroundPixel(size);
+        << "the layout never showed: " << std::hex << BackgroundPixel(size) << std::dec << "; windows above: "
+        << mParent.WindowsAbove(BackgroundPoint(size).x, BackgroundPoint(size).y) << "\n"
+        << Log();
     EXPECT_TRUE(mFrame.ServeUntil([&] { return CountInLog("Found OpenGl version : ") > 0; }));
     EXPECT_EQ(CountInLog("Found OpenGl version : 4"), 1) << "Mesa's compatibility context";
 

@@ -4,6 +4,8 @@
 // (scripts/xvfb-run-with-atoms): the host's editor window, made by the test, and a plug frame
 // whose run loop serves the plug-in's descriptors only when the test says so.
 
+#include "DisplayLock.h"
+
 #include "pluginterfaces/gui/iplugview.h"
 
 #include <X11/Xlib.h>
@@ -12,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -110,7 +113,8 @@ public:
     int mRefs = 1;
 };
 
-// A top-level X window of the test's own, standing for the host's editor window.
+// A top-level X window of the test's own, standing for the host's editor window. It holds the
+// display lock for as long as it exists: no other test process's window may cover it.
 class ParentWindow
 {
 public:
@@ -120,7 +124,7 @@ public:
         if (mDisplay == nullptr)
             return;
         const int screen = DefaultScreen(mDisplay);
-        mWindow = XCreateSimpleWindow(mDisplay, RootWindow(mDisplay, screen), 20, 20, static_cast<unsigned>(width),
+        mWindow = XCreateSimpleWindow(mDisplay, RootWindow(mDisplay, screen), kScreenX, kScreenY, static_cast<unsigned>(width),
                                       static_cast<unsigned>(height), 0, BlackPixel(mDisplay, screen),
                                       WhitePixel(mDisplay, screen));
         Map(true);
@@ -135,6 +139,10 @@ public:
     ParentWindow(const ParentWindow&) = delete;
     ParentWindow& operator=(const ParentWindow&) = delete;
 
+    // Where the window stands on the screen.
+    static constexpr int kScreenX = 20;
+    static constexpr int kScreenY = 20;
+
     bool IsOpen() const { return mDisplay != nullptr; }
     void* Handle() const { return reinterpret_cast<void*>(mWindow); }
     // The colour the X server shows at a point of the window, its own and its children's
@@ -148,6 +156,36 @@ public:
         XDestroyImage(image);
         return pixel;
     }
+    // The mapped top-level windows stacked above this one that cover a point of it (another
+    // process's window hides what the test reads there), as "x,y wxh" each.
+    std::string WindowsAbove(int x, int y) const
+    {
+        std::string found;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count) == 0)
+            return found;
+        bool above = false;
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            if (children[i] == mWindow)
+            {
+                above = true;
+                continue;
+            }
+            XWindowAttributes a;
+            if (!above || XGetWindowAttributes(mDisplay, children[i], &a) == 0 || a.map_state != IsViewable)
+                continue;
+            const int px = kScreenX + x, py = kScreenY + y;
+            if (px >= a.x && px < a.x + a.width && py >= a.y && py < a.y + a.height)
+                found += std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(a.width) + "x" +
+                         std::to_string(a.height) + "; ";
+        }
+        if (children != nullptr)
+            XFree(children);
+        return found;
+    }
     void Map(bool mapped)
     {
         if (mapped)
@@ -158,6 +196,7 @@ public:
     }
 
 private:
+    DisplayLock mLock; // first: taken before the window is made, given back after it is gone
     Display* mDisplay = nullptr;
     Window mWindow = 0;
 };

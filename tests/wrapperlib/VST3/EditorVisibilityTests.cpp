@@ -3,8 +3,6 @@
 
 #include "EditorTestSupport.h"
 
-#include "DisplayLock.h"
-
 // Last: Xlib's macros would break the headers above.
 #include "HostWindowFakes.h"
 
@@ -16,7 +14,6 @@ namespace
 class EditorVisibilityTest : public EditorFixture
 {
 protected:
-    HostFakes::DisplayLock mDisplayLock;
     HostFakes::ParentWindow mParent{900, 700};
     HostFakes::FakeFrame mFrame;
 };
