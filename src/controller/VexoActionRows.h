@@ -1,10 +1,16 @@
 #pragma once
 
+#include "wrapperlib/src/actions/IParamAction.h"
+
+#include <string>
+
 namespace Vexo
 {
-// Adds the product's actions to the framework's table of action elements: "polyconstrainer".
-// "modmatrixinitializer" belongs to the product's own initializer, which is not built yet, so
-// a description that names it still fails as an unknown action. Repeating the call changes
-// nothing.
+// The product's action classes by element name: "polyconstrainer", "modmatrixinitializer";
+// null for any other name.
+WrapperLib::ParamActionCreator FindProductActionCreator(const std::string& elementName);
+
+// Adds the product's actions to the framework's table of action elements. Repeating the call
+// changes nothing.
 void RegisterActionRows();
 } // namespace Vexo

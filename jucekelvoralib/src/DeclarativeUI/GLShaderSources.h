@@ -19,7 +19,7 @@ struct ShaderSource
 using ShaderTable = std::array<ShaderSource, 6>;
 
 // The table the render state compiles from. Rows whose drawing arrives with their widgets
-// hold a pass-through vertex shader and "nothing" as fragment source until then. The table
+// hold a pass-through vertex shader and "nothing" as fragment source until then (1 and 2). The table
 // may be replaced before a context compiles it (tests install programs of their own).
 ShaderTable& GetShaderSources();
 // The pass-through vertex shader of rows 1 to 5 (fixed-function matrices, texture set 0).

@@ -111,9 +111,11 @@ void OpenGLRenderState::UseShaderProgram(int index)
         auto program = std::make_unique<juce::OpenGLShaderProgram>(*context);
         const juce::String vertex(source.mVertexSource);
         const juce::String fragment(source.mFragmentSource);
-        program->addVertexShader(translate ? juce::OpenGLHelpers::translateVertexShaderToV3(vertex) : vertex);
-        program->addFragmentShader(translate ? juce::OpenGLHelpers::translateFragmentShaderToV3(fragment) : fragment);
-        program->link();
+        const bool vertexAdded =
+            program->addVertexShader(translate ? juce::OpenGLHelpers::translateVertexShaderToV3(vertex) : vertex);
+        const bool fragmentAdded = program->addFragmentShader(
+            translate ? juce::OpenGLHelpers::translateFragmentShaderToV3(fragment) : fragment);
+        mShaderLinked[static_cast<size_t>(index)] = vertexAdded && fragmentAdded && program->link();
         const juce::String log = program->getLastError();
         if (log.isNotEmpty())
             std::cout << log << std::endl;
@@ -124,10 +126,18 @@ void OpenGLRenderState::UseShaderProgram(int index)
     mCurrentShader = index;
 }
 
+juce::OpenGLShaderProgram* OpenGLRenderState::GetShaderProgram(int index) const
+{
+    if (index < 1 || index >= kShaderCount || !mShaderLinked[static_cast<size_t>(index)])
+        return nullptr;
+    return mShaderPrograms[static_cast<size_t>(index)].get();
+}
+
 void OpenGLRenderState::ReleaseShaderPrograms()
 {
     for (auto& program : mShaderPrograms)
         program.reset();
+    mShaderLinked.fill(false);
 }
 
 void OpenGLRenderState::SetOwnerBounds(const juce::Rectangle<int>& bounds)

@@ -41,6 +41,9 @@ struct OpenGLRenderState
     // Above 5 is ignored; 0 is the fixed pipeline.
     void UseShaderProgram(int index);
     void ReleaseShaderPrograms();
+    // The linked program of that index; null before its first use, when it did not compile or
+    // link, and for an index outside 1..5.
+    juce::OpenGLShaderProgram* GetShaderProgram(int index) const;
     int GetCurrentShader() const { return mCurrentShader; }
     const juce::Rectangle<int>* GetTopScissor() const { return mScissorStack.empty() ? nullptr : &mScissorStack.back(); }
     bool IsClipStackEmpty() const { return mScissorStack.empty(); }
@@ -79,5 +82,6 @@ private:
     std::vector<juce::Rectangle<int>> mScissorStack;
     int mCurrentShader = kNoShader;
     std::array<std::unique_ptr<juce::OpenGLShaderProgram>, kShaderCount> mShaderPrograms;
+    std::array<bool, kShaderCount> mShaderLinked{};
 };
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -118,6 +118,15 @@ void ViewComp::SetOpenGLVersionOverride(const std::string& version)
     gVersionOverride = version;
 }
 
+juce::OpenGLPixelFormat ViewComp::MakePixelFormat(bool multisampling)
+{
+    juce::OpenGLPixelFormat format(8, 8, 16, 8);
+    format.accumulationBufferRedBits = format.accumulationBufferGreenBits = 0;
+    format.accumulationBufferBlueBits = format.accumulationBufferAlphaBits = 0;
+    format.multisamplingLevel = multisampling ? 4 : 0;
+    return format;
+}
+
 void ViewComp::ConfigureOpenGLContext()
 {
     if (mOpenGLContext == nullptr)
@@ -126,11 +135,7 @@ void ViewComp::ConfigureOpenGLContext()
     if (wasAttached)
         mOpenGLContext->detach();
     mOpenGLContext->setMultisamplingEnabled(mMultisampling);
-    juce::OpenGLPixelFormat format(8, 8, 16, 1);
-    format.accumulationBufferRedBits = format.accumulationBufferGreenBits = 0;
-    format.accumulationBufferBlueBits = format.accumulationBufferAlphaBits = 0;
-    format.multisamplingLevel = mMultisampling ? 4 : 0;
-    mOpenGLContext->setPixelFormat(format);
+    mOpenGLContext->setPixelFormat(MakePixelFormat(mMultisampling));
     if (wasAttached && mContentView != nullptr)
     {
         mOpenGLContext->attachTo(*mContentView);

@@ -56,6 +56,10 @@ public:
     FramePacer* GetFramePacer() const { return mFramePacer.get(); }
     // The version text the next context reports in place of its own (tests of old drivers);
     // empty: the context's own.
+    // The editor context's pixel format: 8 bits per colour and alpha, a 16-bit depth and an
+    // 8-bit stencil buffer (stencil-masked fills draw nothing without one), no accumulation
+    // buffer, 4 samples when multisampling.
+    static juce::OpenGLPixelFormat MakePixelFormat(bool multisampling);
     static void SetOpenGLVersionOverride(const std::string& version);
 
     // ---- juce::OpenGLRenderer (render thread) ----

@@ -362,6 +362,17 @@ TEST_F(EditorViewWindowTest, BuiltInProgramsCompileUntranslatedOnTheCompatibilit
     table[3] = saved;
 }
 
+TEST_F(EditorViewWindowTest, TheEditorsContextHasAStencilBufferNeedsDisplay)
+{
+    // Stencil-masked fills (the filter screens' area under the curve) draw nothing without one.
+    ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_TRUE(WaitForFrames(1));
+    GLint stencilBits = -1;
+    ASSERT_TRUE(Probe([&](OpenGLRenderState&) { glGetIntegerv(GL_STENCIL_BITS, &stencilBits); }));
+    EXPECT_GE(stencilBits, 8);
+    Release();
+}
+
 TEST_F(EditorViewWindowTest, AnOldContextIsDroppedAndTheEditorPaintsInSoftwareNeedsDisplay)
 {
     ViewComp::SetOpenGLVersionOverride("1.4");

@@ -175,7 +175,8 @@ TEST_F(ControllerActionsTest, ProductActionsResetTheDetuneOfASingleVoice)
     Install("ProductActions", CoreTest::ReadFile(std::string(VEXO_TEST_INSTALLATION_DIR) + "/Vexo V.xml"),
             CoreTest::ReadFile(std::string(VEXO_RESOURCES_DIR) + "/Vexo V_actions.xml"));
     mController->CreateAndAddAllParamActions(0, "");
-    ASSERT_EQ(mController->Actions().size(), 1u);
+    // The reseter, then the modulation matrix's manager and initializer.
+    ASSERT_EQ(mController->Actions().size(), 3u);
 
     const uint32_t unison = IdOf("Unison");
     const uint32_t detune = IdOf("Detune");

@@ -44,7 +44,9 @@ public:
 };
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
-class PluginFixture : public ControllerTest::ControllerFixture
+// Controller: the class the fixture starts (the product's controller in the product's tests).
+template <class Controller>
+class PluginFixtureOf : public ControllerTest::ControllerFixture
 {
 protected:
     void SetUp() override
@@ -94,7 +96,7 @@ protected:
     // Called once the installation is in place, before the controller starts.
     virtual void PrepareResources(const std::string& /*resources*/) {}
     // The controller the fixture starts.
-    virtual PluginController* NewController() { return new PluginController; }
+    virtual Controller* NewController() { return new Controller; }
 
     static void ResetRegistries()
     {
@@ -153,7 +155,10 @@ protected:
 
     static constexpr Steinberg::int32 kBlock = 512;
     Steinberg::IPtr<Steinberg::FObject> mContext = Steinberg::owned(new Steinberg::FObject);
-    PluginController* mController = nullptr;
+    Controller* mController = nullptr;
+};
+class PluginFixture : public PluginFixtureOf<PluginController>
+{
 };
 #endif
 } // namespace PresetPluginTest

@@ -65,6 +65,17 @@ BaseController::~BaseController()
                           static_cast<const void*>(this), " FirstCtorLastDtor::Id ",
                           LogBootstrap::UserCount());
     SoftAssert("internal", mPlugView == 0, "PlugView should have been reset in terminate");
+    // Without terminate the actions would outlive the preset manager (declared after the
+    // slots, so destroyed first), and an action that listens to it would leave a freed set.
+    try
+    {
+        for (SControllerSlot& slot : mSlots)
+            slot.mActions = ActionDescription::SSlotActions();
+    }
+    catch (const std::exception& error)
+    {
+        CLog::Instance()->Log("exit", CLog::kError, "[ ~BaseController ] actions: ", error.what());
+    }
     if (LogBootstrap::Release())
         UsbMidiDeviceManager::DeleteInstance();
 }

@@ -290,7 +290,7 @@ public:
     PlugInsManager* GetPlugInsManager() { return mPlugInsManager.get(); }
     ProcessDataManager* GetProcessDataManager() { return mProcessDataManager.get(); }
     PlugInsMixer* GetPlugInsMixer() { return mPlugInsMixer.get(); }
-    JuceKelvoraLib::IPresetManager* GetPresetManager() { return mPresetManager.get(); }
+    JuceKelvoraLib::IPresetManager* GetPresetManager() override { return mPresetManager.get(); }
     // The preset manager the controller works with (initialisation creates the plug-in's own).
     void SetPresetManager(std::unique_ptr<JuceKelvoraLib::IPresetManager> manager)
     {
@@ -765,6 +765,8 @@ protected:
     // The editor view createView makes; replaceable for tests.
     virtual Steinberg::IPlugView* CreateEditorView(bool guiLoaded);
     void FinishSlotBuild(uint32_t part, uint64_t generation);
+    // Makes the builder the slot's, destroying the one it replaces.
+    void InstallUIBuilder(uint32_t slot, std::unique_ptr<JucedUIBuilder> builder);
     // Moves the part's toolbars, message manager and settings panel into the main layout;
     // false when the specific toolbar is wider than its place.
     bool PlaceSlotToolbars(uint32_t slot, JucedUIBuilder& builder);

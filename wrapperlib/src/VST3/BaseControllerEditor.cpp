@@ -133,11 +133,17 @@ void BaseController::CreateUIBuilder(uint32_t slot, const std::string& /*name*/,
 {
     if (slot >= kSlotCount)
         return;
-    auto builder = std::make_unique<JucedUIBuilder>(GetUIBuilderParts(*this), static_cast<int32_t>(slot), root);
+    InstallUIBuilder(slot, std::make_unique<JucedUIBuilder>(GetUIBuilderParts(*this), static_cast<int32_t>(slot), root));
+}
+
+void BaseController::InstallUIBuilder(uint32_t slot, std::unique_ptr<JucedUIBuilder> builder)
+{
+    if (slot >= kSlotCount)
+        return;
     // The resolution rules see the desktop's displays.
     builder->SetDisplayList(&JuceKelvoraLib::DeclarativeUI::JuceDisplayList::Desktop());
+    mSlots[slot].mUIBuilder = builder.get();
     mSlotBuilders[slot] = std::move(builder);
-    mSlots[slot].mUIBuilder = mSlotBuilders[slot].get();
 }
 
 JuceKelvoraLib::DeclarativeUI::SShared& BaseController::GetSShared(uint32_t slot)

@@ -15,6 +15,7 @@
 
 namespace JuceKelvoraLib
 {
+class IPresetManager;
 class ISampleMissingPopup;
 class ISamplesManager;
 namespace DeclarativeUI
@@ -59,6 +60,8 @@ public:
 
     // The preset manager reports a preset load; false when the controller has none.
     virtual bool IsPresetManagerLoading() const = 0;
+    // For actions that follow whole presets; null while the controller has none.
+    virtual JuceKelvoraLib::IPresetManager* GetPresetManager() { return nullptr; }
     // The slot's interface (editor or instrument view) is being built.
     virtual bool IsBuildingInterface(uint32_t slot) const = 0;
 

@@ -142,6 +142,30 @@ int32_t ModMatrixManager::Decode(float value, uint64_t choices)
     return static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(item), choices)) - 1;
 }
 
+float ModMatrixManager::PairAmount(IBaseController& controller, uint64_t firstGuiAmountId,
+                                   const std::vector<int32_t>& rowSources,
+                                   const std::vector<int32_t>& columnDestinations, int32_t src, int32_t dest)
+{
+    const InstrumentParamDescProxy& descriptors = controller.GetDescProxy();
+    const uint64_t nbCols = columnDestinations.size();
+    float sum = 0.0f;
+    for (uint64_t r = 0; r < rowSources.size(); ++r)
+    {
+        if (rowSources[r] != src)
+            continue;
+        for (uint64_t c = 0; c < nbCols; ++c)
+        {
+            if (columnDestinations[c] != dest)
+                continue;
+            const auto id = static_cast<uint32_t>(firstGuiAmountId + r * nbCols + c);
+            const float position = controller.GetParamInterface(id)->GetValue().GetFloat();
+            // The instance's own mapping: an override of this instance counts.
+            sum += descriptors.GetParamMapping(id).ToPlain(position);
+        }
+    }
+    return std::clamp((sum + 1.0f) * 0.5f, 0.0f, 1.0f);
+}
+
 int32_t ModMatrixManager::CurrentSelection(uint64_t paramId, uint64_t choices) const
 {
     return Decode(mController->GetParamInterface(static_cast<uint32_t>(paramId))->GetValue().GetFloat(),
@@ -170,23 +194,8 @@ void ModMatrixManager::OnCellAmountChanged(uint64_t cellId)
     if (src < 0 || dest < 0)
         return;
 
-    const InstrumentParamDescProxy& descriptors = mController->GetDescProxy();
-    float sum = 0.0f;
-    for (uint64_t r = 0; r < mNbRows; ++r)
-    {
-        if (mRowSources[r] != src)
-            continue;
-        for (uint64_t c = 0; c < mNbCols; ++c)
-        {
-            if (mColumnDestinations[c] != dest)
-                continue;
-            const auto id = static_cast<uint32_t>(CellId(r, c));
-            const float position = mController->GetParamInterface(id)->GetValue().GetFloat();
-            // The instance's own mapping: an override of this instance counts.
-            sum += descriptors.GetParamMapping(id).ToPlain(position);
-        }
-    }
-    SetEngineAmount(src, dest, std::clamp((sum + 1.0f) * 0.5f, 0.0f, 1.0f));
+    SetEngineAmount(src, dest,
+                    PairAmount(*mController, mFirstGuiAmountId, mRowSources, mColumnDestinations, src, dest));
 }
 
 void ModMatrixManager::OnRowSourceChanged(uint64_t row, float value)

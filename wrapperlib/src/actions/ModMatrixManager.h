@@ -44,12 +44,22 @@ public:
     void OnColumnDestinationChanged(uint64_t column, float value);
     void OnCellAmountChanged(uint64_t cellId);
 
+    // The rules every writer of the engine matrix shares, so that the matrix does not depend on
+    // which of them wrote it last.
+    // The engine index a selector value picks among choices: item trunc(v x (choices + 1)), at
+    // most choices, item 0 meaning none (-1).
+    static int32_t Decode(float value, uint64_t choices);
+    // What the engine keeps for (src, dest): the plain values of the cells whose row selects src
+    // and whose column selects dest (rowSources and columnDestinations hold the decoded
+    // selectors), summed and centred on 0.5, clamped to 0..1.
+    static float PairAmount(IBaseController& controller, uint64_t firstGuiAmountId,
+                            const std::vector<int32_t>& rowSources,
+                            const std::vector<int32_t>& columnDestinations, int32_t src, int32_t dest);
+
 private:
     void OnSelectorChanged(bool isRow, uint64_t index, float value);
     // Registers with every grid parameter and brings the engine amounts in line.
     void Start();
-    // The engine index a selector value picks among choices (-1: none).
-    static int32_t Decode(float value, uint64_t choices);
     int32_t CurrentSelection(uint64_t paramId, uint64_t choices) const;
     uint64_t CellId(uint64_t row, uint64_t column) const;
     void SetEngineAmount(int32_t src, int32_t dest, float amount);

@@ -1,0 +1,167 @@
+// The filter screen's frame in the shared OpenGL context: the curve rasterised at half
+// horizontal resolution and blurred vertically into a second buffer, then over the screen the
+// 0 dB line, the area under the curve, the horizontal blur of the glow, the curve itself and
+// the shading along the edges.
+
+#include "src/widgets/IFilterScreen.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/widgets/GLUtils.h"
+
+#include "basictools/Log.h"
+
+namespace JuceKelvoraLib::Vexo
+{
+using namespace juce::gl;
+
+namespace
+{
+constexpr int kBlurY = 5;
+constexpr int kBlurX = 4;
+
+void SetColour(juce::Colour colour, float alpha)
+{
+    glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), alpha);
+}
+
+void DrawStrip(const std::vector<juce::Point<float>>& strip)
+{
+    if (strip.empty())
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof(juce::Point<float>), strip.data());
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+// Makes the program current and gives it its uniforms when it exists.
+void UseBlur(DeclarativeUI::OpenGLRenderState& state, int program, const char* sizeName, float size, float sigma)
+{
+    juce::OpenGLShaderProgram* shader = GLUtils::UseDefaultShaderProgram(state, program);
+    if (shader == nullptr)
+        return;
+    shader->setUniform(sizeName, size);
+    shader->setUniform("sourceTexture", 0);
+    shader->setUniform("sigma", sigma);
+    shader->setUniform("glowMultiplier", 1.0f);
+}
+
+// A frame buffer of that size, made on first use; false when the context refused it.
+void EnsureFrameBuffer(std::unique_ptr<juce::OpenGLFrameBuffer>& buffer, juce::OpenGLContext& context, int width,
+                       int height)
+{
+    if (buffer != nullptr)
+        return;
+    buffer = std::make_unique<juce::OpenGLFrameBuffer>();
+    // A buffer that failed holds no storage: it is drawn into nothing and gives texture 0.
+    if (width > 0 && height > 0)
+        buffer->initialise(context, width, height);
+}
+} // namespace
+
+void IFilterScreen::RenderOpenGLWithinParentContext()
+{
+    if (mOpenGLRenderState == nullptr)
+        return;
+    DeclarativeUI::OpenGLRenderState& state = *mOpenGLRenderState;
+    juce::OpenGLContext* context = juce::OpenGLContext::getCurrentContext();
+    if (context == nullptr)
+        return;
+    try
+    {
+        if (mFrameBuffersStale)
+            ReleaseFrameBuffers();
+        const float width = 2.0f * static_cast<float>(getWidth());
+        const float height = static_cast<float>(getHeight());
+        const float scale = GetOpenGLScale();
+        const juce::Colour colour = GetForegroundColour();
+        // The fixed pipeline, whatever program or texture work between frames left current.
+        GLUtils::UseDefaultShaderProgram(state, 0);
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+
+        // The glow's two off-screen passes keep their pixels until the curve, its colour, the
+        // buffers or the blur's width change: an unchanged frame only composites them.
+        const bool rebuilt = UpdateCurveIfNeeded();
+        const float sigma = 8.0f * scale;
+        const bool created = mCurveFrameBuffer == nullptr || mGlowFrameBuffer == nullptr;
+        EnsureFrameBuffer(mCurveFrameBuffer, *context, static_cast<int>(width * 0.5f), static_cast<int>(height));
+        EnsureFrameBuffer(mGlowFrameBuffer, *context, static_cast<int>(width), static_cast<int>(height));
+        const int glowTexture = static_cast<int>(mGlowFrameBuffer->getTextureID());
+        if (rebuilt || created || sigma != mGlowSigma || colour.getARGB() != mGlowColour)
+        {
+            mGlowSigma = sigma;
+            mGlowColour = colour.getARGB();
+            // The plain curve, half the samples per pixel.
+            const int curveTexture = GLUtils::RenderToFramebuffer(
+                mCurveFrameBuffer.get(), colour.withAlpha(0.0f),
+                [&] {
+                    SetColour(colour, colour.getFloatAlpha());
+                    DrawStrip(mCurveStrip);
+                },
+                {width, height});
+            // Its vertical blur.
+            GLUtils::RenderToFramebuffer(
+                mGlowFrameBuffer.get(), colour.withAlpha(0.0f),
+                [&] {
+                    UseBlur(state, kBlurY, "height", height, sigma);
+                    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+                    if (curveTexture > 0)
+                        GLUtils::DrawTexturedQuad(static_cast<GLuint>(curveTexture), width, height);
+                    GLUtils::UseDefaultShaderProgram(state, 0);
+                },
+                {});
+        }
+        // The passes leave their projection, 0..W by 0..H, which the screen keeps; without
+        // them it is set here.
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+
+        // Back on the screen, in the same coordinates.
+        state.ApplyClip();
+
+        // The 0 dB line.
+        const juce::Colour line = mBgColour;
+        const float y0 = DecibelsToY(0.0f, height);
+        SetColour(line, line.getFloatAlpha());
+        glBegin(GL_QUADS);
+        glVertex2f(0.0f, y0 - 1.0f);
+        glVertex2f(width, y0 - 1.0f);
+        glVertex2f(width, y0);
+        glVertex2f(0.0f, y0);
+        glEnd();
+
+        // The area under the curve, fading out towards the top.
+        GLUtils::DrawStencilMask(mFillPolygon, [&] {
+            glShadeModel(GL_SMOOTH);
+            glBegin(GL_QUADS);
+            SetColour(colour, 0.4f);
+            glVertex2f(0.0f, height);
+            glVertex2f(width, height);
+            SetColour(colour, 0.0f);
+            glVertex2f(width, 0.15f * height);
+            glVertex2f(0.0f, 0.15f * height);
+            glEnd();
+        });
+
+        // The glow: the horizontal blur of the vertical one.
+        UseBlur(state, kBlurX, "width", width, sigma);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        if (glowTexture > 0)
+            GLUtils::DrawTexturedQuad(static_cast<GLuint>(glowTexture), width, height);
+        GLUtils::UseDefaultShaderProgram(state, 0);
+
+        // The curve.
+        SetColour(colour, colour.getFloatAlpha());
+        DrawStrip(mCurveStrip);
+
+        GLUtils::DrawEdgeGradients(width, height, 60.0f * scale, 30.0f * scale, 0.6f);
+    }
+    catch (const std::exception& error)
+    {
+        CLog::Instance()->Log("gui", CLog::kError, "IFilterScreenRender.cpp [IFilterScreen] render: ", error.what());
+    }
+}
+} // namespace JuceKelvoraLib::Vexo
