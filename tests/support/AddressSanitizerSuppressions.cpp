@@ -3,6 +3,8 @@
 // that glXGetVisualFromFBConfig hands it (one XGetVisualInfo record per OpenGL context made),
 // and Mesa's software driver keeps the buffers of drawables it saw until the process ends. A
 // context or window of ours that is never destroyed still shows: its own allocation is ours.
+// The visual is also reached through JUCE's cached image of an attached context, and the driver
+// may be loaded by another name than the software one's.
 
 #include <dlfcn.h>
 
@@ -13,7 +15,8 @@ extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:XGetVisualInfo\n"
-           "leak:swrast_dri.so\n";
+           "leak:juce::OpenGLContext::CachedImage::CachedImage\n"
+           "leak:_dri.so\n";
 }
 
 namespace

@@ -159,7 +159,8 @@ namespace
 // when no menu opened.
 bool DismissMenuOnceOpen()
 {
-    for (int round = 0; round < 200; ++round)
+    // Generous: on a loaded machine the X server can take seconds to map the menu's window.
+    for (int round = 0; round < 1000; ++round)
     {
         if (juce::PopupMenu::dismissAllActiveMenus())
         {
@@ -179,6 +180,10 @@ TEST_F(CopyFunctionTest, TheToolkitsMenuOpensWithoutHoldingThePressAndADismissal
     button->setBounds(100, 100, 60, 20);
     button->addToDesktop(0);
     button->setVisible(true);
+    // The toolkit shows a menu only for a target that is on the screen.
+    for (int round = 0; round < 500 && !button->isShowing(); ++round)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    ASSERT_TRUE(button->isShowing()) << "needs an X server (scripts/xvfb-run-with-atoms)";
     button->SetToggleState(true);
     mRecorder.Watch(*button, "CopyTo");
 
