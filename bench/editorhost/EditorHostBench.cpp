@@ -1,12 +1,14 @@
 // The editor in a real host (the demo host's JUCE VST3 hosting, under Xvfb): from createView to
 // the first frame on the screen, cold (the first in the process, the layout's build included)
-// and warm (the second opening), against a plain JUCE tree of the same components, bounds,
-// colours and texts made and painted by hand in a window of the same size; and what an open,
-// unchanged editor costs while idle (process CPU time, wakeups, threads), shown and hidden,
-// against the same host window without the editor.
+// and warm (the second opening), with OpenGL and painted in software only, against a plain JUCE
+// tree of the same components, bounds, colours and texts made and painted by hand in a window
+// of the same size; and what an open, unchanged editor costs while idle (process CPU time,
+// wakeups, frames per second, threads), shown and hidden, against the same host window without
+// the editor.
 //   scripts/xvfb-run-with-atoms build/bench/editorhost/editor_in_host_bench
 // The software renderer's threads follow LP_NUM_THREADS (2 unless set).
 
+#include "FrameCounter.h"
 #include "HostWindow.h"
 #include "LayoutConstants.h"
 #include "MessagePump.h"
@@ -195,11 +197,49 @@ void BM_CreateViewToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_CreateViewToFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The process's CPU time, its threads' context switches (each a wakeup) and its thread count.
+// The same with OpenGL refused: Mesa announces version 1.4, which the editor's version check
+// drops, so the editor is painted in software only. Mesa reads that setting once per process,
+// so a run of this program of its own measures it.
+void BM_CreateViewToFirstSoftwarePaint(benchmark::State& state)
+{
+    if (std::getenv("MESA_GL_VERSION_OVERRIDE") != nullptr)
+    {
+        state.SkipWithError("already the run without OpenGL");
+        return;
+    }
+    for (auto _ : state)
+    {
+        const juce::File self = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
+        setenv("MESA_GL_VERSION_OVERRIDE", "1.4", 1);
+        juce::ChildProcess child;
+        const bool started = child.start(juce::StringArray{self.getFullPathName(),
+                                                           "--benchmark_filter=^BM_CreateViewToFirstFrame",
+                                                           "--benchmark_format=json"},
+                                         juce::ChildProcess::wantStdOut);
+        unsetenv("MESA_GL_VERSION_OVERRIDE");
+        const juce::String output = started ? child.readAllProcessOutput() : juce::String();
+        const juce::var run = juce::JSON::parse(output.fromFirstOccurrenceOf("{", true, false));
+        const juce::var result = run["benchmarks"][0];
+        if (!result.isObject() || result.hasProperty("error_message") || !result.hasProperty("editor_cold_ms"))
+        {
+            state.SkipWithError(("the run without OpenGL failed: " + output.getLastCharacters(400)).toRawUTF8());
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(result["editor_cold_ms"]) / 1000.0);
+        for (const char* name : {"editor_cold_ms", "plain_cold_ms", "cold_ratio", "editor_warm_ms", "plain_warm_ms",
+                                 "warm_ratio"})
+            state.counters[name] = static_cast<double>(result[name]);
+    }
+}
+BENCHMARK(BM_CreateViewToFirstSoftwarePaint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The process's CPU time, its threads' context switches (each a wakeup), those of JUCE's timer
+// threads (the host's and the plug-in's own copy of JUCE each run one) and its thread count.
 struct SUsage
 {
     double mCpuSeconds = 0.0;
     long mSwitches = 0;
+    long mTimerSwitches = 0;
     int mThreads = 0;
 };
 
@@ -214,10 +254,17 @@ SUsage Usage()
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored))
     {
         ++usage.mThreads;
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
         std::ifstream status(task.path() / "status");
         for (std::string line; std::getline(status, line);)
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                usage.mSwitches += std::atol(line.substr(line.find(':') + 1).c_str());
+            {
+                const long switches = std::atol(line.substr(line.find(':') + 1).c_str());
+                usage.mSwitches += switches;
+                if (name == "JUCE Timer")
+                    usage.mTimerSwitches += switches;
+            }
     }
     return usage;
 }
@@ -238,8 +285,9 @@ void RunBlockingLoopFor(int milliseconds)
 
 // Runs the host's message loop for the idle time; the CPU share (percent of one core) and the
 // wakeups per second it cost.
-void MeasureIdle(benchmark::State& state, const std::string& name)
+void MeasureIdle(benchmark::State& state, const std::string& name, juce::Component& window)
 {
+    const EditorHostBench::FrameCounter frames(reinterpret_cast<unsigned long>(window.getWindowHandle()));
     const SUsage before = Usage();
     const Clock::time_point start = Clock::now();
     RunBlockingLoopFor(kIdleMilliseconds);
@@ -247,7 +295,10 @@ void MeasureIdle(benchmark::State& state, const std::string& name)
     const SUsage after = Usage();
     state.counters[name + "_cpu_pct"] = 100.0 * (after.mCpuSeconds - before.mCpuSeconds) / seconds;
     state.counters[name + "_wakeups_per_s"] = (after.mSwitches - before.mSwitches) / seconds;
+    state.counters[name + "_timer_wakeups_per_s"] = (after.mTimerSwitches - before.mTimerSwitches) / seconds;
     state.counters[name + "_threads"] = after.mThreads;
+    if (frames.IsCounting())
+        state.counters[name + "_fps"] = frames.Count() / seconds;
 }
 
 void BM_IdleEditor(benchmark::State& state)
@@ -268,11 +319,16 @@ void BM_IdleEditor(benchmark::State& state)
         }
         auto window = std::make_unique<HostWindow>();
         window->Show(*editor);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
-        MeasureIdle(state, "shown");
+        {
+            // The opening's own frames, which show that frames are counted at all.
+            const EditorHostBench::FrameCounter opening(reinterpret_cast<unsigned long>(window->getWindowHandle()));
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
+            state.counters["opening_frames"] = static_cast<double>(opening.Count());
+        }
+        MeasureIdle(state, "shown", *window);
         // Unmapped, as a host hides its plug-in window.
         window->setVisible(false);
-        MeasureIdle(state, "hidden");
+        MeasureIdle(state, "hidden", *window);
         editor.reset();
         window.reset();
 
@@ -283,8 +339,12 @@ void BM_IdleEditor(benchmark::State& state)
         HostWindow bare;
         bare.Show(empty);
         juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
-        MeasureIdle(state, "bare");
+        MeasureIdle(state, "bare", bare);
         bare.removeChildComponent(&empty);
+        // Each JUCE window runs a repaint timer at its display's refresh rate (100 Hz when the
+        // display names none, 0 here), the host's window as the editor's.
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            state.counters["display_hz"] = display->verticalFrequencyHz.value_or(0.0);
         // What the editor adds to the host's own idle cost (JUCE's timer thread and message loop
         // wake the host by themselves).
         for (const char* phase : {"shown", "hidden"})
@@ -293,6 +353,8 @@ void BM_IdleEditor(benchmark::State& state)
             state.counters[name + "_extra_cpu_pct"] = state.counters[name + "_cpu_pct"] - state.counters["bare_cpu_pct"];
             state.counters[name + "_extra_wakeups_per_s"] =
                 state.counters[name + "_wakeups_per_s"] - state.counters["bare_wakeups_per_s"];
+            state.counters[name + "_extra_timer_wakeups_per_s"] =
+                state.counters[name + "_timer_wakeups_per_s"] - state.counters["bare_timer_wakeups_per_s"];
         }
         state.SetIterationTime(kIdleMilliseconds / 1000.0);
     }

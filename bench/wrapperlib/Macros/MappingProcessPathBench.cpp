@@ -1,8 +1,15 @@
-// A macro's block on the processing path against the host automating its targets directly,
-// and a macro turned on the message thread with the publication it causes.
+// A 512-sample block through the process-data manager with a macro of 8 targets driven by a
+// hardware control, 16 points, against the same block with the host automating the 8 targets
+// directly (compare the two times of one run); and a macro turned on the message thread with
+// the publication it causes.
 
+#include "../../../tests/wrapperlib/KelvoraProcessor/HandlerTestSupport.h"
+#include "../../../tests/wrapperlib/KelvoraProcessor/ProcessDataTestSupport.h"
+#include "../../../tests/wrapperlib/KelvoraProcessor/Vst3ProcessDataFakes.h"
 #include "../../../tests/wrapperlib/Macros/MappingModelSupport.h"
-#include "../BenchAllocationCounter.h"
+#include "../../hostcompare/AudioThreadCounters.h"
+
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
 #include "wrapperlib/src/Macros/MappingProcessPath.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
@@ -11,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -101,71 +109,117 @@ public:
     std::unique_ptr<ParamMappingMgr> mManager;
 };
 
-// The block tables of slot 0, sized as the process-data manager sizes them.
-SlotParamValueCache Tables()
+// The process-data manager of slot 0 over the mapping manager's processing path, a processor
+// of ten parameters (index = id: Macro1, Hw1, Target0 .. Target7) and a 512-sample host block.
+class BlockSetUp
 {
-    SlotParamValueCache tables{};
-    tables[0][0].assign(64, 0.0f);
-    tables[0][1].assign(512, 0.0f);
-    return tables;
+public:
+    explicit BlockSetUp(MacroSetUp& mappings)
+    {
+        mController.mHasMapping = true;
+        mController.mProcessMapping = mappings.mManager->GetProcessMapping();
+        const auto declare = [this](uint32_t id, const std::string& name, bool mappable, uint32_t mappings) {
+            ParamDescriptor& descriptor = mController.Declare(id, name, static_cast<int32_t>(id));
+            descriptor.mProcessorId = 0;
+            descriptor.mMappable = mappable;
+            descriptor.mMapAssignable = mappable;
+            descriptor.mNbMapping = mappings;
+        };
+        declare(mappings.Id("Macro1"), "Macro1", true, kTargets);
+        declare(mappings.Id("Hw1"), "Hw1", true, 1);
+        for (int t = 0; t < kTargets; ++t)
+            declare(mappings.Id("Target" + std::to_string(t)), "Target" + std::to_string(t), false, 1);
+        auto* processor = new HandlerTest::FakeProcessor("synth", HandlerTest::Params("p", 2 + kTargets), mCalls);
+        HandlerTest::FakeFactory factory(processor);
+        mSlots.mHandlers.push_back(std::make_unique<PlugInHandler>("synth", &factory));
+        mReady = mSlots.mHandlers.back()->Initialize(0, false);
+        mSlots.mProcessorIds.push_back(0);
+        mData.SetUp(&mController);
+        mController.mParamCounts[{0, true}] = 2 + kTargets;
+        mData.InitSlotParamCache(0);
+        mBlock.mOutputs = mOutputs.data();
+        mBlock.mOutputNumber = 2;
+    }
+    // One block's set-up: the points of the host's queues into the block's packets.
+    size_t Run(Vst3Fake::ProcessCall& call)
+    {
+        mData.SetUpKelvoraProcessData(call.mData, mBlock, 0, mSlots);
+        return mBlock.mParamPacketNumber;
+    }
+
+    bool mReady = false;
+    std::vector<HandlerTest::SCall> mCalls;
+    ProcessDataTest::FakeController mController;
+    ProcessDataTest::FakeSlots mSlots;
+    ProcessDataManager mData;
+    std::array<float*, 2> mOutputs{};
+    Processor::KelvoraProcessData mBlock{};
+};
+
+constexpr int32_t kHostBlock = 512;
+
+// 16 points spread over the block.
+std::vector<std::pair<Steinberg::int32, Steinberg::Vst::ParamValue>> Points()
+{
+    std::vector<std::pair<Steinberg::int32, Steinberg::Vst::ParamValue>> points;
+    for (int point = 0; point < kPoints; ++point)
+        points.emplace_back(point * kHostBlock / kPoints, static_cast<double>(point) / kPoints);
+    return points;
 }
 
-// 16 points of the hardware control: each point expands into the macro and its 8 targets.
-void BM_MacroBlockThroughTheMappings(benchmark::State& state)
+// Each block is timed; after a warm-up block, the allocations and locks of the timed blocks'
+// set-ups are counted on their thread ("allocations", "locks": per block, must stay 0).
+void RunBlocks(benchmark::State& state, BlockSetUp& block, Vst3Fake::ProcessCall& call)
 {
-    MacroSetUp setUp;
-    IProcessMapping& path = *setUp.mManager->GetProcessMapping();
-    const uint32_t control = setUp.Id("Hw1");
-    const SlotParamValueCache tables = Tables();
-    std::vector<float> bases;
-    bases.reserve(200);
-    std::vector<SMappedTarget> out;
-    out.reserve(100);
-    std::vector<SMappedTarget> packets;
-    packets.reserve(kTargets * kPoints);
-    BenchSupport::AllocationScope allocations;
+    if (!block.mReady)
+    {
+        state.SkipWithError("the processor did not start");
+        return;
+    }
+    size_t packets = block.Run(call);
+    HostCompare::SAudioThreadCounts counts;
     for (auto _ : state)
     {
-        packets.clear();
-        for (int point = 0; point < kPoints; ++point)
+        const HostCompare::SAudioThreadCounts before = HostCompare::CountsOfThisThread();
         {
-            bases.clear();
-            out.clear();
-            path.StoreBaseValues(bases);
-            path.CollectMappedTargets(control, static_cast<float>(point) / kPoints, tables, out, bases);
-            for (const SMappedTarget& target : out)
-                if (packets.size() < packets.capacity() && target.mParamId != static_cast<int32_t>(control) &&
-                    target.mParamId != static_cast<int32_t>(setUp.Id("Macro1")))
-                    packets.push_back(target);
+            HostCompare::CountingScope counting;
+            packets = block.Run(call);
         }
-        benchmark::DoNotOptimize(packets.data());
+        const HostCompare::SAudioThreadCounts after = HostCompare::CountsOfThisThread();
+        counts.mAllocations += after.mAllocations - before.mAllocations;
+        counts.mLocks += after.mLocks - before.mLocks;
+        benchmark::DoNotOptimize(packets);
     }
-    state.counters["packets"] = static_cast<double>(packets.size());
-    state.counters["allocations"] =
-        static_cast<double>(allocations.Elapsed().mCount) / static_cast<double>(state.iterations());
+    const double blocks = static_cast<double>(state.iterations());
+    state.counters["packets"] = static_cast<double>(packets);
+    state.counters["allocations"] = static_cast<double>(counts.mAllocations) / blocks;
+    state.counters["locks"] = static_cast<double>(counts.mLocks) / blocks;
 }
-BENCHMARK(BM_MacroBlockThroughTheMappings);
 
-// The same 128 packets when the host automates the 8 targets itself: each point is a value.
-void BM_TargetsAutomatedDirectly(benchmark::State& state)
+// 16 points of the hardware control on the macro: each point moves the macro and its 8
+// targets, through the published copy of the mappings.
+void BM_BlockOfAMacroWithEightTargets(benchmark::State& state)
 {
-    MacroSetUp setUp;
-    std::vector<uint32_t> targets;
-    for (int t = 0; t < kTargets; ++t)
-        targets.push_back(setUp.Id("Target" + std::to_string(t)));
-    std::vector<SMappedTarget> packets;
-    packets.reserve(kTargets * kPoints);
-    for (auto _ : state)
-    {
-        packets.clear();
-        for (const uint32_t target : targets)
-            for (int point = 0; point < kPoints; ++point)
-                packets.push_back(SMappedTarget{static_cast<int32_t>(target), static_cast<float>(point) / kPoints});
-        benchmark::DoNotOptimize(packets.data());
-    }
-    state.counters["packets"] = static_cast<double>(packets.size());
+    MacroSetUp mappings;
+    BlockSetUp block(mappings);
+    Vst3Fake::ProcessCall call(kHostBlock);
+    call.mParams.Add(mappings.Id("Hw1"), Points());
+    RunBlocks(state, block, call);
 }
-BENCHMARK(BM_TargetsAutomatedDirectly);
+BENCHMARK(BM_BlockOfAMacroWithEightTargets);
+
+// The same 8 targets automated by the host itself, 16 points each: the packets the macro's
+// block gives its targets.
+void BM_BlockOfEightTargetsAutomatedDirectly(benchmark::State& state)
+{
+    MacroSetUp mappings;
+    BlockSetUp block(mappings);
+    Vst3Fake::ProcessCall call(kHostBlock);
+    for (int t = 0; t < kTargets; ++t)
+        call.mParams.Add(mappings.Id("Target" + std::to_string(t)), Points());
+    RunBlocks(state, block, call);
+}
+BENCHMARK(BM_BlockOfEightTargetsAutomatedDirectly);
 
 // A macro turned on the message thread: its 8 targets' totals and display values, and the
 // one publication of the copy the processing path reads.

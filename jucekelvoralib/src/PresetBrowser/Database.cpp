@@ -29,6 +29,8 @@ Database::Database(const std::string& path, SDatabaseOptions options)
 
 Database::~Database()
 {
+    // sqlite3_close leaves the connection open while a statement is not finalised.
+    FinalizeKeptStatements();
     if (mLoaded && mHandle != nullptr)
         mApi.mClose(mHandle);
     mHandle = nullptr;
@@ -53,6 +55,7 @@ void Database::openDatabase(const std::string& path, unsigned busyTimeoutMs)
     if (!mLoaded)
         return;
     LogDatabase(CLog::kNotice, "openDatabase");
+    FinalizeKeptStatements();
     mPath = path;
     const int result = mApi.mOpen(path.c_str(), &mHandle);
     if (result != SQLITE_OK)
@@ -81,6 +84,8 @@ bool Database::ReCreateDatabase()
     LogDatabase(CLog::kNotice, "ReCreateDatabase");
     if (mHandle == nullptr)
         openDatabase(mPath, mBusyTimeout);
+    // The reset wants no statement on the connection; its tables go anyway.
+    FinalizeKeptStatements();
     // Emptied in place rather than removed: other connections (the playlist's, other
     // instances) keep writing into this very file, and its "-wal" and "-shm" stay valid.
     int result = mApi.mDbConfig(mHandle, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
@@ -139,7 +144,7 @@ int Database::CountOpenStatements() const
     for (sqlite3_stmt* statement = mApi.mNextStmt(mHandle, nullptr); statement != nullptr;
          statement = mApi.mNextStmt(mHandle, statement))
         ++count;
-    return count;
+    return count - static_cast<int>(mKeptStatements.size());
 }
 
 void Database::Sleep(std::chrono::milliseconds delay)

@@ -2,8 +2,10 @@
 
 // The preset database's connection: the system's SQLite library loaded at run time, one
 // connection to one file, and every statement run as one prepared statement with its
-// values bound. One thread uses an object at a time; a second thread opens its own object
-// on the same file (WAL and SQLite's file locks order the two).
+// values bound. The statements of the last texts run are kept, reset, and bound again when
+// the same text comes back (the scan runs a few texts thousands of times; parsing and
+// planning them is most of its cost). One thread uses an object at a time; a second thread
+// opens its own object on the same file (WAL and SQLite's file locks order the two).
 
 #include "jucekelvoralib/src/PresetBrowser/IPresetDatabase.h"
 
@@ -57,6 +59,8 @@ public:
     static constexpr const char* kSystemLibraryName = "libsqlite3.so.0";
     static constexpr int kBusyRetries = 3;
     static constexpr std::chrono::milliseconds kBusyRetryDelay{50};
+    // Prepared statements kept per connection, the least recently used given up first.
+    static constexpr size_t kKeptStatements = 32;
 
     // Binds the library and opens the file; throws DatabaseError when the open fails.
     explicit Database(const std::string& path);
@@ -109,7 +113,8 @@ public:
     bool IsLoaded() const { return mLoaded; }
     const std::string& GetPath() const { return mPath; }
     unsigned GetBusyTimeout() const { return mBusyTimeout; }
-    // Statements not yet finalised on the connection (0 between calls).
+    // Statements in use on the connection: not finalised and not kept reset for the next
+    // run of their text (0 between calls).
     int CountOpenStatements() const;
     // For comparisons with the library itself (benchmarks); null when not loaded.
     const PlatformSqlite::SSqliteApi* GetApi() const { return mLoaded ? &mApi : nullptr; }
@@ -138,7 +143,19 @@ public:
 
 private:
     class StatementRun;
+    struct SKeptStatement
+    {
+        std::string mSql;
+        sqlite3_stmt* mStatement;
+    };
 
+    // The kept statement of this text, taken out of the list; null when none is kept.
+    sqlite3_stmt* TakeKeptStatement(const std::string& sql);
+    // Resets the statement (no snapshot or lock stays held) and keeps it for its text.
+    void KeepStatement(const std::string& sql, sqlite3_stmt* statement);
+    void FinalizeKeptStatements();
+    int RunStatement(sqlite3_stmt* statement, const SqlValue* values, size_t count, RowCallback callback,
+                     void* param, Rows* rows, std::string& message);
     void BindLibrary(const std::vector<std::string>& candidates);
     void Open();
     void SetUpConnection();
@@ -156,6 +173,8 @@ private:
     bool mLoaded = false;
     bool mOpenReportedDamage = false;
     SDatabaseOptions mOptions;
+    // Most recently used last.
+    std::vector<SKeptStatement> mKeptStatements;
 };
 
 // Doubles every "'" of the text (for the few texts that still spell a literal).

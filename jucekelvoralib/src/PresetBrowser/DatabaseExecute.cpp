@@ -41,24 +41,62 @@ bool IsTransactionControl(const std::string& sql)
 }
 } // namespace
 
-// Owns one prepared statement for the length of one attempt.
+// Holds one prepared statement for the length of one attempt: kept for its text when the
+// attempt ended with an answer, finalised when a row reader threw through it.
 class Database::StatementRun
 {
 public:
-    StatementRun(const PlatformSqlite::SSqliteApi& api) : mApi(api) {}
+    StatementRun(Database& database, const std::string& sql) : mDatabase(database), mSql(sql) {}
     ~StatementRun()
     {
-        if (mStatement != nullptr)
-            mApi.mFinalize(mStatement);
+        if (mStatement == nullptr)
+            return;
+        if (mKeep)
+            mDatabase.KeepStatement(mSql, mStatement);
+        else
+            mDatabase.mApi.mFinalize(mStatement);
     }
     StatementRun(const StatementRun&) = delete;
     StatementRun& operator=(const StatementRun&) = delete;
 
     sqlite3_stmt* mStatement = nullptr;
+    bool mKeep = false;
 
 private:
-    const PlatformSqlite::SSqliteApi& mApi;
+    Database& mDatabase;
+    const std::string& mSql;
 };
+
+sqlite3_stmt* Database::TakeKeptStatement(const std::string& sql)
+{
+    for (auto kept = mKeptStatements.rbegin(); kept != mKeptStatements.rend(); ++kept)
+        if (kept->mSql == sql)
+        {
+            sqlite3_stmt* statement = kept->mStatement;
+            mKeptStatements.erase(std::next(kept).base());
+            return statement;
+        }
+    return nullptr;
+}
+
+void Database::KeepStatement(const std::string& sql, sqlite3_stmt* statement)
+{
+    // The error of the last step comes back here once more: the attempt has reported it.
+    mApi.mReset(statement);
+    if (mKeptStatements.size() >= kKeptStatements)
+    {
+        mApi.mFinalize(mKeptStatements.front().mStatement);
+        mKeptStatements.erase(mKeptStatements.begin());
+    }
+    mKeptStatements.push_back({sql, statement});
+}
+
+void Database::FinalizeKeptStatements()
+{
+    for (const SKeptStatement& kept : mKeptStatements)
+        mApi.mFinalize(kept.mStatement);
+    mKeptStatements.clear();
+}
 
 int Database::execute(const std::string& sql, RowCallback callback, void* param)
 {
@@ -125,30 +163,43 @@ int Database::Run(const std::string& sql, const SqlValue* values, size_t count, 
 int Database::Attempt(const std::string& sql, const SqlValue* values, size_t count, RowCallback callback,
                       void* param, Rows* rows, std::string& message)
 {
-    StatementRun run(mApi);
-    const char* tail = nullptr;
-    int result = mApi.mPrepareV2(mHandle, sql.c_str(), static_cast<int>(sql.size() + 1), &run.mStatement, &tail);
-    if (result != SQLITE_OK)
-    {
-        message = mApi.mErrmsg(mHandle);
-        return result;
-    }
-    // One statement per call: a second one in the text is refused, never run.
-    if (tail != nullptr && !OnlyBlanks(tail, sql.c_str() + sql.size()))
-    {
-        message = "more than one statement";
-        return SQLITE_ERROR;
-    }
+    StatementRun run(*this, sql);
+    run.mStatement = TakeKeptStatement(sql);
     if (run.mStatement == nullptr)
-        return count == 0 ? SQLITE_OK : SQLITE_RANGE;
+    {
+        const char* tail = nullptr;
+        const int result =
+            mApi.mPrepareV2(mHandle, sql.c_str(), static_cast<int>(sql.size() + 1), &run.mStatement, &tail);
+        if (result != SQLITE_OK)
+        {
+            message = mApi.mErrmsg(mHandle);
+            return result;
+        }
+        // One statement per call: a second one in the text is refused, never run.
+        if (tail != nullptr && !OnlyBlanks(tail, sql.c_str() + sql.size()))
+        {
+            message = "more than one statement";
+            return SQLITE_ERROR;
+        }
+        if (run.mStatement == nullptr)
+            return count == 0 ? SQLITE_OK : SQLITE_RANGE;
+    }
+    const int result = RunStatement(run.mStatement, values, count, callback, param, rows, message);
+    run.mKeep = true;
+    return result;
+}
 
-    sqlite3_stmt* statement = run.mStatement;
+int Database::RunStatement(sqlite3_stmt* statement, const SqlValue* values, size_t count, RowCallback callback,
+                           void* param, Rows* rows, std::string& message)
+{
+    int result = SQLITE_OK;
     const int placeholders = mApi.mBindParameterCount(statement);
     if (static_cast<size_t>(placeholders) != count)
     {
         message = std::to_string(count) + " values for " + std::to_string(placeholders) + " placeholders";
         return SQLITE_RANGE;
     }
+    // Every placeholder is bound again on each run: a kept statement holds no value of the last.
     for (size_t i = 0; i < count; ++i)
     {
         const int index = static_cast<int>(i) + 1;
@@ -168,12 +219,12 @@ int Database::Attempt(const std::string& sql, const SqlValue* values, size_t cou
         }
     }
 
-    const int columns = mApi.mColumnCount(statement);
-    // Sized once per statement: a row costs no allocation on the callback road.
-    std::vector<char*> texts(static_cast<size_t>(columns));
-    std::vector<char*> names(static_cast<size_t>(columns));
-    for (int i = 0; i < columns; ++i)
-        names[static_cast<size_t>(i)] = const_cast<char*>(mApi.mColumnName(statement, i));
+    // Taken at the first row: a statement prepared before another connection changed the
+    // schema is prepared again inside its first step, with other columns and names.
+    int columns = -1;
+    // Sized once per run: a row costs no allocation on the callback road.
+    std::vector<char*> texts;
+    std::vector<char*> names;
     for (;;)
     {
         result = mApi.mStep(statement);
@@ -183,6 +234,14 @@ int Database::Attempt(const std::string& sql, const SqlValue* values, size_t cou
         {
             message = mApi.mErrmsg(mHandle);
             return result;
+        }
+        if (columns < 0)
+        {
+            columns = mApi.mColumnCount(statement);
+            texts.resize(static_cast<size_t>(columns));
+            names.resize(static_cast<size_t>(columns));
+            for (int i = 0; i < columns; ++i)
+                names[static_cast<size_t>(i)] = const_cast<char*>(mApi.mColumnName(statement, i));
         }
         if (rows != nullptr)
         {

@@ -9,6 +9,8 @@
 #include "jucekelvoralib/src/Preset/PresetVocabulary.h"
 
 #include <cstdlib>
+#include <map>
+#include <optional>
 
 namespace JuceKelvoraLib
 {
@@ -147,46 +149,141 @@ std::string PresetBrowserController::GetCharacteristicsTypeKey(Database& databas
     return key;
 }
 
-int PresetBrowserController::GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert)
+namespace
 {
-    std::string name = JuceKelvoraLib::GetInstrumentName(instrument);
+// The catalogue's name of the instrument's variation (index 0 and the instrument's name when
+// it has no variations); false when the index lies outside its list.
+bool VariationName(int32_t& index, uint32_t instrument, std::string& name)
+{
+    name = JuceKelvoraLib::GetInstrumentName(instrument);
     const SInstrumentVariation* variation = FindInstrumentVariation(instrument);
     if (variation == nullptr)
         index = 0;
     else if (index >= 0 && static_cast<size_t>(index) < variation->mNames.size())
         name = variation->mNames[static_cast<size_t>(index)];
     else
-        return 1;
+        return false;
+    return true;
+}
 
+SVariationRow LookUpVariation(Database& database, int32_t index, uint32_t instrument)
+{
     SVariationRow row;
     database.executeValues("SELECT key_id,name FROM Variations WHERE variation_idx = ? AND instrument_id = ?",
                            {static_cast<int64_t>(index), static_cast<int64_t>(instrument)}, &ReadVariationRow, &row);
-    if (insert)
+    return row;
+}
+
+void WriteVariation(Database& database, const SVariationRow& row, const std::string& name, int32_t index,
+                    uint32_t instrument)
+{
+    if (row.mKey != 0 && row.mName != name)
+        database.executeValues("UPDATE Variations SET name = ? WHERE key_id = ?", {name, static_cast<int64_t>(row.mKey)},
+                               nullptr, nullptr);
+    else if (row.mKey == 0)
+        database.executeValues("INSERT OR IGNORE INTO Variations (name, variation_idx, instrument_id) VALUES (?, ?, ?)",
+                               {name, static_cast<int64_t>(index), static_cast<int64_t>(instrument)}, nullptr, nullptr);
+}
+
+// An integer column's text as SQLite compares it with a bound integer; nullopt for NULL or
+// a text that is no integer (such a row never equals one).
+std::optional<int64_t> ExactInteger(const std::optional<std::string>& text)
+{
+    if (!text)
+        return std::nullopt;
+    char* end = nullptr;
+    const long long value = std::strtoll(text->c_str(), &end, 10);
+    if (text->empty() || *end != '\0' || std::to_string(value) != *text)
+        return std::nullopt;
+    return value;
+}
+
+// The Variations rows of every (variation index, instrument) pair, read in one statement;
+// a pair with more than one row, or a row whose pair is no plain integer, sends the pass
+// back to the lookup of its own (which decides among them as it always did).
+class VariationSnapshot
+{
+public:
+    explicit VariationSnapshot(Database& database)
     {
-        if (row.mKey != 0 && row.mName != name)
-            database.executeValues("UPDATE Variations SET name = ? WHERE key_id = ?",
-                                   {name, static_cast<int64_t>(row.mKey)}, nullptr, nullptr);
-        else if (row.mKey == 0)
-            database.executeValues("INSERT OR IGNORE INTO Variations (name, variation_idx, instrument_id) "
-                                   "VALUES (?, ?, ?)",
-                                   {name, static_cast<int64_t>(index), static_cast<int64_t>(instrument)}, nullptr,
-                                   nullptr);
+        Database::Rows rows;
+        mComplete =
+            database.ExecuteRows("SELECT key_id, name, variation_idx, instrument_id FROM Variations", {}, rows) == 0;
+        for (const auto& row : rows)
+        {
+            const std::optional<int64_t> index = row.size() == 4 ? ExactInteger(row[2]) : std::nullopt;
+            const std::optional<int64_t> instrument = row.size() == 4 ? ExactInteger(row[3]) : std::nullopt;
+            if (!index || !instrument || !row[0])
+            {
+                mComplete = false;
+                continue;
+            }
+            SEntry& entry = mEntries[{*index, *instrument}];
+            ++entry.mCount;
+            entry.mRow.mKey = std::atoi(row[0]->c_str());
+            // As the row reader sees the text: up to its first NUL.
+            entry.mRow.mName = row[1] ? std::string(row[1]->c_str()) : std::string();
+        }
     }
+
+    // The pair's row (key 0 when it has none); nullopt when only the lookup can tell.
+    std::optional<SVariationRow> Find(int32_t index, uint32_t instrument) const
+    {
+        if (!mComplete)
+            return std::nullopt;
+        const auto found = mEntries.find({index, static_cast<int64_t>(instrument)});
+        if (found == mEntries.end())
+            return SVariationRow();
+        if (found->second.mCount != 1)
+            return std::nullopt;
+        return found->second.mRow;
+    }
+
+private:
+    struct SEntry
+    {
+        SVariationRow mRow;
+        int mCount = 0;
+    };
+    bool mComplete = false;
+    std::map<std::pair<int64_t, int64_t>, SEntry> mEntries;
+};
+} // namespace
+
+int PresetBrowserController::GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert)
+{
+    std::string name;
+    if (!VariationName(index, instrument, name))
+        return 1;
+    const SVariationRow row = LookUpVariation(database, index, instrument);
+    if (insert)
+        WriteVariation(database, row, name, index, instrument);
     return row.mKey;
 }
 
 void PresetBrowserController::RunVariationsPass(Database& database)
 {
+    // Each pair is visited once and its writes touch its own row only: one read of the table
+    // stands for a lookup per pair (each a scan of the table).
+    const VariationSnapshot snapshot(database);
+    const auto registerPair = [&](int32_t index, uint32_t instrument) {
+        std::string name;
+        if (!VariationName(index, instrument, name))
+            return;
+        const std::optional<SVariationRow> known = snapshot.Find(index, instrument);
+        WriteVariation(database, known ? *known : LookUpVariation(database, index, instrument), name, index,
+                       instrument);
+    };
     for (uint32_t instrument = 0; instrument < kInstrumentCount; ++instrument)
     {
         const SInstrumentVariation* variation = FindInstrumentVariation(instrument);
         if (variation == nullptr)
         {
-            GetVariationKey(database, 0, instrument, true);
+            registerPair(0, instrument);
             continue;
         }
         for (size_t j = 0; j < variation->mNames.size(); ++j)
-            GetVariationKey(database, static_cast<int32_t>(j), instrument, true);
+            registerPair(static_cast<int32_t>(j), instrument);
     }
 }
 } // namespace JuceKelvoraLib

@@ -29,12 +29,19 @@ PresetBrowserController* RequireBrowser(PresetBrowserController* browser)
 PlaylistController::PlaylistController(PresetBrowserController* browser, IPresetManager* presetManager,
                                        const std::string& databasePath, std::string folder, std::string filePath)
     : mPresetManager(presetManager), mBrowser(RequireBrowser(browser)),
-      mDatabase(std::make_unique<Database>(databasePath, PlaylistDatabaseOptions())), mFolder(std::move(folder)),
+      mDatabasePath(databasePath), mFolder(std::move(folder)),
       mFilePath(std::move(filePath))
 {
 }
 
 PlaylistController::~PlaylistController() = default;
+
+Database& PlaylistController::GetDatabase()
+{
+    if (mDatabase == nullptr)
+        mDatabase = std::make_unique<Database>(mDatabasePath, PlaylistDatabaseOptions());
+    return *mDatabase;
+}
 
 IPlaylistController::SPlaylistEntry PlaylistController::GetCurrentPlaylist() const
 {
@@ -136,7 +143,7 @@ void PlaylistController::ImportPlaylistFile()
 void PlaylistController::LoadPlaylists()
 {
     Database::Rows rows;
-    mDatabase->ExecuteRows("SELECT key_id, name FROM Playlists WHERE instrument_id = ? ORDER BY idx",
+    GetDatabase().ExecuteRows("SELECT key_id, name FROM Playlists WHERE instrument_id = ? ORDER BY idx",
                            {std::string(mInstrumentId)}, rows);
     mPlaylists.clear();
     for (const auto& row : rows)

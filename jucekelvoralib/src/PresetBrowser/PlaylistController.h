@@ -82,7 +82,9 @@ public:
     const std::string& GetInstrumentId() const { return mInstrumentId; }
     const std::vector<SPlaylist>& GetPlaylists() const { return mPlaylists; }
     int GetImportCount() const { return mImportCount; }
-    Database& GetDatabase() { return *mDatabase; }
+    // The playlists' own connection, opened at the first use: most instances never touch
+    // their playlists, and an open costs the parse of the whole schema.
+    Database& GetDatabase();
 
 private:
     // The copy's folder when the path has the copy layout under the playlist folder, else the
@@ -101,6 +103,7 @@ private:
     int32_t mCursorIndex = -1;
     int32_t mProgramPlaylistIndex = -1;
     int32_t mCounter = 0;
+    std::string mDatabasePath;
     std::unique_ptr<Database> mDatabase;
     std::string mFolder;
     std::string mFilePath;

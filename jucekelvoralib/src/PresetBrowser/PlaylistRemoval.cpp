@@ -77,7 +77,7 @@ void PlaylistController::RemoveCopyFiles(const std::string& path) const
 
 void PlaylistController::RemovePresetFromPlaylists(const std::vector<std::string>& paths)
 {
-    Database& database = *mDatabase;
+    Database& database = GetDatabase();
     for (const std::string& path : paths)
     {
         std::string key;

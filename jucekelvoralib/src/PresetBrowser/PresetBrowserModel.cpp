@@ -135,11 +135,16 @@ void PresetBrowserModel::AddInstruments(const std::vector<std::string>& names, b
             throw CException("ERROR: Instrument name is not defined", "PresetBrowserModel", 441);
         if (record.mMajorVersion == 0)
             throw CException("ERROR: Instrument major version will never be 0", "PresetBrowserModel", 444);
-        mDatabase.executeValues("INSERT OR REPLACE INTO Instruments (key_id, name, version, category_id) "
-                                "VALUES (?, ?, ?, ?)",
-                                {static_cast<int64_t>(record.mKey), name, std::to_string(record.mMajorVersion),
-                                 record.mCategory},
-                                nullptr, nullptr);
+        const SqlValues row{static_cast<int64_t>(record.mKey), name, std::to_string(record.mMajorVersion),
+                            record.mCategory};
+        // Every instance registers its instruments at start: a row that holds these values
+        // already is left alone, which spares each start a commit and its syncs.
+        if (mDatabase.ExecuteCount("SELECT COUNT(*) FROM Instruments WHERE key_id = ? AND name = ? AND version = ? "
+                                   "AND category_id = ?",
+                                   row) == 0)
+            mDatabase.executeValues("INSERT OR REPLACE INTO Instruments (key_id, name, version, category_id) "
+                                    "VALUES (?, ?, ?, ?)",
+                                    row, nullptr, nullptr);
         if (remember)
             mInstrumentKeys.push_back(std::to_string(record.mKey));
     }

@@ -104,4 +104,32 @@ TEST_F(LookupRegistrationTest, VariationKeys)
               std::atoi(Text("SELECT key_id FROM Variations WHERE instrument_id = 51 AND variation_idx = 0").c_str()));
     EXPECT_EQ(Text("SELECT name FROM Variations WHERE instrument_id = 51"), "Vexo");
 }
+TEST_F(LookupRegistrationTest, VariationsPassRestoresEveryPairFromOneReadAndFallsBackOnOddRows)
+{
+    Database& db = MyDb();
+    mController->RunVariationsPass(db);
+    const std::vector<std::string> registered = List("SELECT key_id || '|' || variation_idx || '|' || instrument_id || "
+                                                     "'|' || name FROM Variations ORDER BY key_id");
+    ASSERT_FALSE(registered.empty());
+    const std::string wide = Text("SELECT key_id FROM Variations WHERE variation_idx = 1 AND instrument_id = 6");
+
+    // A renamed row gets its name back under its key, a deleted one comes back, the rest stay.
+    db.executeValues("UPDATE Variations SET name = 'Old Name' WHERE key_id = ?", {std::string(wide)}, nullptr, nullptr);
+    db.executeValues("DELETE FROM Variations WHERE instrument_id = 51", {}, nullptr, nullptr);
+    const size_t selects = ExecutedStarting("SELECT key_id,name FROM Variations").size();
+    mController->RunVariationsPass(db);
+    EXPECT_EQ(ExecutedStarting("SELECT key_id,name FROM Variations").size(), selects);
+    EXPECT_EQ(Text("SELECT name FROM Variations WHERE key_id = ?", {std::string(wide)}), "Estrin Wide");
+    EXPECT_EQ(Text("SELECT name FROM Variations WHERE instrument_id = 51"), "Vexo");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Variations"), std::to_string(registered.size()));
+
+    // A row whose pair is no integer: every pair is looked up on its own, with the same result.
+    db.executeValues("INSERT INTO Variations (name, variation_idx, instrument_id) VALUES ('Odd', 'x', 6)", {}, nullptr,
+                     nullptr);
+    db.executeValues("UPDATE Variations SET name = 'Old Name' WHERE key_id = ?", {std::string(wide)}, nullptr, nullptr);
+    mController->RunVariationsPass(db);
+    EXPECT_GT(ExecutedStarting("SELECT key_id,name FROM Variations").size(), selects);
+    EXPECT_EQ(Text("SELECT name FROM Variations WHERE key_id = ?", {std::string(wide)}), "Estrin Wide");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Variations"), std::to_string(registered.size() + 1));
+}
 } // namespace

@@ -1,6 +1,7 @@
 // The copy-to-function button: its menu, shown through a recording presenter, and the signals
 // a chosen item emits.
 #include "ButtonTestSupport.h"
+#include "../UiTestSupport.h"
 
 #include "jucekelvoralib/src/widgets/CopyFunctionComponent.h"
 
@@ -158,7 +159,8 @@ namespace
 // when no menu opened.
 bool DismissMenuOnceOpen()
 {
-    for (int round = 0; round < 200; ++round)
+    // Generous: on a loaded machine the X server can take seconds to map the menu's window.
+    for (int round = 0; round < 1000; ++round)
     {
         if (juce::PopupMenu::dismissAllActiveMenus())
         {
@@ -172,10 +174,16 @@ bool DismissMenuOnceOpen()
 
 TEST_F(CopyFunctionTest, TheToolkitsMenuOpensWithoutHoldingThePressAndADismissalChoosesNothingNeedsDisplay)
 {
+    // The menu is a window of its own: no other test's window may take its events.
+    UiTest::DisplayLock lock;
     auto button = std::make_unique<CopyFunctionComponent>("Copy", 0);
     button->setBounds(100, 100, 60, 20);
     button->addToDesktop(0);
     button->setVisible(true);
+    // The toolkit shows a menu only for a target that is on the screen.
+    for (int round = 0; round < 500 && !button->isShowing(); ++round)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    ASSERT_TRUE(button->isShowing()) << "needs an X server (scripts/xvfb-run-with-atoms)";
     button->SetToggleState(true);
     mRecorder.Watch(*button, "CopyTo");
 

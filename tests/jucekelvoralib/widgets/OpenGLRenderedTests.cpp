@@ -72,8 +72,11 @@ constexpr juce::uint32 kRed = 0xFFFF0000u;
 constexpr juce::uint32 kBlue = 0xFF0000FFu;
 constexpr juce::uint32 kBlack = 0xFF000000u;
 
+// Their windows open at the screen's origin: other processes' window tests must not see them.
 class OpenGLRenderedTest : public UiTest::JuceUiTest
 {
+protected:
+    UiTest::DisplayLock mDisplayLock;
 };
 
 TEST_F(OpenGLRenderedTest, AWidgetNeverSwitchedOnDrawsNothingNeedsDisplay)
@@ -255,6 +258,7 @@ protected:
     // The button's centre in the panel.
     juce::Point<int> ButtonCentre() const { return mButton->getBounds().getCentre(); }
 
+    UiTest::DisplayLock mDisplayLock; // its window too opens at the screen's origin
     Panel mPanel;
     std::unique_ptr<JuceKelvoraLib::Button> mButton;
 };

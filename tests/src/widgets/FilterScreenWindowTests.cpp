@@ -177,11 +177,3 @@ TEST_F(FilterScreenWindowTest, DetachingTheContextReleasesTheScreensResourcesNee
 } // namespace
 } // namespace ProductWidgetTest
 
-// What the sanitizer builds' leak checker passes over: the X visual JUCE's context attachment
-// asks for and never frees, and what the Mesa driver keeps for the process. Read only by
-// sanitizer builds.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:juce::OpenGLContext::CachedImage::CachedImage\n"
-           "leak:_dri.so\n";
-}

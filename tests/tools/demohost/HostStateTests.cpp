@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -293,5 +294,41 @@ TEST_F(HostStateTest, ValuesSetByTheHostComeBackInANewInstance)
     for (const auto& [index, target] : set)
         EXPECT_NEAR(restored->getParameters()[index]->getValue(), target, 1e-3f)
             << restored->getParameters()[index]->getName(64);
+}
+
+// The product's first macro drives the cutoff by default: the host automating "Macro 1" from
+// 0 to 1 opens the filter in the very block the change arrives in.
+TEST_F(HostStateTest, TheHostsMacroAutomationIsHeardInTheBlockItArrivesIn)
+{
+    juce::AudioPluginInstance* plugin = Load();
+    ASSERT_NE(plugin, nullptr);
+    // "Macro 1", which the host lists under its default macro's name.
+    juce::AudioProcessorParameter* macro = nullptr;
+    for (juce::AudioProcessorParameter* parameter : plugin->getParameters())
+        if (parameter->getName(64) == "Brightness")
+            macro = parameter;
+    ASSERT_NE(macro, nullptr);
+    const int channels = std::max(plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
+    juce::AudioBuffer<float> buffer(std::max(channels, 2), kBlockSize);
+    // The level of one block's first two channels in dB.
+    const auto play = [&](bool noteOn) {
+        buffer.clear();
+        juce::MidiBuffer midi;
+        if (noteOn)
+            midi.addEvent(juce::MidiMessage::noteOn(1, 96, 1.0f), 0);
+        plugin->processBlock(buffer, midi);
+        double sum = 0.0;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < kBlockSize; ++i)
+                sum += static_cast<double>(buffer.getSample(channel, i)) * buffer.getSample(channel, i);
+        return 10.0 * std::log10(sum / (2.0 * kBlockSize) + 1e-20);
+    };
+    macro->setValueNotifyingHost(0.0f);
+    double closed = play(true);
+    for (int block = 0; block < 8; ++block)
+        closed = play(false);
+    macro->setValueNotifyingHost(1.0f);
+    const double opened = play(false);
+    EXPECT_GE(opened - closed, 10.0) << "closed " << closed << " dB, opened " << opened << " dB";
 }
 } // namespace

@@ -21,8 +21,8 @@
 
 #include <juce_opengl/juce_opengl.h>
 
-#include <X11/Xlib.h>
-#include <poll.h>
+// Last: Xlib's macros would break the headers above.
+#include "HostWindowFakes.h"
 
 #include <atomic>
 #include <chrono>
@@ -40,97 +40,8 @@ using JuceKelvoraLib::DeclarativeUI::SmartComponent;
 using JuceKelvoraLib::DeclarativeUI::ViewComp;
 using WrapperLib::JucedBaseView;
 
-// A host's run loop: descriptors are served only inside Serve.
-class FakeFrame : public Steinberg::IPlugFrame, public Steinberg::Linux::IRunLoop
-{
-public:
-    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* rect) override
-    {
-        mResizes.push_back(*rect);
-        view->onSize(rect);
-        return Steinberg::kResultTrue;
-    }
-    Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
-                                                       Steinberg::Linux::FileDescriptor fd) override
-    {
-        mHandlers.emplace_back(handler, fd);
-        return Steinberg::kResultTrue;
-    }
-    Steinberg::tresult PLUGIN_API unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) override
-    {
-        std::vector<std::pair<Steinberg::Linux::IEventHandler*, int>> kept;
-        for (const auto& entry : mHandlers)
-            if (entry.first != handler)
-                kept.push_back(entry);
-        mHandlers = kept;
-        return Steinberg::kResultTrue;
-    }
-    Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler*, Steinberg::Linux::TimerInterval) override
-    {
-        return Steinberg::kResultFalse;
-    }
-    Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler*) override
-    {
-        return Steinberg::kResultFalse;
-    }
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** object) override
-    {
-        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::IPlugFrame::iid))
-            *object = static_cast<Steinberg::IPlugFrame*>(this);
-        else if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::Linux::IRunLoop::iid))
-            *object = static_cast<Steinberg::Linux::IRunLoop*>(this);
-        else
-        {
-            *object = nullptr;
-            return Steinberg::kNoInterface;
-        }
-        ++mRefs;
-        return Steinberg::kResultOk;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return ++mRefs; }
-    Steinberg::uint32 PLUGIN_API release() override { return --mRefs; }
-
-    // Serves the registered descriptors for that long, as the host's GUI thread does.
-    void Serve(int milliseconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end)
-            ServeOnce(5);
-    }
-    // Serves until the condition holds; false after the timeout.
-    bool ServeUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            ServeOnce(5);
-        }
-        return true;
-    }
-    void ServeOnce(int timeoutMs)
-    {
-        const auto handlers = mHandlers;
-        std::vector<pollfd> fds;
-        for (const auto& entry : handlers)
-            fds.push_back({entry.second, POLLIN, 0});
-        if (fds.empty())
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
-            return;
-        }
-        if (::poll(fds.data(), fds.size(), timeoutMs) <= 0)
-            return;
-        for (size_t i = 0; i < fds.size(); ++i)
-            if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
-                handlers[i].first->onFDIsSet(fds[i].fd);
-    }
-
-    std::vector<std::pair<Steinberg::Linux::IEventHandler*, int>> mHandlers;
-    std::vector<Steinberg::ViewRect> mResizes;
-    int mRefs = 1;
-};
+using HostFakes::FakeFrame;
+using HostFakes::ParentWindow;
 
 // Records what the editor view tells the SDK's controller.
 class RecordingController : public Steinberg::Vst::EditController
@@ -290,43 +201,4 @@ public:
     int mBuilds = 0;
 };
 
-// A top-level X window of the test's own, standing for the host's editor window.
-class ParentWindow
-{
-public:
-    ParentWindow(int width, int height)
-    {
-        mDisplay = XOpenDisplay(nullptr);
-        if (mDisplay == nullptr)
-            return;
-        const int screen = DefaultScreen(mDisplay);
-        mWindow = XCreateSimpleWindow(mDisplay, RootWindow(mDisplay, screen), 20, 20, static_cast<unsigned>(width),
-                                      static_cast<unsigned>(height), 0, BlackPixel(mDisplay, screen),
-                                      WhitePixel(mDisplay, screen));
-        Map(true);
-    }
-    ~ParentWindow()
-    {
-        if (mDisplay == nullptr)
-            return;
-        XDestroyWindow(mDisplay, mWindow);
-        XCloseDisplay(mDisplay);
-    }
-    ParentWindow(const ParentWindow&) = delete;
-    ParentWindow& operator=(const ParentWindow&) = delete;
-
-    bool IsOpen() const { return mDisplay != nullptr; }
-    void* Handle() const { return reinterpret_cast<void*>(mWindow); }
-    void Map(bool mapped)
-    {
-        if (mapped)
-            XMapWindow(mDisplay, mWindow);
-        else
-            XUnmapWindow(mDisplay, mWindow);
-        XSync(mDisplay, False);
-    }
-private:
-    Display* mDisplay = nullptr;
-    Window mWindow = 0;
-};
 } // namespace EditorViewTest

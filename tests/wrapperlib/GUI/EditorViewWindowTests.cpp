@@ -36,7 +36,6 @@ protected:
     {
         if (!mParent.IsOpen())
             return false;
-        mDisplayLock.emplace();
         if (mView == nullptr)
             mView = mHost.CreateView();
         mView->setFrame(&mFrame);
@@ -83,7 +82,6 @@ protected:
         });
     }
 
-    std::optional<UiTest::DisplayLock> mDisplayLock;
     ParentWindow mParent{900, 700};
     FakeFrame mFrame;
     FakeHost mHost;

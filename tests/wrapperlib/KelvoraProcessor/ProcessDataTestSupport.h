@@ -156,7 +156,12 @@ public:
         if (found != mLinks.end())
             out = found->second;
     }
-    IProcessMapping* GetProcessMapping() override { return mHasMapping ? &mMapping : nullptr; }
+    IProcessMapping* GetProcessMapping() override
+    {
+        if (!mHasMapping)
+            return nullptr;
+        return mProcessMapping != nullptr ? mProcessMapping : &mMapping;
+    }
     IProcessMidiLearn* GetProcessMidiLearn() override { return mHasMidiLearn ? &mMidiLearn : nullptr; }
     bool IsEditorVisible(uint32_t slot) const override { return slot < 3 && mEditorVisible[slot]; }
     int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
@@ -196,6 +201,7 @@ public:
     std::map<uint32_t, std::vector<int32_t>> mLinks;
     bool mHasMapping = false;
     FakeMapping mMapping;
+    IProcessMapping* mProcessMapping = nullptr; // a real mapping path in place of the fake
     bool mHasMidiLearn = false;
     FakeMidiLearn mMidiLearn;
     bool mEditorVisible[3] = {false, false, false};

@@ -203,4 +203,41 @@ TEST_F(DefaultMacrosTest, PartTwoAloneKeepsTheNamesAndThreeMacrosTakeThreeRows)
     EXPECT_THAT(Targets(3), ElementsAre(T("Target5", 1), -1));
     EXPECT_EQ(NameOf("Macro3 Name"), "Time");
 }
+
+// A multi preset converted from a single one: choosing part 1 after it received an
+// instrument resets the main macros to the part's defaults, unless a macro was chosen after
+// the conversion; without the conversion flag it never resets them and forgets the choice.
+TEST_F(DefaultMacrosTest, APartSelectedAfterAConversionResetsTheMacrosUnlessOneWasChosen)
+{
+    StartParts(4);
+    mManager->SetReady(true);
+    struct SCase
+    {
+        const char* mLabel;
+        bool mConverted;
+        bool mChosen;
+        bool mReset;
+    };
+    const SCase cases[] = {
+        {"converted, nothing chosen", true, false, true},
+        {"converted, a macro chosen after", true, true, false},
+        {"not converted, a macro chosen", false, true, false},
+        {"converted again: the choice was forgotten", true, false, true},
+    };
+    for (const SCase& entry : cases)
+    {
+        mPresets.mState = {};
+        mPresets.mState.mInstrumentId = 1;
+        mPresets.mState.mPartInstrumentIds = {5, 5};
+        mPresets.mState.mConvertedSingle = 1;
+        mPresets.mState.mConverted = entry.mConverted;
+        if (entry.mChosen)
+            mManager->SetMacroChosenAfterConversion();
+        mManager->SelectCurrentPart(1);
+        // The reset names the macros; the slot loads alone leave the names empty.
+        const std::string name = NameOf("Macro1 Name");
+        EXPECT_EQ(name.substr(0, name.find('\0')), entry.mReset ? "Brightness" : "") << entry.mLabel;
+        EXPECT_EQ(mManager->GetCurrentPart(), 1u) << entry.mLabel;
+    }
+}
 } // namespace

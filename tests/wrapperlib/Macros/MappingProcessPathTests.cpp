@@ -154,6 +154,22 @@ TEST_F(ProcessPathTest, AStoredCycleEndsAndNonFiniteValuesStayNeutral)
     EXPECT_FLOAT_EQ(cutoff->mValue, 0.3f);
 }
 
+// A preset may store a target of a part that is not loaded (or no parameter at all): that
+// mapping is left out, and every other mapping still reaches both threads.
+TEST_F(ProcessPathTest, AStoredTargetThatNamesNoParameterLeavesTheOtherMappingsPlaying)
+{
+    Target("Macro1_Mapped1", "Cutoff");
+    SetValue("Macro1_Mapped2", Stored(120001));
+    Envelope("Macro1", 0, kLine, 1);
+    SetValue("Macro1_0Amount", 1.0f);
+    mManager->UpdateMappedBaseValue(kSourceHost, Id("Cutoff"), 0.2f);
+
+    EXPECT_NO_THROW(mManager->UpdateMappedOfMappable(kFirstControllerSource, Id("Macro1"), 0.5f));
+    EXPECT_NEAR(Value("Cutoff"), 0.7f, 1e-5f);
+    EXPECT_THAT(Collect("Macro1", 0.25f, {}), SameTargets(std::vector<SMappedTarget>{Pair("Cutoff", 0.45f)}));
+    EXPECT_TRUE(Lines("Mapping publication failed").empty());
+}
+
 TEST_F(ProcessPathTest, MappingModeTurnsTheFollowingOffForTheProcessingPath)
 {
     IProcessMapping& path = *mManager->GetProcessMapping();

@@ -245,6 +245,17 @@ TEST_F(TargetChangeTest, ATargetAnotherMacroDrivesIsReleasedFirst)
     EXPECT_EQ(StoredOf("Macro2_Mapped2"), static_cast<int32_t>(Id("Cutoff")));
 }
 
+// A target of a part that is not loaded (an undo step may name one after the part was
+// emptied) is refused before anything changes.
+TEST_F(TargetChangeTest, ATargetThatNamesNoParameterIsRefused)
+{
+    mManager->SetMappedParameterModel(Id("Macro1"), Id("Cutoff"), 0);
+    mManager->SetMappedParameterModel(Id("Macro1"), 120001, 0);
+    EXPECT_EQ(StoredOf("Macro1_Mapped1"), static_cast<int32_t>(Id("Cutoff")));
+    EXPECT_EQ(mUndo.GetNumberOfTransactions(), 1u);
+    EXPECT_EQ(Lines("to parameter id 120001: no such parameter; refused").size(), 1u);
+}
+
 TEST_F(TargetChangeTest, EachChangeIsOneUndoStepThatRestoresThroughTheSameOperation)
 {
     mManager->SetMappedParameterModel(Id("Macro1"), Id("Cutoff"), 0);

@@ -19,14 +19,7 @@ protected:
     // two hardware controls; plain targets.
     void Describe()
     {
-        Instrument main = Main();
-        main.Host(Mappable("Macro1", "Macro1_Mapped1", 2))
-            .Host(Mappable("Macro2", "Macro2_Mapped1", 2))
-            .Host(Mappable("Hw0", "__HW_Mapped__0"))
-            .Host(Plain("Cutoff"))
-            .Host(Plain("Reso"))
-            .Host(Plain("Drive"));
-        main.Internal(MappingParam("__HW_Mapped__0"));
+        Instrument main = MainWithTwoMacrosAndAControl();
         for (const std::string macro : {"Macro1", "Macro2"})
             for (int32_t k = 0; k < 2; ++k)
             {

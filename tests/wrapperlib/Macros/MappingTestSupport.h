@@ -90,6 +90,20 @@ protected:
     }
 
     Instrument Main() { return Instrument(0); }
+    // Slot 0 with Macro1 and Macro2 of two mappings each, the hardware control Hw0 and the
+    // plain targets Cutoff, Reso and Drive; the callers add the mappings' roles.
+    Instrument MainWithTwoMacrosAndAControl()
+    {
+        Instrument main = Main();
+        main.Host(Mappable("Macro1", "Macro1_Mapped1", 2))
+            .Host(Mappable("Macro2", "Macro2_Mapped1", 2))
+            .Host(Mappable("Hw0", "__HW_Mapped__0"))
+            .Host(Plain("Cutoff"))
+            .Host(Plain("Reso"))
+            .Host(Plain("Drive"));
+        main.Internal(MappingParam("__HW_Mapped__0"));
+        return main;
+    }
     // A part slot's instrument table (table index = slot).
     Instrument Part(uint32_t slot) { return Instrument(slot); }
 

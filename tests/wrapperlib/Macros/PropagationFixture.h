@@ -13,6 +13,23 @@ namespace MappingTest
 {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
+// What the processing path gives every target of a mappable moved to the value, from the
+// manager's last published copy, without block tables.
+inline std::map<uint32_t, float> PlayedTotals(ParamMappingMgr& manager, uint32_t mappable, float value)
+{
+    std::vector<float> bases;
+    bases.reserve(256);
+    std::vector<SMappedTarget> out;
+    out.reserve(64);
+    IProcessMapping& path = *manager.GetProcessMapping();
+    path.StoreBaseValues(bases);
+    path.CollectMappedTargets(mappable, value, SlotParamValueCache{}, out, bases);
+    std::map<uint32_t, float> totals;
+    for (const SMappedTarget& target : out)
+        totals[static_cast<uint32_t>(target.mParamId)] = target.mValue;
+    return totals;
+}
+
 class PropagationTest : public MappingFixture
 {
 protected:
@@ -70,22 +87,10 @@ protected:
             SetValue(tag + std::to_string(4 + i), points[i].second);
         }
     }
-    // What the processing path gives every target of a mappable moved to the value, from
-    // the last published copy, without block tables.
+    // PlayedTotals of the named mappable.
     std::map<uint32_t, float> ProcessTotals(const std::string& mappable, float value)
     {
-        std::vector<float> bases;
-        bases.reserve(256);
-        std::vector<SMappedTarget> out;
-        out.reserve(64);
-        const SlotParamValueCache none{};
-        IProcessMapping& path = *mManager->GetProcessMapping();
-        path.StoreBaseValues(bases);
-        path.CollectMappedTargets(Id(mappable), value, none, out, bases);
-        std::map<uint32_t, float> totals;
-        for (const SMappedTarget& target : out)
-            totals[static_cast<uint32_t>(target.mParamId)] = target.mValue;
-        return totals;
+        return PlayedTotals(*mManager, Id(mappable), value);
     }
     float BaseOf(const std::string& name)
     {

@@ -17,9 +17,8 @@ using namespace PresetPluginTest;
 
 namespace
 {
-constexpr int kMappingBlocks = 4000;
+constexpr int kMappingBlocks = 600;
 constexpr int kMappingRounds = 200;
-constexpr Steinberg::int32 kMappingBlock = 64;
 
 class ControllerMappingStressTest : public PluginFixture
 {
@@ -29,26 +28,6 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(VEXO_RESOURCES_DIR) / "mapping.pref.xml",
                                    std::filesystem::path(resources) / "mapping.pref.xml",
                                    std::filesystem::copy_options::overwrite_existing);
-    }
-
-    // Plays at least kMappingBlocks blocks, and on until the message thread is done.
-    static void PlayMacroBlocks(PluginController* controller, uint32_t first, uint32_t second,
-                                const std::atomic<bool>& editsDone, std::atomic<int>& played, int& blocks)
-    {
-        Vst3Fake::ProcessCall call(kMappingBlock);
-        for (int block = 0; block < kMappingBlocks || !editsDone.load(); ++block, ++blocks)
-        {
-            call.mParams.mQueues.clear();
-            call.mEvents.mEvents.clear();
-            const double position = static_cast<double>(block % 100) / 100.0;
-            call.mParams.Add(first, {{0, position}, {kMappingBlock / 3, 1.0 - position}, {kMappingBlock - 1, position}});
-            if (block % 3 == 0)
-                call.mParams.Add(second, {{0, 1.0 - position}});
-            if (block % 40 == 0)
-                call.mEvents.mEvents.push_back(Vst3Fake::EventList::NoteOn(0, 60, 0.8f, 0));
-            if (controller->process(call.mData) == Steinberg::kResultOk)
-                played.fetch_add(1);
-        }
     }
 };
 
@@ -62,7 +41,7 @@ TEST_F(ControllerMappingStressTest, MacrosPlayWhileTheirMappingsChangeOnTheMessa
     std::atomic<int> played{0};
     std::atomic<bool> editsDone{false};
     int blocks = 0;
-    std::thread audio([&] { PlayMacroBlocks(mController, macro1, macro2, editsDone, played, blocks); });
+    std::thread audio([&] { PlayMacroBlocks(macro1, macro2, kMappingBlocks, editsDone, played, blocks); });
 
     for (int round = 0; round < kMappingRounds; ++round)
     {

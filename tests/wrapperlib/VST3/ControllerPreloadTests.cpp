@@ -9,8 +9,10 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <filesystem>
 #include <regex>
+#include <thread>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 using namespace PresetPluginTest;
@@ -218,6 +220,96 @@ TEST_F(ControllerPreloadTest, TheHostsPitchBendReachesEachLoadedPart)
     uint32_t part1Bend = 0;
     ASSERT_TRUE(mController->GetDescProxy().FindSlotParamIdByName(1, "VST3_PitchBend", part1Bend));
     EXPECT_EQ(targets, std::vector<int32_t>{static_cast<int32_t>(part1Bend)});
+}
+
+// The product's macros with parts under load: the message thread assigns and clears macro
+// targets (on the main slot and on part 2), turns the macros, edits their amounts, envelopes
+// and ranges, reloads the slot and loads multi presets with and without part 2, while the
+// audio thread plays the host's automation of both macros and the mixer's worker plays part
+// 2. The thread-sanitizer build finds a race between them; every build checks that every
+// block was played and that the model ends as the last edits left it.
+class ControllerPartMappingStressTest : public ControllerPreloadTest
+{
+protected:
+    void PrepareResources(const std::string& resources) override
+    {
+        ControllerPreloadTest::PrepareResources(resources);
+        std::filesystem::copy_file(std::filesystem::path(VEXO_RESOURCES_DIR) / "mapping.pref.xml",
+                                   std::filesystem::path(resources) / "mapping.pref.xml",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+};
+
+TEST_F(ControllerPartMappingStressTest, MacrosAndPartsPlayWhileTheirMappingsChange)
+{
+    constexpr int kRounds = 240;
+    ASSERT_TRUE(Load(Multi("Stress", kPartInstrument, kPartInstrument)));
+    WrapperLib::ParamMappingMgr& manager = mController->GetParamMappingMgr();
+    const uint32_t macros[] = {IdOf("Macro 1"), IdOf("Macro 2")};
+    uint32_t partCutoff = 0;
+    ASSERT_TRUE(mController->GetDescProxy().FindSlotParamIdByName(2, "Cutoff", partCutoff));
+    const uint32_t targets[] = {IdOf("Cutoff"), partCutoff, IdOf("Resonance"), WrapperLib::kNoMappingParam};
+
+    std::atomic<bool> editsDone{false};
+    std::atomic<int> played{0};
+    int blocks = 0;
+    std::thread audio([&] { PlayMacroBlocks(macros[0], macros[1], 600, editsDone, played, blocks); });
+
+    for (int round = 0; round < kRounds; ++round)
+    {
+        const uint32_t macro = macros[round % 2];
+        const uint32_t mapping = static_cast<uint32_t>(round % 3);
+        uint32_t mappingParam = WrapperLib::kNoMappingParam;
+        WrapperLib::MappableAmount record;
+        const bool located = manager.GetMappingOfMappable(macro, mapping, mappingParam, record);
+        const auto set = [this](uint32_t id, float value) {
+            if (id != WrapperLib::kNoMappingParam)
+                mController->SetParamValue(WrapperLib::kSourceProgrammatic, id, WrapperLib::ParamValue(value));
+        };
+        const float value = static_cast<float>(round % 10) / 10.0f;
+        switch (round % 6)
+        {
+        case 0:
+            manager.SetMappedParameterModel(macro, targets[(round / 6) % 4], mapping);
+            break;
+        case 1:
+            set(macro, value);
+            break;
+        case 2:
+            if (located)
+                set(record.mAmountParamId, value);
+            break;
+        case 3:
+            if (located && record.mEnvelope.mPointYParamIds.size() > 1)
+            {
+                set(record.mEnvelope.mPointYParamIds[1], value);
+                set(static_cast<uint32_t>(record.mEnvelope.mStepsParamId), 1.0f - value);
+            }
+            break;
+        case 4:
+            manager.UpdateMacroMappingRange(WrapperLib::kSourceProgrammatic, static_cast<int32_t>(round % 2),
+                                            static_cast<int32_t>(mapping));
+            break;
+        default:
+            manager.ReloadCurrentSlot();
+            break;
+        }
+        if (round % 60 == 59)
+            EXPECT_TRUE(Load(Multi("Stress " + std::to_string(round), kPartInstrument,
+                                   round % 120 == 59 ? 0 : kPartInstrument)));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    }
+    editsDone.store(true);
+    audio.join();
+    EXPECT_EQ(played.load(), blocks) << "a block was refused";
+    EXPECT_TRUE(NoSlotLocked());
+
+    // The model ends as the last edits left it: a target given now drives, on both threads.
+    manager.SetMappedParameterModel(macros[0], IdOf("Resonance"), 3);
+    uint32_t driven = WrapperLib::kNoMappingParam;
+    EXPECT_TRUE(manager.GetNthMappedParamId(macros[0], driven, 3));
+    EXPECT_EQ(driven, IdOf("Resonance"));
+    EXPECT_EQ(mController->GetSlotInstrumentName(2), "Test Instrument");
 }
 } // namespace
 #endif

@@ -17,6 +17,8 @@
 #include "base/source/fobject.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +118,32 @@ protected:
             for (float sample : call.mOutputs.Channel(0, channel))
                 peak = std::max(peak, std::fabs(sample));
         return peak;
+    }
+
+    // The audio thread of the stress tests: 64-sample blocks with the host's automation of
+    // two macros (and a note now and then), at least `minimum` blocks and on until the
+    // message thread is done. At a host's pace (64 samples last 1.45 ms at 44.1 kHz): every
+    // block's played values are drained on the message thread, each one publication of the
+    // mappings, which an unpaced loop outruns under the thread sanitizer.
+    void PlayMacroBlocks(uint32_t first, uint32_t second, int minimum, const std::atomic<bool>& editsDone,
+                         std::atomic<int>& played, int& blocks)
+    {
+        constexpr Steinberg::int32 kMacroBlock = 64;
+        Vst3Fake::ProcessCall call(kMacroBlock);
+        for (int block = 0; block < minimum || !editsDone.load(); ++block, ++blocks)
+        {
+            call.mParams.mQueues.clear();
+            call.mEvents.mEvents.clear();
+            const double position = static_cast<double>(block % 100) / 100.0;
+            call.mParams.Add(first, {{0, position}, {kMacroBlock / 3, 1.0 - position}, {kMacroBlock - 1, position}});
+            if (block % 3 == 0)
+                call.mParams.Add(second, {{0, 1.0 - position}});
+            if (block % 40 == 0)
+                call.mEvents.mEvents.push_back(Vst3Fake::EventList::NoteOn(0, 60, 0.8f, 0));
+            if (mController->process(call.mData) == Steinberg::kResultOk)
+                played.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 
     // Whether every processor slot is free for the audio side.

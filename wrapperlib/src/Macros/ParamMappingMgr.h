@@ -179,6 +179,9 @@ public:
     bool IsReady() const { return mReady; }
     void SetPartSelectionSuspended(bool suspended) { mPartSelectionSuspended = suspended; }
     bool IsPartSelectionSuspended() const { return mPartSelectionSuspended; }
+    // The parameter selector's macro shortcut, used on a converted preset: the next part
+    // selection keeps the macros the user chose.
+    void SetMacroChosenAfterConversion() { mMacroChosenAfterConversion = true; }
     uint32_t GetCurrentPart() const { return mCurrentPart; }
     uint32_t GetCurrentSlot() const { return mCurrentSlot; }
     bool IsMappingInProgress() const { return mMappingInProgress; }

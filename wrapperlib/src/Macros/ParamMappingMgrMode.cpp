@@ -27,6 +27,11 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t paramId, const ParamValu
         CLog::Instance()->Log("parameters", CLog::kError, LOG_SOURCE, "Mapping update of parameter ", paramId,
                               " failed: ", error.what());
     }
+    catch (...)
+    {
+        CLog::Instance()->Log("parameters", CLog::kError, LOG_SOURCE, "Mapping update of parameter ", paramId,
+                              " failed");
+    }
 }
 
 bool ParamMappingMgr::IsReservedParam(uint32_t paramId)

@@ -119,7 +119,9 @@ void ParamMappingMgr::StoreBaseValue(uint32_t targetId, float value)
 void ParamMappingMgr::UpdateMappedBaseValue(int32_t source, uint32_t targetId, const ParamValue& value)
 {
     SnapshotScope snapshot(*this);
-    if (targetId == kNoMappingParam || ChainTooDeep("UpdateMappedBaseValue", targetId))
+    // A stored target of a part not loaded, or of no parameter, has nothing to update.
+    if (targetId == kNoMappingParam || FindParam(targetId) == nullptr ||
+        ChainTooDeep("UpdateMappedBaseValue", targetId))
         return;
     SChainStep step(mPropagationDepth);
     mMacroMappingsEdited = true;

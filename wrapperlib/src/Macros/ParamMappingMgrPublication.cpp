@@ -61,7 +61,8 @@ void ParamMappingMgr::PublishProcessSnapshot()
             for (uint32_t j = 0; j < entry.second.mNbMapping; ++j)
             {
                 uint32_t target = kNoMappingParam;
-                if (!GetNthMappedParamId(entry.first, target, j))
+                // A stored target of a part not loaded, or of no parameter, drives nothing.
+                if (!GetNthMappedParamId(entry.first, target, j) || FindParam(target) == nullptr)
                     target = kNoProcessTarget;
                 else
                     targets.insert(target);

@@ -249,9 +249,11 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t source, bool applyHardwareDefaults
                     if (occurrence < destinations.size())
                     {
                         wanted = destinations[occurrence].mName;
+                        // Without a model in use (a list without items) no layout applies,
+                        // not even one without name.
                         const std::string model = CurrentControllerModel();
                         for (const MappingLayout& layout : destinations[occurrence].mLayouts)
-                            if (layout.mName == model)
+                            if (!model.empty() && layout.mName == model)
                                 wanted = layout.mParam;
                     }
                     uint32_t found = kNoMappingParam;

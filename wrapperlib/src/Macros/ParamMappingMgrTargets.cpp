@@ -98,6 +98,15 @@ void ParamMappingMgr::SetMappedParameterModel(uint32_t mappableId, uint32_t targ
     if (!LocateMapping(mappableId, entry->second, mappingIndex, position) ||
         !GetMappingOfMappable(mappableId, mappingIndex, mappingParam, record))
         return;
+    // A target of a part emptied since (an undo step may name one), or of no parameter at
+    // all, would be stored and then fail every reader of the mapping.
+    if (targetId != kNoMappingParam && FindParam(targetId) == nullptr)
+    {
+        CLog::Instance()->Log("parameters", CLog::kError, LOG_SOURCE, " [ SetMappedParameterModel ] ",
+                              "Mapping ", mParameterDescriptors.GetParamDisplayName(mappableId), " to parameter id ",
+                              targetId, ": no such parameter; refused");
+        return;
+    }
     if (targetId != kNoMappingParam && ReachesMappable(targetId, mappableId, 0))
     {
         CLog::Instance()->Log("parameters", CLog::kError, LOG_SOURCE, " [ SetMappedParameterModel ] ",

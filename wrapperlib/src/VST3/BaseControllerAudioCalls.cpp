@@ -107,7 +107,9 @@ void BaseController::AdvanceWarmUp(const ProcessData& data)
     const uint32_t slots = std::min<uint32_t>(static_cast<uint32_t>(mPlugInsManager->GetSlotCount()), kSlotCount);
     for (uint32_t slot = 0; slot < slots; ++slot)
     {
-        if (mPlugInsManager->GetHandler(slot) == nullptr || mWarmUpStates[slot].load() != kWarmingUp)
+        // The state first: only while it says "warming up" does the load road wait, its
+        // processors in place; at any other time a part load may be replacing the handler.
+        if (mWarmUpStates[slot].load() != kWarmingUp || mPlugInsManager->GetHandler(slot) == nullptr)
             continue;
         mWarmUpSamples[slot] += data.numSamples;
         if (mWarmUpSamples[slot] >= needed)
