@@ -97,7 +97,7 @@ TEST_F(ProductFilterScreenTest, TheFilterPanelShowsTheLowPassOfCutoffAndResonanc
     EXPECT_NEAR(lowPass[1], -40.0f, 2.0f) << "12 dB per octave above the cutoff";
 }
 
-TEST_F(ProductFilterScreenTest, EachAxissDragIsOneHostGestureOnItsParameterAndOneUndoStep)
+TEST_F(ProductFilterScreenTest, ADragOnEitherAxisIsOneHostGestureOnItsParameterAndOneUndoStep)
 {
     ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
     MultiModeBiquadScreen* screen = Screen();
