@@ -4,6 +4,7 @@
 #include "PresetPluginTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
 
 #include <gmock/gmock.h>
@@ -142,6 +143,13 @@ TEST_F(PresetPluginBundleTest, ABundleThatFailsToReadLeavesTheCurrentSoundAndThe
     fs::create_directories(fs::path(good).parent_path());
     ASSERT_TRUE(mController->Presets().Export(good, presets));
     const std::string bytes = CoreTest::ReadFile(good);
+    // The browser's first database update runs in the background and writes the database
+    // when it ends: the files are compared once it has.
+    ASSERT_TRUE(mController->Presets().HasPresetBrowserController());
+    auto* browser =
+        dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(&mController->Presets().GetPresetBrowserController());
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !browser->IsBusy(); }));
     const std::string data = mController->GetDataFolder();
     const std::string presetRoot = mController->Presets().GetPresetRootFolder();
     const std::map<std::string, std::string> dataBefore = FilesBelow(data);
