@@ -212,6 +212,18 @@ TEST_F(ModMatrixManagerTest, DescriptionErrorsInReadingOrder)
         {"<modmatrixmanager nb-rows=\"-1\" nb-cols=\"1\" engine-src=\"1\" engine-dest=\"1\">" + children +
              "</modmatrixmanager>",
          "[ModMatrixManager] attribute nb-rows must not be negative"},
+        // Counts beyond the grid's parameters, refused before anything is sized by them: the
+        // fuzzer's column count saturates at 2^31 - 1, which once sized 8 GB of columns.
+        {"<modmatrixmanager nb-rows=\"1\" nb-cols=\"" + std::string(120, '5') +
+             "\" engine-src=\"2\" engine-dest=\"4\">" + children + "</modmatrixmanager>",
+         "[ModMatrixManager] column 9 has no parameter (id "},
+        {"<modmatrixmanager nb-rows=\"12\" nb-cols=\"1\" engine-src=\"1\" engine-dest=\"1\">" + children +
+             "</modmatrixmanager>",
+         "[ModMatrixManager] row 11 has no parameter (id "},
+        {"<modmatrixmanager nb-rows=\"2\" nb-cols=\"2\" engine-src=\"1\" engine-dest=\"1\">"
+         "<first_amount param=\"Amt0\"/><first_gui_src param=\"Src0\"/><first_gui_dest param=\"Dest0\"/>"
+         "<first_gui_amount param=\"Amt4\"/></modmatrixmanager>",
+         "[ModMatrixManager] cell 2 has no parameter (id "},
     };
     for (const SCase& entry : cases)
     {

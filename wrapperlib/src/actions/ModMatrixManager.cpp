@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace WrapperLib
 {
@@ -31,6 +33,33 @@ uint64_t ReadFirstId(const XmlTools::Node* child, const char* name, const ParamI
     const XmlTools::Attribute* param = ActionTools::FindAttribute(child, "param");
     XmlTools::RequireAttribute(param, __FILE__, __LINE__, "param", std::string("[ModMatrixManager] ") + name);
     return paramIdFromName(ActionTools::ValueOf(param));
+}
+
+// Every row, column and cell of the grid is a parameter of its own, the ids of a kind in a
+// row from the first: a count the controller's parameters do not back is the description's
+// error, found before anything is sized by the count. The walk ends at the first id missing,
+// so it is as long as the controller's parameters, whatever the count claims.
+void RequireGridParameters(IBaseController* controller, uint64_t firstId, uint64_t count, const char* kind)
+{
+    for (uint64_t index = 0; index < count; ++index)
+    {
+        const uint64_t id = firstId + index;
+        bool found = controller != nullptr && id <= UINT32_MAX;
+        if (found)
+        {
+            try
+            {
+                controller->GetParamInterface(static_cast<uint32_t>(id));
+            }
+            catch (const std::out_of_range&)
+            {
+                found = false;
+            }
+        }
+        if (!found)
+            THROW_ACTION_ERROR(std::string("[ModMatrixManager] ") + kind + " " + std::to_string(index) +
+                               " has no parameter (id " + std::to_string(id) + ")");
+    }
 }
 } // namespace
 
@@ -62,6 +91,9 @@ std::unique_ptr<IParamAction> ModMatrixManager::Create(const void* node, const s
     layout.mFirstGuiSrcId = ReadFirstId(firstGuiSrc, "first_gui_src", paramIdFromName);
     layout.mFirstGuiDestId = ReadFirstId(firstGuiDest, "first_gui_dest", paramIdFromName);
     layout.mFirstGuiAmountId = ReadFirstId(firstGuiAmount, "first_gui_amount", paramIdFromName);
+    RequireGridParameters(controller, layout.mFirstGuiSrcId, layout.mNbRows, "row");
+    RequireGridParameters(controller, layout.mFirstGuiDestId, layout.mNbCols, "column");
+    RequireGridParameters(controller, layout.mFirstGuiAmountId, layout.mNbRows * layout.mNbCols, "cell");
 
     auto manager = std::make_unique<ModMatrixManager>(controller, layout);
     manager->Start();
