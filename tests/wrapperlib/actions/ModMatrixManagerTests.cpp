@@ -181,6 +181,28 @@ TEST_F(ModMatrixManagerTest, AmountIdsOutsideTheEngineRangeThrow)
     EXPECT_THROW(manager.GetAmountParamId(0, 2), CException);
 }
 
+// The fuzzer's case: engine amounts that are the grid's own selectors and cells. Each amount
+// the grid set changed a selector, which set the amounts again, until the stack ran out.
+TEST_F(ModMatrixManagerTest, AGridWhoseAmountsAreItsOwnSelectorsEndsEachChange)
+{
+    mKept.push_back(Make(&WrapperLib::ModMatrixManager::Create,
+                         "<modmatrixmanager nb-rows=\"2\" nb-cols=\"1\" engine-src=\"3\" engine-dest=\"2\">"
+                         "<first_amount param=\"Src0\"/><first_gui_src param=\"Src0\"/>"
+                         "<first_gui_dest param=\"Dest0\"/><first_gui_amount param=\"Cell0\"/>"
+                         "</modmatrixmanager>"));
+    for (float value : {Source(1), Source(0), Source(2), 0.0f})
+    {
+        Set(mSrc0, value);
+        Set(mDest0, Dest(1));
+        Set(mCell0, Cell(0.8f));
+    }
+    for (uint32_t id = mSrc0; id < mSrc0 + 6; ++id)
+    {
+        EXPECT_GE(mController->Value(id), 0.0f) << id;
+        EXPECT_LE(mController->Value(id), 1.0f) << id;
+    }
+}
+
 TEST_F(ModMatrixManagerTest, DescriptionErrorsInReadingOrder)
 {
     const std::string children = "<first_amount param=\"Amt0\"/><first_gui_src param=\"Src0\"/>"

@@ -147,6 +147,24 @@ void ModMatrixManager::ParamChangedNotification(uint32_t paramId, const ParamVal
         return;
     const float v = value.GetFloat();
     const uint64_t id = paramId;
+    // An engine amount that is also a selector or cell of this grid (or of a grid whose amounts
+    // are this one's selectors) brings each change back round without end: a change that
+    // arrives while the grid applies one is recorded, not passed on.
+    if (mApplying)
+    {
+        if (id >= mFirstGuiSrcId && id < mFirstGuiSrcId + mNbRows)
+            mRowSources[id - mFirstGuiSrcId] = Decode(v, mEngineSrcCount);
+        else if (id >= mFirstGuiDestId && id < mFirstGuiDestId + mNbCols)
+            mColumnDestinations[id - mFirstGuiDestId] = Decode(v, mEngineDestCount);
+        return;
+    }
+    struct SApplying
+    {
+        bool& mFlag;
+        ~SApplying() { mFlag = false; }
+    };
+    mApplying = true;
+    const SApplying applying{mApplying};
     if (id >= mFirstGuiSrcId && id < mFirstGuiSrcId + mNbRows)
         OnRowSourceChanged(id - mFirstGuiSrcId, v);
     else if (id >= mFirstGuiDestId && id < mFirstGuiDestId + mNbCols)
