@@ -35,6 +35,19 @@ uint64_t ReadFirstId(const XmlTools::Node* child, const char* name, const ParamI
     return paramIdFromName(ActionTools::ValueOf(param));
 }
 
+// True while a grid of this thread applies a change (see ParamChangedNotification); the
+// parameters notify on the thread that changes them.
+thread_local bool tGridApplying = false;
+
+struct SGridApplying
+{
+    SGridApplying() : mOuter(tGridApplying) { tGridApplying = true; }
+    ~SGridApplying() { tGridApplying = mOuter; }
+    SGridApplying(const SGridApplying&) = delete;
+    SGridApplying& operator=(const SGridApplying&) = delete;
+    const bool mOuter;
+};
+
 // Every row, column and cell of the grid is a parameter of its own, the ids of a kind in a
 // row from the first: a count the controller's parameters do not back is the description's
 // error, found before anything is sized by the count. The walk ends at the first id missing,
@@ -118,6 +131,8 @@ ModMatrixManager::ModMatrixManager(IBaseController* controller, const SLayout& l
 
 void ModMatrixManager::Start()
 {
+    // The amounts set here reach the other grids as recorded changes only.
+    const SGridApplying applying;
     if (mController != nullptr)
     {
         for (uint64_t row = 0; row < mNbRows; ++row)
@@ -147,10 +162,10 @@ void ModMatrixManager::ParamChangedNotification(uint32_t paramId, const ParamVal
         return;
     const float v = value.GetFloat();
     const uint64_t id = paramId;
-    // An engine amount that is also a selector or cell of this grid (or of a grid whose amounts
-    // are this one's selectors) brings each change back round without end: a change that
-    // arrives while the grid applies one is recorded, not passed on.
-    if (mApplying)
+    // An engine amount that is also a selector or cell of this grid or of another grid brings
+    // each change back round, without end or over every grid in turn: a change that arrives
+    // while a grid applies one is recorded, not passed on.
+    if (tGridApplying)
     {
         if (id >= mFirstGuiSrcId && id < mFirstGuiSrcId + mNbRows)
             mRowSources[id - mFirstGuiSrcId] = Decode(v, mEngineSrcCount);
@@ -158,13 +173,7 @@ void ModMatrixManager::ParamChangedNotification(uint32_t paramId, const ParamVal
             mColumnDestinations[id - mFirstGuiDestId] = Decode(v, mEngineDestCount);
         return;
     }
-    struct SApplying
-    {
-        bool& mFlag;
-        ~SApplying() { mFlag = false; }
-    };
-    mApplying = true;
-    const SApplying applying{mApplying};
+    const SGridApplying applying;
     if (id >= mFirstGuiSrcId && id < mFirstGuiSrcId + mNbRows)
         OnRowSourceChanged(id - mFirstGuiSrcId, v);
     else if (id >= mFirstGuiDestId && id < mFirstGuiDestId + mNbCols)

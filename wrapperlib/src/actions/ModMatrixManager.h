@@ -66,8 +66,6 @@ private:
     std::vector<int32_t> mRowSources;
     std::vector<int32_t> mColumnDestinations;
     bool mReady = false;
-    // A notification is being handled (see ParamChangedNotification).
-    bool mApplying = false;
     ActionTools::ParamSubscriptions mSubscriptions;
 };
 } // namespace WrapperLib
