@@ -323,6 +323,39 @@ TEST_F(PreferencesTest, BadBase64KeepsWhatDecodedAndLogsTheEntry)
     EXPECT_EQ(mPrefs.GetParams()[0].mValue, 0.5f);
 }
 
+// The fuzzer's case: a character reference to character 0 read as a NUL in a name, which the
+// next save wrote as it stood, leaving a file that no longer read.
+TEST_F(PreferencesTest, ANulCharacterSkipsItsEntryAndTheSavedFileReadsBack)
+{
+    WriteEntries("\t<param name=\"Kept\" value=\"0.25\"/>\n"
+                 "\t<param name=\"Routing&#0;\" value=\"0.5\"/>\n"
+                 "\t<a name=\"&#;\" data=\"\"/>\n"
+                 "\t<gui name=\"Zoom&#x0;\" value=\"1.25\"/>\n"
+                 "\t<guiStr name=\"Skin\" value=\"Da&#0;rk\"/>\n"
+                 "\t<guiStr name=\"Theme\" value=\"Dark\"/>\n");
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round == 0 ? "read" : "saved and read again");
+        ASSERT_TRUE(mPrefs.Load());
+        ASSERT_EQ(mPrefs.GetParams().size(), 1u);
+        EXPECT_EQ(mPrefs.GetParams()[0].mName, "Kept");
+        EXPECT_TRUE(mPrefs.GetDataParams().empty());
+        float zoom = -1.f;
+        EXPECT_FALSE(mPrefs.GetGuiFloat("Zoom", zoom));
+        std::string text;
+        EXPECT_FALSE(mPrefs.GetString("Skin", text));
+        ASSERT_TRUE(mPrefs.GetString("Theme", text));
+        EXPECT_EQ(text, "Dark");
+        ASSERT_TRUE(mPrefs.Save());
+    }
+    for (const char* name : {"Routing", "", "Zoom", "Skin"})
+        EXPECT_EQ(CountLogged("Preferences ", "error",
+                              std::string(" [ Load ]  Error while reading preference (NUL character in pref ") +
+                                  name + ")"),
+                  1u)
+            << name;
+}
+
 TEST_F(PreferencesTest, UnreadableFilesEmptyTheObjectAndLog)
 {
     struct Case

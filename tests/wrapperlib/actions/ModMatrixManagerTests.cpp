@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 using ::testing::StartsWith;
 
 namespace ActionTest
@@ -181,6 +183,37 @@ TEST_F(ModMatrixManagerTest, AmountIdsOutsideTheEngineRangeThrow)
     EXPECT_THROW(manager.GetAmountParamId(0, 2), CException);
 }
 
+// The fuzzer's cases: engine amounts that are the grids' own selectors and cells. Each amount a
+// grid set changed a selector, which set the amounts again until the stack ran out; with the
+// grids each guarding only itself, one change went round every grid in turn (30 s for four).
+TEST_F(ModMatrixManagerTest, GridsWhoseAmountsAreTheirSelectorsEndEachChangeAfterOneRound)
+{
+    constexpr size_t kGrids = 6;
+    for (size_t grid = 0; grid < kGrids; ++grid)
+        mKept.push_back(Make(&WrapperLib::ModMatrixManager::Create,
+                             "<modmatrixmanager nb-rows=\"2\" nb-cols=\"1\" engine-src=\"3\" engine-dest=\"2\">"
+                             "<first_amount param=\"Src0\"/><first_gui_src param=\"Src0\"/>"
+                             "<first_gui_dest param=\"Dest0\"/><first_gui_amount param=\"Cell0\"/>"
+                             "</modmatrixmanager>"));
+    for (float value : {Source(1), Source(0), Source(2), 0.0f})
+    {
+        mController->TakeEvents();
+        Set(mSrc0, value);
+        Set(mDest0, Dest(1));
+        Set(mCell0, Cell(0.8f));
+        const std::vector<std::string> events = mController->TakeEvents();
+        const auto sets = std::count_if(events.begin(), events.end(),
+                                        [](const std::string& event) { return event.rfind("set ", 0) == 0; });
+        // The three changes, then at most one grid's amounts (six) for each grid they reach.
+        EXPECT_LE(sets, static_cast<std::ptrdiff_t>(3 + 3 * kGrids * 6)) << value;
+    }
+    for (uint32_t id = mSrc0; id < mSrc0 + 6; ++id)
+    {
+        EXPECT_GE(mController->Value(id), 0.0f) << id;
+        EXPECT_LE(mController->Value(id), 1.0f) << id;
+    }
+}
+
 TEST_F(ModMatrixManagerTest, DescriptionErrorsInReadingOrder)
 {
     const std::string children = "<first_amount param=\"Amt0\"/><first_gui_src param=\"Src0\"/>"
@@ -212,6 +245,18 @@ TEST_F(ModMatrixManagerTest, DescriptionErrorsInReadingOrder)
         {"<modmatrixmanager nb-rows=\"-1\" nb-cols=\"1\" engine-src=\"1\" engine-dest=\"1\">" + children +
              "</modmatrixmanager>",
          "[ModMatrixManager] attribute nb-rows must not be negative"},
+        // Counts beyond the grid's parameters, refused before anything is sized by them: the
+        // fuzzer's column count saturates at 2^31 - 1, which once sized 8 GB of columns.
+        {"<modmatrixmanager nb-rows=\"1\" nb-cols=\"" + std::string(120, '5') +
+             "\" engine-src=\"2\" engine-dest=\"4\">" + children + "</modmatrixmanager>",
+         "[ModMatrixManager] column 9 has no parameter (id "},
+        {"<modmatrixmanager nb-rows=\"12\" nb-cols=\"1\" engine-src=\"1\" engine-dest=\"1\">" + children +
+             "</modmatrixmanager>",
+         "[ModMatrixManager] row 11 has no parameter (id "},
+        {"<modmatrixmanager nb-rows=\"2\" nb-cols=\"2\" engine-src=\"1\" engine-dest=\"1\">"
+         "<first_amount param=\"Amt0\"/><first_gui_src param=\"Src0\"/><first_gui_dest param=\"Dest0\"/>"
+         "<first_gui_amount param=\"Amt4\"/></modmatrixmanager>",
+         "[ModMatrixManager] cell 2 has no parameter (id "},
     };
     for (const SCase& entry : cases)
     {

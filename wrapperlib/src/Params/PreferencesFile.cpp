@@ -23,6 +23,18 @@ bool NameIs(const XmlTools::Node& node, const char* name)
     return std::string(node.name(), node.name_size()) == name;
 }
 
+bool HoldsNul(const std::string& text)
+{
+    return text.find('\0') != std::string::npos;
+}
+
+void LogNul(const std::string& name)
+{
+    CSingleton<CLog>::Instance()->Log("Preferences ", CLog::kError, LOG_SOURCE, " [ ", "Load", " ] ",
+                                      " Error while reading preference (NUL character in pref ",
+                                      std::string(name.c_str()), ")");
+}
+
 // Runs the file work; an exception is logged after the prefix and the path, and fails it.
 template <class Work>
 bool LoggingExceptions(const char* prefix, const std::string& path, Work work)
@@ -81,6 +93,13 @@ void Preferences::ReadEntry(const XmlTools::Node& node)
     const XmlTools::Attribute* nameAttribute = node.first_attribute("name");
     XmlTools::RequireAttribute(nameAttribute, __FILE__, __LINE__, "name", "");
     const std::string name = TextOf(*nameAttribute);
+    // A character reference to character 0 ("&#0;") reads as a NUL that no XML file can hold:
+    // written back, it would leave a file that no longer reads, and every preference with it.
+    if (HoldsNul(name))
+    {
+        LogNul(name);
+        return;
+    }
 
     if (const XmlTools::Attribute* data = node.first_attribute("data"))
     {
@@ -99,6 +118,11 @@ void Preferences::ReadEntry(const XmlTools::Node& node)
     const std::string value = TextOf(*valueAttribute);
     if (NameIs(node, "guiStr"))
     {
+        if (HoldsNul(value))
+        {
+            LogNul(name);
+            return;
+        }
         mGuiStrings[name] = value;
         return;
     }

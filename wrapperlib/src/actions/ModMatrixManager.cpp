@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace WrapperLib
 {
@@ -31,6 +33,46 @@ uint64_t ReadFirstId(const XmlTools::Node* child, const char* name, const ParamI
     const XmlTools::Attribute* param = ActionTools::FindAttribute(child, "param");
     XmlTools::RequireAttribute(param, __FILE__, __LINE__, "param", std::string("[ModMatrixManager] ") + name);
     return paramIdFromName(ActionTools::ValueOf(param));
+}
+
+// True while a grid of this thread applies a change (see ParamChangedNotification); the
+// parameters notify on the thread that changes them.
+thread_local bool tGridApplying = false;
+
+struct SGridApplying
+{
+    SGridApplying() : mOuter(tGridApplying) { tGridApplying = true; }
+    ~SGridApplying() { tGridApplying = mOuter; }
+    SGridApplying(const SGridApplying&) = delete;
+    SGridApplying& operator=(const SGridApplying&) = delete;
+    const bool mOuter;
+};
+
+// Every row, column and cell of the grid is a parameter of its own, the ids of a kind in a
+// row from the first: a count the controller's parameters do not back is the description's
+// error, found before anything is sized by the count. The walk ends at the first id missing,
+// so it is as long as the controller's parameters, whatever the count claims.
+void RequireGridParameters(IBaseController* controller, uint64_t firstId, uint64_t count, const char* kind)
+{
+    for (uint64_t index = 0; index < count; ++index)
+    {
+        const uint64_t id = firstId + index;
+        bool found = controller != nullptr && id <= UINT32_MAX;
+        if (found)
+        {
+            try
+            {
+                controller->GetParamInterface(static_cast<uint32_t>(id));
+            }
+            catch (const std::out_of_range&)
+            {
+                found = false;
+            }
+        }
+        if (!found)
+            THROW_ACTION_ERROR(std::string("[ModMatrixManager] ") + kind + " " + std::to_string(index) +
+                               " has no parameter (id " + std::to_string(id) + ")");
+    }
 }
 } // namespace
 
@@ -62,6 +104,9 @@ std::unique_ptr<IParamAction> ModMatrixManager::Create(const void* node, const s
     layout.mFirstGuiSrcId = ReadFirstId(firstGuiSrc, "first_gui_src", paramIdFromName);
     layout.mFirstGuiDestId = ReadFirstId(firstGuiDest, "first_gui_dest", paramIdFromName);
     layout.mFirstGuiAmountId = ReadFirstId(firstGuiAmount, "first_gui_amount", paramIdFromName);
+    RequireGridParameters(controller, layout.mFirstGuiSrcId, layout.mNbRows, "row");
+    RequireGridParameters(controller, layout.mFirstGuiDestId, layout.mNbCols, "column");
+    RequireGridParameters(controller, layout.mFirstGuiAmountId, layout.mNbRows * layout.mNbCols, "cell");
 
     auto manager = std::make_unique<ModMatrixManager>(controller, layout);
     manager->Start();
@@ -86,6 +131,8 @@ ModMatrixManager::ModMatrixManager(IBaseController* controller, const SLayout& l
 
 void ModMatrixManager::Start()
 {
+    // The amounts set here reach the other grids as recorded changes only.
+    const SGridApplying applying;
     if (mController != nullptr)
     {
         for (uint64_t row = 0; row < mNbRows; ++row)
@@ -115,6 +162,18 @@ void ModMatrixManager::ParamChangedNotification(uint32_t paramId, const ParamVal
         return;
     const float v = value.GetFloat();
     const uint64_t id = paramId;
+    // An engine amount that is also a selector or cell of this grid or of another grid brings
+    // each change back round, without end or over every grid in turn: a change that arrives
+    // while a grid applies one is recorded, not passed on.
+    if (tGridApplying)
+    {
+        if (id >= mFirstGuiSrcId && id < mFirstGuiSrcId + mNbRows)
+            mRowSources[id - mFirstGuiSrcId] = Decode(v, mEngineSrcCount);
+        else if (id >= mFirstGuiDestId && id < mFirstGuiDestId + mNbCols)
+            mColumnDestinations[id - mFirstGuiDestId] = Decode(v, mEngineDestCount);
+        return;
+    }
+    const SGridApplying applying;
     if (id >= mFirstGuiSrcId && id < mFirstGuiSrcId + mNbRows)
         OnRowSourceChanged(id - mFirstGuiSrcId, v);
     else if (id >= mFirstGuiDestId && id < mFirstGuiDestId + mNbCols)
