@@ -76,7 +76,44 @@ float IFilterScreen::GetOpenGLScale() const
     return mOpenGLRenderState == nullptr ? 1.0f : mOpenGLRenderState->mRenderScale.load();
 }
 
-void IFilterScreen::PaintBackground(juce::Graphics& /*graphics*/) {}
+void IFilterScreen::PaintBackground(juce::Graphics& graphics)
+{
+    if (mDrawnByOpenGL.load())
+        return;
+    UpdateCurveIfNeeded();
+    const float width = static_cast<float>(getWidth());
+    const float height = static_cast<float>(getHeight());
+    if (width <= 0.0f || height <= 0.0f)
+        return;
+    const juce::Colour colour = GetForegroundColour();
+    graphics.fillAll(juce::Colours::black);
+
+    // The curve's points hold two samples per pixel, upwards from the bottom.
+    const auto toScreen = [height](const juce::Point<float>& point) {
+        return juce::Point<float>(point.x * 0.5f, height - point.y);
+    };
+    // One whole row, as the OpenGL drawing's one-pixel band below the 0 dB value.
+    const float y0 = std::floor(height - DecibelsToY(0.0f, height));
+    graphics.setColour(mBgColour);
+    graphics.fillRect(0.0f, y0, width, 1.0f);
+    if (mCurvePoints.empty())
+        return;
+
+    juce::Path curve;
+    curve.startNewSubPath(toScreen(mCurvePoints.front()));
+    for (const juce::Point<float>& point : mCurvePoints)
+        curve.lineTo(toScreen(point));
+    juce::Path area(curve);
+    area.lineTo(width, height);
+    area.lineTo(0.0f, height);
+    area.closeSubPath();
+    // The area fades out towards the top, as the OpenGL drawing's does.
+    graphics.setGradientFill(juce::ColourGradient(colour.withAlpha(0.4f), 0.0f, height, colour.withAlpha(0.0f), 0.0f,
+                                                  0.15f * height, false));
+    graphics.fillPath(area);
+    graphics.setColour(colour);
+    graphics.strokePath(curve, juce::PathStrokeType(2.0f));
+}
 
 void IFilterScreen::LayoutChildren()
 {
@@ -280,5 +317,14 @@ void IFilterScreen::ReleaseOpenGLResources()
 {
     SmartComponent::ReleaseOpenGLResources();
     ReleaseFrameBuffers();
+    // Back to the software drawing, painted on the message thread.
+    if (mDrawnByOpenGL.exchange(false))
+    {
+        juce::Component::SafePointer<IFilterScreen> self(this);
+        juce::MessageManager::callAsync([self] {
+            if (self != nullptr)
+                self->repaint();
+        });
+    }
 }
 } // namespace JuceKelvoraLib::Vexo

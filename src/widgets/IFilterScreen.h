@@ -22,6 +22,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <cstdint>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ public:
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
+    // In the editor's software mode (no OpenGL frame has drawn the screen, or its resources
+    // were released): the 0 dB line, the area under the curve and the curve, drawn with the
+    // toolkit's graphics. While OpenGL draws the screen it paints nothing over that.
     void PaintBackground(juce::Graphics& graphics) override;
     void RenderOpenGLWithinParentContext() override;
     void ReleaseOpenGLResources() override;
@@ -133,6 +137,9 @@ private:
     int mCurveRebuilds = 0;
     // A layout off the render thread left frame buffers of the old size.
     bool mFrameBuffersStale = false;
+    // Set by the render thread's first frame (while JUCE holds the message thread), cleared
+    // when the OpenGL resources go: the software drawing stands in only while it is clear.
+    std::atomic<bool> mDrawnByOpenGL{false};
     // The blur width and colour the glow buffer was drawn with (sigma 0: not drawn).
     float mGlowSigma = 0.0f;
     juce::uint32 mGlowColour = 0;

@@ -158,6 +158,9 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
         DrawStrip(mCurveStrip);
 
         GLUtils::DrawEdgeGradients(width, height, 60.0f * scale, 30.0f * scale, 0.6f);
+        // From now on the toolkit's painting leaves the screen to this drawing; the frame's
+        // component pass, which follows, already does.
+        mDrawnByOpenGL.store(true);
     }
     catch (const std::exception& error)
     {

@@ -301,3 +301,43 @@ TEST(TessellatePolylineTest, AThickLineHasTwoVerticesPerPointAcrossItsDirection)
 }
 } // namespace
 } // namespace ProductWidgetTest
+
+namespace ProductWidgetTest
+{
+namespace
+{
+// Without an OpenGL frame (the editor's software mode, or a snapshot) the screen draws itself
+// with the toolkit: the 0 dB line, the curve and the area under it on black.
+TEST_F(FilterResponseTest, WithoutOpenGLTheScreenPaintsItsLineAndCurveWithTheToolkit)
+{
+    const juce::Colour curve(0xff20e040);
+    const juce::Colour line(0xffc0c0c0);
+    auto screen = MultiMode(true);
+    screen->setSize(400, 200);
+    screen->SetForegroundColour(curve);
+    screen->SetBgColour(line);
+    SetItem(*screen, kType, 1);
+    Set(*screen, kCutoff, 0.5f);     // 1 kHz
+    Set(*screen, kResonance, 0.0707f); // Q 0.707
+
+    const juce::Image image = screen->createComponentSnapshot(screen->getLocalBounds(), true, 1.0f);
+    const int lineRow = static_cast<int>(std::floor(200.0f - screen->DecibelsToY(0.0f, 200.0f)));
+    // Far above the cutoff the curve lies far below the line, which shows alone.
+    EXPECT_EQ(image.getPixelAt(320, lineRow).getARGB(), line.getARGB());
+    // A fifth of the cutoff lies on the line: the curve is drawn there.
+    bool curveOnTheLine = false;
+    for (int y = lineRow - 3; y <= lineRow + 3; ++y)
+    {
+        const juce::Colour pixel = image.getPixelAt(134, y);
+        curveOnTheLine = curveOnTheLine || (pixel.getGreen() > 150 && pixel.getRed() < 100 && pixel.getBlue() < 120);
+    }
+    EXPECT_TRUE(curveOnTheLine);
+    // Near the top, above the curve and the area's fade, the screen is black.
+    EXPECT_EQ(image.getPixelAt(5, 5).getARGB(), juce::Colours::black.getARGB());
+    // Under the curve at low frequencies the area tints the black green.
+    const juce::Colour area = image.getPixelAt(20, 195);
+    EXPECT_GT(area.getGreen(), area.getRed());
+    EXPECT_GT(area.getGreen(), 20);
+}
+} // namespace
+} // namespace ProductWidgetTest
