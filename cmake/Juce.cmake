@@ -78,23 +78,26 @@ vexo_juce_library(juce_base
 find_package(Freetype REQUIRED)
 target_link_libraries(juce_base PRIVATE Freetype::Freetype)
 
-# The plug-in's JUCE. The plug-in never hosts VST3 itself: that would compile a second copy of
-# the SDK into it. juce_gui_extra for the developer colour picker.
-vexo_juce_library(juce ON juce_base
+# The user interface, whose compiled code is the same for the plug-in and the hosts (on this
+# platform it looks only at whether juce_gui_extra is there, for X11 embedding, and both have it):
+# compiled once for both.
+vexo_juce_library(juce_gui ON juce_base
   MODULES
     juce_gui_basics
-    juce_gui_extra
+    juce_gui_extra)
+
+# The plug-in's JUCE. The plug-in never hosts VST3 itself: that would compile a second copy of
+# the SDK into it. juce_gui_extra for the developer colour picker.
+vexo_juce_library(juce ON juce_gui
+  MODULES
     juce_opengl
   DEFINITIONS JUCE_STANDALONE_APPLICATION=0 JUCE_PLUGINHOST_VST3=0)
 
 # The hosts' JUCE (the demo host, the benchmark host and the bench-only JUCE plug-in), with
 # JUCE's VST3 hosting, which compiles its own copy of the VST3 SDK: never linked with `juce` or
-# `vst3sdk`. juce_gui_basics is compiled again because juce_gui_extra changes it (X11 embedding).
-# Debian's JUCE leaves out the bundled codecs; the hosts write WAV only.
-vexo_juce_library(juce_host ON juce_base
+# `vst3sdk`. Debian's JUCE leaves out the bundled codecs; the hosts write WAV only.
+vexo_juce_library(juce_host ON juce_gui
   MODULES
-    juce_gui_basics
-    juce_gui_extra
     juce_audio_basics
     juce_audio_formats
     juce_audio_processors
