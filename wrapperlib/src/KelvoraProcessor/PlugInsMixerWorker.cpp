@@ -58,8 +58,12 @@ void PlugInsMixer::WakeWorker(uint32_t slot, uint8_t done)
     {
         std::lock_guard<std::mutex> lock(*record.mMutex);
     }
-    record.mWake.notify_one();
     UnlockSpin(slot);
+    // Notified after the spin lock is free: the woken worker runs at real-time priority and
+    // takes the spin lock first thing, and had it woken on this core with the lock still held
+    // it would spin there while the holder could not run (on two cores, for up to the kernel's
+    // real-time throttling period). The worker already waits (the mutex above), so nothing is lost.
+    record.mWake.notify_one();
 }
 
 void PlugInsMixer::StartWorker(uint32_t slot)
