@@ -12,7 +12,7 @@
 # VEXO_SOURCES_OUTSIDE_UNITY (the top-level CMakeLists.txt). A failing batch says so
 # (cmake/UnityCompile.sh).
 option(VEXO_UNITY "Compile the libraries, test programs and benchmarks in unity batches" ON)
-set(VEXO_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
+set(VEXO_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
 
 # vexo_unity(<target> <sources root> <file>...): batches <target>'s sources, except the given
 # files (relative to <sources root>).
