@@ -208,6 +208,14 @@ ParamInterface* BaseController::LookUpParam(uint32_t paramId) const
     }
     if (parts.mSlot == 0)
     {
+        // The main slot's parameters were added in index order: the position answers without
+        // the container's id map, once the id there confirms it.
+        if (parts.mIndex < static_cast<uint32_t>(parameters.getParameterCount()))
+        {
+            Steinberg::Vst::Parameter* atIndex = parameters.getParameterByIndex(static_cast<Steinberg::int32>(parts.mIndex));
+            if (atIndex != nullptr && atIndex->getInfo().id == paramId)
+                return dynamic_cast<VstParam*>(atIndex);
+        }
         try
         {
             // A stale position in the container's id map throws rather than reading past it.
