@@ -84,8 +84,10 @@ CURRENT = re.compile(r"^\s*[\d,]+\s+\([^)]*\)\s+\*\s+.*\[([^\]]*)\]\s*$")
 def binary_share(dump, binary, host):
     """Inclusive cost of the calls into `binary` made by the host's own code (the executable
     `host`; calls back into the plug-in from the libraries it uses are inside already)."""
+    # From the root: run inside the source tree, callgrind_annotate shortens the names of the
+    # files below it and leaves the object off some call lines, which then count for nobody.
     calling = subprocess.run(["callgrind_annotate", "--tree=calling", "--inclusive=yes", "--threshold=100", dump],
-                             check=True, capture_output=True, text=True, errors="replace").stdout
+                             check=True, capture_output=True, text=True, errors="replace", cwd="/").stdout
     cost = 0
     outside = False
     for line in calling.splitlines():

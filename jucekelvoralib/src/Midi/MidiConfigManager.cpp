@@ -195,8 +195,14 @@ void MidiConfigManager::GetAssignmentForCC(int32_t controller, int32_t channel, 
                                            float& max, bool& relative, int32_t& takeoverMode,
                                            bool withControllerConfig)
 {
-    const int32_t key = MidiAssignmentConfig::GetCCKey(controller, channel);
-    const MidiConfig& hardware = GetCurrentConfig(true);
+    AssignmentForKey(MidiAssignmentConfig::GetCCKey(controller, channel), GetCurrentConfig(true), paramId, min, max,
+                     relative, takeoverMode, withControllerConfig);
+}
+
+void MidiConfigManager::AssignmentForKey(int32_t key, const MidiConfig& hardware, int32_t& paramId, float& min,
+                                         float& max, bool& relative, int32_t& takeoverMode,
+                                         bool withControllerConfig) const
+{
     const MidiCCAssignment* h = hardware.FindCC(key);
     const MidiCCAssignment* w = mCurrentConfig.FindCC(key);
     const MidiCCAssignment* chosen = w;
@@ -377,14 +383,16 @@ void MidiConfigManager::SetAssignmentRange(int32_t controller, int32_t channel, 
 void MidiConfigManager::PublishAssignments()
 {
     auto table = std::make_unique<SMidiLearnTable>();
+    // The hardware configuration is found by name once, not once per key.
+    const MidiConfig& hardware = GetCurrentConfig(true);
     for (int32_t key = 0; key < MidiAssignmentConfig::kNbAssignableControllers; ++key)
     {
         int32_t controller = 0;
         int32_t channel = 0;
         MidiAssignmentConfig::SplitCCKey(key, controller, channel);
         SMidiLearnEntry& entry = table->mEntries[static_cast<size_t>(key)];
-        GetAssignmentForCC(controller, channel, entry.mParamId, entry.mMin, entry.mMax, entry.mRelative,
-                           entry.mTakeoverMode, true);
+        AssignmentForKey(MidiAssignmentConfig::GetCCKey(controller, channel), hardware, entry.mParamId, entry.mMin,
+                         entry.mMax, entry.mRelative, entry.mTakeoverMode, true);
     }
     mAudioFace.Publish(std::move(table));
 }

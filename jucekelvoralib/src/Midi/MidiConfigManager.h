@@ -124,6 +124,9 @@ public:
 protected:
     // Rebuilds the audio side's table from both current configurations.
     void PublishAssignments();
+    // GetAssignmentForCC with the current hardware configuration looked up by the caller.
+    void AssignmentForKey(int32_t key, const MidiConfig& hardware, int32_t& paramId, float& min, float& max,
+                          bool& relative, int32_t& takeoverMode, bool withControllerConfig) const;
     // The reserved names "Default" and "Empty".
     static bool IsReservedName(const std::string& name);
 

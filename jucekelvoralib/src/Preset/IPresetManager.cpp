@@ -198,6 +198,7 @@ IPresetBrowserController& IPresetManager::GetPresetBrowserController()
 {
     if (mBrowserController == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    mBrowserController->PrepareForReading();
     return *mBrowserController;
 }
 

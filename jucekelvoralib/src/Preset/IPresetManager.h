@@ -292,7 +292,8 @@ public:
     virtual IPresetParamWrapper* GetPresetParamWrapper() { return mPresetParamWrapper.get(); }
     virtual bool HasPresetBrowserController() const { return mBrowserController != nullptr; }
     // Throws std::runtime_error ("The preset Browser Controller hasn't been created yet")
-    // when none is installed.
+    // when none is installed. Every reader of the browser comes through here, so the browser
+    // may leave its first lists until then (PrepareForReading).
     virtual IPresetBrowserController& GetPresetBrowserController();
     // Replaces (and destroys) a previous browser controller.
     void SetPresetBrowserController(std::unique_ptr<IPresetBrowserController> browser);

@@ -9,6 +9,7 @@
 #include <boost/serialization/library_version_type.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <iomanip>
 #include <stdexcept>
 
@@ -67,6 +68,10 @@ PresetTextOArchive::PresetTextOArchive(std::ostream& stream)
     : ClassicLocaleScope(stream),
       boost::archive::text_oarchive_impl<PresetTextOArchive>(stream, boost::archive::no_header)
 {
+    const std::locale used = stream.getloc();
+    const std::locale& classic = std::locale::classic();
+    mClassicNumbers = &std::use_facet<std::num_put<char>>(used) == &std::use_facet<std::num_put<char>>(classic) &&
+                      &std::use_facet<std::numpunct<char>>(used) == &std::use_facet<std::numpunct<char>>(classic);
     *this << std::string(kSignature);
     *this << boost::serialization::library_version_type(kArchiveLibraryVersion);
 }
@@ -82,7 +87,23 @@ void PresetTextOArchive::SaveFloating(Floating value, int digits)
             boost::archive::archive_exception::output_stream_error));
     // General notation: the shorter of fixed and exponent forms, trailing zeros dropped.
     os.unsetf(std::ios::floatfield);
-    os << std::setprecision(digits) << value;
+    os << std::setprecision(digits);
+    // The stream's own conversion goes through the locale and printf (a few thousand
+    // instructions a value, and a state holds hundreds): with the classic number facets,
+    // without width or sign, point and case flags, to_chars writes the same "%.*g" text.
+    constexpr std::ios::fmtflags kShaping = std::ios::showpos | std::ios::showpoint | std::ios::uppercase;
+    if (mClassicNumbers && os.width() == 0 && (os.flags() & kShaping) == 0)
+    {
+        char text[64];
+        const std::to_chars_result written =
+            std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::general, digits);
+        if (written.ec == std::errc())
+        {
+            os.write(text, written.ptr - text);
+            return;
+        }
+    }
+    os << value;
 }
 
 void PresetTextOArchive::save(float value)

@@ -64,6 +64,10 @@ protected:
 private:
     template <class Floating>
     void SaveFloating(Floating value, int digits);
+
+    // The stream formats numbers as the classic locale does (the archive's own locale keeps
+    // the classic number facets): to_chars then writes the same text.
+    bool mClassicNumbers = false;
 };
 
 class PresetTextIArchive : private ArchiveDetail::ClassicLocaleScope,

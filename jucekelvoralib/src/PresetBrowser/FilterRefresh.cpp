@@ -15,6 +15,9 @@ namespace JuceKelvoraLib
 {
 void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
 {
+    // Before the first reader the lists are left for it (made from the database as it is then).
+    if (mInitialListsPending)
+        return;
     CTiming timing(refilter ? "UpdateSmartFilledControllers + Refilter" : "UpdateSmartFilledControllers", 2, true);
     SFilterConditions pieces;
     BuildFilterConditions("", pieces, true);

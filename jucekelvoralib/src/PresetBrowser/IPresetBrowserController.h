@@ -37,6 +37,9 @@ public:
     virtual bool PackExists(const std::string& /*pack*/) const { return false; }
     // Refreshes the filter lists and the result list.
     virtual void UpdateSmartFilledControllers(bool /*refilter*/) {}
+    // Called by the preset manager before it hands the browser out: a browser that left its
+    // first lists for later makes them here.
+    virtual void PrepareForReading() {}
     virtual void OnPresetLoaded(const PresetData& /*preset*/) {}
     virtual void OnPresetSaving(const PresetData& /*preset*/) {}
     // The preset loader applied a pending preset (slotLoad: into slot 1 or 2).

@@ -112,7 +112,13 @@ public:
     PresetBrowserController& operator=(const PresetBrowserController&) = delete;
 
     // --- Lifecycle.
+    // Before Initialize: the filter lists, the result list and the browse tree are made at
+    // the first PrepareForReading instead of at Initialize (an instance whose browser nobody
+    // reads never runs their queries). Only for a browser reached through the preset manager.
+    void DeferInitialLists() { mDeferInitialLists = true; }
     void Initialize(bool updateDatabase, bool inBackground, bool saveFavorites);
+    void PrepareForReading() override;
+    bool AreInitialListsPending() const { return mInitialListsPending; }
     void timerCallback(int timerId) override;
     // The body of the database update, on the connection it runs on.
     void UpdateFeaturedAndDescriptions(Database& database, bool synchronous);
@@ -507,6 +513,9 @@ private:
     std::mt19937 mRandomEngine;
     std::array<bool, 5> mOptionSwitches{};
     bool mRefiltering = false;
+    bool mDeferInitialLists = false;
+    // Initialize left the first lists for the first reader; refreshes wait for it too.
+    bool mInitialListsPending = false;
     bool mBrowsingKeysActive = false;
     ActiveFilterList mActiveFilters;
     PacksController mBanksController;

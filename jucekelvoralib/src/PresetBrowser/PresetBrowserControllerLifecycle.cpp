@@ -156,8 +156,31 @@ void PresetBrowserController::Initialize(bool updateDatabase, bool inBackground,
             startTimer(kUpdateTimer, kIdlePollMs);
     }
     SetUpFilterControllers();
+    if (mDeferInitialLists)
+    {
+        mInitialListsPending = true;
+        return;
+    }
     UpdateSmartFilledControllers(true);
     RebuildBrowseTree();
+}
+
+void PresetBrowserController::PrepareForReading()
+{
+    if (!mInitialListsPending)
+        return;
+    mInitialListsPending = false;
+    try
+    {
+        UpdateSmartFilledControllers(true);
+        RebuildBrowseTree();
+    }
+    catch (const std::exception& error)
+    {
+        // The reader gets the browser all the same (its lists empty), as it would have got
+        // an instance whose lists failed at Initialize.
+        LogDatabase(CLog::kError, "The browser's first lists failed: ", error.what());
+    }
 }
 
 bool PresetBrowserController::ClaimUpdate(int64_t& claimTimestamp, std::string& previousValue)
@@ -287,7 +310,8 @@ void PresetBrowserController::RefreshUnlessResultModeActive()
 
 void PresetBrowserController::Refilter(bool /*rebuild*/, bool /*updateView*/)
 {
-    if (mRefiltering)
+    // Before the first reader nobody sees the result list: it is made for the reader then.
+    if (mRefiltering || mInitialListsPending)
         return;
     mRefiltering = true;
     try

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <locale>
@@ -147,6 +148,25 @@ TEST(PresetArchive, NonFiniteValuesAreWrittenAsZeroAndZeroedInTheRecord)
         EXPECT_TRUE(std::isfinite(value)) << name;
     EXPECT_EQ(preset.mValues["A"], 0.0f);
     EXPECT_EQ(preset.mValues["C"], 0.0f);
+}
+
+TEST(PresetArchive, ValuesAreWrittenInTheGeneralNotationOfEightDigits)
+{
+    // The text "%.8g" gives, which stored files hold: the rounding, the switch to the exponent
+    // form at both ends, the signs of zero and the denormals.
+    const float values[] = {0.0f,    -0.0f,   1.0f,    0.1f,     1e-5f,    0.0001f, 123456.5f,
+                            1e8f,    12345678.0f, 123456789.0f, 1.0f / 3.0f, -2.5e-38f,
+                            std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+    for (const float value : values)
+    {
+        PresetData preset;
+        preset.mValues = {{"V", value}};
+        char expected[64];
+        std::snprintf(expected, sizeof expected, " 1 V %.8g ", static_cast<double>(value));
+        const std::string text = Save(preset);
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+    }
 }
 
 TEST(PresetArchive, TagsBeyondTheLimitAreWrittenInFullAndReadAsTheFirstHundredSorted)

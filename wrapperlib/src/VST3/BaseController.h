@@ -330,6 +330,8 @@ public:
     ParamInterface* FindParam(uint32_t paramId);
     // The same without the diagnostic; reads the containers only, so the audio side may ask.
     ParamInterface* LookUpParam(uint32_t paramId) const;
+    // The host parameter of that id; null for an internal id or none.
+    VstParam* LookUpVstParam(uint32_t paramId) const;
     bool GetReservedHostParamId(uint32_t entry, uint32_t slot, int32_t& outId) const;
     bool GetControllerParamId(uint32_t entry, uint32_t slot, int32_t& outId) const;
     const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const;
@@ -627,6 +629,9 @@ protected:
     // Handed out and advanced by the controller's id-giving operations.
     uint32_t mSequenceNumber = 10;
     std::array<SControllerSlot, kSlotCount> mSlots;
+    // The main slot's host parameters in the order the container got them, each valid only
+    // while the container holds it at that position (LookUpVstParam checks).
+    std::vector<VstParam*> mMainHostParams;
     std::unique_ptr<JuceKelvoraLib::IPresetManager> mPresetManager;
     ControllerMessaging mMessaging{*this};
     ParamMappingMgr mMappingManager{*this, *this, mDescProxy, mOutputMidiManager};

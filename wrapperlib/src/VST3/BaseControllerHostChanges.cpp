@@ -48,7 +48,7 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
             ReleaseLearnedHelper(id);
         }
 
-        auto* parameter = IsVstParamId(id) ? dynamic_cast<VstParam*>(LookUpParam(id)) : nullptr;
+        auto* parameter = LookUpVstParam(id);
         if (parameter == nullptr)
             return Steinberg::kResultFalse;
         // Elsewhere the change road takes the value to the message thread; the parameter object

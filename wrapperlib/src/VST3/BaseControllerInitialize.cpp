@@ -214,6 +214,9 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
     auto browser =
         std::make_unique<JuceKelvoraLib::PresetBrowserController>(databasePath, presetManager, instrumentNames);
     browser->CreatePlaylistController();
+    // Every reader reaches the browser through the preset manager: its first lists are made
+    // for the first one, not for every instance a host loads.
+    browser->DeferInitialLists();
     const Kelvora::Resources& resources = *CSingleton<Kelvora::Resources>::Instance();
     const bool notTestHarness = !resources.IsWrapperLibTestBinary() && !resources.IsKelvoraLibTestBinary();
     browser->Initialize(true, notTestHarness, false);

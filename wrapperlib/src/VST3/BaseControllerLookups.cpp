@@ -112,7 +112,7 @@ Steinberg::Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Steinbe
         ReportInternalId();
         return 0.0;
     }
-    const auto* parameter = dynamic_cast<const VstParam*>(LookUpParam(id));
+    const VstParam* parameter = LookUpVstParam(id);
     return parameter == nullptr ? 0.0 : parameter->getNormalized();
 }
 
@@ -123,7 +123,7 @@ bool BaseController::GetVstParamInfo(uint32_t paramId, uint8_t& flags, int32_t& 
         ReportInternalId();
         return false;
     }
-    const auto* parameter = dynamic_cast<const VstParam*>(LookUpParam(paramId));
+    const auto* parameter = LookUpVstParam(paramId);
     if (parameter == nullptr)
         return false;
     flags = static_cast<uint8_t>(GetParamDescriptor(paramId).mVstFlags & 0xFF);

@@ -70,7 +70,7 @@ Steinberg::tresult BaseController::DecodeMidiHelperChange(uint32_t id, double va
     const uint32_t d = id - first;
     const int32_t controller = static_cast<int32_t>(d % kCcNumbersPerChannel);
     const int32_t channel = static_cast<int32_t>(d / kCcNumbersPerChannel);
-    if (auto* helper = dynamic_cast<VstParam*>(LookUpParam(id)))
+    if (auto* helper = LookUpVstParam(id))
         helper->setNormalized(value);
     log.Log("midi", CLog::kInfo, "setParamNormalized", "[", __LINE__, "] MidiAssignment Parameter: midi cc ",
             controller, " chan ", channel, " val ", value);
@@ -151,7 +151,7 @@ Steinberg::tresult BaseController::RunControllerPath(uint32_t helperId, int32_t 
     const int32_t browseFilter = mMidiAndBrowseParamIds[0][kBrowseFilterEntry];
     // An encoder's next step must be a change again.
     if (target == browsePreset || target == browseFilter)
-        if (auto* helper = dynamic_cast<VstParam*>(LookUpParam(helperId)))
+        if (auto* helper = LookUpVstParam(helperId))
             helper->setNormalized(0.5);
 
     const float v = static_cast<float>(value);

@@ -98,6 +98,8 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
         // A new container is made with room for them all instead of growing step by step.
         parameters.init(static_cast<Steinberg::int32>(hostCount));
         parameters.removeAll();
+        mMainHostParams.clear();
+        mMainHostParams.reserve(hostCount);
     }
     else
     {
@@ -117,7 +119,10 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
             descriptor.mVstFlags, defaultValue, descriptor.GetItemTexts(), descriptor.mVstUnitId,
             mDescProxy.GetParamMapping(id));
         if (slot == 0)
+        {
+            mMainHostParams.push_back(parameter.get());
             parameters.addParameter(parameter.release()); // the container takes the reference
+        }
         else
             record.mHostParameters.push_back(std::move(parameter));
     }
@@ -197,17 +202,37 @@ ParamInterface* BaseController::FindParam(uint32_t paramId)
 
 ParamInterface* BaseController::LookUpParam(uint32_t paramId) const
 {
+    if (IsVstParamId(paramId))
+        return LookUpVstParam(paramId);
+    const uint32_t value = paramId & kParamIdValueMask;
+    if (value > kLastSlotValue)
+        return nullptr;
+    const SParamIdParts parts = DecodeParamId(paramId);
+    const auto& internals = mSlots[parts.mSlot].mInternalParameters;
+    return parts.mIndex < internals.size() ? internals[parts.mIndex].get() : nullptr;
+}
+
+VstParam* BaseController::LookUpVstParam(uint32_t paramId) const
+{
     const uint32_t value = paramId & kParamIdValueMask;
     if (value > kLastSlotValue)
         return nullptr;
     const SParamIdParts parts = DecodeParamId(paramId);
     if (!parts.mIsVst)
-    {
-        const auto& internals = mSlots[parts.mSlot].mInternalParameters;
-        return parts.mIndex < internals.size() ? internals[parts.mIndex].get() : nullptr;
-    }
+        return nullptr;
     if (parts.mSlot == 0)
     {
+        // The main slot's parameters were added in index order: the position answers without
+        // the container's id map or a cast, once the container still holds that parameter
+        // there and its id confirms it.
+        if (parts.mIndex < mMainHostParams.size() &&
+            parts.mIndex < static_cast<uint32_t>(parameters.getParameterCount()))
+        {
+            VstParam* known = mMainHostParams[parts.mIndex];
+            if (parameters.getParameterByIndex(static_cast<Steinberg::int32>(parts.mIndex)) == known &&
+                known->getInfo().id == paramId)
+                return known;
+        }
         try
         {
             // A stale position in the container's id map throws rather than reading past it.

@@ -1,0 +1,123 @@
+// The plug-in's preset browser makes its first lists for its first reader: what that reader
+// sees is what a browser that made them at its start shows on the same file.
+
+#include "PresetPluginTestSupport.h"
+
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+using namespace PresetPluginTest;
+
+namespace
+{
+namespace fs = std::filesystem;
+using JuceKelvoraLib::PresetBrowserController;
+
+struct SListed
+{
+    std::vector<std::string> mEntries;
+    std::vector<std::vector<std::string>> mValues;
+    std::vector<std::set<std::string>> mAvailable;
+    std::vector<std::string> mTree;
+
+    bool operator==(const SListed& other) const
+    {
+        return mEntries == other.mEntries && mValues == other.mValues && mAvailable == other.mAvailable &&
+               mTree == other.mTree;
+    }
+};
+
+SListed Listed(PresetBrowserController& browser)
+{
+    SListed listed;
+    for (const JuceKelvoraLib::PresetBrowserEntry& entry : browser.GetModel().mEntries)
+        listed.mEntries.push_back(entry.id.mName + "|" + entry.filePath);
+    for (JuceKelvoraLib::SmartFilledController* filter : browser.GetFilterControllers())
+    {
+        listed.mValues.push_back(filter->mValues);
+        listed.mAvailable.push_back(filter->mAvailableValues);
+    }
+    for (const JuceKelvoraLib::BrowseNode& node : browser.GetBrowseTreeRoot().children)
+        listed.mTree.push_back(node.name + ":" + std::to_string(node.children.size()));
+    return listed;
+}
+
+class PresetBrowserFirstReadTest : public PluginFixture
+{
+protected:
+    // Presets of two packs, types and designers in the user's folder, which the start's
+    // update registers before anybody reads the browser.
+    void PrepareResources(const std::string& /*resources*/) override
+    {
+        const std::string own = JuceKelvoraLib::GetUserPresetsFolder() + "/" +
+                                JuceKelvoraLib::GetInstrumentFullName(JuceKelvoraLib::kThisInstrumentId) + "/User/";
+        struct SPreset
+        {
+            const char* mPack;
+            const char* mName;
+            const char* mType;
+            const char* mDesigner;
+        };
+        for (const SPreset& made : {SPreset{"Warm", "Round Bass", "Bass", "Ann"}, SPreset{"Warm", "Slow Pad", "Pad", "Bo"},
+                                    SPreset{"Cold", "Glass Lead", "Lead", "Ann"}})
+        {
+            fs::create_directories(own + made.mPack);
+            JuceKelvoraLib::PresetData preset;
+            preset.mId.mName = made.mName;
+            preset.mId.mPack = made.mPack;
+            preset.mId.mInstrumentIndex = static_cast<int32_t>(JuceKelvoraLib::kThisInstrumentId);
+            preset.mId.mType = made.mType;
+            preset.mId.mSoundDesigner = made.mDesigner;
+            ASSERT_TRUE(JuceKelvoraLib::WritePresetFile(own + made.mPack + "/" + made.mName, preset));
+        }
+    }
+
+    PresetBrowserController& Browser()
+    {
+        auto* browser = dynamic_cast<PresetBrowserController*>(&mController->Presets().GetPresetBrowserController());
+        EXPECT_NE(browser, nullptr);
+        return *browser;
+    }
+};
+
+TEST_F(PresetBrowserFirstReadTest, TheFirstReaderSeesWhatABrowserMadeAtItsStartShows)
+{
+    PresetBrowserController& browser = Browser();
+    const SListed late = Listed(browser);
+    ASSERT_EQ(late.mEntries.size(), 3u);
+    EXPECT_FALSE(late.mValues[1].empty()); // the types
+    EXPECT_FALSE(late.mTree.empty());
+
+    PresetBrowserController eager(browser.GetDatabaseFilePath(), nullptr,
+                                  {JuceKelvoraLib::GetInstrumentFullName(JuceKelvoraLib::kThisInstrumentId)});
+    eager.Initialize(false, false, false);
+    EXPECT_TRUE(Listed(eager) == late);
+    // The lists answer the filters as before.
+    browser.GetFilterControllers()[1]->mSelectedValues = {"Pad"};
+    browser.Refilter(true, true);
+    ASSERT_EQ(Browser().GetModel().mEntries.size(), 1u);
+    EXPECT_EQ(Browser().GetModel().mEntries[0].id.mName, "Slow Pad");
+}
+
+TEST_F(PresetBrowserFirstReadTest, TheFirstReaderSeesTheFileAsItIsAtTheRead)
+{
+    // Another instance's connection hides a preset between the start and the first read.
+    const std::string database = JuceKelvoraLib::GetUserPresetsFolder() + "/db.db3";
+    {
+        JuceKelvoraLib::SDatabaseOptions options;
+        options.mCheckIntegrity = false;
+        JuceKelvoraLib::Database other(database, options);
+        ASSERT_EQ(other.execute("UPDATE Preset_Id SET hide_in_browser = 1 WHERE name = 'Glass Lead'", nullptr, nullptr),
+                  0);
+    }
+    std::vector<std::string> names;
+    for (const JuceKelvoraLib::PresetBrowserEntry& entry : Browser().GetModel().mEntries)
+        names.push_back(entry.id.mName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Round Bass", "Slow Pad"}));
+}
+} // namespace
+#endif
