@@ -43,41 +43,6 @@ int32_t LastPointOffset(const ParameterPacket* points, uint32_t count)
         last = std::max(last, points[i].mSampleOffset);
     return last;
 }
-
-bool Overlap(const float* a, const float* b, uint32_t length)
-{
-    const auto x = reinterpret_cast<uintptr_t>(a);
-    const auto y = reinterpret_cast<uintptr_t>(b);
-    const uintptr_t bytes = static_cast<uintptr_t>(length) * sizeof(float);
-    return x < y + bytes && y < x + bytes;
-}
-
-// Whether `channel` overlaps any of the table's channels but the one at `skip`.
-bool OverlapsTable(const float* channel, float* const* table, int32_t count, int32_t skip, uint32_t length)
-{
-    if (table == nullptr)
-        return false;
-    for (int32_t other = 0; other < count; ++other)
-        if (other != skip && table[other] != nullptr && Overlap(channel, table[other], length))
-            return true;
-    return false;
-}
-
-// The staged channels of one kind beside those handed over in place: copied to the host, their
-// last internal block becomes the carried one, as when no channel is in place.
-void DeliverStagedBeside(float* const* host, const std::vector<float*>& own, const std::vector<uint8_t>& inPlace,
-                         int32_t hostCount, uint32_t from, uint32_t length, uint32_t last, uint32_t size)
-{
-    for (size_t channel = 0; channel < own.size(); ++channel)
-    {
-        if (inPlace[channel] != 0)
-            continue;
-        if (host != nullptr && static_cast<int64_t>(channel) < hostCount && host[channel] != nullptr)
-            std::memcpy(host[channel], own[channel] + from, length * sizeof(float));
-        if (last != 0)
-            std::memcpy(own[channel], own[channel] + last, size * sizeof(float));
-    }
-}
 } // namespace
 
 void Rebufferizer::SChannels::Allocate(uint32_t count, uint32_t length)
@@ -115,18 +80,6 @@ bool Rebufferizer::Init(const Processor::ProcessorInfo& info)
     mRunAuxInputs = mAuxInputs.mPointers;
     mRunOutputs.assign(info.mOutputNumber, nullptr);
     mRunFeedback.assign(info.mFeedbackNumber, nullptr);
-    mOutputsInPlace.assign(info.mOutputNumber, 0);
-    mFeedbackInPlace.assign(info.mFeedbackNumber, 0);
-    mInPlaceCount = 0;
-    mKnownChannels.assign(static_cast<size_t>(info.mInputNumber) + info.mAuxInputNumber + info.mOutputNumber +
-                              info.mFeedbackNumber,
-                          nullptr);
-    mKnownLength = 0;
-    mKnownInPlaceCount = 0;
-    mOutputBases = mOutputs.mPointers;
-    mFeedbackBases = mFeedback.mPointers;
-    mOutputLast = mOutputs.mPointers;
-    mFeedbackLast = mFeedback.mPointers;
 
     mParams.Allocate(kListCapacity, ParameterPacket{-1, 0, 0.0f});
     mMidi.Allocate(kListCapacity, KelvoraMIDIPacket{});
@@ -295,21 +248,13 @@ void Rebufferizer::DeliverOutput(KelvoraProcessData& block, uint32_t hostPositio
 void Rebufferizer::DeliverStaged(KelvoraProcessData& block, uint32_t from, uint32_t length,
                                  uint32_t last)
 {
-    const uint32_t size = mInfo.mBlockSize;
-    if (mInPlaceCount != 0)
-    {
-        DeliverStagedBeside(block.mOutputs, mOutputs.mPointers, mOutputsInPlace, block.mOutputNumber, from,
-                            length, last, size);
-        DeliverStagedBeside(block.mFeedbackStreams, mFeedback.mPointers, mFeedbackInPlace,
-                            static_cast<int32_t>(block.mFeedbackNumber), from, length, last, size);
-        return;
-    }
     CopyChannels(block.mOutputs, 0, mOutputs.mPointers.data(), from, block.mOutputNumber, length);
     CopyChannels(block.mFeedbackStreams, 0, mFeedback.mPointers.data(), from,
                  static_cast<int32_t>(block.mFeedbackNumber), length);
     if (last == 0)
         return;
     // Every channel the processor may have written moves, as it stayed in place before.
+    const uint32_t size = mInfo.mBlockSize;
     for (SChannels* channels : {&mOutputs, &mFeedback})
         for (float* channel : channels->mPointers)
             std::memcpy(channel, channel + last, size * sizeof(float));
@@ -346,94 +291,10 @@ inline void Rebufferizer::PointAtHostInput(const KelvoraProcessData& block, uint
     }
 }
 
-bool Rebufferizer::SameChannelsAsBefore(const KelvoraProcessData& block, uint32_t length)
+inline void Rebufferizer::RunInternalBlock(BlockProcessor& processor, uint32_t outputOffset)
 {
-    // Hosts hand the same buffers block after block: the overlap checks are made once for them.
-    bool same = mKnownLength == length;
-    size_t next = 0;
-    const auto compare = [&](float* const* table, int32_t count) {
-        for (int32_t channel = 0; channel < count; ++channel, ++next)
-        {
-            const float* pointer = table != nullptr ? table[channel] : nullptr;
-            same = same && mKnownChannels[next] == pointer;
-            mKnownChannels[next] = pointer;
-        }
-    };
-    compare(block.mInputs, block.mInputNumber);
-    compare(block.mAuxInputs, mBlock.mAuxInputNumber);
-    compare(block.mOutputs, block.mOutputNumber);
-    compare(block.mFeedbackStreams, static_cast<int32_t>(block.mFeedbackNumber));
-    mKnownLength = length;
-    return same;
-}
-
-uint32_t Rebufferizer::HandOverInPlace(KelvoraProcessData& block, uint32_t length)
-{
-    const uint32_t size = mInfo.mBlockSize;
-    if (SameChannelsAsBefore(block, length))
-    {
-        // The carried internal block first, where the staged copy would have put it.
-        for (size_t channel = 0; channel < mOutputsInPlace.size(); ++channel)
-            if (mOutputsInPlace[channel] != 0)
-                std::memcpy(block.mOutputs[channel], mOutputs.mPointers[channel], size * sizeof(float));
-        for (size_t channel = 0; channel < mFeedbackInPlace.size(); ++channel)
-            if (mFeedbackInPlace[channel] != 0)
-                std::memcpy(block.mFeedbackStreams[channel], mFeedback.mPointers[channel], size * sizeof(float));
-        return mKnownInPlaceCount;
-    }
-    const int32_t inputs = block.mInputNumber;
-    const int32_t aux = mBlock.mAuxInputNumber;
-    const int32_t outputs = block.mOutputNumber;
-    const auto feedback = static_cast<int32_t>(block.mFeedbackNumber);
-    uint32_t count = 0;
-    // A channel sharing memory with any other channel of the block keeps the staging: written
-    // in place it would overwrite input not yet read, or another channel's samples.
-    const auto mark = [&](float* const* table, int32_t tableCount, std::vector<uint8_t>& flags,
-                          const std::vector<float*>& own, bool isOutput) {
-        for (size_t channel = 0; channel < flags.size(); ++channel)
-        {
-            flags[channel] = 0;
-            const auto index = static_cast<int32_t>(channel);
-            if (table == nullptr || index >= tableCount || table[channel] == nullptr)
-                continue;
-            const float* host = table[channel];
-            if (OverlapsTable(host, block.mInputs, inputs, -1, length) ||
-                OverlapsTable(host, block.mAuxInputs, aux, -1, length) ||
-                OverlapsTable(host, block.mOutputs, outputs, isOutput ? index : -1, length) ||
-                OverlapsTable(host, block.mFeedbackStreams, feedback, isOutput ? -1 : index, length))
-                continue;
-            flags[channel] = 1;
-            ++count;
-            // The carried internal block first, where the staged copy would have put it.
-            std::memcpy(table[channel], own[channel], size * sizeof(float));
-        }
-    };
-    mark(block.mOutputs, outputs, mOutputsInPlace, mOutputs.mPointers, true);
-    mark(block.mFeedbackStreams, feedback, mFeedbackInPlace, mFeedback.mPointers, false);
-    mKnownInPlaceCount = count;
-    return count;
-}
-
-void Rebufferizer::PrepareHostOutput(const KelvoraProcessData& block, uint32_t runs)
-{
-    const uint32_t size = mInfo.mBlockSize;
-    // Run r writes at base + r internal blocks; the last run's channels in place go to the
-    // carried block instead, the staged ones where they always go.
-    const auto prepare = [&](std::vector<float*>& bases, std::vector<float*>& last, float* const* host,
-                             const std::vector<float*>& own, const std::vector<uint8_t>& flags) {
-        for (size_t channel = 0; channel < flags.size(); ++channel)
-        {
-            const bool inPlace = flags[channel] != 0;
-            bases[channel] = inPlace ? host[channel] : own[channel];
-            last[channel] = inPlace ? own[channel] : own[channel] + runs * size;
-        }
-    };
-    prepare(mOutputBases, mOutputLast, block.mOutputs, mOutputs.mPointers, mOutputsInPlace);
-    prepare(mFeedbackBases, mFeedbackLast, block.mFeedbackStreams, mFeedback.mPointers, mFeedbackInPlace);
-}
-
-inline void Rebufferizer::RunInternalBlock(BlockProcessor& processor)
-{
+    Offset(mRunOutputs.data(), mOutputs.mPointers.data(), mRunOutputs.size(), outputOffset);
+    Offset(mRunFeedback.data(), mFeedback.mPointers.data(), mRunFeedback.size(), outputOffset);
     mBlock.mOutputs = mRunOutputs.data();
     mBlock.mFeedbackStreams = mRunFeedback.data();
     if (mInfo.mVersion >= 3)
@@ -517,17 +378,6 @@ bool Rebufferizer::Process(KelvoraProcessData& block, ParameterValueReader reade
     // each internal block run here lands one internal block after the one before.
     const uint32_t start = mPosition;
     const bool staged = static_cast<uint64_t>(sampleCount) + 2u * blockSize <= kStagingSize;
-    const uint32_t wholeRuns = staged && start == 0 && sampleCount % blockSize == 0 ? sampleCount / blockSize : 0;
-    const uint32_t inPlace = wholeRuns != 0 && !mAlwaysStaged ? HandOverInPlace(block, sampleCount) : 0;
-    // The bases stay the staging buffers until a block hands channels over in place.
-    if (inPlace != 0)
-        PrepareHostOutput(block, wholeRuns);
-    else if (mInPlaceCount != 0)
-    {
-        mOutputBases = mOutputs.mPointers;
-        mFeedbackBases = mFeedback.mPointers;
-    }
-    mInPlaceCount = inPlace;
     // Points all behind an internal block's reach give it nothing: the walk is skipped.
     const int32_t lastPoint = LastPointOffset(block.mParamPackets, block.mParamPacketNumber);
     uint32_t runs = 0;
@@ -580,12 +430,7 @@ bool Rebufferizer::Process(KelvoraProcessData& block, ParameterValueReader reade
         if (!staged)
             DeliverOutput(block, hostPosition, need);
         ++runs;
-        const bool lastInPlace = mInPlaceCount != 0 && runs == wholeRuns;
-        const uint32_t offset = lastInPlace ? 0 : staged ? runs * blockSize : 0;
-        Offset(mRunOutputs.data(), lastInPlace ? mOutputLast.data() : mOutputBases.data(), mRunOutputs.size(), offset);
-        Offset(mRunFeedback.data(), lastInPlace ? mFeedbackLast.data() : mFeedbackBases.data(), mRunFeedback.size(),
-               offset);
-        RunInternalBlock(processor);
+        RunInternalBlock(processor, staged ? runs * blockSize : 0);
         if (mBlock.mMidiOutPacketNumber != 0)
             ForwardMidiOutput(block, hostPosition);
         mPosition = 0;

@@ -16,10 +16,7 @@ namespace WrapperLib
 // nothing; everything else runs on the message thread while Process is kept away.
 // An internal block that lies whole inside the host block reads the host's input in place; the
 // processor's outputs are staged one internal block ahead and handed back to the host once per
-// host block, after every input sample was read (hosts may process in place). When the host block
-// is a whole number of internal blocks and starts one, an output or feedback channel of the host
-// that no other channel of the block overlaps is written by the processor in place, one internal
-// block late as staged: only the carried internal block is copied, the same samples reach the host.
+// host block, after every input sample was read (hosts may process in place).
 class Rebufferizer
 {
 public:
@@ -52,9 +49,6 @@ public:
     uint32_t GetBufferSize() const { return mInfo.mBlockSize; }
     // Samples already gathered into the current internal block.
     uint32_t GetPosition() const { return mPosition; }
-    // Every channel staged, as for overlapping host channels: the reference the in-place
-    // hand-over is compared with.
-    void SetAlwaysStaged(bool always) { mAlwaysStaged = always; }
 
 private:
     struct SChannels
@@ -74,22 +68,13 @@ private:
     void DeliverOutput(Processor::KelvoraProcessData& block, uint32_t hostPosition,
                        uint32_t length) const;
     // The staged outputs [from, from + length) to the host block's start, then the last
-    // internal block run (at staging offset last) becomes the carried one. Channels handed over
-    // in place are left alone.
+    // internal block run (at staging offset last) becomes the carried one.
     void DeliverStaged(Processor::KelvoraProcessData& block, uint32_t from, uint32_t length,
                        uint32_t last);
-    // Marks the host's output and feedback channels the processor may write in place for a
-    // block of length samples and copies the carried internal block to them; the count marked.
-    uint32_t HandOverInPlace(Processor::KelvoraProcessData& block, uint32_t length);
-    // Whether the block's channels are those of the last check (and remembers them).
-    bool SameChannelsAsBefore(const Processor::KelvoraProcessData& block, uint32_t length);
-    // The bases of the processor's output pointers for a block of `runs` internal blocks with
-    // channels in place, and those of its last run.
-    void PrepareHostOutput(const Processor::KelvoraProcessData& block, uint32_t runs);
     // The processor's inputs for an internal block read in place at hostPosition.
     void PointAtHostInput(const Processor::KelvoraProcessData& block, uint32_t hostPosition);
     // outputOffset: where in the staging buffers the processor writes this internal block.
-    void RunInternalBlock(BlockProcessor& processor);
+    void RunInternalBlock(BlockProcessor& processor, uint32_t outputOffset);
     void ForwardMidiOutput(Processor::KelvoraProcessData& block, uint32_t hostPosition) const;
     void AppendLastValues(const Processor::KelvoraProcessData& block);
     void Remember(const Processor::KelvoraProcessData& block, ParameterValueReader& reader);
@@ -110,20 +95,6 @@ private:
     std::vector<Processor::MessagePacket> mMessages; // stays empty: data goes straight in
     ParameterList mLastValues;
     std::vector<int32_t> mChangedIndices; // scratch: the host block's indices, sorted
-    // Per output and feedback channel: 1 when the current host block's channel is written in place.
-    std::vector<uint8_t> mOutputsInPlace;
-    std::vector<uint8_t> mFeedbackInPlace;
-    uint32_t mInPlaceCount = 0;
-    bool mAlwaysStaged = false;
-    // The channels of the last block checked, the length they were checked for and the result.
-    std::vector<const float*> mKnownChannels;
-    uint32_t mKnownLength = 0;
-    uint32_t mKnownInPlaceCount = 0;
-    // Where each run of the current host block writes, before its offset; the last run's.
-    std::vector<float*> mOutputBases;
-    std::vector<float*> mFeedbackBases;
-    std::vector<float*> mOutputLast;
-    std::vector<float*> mFeedbackLast;
     uint32_t mPosition = 0;
 
     // The transport of the internal block being gathered.
