@@ -24,6 +24,8 @@ constexpr uint32_t kCcHelperCount = 16 * kCcNumbersPerChannel;
 // 64/127: a relative controller at rest.
 constexpr float kRelativeCentre = 0.503937f;
 
+} // namespace
+
 // A host parameter that stands for a MIDI controller, and what MIDI learn assigned to it.
 struct SCcRoute
 {
@@ -32,8 +34,11 @@ struct SCcRoute
     SMidiLearnAssignment mAssignment;
 };
 
+namespace
+{
 // The value a controller point gives its assigned parameter; false when takeover holds it back.
-bool ConvertCcPoint(IProcessMidiLearn& learn, const SCcRoute& route, float cached, float value, float& out)
+// Out of line: the ordinary parameters' loop stays small.
+[[gnu::noinline]] bool ConvertCcPoint(IProcessMidiLearn& learn, const SCcRoute& route, float cached, float value, float& out)
 {
     const SMidiLearnAssignment& assignment = route.mAssignment;
     const float range = assignment.mHigh - assignment.mLow;
@@ -65,15 +70,16 @@ void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData
     // Descriptors come from the controller: nothing can be routed before SetUp.
     if (mController == nullptr)
         return;
+    Steinberg::Vst::IParameterChanges& changes = *data.inputParameterChanges;
+    // Most blocks change nothing: the routing set-up below is for blocks that do.
+    const int32_t queueCount = changes.getParameterCount();
+    if (queueCount <= 0)
+        return;
     const uint32_t firstCcHelper = mController->GetFirstMIDICCHelperVstIndex(0);
     IProcessMapping* mapping = mController->GetProcessMapping();
-    bool mappingFollow = true;
-    for (uint32_t family = 0; mapping != nullptr && family < 3; ++family)
-        mappingFollow = mappingFollow && !mapping->IsAssignModeOn(family);
+    const bool mappingFollow = mapping == nullptr || !mapping->IsAnyAssignModeOn();
 
-    Steinberg::Vst::IParameterChanges& changes = *data.inputParameterChanges;
     // One walk over the host's queues: each is read once for both of its roads.
-    const int32_t queueCount = changes.getParameterCount();
     for (int32_t index = 0; index < queueCount; ++index)
     {
         Steinberg::Vst::IParamValueQueue* queue = changes.getParameterData(index);
@@ -85,45 +91,53 @@ void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData
         const uint32_t id = queue->getParameterId();
         // Slot 0 is set up first in every block that is played: what the host played is
         // published once.
+        SQueueLastPoint last;
         if (slot == 0)
-            PublishHostPlayedValue(*queue, id, pointCount, firstCcHelper);
-        ProcessHostParamQueue(data, *queue, id, pointCount, block, slot, slots, firstCcHelper, mappingFollow);
+            PublishHostPlayedValue(*queue, id, pointCount, firstCcHelper, last);
+        const bool isCc = mSetUp.load() && firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper &&
+                          id - firstCcHelper < kCcHelperCount;
+        if (isCc)
+            ProcessCcHelperQueue(data, *queue, id, pointCount, block, slot, slots, firstCcHelper, mappingFollow);
+        else
+            ProcessHostParamQueue(*queue, id, pointCount, block, slot, slots, mappingFollow, last, nullptr);
     }
 }
 
-void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data,
-                                               Steinberg::Vst::IParamValueQueue& queue, uint32_t id,
-                                               int32_t pointCount, Processor::KelvoraProcessData& block,
-                                               uint32_t slot, IProcessorSlots& slots, uint32_t firstCcHelper,
-                                               bool mappingFollow)
+void ProcessDataManager::ProcessCcHelperQueue(Steinberg::Vst::ProcessData& data,
+                                              Steinberg::Vst::IParamValueQueue& queue, uint32_t id,
+                                              int32_t pointCount, Processor::KelvoraProcessData& block,
+                                              uint32_t slot, IProcessorSlots& slots, uint32_t firstCcHelper,
+                                              bool mappingFollow)
 {
-    const bool isCc = mSetUp.load() && firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper &&
-                      id - firstCcHelper < kCcHelperCount;
-    IProcessMidiLearn* learn = nullptr;
+    IProcessMidiLearn* learn = mController->GetProcessMidiLearn();
+    if (learn == nullptr)
+        return;
     SCcRoute route;
-    if (isCc)
-    {
-        learn = mController->GetProcessMidiLearn();
-        if (learn == nullptr)
-            return;
-        const uint32_t d = id - firstCcHelper;
-        route.mControllerNumber = static_cast<int32_t>(d % kCcNumbersPerChannel);
-        route.mChannel = static_cast<int32_t>(d / kCcNumbersPerChannel);
-        route.mAssignment = learn->GetAssignmentForCC(route.mControllerNumber, route.mChannel);
-        if (route.mAssignment.mParamId == -1)
-            return;
-        // Offline rendering never waits for a control to pick the value up.
-        if (data.processMode == Steinberg::Vst::kOffline &&
-            (route.mAssignment.mTakeoverMode == 1 || route.mAssignment.mTakeoverMode == 2))
-            route.mAssignment.mTakeoverMode = 0;
-    }
+    const uint32_t d = id - firstCcHelper;
+    route.mControllerNumber = static_cast<int32_t>(d % kCcNumbersPerChannel);
+    route.mChannel = static_cast<int32_t>(d / kCcNumbersPerChannel);
+    route.mAssignment = learn->GetAssignmentForCC(route.mControllerNumber, route.mChannel);
+    if (route.mAssignment.mParamId == -1)
+        return;
+    // Offline rendering never waits for a control to pick the value up.
+    if (data.processMode == Steinberg::Vst::kOffline &&
+        (route.mAssignment.mTakeoverMode == 1 || route.mAssignment.mTakeoverMode == 2))
+        route.mAssignment.mTakeoverMode = 0;
+    const SCcHelperRoad road{learn, &route};
+    ProcessHostParamQueue(queue, static_cast<uint32_t>(route.mAssignment.mParamId), pointCount, block, slot, slots,
+                          mappingFollow, SQueueLastPoint{}, &road);
+}
 
-    const uint32_t effectiveId = isCc ? static_cast<uint32_t>(route.mAssignment.mParamId) : id;
+void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue& queue, uint32_t effectiveId,
+                                               int32_t pointCount, Processor::KelvoraProcessData& block,
+                                               uint32_t slot, IProcessorSlots& slots, bool mappingFollow,
+                                               const SQueueLastPoint& last, const SCcHelperRoad* cc)
+{
+    const bool isCc = cc != nullptr;
     const ParamDescriptor& descriptor = mController->GetDescriptorFromParamId(effectiveId);
     if (descriptor.mName.empty())
     {
-        CSingleton<CLog>::Instance()->Log("process", CLog::kError, PROCESS_DATA_POSITION(kSetUpOperation),
-                                          "error paramid unknown");
+        LogProcessDataError("process", kSetUpOperation, __LINE__, "error paramid unknown");
         return;
     }
     if (descriptor.mTransmittedToProcessor)
@@ -133,9 +147,8 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data
             return;
         if (descriptor.mProcessorParamIndex == -1)
         {
-            CSingleton<CLog>::Instance()->Log("process", CLog::kError, PROCESS_DATA_POSITION(kSetUpOperation),
-                                              "can't forward parameter ", descriptor.mName,
-                                              " as it was not connected to a processor param");
+            LogProcessDataError("process", kSetUpOperation, __LINE__, "can't forward parameter ", descriptor.mName,
+                                " as it was not connected to a processor param");
             return;
         }
     }
@@ -155,10 +168,16 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data
     {
         Steinberg::int32 offset = 0;
         Steinberg::Vst::ParamValue value = 0.0;
-        if (queue.getPoint(point, offset, value) != Steinberg::kResultOk)
+        // The last point may have been read for publishing already: not asked again.
+        const bool known = last.mRead && point == pointCount - 1;
+        if (known)
         {
-            CSingleton<CLog>::Instance()->Log("process", CLog::kError, PROCESS_DATA_POSITION(kSetUpOperation),
-                                              "error when reading event");
+            offset = last.mOffset;
+            value = last.mValue;
+        }
+        if (known ? !last.mOk : queue.getPoint(point, offset, value) != Steinberg::kResultOk)
+        {
+            LogProcessDataError("process", kSetUpOperation, __LINE__, "error when reading event");
             continue;
         }
         float v = static_cast<float>(value);
@@ -166,7 +185,7 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data
         {
             // The cache is re-read: an earlier point of this queue has moved it.
             const float cached = cachedEntry != nullptr ? *cachedEntry : 0.0f;
-            if (!ConvertCcPoint(*learn, route, cached, static_cast<float>(value), v))
+            if (!ConvertCcPoint(*cc->mLearn, *cc->mRoute, cached, static_cast<float>(value), v))
                 continue;
         }
         if (isPulse)
@@ -236,8 +255,8 @@ void ProcessDataManager::AddParameterPacket(Processor::KelvoraProcessData& block
 
         if (block.mParamPacketNumber >= kParamPacketCapacity)
         {
-            CSingleton<CLog>::Instance()->Log("process", CLog::kError, PROCESS_DATA_POSITION(kAddOperation),
-                     "too many param messages in input, overflow, param ", descriptor.mName, " ignored");
+            LogProcessDataError("process", kAddOperation, __LINE__, "too many param messages in input, overflow, param ",
+                                descriptor.mName, " ignored");
             return;
         }
         uint32_t paramSlot = 0;
@@ -247,8 +266,8 @@ void ProcessDataManager::AddParameterPacket(Processor::KelvoraProcessData& block
             handler = GetHandler(paramSlot, slots);
         if (handler == nullptr || !handler->CreateParameterPacket(descriptor, packet, value))
         {
-            CSingleton<CLog>::Instance()->Log("parameters", CLog::kError, PROCESS_DATA_POSITION(kAddOperation),
-                     "Failed to CreateParameterPacket for param : ", descriptor.mName);
+            LogProcessDataError("parameters", kAddOperation, __LINE__, "Failed to CreateParameterPacket for param : ",
+                                descriptor.mName);
             return;
         }
         packet.mIndex = descriptor.mProcessorParamIndex;

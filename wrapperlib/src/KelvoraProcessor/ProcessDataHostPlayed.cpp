@@ -17,7 +17,7 @@ constexpr uint32_t kCcHelperCount = 16 * 130;
 }
 
 void ProcessDataManager::PublishHostPlayedValue(Steinberg::Vst::IParamValueQueue& queue, uint32_t id,
-                                                int32_t pointCount, uint32_t firstCcHelper)
+                                                int32_t pointCount, uint32_t firstCcHelper, SQueueLastPoint& last)
 {
     // MIDI controller helpers take MIDI learn's road; pulses are triggers, not values.
     if (!IsVstParamId(id) || (firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper && id - firstCcHelper < kCcHelperCount))
@@ -27,7 +27,11 @@ void ProcessDataManager::PublishHostPlayedValue(Steinberg::Vst::IParamValueQueue
         return;
     Steinberg::int32 offset = 0;
     Steinberg::Vst::ParamValue value = 0.0;
-    if (queue.getPoint(pointCount - 1, offset, value) != Steinberg::kResultOk)
+    last.mRead = true;
+    last.mOk = queue.getPoint(pointCount - 1, offset, value) == Steinberg::kResultOk;
+    last.mOffset = offset;
+    last.mValue = value;
+    if (!last.mOk)
         return;
     // A full ring drops the value: the host's next change of it brings it again.
     mSlotQueues->mHostPlayedValues.push(SOutputParamEntry{static_cast<int32_t>(id), offset, static_cast<float>(value)});
