@@ -193,6 +193,8 @@ bool PlugInHandler::InitProcessor(Processor::IProcessor* processor, Rebufferizer
         log->Log(kCategory, CLog::kError, "Rebufferizer init failed");
         return false;
     }
+    // The blocks carry the handler's own feedback buffers (GetFeedbackBuffers): written in place.
+    rebufferizer.SetPrivateFeedback(mFeedbackPointers.data());
     mIsInitialized = true;
     return true;
 }
