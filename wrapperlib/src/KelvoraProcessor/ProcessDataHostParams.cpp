@@ -77,7 +77,8 @@ void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData
         return;
     const uint32_t firstCcHelper = mController->GetFirstMIDICCHelperVstIndex(0);
     IProcessMapping* mapping = mController->GetProcessMapping();
-    const bool mappingFollow = mapping == nullptr || !mapping->IsAnyAssignModeOn();
+    // Followers are sent unless a mapping is being assigned; without any, none is asked for.
+    const bool followLinks = (mapping == nullptr || !mapping->IsAnyAssignModeOn()) && mController->HasLinkedParams();
 
     // One walk over the host's queues: each is read once for both of its roads.
     for (int32_t index = 0; index < queueCount; ++index)
@@ -97,9 +98,9 @@ void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData
         const bool isCc = mSetUp.load() && firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper &&
                           id - firstCcHelper < kCcHelperCount;
         if (isCc)
-            ProcessCcHelperQueue(data, *queue, id, pointCount, block, slot, slots, firstCcHelper, mappingFollow);
+            ProcessCcHelperQueue(data, *queue, id, pointCount, block, slot, slots, firstCcHelper, followLinks);
         else
-            ProcessHostParamQueue(*queue, id, pointCount, block, slot, slots, mappingFollow, last, nullptr);
+            ProcessHostParamQueue(*queue, id, pointCount, block, slot, slots, followLinks, last, nullptr);
     }
 }
 
@@ -107,7 +108,7 @@ void ProcessDataManager::ProcessCcHelperQueue(Steinberg::Vst::ProcessData& data,
                                               Steinberg::Vst::IParamValueQueue& queue, uint32_t id,
                                               int32_t pointCount, Processor::KelvoraProcessData& block,
                                               uint32_t slot, IProcessorSlots& slots, uint32_t firstCcHelper,
-                                              bool mappingFollow)
+                                              bool followLinks)
 {
     IProcessMidiLearn* learn = mController->GetProcessMidiLearn();
     if (learn == nullptr)
@@ -125,12 +126,12 @@ void ProcessDataManager::ProcessCcHelperQueue(Steinberg::Vst::ProcessData& data,
         route.mAssignment.mTakeoverMode = 0;
     const SCcHelperRoad road{learn, &route};
     ProcessHostParamQueue(queue, static_cast<uint32_t>(route.mAssignment.mParamId), pointCount, block, slot, slots,
-                          mappingFollow, SQueueLastPoint{}, &road);
+                          followLinks, SQueueLastPoint{}, &road);
 }
 
 void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue& queue, uint32_t effectiveId,
                                                int32_t pointCount, Processor::KelvoraProcessData& block,
-                                               uint32_t slot, IProcessorSlots& slots, bool mappingFollow,
+                                               uint32_t slot, IProcessorSlots& slots, bool followLinks,
                                                const SQueueLastPoint& last, const SCcHelperRoad* cc)
 {
     const bool isCc = cc != nullptr;
@@ -157,7 +158,7 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue&
 
     mMappablePoints.clear();
     mLinkedParamIds.clear();
-    if (mappingFollow)
+    if (followLinks)
         mController->GetLinkedParamIds(effectiveId, mLinkedParamIds);
     const bool collect = descriptor.mMappable || !mLinkedParamIds.empty();
     const float* cachedEntry = isCc ? FindCachedValue(effectiveId) : nullptr;
@@ -204,7 +205,7 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue&
     }
 
     // Linked parameters reach the processor one block later.
-    if (mappingFollow)
+    if (followLinks)
         for (const int32_t linked : mLinkedParamIds)
             for (const SMappablePoint& point : mMappablePoints)
                 AddParameterPacketOnAudioEngineQueue(block, slots, static_cast<uint32_t>(linked),

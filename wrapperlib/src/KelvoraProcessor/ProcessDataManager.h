@@ -214,11 +214,11 @@ private:
     // A controller helper's queue: its learnt assignment, then the parameter's road.
     void ProcessCcHelperQueue(Steinberg::Vst::ProcessData& data, Steinberg::Vst::IParamValueQueue& queue,
                               uint32_t id, int32_t pointCount, Processor::KelvoraProcessData& block, uint32_t slot,
-                              IProcessorSlots& slots, uint32_t firstCcHelper, bool mappingFollow);
+                              IProcessorSlots& slots, uint32_t firstCcHelper, bool followLinks);
     // The points of one queue for parameter effectiveId; cc: the controller road, or null.
     void ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue& queue, uint32_t effectiveId, int32_t pointCount,
                                Processor::KelvoraProcessData& block, uint32_t slot, IProcessorSlots& slots,
-                               bool mappingFollow, const SQueueLastPoint& last, const SCcHelperRoad* cc);
+                               bool followLinks, const SQueueLastPoint& last, const SCcHelperRoad* cc);
     // The targets of a mapped parameter for one value, kept to those this slot sends.
     void CollectSlotTargets(IProcessMapping& mapping, uint32_t paramId, float value, uint32_t slot,
                             bool updatePartCaches);

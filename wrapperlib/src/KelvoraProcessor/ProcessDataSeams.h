@@ -131,6 +131,8 @@ public:
     }
     // The ids of the parameters that follow the given one; out is emptied first.
     virtual void GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& out) const = 0;
+    // False when no parameter has followers: a block's changes then ask for none.
+    virtual bool HasLinkedParams() const { return true; }
     // Null when there is none.
     virtual IProcessMapping* GetProcessMapping() = 0;
     virtual IProcessMidiLearn* GetProcessMidiLearn() = 0;
