@@ -164,6 +164,14 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue&
     const float* cachedEntry = isCc ? FindCachedValue(effectiveId) : nullptr;
     const bool isPulse = (mAllSoundsOffId != -1 && effectiveId == static_cast<uint32_t>(mAllSoundsOffId)) ||
                          (mAllNotesOffId != -1 && effectiveId == static_cast<uint32_t>(mAllNotesOffId));
+    // A parameter that stays away from the processor, maps nothing, has no inverse partner and
+    // no follower only leaves its values for the block: what AddParameterPacket would do.
+    if (!isCc && !isPulse && !descriptor.mTransmittedToProcessor && !descriptor.mMappable &&
+        descriptor.mReversedLinkParamId == kInvalidParamId && mLinkedParamIds.empty())
+    {
+        CacheQueueValues(queue, effectiveId, pointCount, last);
+        return;
+    }
 
     for (int32_t point = 0; point < pointCount; ++point)
     {
@@ -212,6 +220,27 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue&
                                                      point.mSampleOffset, true, point.mValue);
     if (descriptor.mMappable && (descriptor.mMapAssignable || isCc) && !mMappablePoints.empty())
         ExpandMappedParam(block, slot, slots, effectiveId, descriptor);
+}
+
+void ProcessDataManager::CacheQueueValues(Steinberg::Vst::IParamValueQueue& queue, uint32_t paramId,
+                                          int32_t pointCount, const SQueueLastPoint& last)
+{
+    float* cached = FindCachedValue(paramId);
+    for (int32_t point = 0; point < pointCount; ++point)
+    {
+        Steinberg::int32 offset = 0;
+        Steinberg::Vst::ParamValue value = 0.0;
+        const bool known = last.mRead && point == pointCount - 1;
+        if (known)
+            value = last.mValue;
+        if (known ? !last.mOk : queue.getPoint(point, offset, value) != Steinberg::kResultOk)
+        {
+            LogProcessDataError("process", kSetUpOperation, __LINE__, "error when reading event");
+            continue;
+        }
+        if (cached != nullptr)
+            *cached = static_cast<float>(value);
+    }
 }
 
 void ProcessDataManager::AddParameterPacketOnAudioEngineQueue(Processor::KelvoraProcessData& block,

@@ -215,6 +215,9 @@ private:
     void ProcessCcHelperQueue(Steinberg::Vst::ProcessData& data, Steinberg::Vst::IParamValueQueue& queue,
                               uint32_t id, int32_t pointCount, Processor::KelvoraProcessData& block, uint32_t slot,
                               IProcessorSlots& slots, uint32_t firstCcHelper, bool followLinks);
+    // The values of a queue whose parameter only keeps them for the block (no packet).
+    void CacheQueueValues(Steinberg::Vst::IParamValueQueue& queue, uint32_t paramId, int32_t pointCount,
+                          const SQueueLastPoint& last);
     // The points of one queue for parameter effectiveId; cc: the controller road, or null.
     void ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue& queue, uint32_t effectiveId, int32_t pointCount,
                                Processor::KelvoraProcessData& block, uint32_t slot, IProcessorSlots& slots,
