@@ -1,7 +1,7 @@
 // Audio side: the host's parameter automation of one block turned into processor parameter
 // packets, with MIDI-learnt controllers, the note and sound pulses and linked parameters.
 
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataHostPlayed.h"
 
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataPosition.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
