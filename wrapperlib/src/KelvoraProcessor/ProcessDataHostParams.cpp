@@ -129,6 +129,24 @@ void ProcessDataManager::ProcessCcHelperQueue(Steinberg::Vst::ProcessData& data,
                           followLinks, SQueueLastPoint{}, &road);
 }
 
+// The last point may have been read for publishing already: not asked again.
+inline bool ProcessDataManager::SQueueLastPoint::ReadPoint(Steinberg::Vst::IParamValueQueue& queue, int32_t point,
+                                                           int32_t pointCount, int32_t& offset, double& value) const
+{
+    bool ok = false;
+    if (mRead && point == pointCount - 1)
+    {
+        offset = mOffset;
+        value = mValue;
+        ok = mOk;
+    }
+    else
+        ok = queue.getPoint(point, offset, value) == Steinberg::kResultOk;
+    if (!ok)
+        LogProcessDataError("process", kSetUpOperation, __LINE__, "error when reading event");
+    return ok;
+}
+
 void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue& queue, uint32_t effectiveId,
                                                int32_t pointCount, Processor::KelvoraProcessData& block,
                                                uint32_t slot, IProcessorSlots& slots, bool followLinks,
@@ -177,18 +195,8 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue&
     {
         Steinberg::int32 offset = 0;
         Steinberg::Vst::ParamValue value = 0.0;
-        // The last point may have been read for publishing already: not asked again.
-        const bool known = last.mRead && point == pointCount - 1;
-        if (known)
-        {
-            offset = last.mOffset;
-            value = last.mValue;
-        }
-        if (known ? !last.mOk : queue.getPoint(point, offset, value) != Steinberg::kResultOk)
-        {
-            LogProcessDataError("process", kSetUpOperation, __LINE__, "error when reading event");
+        if (!last.ReadPoint(queue, point, pointCount, offset, value))
             continue;
-        }
         float v = static_cast<float>(value);
         if (isCc)
         {
@@ -230,14 +238,8 @@ void ProcessDataManager::CacheQueueValues(Steinberg::Vst::IParamValueQueue& queu
     {
         Steinberg::int32 offset = 0;
         Steinberg::Vst::ParamValue value = 0.0;
-        const bool known = last.mRead && point == pointCount - 1;
-        if (known)
-            value = last.mValue;
-        if (known ? !last.mOk : queue.getPoint(point, offset, value) != Steinberg::kResultOk)
-        {
-            LogProcessDataError("process", kSetUpOperation, __LINE__, "error when reading event");
+        if (!last.ReadPoint(queue, point, pointCount, offset, value))
             continue;
-        }
         if (cached != nullptr)
             *cached = static_cast<float>(value);
     }

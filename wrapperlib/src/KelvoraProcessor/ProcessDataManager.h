@@ -204,6 +204,9 @@ private:
         bool mOk = false;
         int32_t mOffset = 0;
         double mValue = 0.0;
+        // Point point of the queue (pointCount points), from here when it is the last one read.
+        bool ReadPoint(Steinberg::Vst::IParamValueQueue& queue, int32_t point, int32_t pointCount,
+                       int32_t& offset, double& value) const;
     };
     // MIDI learn's road of a controller helper's queue.
     struct SCcHelperRoad
