@@ -50,6 +50,36 @@ TEST_F(BlockSetUpHostParamsTest, PointsBecomePacketsInOrderAndTheCacheFollows)
     EXPECT_FALSE(LoggedContaining("error paramid unknown"));
 }
 
+// A parameter that stays away from the processor only keeps its values for the block: the last
+// point's value is its block value, a point that cannot be read is logged and skipped. On the
+// main slot and on a part (where the queue's last point is not read for publishing first).
+TEST_F(BlockSetUpHostParamsTest, AParameterKeptAwayFromTheProcessorKeepsItsLastValue)
+{
+    for (const uint32_t slot : {0u, 1u})
+    {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        mController.mDescriptors.clear();
+        ParamDescriptor& shown = Declare(HostId(slot, 2), "Shown", -1);
+        shown.mTransmittedToProcessor = false;
+        shown.mProcessorId = 1;
+        InitCaches(slot, 10);
+        for (const int failing : {-1, 2})
+        {
+            ResetBlock();
+            Vst3Fake::ProcessCall call(kBlockSize);
+            Vst3Fake::ParamValueQueue& queue = call.mParams.Add(HostId(slot, 2), {{0, 0.1}, {8, 0.2}, {16, 0.4}});
+            queue.mFailingPoint = failing;
+            const int before = CountLogged("error when reading event");
+
+            Run(call, slot);
+
+            EXPECT_TRUE(BlockParams().empty());
+            EXPECT_FLOAT_EQ(Cached(slot, 2), failing == 2 ? 0.2f : 0.4f);
+            EXPECT_EQ(CountLogged("error when reading event") - before, failing == -1 ? 0 : 1);
+        }
+    }
+}
+
 struct SRouteCase
 {
     const char* mCase;

@@ -33,6 +33,7 @@ struct SSeenBlock
     bool mPlaying = false;
     float mFlushedResult = -1.0f; // a subnormal result computed inside the block
     float mFlushedInput = -1.0f;  // a subnormal input used inside the block
+    const float* mFeedback = nullptr; // where the feedback stream was written
 };
 
 // A small fixed-block processor: its outputs repeat its inputs, its feedback stream is the
@@ -98,12 +99,22 @@ public:
         seen.mFlushedResult = smallest * 0.5f;
         seen.mFlushedInput = subnormal * 2.0f;
 
+        seen.mFeedback = block.mFeedbackStreams[0];
+        // Mixing: every sample also tells the value of parameter 3, the events and the block count.
+        float mix = 0.0f;
+        if (mMixEverything)
+        {
+            mix = static_cast<float>(mSeen.size()) * 1000.0f + mValues[3] * 7.0f;
+            for (const KelvoraMIDIPacket& event : seen.mEvents)
+                mix += static_cast<float>(event.mData1) + 0.125f * static_cast<float>(event.mSampleOffset);
+        }
         for (int32_t i = 0; i < block.mSampleNumber; ++i)
         {
+            const float own = mMixEverything ? mix + 0.5f * static_cast<float>(i) : 0.0f;
             for (int32_t c = 0; c < block.mOutputNumber; ++c)
-                block.mOutputs[c][i] = c < block.mInputNumber ? block.mInputs[c][i] : 0.0f;
+                block.mOutputs[c][i] = (c < block.mInputNumber ? block.mInputs[c][i] : 0.0f) + own;
             const float aux = block.mAuxInputNumber > 0 ? block.mAuxInputs[0][i] : 0.0f;
-            block.mFeedbackStreams[0][i] = block.mInputs[0][i] + aux;
+            block.mFeedbackStreams[0][i] = block.mInputs[0][i] + aux - own;
         }
         if (mMidiOutPerBlock > 0 && (mEmitAlways || mSeen.size() == 1))
         {
@@ -119,6 +130,7 @@ public:
     std::vector<SSeenBlock> mSeen;
     uint32_t mMidiOutPerBlock = 0;
     bool mEmitAlways = true;
+    bool mMixEverything = false;
     std::vector<KelvoraMIDIPacket> mMidiOut;
 };
 
@@ -157,7 +169,9 @@ public:
         float* aux[] = {mIn[2].data()};
         // A host processing in place hands the same buffers as inputs and outputs.
         float* outputs[] = {mInPlace ? mIn[0].data() : mOut[0].data(), mInPlace ? mIn[1].data() : mOut[1].data()};
-        float* feedback[] = {mFeedbackOut.data()};
+        // The same table every block: a caller's own feedback buffers.
+        mFeedbackTable[0] = mFeedbackOut.data();
+        float** feedback = mFeedbackTable;
 
         KelvoraProcessData block = mTemplate;
         block.mInputs = inputs;
@@ -187,8 +201,16 @@ public:
                 mProcessor.ProcessEvent(internal.mMidiPackets[e]);
             return mProcessor.ProcessBlock(internal);
         };
+        const size_t seenBefore = mProcessor.mSeen.size();
         const bool result = mRebufferizer.Process(block, ParameterValueReader(read), BlockProcessor(run));
         mMidiOutCount = block.mMidiOutPacketNumber;
+        mMidiOutCounts.push_back(mMidiOutCount);
+        // Internal blocks the processor wrote straight into the host's feedback stream.
+        for (size_t k = seenBefore; k < mProcessor.mSeen.size(); ++k)
+        {
+            const float* written = mProcessor.mSeen[k].mFeedback;
+            mFeedbackWrittenInPlace += written >= feedback[0] && written < feedback[0] + frames ? 1 : 0;
+        }
         for (size_t i = 0; i < frames; ++i)
         {
             mHeard[0].push_back(outputs[0][i]);
@@ -224,6 +246,9 @@ public:
     std::vector<float> mFeedbackOut;
     std::vector<KelvoraMIDIPacket> mMidiOut;
     uint32_t mMidiOutCount = 0;
+    std::vector<uint32_t> mMidiOutCounts;
+    int mFeedbackWrittenInPlace = 0;
+    float* mFeedbackTable[1] = {};
     std::vector<float> mHeard[2];
     std::vector<float> mHeardFeedback;
 
@@ -419,6 +444,62 @@ TEST_F(RebufferizerTest, EmptyHostBlockKeepsRememberedValuesAndAddsItsOwnChanges
     for (const auto& [index, value] : host.mProcessor.mSeen[1].mValues)
         second[index].push_back(value);
     EXPECT_EQ(second, (std::map<uint32_t, std::vector<float>>{{4, {0.7f}}, {5, {0.9f}}, {6, {0.0f}}}));
+}
+
+// A host block of whole internal blocks lets the processor write the caller's own feedback
+// buffers in place: the host hears and sees bit for bit what the staged road gives, whatever
+// sizes come before and after, with parameter points and events on the block edges.
+TEST_F(RebufferizerTest, FeedbackWrittenInPlaceIsExactlyTheStagedFeedback)
+{
+    const std::vector<std::vector<int32_t>> sequences = {
+        {512, 512, 256, 768},                 // whole internal blocks only
+        {100, 412, 512, 37, 219, 256, 0, 512}, // back on the internal grid after odd sizes
+        {300, 300, 300, 124, 1024},            // off the grid, then on it
+    };
+    for (const bool inPlaceHost : {false, true})
+    for (const std::vector<int32_t>& sizes : sequences)
+    {
+        SCOPED_TRACE(std::string(inPlaceHost ? "host in place, " : "") + "first size " + std::to_string(sizes[0]));
+        Host direct;
+        Host staged;
+        direct.mRebufferizer.SetPrivateFeedback(direct.mFeedbackTable);
+        for (Host* host : {&direct, &staged})
+        {
+            host->mInPlace = inPlaceHost;
+            host->mProcessor.mMixEverything = true;
+            host->mProcessor.mMidiOutPerBlock = 1;
+        }
+        for (int round = 0; round < 2; ++round)
+            for (const int32_t size : sizes)
+            {
+                // Points and notes at the host block's first and last samples and on the
+                // internal block edges inside it.
+                const int32_t last = std::max(size - 1, 0);
+                const auto edge = static_cast<int32_t>(kBlockSize) - static_cast<int32_t>(direct.mRebufferizer.GetPosition());
+                const float step = static_cast<float>(direct.mPosition % 997) / 997.0f;
+                std::vector<ParameterPacket> params = {{3, 0, step}, {3, last, 1.0f - step}};
+                std::vector<KelvoraMIDIPacket> midi = {Note(60, 0), Note(61, last)};
+                if (edge < size)
+                {
+                    midi.insert(midi.begin() + 1, {Note(62, edge - 1), Note(63, edge)});
+                    params.insert(params.begin() + 1, ParameterPacket{3, edge, 0.25f});
+                }
+                ASSERT_TRUE(direct.Run(size, params, midi));
+                ASSERT_TRUE(staged.Run(size, params, midi));
+            }
+        ASSERT_EQ(direct.mHeard[0].size(), staged.mHeard[0].size());
+        for (size_t t = 0; t < direct.mHeard[0].size(); ++t)
+        {
+            ASSERT_EQ(direct.mHeard[0][t], staged.mHeard[0][t]) << "sample " << t;
+            ASSERT_EQ(direct.mHeard[1][t], staged.mHeard[1][t]) << "sample " << t;
+            ASSERT_EQ(direct.mHeardFeedback[t], staged.mHeardFeedback[t]) << "sample " << t;
+        }
+        EXPECT_EQ(direct.ValuesOf(3), staged.ValuesOf(3));
+        EXPECT_EQ(direct.mMidiOutCounts, staged.mMidiOutCounts);
+        // The road compared really ran, and only where it may.
+        EXPECT_EQ(staged.mFeedbackWrittenInPlace, 0);
+        EXPECT_GT(direct.mFeedbackWrittenInPlace, 0);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

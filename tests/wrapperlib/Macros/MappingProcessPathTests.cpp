@@ -179,6 +179,22 @@ TEST_F(ProcessPathTest, MappingModeTurnsTheFollowingOffForTheProcessingPath)
     EXPECT_FALSE(path.IsAssignModeOn(0));
 }
 
+// The audio path asks once per block whether any family maps: each family alone answers yes.
+TEST(ProcessPathAssignMode, AnyFamilyInAssignModeIsSeenByTheOneQuestion)
+{
+    WrapperLib::MappingProcessPath path;
+    EXPECT_FALSE(path.IsAnyAssignModeOn()); // nothing published yet
+    for (size_t family = 0; family < 3; ++family)
+    {
+        auto table = std::make_unique<WrapperLib::MappingProcessSnapshot>();
+        table->mAssignMode[family] = true;
+        path.Publish(std::move(table));
+        EXPECT_TRUE(path.IsAnyAssignModeOn()) << "family " << family;
+    }
+    path.Publish(std::make_unique<WrapperLib::MappingProcessSnapshot>());
+    EXPECT_FALSE(path.IsAnyAssignModeOn());
+}
+
 // The message thread edits while two processing threads read: every total they play is one
 // the message thread's own rule gave for a state it published.
 TEST_F(ProcessPathTest, ProcessingThreadsOnlyEverPlayTotalsOfAPublishedState)

@@ -170,6 +170,16 @@ TEST_F(SlotTransferLinksTest, APartNotYetBuiltAndSlotZeroReceiveNothing)
     EXPECT_EQ(Targets(30), Ids({PartId(1, 7)}));
 }
 
+// The audio path asks for followers only while some link exists.
+TEST_F(SlotTransferLinksTest, LinksExistOnceAPartIsBuilt)
+{
+    EXPECT_FALSE(mLinks.HasLinks());
+    mLinks.BuildSlotTransferLinks(0);
+    EXPECT_FALSE(mLinks.HasLinks());
+    mLinks.BuildSlotTransferLinks(1);
+    EXPECT_TRUE(mLinks.HasLinks());
+}
+
 TEST_F(SlotTransferLinksTest, AReservedListIsNeverGrown)
 {
     BuildBoth();

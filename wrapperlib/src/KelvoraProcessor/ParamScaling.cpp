@@ -38,6 +38,25 @@ float Spread(int32_t position, uint32_t count)
 bool PlugInHandler::CreateParameterPacket(const ParamDescriptor& descriptor,
                                           Processor::ParameterPacket& packet, float value) const
 {
+    // The audio path's common case: a plain value of a parameter the processor knows passes as
+    // it is; everything else takes the checked road.
+    if (mIsInitialized && !descriptor.mHasItems)
+    {
+        const Processor::ProcessorParamInfo* found = FindParamInfo(descriptor.mProcessorParamIndex);
+        if (found != nullptr && found->mName[0] != '\0')
+        {
+            packet.mIndex = descriptor.mProcessorParamIndex;
+            packet.mSampleOffset = 0;
+            packet.mValue = value;
+            return true;
+        }
+    }
+    return CreateScaledParameterPacket(descriptor, packet, value);
+}
+
+bool PlugInHandler::CreateScaledParameterPacket(const ParamDescriptor& descriptor,
+                                                Processor::ParameterPacket& packet, float value) const
+{
     CLog* log = CSingleton<CLog>::Instance();
     packet.mIndex = descriptor.mProcessorParamIndex;
     packet.mSampleOffset = 0;

@@ -116,6 +116,8 @@ void ProcessDataManager::ProcessHostEvents(Steinberg::Vst::ProcessData& data, Pr
                  "too many midi messages in input, overflow, some message are ignored");
         count = capacity;
     }
+    if (count <= 0)
+        return;
     const int32_t selected = GetSelectedMidiChannel();
     for (int32_t index = 0; index < count; ++index)
     {

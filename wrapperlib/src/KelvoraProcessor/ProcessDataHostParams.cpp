@@ -1,7 +1,7 @@
 // Audio side: the host's parameter automation of one block turned into processor parameter
 // packets, with MIDI-learnt controllers, the note and sound pulses and linked parameters.
 
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataHostPlayed.h"
 
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataPosition.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
@@ -24,6 +24,8 @@ constexpr uint32_t kCcHelperCount = 16 * kCcNumbersPerChannel;
 // 64/127: a relative controller at rest.
 constexpr float kRelativeCentre = 0.503937f;
 
+} // namespace
+
 // A host parameter that stands for a MIDI controller, and what MIDI learn assigned to it.
 struct SCcRoute
 {
@@ -32,8 +34,11 @@ struct SCcRoute
     SMidiLearnAssignment mAssignment;
 };
 
+namespace
+{
 // The value a controller point gives its assigned parameter; false when takeover holds it back.
-bool ConvertCcPoint(IProcessMidiLearn& learn, const SCcRoute& route, float cached, float value, float& out)
+// Out of line: the ordinary parameters' loop stays small.
+[[gnu::noinline]] bool ConvertCcPoint(IProcessMidiLearn& learn, const SCcRoute& route, float cached, float value, float& out)
 {
     const SMidiLearnAssignment& assignment = route.mAssignment;
     const float range = assignment.mHigh - assignment.mLow;
@@ -65,15 +70,17 @@ void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData
     // Descriptors come from the controller: nothing can be routed before SetUp.
     if (mController == nullptr)
         return;
+    Steinberg::Vst::IParameterChanges& changes = *data.inputParameterChanges;
+    // Most blocks change nothing: the routing set-up below is for blocks that do.
+    const int32_t queueCount = changes.getParameterCount();
+    if (queueCount <= 0)
+        return;
     const uint32_t firstCcHelper = mController->GetFirstMIDICCHelperVstIndex(0);
     IProcessMapping* mapping = mController->GetProcessMapping();
-    bool mappingFollow = true;
-    for (uint32_t family = 0; mapping != nullptr && family < 3; ++family)
-        mappingFollow = mappingFollow && !mapping->IsAssignModeOn(family);
+    // Followers are sent unless a mapping is being assigned; without any, none is asked for.
+    const bool followLinks = (mapping == nullptr || !mapping->IsAnyAssignModeOn()) && mController->HasLinkedParams();
 
-    Steinberg::Vst::IParameterChanges& changes = *data.inputParameterChanges;
     // One walk over the host's queues: each is read once for both of its roads.
-    const int32_t queueCount = changes.getParameterCount();
     for (int32_t index = 0; index < queueCount; ++index)
     {
         Steinberg::Vst::IParamValueQueue* queue = changes.getParameterData(index);
@@ -85,45 +92,71 @@ void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData
         const uint32_t id = queue->getParameterId();
         // Slot 0 is set up first in every block that is played: what the host played is
         // published once.
+        SQueueLastPoint last;
         if (slot == 0)
-            PublishHostPlayedValue(*queue, id, pointCount, firstCcHelper);
-        ProcessHostParamQueue(data, *queue, id, pointCount, block, slot, slots, firstCcHelper, mappingFollow);
+            PublishHostPlayedValue(*queue, id, pointCount, firstCcHelper, last);
+        const bool isCc = mSetUp.load() && firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper &&
+                          id - firstCcHelper < kCcHelperCount;
+        if (isCc)
+            ProcessCcHelperQueue(data, *queue, id, pointCount, block, slot, slots, firstCcHelper, followLinks);
+        else
+            ProcessHostParamQueue(*queue, id, pointCount, block, slot, slots, followLinks, last, nullptr);
     }
 }
 
-void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data,
-                                               Steinberg::Vst::IParamValueQueue& queue, uint32_t id,
-                                               int32_t pointCount, Processor::KelvoraProcessData& block,
-                                               uint32_t slot, IProcessorSlots& slots, uint32_t firstCcHelper,
-                                               bool mappingFollow)
+void ProcessDataManager::ProcessCcHelperQueue(Steinberg::Vst::ProcessData& data,
+                                              Steinberg::Vst::IParamValueQueue& queue, uint32_t id,
+                                              int32_t pointCount, Processor::KelvoraProcessData& block,
+                                              uint32_t slot, IProcessorSlots& slots, uint32_t firstCcHelper,
+                                              bool followLinks)
 {
-    const bool isCc = mSetUp.load() && firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper &&
-                      id - firstCcHelper < kCcHelperCount;
-    IProcessMidiLearn* learn = nullptr;
+    IProcessMidiLearn* learn = mController->GetProcessMidiLearn();
+    if (learn == nullptr)
+        return;
     SCcRoute route;
-    if (isCc)
-    {
-        learn = mController->GetProcessMidiLearn();
-        if (learn == nullptr)
-            return;
-        const uint32_t d = id - firstCcHelper;
-        route.mControllerNumber = static_cast<int32_t>(d % kCcNumbersPerChannel);
-        route.mChannel = static_cast<int32_t>(d / kCcNumbersPerChannel);
-        route.mAssignment = learn->GetAssignmentForCC(route.mControllerNumber, route.mChannel);
-        if (route.mAssignment.mParamId == -1)
-            return;
-        // Offline rendering never waits for a control to pick the value up.
-        if (data.processMode == Steinberg::Vst::kOffline &&
-            (route.mAssignment.mTakeoverMode == 1 || route.mAssignment.mTakeoverMode == 2))
-            route.mAssignment.mTakeoverMode = 0;
-    }
+    const uint32_t d = id - firstCcHelper;
+    route.mControllerNumber = static_cast<int32_t>(d % kCcNumbersPerChannel);
+    route.mChannel = static_cast<int32_t>(d / kCcNumbersPerChannel);
+    route.mAssignment = learn->GetAssignmentForCC(route.mControllerNumber, route.mChannel);
+    if (route.mAssignment.mParamId == -1)
+        return;
+    // Offline rendering never waits for a control to pick the value up.
+    if (data.processMode == Steinberg::Vst::kOffline &&
+        (route.mAssignment.mTakeoverMode == 1 || route.mAssignment.mTakeoverMode == 2))
+        route.mAssignment.mTakeoverMode = 0;
+    const SCcHelperRoad road{learn, &route};
+    ProcessHostParamQueue(queue, static_cast<uint32_t>(route.mAssignment.mParamId), pointCount, block, slot, slots,
+                          followLinks, SQueueLastPoint{}, &road);
+}
 
-    const uint32_t effectiveId = isCc ? static_cast<uint32_t>(route.mAssignment.mParamId) : id;
+// The last point may have been read for publishing already: not asked again.
+inline bool ProcessDataManager::SQueueLastPoint::ReadPoint(Steinberg::Vst::IParamValueQueue& queue, int32_t point,
+                                                           int32_t pointCount, int32_t& offset, double& value) const
+{
+    bool ok = false;
+    if (mRead && point == pointCount - 1)
+    {
+        offset = mOffset;
+        value = mValue;
+        ok = mOk;
+    }
+    else
+        ok = queue.getPoint(point, offset, value) == Steinberg::kResultOk;
+    if (!ok)
+        LogProcessDataError("process", kSetUpOperation, __LINE__, "error when reading event");
+    return ok;
+}
+
+void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue& queue, uint32_t effectiveId,
+                                               int32_t pointCount, Processor::KelvoraProcessData& block,
+                                               uint32_t slot, IProcessorSlots& slots, bool followLinks,
+                                               const SQueueLastPoint& last, const SCcHelperRoad* cc)
+{
+    const bool isCc = cc != nullptr;
     const ParamDescriptor& descriptor = mController->GetDescriptorFromParamId(effectiveId);
     if (descriptor.mName.empty())
     {
-        CSingleton<CLog>::Instance()->Log("process", CLog::kError, PROCESS_DATA_POSITION(kSetUpOperation),
-                                          "error paramid unknown");
+        LogProcessDataError("process", kSetUpOperation, __LINE__, "error paramid unknown");
         return;
     }
     if (descriptor.mTransmittedToProcessor)
@@ -133,9 +166,8 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data
             return;
         if (descriptor.mProcessorParamIndex == -1)
         {
-            CSingleton<CLog>::Instance()->Log("process", CLog::kError, PROCESS_DATA_POSITION(kSetUpOperation),
-                                              "can't forward parameter ", descriptor.mName,
-                                              " as it was not connected to a processor param");
+            LogProcessDataError("process", kSetUpOperation, __LINE__, "can't forward parameter ", descriptor.mName,
+                                " as it was not connected to a processor param");
             return;
         }
     }
@@ -144,29 +176,33 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data
 
     mMappablePoints.clear();
     mLinkedParamIds.clear();
-    if (mappingFollow)
+    if (followLinks)
         mController->GetLinkedParamIds(effectiveId, mLinkedParamIds);
     const bool collect = descriptor.mMappable || !mLinkedParamIds.empty();
     const float* cachedEntry = isCc ? FindCachedValue(effectiveId) : nullptr;
     const bool isPulse = (mAllSoundsOffId != -1 && effectiveId == static_cast<uint32_t>(mAllSoundsOffId)) ||
                          (mAllNotesOffId != -1 && effectiveId == static_cast<uint32_t>(mAllNotesOffId));
+    // A parameter that stays away from the processor, maps nothing, has no inverse partner and
+    // no follower only leaves its values for the block: what AddParameterPacket would do.
+    if (!isCc && !isPulse && !descriptor.mTransmittedToProcessor && !descriptor.mMappable &&
+        descriptor.mReversedLinkParamId == kInvalidParamId && mLinkedParamIds.empty())
+    {
+        CacheQueueValues(queue, effectiveId, pointCount, last);
+        return;
+    }
 
     for (int32_t point = 0; point < pointCount; ++point)
     {
         Steinberg::int32 offset = 0;
         Steinberg::Vst::ParamValue value = 0.0;
-        if (queue.getPoint(point, offset, value) != Steinberg::kResultOk)
-        {
-            CSingleton<CLog>::Instance()->Log("process", CLog::kError, PROCESS_DATA_POSITION(kSetUpOperation),
-                                              "error when reading event");
+        if (!last.ReadPoint(queue, point, pointCount, offset, value))
             continue;
-        }
         float v = static_cast<float>(value);
         if (isCc)
         {
             // The cache is re-read: an earlier point of this queue has moved it.
             const float cached = cachedEntry != nullptr ? *cachedEntry : 0.0f;
-            if (!ConvertCcPoint(*learn, route, cached, static_cast<float>(value), v))
+            if (!ConvertCcPoint(*cc->mLearn, *cc->mRoute, cached, static_cast<float>(value), v))
                 continue;
         }
         if (isPulse)
@@ -185,13 +221,28 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::ProcessData& data
     }
 
     // Linked parameters reach the processor one block later.
-    if (mappingFollow)
+    if (followLinks)
         for (const int32_t linked : mLinkedParamIds)
             for (const SMappablePoint& point : mMappablePoints)
                 AddParameterPacketOnAudioEngineQueue(block, slots, static_cast<uint32_t>(linked),
                                                      point.mSampleOffset, true, point.mValue);
     if (descriptor.mMappable && (descriptor.mMapAssignable || isCc) && !mMappablePoints.empty())
         ExpandMappedParam(block, slot, slots, effectiveId, descriptor);
+}
+
+void ProcessDataManager::CacheQueueValues(Steinberg::Vst::IParamValueQueue& queue, uint32_t paramId,
+                                          int32_t pointCount, const SQueueLastPoint& last)
+{
+    float* cached = FindCachedValue(paramId);
+    for (int32_t point = 0; point < pointCount; ++point)
+    {
+        Steinberg::int32 offset = 0;
+        Steinberg::Vst::ParamValue value = 0.0;
+        if (!last.ReadPoint(queue, point, pointCount, offset, value))
+            continue;
+        if (cached != nullptr)
+            *cached = static_cast<float>(value);
+    }
 }
 
 void ProcessDataManager::AddParameterPacketOnAudioEngineQueue(Processor::KelvoraProcessData& block,
@@ -236,8 +287,8 @@ void ProcessDataManager::AddParameterPacket(Processor::KelvoraProcessData& block
 
         if (block.mParamPacketNumber >= kParamPacketCapacity)
         {
-            CSingleton<CLog>::Instance()->Log("process", CLog::kError, PROCESS_DATA_POSITION(kAddOperation),
-                     "too many param messages in input, overflow, param ", descriptor.mName, " ignored");
+            LogProcessDataError("process", kAddOperation, __LINE__, "too many param messages in input, overflow, param ",
+                                descriptor.mName, " ignored");
             return;
         }
         uint32_t paramSlot = 0;
@@ -247,8 +298,8 @@ void ProcessDataManager::AddParameterPacket(Processor::KelvoraProcessData& block
             handler = GetHandler(paramSlot, slots);
         if (handler == nullptr || !handler->CreateParameterPacket(descriptor, packet, value))
         {
-            CSingleton<CLog>::Instance()->Log("parameters", CLog::kError, PROCESS_DATA_POSITION(kAddOperation),
-                     "Failed to CreateParameterPacket for param : ", descriptor.mName);
+            LogProcessDataError("parameters", kAddOperation, __LINE__, "Failed to CreateParameterPacket for param : ",
+                                descriptor.mName);
             return;
         }
         packet.mIndex = descriptor.mProcessorParamIndex;

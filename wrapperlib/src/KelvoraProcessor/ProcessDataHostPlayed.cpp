@@ -1,38 +1,12 @@
 // What the host played reaches the controller's parameters: some hosts tell the controller of
 // their automation late or never, and a state saved right after would hold the old value.
 
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
-
-#include "wrapperlib/src/Params/ParamId.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataHostPlayed.h"
 
 #include "basictools/Log.h"
 
-#include <pluginterfaces/vst/ivstparameterchanges.h>
-
 namespace WrapperLib
 {
-namespace
-{
-constexpr uint32_t kCcHelperCount = 16 * 130;
-}
-
-void ProcessDataManager::PublishHostPlayedValue(Steinberg::Vst::IParamValueQueue& queue, uint32_t id,
-                                                int32_t pointCount, uint32_t firstCcHelper)
-{
-    // MIDI controller helpers take MIDI learn's road; pulses are triggers, not values.
-    if (!IsVstParamId(id) || (firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper && id - firstCcHelper < kCcHelperCount))
-        return;
-    if ((mAllSoundsOffId != -1 && id == static_cast<uint32_t>(mAllSoundsOffId)) ||
-        (mAllNotesOffId != -1 && id == static_cast<uint32_t>(mAllNotesOffId)))
-        return;
-    Steinberg::int32 offset = 0;
-    Steinberg::Vst::ParamValue value = 0.0;
-    if (queue.getPoint(pointCount - 1, offset, value) != Steinberg::kResultOk)
-        return;
-    // A full ring drops the value: the host's next change of it brings it again.
-    mSlotQueues->mHostPlayedValues.push(SOutputParamEntry{static_cast<int32_t>(id), offset, static_cast<float>(value)});
-}
-
 void ProcessDataManager::DrainHostPlayedValues()
 {
     SOutputParamEntry entry;

@@ -31,6 +31,7 @@ class IParamValueQueue;
 namespace WrapperLib
 {
 class PlugInHandler;
+struct SCcRoute;
 
 constexpr uint32_t kProcessDataSlotCount = 4; // slot 3 is kept cleared, never processed
 
@@ -196,10 +197,34 @@ private:
     void TakeQueuedInput(Processor::KelvoraProcessData& block, uint32_t slot);
     void ProcessHostParameterChanges(Steinberg::Vst::ProcessData& data, Processor::KelvoraProcessData& block,
                                      uint32_t slot, IProcessorSlots& slots);
-    void ProcessHostParamQueue(Steinberg::Vst::ProcessData& data, Steinberg::Vst::IParamValueQueue& queue,
-                               uint32_t id, int32_t pointCount,
+    // The last point of a host queue once it has been read (publishing reads it first).
+    struct SQueueLastPoint
+    {
+        bool mRead = false;
+        bool mOk = false;
+        int32_t mOffset = 0;
+        double mValue = 0.0;
+        // Point point of the queue (pointCount points), from here when it is the last one read.
+        bool ReadPoint(Steinberg::Vst::IParamValueQueue& queue, int32_t point, int32_t pointCount,
+                       int32_t& offset, double& value) const;
+    };
+    // MIDI learn's road of a controller helper's queue.
+    struct SCcHelperRoad
+    {
+        IProcessMidiLearn* mLearn = nullptr;
+        const SCcRoute* mRoute = nullptr;
+    };
+    // A controller helper's queue: its learnt assignment, then the parameter's road.
+    void ProcessCcHelperQueue(Steinberg::Vst::ProcessData& data, Steinberg::Vst::IParamValueQueue& queue,
+                              uint32_t id, int32_t pointCount, Processor::KelvoraProcessData& block, uint32_t slot,
+                              IProcessorSlots& slots, uint32_t firstCcHelper, bool followLinks);
+    // The values of a queue whose parameter only keeps them for the block (no packet).
+    void CacheQueueValues(Steinberg::Vst::IParamValueQueue& queue, uint32_t paramId, int32_t pointCount,
+                          const SQueueLastPoint& last);
+    // The points of one queue for parameter effectiveId; cc: the controller road, or null.
+    void ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue& queue, uint32_t effectiveId, int32_t pointCount,
                                Processor::KelvoraProcessData& block, uint32_t slot, IProcessorSlots& slots,
-                               uint32_t firstCcHelper, bool mappingFollow);
+                               bool followLinks, const SQueueLastPoint& last, const SCcHelperRoad* cc);
     // The targets of a mapped parameter for one value, kept to those this slot sends.
     void CollectSlotTargets(IProcessMapping& mapping, uint32_t paramId, float value, uint32_t slot,
                             bool updatePartCaches);
@@ -242,7 +267,7 @@ private:
     // when id is an ordinary host parameter; the MIDI controller helpers and the sound and note
     // pulses stay out.
     void PublishHostPlayedValue(Steinberg::Vst::IParamValueQueue& queue, uint32_t id, int32_t pointCount,
-                                uint32_t firstCcHelper);
+                                uint32_t firstCcHelper, SQueueLastPoint& last);
     void DrainHostPlayedValues();
 
     // Keeps the GUI runtime (and its message thread) alive while a manager exists.

@@ -53,6 +53,8 @@ public:
 
     // Family 0..2: set while "MapAssignModeOn" is 1 for that family.
     virtual bool IsAssignModeOn(uint32_t family) const = 0;
+    // Whether any of the three families is in assign mode.
+    virtual bool IsAnyAssignModeOn() const { return IsAssignModeOn(0) || IsAssignModeOn(1) || IsAssignModeOn(2); }
     virtual void StoreBaseValues(std::vector<float>& baseValues) = 0;
     // The targets (id, value) of a mapped parameter for the given value, read against the
     // caches of the values last sent.
@@ -129,6 +131,8 @@ public:
     }
     // The ids of the parameters that follow the given one; out is emptied first.
     virtual void GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& out) const = 0;
+    // False when no parameter has followers: a block's changes then ask for none.
+    virtual bool HasLinkedParams() const { return true; }
     // Null when there is none.
     virtual IProcessMapping* GetProcessMapping() = 0;
     virtual IProcessMidiLearn* GetProcessMidiLearn() = 0;

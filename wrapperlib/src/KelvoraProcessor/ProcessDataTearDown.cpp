@@ -107,15 +107,22 @@ void ProcessDataManager::TearDownKelvoraProcessData(Processor::KelvoraProcessDat
         return;
     }
     // Outputs are named through the controller's tables; without it they cannot be placed.
+    // Most blocks bring no output, no message and no note: their walks are skipped.
     if (mController != nullptr)
     {
-        QueueOutputData(block, slot);
-        QueueOutputParams(block, slot, slots);
+        if (block.mOutputDataNumber != 0)
+            QueueOutputData(block, slot);
+        if (block.mOutputParamNumber != 0)
+            QueueOutputParams(block, slot, slots);
     }
-    QueueReleasedMessages(block, slot);
+    if (block.mMessagePacketNumber != 0)
+        QueueReleasedMessages(block, slot);
+    else
+        block.mMessagePackets = nullptr;
     PushFeedbackSamples(block, slot);
     SendMidiOutput(block, data);
-    QueueKeyboardNotes(block, slot);
+    if (MidiOutCount(block) != 0 || MidiInCount(block) != 0)
+        QueueKeyboardNotes(block, slot);
 }
 
 void ProcessDataManager::QueueOutputData(Processor::KelvoraProcessData& block, uint32_t slot)

@@ -102,13 +102,11 @@ void PlugInHandler::IndexParamInfos()
         mParamInfoTable[index] = &info;
 }
 
-const Processor::ProcessorParamInfo* PlugInHandler::FindParamInfo(int32_t index) const
+const Processor::ProcessorParamInfo* PlugInHandler::FindParamInfoOutsideTable(int32_t index) const
 {
     if (index < 0)
         return nullptr;
     const auto key = static_cast<uint32_t>(index);
-    if (key < mParamInfoTable.size() && mParamInfoTable[key] != nullptr)
-        return mParamInfoTable[key];
     // Not in the table: absent, or entered by a start that failed half-way.
     auto found = mParamInfos.find(key);
     return found != mParamInfos.end() ? &found->second : nullptr;
@@ -195,6 +193,8 @@ bool PlugInHandler::InitProcessor(Processor::IProcessor* processor, Rebufferizer
         log->Log(kCategory, CLog::kError, "Rebufferizer init failed");
         return false;
     }
+    // The blocks carry the handler's own feedback buffers (GetFeedbackBuffers): written in place.
+    rebufferizer.SetPrivateFeedback(mFeedbackPointers.data());
     mIsInitialized = true;
     return true;
 }

@@ -96,7 +96,17 @@ protected:
     const SProcessorCasts& CastsOf(Processor::IProcessor* processor);
     // The processor's description of a parameter index, null when it has none: a table lookup
     // on the audio thread, built from mParamInfos whenever that changes.
-    const Processor::ProcessorParamInfo* FindParamInfo(int32_t index) const;
+    const Processor::ProcessorParamInfo* FindParamInfo(int32_t index) const
+    {
+        const auto key = static_cast<uint32_t>(index);
+        if (index >= 0 && key < mParamInfoTable.size() && mParamInfoTable[key] != nullptr)
+            return mParamInfoTable[key];
+        return FindParamInfoOutsideTable(index);
+    }
+    const Processor::ProcessorParamInfo* FindParamInfoOutsideTable(int32_t index) const;
+    // CreateParameterPacket's item scaling and every refusal, with their log lines.
+    bool CreateScaledParameterPacket(const ParamDescriptor& descriptor, Processor::ParameterPacket& packet,
+                                     float value) const;
     void IndexParamInfos();
 
     Processor::IProcessor* mProcessor = nullptr;

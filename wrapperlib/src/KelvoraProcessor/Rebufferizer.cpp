@@ -246,17 +246,21 @@ void Rebufferizer::DeliverOutput(KelvoraProcessData& block, uint32_t hostPositio
 }
 
 void Rebufferizer::DeliverStaged(KelvoraProcessData& block, uint32_t from, uint32_t length,
-                                 uint32_t last)
+                                 uint32_t last, bool feedbackInPlace)
 {
     CopyChannels(block.mOutputs, 0, mOutputs.mPointers.data(), from, block.mOutputNumber, length);
-    CopyChannels(block.mFeedbackStreams, 0, mFeedback.mPointers.data(), from,
-                 static_cast<int32_t>(block.mFeedbackNumber), length);
+    if (!feedbackInPlace)
+        CopyChannels(block.mFeedbackStreams, 0, mFeedback.mPointers.data(), from,
+                     static_cast<int32_t>(block.mFeedbackNumber), length);
     if (last == 0)
         return;
-    // Every channel the processor may have written moves, as it stayed in place before.
+    // Every channel the processor may have written moves, as it stayed in place before; the
+    // feedback written in place left its last internal block where the carried one lives.
     const uint32_t size = mInfo.mBlockSize;
-    for (SChannels* channels : {&mOutputs, &mFeedback})
-        for (float* channel : channels->mPointers)
+    for (float* channel : mOutputs.mPointers)
+        std::memcpy(channel, channel + last, size * sizeof(float));
+    if (!feedbackInPlace)
+        for (float* channel : mFeedback.mPointers)
             std::memcpy(channel, channel + last, size * sizeof(float));
 }
 
@@ -291,10 +295,8 @@ inline void Rebufferizer::PointAtHostInput(const KelvoraProcessData& block, uint
     }
 }
 
-inline void Rebufferizer::RunInternalBlock(BlockProcessor& processor, uint32_t outputOffset)
+inline void Rebufferizer::RunInternalBlock(BlockProcessor& processor)
 {
-    Offset(mRunOutputs.data(), mOutputs.mPointers.data(), mRunOutputs.size(), outputOffset);
-    Offset(mRunFeedback.data(), mFeedback.mPointers.data(), mRunFeedback.size(), outputOffset);
     mBlock.mOutputs = mRunOutputs.data();
     mBlock.mFeedbackStreams = mRunFeedback.data();
     if (mInfo.mVersion >= 3)
@@ -378,6 +380,15 @@ bool Rebufferizer::Process(KelvoraProcessData& block, ParameterValueReader reade
     // each internal block run here lands one internal block after the one before.
     const uint32_t start = mPosition;
     const bool staged = static_cast<uint64_t>(sampleCount) + 2u * blockSize <= kStagingSize;
+    // Run r of a whole block writes the caller's feedback at r internal blocks (its output is
+    // heard one internal block late), the last run the carried block; the carried block of the
+    // block before goes first.
+    const uint32_t wholeRuns = staged && start == 0 && sampleCount % blockSize == 0 ? sampleCount / blockSize : 0;
+    const bool feedbackInPlace = wholeRuns != 0 && mPrivateFeedback != nullptr &&
+                                 block.mFeedbackStreams == mPrivateFeedback && !mRunFeedback.empty();
+    if (feedbackInPlace)
+        CopyChannels(block.mFeedbackStreams, 0, mFeedback.mPointers.data(), 0,
+                     static_cast<int32_t>(block.mFeedbackNumber), blockSize);
     // Points all behind an internal block's reach give it nothing: the walk is skipped.
     const int32_t lastPoint = LastPointOffset(block.mParamPackets, block.mParamPacketNumber);
     uint32_t runs = 0;
@@ -430,14 +441,22 @@ bool Rebufferizer::Process(KelvoraProcessData& block, ParameterValueReader reade
         if (!staged)
             DeliverOutput(block, hostPosition, need);
         ++runs;
-        RunInternalBlock(processor, staged ? runs * blockSize : 0);
+        const uint32_t offset = staged ? runs * blockSize : 0;
+        Offset(mRunOutputs.data(), mOutputs.mPointers.data(), mRunOutputs.size(), offset);
+        if (!feedbackInPlace)
+            Offset(mRunFeedback.data(), mFeedback.mPointers.data(), mRunFeedback.size(), offset);
+        else if (runs < wholeRuns)
+            Offset(mRunFeedback.data(), block.mFeedbackStreams, mRunFeedback.size(), offset);
+        else
+            Offset(mRunFeedback.data(), mFeedback.mPointers.data(), mRunFeedback.size(), 0);
+        RunInternalBlock(processor);
         if (mBlock.mMidiOutPacketNumber != 0)
             ForwardMidiOutput(block, hostPosition);
         mPosition = 0;
         hostPosition += need;
     }
     if (staged)
-        DeliverStaged(block, start, sampleCount, runs * blockSize);
+        DeliverStaged(block, start, sampleCount, runs * blockSize, feedbackInPlace);
 
     Remember(block, reader);
     return true;

@@ -16,7 +16,9 @@ namespace WrapperLib
 // nothing; everything else runs on the message thread while Process is kept away.
 // An internal block that lies whole inside the host block reads the host's input in place; the
 // processor's outputs are staged one internal block ahead and handed back to the host once per
-// host block, after every input sample was read (hosts may process in place).
+// host block, after every input sample was read (hosts may process in place). The caller's own
+// feedback streams (SetPrivateFeedback) are written in place when the host block is a whole
+// number of internal blocks and starts one: only the carried internal block is copied to them.
 class Rebufferizer
 {
 public:
@@ -49,6 +51,9 @@ public:
     uint32_t GetBufferSize() const { return mInfo.mBlockSize; }
     // Samples already gathered into the current internal block.
     uint32_t GetPosition() const { return mPosition; }
+    // Host blocks whose feedback pointer table is `streams` hand feedback buffers of the
+    // caller's own, each as long as the block and shared with no other channel; null: none.
+    void SetPrivateFeedback(float* const* streams) { mPrivateFeedback = streams; }
 
 private:
     struct SChannels
@@ -68,13 +73,14 @@ private:
     void DeliverOutput(Processor::KelvoraProcessData& block, uint32_t hostPosition,
                        uint32_t length) const;
     // The staged outputs [from, from + length) to the host block's start, then the last
-    // internal block run (at staging offset last) becomes the carried one.
+    // internal block run (at staging offset last) becomes the carried one; the feedback streams
+    // too unless they were written in place.
     void DeliverStaged(Processor::KelvoraProcessData& block, uint32_t from, uint32_t length,
-                       uint32_t last);
+                       uint32_t last, bool feedbackInPlace);
     // The processor's inputs for an internal block read in place at hostPosition.
     void PointAtHostInput(const Processor::KelvoraProcessData& block, uint32_t hostPosition);
     // outputOffset: where in the staging buffers the processor writes this internal block.
-    void RunInternalBlock(BlockProcessor& processor, uint32_t outputOffset);
+    void RunInternalBlock(BlockProcessor& processor);
     void ForwardMidiOutput(Processor::KelvoraProcessData& block, uint32_t hostPosition) const;
     void AppendLastValues(const Processor::KelvoraProcessData& block);
     void Remember(const Processor::KelvoraProcessData& block, ParameterValueReader& reader);
@@ -95,6 +101,7 @@ private:
     std::vector<Processor::MessagePacket> mMessages; // stays empty: data goes straight in
     ParameterList mLastValues;
     std::vector<int32_t> mChangedIndices; // scratch: the host block's indices, sorted
+    float* const* mPrivateFeedback = nullptr;
     uint32_t mPosition = 0;
 
     // The transport of the internal block being gathered.

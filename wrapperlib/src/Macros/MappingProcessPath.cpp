@@ -68,6 +68,18 @@ bool MappingProcessPath::IsAssignModeOn(uint32_t family) const
     return guard.Get() != nullptr && family < guard.Get()->mAssignMode.size() && guard.Get()->mAssignMode[family];
 }
 
+bool MappingProcessPath::IsAnyAssignModeOn() const
+{
+    PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
+    const MappingProcessSnapshot* table = guard.Get();
+    if (table == nullptr)
+        return false;
+    for (const bool on : table->mAssignMode)
+        if (on)
+            return true;
+    return false;
+}
+
 void MappingProcessPath::StoreBaseValues(std::vector<float>& baseValues)
 {
     PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);

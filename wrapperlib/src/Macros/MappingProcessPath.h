@@ -29,6 +29,8 @@ public:
 
     // --- Processing threads.
     bool IsAssignModeOn(uint32_t family) const override;
+    // The three families from one read of the published tables.
+    bool IsAnyAssignModeOn() const override;
     // Appends the published base values, then a stamp of the copy they came from.
     void StoreBaseValues(std::vector<float>& baseValues) override;
     void CollectMappedTargets(uint32_t paramId, float value, const SlotParamValueCache& caches,

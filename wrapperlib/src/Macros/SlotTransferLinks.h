@@ -49,6 +49,12 @@ public:
     // switch (if any) is on. Never grows out beyond its capacity, so a reserved list never
     // allocates.
     void GetSlotTransferTargets(uint32_t paramId, std::vector<int32_t>& out) const;
+    // Any thread: whether any link exists (none before a part is built).
+    bool HasLinks() const
+    {
+        const STable* table = mTable.load(std::memory_order_acquire);
+        return table != nullptr && !table->mLinks.empty();
+    }
 
 private:
     struct SLink

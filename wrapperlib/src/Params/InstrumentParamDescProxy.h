@@ -60,7 +60,20 @@ public:
     bool IsIndexOutOfRange(uint32_t slot, uint32_t index, bool isVst) const;
 
     const ParamDescriptor& GetDescriptor(uint32_t slot, uint32_t slotLocalId) const;
-    const ParamDescriptor& GetDescriptorFromParamId(uint32_t id) const;
+    const ParamDescriptor& GetDescriptorFromParamId(uint32_t id) const
+    {
+        // The audio thread's path, inline: the cached table and two bounds checks.
+        const SParamIdParts parts = DecodeParamId(id);
+        if (parts.mSlot < mSlotTables.size())
+            if (const InstrumentParamDesc* table = mSlotTables[parts.mSlot])
+            {
+                const std::vector<ParamDescriptor>& list =
+                    parts.mIsVst ? table->GetVstParamDescriptors() : table->GetInternalParamDescriptors();
+                if (parts.mIndex < list.size())
+                    return list[parts.mIndex];
+            }
+        return GetDescriptorOutsideTables(id);
+    }
     const ParamDescriptor& GetDefaultDescriptor() const { return mDefaultDescriptor; }
 
     // True and slot * 60000 + index (bit 31 when not isVst); false when out of range.
@@ -137,6 +150,8 @@ private:
 
     // The slot's table or null, after the log lines of GetInstrumentParamDesc.
     const InstrumentParamDesc* FindTable(uint32_t slot) const;
+    // GetDescriptorFromParamId for an id the cached tables do not hold: logged.
+    const ParamDescriptor& GetDescriptorOutsideTables(uint32_t id) const;
     // The id's descriptor or null, logging as GetDescriptorFromParamId does.
     const ParamDescriptor* ResolveDescriptor(uint32_t id) const;
     const SParamOverride* FindOverride(uint32_t id) const;

@@ -440,21 +440,10 @@ const ParamDescriptor& InstrumentParamDescProxy::GetDescriptor(uint32_t slot, ui
     return table != nullptr ? table->GetDescriptor(slotLocalId) : mDefaultDescriptor;
 }
 
-const ParamDescriptor& InstrumentParamDescProxy::GetDescriptorFromParamId(uint32_t id) const
+const ParamDescriptor& InstrumentParamDescProxy::GetDescriptorOutsideTables(uint32_t id) const
 {
     const SParamIdParts parts = DecodeParamId(id);
-    // The audio thread's path: the cached table and two bounds checks.
-    if (parts.mSlot < mSlotTables.size())
-    {
-        if (const InstrumentParamDesc* table = mSlotTables[parts.mSlot])
-        {
-            const std::vector<ParamDescriptor>& list =
-                parts.mIsVst ? table->GetVstParamDescriptors() : table->GetInternalParamDescriptors();
-            if (parts.mIndex < list.size())
-                return list[parts.mIndex];
-        }
-    }
-    // Everything else goes the logged way.
+    // Everything the tables do not hold goes the logged way.
     if (IsIndexOutOfRange(parts.mSlot, parts.mIndex, parts.mIsVst))
         return mDefaultDescriptor;
     const InstrumentParamDesc* table = FindTable(parts.mSlot);

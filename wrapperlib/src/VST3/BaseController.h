@@ -392,6 +392,7 @@ public:
     bool GetParamFloat(uint32_t paramId, float& out) const override;
     void ApplyHostPlayedValue(uint32_t paramId, float value) override;
     void GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& out) const override;
+    bool HasLinkedParams() const override;
     IProcessMapping* GetProcessMapping() override { return mMappingManager.GetProcessMapping(); }
     IProcessMidiLearn* GetProcessMidiLearn() override { return &GetAudioFace(); }
     bool IsEditorVisible(uint32_t slot) const override { return IsSlotEditorOpen(slot); }

@@ -32,6 +32,11 @@ void BaseController::GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& o
     mSlotTransferLinks.GetSlotTransferTargets(paramId, out);
 }
 
+bool BaseController::HasLinkedParams() const
+{
+    return mSlotTransferLinks.HasLinks();
+}
+
 bool BaseController::FindSlotParam(uint32_t slot, const std::string& name, uint32_t& id) const
 {
     return mDescProxy.FindSlotParamIdByName(slot, name, id);

@@ -1,0 +1,36 @@
+#pragma once
+
+// What the host played reaches the controller's parameters, the audio side: defined here so
+// that the block's walk over the host's changes does it without a call per change.
+
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+
+#include "wrapperlib/src/Params/ParamId.h"
+
+#include <pluginterfaces/vst/ivstparameterchanges.h>
+
+namespace WrapperLib
+{
+inline void ProcessDataManager::PublishHostPlayedValue(Steinberg::Vst::IParamValueQueue& queue, uint32_t id,
+                                                       int32_t pointCount, uint32_t firstCcHelper,
+                                                       SQueueLastPoint& last)
+{
+    constexpr uint32_t kCcHelperCount = 16 * 130;
+    // MIDI controller helpers take MIDI learn's road; pulses are triggers, not values.
+    if (!IsVstParamId(id) || (firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper && id - firstCcHelper < kCcHelperCount))
+        return;
+    if ((mAllSoundsOffId != -1 && id == static_cast<uint32_t>(mAllSoundsOffId)) ||
+        (mAllNotesOffId != -1 && id == static_cast<uint32_t>(mAllNotesOffId)))
+        return;
+    Steinberg::int32 offset = 0;
+    Steinberg::Vst::ParamValue value = 0.0;
+    last.mRead = true;
+    last.mOk = queue.getPoint(pointCount - 1, offset, value) == Steinberg::kResultOk;
+    last.mOffset = offset;
+    last.mValue = value;
+    if (!last.mOk)
+        return;
+    // A full ring drops the value: the host's next change of it brings it again.
+    mSlotQueues->mHostPlayedValues.push(SOutputParamEntry{static_cast<int32_t>(id), offset, static_cast<float>(value)});
+}
+} // namespace WrapperLib
