@@ -5,6 +5,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
 #include "jucekelvoralib/src/widgets/OpenGLRenderedSmartComponent.h"
+#include "tests/support/GLWindowHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>
@@ -38,43 +39,20 @@ public:
 // A desktop window of its own with an OpenGL context whose frames draw one OpenGL-rendered widget
 // alone, only while JUCE holds the message thread for them (as the editor's root view does).
 // The widget's class gives it the host's render state through Attach.
-class GLHost : public juce::Component, public juce::OpenGLRenderer
+class GLHost : public GLWindowHost
 {
 public:
     template <class Widget>
     GLHost(Widget& probe, int width, int height)
-        : mWidth(width), mHeight(height), mProbe(probe)
+        : GLWindowHost(width, height, 10), mWidth(width), mHeight(height), mProbe(probe)
     {
-        setSize(mWidth, mHeight);
         addAndMakeVisible(mProbe);
         mProbe.setBounds(0, 0, mWidth, mHeight);
         probe.Attach(&mState);
-        mState.mContext = &mContext;
-        addToDesktop(0);
-        setVisible(true);
-        mContext.setRenderer(this);
-        mContext.setContinuousRepainting(false);
+        Show();
     }
     ~GLHost() override { Close(); }
 
-    void Open() { mContext.attachTo(*this); }
-    void Close() { mContext.detach(); }
-
-    // Asks for one frame and waits for it.
-    bool Frame()
-    {
-        const int before = mFrames.load();
-        repaint();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (mFrames.load() <= before)
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-            repaint();
-        }
-        return true;
-    }
     // Frames until the condition holds (the cached image is brought up to date on the message
     // thread between frames), then one more, whose pixels the test reads.
     bool FrameUntil(const std::function<bool()>& condition)
@@ -93,8 +71,7 @@ public:
     void renderOpenGL() override
     {
         using namespace juce::gl;
-        const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-        if (messages == nullptr || !messages->currentThreadHasLockedMessageManager())
+        if (!MessageThreadHeldForFrame())
             return;
         const auto start = std::chrono::steady_clock::now();
         glViewport(0, 0, mWidth, mHeight);
@@ -155,12 +132,9 @@ public:
 
     const int mWidth;
     const int mHeight;
-    OpenGLRenderState mState;
-    juce::OpenGLContext mContext;
     std::atomic<bool> mReadWholeFrame{false};
     // The render thread's time for the last frame drawn, to its glFinish.
     std::atomic<int64_t> mLastFrameNanoseconds{0};
-    std::atomic<int> mFrames{0};
     std::atomic<juce::uint32> mTop{0};
     std::atomic<juce::uint32> mBottom{0};
     std::atomic<bool> mClosedOffMessageThread{false};

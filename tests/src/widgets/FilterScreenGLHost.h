@@ -8,6 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 #include "src/widgets/IFilterScreen.h"
+#include "tests/support/GLWindowHost.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -32,43 +33,20 @@ public:
     void Attach(JuceKelvoraLib::DeclarativeUI::OpenGLRenderState* state) { this->mOpenGLRenderState = state; }
 };
 
-class FilterScreenGLHost : public juce::Component, public juce::OpenGLRenderer
+class FilterScreenGLHost : public GLWindowHost
 {
 public:
     // The window is as large as the screen, which it places at its origin.
     FilterScreenGLHost(JuceKelvoraLib::Vexo::IFilterScreen& screen, juce::Colour background)
-        : mScreen(screen), mBackground(background)
+        : GLWindowHost(screen.getWidth(), screen.getHeight(), 2), mScreen(screen), mBackground(background)
     {
-        setSize(screen.getWidth(), screen.getHeight());
         addAndMakeVisible(mScreen);
         mScreen.setTopLeftPosition(0, 0);
-        mState.mContext = &mContext;
-        addToDesktop(0);
-        setVisible(true);
         mContext.setPixelFormat(JuceKelvoraLib::DeclarativeUI::ViewComp::MakePixelFormat(false));
-        mContext.setRenderer(this);
-        mContext.setContinuousRepainting(false);
+        Show();
     }
     ~FilterScreenGLHost() override { Close(); }
 
-    void Open() { mContext.attachTo(*this); }
-    void Close() { mContext.detach(); }
-
-    // Asks for one frame and waits for it.
-    bool Frame()
-    {
-        const int before = mFrames.load();
-        repaint();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (mFrames.load() <= before)
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
-            repaint();
-        }
-        return true;
-    }
     // Runs on the render thread with the context current.
     void OnGLThread(const std::function<void()>& call)
     {
@@ -99,8 +77,7 @@ public:
     void renderOpenGL() override
     {
         using namespace juce::gl;
-        const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-        if (messages == nullptr || !messages->currentThreadHasLockedMessageManager())
+        if (!MessageThreadHeldForFrame())
             return;
         const int width = getWidth();
         const int height = getHeight();
@@ -134,9 +111,6 @@ public:
         mState.ReleaseShaderPrograms();
     }
 
-    JuceKelvoraLib::DeclarativeUI::OpenGLRenderState mState;
-    juce::OpenGLContext mContext;
-    std::atomic<int> mFrames{0};
     // The screen's part of the last frame, finished on the GPU.
     std::atomic<double> mLastRenderSeconds{0.0};
 
