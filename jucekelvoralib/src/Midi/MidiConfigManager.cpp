@@ -199,6 +199,22 @@ void MidiConfigManager::GetAssignmentForCC(int32_t controller, int32_t channel, 
                      relative, takeoverMode, withControllerConfig);
 }
 
+bool MidiConfigManager::HardwareWins(const MidiConfig& hardware) const
+{
+    return hardware.HasName() && (!hardware.NameEquals(kDefaultName) || !mCurrentConfig.HasName());
+}
+
+void MidiConfigManager::CopyAssignment(const MidiCCAssignment& assignment, int32_t& paramId, float& min, float& max,
+                                       bool& relative, int32_t& takeoverMode)
+{
+    constexpr float kStep = 1.0f / 127.0f;
+    paramId = static_cast<int32_t>(assignment.mParamId);
+    min = static_cast<float>(assignment.mMin) * kStep;
+    max = static_cast<float>(assignment.mMax) * kStep;
+    relative = assignment.mRelative == 1;
+    takeoverMode = assignment.mTakeoverMode;
+}
+
 void MidiConfigManager::AssignmentForKey(int32_t key, const MidiConfig& hardware, int32_t& paramId, float& min,
                                          float& max, bool& relative, int32_t& takeoverMode,
                                          bool withControllerConfig) const
@@ -206,8 +222,7 @@ void MidiConfigManager::AssignmentForKey(int32_t key, const MidiConfig& hardware
     const MidiCCAssignment* h = hardware.FindCC(key);
     const MidiCCAssignment* w = mCurrentConfig.FindCC(key);
     const MidiCCAssignment* chosen = w;
-    if (withControllerConfig && hardware.HasName() && h != nullptr &&
-        (!hardware.NameEquals(kDefaultName) || !mCurrentConfig.HasName()))
+    if (withControllerConfig && h != nullptr && HardwareWins(hardware))
         chosen = h;
     if (chosen == nullptr)
     {
@@ -218,12 +233,7 @@ void MidiConfigManager::AssignmentForKey(int32_t key, const MidiConfig& hardware
         takeoverMode = e_none;
         return;
     }
-    constexpr float kStep = 1.0f / 127.0f;
-    paramId = static_cast<int32_t>(chosen->mParamId);
-    min = static_cast<float>(chosen->mMin) * kStep;
-    max = static_cast<float>(chosen->mMax) * kStep;
-    relative = chosen->mRelative == 1;
-    takeoverMode = chosen->mTakeoverMode;
+    CopyAssignment(*chosen, paramId, min, max, relative, takeoverMode);
 }
 
 int32_t MidiConfigManager::MakeCCKey(int32_t controller, int32_t channel) const
@@ -382,18 +392,25 @@ void MidiConfigManager::SetAssignmentRange(int32_t controller, int32_t channel, 
 
 void MidiConfigManager::PublishAssignments()
 {
+    // Only assigned keys are written over the table's unassigned entries: looking every key up
+    // in both configurations cost a quarter million instructions a publication, several of
+    // them while an instance loads.
     auto table = std::make_unique<SMidiLearnTable>();
-    // The hardware configuration is found by name once, not once per key.
+    const auto write = [&table](const MidiConfig& config) {
+        for (const auto& [key, assignment] : config.mCCAssignments)
+        {
+            if (!MidiAssignmentConfig::IsValidCCKey(key) || config.FindCC(key) == nullptr)
+                continue;
+            SMidiLearnEntry& entry = table->mEntries[static_cast<size_t>(key)];
+            CopyAssignment(assignment, entry.mParamId, entry.mMin, entry.mMax, entry.mRelative, entry.mTakeoverMode);
+        }
+    };
+    // The hardware configuration is found by name once; where it wins, its keys go over the
+    // working copy's.
     const MidiConfig& hardware = GetCurrentConfig(true);
-    for (int32_t key = 0; key < MidiAssignmentConfig::kNbAssignableControllers; ++key)
-    {
-        int32_t controller = 0;
-        int32_t channel = 0;
-        MidiAssignmentConfig::SplitCCKey(key, controller, channel);
-        SMidiLearnEntry& entry = table->mEntries[static_cast<size_t>(key)];
-        AssignmentForKey(MidiAssignmentConfig::GetCCKey(controller, channel), hardware, entry.mParamId, entry.mMin,
-                         entry.mMax, entry.mRelative, entry.mTakeoverMode, true);
-    }
+    write(mCurrentConfig);
+    if (HardwareWins(hardware))
+        write(hardware);
     mAudioFace.Publish(std::move(table));
 }
 } // namespace JuceKelvoraLib

@@ -127,6 +127,11 @@ protected:
     // GetAssignmentForCC with the current hardware configuration looked up by the caller.
     void AssignmentForKey(int32_t key, const MidiConfig& hardware, int32_t& paramId, float& min, float& max,
                           bool& relative, int32_t& takeoverMode, bool withControllerConfig) const;
+    // A named hardware configuration wins over the working copy, unless it is the default one
+    // beside a named working copy.
+    bool HardwareWins(const MidiConfig& hardware) const;
+    static void CopyAssignment(const MidiCCAssignment& assignment, int32_t& paramId, float& min, float& max,
+                               bool& relative, int32_t& takeoverMode);
     // The reserved names "Default" and "Empty".
     static bool IsReservedName(const std::string& name);
 

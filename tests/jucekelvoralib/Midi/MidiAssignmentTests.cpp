@@ -66,6 +66,52 @@ TEST_F(AssignmentTest, TheHardwareConfigurationWinsUnlessItIsDefaultBesideANamed
     }
 }
 
+// The audio side's table answers every key as the message thread's look-up does: overlapping,
+// hardware-only, working-only, emptied and ranged keys, for each precedence between the two.
+TEST_F(AssignmentTest, TheAudioTableMatchesTheLookUpOnEveryKey)
+{
+    const std::pair<std::string, std::string> cases[] = {{"Keys", "Mine"}, {"Default", "Mine"}, {"Default", ""}, {"", "Mine"}};
+    for (const auto& [hardwareName, workingName] : cases)
+    {
+        Manager manager;
+        MidiConfig hardware(hardwareName);
+        hardware.AssignCC(1, 0, 100);
+        hardware.AssignCC(7, 3, 101);
+        hardware.AssignCC(129, 15, 102);
+        hardware.SetAssignmentRange(7, 3, 0.25f, 0.75f);
+        if (!hardwareName.empty())
+        {
+            manager.AddConfig(hardwareName, hardware, true);
+            manager.SelectControllerConfig(hardwareName);
+        }
+        MidiConfig working(workingName);
+        working.AssignCC(1, 0, 200);
+        working.AssignCC(64, 2, 201);
+        working.AssignCC(0, 15, 202);
+        working.AssignCC(5, 5, 203);
+        working.RemoveCCAssignment(5, 5);
+        working.AssignCC(9, 9, 0xFFFFFFFFu);
+        working.SetAssignmentRange(64, 2, 0.5f, 1.0f);
+        manager.AddConfig(workingName, working, false);
+        manager.SelectConfig(workingName);
+        manager.SetAssignmentRange(1, 0, false, 0.0f, 0.5f);
+        for (int32_t channel = 0; channel < MidiAssignmentConfig::kNbChannels; ++channel)
+            for (int32_t controller = 0; controller < MidiAssignmentConfig::kNbControllersPerChannel; ++controller)
+            {
+                int32_t id = 0;
+                float min = 0.0f;
+                float max = 0.0f;
+                bool relative = true;
+                int32_t mode = 9;
+                manager.GetAssignmentForCC(controller, channel, id, min, max, relative, mode, true);
+                const WrapperLib::SMidiLearnAssignment audio = manager.GetAudioFace().GetAssignmentForCC(controller, channel);
+                ASSERT_EQ(std::make_tuple(audio.mParamId, audio.mLow, audio.mHigh, audio.mRelative, audio.mTakeoverMode),
+                          std::make_tuple(id, min, max, relative, mode))
+                    << hardwareName << "/" << workingName << " controller " << controller << " channel " << channel;
+            }
+    }
+}
+
 TEST_F(AssignmentTest, ControllersOutsideTheTableAreRefusedWithASoftAssertion)
 {
     for (int32_t controller : {130, -2})

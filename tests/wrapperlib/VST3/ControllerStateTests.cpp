@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -221,6 +222,21 @@ TEST_F(ControllerStateTest, AStreamThatStopsTakingBytesIsAFailedSave)
     MemoryStream exact({}, full.size());
     EXPECT_EQ(mController->getState(&exact), Steinberg::kResultOk);
     EXPECT_EQ(exact.Bytes(), full);
+}
+// Hosts keep these bytes in their sessions: what getState writes for a new instance and for an
+// edited preset stays the same byte for byte, whatever makes writing it cheaper.
+TEST_F(ControllerStateTest, GetStateWritesTheBytesStoredSessionsHold)
+{
+    const char* data = std::getenv("VEXO_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    const std::string folder = std::string(data) + "/wrapperlib/VST3/data/State/";
+    const std::string fresh = GetState();
+    ASSERT_NO_FATAL_FAILURE(LoadFile(Preset("Bright", 0.3f, 0.6f)));
+    SetValue("Cutoff", 0.8f);
+    SetValue("Volume", 1.0f / 3.0f);
+    const std::string edited = GetState();
+    EXPECT_EQ(fresh, CoreTest::ReadFile(folder + "new-instance.state"));
+    EXPECT_EQ(edited, CoreTest::ReadFile(folder + "edited-preset.state"));
 }
 } // namespace
 #endif
