@@ -91,8 +91,7 @@ void PresetTextOArchive::SaveFloating(Floating value, int digits)
     // The stream's own conversion goes through the locale and printf (a few thousand
     // instructions a value, and a state holds hundreds): with the classic number facets,
     // without width or sign, point and case flags, to_chars writes the same "%.*g" text.
-    constexpr std::ios::fmtflags kShaping = std::ios::showpos | std::ios::showpoint | std::ios::uppercase;
-    if (mClassicNumbers && os.width() == 0 && (os.flags() & kShaping) == 0)
+    if (PlainNumbers(std::ios::showpos | std::ios::showpoint | std::ios::uppercase))
     {
         char text[64];
         const std::to_chars_result written =
@@ -102,6 +101,30 @@ void PresetTextOArchive::SaveFloating(Floating value, int digits)
             os.write(text, written.ptr - text);
             return;
         }
+    }
+    os << value;
+}
+
+bool PresetTextOArchive::PlainNumbers(std::ios::fmtflags shaping) const
+{
+    return mClassicNumbers && os.width() == 0 && (os.flags() & shaping) == 0;
+}
+
+template <class Integer>
+void PresetTextOArchive::SaveInteger(Integer value)
+{
+    newtoken();
+    if (os.fail())
+        boost::serialization::throw_exception(boost::archive::archive_exception(
+            boost::archive::archive_exception::output_stream_error));
+    // Decimal only: a base other than ten, or a sign on positive numbers, is the stream's.
+    const std::ios::fmtflags base = os.flags() & std::ios::basefield;
+    if ((base == std::ios::dec || base == std::ios::fmtflags{}) && PlainNumbers(std::ios::showpos))
+    {
+        char text[24];
+        const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+        os.write(text, written.ptr - text);
+        return;
     }
     os << value;
 }

@@ -60,10 +60,24 @@ protected:
     using boost::archive::text_oarchive_impl<PresetTextOArchive>::save;
     void save(float value);
     void save(double value);
+    // Lengths, counts, versions and integer members: the stream's own conversion goes
+    // through the locale's facets; to_chars writes the same decimal text.
+    void save(short value) { SaveInteger(value); }
+    void save(unsigned short value) { SaveInteger(value); }
+    void save(int value) { SaveInteger(value); }
+    void save(unsigned int value) { SaveInteger(value); }
+    void save(long value) { SaveInteger(value); }
+    void save(unsigned long value) { SaveInteger(value); }
+    void save(long long value) { SaveInteger(value); }
+    void save(unsigned long long value) { SaveInteger(value); }
 
 private:
     template <class Floating>
     void SaveFloating(Floating value, int digits);
+    template <class Integer>
+    void SaveInteger(Integer value);
+    // The stream is in the state in which to_chars writes what the stream would.
+    bool PlainNumbers(std::ios::fmtflags shaping) const;
 
     // The stream formats numbers as the classic locale does (the archive's own locale keeps
     // the classic number facets): to_chars then writes the same text.

@@ -48,7 +48,8 @@ void WriteDebugFile(const std::string& path, const std::string& bytes)
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string ToArchiveText(JuceKelvoraLib::PresetData record)
+// Writing brings the record's metadata up to date and zeroes non-finite values in it.
+std::string ToArchiveText(JuceKelvoraLib::PresetData& record)
 {
     std::ostringstream text;
     JuceKelvoraLib::SavePresetDataToStream(text, record);
@@ -115,7 +116,9 @@ tresult ControllerHostState::Write(IBStream* state)
         }
         // What the host played last is what it saves.
         mView.PrepareStateCapture();
-        const JuceKelvoraLib::PresetData record = Capture();
+        // Written from the captured record itself: a copy of every value only to be written
+        // was a tenth of the call.
+        JuceKelvoraLib::PresetData record = Capture();
         const std::string bytes = ToArchiveText(record);
         // A host that keeps a truncated state would lose the sound on reload: say so.
         if (!WriteAll(*state, bytes))
@@ -228,8 +231,11 @@ tresult ControllerHostState::Receive(IBStream* state)
         mPendingState = std::move(received);
         mReceived = true;
         if (DebugCopies() && !folder.empty())
+        {
+            JuceKelvoraLib::PresetData copy = mPendingState;
             WriteDebugFile(folder + "/debug_setStateController" + std::to_string(count) + ".bin",
-                           ToArchiveText(mPendingState));
+                           ToArchiveText(copy));
+        }
         mPending.store(true);
         mView.StateReceived();
         return kResultOk;
