@@ -6,7 +6,10 @@
 #include <boost/archive/impl/basic_text_oarchive.ipp>
 #include <boost/archive/impl/text_iarchive_impl.ipp>
 #include <boost/archive/impl/text_oarchive_impl.ipp>
+#include <boost/serialization/item_version_type.hpp>
 #include <boost/serialization/library_version_type.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/utility.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -35,6 +38,21 @@ constexpr int kDoubleDigits = 17;
 // long strings are read piecewise, growing only with the data actually there.
 constexpr uint64_t kUnknownLengthCountLimit = uint64_t(1) << 16;
 constexpr size_t kStringChunk = size_t(1) << 16;
+
+template <class Map>
+void SaveMapEntries(PresetTextOArchive& archive, const Map& items)
+{
+    const boost::serialization::collection_size_type count(items.size());
+    const boost::serialization::item_version_type itemVersion(
+        boost::serialization::version<typename Map::value_type>::value);
+    archive << count << itemVersion;
+    auto entry = items.begin();
+    if (entry == items.end())
+        return;
+    archive << *entry;
+    for (++entry; entry != items.end(); ++entry)
+        archive << entry->first << entry->second;
+}
 
 [[noreturn]] void ThrowInputError()
 {
@@ -127,6 +145,16 @@ void PresetTextOArchive::SaveInteger(Integer value)
         return;
     }
     os << value;
+}
+
+void save(PresetTextOArchive& archive, const std::map<std::string, float>& items, unsigned int)
+{
+    SaveMapEntries(archive, items);
+}
+
+void save(PresetTextOArchive& archive, const std::map<std::string, std::string>& items, unsigned int)
+{
+    SaveMapEntries(archive, items);
 }
 
 void PresetTextOArchive::save(float value)

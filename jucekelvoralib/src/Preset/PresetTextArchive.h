@@ -17,6 +17,7 @@
 #include <ios>
 #include <istream>
 #include <locale>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -108,6 +109,13 @@ private:
 
     std::streamoff mEnd = -1; // -1: the stream cannot tell its length
 };
+
+// Found by argument lookup before Boost's own map saving, for the maps of the preset records.
+// Boost passes every entry through its object machinery; after the first entry, which writes
+// the entry type's class header, an entry adds nothing to its two members (the pairs are not
+// tracked), so those are written directly: the same text at a fraction of the cost.
+void save(PresetTextOArchive& archive, const std::map<std::string, float>& items, unsigned int);
+void save(PresetTextOArchive& archive, const std::map<std::string, std::string>& items, unsigned int);
 
 // Found by argument lookup before Boost's own vector loading: a count within the bytes left
 // can still claim far more memory than those bytes (an element is larger than its text).
