@@ -395,7 +395,9 @@ void MidiConfigManager::PublishAssignments()
     // Only assigned keys are written over the table's unassigned entries: looking every key up
     // in both configurations cost a quarter million instructions a publication, several of
     // them while an instance loads.
-    auto table = std::make_unique<SMidiLearnTable>();
+    // Copied from a blank table: building each of its entries anew cost more than the copy.
+    static const SMidiLearnTable kBlank{};
+    auto table = std::make_unique<SMidiLearnTable>(kBlank);
     const auto write = [&table](const MidiConfig& config) {
         for (const auto& [key, assignment] : config.mCCAssignments)
         {

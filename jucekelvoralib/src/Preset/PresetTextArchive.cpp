@@ -116,7 +116,7 @@ void PresetTextOArchive::SaveFloating(Floating value, int digits)
             std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::general, digits);
         if (written.ec == std::errc())
         {
-            os.write(text, written.ptr - text);
+            WriteText(text, static_cast<size_t>(written.ptr - text));
             return;
         }
     }
@@ -141,10 +141,30 @@ void PresetTextOArchive::SaveInteger(Integer value)
     {
         char text[24];
         const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
-        os.write(text, written.ptr - text);
+        WriteText(text, static_cast<size_t>(written.ptr - text));
         return;
     }
     os << value;
+}
+
+void PresetTextOArchive::WriteText(const char* text, size_t size)
+{
+    const auto count = static_cast<std::streamsize>(size);
+    if (os.tie() != nullptr || !os.good())
+        os.write(text, count);
+    else if (os.rdbuf()->sputn(text, count) != count)
+        os.setstate(std::ios::badbit);
+}
+
+void PresetTextOArchive::save(const std::string& text)
+{
+    // As the archive's own string writing: the length, a separator, the characters.
+    *this << static_cast<std::size_t>(text.size());
+    newtoken();
+    if (os.width() != 0)
+        os << text;
+    else
+        WriteText(text.data(), text.size());
 }
 
 void save(PresetTextOArchive& archive, const std::map<std::string, float>& items, unsigned int)

@@ -71,6 +71,7 @@ protected:
     void save(unsigned long value) { SaveInteger(value); }
     void save(long long value) { SaveInteger(value); }
     void save(unsigned long long value) { SaveInteger(value); }
+    void save(const std::string& text);
 
 private:
     template <class Floating>
@@ -79,6 +80,9 @@ private:
     void SaveInteger(Integer value);
     // The stream is in the state in which to_chars writes what the stream would.
     bool PlainNumbers(std::ios::fmtflags shaping) const;
+    // Appends the characters as the stream's unformatted write does, straight to its buffer
+    // when nothing is tied to the stream.
+    void WriteText(const char* text, size_t size);
 
     // The stream formats numbers as the classic locale does (the archive's own locale keeps
     // the classic number facets): to_chars then writes the same text.

@@ -174,16 +174,27 @@ void ParamMappingMgr::ReleaseDefaultTargetFromOtherMacros(uint32_t target, const
         const MappingFamily* other = FindFamilyByName(name);
         if (lists == mSlots[s].mFamilyMappings.end() || other == nullptr)
             continue;
+        // Decoded with the family's destination, as every stored index is.
+        const auto holds = [&](const FamilyMappings& mappings, size_t j) {
+            if (other == &family && j == position)
+                return false;
+            const int32_t stored = StoredTargetOf(mappings.mMappingParamIds[j]);
+            const int32_t owner = j < mappings.mOwnerIds.size() ? mappings.mOwnerIds[j] : -1;
+            return stored != -1 && owner != -1 && DecodeStoredTarget(stored, other->mDestSlot, s) == target;
+        };
+        // Looked at in place: the copy the releases below need (they may change the lists) is
+        // only made when another macro holds the target, which should never happen.
+        bool held = false;
+        for (size_t j = 0; j < lists->second.mMappingParamIds.size() && !held; ++j)
+            held = holds(lists->second, j);
+        if (!held)
+            continue;
         const FamilyMappings mappings = lists->second;
         for (size_t j = 0; j < mappings.mMappingParamIds.size(); ++j)
         {
-            if (other == &family && j == position)
+            if (!holds(mappings, j))
                 continue;
-            const int32_t stored = StoredTargetOf(mappings.mMappingParamIds[j]);
-            const int32_t owner = j < mappings.mOwnerIds.size() ? mappings.mOwnerIds[j] : -1;
-            // Decoded with the family's destination, as every stored index is.
-            if (stored == -1 || owner == -1 || DecodeStoredTarget(stored, other->mDestSlot, s) != target)
-                continue;
+            const int32_t owner = mappings.mOwnerIds[j];
             CLog::Instance()->Log("macro", CLog::kError, LOG_SOURCE,
                                   "Safety handling of parameters shared between multiple macros - should never happened");
             SetMappedParameterModel(static_cast<uint32_t>(owner), kNoMappingParam, OccurrenceOf(mappings, j));
