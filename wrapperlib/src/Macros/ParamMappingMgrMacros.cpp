@@ -108,13 +108,16 @@ bool ParamMappingMgr::PresetHasMacros(uint32_t part) const
     if (mPresetManager == nullptr)
         return false;
     const JuceKelvoraLib::PresetData& preset = mPresetManager->GetEditedPreset().mPreset;
+    // A new instance's preset holds nothing yet: no name to build and look up.
+    if (preset.mValues.empty() && preset.mStringValues.empty())
+        return false;
     const std::string prefix = PartPrefix(part);
     for (uint32_t macro = 1; macro <= 4; ++macro)
     {
         const auto value = preset.mValues.find(prefix + "__Macro" + std::to_string(macro));
         if (value != preset.mValues.end() && value->second > 0.0f)
             return true;
-        for (uint32_t k = 1; k <= 32; ++k)
+        for (uint32_t k = 1; k <= 32 && !preset.mStringValues.empty(); ++k)
             if (HoldsTarget(preset.mStringValues, prefix + MacroFamilyName(macro) + std::to_string(k)))
                 return true;
     }
