@@ -98,15 +98,11 @@ TEST_F(AssignmentTest, TheAudioTableMatchesTheLookUpOnEveryKey)
         for (int32_t channel = 0; channel < MidiAssignmentConfig::kNbChannels; ++channel)
             for (int32_t controller = 0; controller < MidiAssignmentConfig::kNbControllersPerChannel; ++controller)
             {
-                int32_t id = 0;
-                float min = 0.0f;
-                float max = 0.0f;
-                bool relative = true;
-                int32_t mode = 9;
-                manager.GetAssignmentForCC(controller, channel, id, min, max, relative, mode, true);
+                const WrapperLib::SMidiLearnAssignment looked = LookUp(manager, controller, channel);
                 const WrapperLib::SMidiLearnAssignment audio = manager.GetAudioFace().GetAssignmentForCC(controller, channel);
                 ASSERT_EQ(std::make_tuple(audio.mParamId, audio.mLow, audio.mHigh, audio.mRelative, audio.mTakeoverMode),
-                          std::make_tuple(id, min, max, relative, mode))
+                          std::make_tuple(looked.mParamId, looked.mLow, looked.mHigh, looked.mRelative,
+                                          looked.mTakeoverMode))
                     << hardwareName << "/" << workingName << " controller " << controller << " channel " << channel;
             }
     }

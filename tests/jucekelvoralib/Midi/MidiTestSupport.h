@@ -41,6 +41,16 @@ public:
     using MidiConfigManager::mCurrentConfig;
 };
 
+// The message thread's answer for a key, in the record the audio side answers with.
+inline WrapperLib::SMidiLearnAssignment LookUp(JuceKelvoraLib::MidiConfigManager& manager, int32_t controller,
+                                               int32_t channel, bool withController = true)
+{
+    WrapperLib::SMidiLearnAssignment found;
+    manager.GetAssignmentForCC(controller, channel, found.mParamId, found.mLow, found.mHigh, found.mRelative,
+                               found.mTakeoverMode, withController);
+    return found;
+}
+
 class MidiFixture : public CoreTest::LogTest
 {
 protected:
@@ -70,13 +80,7 @@ protected:
 
     int32_t AssignedId(int32_t controller, int32_t channel, bool withController = true)
     {
-        int32_t id = 0;
-        float min = 0.0f;
-        float max = 0.0f;
-        bool relative = false;
-        int32_t mode = 0;
-        mManager.GetAssignmentForCC(controller, channel, id, min, max, relative, mode, withController);
-        return id;
+        return LookUp(mManager, controller, channel, withController).mParamId;
     }
 
     Manager mManager;
