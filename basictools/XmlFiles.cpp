@@ -20,7 +20,22 @@ bool ReadWholeFile(const std::string& path, std::string& text)
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open())
         return false;
-    std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    // One read of the whole size: a character-wise copy costs more than parsing the layout.
+    std::string contents;
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (size > 0)
+    {
+        contents.resize(static_cast<size_t>(size));
+        file.seekg(0, std::ios::beg);
+        file.read(contents.data(), static_cast<std::streamsize>(size));
+        contents.resize(static_cast<size_t>(file.gcount()));
+    }
+    // A file that cannot seek (a pipe) or grew while read: the rest as it comes.
+    file.clear();
+    if (size <= 0)
+        file.seekg(0, std::ios::beg);
+    contents.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     if (file.bad())
         return false;
     text = std::move(contents);
