@@ -5,6 +5,7 @@
 #include "basictools/XmlPrinter.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -20,7 +21,22 @@ bool ReadWholeFile(const std::string& path, std::string& text)
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open())
         return false;
-    std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    // A regular file in one read of its size: a character-wise copy costs more than parsing
+    // a large layout. Anything else (or what a file gained meanwhile) comes character-wise.
+    std::string contents;
+    std::error_code error;
+    const std::uintmax_t size =
+        std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
+    if (!error && size > 0)
+    {
+        contents.resize(static_cast<size_t>(size));
+        file.read(contents.data(), static_cast<std::streamsize>(size));
+        contents.resize(static_cast<size_t>(file.gcount()));
+        if (file.bad())
+            return false;
+        file.clear();
+    }
+    contents.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     if (file.bad())
         return false;
     text = std::move(contents);

@@ -5,6 +5,8 @@
 #include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/RowReaders.h"
 
+#include <map>
+#include <mutex>
 #include <thread>
 
 namespace JuceKelvoraLib
@@ -14,6 +16,28 @@ namespace
 bool IsDamageCode(int code)
 {
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// The files this process checked whole, with the count of checking connections still open
+// on each. While one is open the file stays in this process's use, so a further instance
+// need not walk every page again; once the last closes, the next open checks anew.
+std::mutex& CheckedFilesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, int>& CheckedFiles()
+{
+    static std::map<std::string, int> files;
+    return files;
+}
+
+bool IsCheckedAndOpen(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(CheckedFilesMutex());
+    const auto found = CheckedFiles().find(path);
+    return found != CheckedFiles().end() && found->second > 0;
 }
 } // namespace
 
@@ -29,6 +53,7 @@ Database::Database(const std::string& path, SDatabaseOptions options)
 
 Database::~Database()
 {
+    ForgetCheckedFile();
     // sqlite3_close leaves the connection open while a statement is not finalised.
     FinalizeKeptStatements();
     if (mLoaded && mHandle != nullptr)
@@ -41,13 +66,45 @@ void Database::Open()
     openDatabase(mPath, mBusyTimeout);
     if (!mOptions.mCheckIntegrity)
         return;
+    if (IsCheckedAndOpen(mPath))
+    {
+        // Damage the connection's set-up met still resets the file.
+        if (!mOpenReportedDamage || ReCreateDatabase())
+            RememberCheckedFile();
+        return;
+    }
     std::string answer;
     const int result = ExecuteText("PRAGMA integrity_check", &answer);
     // A check that could not run (the file is busy or locked by another writer) says
     // nothing about the file: only reported damage resets it.
     const bool damaged = mOpenReportedDamage || IsDamageCode(result) || (result == SQLITE_OK && answer != "ok");
     if (damaged)
-        ReCreateDatabase();
+    {
+        if (ReCreateDatabase())
+            RememberCheckedFile();
+    }
+    else if (result == SQLITE_OK)
+        RememberCheckedFile();
+}
+
+void Database::RememberCheckedFile()
+{
+    if (!mCheckedPath.empty())
+        return;
+    mCheckedPath = mPath;
+    std::lock_guard<std::mutex> lock(CheckedFilesMutex());
+    ++CheckedFiles()[mCheckedPath];
+}
+
+void Database::ForgetCheckedFile()
+{
+    if (mCheckedPath.empty())
+        return;
+    std::lock_guard<std::mutex> lock(CheckedFilesMutex());
+    const auto found = CheckedFiles().find(mCheckedPath);
+    if (found != CheckedFiles().end() && --found->second <= 0)
+        CheckedFiles().erase(found);
+    mCheckedPath.clear();
 }
 
 void Database::openDatabase(const std::string& path, unsigned busyTimeoutMs)

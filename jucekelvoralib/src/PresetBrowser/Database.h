@@ -45,7 +45,8 @@ struct SDatabaseOptions
     // Absolute paths tried in order; the first that exists (a folder counts) is loaded and
     // no other is tried. Empty: the system's library by its soname.
     std::vector<std::string> mLibraryCandidates;
-    // Only the browser model's connection checks the whole file when it opens.
+    // Only the browser model's connection checks the whole file when it opens, and only
+    // the first of those open at once on a file in this process.
     bool mCheckIntegrity = true;
     unsigned mBusyTimeoutMs = 1000;
     // Waits between the retries of a busy statement; the thread's sleep when empty.
@@ -158,6 +159,9 @@ private:
                      void* param, Rows* rows, std::string& message);
     void BindLibrary(const std::vector<std::string>& candidates);
     void Open();
+    // Counts this connection among those open on a file checked whole in this process.
+    void RememberCheckedFile();
+    void ForgetCheckedFile();
     void SetUpConnection();
     int Run(const std::string& sql, const SqlValue* values, size_t count, RowCallback callback, void* param,
             Rows* rows, bool control);
@@ -172,6 +176,8 @@ private:
     unsigned mBusyTimeout = 1000;
     bool mLoaded = false;
     bool mOpenReportedDamage = false;
+    // The file this connection vouches for as checked (empty: none).
+    std::string mCheckedPath;
     SDatabaseOptions mOptions;
     // Most recently used last.
     std::vector<SKeptStatement> mKeptStatements;

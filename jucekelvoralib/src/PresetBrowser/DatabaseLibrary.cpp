@@ -6,6 +6,8 @@
 
 #include "basictools/Assert.h"
 
+#include <dlfcn.h>
+
 #include <filesystem>
 
 namespace JuceKelvoraLib
@@ -18,6 +20,16 @@ std::string LoadExpression(size_t index, const std::string& path)
     static const char* const kNames[] = {"resPath", "devPath", "dev2Path", "locPath"};
     const std::string name = index < 4 ? kNames[index] : "\"" + path + "\"";
     return "loadLibrarySuccess = mSharedSQLite.LoadLib(" + name + ".c_str(), false)";
+}
+
+// The library stays loaded until the process ends once a connection bound it: every
+// instance a host makes would otherwise load and relocate it again after the last one
+// closed (a host's scan makes and frees one before the first it keeps).
+void KeepLoaded(const std::string& path)
+{
+    void* pinned = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    if (pinned != nullptr)
+        dlclose(pinned);
 }
 } // namespace
 
@@ -80,5 +92,6 @@ void Database::BindLibrary(const std::vector<std::string>& candidates)
         return;
     }
     mLoaded = true;
+    KeepLoaded(chosen);
 }
 } // namespace JuceKelvoraLib

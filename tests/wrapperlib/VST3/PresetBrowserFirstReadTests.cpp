@@ -119,5 +119,47 @@ TEST_F(PresetBrowserFirstReadTest, TheFirstReaderSeesTheFileAsItIsAtTheRead)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Round Bass", "Slow Pad"}));
 }
+
+TEST_F(PresetBrowserFirstReadTest, AFurtherInstanceSharesTheFileAndReadsTheLayoutAsItIsNow)
+{
+    auto start = [this](PluginController*& made) {
+        made = new PluginController;
+        made->LocateDescriptionFiles("Vexo V.so");
+        return made->initialize(mContext.get());
+    };
+    auto stop = [](PluginController*& made) {
+        made->terminate();
+        made->release();
+        made = nullptr;
+    };
+    PluginController* second = nullptr;
+    ASSERT_EQ(start(second), Steinberg::kResultOk) << LoggedText();
+    // Its browser lists what the first instance's start registered in the file.
+    auto* secondBrowser = dynamic_cast<PresetBrowserController*>(&second->Presets().GetPresetBrowserController());
+    ASSERT_NE(secondBrowser, nullptr);
+    EXPECT_TRUE(Listed(*secondBrowser) == Listed(Browser()));
+    EXPECT_EQ(Listed(*secondBrowser).mEntries.size(), 3u);
+    // A preset saved by the further instance right after its load reaches the file both use.
+    JuceKelvoraLib::PresetData info;
+    info.mId.mName = "Second Sound";
+    info.mId.mPack = "Mine";
+    info.mId.mInstrumentIndex = static_cast<int32_t>(JuceKelvoraLib::kThisInstrumentId);
+    info.mId.mType = "Bass";
+    EXPECT_TRUE(second->Presets().Save(info, 0, false));
+    stop(second);
+    // The first instance's own connection reads the row the further one wrote.
+    std::string path;
+    Browser().GetModel().mDatabase.ExecuteText("SELECT file_path FROM Preset_Id WHERE name = ?", &path,
+                                               {std::string("Second Sound")});
+    EXPECT_TRUE(!path.empty() && fs::exists(path)) << path;
+
+    // The layout rewritten while the process runs: the next instance reads the new one.
+    CoreTest::WriteFile(mDir.File(mResources) + "/Vexo V_gui.xml",
+                        "<rootnode><database instruments=\"Vexo,Nowhere\"/></rootnode>");
+    PluginController* third = nullptr;
+    EXPECT_EQ(start(third), Steinberg::kResultFalse);
+    EXPECT_NE(LoggedText().find("Error: Unknown instrument name 'Nowhere' in gui xml. "), std::string::npos);
+    stop(third);
+}
 } // namespace
 #endif

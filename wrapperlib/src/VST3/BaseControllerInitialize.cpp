@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "wrapperlib/src/VST3/ControllerInstances.h"
+#include "wrapperlib/src/VST3/GuiDatabaseNode.h"
 #include "wrapperlib/src/VST3/InitPreset.h"
 
 #include "basictools/Assert.h"
@@ -16,7 +17,6 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "basictools/Resources.h"
 #include "basictools/StringUtils.h"
-#include "basictools/XmlTools.h"
 
 #include "wrapperlib/src/VST3/PresetManager.h"
 
@@ -173,10 +173,8 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
 
 void BaseController::ReadBrowserDatabaseConfig()
 {
-    XmlTools::Document document;
-    std::string text;
-    const XmlTools::Node* root = mGUIXML.empty() ? nullptr : XmlTools::LoadRootNode(mGUIXML, document, text, false);
-    if (root == nullptr)
+    const SGuiDatabaseNode config = ReadGuiDatabaseNode(mGUIXML);
+    if (!config.mRootFound)
     {
         Logger().Log("init", CLog::kError, "GUI XML file not found for database initialization ", mGUIXML);
         return;
@@ -184,11 +182,9 @@ void BaseController::ReadBrowserDatabaseConfig()
     std::string databasePath = JuceKelvoraLib::GetUserPresetsFolder() + "/" + "db.db3";
     const std::string defaultName = JuceKelvoraLib::GetInstrumentName(JuceKelvoraLib::kThisInstrumentId);
     std::vector<std::string> names;
-    const XmlTools::Node* database = root->first_node("database");
-    const XmlTools::Attribute* instruments = database != nullptr ? database->first_attribute("instruments") : nullptr;
-    if (instruments != nullptr)
+    if (config.mHasInstruments)
     {
-        StringUtils::Split(std::string(instruments->value(), instruments->value_size()), names, ",", false);
+        StringUtils::Split(config.mInstruments, names, ",", false);
         for (const std::string& name : names)
             if (JuceKelvoraLib::FindInstrumentIdByName(name) == 0 &&
                 JuceKelvoraLib::FindInstrumentIdByFullName(name) == 0)
@@ -196,11 +192,11 @@ void BaseController::ReadBrowserDatabaseConfig()
     }
     else if (!defaultName.empty())
     {
-        if (database != nullptr && JuceKelvoraLib::FindInstrumentIdByName(defaultName) == 0)
+        if (config.mHasDatabase && JuceKelvoraLib::FindInstrumentIdByName(defaultName) == 0)
             THROW_EXCEPTION("Error: Unknown default instrument name '" + defaultName + "' for browser config. ");
         names.push_back(defaultName);
     }
-    else if (database == nullptr)
+    else if (!config.mHasDatabase)
     {
         databasePath.clear();
     }
