@@ -147,6 +147,16 @@ void PresetTextOArchive::SaveInteger(Integer value)
     os << value;
 }
 
+// The header's inline writers call these from other files: each is emitted here.
+template void PresetTextOArchive::SaveInteger<short>(short);
+template void PresetTextOArchive::SaveInteger<unsigned short>(unsigned short);
+template void PresetTextOArchive::SaveInteger<int>(int);
+template void PresetTextOArchive::SaveInteger<unsigned int>(unsigned int);
+template void PresetTextOArchive::SaveInteger<long>(long);
+template void PresetTextOArchive::SaveInteger<unsigned long>(unsigned long);
+template void PresetTextOArchive::SaveInteger<long long>(long long);
+template void PresetTextOArchive::SaveInteger<unsigned long long>(unsigned long long);
+
 void PresetTextOArchive::WriteText(const char* text, size_t size)
 {
     const auto count = static_cast<std::streamsize>(size);
