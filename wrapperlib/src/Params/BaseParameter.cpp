@@ -9,7 +9,15 @@ namespace WrapperLib
 BaseParameter::BaseParameter(uint32_t id, const std::string& displayName, bool hasItems,
                              const std::vector<std::string>& items, const std::string& unit,
                              float defaultValue)
-    : mId(id), mName(displayName), mHasItems(hasItems), mItems(items), mUnit(unit),
+    : mId(id), mName(displayName), mHasItems(hasItems), mOwnItems(items), mItems(&mOwnItems), mUnit(unit),
+      mDefaultValue(defaultValue)
+{
+    mPublishedFloat.store(defaultValue);
+}
+
+BaseParameter::BaseParameter(uint32_t id, const std::string& displayName, bool hasItems, SLastingItems items,
+                             const std::string& unit, float defaultValue)
+    : mId(id), mName(displayName), mHasItems(hasItems), mItems(&items.mTexts), mUnit(unit),
       mDefaultValue(defaultValue)
 {
     mPublishedFloat.store(defaultValue);

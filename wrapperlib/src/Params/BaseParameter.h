@@ -10,6 +10,14 @@
 
 namespace WrapperLib
 {
+// Item texts that outlive every parameter made from them (a description's list, kept for the
+// process's life): a parameter refers to them instead of copying them, so that each further
+// instance pays only for its own values.
+struct SLastingItems
+{
+    const std::vector<std::string>& mTexts;
+};
+
 // What host and internal parameters share: identity, name, items, unit, default, the
 // stored value, the changed flag and the listeners. GetValue and SetValue stay with the
 // concrete classes.
@@ -27,6 +35,11 @@ public:
     BaseParameter(uint32_t id, const std::string& displayName, bool hasItems,
                   const std::vector<std::string>& items, const std::string& unit,
                   float defaultValue);
+    BaseParameter(uint32_t id, const std::string& displayName, bool hasItems, SLastingItems items,
+                  const std::string& unit, float defaultValue);
+    // The item list may be the parameter's own: a copy would point at the source's.
+    BaseParameter(const BaseParameter&) = delete;
+    BaseParameter& operator=(const BaseParameter&) = delete;
     ~BaseParameter() override = default;
 
     void AddListener(IParamListener* listener) override;
@@ -35,7 +48,7 @@ public:
     uint32_t GetId() const override { return mId; }
     float GetDefaultValue() const override { return mDefaultValue; }
     bool HasItems() const override { return mHasItems; }
-    int32_t GetItemCount() const override { return static_cast<int32_t>(mItems.size()); }
+    int32_t GetItemCount() const override { return static_cast<int32_t>(mItems->size()); }
     void NotifyListeners(int32_t source) override;
     void AttachListener(IParamListener* listener) override { AddListener(listener); }
     bool DetachListener(IParamListener* listener) override { return RemoveListener(listener); }
@@ -47,7 +60,7 @@ public:
     const std::string& GetUnit() const { return mUnit; }
     void SetUnit(const std::string& unit) { mUnit = unit; }
     bool HasChanged() const { return mChanged; }
-    const std::vector<std::string>& GetItems() const { return mItems; }
+    const std::vector<std::string>& GetItems() const { return *mItems; }
 
     // The controller's store-and-announce step: marks the parameter changed when the value
     // differs (data always counts as a change), keeps a copy, hands it to SetValue and
@@ -62,7 +75,9 @@ protected:
     std::string mName;
     bool mHasItems;
     std::unordered_set<IParamListener*> mListeners;
-    std::vector<std::string> mItems;
+    // The copied list, or empty when mItems refers to a lasting one.
+    std::vector<std::string> mOwnItems;
+    const std::vector<std::string>* mItems;
     std::string mUnit;
     bool mNotifying = false;
     bool mChanged = false;

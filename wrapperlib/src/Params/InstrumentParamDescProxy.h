@@ -123,6 +123,16 @@ public:
     const std::string& GetParamDisplayName(uint32_t id) const;
     const MappingTools::PotardMapping& GetParamMapping(uint32_t id) const;
     const std::string& GetParamUnit(uint32_t id) const;
+    // The three answers above with the descriptor, from one lookup: what an instance shows
+    // for a parameter as it makes it.
+    struct SShownParam
+    {
+        const ParamDescriptor& mDescriptor;
+        const std::string& mDisplayName;
+        const std::string& mUnit;
+        const MappingTools::PotardMapping& mMapping;
+    };
+    SShownParam GetShownParam(uint32_t id) const;
     // Audio side: the same answer as GetParamMapping, read from a copy of the overrides
     // published for the audio side; never locks, never allocates.
     MappingTools::PotardMapping GetParamMappingForAudio(uint32_t id) const;

@@ -12,6 +12,15 @@ InternalParam::InternalParam(uint32_t id, const std::string& displayName, bool h
     PublishValue(mValue);
 }
 
+InternalParam::InternalParam(uint32_t id, const std::string& displayName, bool hasItems, SLastingItems items,
+                             const std::string& unit, const ParamValue& defaultValue)
+    : BaseParameter(id, displayName, hasItems, items, unit,
+                    defaultValue.IsFloat() ? defaultValue.GetFloat() : 0.0f)
+{
+    mValue = defaultValue;
+    PublishValue(mValue);
+}
+
 void InternalParam::SetValue(const ParamValue& /*value*/, int32_t /*source*/)
 {
 }

@@ -84,12 +84,14 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
     for (uint32_t index = 0; index < internalCount; ++index)
     {
         const uint32_t id = BuildParamId(slot, index, false);
-        const ParamDescriptor& descriptor = mDescProxy.GetDescriptorFromParamId(id);
+        const InstrumentParamDescProxy::SShownParam shown = mDescProxy.GetShownParam(id);
+        const ParamDescriptor& descriptor = shown.mDescriptor;
         if (descriptor.mName.empty())
             LogUninitialisedDescriptor();
+        // The item texts belong to the process-wide description, which outlives every instance.
         record.mInternalParameters.push_back(std::make_unique<InternalParam>(
-            id, mDescProxy.GetParamDisplayName(id), descriptor.mHasItems, descriptor.GetItemTexts(),
-            mDescProxy.GetParamUnit(id), descriptor.mDefaultValue));
+            id, shown.mDisplayName, descriptor.mHasItems, SLastingItems{descriptor.GetItemTexts()}, shown.mUnit,
+            descriptor.mDefaultValue));
     }
 
     const uint32_t hostCount = table != nullptr ? table->GetVstParamCount() : 0;
@@ -109,15 +111,16 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
     for (uint32_t index = 0; index < hostCount; ++index)
     {
         const uint32_t id = BuildParamId(slot, index, true);
-        const ParamDescriptor& descriptor = mDescProxy.GetDescriptorFromParamId(id);
+        const InstrumentParamDescProxy::SShownParam shown = mDescProxy.GetShownParam(id);
+        const ParamDescriptor& descriptor = shown.mDescriptor;
         if (descriptor.mName.empty())
             LogUninitialisedDescriptor();
         // A data default reads as 0 after its log line.
         const float defaultValue = descriptor.mDefaultValue.GetFloat();
-        auto parameter = std::make_unique<VstParam>(
-            id, descriptor.mHasItems, mDescProxy.GetParamDisplayName(id), mDescProxy.GetParamUnit(id),
-            descriptor.mVstFlags, defaultValue, descriptor.GetItemTexts(), descriptor.mVstUnitId,
-            mDescProxy.GetParamMapping(id));
+        auto parameter = std::make_unique<VstParam>(id, descriptor.mHasItems, shown.mDisplayName, shown.mUnit,
+                                                    descriptor.mVstFlags, defaultValue,
+                                                    SLastingItems{descriptor.GetItemTexts()}, descriptor.mVstUnitId,
+                                                    shown.mMapping);
         if (slot == 0)
         {
             mMainHostParams.push_back(parameter.get());
