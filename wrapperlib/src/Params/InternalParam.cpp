@@ -12,10 +12,8 @@ InternalParam::InternalParam(uint32_t id, const std::string& displayName, bool h
     PublishValue(mValue);
 }
 
-InternalParam::InternalParam(uint32_t id, const std::string& displayName, bool hasItems, SLastingItems items,
-                             const std::string& unit, const ParamValue& defaultValue)
-    : BaseParameter(id, displayName, hasItems, items, unit,
-                    defaultValue.IsFloat() ? defaultValue.GetFloat() : 0.0f)
+InternalParam::InternalParam(uint32_t id, bool hasItems, const SParamTexts& texts, const ParamValue& defaultValue)
+    : BaseParameter(id, hasItems, texts, defaultValue.IsFloat() ? defaultValue.GetFloat() : 0.0f)
 {
     mValue = defaultValue;
     PublishValue(mValue);

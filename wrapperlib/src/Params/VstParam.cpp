@@ -78,11 +78,9 @@ VstParam::VstParam(uint32_t id, bool hasItems, const std::string& displayName,
     InitInfo(vstFlags, defaultValue, unitId);
 }
 
-VstParam::VstParam(uint32_t id, bool hasItems, const std::string& displayName, const std::string& unit,
-                   int32_t vstFlags, float defaultValue, SLastingItems items, int32_t unitId,
-                   const MappingTools::PotardMapping& mapping)
-    : Steinberg::Vst::Parameter(),
-      BaseParameter(id, displayName, hasItems, items, unit, defaultValue), mMapping(mapping)
+VstParam::VstParam(uint32_t id, bool hasItems, const SParamTexts& texts, int32_t vstFlags, float defaultValue,
+                   int32_t unitId, const MappingTools::PotardMapping& mapping)
+    : Steinberg::Vst::Parameter(), BaseParameter(id, hasItems, texts, defaultValue), mMapping(mapping)
 {
     InitInfo(vstFlags, defaultValue, unitId);
 }
@@ -90,7 +88,7 @@ VstParam::VstParam(uint32_t id, bool hasItems, const std::string& displayName, c
 void VstParam::InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId)
 {
     info.id = mId;
-    CopyUtf8ToHostText(mName, info.title);
+    CopyUtf8ToHostText(*mName, info.title);
     static_assert(sizeof info.shortTitle == sizeof info.title, "the short title is the title");
     std::memcpy(info.shortTitle, info.title, sizeof info.title);
     info.stepCount = mItems->empty() ? 0 : static_cast<int32_t>(mItems->size()) - 1;
@@ -102,7 +100,7 @@ void VstParam::InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId)
     valueNormalized = SdkClamped(defaultValue);
     if (static_cast<float>(valueNormalized) != defaultValue)
         PublishValue(static_cast<float>(valueNormalized));
-    CopyUtf8ToHostText(HostUnits(mUnit), info.units);
+    CopyUtf8ToHostText(HostUnits(*mUnit), info.units);
 }
 
 double VstParam::toPlain(double normalized) const
@@ -228,8 +226,8 @@ bool VstParam::setNormalized(Steinberg::Vst::ParamValue value)
 
 void VstParam::SetName(const std::string& name)
 {
-    mName = name.empty() ? std::string("Undefined") : name;
-    CopyUtf8ToHostText(mName, info.title);
-    CopyUtf8ToHostText(mName, info.shortTitle);
+    StoreName(name.empty() ? std::string("Undefined") : name);
+    CopyUtf8ToHostText(*mName, info.title);
+    CopyUtf8ToHostText(*mName, info.shortTitle);
 }
 } // namespace WrapperLib

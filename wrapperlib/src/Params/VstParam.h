@@ -21,10 +21,9 @@ public:
     VstParam(uint32_t id, bool hasItems, const std::string& displayName, const std::string& unit,
              int32_t vstFlags, float defaultValue, const std::vector<std::string>& items,
              int32_t unitId, const MappingTools::PotardMapping& mapping);
-    // The same, referring to a lasting item list instead of copying it.
-    VstParam(uint32_t id, bool hasItems, const std::string& displayName, const std::string& unit,
-             int32_t vstFlags, float defaultValue, SLastingItems items, int32_t unitId,
-             const MappingTools::PotardMapping& mapping);
+    // The same, referring to the texts that last instead of copying them.
+    VstParam(uint32_t id, bool hasItems, const SParamTexts& texts, int32_t vstFlags, float defaultValue,
+             int32_t unitId, const MappingTools::PotardMapping& mapping);
 
     // A list parameter converts between item indices and i / (items - 1); any other goes
     // through its mapping. Normalised results always lie in 0..1.

@@ -49,6 +49,15 @@ void FillByName(std::array<int32_t, Count>& table, const char* const (&names)[Co
     }
 }
 
+// The description's texts belong to the process and outlive every instance: a parameter refers
+// to them. An instance's own name or unit may change or go, so the parameter copies it.
+SParamTexts TextsOf(const InstrumentParamDescProxy::SShownParam& shown)
+{
+    const ParamDescriptor& descriptor = shown.mDescriptor;
+    return {shown.mDisplayName, &shown.mDisplayName == &descriptor.mDisplayName, shown.mUnit,
+            &shown.mUnit == &descriptor.mUnit, descriptor.GetItemTexts()};
+}
+
 void LogUninitialisedDescriptor()
 {
     CLog::Instance()->Log("internal", CLog::kError, "descriptor is not initialized");
@@ -88,10 +97,8 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
         const ParamDescriptor& descriptor = shown.mDescriptor;
         if (descriptor.mName.empty())
             LogUninitialisedDescriptor();
-        // The item texts belong to the process-wide description, which outlives every instance.
-        record.mInternalParameters.push_back(std::make_unique<InternalParam>(
-            id, shown.mDisplayName, descriptor.mHasItems, SLastingItems{descriptor.GetItemTexts()}, shown.mUnit,
-            descriptor.mDefaultValue));
+        record.mInternalParameters.push_back(
+            std::make_unique<InternalParam>(id, descriptor.mHasItems, TextsOf(shown), descriptor.mDefaultValue));
     }
 
     const uint32_t hostCount = table != nullptr ? table->GetVstParamCount() : 0;
@@ -117,10 +124,8 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
             LogUninitialisedDescriptor();
         // A data default reads as 0 after its log line.
         const float defaultValue = descriptor.mDefaultValue.GetFloat();
-        auto parameter = std::make_unique<VstParam>(id, descriptor.mHasItems, shown.mDisplayName, shown.mUnit,
-                                                    descriptor.mVstFlags, defaultValue,
-                                                    SLastingItems{descriptor.GetItemTexts()}, descriptor.mVstUnitId,
-                                                    shown.mMapping);
+        auto parameter = std::make_unique<VstParam>(id, descriptor.mHasItems, TextsOf(shown), descriptor.mVstFlags,
+                                                    defaultValue, descriptor.mVstUnitId, shown.mMapping);
         if (slot == 0)
         {
             mMainHostParams.push_back(parameter.get());
