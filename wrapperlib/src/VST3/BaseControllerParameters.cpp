@@ -104,9 +104,6 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
     const uint32_t hostCount = table != nullptr ? table->GetVstParamCount() : 0;
     if (slot == 0)
     {
-        // A new container is made with room for them all instead of growing step by step.
-        parameters.init(static_cast<Steinberg::int32>(hostCount));
-        parameters.removeAll();
         mMainHostParams.clear();
         mMainHostParams.reserve(hostCount);
     }
@@ -127,10 +124,7 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
         auto parameter = std::make_unique<VstParam>(id, descriptor.mHasItems, TextsOf(shown), descriptor.mVstFlags,
                                                     defaultValue, descriptor.mVstUnitId, shown.mMapping);
         if (slot == 0)
-        {
-            mMainHostParams.push_back(parameter.get());
-            parameters.addParameter(parameter.release()); // the container takes the reference
-        }
+            mMainHostParams.emplace_back(parameter.release(), false); // the list takes the reference
         else
             record.mHostParameters.push_back(std::move(parameter));
     }
@@ -204,7 +198,7 @@ ParamInterface* BaseController::FindParam(uint32_t paramId)
                           "InternalParamIds::GetParamIndex(inParamId)", " = ", paramId & kParamIdValueMask,
                           "\n[LOG] ## ", "mSlots[0].mInternalParameters.size()", " = ",
                           mSlots[0].mInternalParameters.size(), "\n[LOG] ## ",
-                          "parameters.getParameterCount()", " = ", parameters.getParameterCount());
+                          "parameters.getParameterCount()", " = ", mMainHostParams.size());
     return nullptr;
 }
 
@@ -229,28 +223,7 @@ VstParam* BaseController::LookUpVstParam(uint32_t paramId) const
     if (!parts.mIsVst)
         return nullptr;
     if (parts.mSlot == 0)
-    {
-        // The main slot's parameters were added in index order: the position answers without
-        // the container's id map or a cast, once the container still holds that parameter
-        // there and its id confirms it.
-        if (parts.mIndex < mMainHostParams.size() &&
-            parts.mIndex < static_cast<uint32_t>(parameters.getParameterCount()))
-        {
-            VstParam* known = mMainHostParams[parts.mIndex];
-            if (parameters.getParameterByIndex(static_cast<Steinberg::int32>(parts.mIndex)) == known &&
-                known->getInfo().id == paramId)
-                return known;
-        }
-        try
-        {
-            // A stale position in the container's id map throws rather than reading past it.
-            return dynamic_cast<VstParam*>(parameters.getParameter(paramId));
-        }
-        catch (const std::out_of_range&)
-        {
-            return nullptr;
-        }
-    }
+        return parts.mIndex < mMainHostParams.size() ? mMainHostParams[parts.mIndex].get() : nullptr;
     const auto& hosts = mSlots[parts.mSlot].mHostParameters;
     return parts.mIndex < hosts.size() ? hosts[parts.mIndex].get() : nullptr;
 }
