@@ -119,9 +119,9 @@ const MappingTools::PotardMapping& InstrumentParamDescProxy::GetParamMapping(uin
     return GetDescriptorFromParamId(id).mMapping;
 }
 
-InstrumentParamDescProxy::SShownParam InstrumentParamDescProxy::GetShownParam(uint32_t id) const
+InstrumentParamDescProxy::SShownParam
+InstrumentParamDescProxy::GetShownParamWithOverrides(uint32_t id, const ParamDescriptor& descriptor) const
 {
-    const ParamDescriptor& descriptor = GetDescriptorFromParamId(id);
     const SParamOverride* entry = FindOverride(id);
     if (entry == nullptr)
         return {descriptor, descriptor.mDisplayName, descriptor.mUnit, descriptor.mMapping};

@@ -7,6 +7,10 @@
 #include <iterator>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace WrapperLib
 {
 void CopyUtf8ToHostText(const std::string& text, char16_t* out)
@@ -17,6 +21,19 @@ void CopyUtf8ToHostText(const std::string& text, char16_t* out)
     const size_t prefix = std::min(text.size(), kHostTextUnits - 1);
     const char* bytes = text.data();
     size_t copied = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they lie inside the text and are all ASCII.
+    const __m128i zero = _mm_setzero_si128();
+    while (copied + 16 <= prefix)
+    {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + copied));
+        if (_mm_movemask_epi8(block) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + copied), _mm_unpacklo_epi8(block, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + copied + 8), _mm_unpackhi_epi8(block, zero));
+        copied += 16;
+    }
+#endif
     while (copied < prefix && static_cast<unsigned char>(bytes[copied]) < 0x80)
     {
         out[copied] = static_cast<char16_t>(bytes[copied]);
