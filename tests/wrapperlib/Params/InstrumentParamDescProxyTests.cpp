@@ -360,6 +360,43 @@ TEST_F(InstrumentParamDescProxyTest, InstancesShareDescriptorsButNotOverrides)
     EXPECT_EQ(second.GetParamMapping(1).min, 20.0f);
 }
 
+TEST_F(InstrumentParamDescProxyTest, ShownParamTakesEachOverrideOnItsOwnAndOnlyInItsInstance)
+{
+    InstrumentParamDescProxy first(3);
+    InstrumentParamDescProxy second(3);
+    const MappingTools::PotardMapping mapping(1, 2, 20.0f, 20000.0f, 1.0f, 0.5f);
+    ASSERT_TRUE(first.SetNameOverride(1, "Brightness"));
+    ASSERT_TRUE(first.SetUnitOverride(2, "Hz"));
+    ASSERT_TRUE(first.SetMappingOverride(2, mapping));
+
+    struct SCase
+    {
+        const InstrumentParamDescProxy* mProxy;
+        uint32_t mId;
+        const char* mName;
+        const char* mUnit;
+        float mMax;
+    };
+    const SCase cases[] = {
+        {&first, 1, "Brightness", "", 1.0f}, // name only
+        {&first, 2, "main2", "Hz", 20000.0f}, // unit and mapping, the name stays
+        {&first, 0, "main0", "", 1.0f},       // no override at all
+        {&second, 1, "main1", "", 1.0f},      // the other instance sees none of them
+        {&second, 2, "main2", "", 1.0f},
+    };
+    for (const SCase& each : cases)
+    {
+        SCOPED_TRACE(std::to_string(each.mId) + (each.mProxy == &first ? " first" : " second"));
+        const InstrumentParamDescProxy::SShownParam shown = each.mProxy->GetShownParam(each.mId);
+        EXPECT_EQ(&shown.mDescriptor, &Main().GetDescriptor(each.mId));
+        EXPECT_EQ(shown.mDisplayName, each.mName);
+        EXPECT_EQ(shown.mUnit, each.mUnit);
+        EXPECT_EQ(shown.mMapping.max, each.mMax);
+        EXPECT_EQ(shown.mDisplayName, each.mProxy->GetParamDisplayName(each.mId));
+        EXPECT_EQ(shown.mUnit, each.mProxy->GetParamUnit(each.mId));
+    }
+}
+
 TEST_F(InstrumentParamDescProxyTest, OverridesNeedAnIdThatNamesAParameter)
 {
     InstrumentParamDescProxy proxy(3);

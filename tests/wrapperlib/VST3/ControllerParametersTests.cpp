@@ -103,6 +103,16 @@ TEST_F(ControllerParametersTest, PartSlotParametersCarryTheSlotInTheirIdsAndStay
     EXPECT_EQ(parameter->GetId(), drive);
     EXPECT_FLOAT_EQ(parameter->GetValue().GetFloat(), 0.75f);
     EXPECT_EQ(mController->GetSlots()[1].mHostParameters.size(), Table(1).GetVstParamCount());
+    // The host lists and converts the main slot's parameters only.
+    Steinberg::Vst::ParameterInfo info{};
+    EXPECT_EQ(mController->getParameterInfo(hostCount, info), Steinberg::kResultFalse);
+    EXPECT_EQ(mController->getParameterInfo(-1, info), Steinberg::kResultFalse);
+    Steinberg::Vst::String128 text{};
+    EXPECT_EQ(mController->getParamStringByValue(drive, 0.5, text), Steinberg::kResultFalse);
+    double plain = 0.0;
+    EXPECT_EQ(mController->getParamValueByString(drive, text, plain), Steinberg::kResultFalse);
+    const uint32_t mainFirst = 0;
+    EXPECT_EQ(mController->getParamStringByValue(mainFirst, 0.5, text), Steinberg::kResultTrue);
 
     const uint32_t active = IdOf("SlotActive1", 1);
     const uint32_t localActive = mController->GetDescProxy().GetParamIdByName(1, "SlotActive1").value();

@@ -107,6 +107,64 @@ TEST_F(ControllerSecondInstanceTest, EditingOneInstanceLeavesTheOtherAsItWas)
     EXPECT_DOUBLE_EQ(second.getParamNormalized(cutoff), initial);
 }
 
+TEST_F(ControllerSecondInstanceTest, NamesAndUnitsGivenToOneInstanceAreShownByItAlone)
+{
+    PluginController& second = StartSecond();
+    const uint32_t cutoff = IdOf("Cutoff");
+    const uint32_t resonance = IdOf("Resonance");
+    const std::vector<std::string> before = HostListing(second);
+    mController->SetParamName(cutoff, "Brightness");
+    second.SetParamName(resonance, "Peak");
+    second.SetParamUnit(cutoff, "steps");
+
+    EXPECT_EQ(mController->FindParam(cutoff)->GetName(), "Brightness");
+    EXPECT_EQ(mController->FindParam(resonance)->GetName(), "Resonance");
+    EXPECT_EQ(second.FindParam(cutoff)->GetName(), "Cutoff");
+    EXPECT_EQ(second.FindParam(resonance)->GetName(), "Peak");
+    EXPECT_EQ(dynamic_cast<WrapperLib::BaseParameter&>(*second.FindParam(cutoff)).GetUnit(), "steps");
+    EXPECT_EQ(dynamic_cast<WrapperLib::BaseParameter&>(*mController->FindParam(cutoff)).GetUnit(),
+              mController->GetParamDescriptor(cutoff).mUnit);
+
+    std::vector<std::string> expected = before;
+    for (std::string& row : expected)
+        if (row.rfind(std::to_string(resonance) + " Resonance ", 0) == 0)
+            row.replace(std::to_string(resonance).size() + 1, 9, "Peak");
+    EXPECT_EQ(HostListing(second), expected);
+}
+
+TEST_F(ControllerSecondInstanceTest, ListTextsOutliveTheInstanceMadeFirst)
+{
+    // Every list parameter's item texts as the first instance gives them to a host.
+    auto itemTexts = [](PluginController& controller) {
+        std::vector<std::string> texts;
+        for (Steinberg::int32 index = 0; index < controller.getParameterCount(); ++index)
+        {
+            Steinberg::Vst::ParameterInfo info{};
+            controller.getParameterInfo(index, info);
+            for (Steinberg::int32 step = 0; step <= info.stepCount && info.stepCount > 0; ++step)
+            {
+                Steinberg::Vst::String128 text{};
+                EXPECT_EQ(controller.getParamStringByValue(info.id, static_cast<double>(step) / info.stepCount, text),
+                          Steinberg::kResultOk);
+                char ascii[256]{};
+                Steinberg::UString(text, 128).toAscii(ascii, sizeof ascii);
+                texts.push_back(std::to_string(info.id) + ":" + ascii);
+            }
+        }
+        return texts;
+    };
+    const std::vector<std::string> first = itemTexts(*mController);
+    ASSERT_FALSE(first.empty());
+    PluginController& second = StartSecond();
+
+    mController->setProcessing(false);
+    mController->setActive(false);
+    mController->terminate();
+    mController->release();
+    mController = nullptr;
+    EXPECT_EQ(itemTexts(second), first);
+}
+
 TEST_F(ControllerSecondInstanceTest, TheDescriptionIsReadOncePerProcess)
 {
     const std::vector<std::string> before = HostListing(*mController);

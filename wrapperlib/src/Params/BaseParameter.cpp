@@ -9,10 +9,37 @@ namespace WrapperLib
 BaseParameter::BaseParameter(uint32_t id, const std::string& displayName, bool hasItems,
                              const std::vector<std::string>& items, const std::string& unit,
                              float defaultValue)
-    : mId(id), mName(displayName), mHasItems(hasItems), mItems(items), mUnit(unit),
-      mDefaultValue(defaultValue)
+    : mId(id), mHasItems(hasItems), mName(&mOwnName), mOwnName(displayName), mItems(&mOwnItems),
+      mOwnItems(items), mUnit(&mOwnUnit), mOwnUnit(unit), mDefaultValue(defaultValue)
 {
     mPublishedFloat.store(defaultValue);
+}
+
+BaseParameter::BaseParameter(uint32_t id, bool hasItems, const SParamTexts& texts, float defaultValue)
+    : mId(id), mHasItems(hasItems), mName(&mOwnName), mItems(&texts.mItems), mUnit(&mOwnUnit),
+      mDefaultValue(defaultValue)
+{
+    if (texts.mNameLasts)
+        mName = &texts.mName;
+    else
+        mOwnName = texts.mName;
+    if (texts.mUnitLasts)
+        mUnit = &texts.mUnit;
+    else
+        mOwnUnit = texts.mUnit;
+    mPublishedFloat.store(defaultValue);
+}
+
+void BaseParameter::StoreName(const std::string& name)
+{
+    mOwnName = name;
+    mName = &mOwnName;
+}
+
+void BaseParameter::SetUnit(const std::string& unit)
+{
+    mOwnUnit = unit;
+    mUnit = &mOwnUnit;
 }
 
 void BaseParameter::PublishValue(const ParamValue& value)

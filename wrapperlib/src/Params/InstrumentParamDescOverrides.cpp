@@ -80,6 +80,9 @@ MappingTools::PotardMapping InstrumentParamDescProxy::GetParamMappingForAudio(ui
 
 const InstrumentParamDescProxy::SParamOverride* InstrumentParamDescProxy::FindOverride(uint32_t id) const
 {
+    // Most instances override nothing: no hashing then.
+    if (mOverrides.empty())
+        return nullptr;
     const auto found = mOverrides.find(id);
     return found != mOverrides.end() ? &found->second : nullptr;
 }
@@ -114,6 +117,16 @@ const MappingTools::PotardMapping& InstrumentParamDescProxy::GetParamMapping(uin
     if (const MappingTools::PotardMapping* mapping = FindMappingOverride(id))
         return *mapping;
     return GetDescriptorFromParamId(id).mMapping;
+}
+
+InstrumentParamDescProxy::SShownParam
+InstrumentParamDescProxy::GetShownParamWithOverrides(uint32_t id, const ParamDescriptor& descriptor) const
+{
+    const SParamOverride* entry = FindOverride(id);
+    if (entry == nullptr)
+        return {descriptor, descriptor.mDisplayName, descriptor.mUnit, descriptor.mMapping};
+    return {descriptor, entry->mDisplayName ? *entry->mDisplayName : descriptor.mDisplayName,
+            entry->mUnit ? *entry->mUnit : descriptor.mUnit, entry->mMapping ? *entry->mMapping : descriptor.mMapping};
 }
 
 const std::string& InstrumentParamDescProxy::GetParamUnit(uint32_t id) const

@@ -123,6 +123,22 @@ public:
     const std::string& GetParamDisplayName(uint32_t id) const;
     const MappingTools::PotardMapping& GetParamMapping(uint32_t id) const;
     const std::string& GetParamUnit(uint32_t id) const;
+    // The three answers above with the descriptor, from one lookup: what an instance shows
+    // for a parameter as it makes it.
+    struct SShownParam
+    {
+        const ParamDescriptor& mDescriptor;
+        const std::string& mDisplayName;
+        const std::string& mUnit;
+        const MappingTools::PotardMapping& mMapping;
+    };
+    SShownParam GetShownParam(uint32_t id) const
+    {
+        const ParamDescriptor& descriptor = GetDescriptorFromParamId(id);
+        if (mOverrides.empty())
+            return {descriptor, descriptor.mDisplayName, descriptor.mUnit, descriptor.mMapping};
+        return GetShownParamWithOverrides(id, descriptor);
+    }
     // Audio side: the same answer as GetParamMapping, read from a copy of the overrides
     // published for the audio side; never locks, never allocates.
     MappingTools::PotardMapping GetParamMappingForAudio(uint32_t id) const;
@@ -155,6 +171,7 @@ private:
     // The id's descriptor or null, logging as GetDescriptorFromParamId does.
     const ParamDescriptor* ResolveDescriptor(uint32_t id) const;
     const SParamOverride* FindOverride(uint32_t id) const;
+    SShownParam GetShownParamWithOverrides(uint32_t id, const ParamDescriptor& descriptor) const;
 
     // The mapping overrides as the audio side reads them: sorted by id, never changed once
     // published.

@@ -12,6 +12,13 @@ InternalParam::InternalParam(uint32_t id, const std::string& displayName, bool h
     PublishValue(mValue);
 }
 
+InternalParam::InternalParam(uint32_t id, bool hasItems, const SParamTexts& texts, const ParamValue& defaultValue)
+    : BaseParameter(id, hasItems, texts, defaultValue.IsFloat() ? defaultValue.GetFloat() : 0.0f)
+{
+    mValue = defaultValue;
+    PublishValue(mValue);
+}
+
 void InternalParam::SetValue(const ParamValue& /*value*/, int32_t /*source*/)
 {
 }

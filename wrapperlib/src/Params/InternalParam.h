@@ -18,6 +18,8 @@ public:
     InternalParam(uint32_t id, const std::string& displayName, bool hasItems,
                   const std::vector<std::string>& items, const std::string& unit,
                   const ParamValue& defaultValue);
+    // The same, referring to the texts that last instead of copying them.
+    InternalParam(uint32_t id, bool hasItems, const SParamTexts& texts, const ParamValue& defaultValue);
 
     const ParamValue& GetValue() override { return mValue; }
     void SetValue(const ParamValue& value, int32_t source) override;

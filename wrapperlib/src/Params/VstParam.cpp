@@ -75,11 +75,23 @@ VstParam::VstParam(uint32_t id, bool hasItems, const std::string& displayName,
     : Steinberg::Vst::Parameter(),
       BaseParameter(id, displayName, hasItems, items, unit, defaultValue), mMapping(mapping)
 {
-    info.id = id;
-    CopyUtf8ToHostText(displayName, info.title);
+    InitInfo(vstFlags, defaultValue, unitId);
+}
+
+VstParam::VstParam(uint32_t id, bool hasItems, const SParamTexts& texts, int32_t vstFlags, float defaultValue,
+                   int32_t unitId, const MappingTools::PotardMapping& mapping)
+    : Steinberg::Vst::Parameter(), BaseParameter(id, hasItems, texts, defaultValue), mMapping(mapping)
+{
+    InitInfo(vstFlags, defaultValue, unitId);
+}
+
+void VstParam::InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId)
+{
+    info.id = mId;
+    CopyUtf8ToHostText(*mName, info.title);
     static_assert(sizeof info.shortTitle == sizeof info.title, "the short title is the title");
     std::memcpy(info.shortTitle, info.title, sizeof info.title);
-    info.stepCount = items.empty() ? 0 : static_cast<int32_t>(items.size()) - 1;
+    info.stepCount = mItems->empty() ? 0 : static_cast<int32_t>(mItems->size()) - 1;
     info.defaultNormalizedValue = defaultValue;
     info.flags = vstFlags;
     info.unitId = unitId;
@@ -88,7 +100,7 @@ VstParam::VstParam(uint32_t id, bool hasItems, const std::string& displayName,
     valueNormalized = SdkClamped(defaultValue);
     if (static_cast<float>(valueNormalized) != defaultValue)
         PublishValue(static_cast<float>(valueNormalized));
-    CopyUtf8ToHostText(HostUnits(unit), info.units);
+    CopyUtf8ToHostText(HostUnits(*mUnit), info.units);
 }
 
 double VstParam::toPlain(double normalized) const
@@ -96,7 +108,7 @@ double VstParam::toPlain(double normalized) const
     // Both conversions clamp to 0..1 first; doing it here keeps NaN out of them.
     const float position = static_cast<float>(ClampUnit(normalized));
     if (mHasItems)
-        return ItemIndexFromNormalized(position, static_cast<int32_t>(mItems.size()));
+        return ItemIndexFromNormalized(position, static_cast<int32_t>(mItems->size()));
     return mMapping.ToPlain(position);
 }
 
@@ -104,7 +116,7 @@ double VstParam::toNormalized(double plain) const
 {
     if (mHasItems)
     {
-        const int32_t last = static_cast<int32_t>(mItems.size()) - 1;
+        const int32_t last = static_cast<int32_t>(mItems->size()) - 1;
         if (last <= 0)
             return 0.0;
         const double index = std::trunc(plain);
@@ -128,8 +140,8 @@ void VstParam::toString(double normalized, Steinberg::Vst::String128 text) const
     if (mHasItems)
     {
         const double index = std::trunc(plain);
-        if (index >= 0.0 && index < static_cast<double>(mItems.size()))
-            CopyUtf8ToHostText(mItems[static_cast<size_t>(index)], text);
+        if (index >= 0.0 && index < static_cast<double>(mItems->size()))
+            CopyUtf8ToHostText((*mItems)[static_cast<size_t>(index)], text);
         else
             CopyUtf8ToHostText(std::string(), text);
         return;
@@ -144,10 +156,10 @@ bool VstParam::ItemFromString(const Steinberg::Vst::TChar* text, double& normali
     const size_t length = HostTextLength(text, kHostTextUnits);
     if (length == 0)
         return false;
-    const size_t count = std::min(mItems.size(), static_cast<size_t>(info.stepCount) + 1);
+    const size_t count = std::min(mItems->size(), static_cast<size_t>(info.stepCount) + 1);
     for (size_t i = 0; i < count; ++i)
     {
-        const std::string& item = mItems[i];
+        const std::string& item = (*mItems)[i];
         if (item.size() != length)
             continue;
         bool same = true;
@@ -214,8 +226,8 @@ bool VstParam::setNormalized(Steinberg::Vst::ParamValue value)
 
 void VstParam::SetName(const std::string& name)
 {
-    mName = name.empty() ? std::string("Undefined") : name;
-    CopyUtf8ToHostText(mName, info.title);
-    CopyUtf8ToHostText(mName, info.shortTitle);
+    StoreName(name.empty() ? std::string("Undefined") : name);
+    CopyUtf8ToHostText(*mName, info.title);
+    CopyUtf8ToHostText(*mName, info.shortTitle);
 }
 } // namespace WrapperLib

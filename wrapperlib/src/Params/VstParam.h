@@ -21,6 +21,9 @@ public:
     VstParam(uint32_t id, bool hasItems, const std::string& displayName, const std::string& unit,
              int32_t vstFlags, float defaultValue, const std::vector<std::string>& items,
              int32_t unitId, const MappingTools::PotardMapping& mapping);
+    // The same, referring to the texts that last instead of copying them.
+    VstParam(uint32_t id, bool hasItems, const SParamTexts& texts, int32_t vstFlags, float defaultValue,
+             int32_t unitId, const MappingTools::PotardMapping& mapping);
 
     // A list parameter converts between item indices and i / (items - 1); any other goes
     // through its mapping. Normalised results always lie in 0..1.
@@ -47,6 +50,8 @@ public:
     OBJ_METHODS(VstParam, Steinberg::Vst::Parameter)
 
 private:
+    // The host information and the SDK's value, once the base holds name, unit and items.
+    void InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId);
     bool ItemFromString(const Steinberg::Vst::TChar* text, double& normalized) const;
 
     MappingTools::PotardMapping mMapping;

@@ -234,6 +234,12 @@ public:
     // The host's read of a host parameter: 0 for an internal id (after a soft assertion) or
     // an id without parameter.
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
+    // The main slot's host parameters as the host and the SDK's conversions find them: read
+    // by position from the controller's own list, without the SDK container's id map.
+    Steinberg::int32 PLUGIN_API getParameterCount() override;
+    Steinberg::tresult PLUGIN_API getParameterInfo(Steinberg::int32 paramIndex,
+                                                   Steinberg::Vst::ParameterInfo& info) override;
+    Steinberg::Vst::Parameter* getParameterObject(Steinberg::Vst::ParamID tag) override;
     // A host parameter's creation flags (low byte), list item count and name; false for an
     // internal id or an id without host parameter.
     bool GetVstParamInfo(uint32_t paramId, uint8_t& flags, int32_t& itemCount, std::string& name);
@@ -630,9 +636,9 @@ protected:
     // Handed out and advanced by the controller's id-giving operations.
     uint32_t mSequenceNumber = 10;
     std::array<SControllerSlot, kSlotCount> mSlots;
-    // The main slot's host parameters in the order the container got them, each valid only
-    // while the container holds it at that position (LookUpVstParam checks).
-    std::vector<VstParam*> mMainHostParams;
+    // The main slot's host parameters in index order, held here from their creation until
+    // terminate; the SDK's container stays empty.
+    std::vector<Steinberg::IPtr<VstParam>> mMainHostParams;
     std::unique_ptr<JuceKelvoraLib::IPresetManager> mPresetManager;
     ControllerMessaging mMessaging{*this};
     ParamMappingMgr mMappingManager{*this, *this, mDescProxy, mOutputMidiManager};

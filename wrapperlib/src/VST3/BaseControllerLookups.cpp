@@ -116,6 +116,28 @@ Steinberg::Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Steinbe
     return parameter == nullptr ? 0.0 : parameter->getNormalized();
 }
 
+Steinberg::int32 PLUGIN_API BaseController::getParameterCount()
+{
+    return static_cast<Steinberg::int32>(mMainHostParams.size());
+}
+
+Steinberg::tresult PLUGIN_API BaseController::getParameterInfo(Steinberg::int32 paramIndex,
+                                                               Steinberg::Vst::ParameterInfo& info)
+{
+    if (paramIndex < 0 || static_cast<size_t>(paramIndex) >= mMainHostParams.size())
+        return Steinberg::kResultFalse;
+    info = mMainHostParams[static_cast<size_t>(paramIndex)]->getInfo();
+    return Steinberg::kResultTrue;
+}
+
+Steinberg::Vst::Parameter* BaseController::getParameterObject(Steinberg::Vst::ParamID tag)
+{
+    // Only the main slot's parameters are the host's: the parts' ids name nothing to it.
+    if (IsInternalParamId(tag) || DecodeParamId(tag).mSlot != 0)
+        return nullptr;
+    return LookUpVstParam(tag);
+}
+
 bool BaseController::GetVstParamInfo(uint32_t paramId, uint8_t& flags, int32_t& itemCount, std::string& name)
 {
     if (IsInternalParamId(paramId))
@@ -152,9 +174,8 @@ bool BaseController::DumpParamNames(uint32_t slot)
     };
     if (slot == 0)
     {
-        for (Steinberg::int32 i = 0; i < parameters.getParameterCount(); ++i)
-            if (const auto* parameter = dynamic_cast<const VstParam*>(parameters.getParameterByIndex(i)))
-                writeLine("[VST] ", parameter->GetName());
+        for (const auto& parameter : mMainHostParams)
+            writeLine("[VST] ", parameter->GetName());
     }
     else
     {

@@ -49,6 +49,15 @@ void FillByName(std::array<int32_t, Count>& table, const char* const (&names)[Co
     }
 }
 
+// The description's texts belong to the process and outlive every instance: a parameter refers
+// to them. An instance's own name or unit may change or go, so the parameter copies it.
+SParamTexts TextsOf(const InstrumentParamDescProxy::SShownParam& shown)
+{
+    const ParamDescriptor& descriptor = shown.mDescriptor;
+    return {shown.mDisplayName, &shown.mDisplayName == &descriptor.mDisplayName, shown.mUnit,
+            &shown.mUnit == &descriptor.mUnit, descriptor.GetItemTexts()};
+}
+
 void LogUninitialisedDescriptor()
 {
     CLog::Instance()->Log("internal", CLog::kError, "descriptor is not initialized");
@@ -84,20 +93,17 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
     for (uint32_t index = 0; index < internalCount; ++index)
     {
         const uint32_t id = BuildParamId(slot, index, false);
-        const ParamDescriptor& descriptor = mDescProxy.GetDescriptorFromParamId(id);
+        const InstrumentParamDescProxy::SShownParam shown = mDescProxy.GetShownParam(id);
+        const ParamDescriptor& descriptor = shown.mDescriptor;
         if (descriptor.mName.empty())
             LogUninitialisedDescriptor();
-        record.mInternalParameters.push_back(std::make_unique<InternalParam>(
-            id, mDescProxy.GetParamDisplayName(id), descriptor.mHasItems, descriptor.GetItemTexts(),
-            mDescProxy.GetParamUnit(id), descriptor.mDefaultValue));
+        record.mInternalParameters.push_back(
+            std::make_unique<InternalParam>(id, descriptor.mHasItems, TextsOf(shown), descriptor.mDefaultValue));
     }
 
     const uint32_t hostCount = table != nullptr ? table->GetVstParamCount() : 0;
     if (slot == 0)
     {
-        // A new container is made with room for them all instead of growing step by step.
-        parameters.init(static_cast<Steinberg::int32>(hostCount));
-        parameters.removeAll();
         mMainHostParams.clear();
         mMainHostParams.reserve(hostCount);
     }
@@ -109,20 +115,16 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
     for (uint32_t index = 0; index < hostCount; ++index)
     {
         const uint32_t id = BuildParamId(slot, index, true);
-        const ParamDescriptor& descriptor = mDescProxy.GetDescriptorFromParamId(id);
+        const InstrumentParamDescProxy::SShownParam shown = mDescProxy.GetShownParam(id);
+        const ParamDescriptor& descriptor = shown.mDescriptor;
         if (descriptor.mName.empty())
             LogUninitialisedDescriptor();
         // A data default reads as 0 after its log line.
         const float defaultValue = descriptor.mDefaultValue.GetFloat();
-        auto parameter = std::make_unique<VstParam>(
-            id, descriptor.mHasItems, mDescProxy.GetParamDisplayName(id), mDescProxy.GetParamUnit(id),
-            descriptor.mVstFlags, defaultValue, descriptor.GetItemTexts(), descriptor.mVstUnitId,
-            mDescProxy.GetParamMapping(id));
+        auto parameter = std::make_unique<VstParam>(id, descriptor.mHasItems, TextsOf(shown), descriptor.mVstFlags,
+                                                    defaultValue, descriptor.mVstUnitId, shown.mMapping);
         if (slot == 0)
-        {
-            mMainHostParams.push_back(parameter.get());
-            parameters.addParameter(parameter.release()); // the container takes the reference
-        }
+            mMainHostParams.emplace_back(parameter.release(), false); // the list takes the reference
         else
             record.mHostParameters.push_back(std::move(parameter));
     }
@@ -196,7 +198,7 @@ ParamInterface* BaseController::FindParam(uint32_t paramId)
                           "InternalParamIds::GetParamIndex(inParamId)", " = ", paramId & kParamIdValueMask,
                           "\n[LOG] ## ", "mSlots[0].mInternalParameters.size()", " = ",
                           mSlots[0].mInternalParameters.size(), "\n[LOG] ## ",
-                          "parameters.getParameterCount()", " = ", parameters.getParameterCount());
+                          "parameters.getParameterCount()", " = ", mMainHostParams.size());
     return nullptr;
 }
 
@@ -221,28 +223,7 @@ VstParam* BaseController::LookUpVstParam(uint32_t paramId) const
     if (!parts.mIsVst)
         return nullptr;
     if (parts.mSlot == 0)
-    {
-        // The main slot's parameters were added in index order: the position answers without
-        // the container's id map or a cast, once the container still holds that parameter
-        // there and its id confirms it.
-        if (parts.mIndex < mMainHostParams.size() &&
-            parts.mIndex < static_cast<uint32_t>(parameters.getParameterCount()))
-        {
-            VstParam* known = mMainHostParams[parts.mIndex];
-            if (parameters.getParameterByIndex(static_cast<Steinberg::int32>(parts.mIndex)) == known &&
-                known->getInfo().id == paramId)
-                return known;
-        }
-        try
-        {
-            // A stale position in the container's id map throws rather than reading past it.
-            return dynamic_cast<VstParam*>(parameters.getParameter(paramId));
-        }
-        catch (const std::out_of_range&)
-        {
-            return nullptr;
-        }
-    }
+        return parts.mIndex < mMainHostParams.size() ? mMainHostParams[parts.mIndex].get() : nullptr;
     const auto& hosts = mSlots[parts.mSlot].mHostParameters;
     return parts.mIndex < hosts.size() ? hosts[parts.mIndex].get() : nullptr;
 }

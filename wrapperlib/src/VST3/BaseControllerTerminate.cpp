@@ -107,6 +107,7 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
 
     Steinberg::tresult result = Steinberg::kResultFalse;
     ok &= Guarded("sdk", [&] { result = SingleComponentEffect::terminate(); });
+    mMainHostParams.clear();
     mInitialized = false;
     mMidiConfigsLoaded = false;
     mSlotPreferences.SetLoaded(false);
