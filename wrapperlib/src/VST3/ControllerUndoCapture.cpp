@@ -98,11 +98,12 @@ void ControllerUndoCapture::Capture(int32_t source, uint32_t paramId, const Para
 ParamValue ControllerUndoCapture::TakeLastRecordedValue(uint32_t paramId, const ParamValue& current,
                                                  const ParamValue& value)
 {
-    ParamValue old = current;
-    const auto recorded = mLastRecordedValues.find(paramId);
-    if (recorded != mLastRecordedValues.end())
-        old = recorded->second;
-    mLastRecordedValues[paramId] = value;
+    // One look-up: a first change records its value, a later one swaps it for the recorded.
+    const auto [recorded, first] = mLastRecordedValues.try_emplace(paramId, value);
+    if (first)
+        return current;
+    ParamValue old = std::move(recorded->second);
+    recorded->second = value;
     return old;
 }
 
