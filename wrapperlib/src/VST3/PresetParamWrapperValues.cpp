@@ -160,7 +160,7 @@ void PresetParamWrapper::StoreParameterInPreset(JuceKelvoraLib::PresetData& pres
         if (skipped)
             preset.mValues.erase(param.mKey);
         else
-            preset.mValues[param.mKey] = value;
+            preset.mValues.insert_or_assign(std::move(param.mKey), value);
         return;
     }
 
@@ -174,6 +174,6 @@ void PresetParamWrapper::StoreParameterInPreset(JuceKelvoraLib::PresetData& pres
     if (skipped)
         preset.mStringValues.erase(param.mKey);
     else
-        preset.mStringValues[param.mKey] = std::move(bytes);
+        preset.mStringValues.insert_or_assign(std::move(param.mKey), std::move(bytes));
 }
 } // namespace WrapperLib
