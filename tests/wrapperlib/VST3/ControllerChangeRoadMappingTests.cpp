@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <vector>
 
 using namespace ControllerTest;
 using namespace WrapperLib;
@@ -94,6 +95,35 @@ TEST_F(ChangeRoadMappingTest, AHardwareControlOnTheMacroMovesTheMacroAndItsTarge
     mController->SetParamValue(kFirstControllerSource, IdOf("Hw1"), 0.3f);
     EXPECT_FLOAT_EQ(ValueOf("Macro1"), 0.3f);
     EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.55f);
+}
+
+// What the processing path plays for Cutoff when Macro 1 moves to 0.5, from the published copy
+// of the mappings alone.
+float PlayedCutoff(BaseController& controller, uint32_t macro)
+{
+    std::vector<float> bases;
+    bases.reserve(256);
+    std::vector<SMappedTarget> targets;
+    targets.reserve(64);
+    IProcessMapping& path = *controller.GetProcessMapping();
+    path.StoreBaseValues(bases);
+    path.CollectMappedTargets(macro, 0.5f, {}, targets, bases);
+    return targets.size() == 1 ? targets.front().mValue : -1.0f;
+}
+
+// A load's quiet values reach the processing path with the next change that publishes, even
+// the change of a parameter that drives no mapping.
+TEST_F(ChangeRoadMappingTest, AChangeOfAParameterDrivingNothingPublishesWhatALoadLeftWaiting)
+{
+    const uint32_t macro = IdOf("Macro1");
+    EXPECT_FLOAT_EQ(PlayedCutoff(*mController, macro), 0.75f);
+    mController->SetParamValue(kSourcePresetLoad, IdOf("Amount"), 0.5f);
+    EXPECT_FLOAT_EQ(PlayedCutoff(*mController, macro), 0.75f) << "a quiet value waits";
+    mController->SetParamValue(kFirstControllerSource, IdOf("LinkA"), 0.3f);
+    const float published = PlayedCutoff(*mController, macro);
+    EXPECT_NE(published, 0.75f) << "the waiting copy is published";
+    mController->SetParamValue(kFirstControllerSource, IdOf("LinkB"), 0.3f);
+    EXPECT_FLOAT_EQ(PlayedCutoff(*mController, macro), published);
 }
 
 TEST_F(ChangeRoadMappingTest, LoadsStateAndTheManagersOwnChangesNeverGoBackToIt)
