@@ -2,10 +2,12 @@
 // sources, and how a mapping's total value moves the parameter it stands for.
 #include "ControllerParametersTestSupport.h"
 
+#include "../Macros/PlayedTotals.h"
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <vector>
+#include <map>
 
 using namespace ControllerTest;
 using namespace WrapperLib;
@@ -99,16 +101,11 @@ TEST_F(ChangeRoadMappingTest, AHardwareControlOnTheMacroMovesTheMacroAndItsTarge
 
 // What the processing path plays for Cutoff when Macro 1 moves to 0.5, from the published copy
 // of the mappings alone.
-float PlayedCutoff(BaseController& controller, uint32_t macro)
+float PlayedCutoff(ParamMappingMgr& manager, uint32_t macro, uint32_t cutoff)
 {
-    std::vector<float> bases;
-    bases.reserve(256);
-    std::vector<SMappedTarget> targets;
-    targets.reserve(64);
-    IProcessMapping& path = *controller.GetProcessMapping();
-    path.StoreBaseValues(bases);
-    path.CollectMappedTargets(macro, 0.5f, {}, targets, bases);
-    return targets.size() == 1 ? targets.front().mValue : -1.0f;
+    const std::map<uint32_t, float> totals = MappingTest::PlayedTotals(manager, macro, 0.5f);
+    const auto found = totals.find(cutoff);
+    return found != totals.end() ? found->second : -1.0f;
 }
 
 // A load's quiet values reach the processing path with the next change that publishes, even
@@ -116,14 +113,15 @@ float PlayedCutoff(BaseController& controller, uint32_t macro)
 TEST_F(ChangeRoadMappingTest, AChangeOfAParameterDrivingNothingPublishesWhatALoadLeftWaiting)
 {
     const uint32_t macro = IdOf("Macro1");
-    EXPECT_FLOAT_EQ(PlayedCutoff(*mController, macro), 0.75f);
+    const uint32_t cutoff = IdOf("Cutoff");
+    EXPECT_FLOAT_EQ(PlayedCutoff(Mappings(), macro, cutoff), 0.75f);
     mController->SetParamValue(kSourcePresetLoad, IdOf("Amount"), 0.5f);
-    EXPECT_FLOAT_EQ(PlayedCutoff(*mController, macro), 0.75f) << "a quiet value waits";
+    EXPECT_FLOAT_EQ(PlayedCutoff(Mappings(), macro, cutoff), 0.75f) << "a quiet value waits";
     mController->SetParamValue(kFirstControllerSource, IdOf("LinkA"), 0.3f);
-    const float published = PlayedCutoff(*mController, macro);
+    const float published = PlayedCutoff(Mappings(), macro, cutoff);
     EXPECT_NE(published, 0.75f) << "the waiting copy is published";
     mController->SetParamValue(kFirstControllerSource, IdOf("LinkB"), 0.3f);
-    EXPECT_FLOAT_EQ(PlayedCutoff(*mController, macro), published);
+    EXPECT_FLOAT_EQ(PlayedCutoff(Mappings(), macro, cutoff), published);
 }
 
 TEST_F(ChangeRoadMappingTest, LoadsStateAndTheManagersOwnChangesNeverGoBackToIt)
