@@ -4,6 +4,7 @@
 // how targets follow their mappings on both threads.
 
 #include "MappingTestSupport.h"
+#include "PlayedTotals.h"
 
 #include "wrapperlib/src/Macros/MappingProcessPath.h"
 
@@ -12,23 +13,6 @@
 namespace MappingTest
 {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-// What the processing path gives every target of a mappable moved to the value, from the
-// manager's last published copy, without block tables.
-inline std::map<uint32_t, float> PlayedTotals(ParamMappingMgr& manager, uint32_t mappable, float value)
-{
-    std::vector<float> bases;
-    bases.reserve(256);
-    std::vector<SMappedTarget> out;
-    out.reserve(64);
-    IProcessMapping& path = *manager.GetProcessMapping();
-    path.StoreBaseValues(bases);
-    path.CollectMappedTargets(mappable, value, SlotParamValueCache{}, out, bases);
-    std::map<uint32_t, float> totals;
-    for (const SMappedTarget& target : out)
-        totals[static_cast<uint32_t>(target.mParamId)] = target.mValue;
-    return totals;
-}
 
 class PropagationTest : public MappingFixture
 {

@@ -2,9 +2,12 @@
 // sources, and how a mapping's total value moves the parameter it stands for.
 #include "ControllerParametersTestSupport.h"
 
+#include "../Macros/PlayedTotals.h"
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace ControllerTest;
 using namespace WrapperLib;
@@ -94,6 +97,31 @@ TEST_F(ChangeRoadMappingTest, AHardwareControlOnTheMacroMovesTheMacroAndItsTarge
     mController->SetParamValue(kFirstControllerSource, IdOf("Hw1"), 0.3f);
     EXPECT_FLOAT_EQ(ValueOf("Macro1"), 0.3f);
     EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.55f);
+}
+
+// What the processing path plays for Cutoff when Macro 1 moves to 0.5, from the published copy
+// of the mappings alone.
+float PlayedCutoff(ParamMappingMgr& manager, uint32_t macro, uint32_t cutoff)
+{
+    const std::map<uint32_t, float> totals = MappingTest::PlayedTotals(manager, macro, 0.5f);
+    const auto found = totals.find(cutoff);
+    return found != totals.end() ? found->second : -1.0f;
+}
+
+// A load's quiet values reach the processing path with the next change that publishes, even
+// the change of a parameter that drives no mapping.
+TEST_F(ChangeRoadMappingTest, AChangeOfAParameterDrivingNothingPublishesWhatALoadLeftWaiting)
+{
+    const uint32_t macro = IdOf("Macro1");
+    const uint32_t cutoff = IdOf("Cutoff");
+    EXPECT_FLOAT_EQ(PlayedCutoff(Mappings(), macro, cutoff), 0.75f);
+    mController->SetParamValue(kSourcePresetLoad, IdOf("Amount"), 0.5f);
+    EXPECT_FLOAT_EQ(PlayedCutoff(Mappings(), macro, cutoff), 0.75f) << "a quiet value waits";
+    mController->SetParamValue(kFirstControllerSource, IdOf("LinkA"), 0.3f);
+    const float published = PlayedCutoff(Mappings(), macro, cutoff);
+    EXPECT_NE(published, 0.75f) << "the waiting copy is published";
+    mController->SetParamValue(kFirstControllerSource, IdOf("LinkB"), 0.3f);
+    EXPECT_FLOAT_EQ(PlayedCutoff(Mappings(), macro, cutoff), published);
 }
 
 TEST_F(ChangeRoadMappingTest, LoadsStateAndTheManagersOwnChangesNeverGoBackToIt)

@@ -2,10 +2,15 @@
 // entry for changes, the reads, the listener registration and the attribute setters.
 #include "ControllerParametersTestSupport.h"
 
+#include "wrapperlib/src/Params/ParamId.h"
+
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <stdexcept>
+#include <string>
+#include <vector>
 #include <thread>
 
 using namespace ControllerTest;
@@ -163,6 +168,49 @@ TEST_F(ControllerParameterServicesTest, LookupsFindTheParametersAndFailAsTheirIn
     EXPECT_EQ(mController->GetParamValue(59999u, &changed), 0.0f);
     EXPECT_TRUE(changed) << "left unwritten for an id without parameter";
     EXPECT_EQ(mController->GetSlotParamDesc(0), &mController->GetDescProxy().GetInstrumentParamDesc(0));
+}
+
+// The audio side's value cache is filled a slot at a time: each entry holds what reading its
+// id alone gives, and a parameter holding data, or none, leaves its entry as it was.
+TEST_F(ControllerParameterServicesTest, ASlotsFloatsReadAtOnceAreThoseReadOneByOne)
+{
+    mController->SetParamValue(kSourceProgrammatic, mCutoff, 0.75f);
+    mController->SetParamValue(kSourceProgrammatic, mMode, 0.125f);
+    constexpr float kUntouched = -7.0f;
+    for (const uint32_t slot : {0u, 1u})
+        for (const bool isVst : {true, false})
+        {
+            SCOPED_TRACE(std::to_string(slot) + (isVst ? " host" : " internal"));
+            // A part without parameters still answers for each position asked.
+            const uint32_t count = slot == 0 ? mController->GetParamCount(0, isVst) : 3;
+            ASSERT_GT(count, 0u);
+            std::vector<float> values(count, kUntouched);
+            ASSERT_TRUE(mController->ReadSlotParamFloats(slot, isVst, values));
+            for (uint32_t index = 0; index < count; ++index)
+            {
+                const void* data = nullptr;
+                uint32_t size = 0;
+                float expected = kUntouched;
+                if (mController->GetParamBytes(BuildParamId(slot, index, isVst), data, size) && size == sizeof(float))
+                    std::memcpy(&expected, data, sizeof(float));
+                // Bit for bit: four bytes of data may read as a NaN.
+                uint32_t got = 0;
+                uint32_t want = 0;
+                std::memcpy(&got, &values[index], sizeof(got));
+                std::memcpy(&want, &expected, sizeof(want));
+                EXPECT_EQ(got, want) << index;
+            }
+        }
+    std::vector<float> values(2, kUntouched);
+    ASSERT_TRUE(mController->ReadSlotParamFloats(0, true, values));
+    std::vector<float> internals(mController->GetParamCount(0, false), kUntouched);
+    ASSERT_TRUE(mController->ReadSlotParamFloats(0, false, internals));
+    EXPECT_EQ(internals[GetParamIdIndex(mMode)], 0.125f);
+    EXPECT_EQ(internals[GetParamIdIndex(mBlob)], kUntouched) << "six bytes of data are no float";
+    std::vector<float> hosts(mController->GetParamCount(0, true), kUntouched);
+    ASSERT_TRUE(mController->ReadSlotParamFloats(0, true, hosts));
+    EXPECT_EQ(hosts[GetParamIdIndex(mCutoff)], 0.75f);
+    EXPECT_FALSE(mController->ReadSlotParamFloats(BaseController::kSlotCount, true, values));
 }
 
 TEST_F(ControllerParameterServicesTest, RegisteredListenersFollowTheirParameterAndGetFreshSources)

@@ -3,14 +3,22 @@
 
 #include "wrapperlib/src/VST3/ControllerUndoCapture.h"
 
+#include "../Params/FakeParamManager.h"
+
 #include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/Undo/IUndoController.h"
 #include "wrapperlib/src/Undo/UndoSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iomanip>
+#include <iterator>
+#include <memory>
+#include <sstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -27,7 +35,10 @@ public:
         const auto found = mDescriptors.find(paramId);
         return found == mDescriptors.end() ? mNone : found->second;
     }
-    ParamInterface* FindCapturedParam(uint32_t) const override { return nullptr; }
+    ParamInterface* FindCapturedParam(uint32_t paramId) const override
+    {
+        return mParams != nullptr ? mParams->GetParamInterface(paramId) : nullptr;
+    }
     bool InstrumentOfParam(uint32_t, uint32_t& instrument) const override
     {
         instrument = mInstrument;
@@ -49,6 +60,7 @@ public:
 
     std::map<uint32_t, ParamDescriptor> mDescriptors;
     ParamDescriptor mNone;
+    ParamTest::FakeParamManager* mParams = nullptr;
     uint32_t mInstrument = 0;
     bool mTerminating = false;
     bool mApplying = false;
@@ -158,5 +170,63 @@ TEST_F(UndoCaptureTest, AVoiceConversionIsOneStepUntilItsWavetableArrives)
     EXPECT_TRUE(mUndo.IsInTransaction());
     mCapture.Capture(kSourceProcessor, 2, 0.0f, 0);
     EXPECT_FALSE(mUndo.IsInTransaction());
+}
+// A step's old value is the value the parameter's last change recorded, each parameter its
+// own: the same index in another part, of the other kind or in any slot names another one.
+TEST(UndoCaptureValues, AStepStartsFromTheValueLastRecordedForThatParameter)
+{
+    ParamTest::FakeParamManager params(false);
+    class Controller : public IUndoController
+    {
+    public:
+        explicit Controller(IParamManager& params) : mParams(params) {}
+        IParamManager& GetParamManager() override { return mParams; }
+        // No descriptions: the steps' texts show plain numbers.
+        const InstrumentParamDescProxy& GetParamDescriptors() const override { return mDescriptors; }
+        JuceKelvoraLib::IPresetManager* GetPresetManager() override { return nullptr; }
+        bool IsInitialized() const override { return true; }
+        IParamManager& mParams;
+        InstrumentParamDescProxy mDescriptors{3};
+    } controller(params);
+    FakeView view;
+    view.mParams = &params;
+    // Steps a second apart (in nanoseconds) never merge, and the history's quiet start is over.
+    constexpr int64_t kSecond = 1000000000;
+    int64_t now = 10 * kSecond;
+    UndoSystem undo{[&now] { return now; }, [](std::function<void()> call) {
+                        call();
+                        return true;
+                    }};
+    undo.SetEnabled(true);
+    ControllerUndoCapture capture{view, undo, controller};
+
+    const uint32_t ids[] = {BuildParamId(0, 3, true), BuildParamId(0, 3, false), BuildParamId(1, 3, true),
+                            BuildParamId(2, 3, false), BuildParamId(9, 3, true)};
+    for (uint32_t k = 0; k < std::size(ids); ++k)
+    {
+        const std::string name = "P" + std::to_string(k);
+        view.Describe(ids[k], name, kSavedInPreset);
+        params.Add(std::make_unique<ParamTest::TestInternalParam>(ids[k], name, 0.0f));
+    }
+    // Changes that enter no step only record their values.
+    for (uint32_t k = 0; k < std::size(ids); ++k)
+        capture.Capture(kSourceProgrammatic, ids[k], 0.125f * static_cast<float>(k + 1), 0);
+    ASSERT_EQ(undo.GetNumberOfTransactions(), 0u);
+    for (uint32_t round = 0; round < 2; ++round)
+        for (uint32_t k = 0; k < std::size(ids); ++k)
+        {
+            SCOPED_TRACE(k);
+            now += kSecond;
+            const float from = round == 0 ? 0.125f * static_cast<float>(k + 1) : 0.9f;
+            const float to = round == 0 ? 0.9f : 0.05f;
+            capture.Capture(kFirstControllerSource, ids[k], to, 0);
+            const unsigned step = undo.GetNumberOfTransactions();
+            // Host and internal parameters show their numbers with more or fewer digits.
+            std::ostringstream expected;
+            expected << "P" << k << " : " << std::fixed << std::setprecision(3) << from;
+            const std::string text = undo.GetTransactionDescription(step);
+            EXPECT_EQ(text.rfind(expected.str(), 0), 0u) << text;
+        }
+    EXPECT_EQ(undo.GetNumberOfTransactions(), 2 * std::size(ids));
 }
 } // namespace

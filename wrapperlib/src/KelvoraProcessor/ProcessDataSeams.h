@@ -118,6 +118,13 @@ public:
     // The current value of a parameter as bytes: a float gives its 4 bytes. False (size 0,
     // data null) for an id without parameter.
     virtual bool GetParamBytes(uint32_t paramId, const void*& data, uint32_t& size) const = 0;
+    // Message thread: the float of each of the slot's host (isVst) or internal parameters, by
+    // index, as GetParamBytes gives it; an entry of data or of no parameter keeps its value.
+    // False when the controller answers id by id only.
+    virtual bool ReadSlotParamFloats(uint32_t /*slot*/, bool /*isVst*/, std::vector<float>& /*values*/) const
+    {
+        return false;
+    }
     // Audio side: the float value published for the audio side, never read from the parameter
     // object itself; false for data or an id without parameter.
     virtual bool GetParamFloat(uint32_t paramId, float& out) const

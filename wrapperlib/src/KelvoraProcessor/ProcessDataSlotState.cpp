@@ -60,6 +60,8 @@ void ProcessDataManager::InitSlotParamCache(uint32_t slot)
         const bool isVst = kind == 0;
         std::vector<float>& cache = mParamValueCache[slot][kind];
         cache.assign(mController->GetParamCount(slot, isVst), 0.0f);
+        if (mController->ReadSlotParamFloats(slot, isVst, cache))
+            continue;
         for (uint32_t index = 0; index < cache.size(); ++index)
         {
             const uint32_t id = (isVst ? 0u : kInternalIdBit) | (slot * kIdSlotSize + index);

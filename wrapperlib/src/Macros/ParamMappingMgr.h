@@ -168,6 +168,7 @@ public:
         ParamMappingMgr& mManager;
     };
     void MarkProcessSnapshotDirty() { mSnapshotDirty = true; }
+    bool IsProcessSnapshotDirty() const { return mSnapshotDirty; }
     // Builds and publishes the copy now.
     void PublishProcessSnapshot();
     // The processing path's entry (audio thread and part worker).

@@ -395,6 +395,7 @@ public:
     bool HasInstrument(uint32_t slot) const override;
     uint32_t GetParamCount(uint32_t slot, bool isVst) const override;
     bool GetParamBytes(uint32_t paramId, const void*& data, uint32_t& size) const override;
+    bool ReadSlotParamFloats(uint32_t slot, bool isVst, std::vector<float>& values) const override;
     bool GetParamFloat(uint32_t paramId, float& out) const override;
     void ApplyHostPlayedValue(uint32_t paramId, float value) override;
     void GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& out) const override;

@@ -91,7 +91,7 @@ bool BaseController::ChangeRoad(int32_t source, uint32_t paramId, ParamValue& va
     if (!FitsDescriptor(descriptor, value))
         return false;
     CLog& log = *CLog::Instance();
-    if (!IsQuietParameter(descriptor) && log.IsEnabled("parameters", CLog::kInfo))
+    if (log.IsEnabled("parameters", CLog::kInfo) && !IsQuietParameter(descriptor))
         log.Log("parameters", CLog::kInfo, "Controller::SetParamValue(", descriptor.mName, ") ", FloatText(value),
                 " ControllerId:", source);
 

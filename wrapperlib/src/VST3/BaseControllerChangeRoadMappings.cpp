@@ -19,6 +19,14 @@ bool BaseController::UpdateMappings(int32_t source, uint32_t paramId, const Para
     if (source == kSourceState || source == kSourcePresetLoad || source == kSourceShowOnly ||
         source == kSourceMappingTarget || source == kSourceMacro)
         return source != kSourceShowOnly;
+    const bool drives = descriptor.mMappable || descriptor.mIsMappingAmountParam ||
+                        descriptor.mIsMappingAmountEnvParam || descriptor.mIsMappingBaseValueParam ||
+                        descriptor.mIsMappingTotalValueParam || descriptor.mIsMappingMinValueParam ||
+                        descriptor.mIsMappingMaxValueParam || descriptor.mIsMacroNameParam;
+    // A parameter that drives nothing changes nothing the processing path reads: its change
+    // publishes only what an earlier quiet change left waiting.
+    if (!drives && !mMappingManager.IsProcessSnapshotDirty())
+        return true;
     ParamMappingMgr::SnapshotScope snapshot(mMappingManager);
     if (descriptor.mMappable)
     {

@@ -14,7 +14,8 @@ void BaseController::RefreshSlotTransferLinks(uint32_t slot)
 
 void BaseController::FollowSlotTransferLinks(int32_t source, uint32_t paramId, const ParamValue& value)
 {
-    if (mMappingManager.IsMappingInProgress())
+    // Without any link there is no target to list (and no list to allocate).
+    if (mMappingManager.IsMappingInProgress() || !mSlotTransferLinks.HasLinks())
         return;
     // A part's parameter is never a key, so following cannot come back here for the same list.
     std::vector<int32_t> targets;

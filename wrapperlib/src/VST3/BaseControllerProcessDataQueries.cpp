@@ -6,6 +6,8 @@
 #include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
 #include "wrapperlib/src/Params/ParamId.h"
 
+#include <cstring>
+
 namespace WrapperLib
 {
 int32_t BaseController::GetMandatoryParamId(uint32_t slot, uint32_t index) const
@@ -61,6 +63,37 @@ bool BaseController::GetParamBytes(uint32_t paramId, const void*& data, uint32_t
     uint64_t wide = 0;
     parameter->GetValue().GetDataPointer(data, wide);
     size = static_cast<uint32_t>(wide);
+    return true;
+}
+
+bool BaseController::ReadSlotParamFloats(uint32_t slot, bool isVst, std::vector<float>& values) const
+{
+    if (slot >= kSlotCount || values.size() > kParamIdsPerSlot)
+        return false;
+    const auto& internals = mSlots[slot].mInternalParameters;
+    const auto hostCount = static_cast<uint32_t>(parameters.getParameterCount());
+    for (uint32_t index = 0; index < values.size(); ++index)
+    {
+        const uint32_t id = BuildParamId(slot, index, isVst);
+        // The parameters by position, as LookUpParam finds them, without decoding each id;
+        // any other place falls back to the look-up itself.
+        ParamInterface* parameter = nullptr;
+        if (!isVst)
+            parameter = index < internals.size() ? internals[index].get() : nullptr;
+        else if (slot == 0 && index < mMainHostParams.size() && index < hostCount &&
+                 parameters.getParameterByIndex(static_cast<Steinberg::int32>(index)) == mMainHostParams[index] &&
+                 mMainHostParams[index]->getInfo().id == id)
+            parameter = mMainHostParams[index];
+        else
+            parameter = LookUpParam(id);
+        if (parameter == nullptr)
+            continue;
+        const void* data = nullptr;
+        uint64_t size = 0;
+        parameter->GetValue().GetDataPointer(data, size);
+        if (size == sizeof(float) && data != nullptr)
+            std::memcpy(&values[index], data, sizeof(float));
+    }
     return true;
 }
 

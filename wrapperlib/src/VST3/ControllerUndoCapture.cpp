@@ -98,11 +98,25 @@ void ControllerUndoCapture::Capture(int32_t source, uint32_t paramId, const Para
 ParamValue ControllerUndoCapture::TakeLastRecordedValue(uint32_t paramId, const ParamValue& current,
                                                  const ParamValue& value)
 {
-    ParamValue old = current;
-    const auto recorded = mLastRecordedValues.find(paramId);
-    if (recorded != mLastRecordedValues.end())
-        old = recorded->second;
-    mLastRecordedValues[paramId] = value;
+    const uint32_t slot = GetParamIdSlot(paramId);
+    if (slot < kPositionedSlots)
+    {
+        std::vector<SRecordedValue>& list = mRecordedByPosition[IsVstParamId(paramId) ? 0 : 1][slot];
+        const uint32_t index = GetParamIdIndex(paramId);
+        if (index >= list.size())
+            list.resize(index + 1);
+        SRecordedValue& recorded = list[index];
+        ParamValue old = recorded.mRecorded ? std::move(recorded.mValue) : current;
+        recorded.mValue = value;
+        recorded.mRecorded = true;
+        return old;
+    }
+    // One look-up: a first change records its value, a later one swaps it for the recorded.
+    const auto [recorded, first] = mLastRecordedValues.try_emplace(paramId, value);
+    if (first)
+        return current;
+    ParamValue old = std::move(recorded->second);
+    recorded->second = value;
     return old;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace WrapperLib
 {
@@ -67,7 +68,15 @@ private:
     // Ids whose next change is not captured (the echo of a macro the host moved).
     std::set<uint32_t> mSkipIds;
     // The value each preset parameter had at its last captured change, by id: the two parts
-    // may hold the same instrument, whose parameters share their names.
+    // may hold the same instrument, whose parameters share their names. Ids of the first
+    // slots are kept by position (a load records hundreds), any other by the map.
+    struct SRecordedValue
+    {
+        bool mRecorded = false;
+        ParamValue mValue;
+    };
+    static constexpr uint32_t kPositionedSlots = 4;
+    std::vector<SRecordedValue> mRecordedByPosition[2][kPositionedSlots];
     std::map<uint32_t, ParamValue> mLastRecordedValues;
     bool mAnalysisPending = false;
 };

@@ -70,6 +70,8 @@ private:
     // A float parameter's current value: a host one's normalised value, an internal one's
     // 4 bytes (missing when it holds another size).
     bool ReadCurrentFloat(unsigned paramId, float& value) const;
+    // The parameter's value as bytes; false (null, 0) without parameter.
+    bool ReadCurrentBytes(unsigned paramId, const void*& data, uint64_t& size) const;
     void ConvertDiscrete(const JuceKelvoraLib::PresetData& preset, const ParamDescriptor& descriptor,
                          const std::string& version, float& stored) const;
     void ConvertContinuous(const JuceKelvoraLib::PresetData& preset, const ParamDescriptor& descriptor,

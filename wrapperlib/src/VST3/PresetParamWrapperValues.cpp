@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "wrapperlib/src/Params/ParamId.h"
+#include "wrapperlib/src/Params/ParamInterface.h"
 #include "jucekelvoralib/src/Preset/PresetFileLog.h"
 
 #include <algorithm>
@@ -54,17 +55,29 @@ void PresetParamWrapper::ApplyParameterFromPreset(const JuceKelvoraLib::PresetDa
         ApplyData(preset, paramId, param);
 }
 
+bool PresetParamWrapper::ReadCurrentBytes(unsigned paramId, const void*& data, uint64_t& size) const
+{
+    // The value only: the controller's data query also asks the parameter whether it changed.
+    data = nullptr;
+    size = 0;
+    ParamInterface* parameter = mController->FindParam(paramId);
+    if (parameter == nullptr)
+        return false;
+    parameter->GetValue().GetDataPointer(data, size);
+    return true;
+}
+
 bool PresetParamWrapper::ReadCurrentFloat(unsigned paramId, float& value) const
 {
     if (IsVstParamId(paramId))
     {
-        value = mController->GetParamValue(paramId);
+        ParamInterface* parameter = mController->FindParam(paramId);
+        value = parameter != nullptr ? parameter->GetValue().GetFloat() : 0.0f;
         return true;
     }
     uint64_t size = 0;
     const void* data = nullptr;
-    bool modified = false;
-    mController->GetParamData(paramId, size, data, modified);
+    ReadCurrentBytes(paramId, data, size);
     if (size != sizeof(float) || data == nullptr)
         return false;
     std::memcpy(&value, data, sizeof(float));
@@ -160,20 +173,19 @@ void PresetParamWrapper::StoreParameterInPreset(JuceKelvoraLib::PresetData& pres
         if (skipped)
             preset.mValues.erase(param.mKey);
         else
-            preset.mValues[param.mKey] = value;
+            preset.mValues.insert_or_assign(std::move(param.mKey), value);
         return;
     }
 
     uint64_t size = 0;
     const void* data = nullptr;
-    bool modified = false;
-    mController->GetParamData(paramId, size, data, modified);
+    ReadCurrentBytes(paramId, data, size);
     std::string bytes = data != nullptr ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
                                         : std::string();
     const bool skipped = (Has(descriptor, kOptimizeSave) && bytes == DefaultBytes(descriptor)) || macroDependentSkipped;
     if (skipped)
         preset.mStringValues.erase(param.mKey);
     else
-        preset.mStringValues[param.mKey] = std::move(bytes);
+        preset.mStringValues.insert_or_assign(std::move(param.mKey), std::move(bytes));
 }
 } // namespace WrapperLib
