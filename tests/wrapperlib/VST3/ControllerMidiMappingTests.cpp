@@ -4,6 +4,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "wrapperlib/src/Params/InstrumentKinds.h"
 
 #include <gmock/gmock.h>
 
@@ -99,6 +100,201 @@ TEST_F(MidiMappingTest, APartOnlyControllerWithoutItsTwinIsRefused)
     SelectItem("Slot1_MidiChannel", 1);
     SelectItem("Slot2_MidiChannel", 2);
     Ask({"no twin", kNothing, 0, 1, Steinberg::kResultFalse, ""});
+}
+
+// Every question a host may ask under one setting (channels and controllers one past each
+// end included), summed up per channel: the answers that are not "the helper of that channel
+// and controller" (by parameter name, or "no" for a refusal of a channel and controller in
+// range); a channel refused throughout reads "no"; equal neighbouring channels share a line.
+class AssignmentSweepTest : public MidiMappingTest
+{
+protected:
+    std::string Line(int32_t bus, int16_t channel)
+    {
+        std::string line;
+        bool anyFound = false;
+        for (int16_t controller = -1; controller <= 130; ++controller)
+        {
+            Steinberg::Vst::ParamID id = 0xDEADu;
+            const bool found =
+                mController->getMidiControllerAssignment(bus, channel, controller, id) == Steinberg::kResultTrue;
+            const bool inRange = channel >= 0 && channel < 16 && controller >= 0 && controller < 130;
+            anyFound = anyFound || found;
+            if (found && inRange && id == Helper(controller, channel))
+                continue;
+            if (found)
+                line += " " + std::to_string(controller) + "=" + mController->GetParamDescriptor(id).mName;
+            else if (inRange)
+                line += " " + std::to_string(controller) + "=no";
+        }
+        return anyFound ? line : " no";
+    }
+
+    std::string Sweep(int32_t bus)
+    {
+        std::string summary;
+        int16_t first = -1;
+        std::string pending = Line(bus, -1);
+        for (int16_t channel = 0; channel <= 17; ++channel)
+        {
+            const std::string line = channel <= 16 ? Line(bus, channel) : "end";
+            if (line == pending)
+                continue;
+            if (!pending.empty())
+                summary += "ch " + std::to_string(first) +
+                           (channel - 1 == first ? "" : ".." + std::to_string(channel - 1)) + ":" + pending + "\n";
+            first = channel;
+            pending = line;
+        }
+        return summary;
+    }
+
+public:
+    // Controller 20 of channel 0 learned to "Fixed" and 21 of channel 1 to "Cutoff", under a
+    // preset of the part host.
+    void LearnOnPartPreset(bool learning)
+    {
+        JuceKelvoraLib::PresetDataId id;
+        id.mInstrumentIndex = kInstrumentQuodeckV;
+        mMidi->GetPresetManager()->SetEditedPresetId(id);
+        mMidi->SetMIDICCAssigned(IdOf("Fixed"), 20, 0, false, false);
+        mMidi->SetMIDICCAssigned(IdOf("Cutoff"), 21, 1, false, false);
+        Set("MIDI Assign", learning ? 1.0f : 0.0f);
+    }
+};
+
+TEST_F(AssignmentSweepTest, EveryChannelAndControllerUnderEachSetting)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildMidi("<param name=\"OnlySlot1_VST3_CtrlModWheel\" defaultvalnorm=\"0\"/>"));
+    struct SSetting
+    {
+        const char* mName;
+        std::function<void(AssignmentSweepTest&)> mSetUp;
+        int32_t mBus;
+        const char* mExpected;
+    };
+    const SSetting settings[] = {
+        {"as built", [](AssignmentSweepTest&) {}, 0, 
+         "ch -1..16: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"},
+        {"bus 1", [](AssignmentSweepTest&) {}, 1, 
+         "ch -1: no\n"
+         "ch 16: no\n"},
+        {"MIDI Channel 1", [](AssignmentSweepTest& t) { t.SelectItem("MIDI Channel", 1); }, 0, 
+         "ch -1: no\n"
+         "ch 0: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
+         "ch 1..16: no\n"},
+        {"MIDI Channel 16", [](AssignmentSweepTest& t) { t.SelectItem("MIDI Channel", 16); }, 0, 
+         "ch -1..14: no\n"
+         "ch 15: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
+         "ch 16: no\n"},
+        {"parts on channels 1 and 2",
+         [](AssignmentSweepTest& t) {
+             t.SelectItem("Slot1_MidiChannel", 1);
+             t.SelectItem("Slot2_MidiChannel", 2);
+         },
+         0, 
+         "ch -1: no\n"
+         "ch 0: 1=OnlySlot1_VST3_CtrlModWheel 120=no 123=no 129=no\n"
+         "ch 1..15: 1=no 120=no 123=no 129=no\n"
+         "ch 16: no\n"},
+        {"part 2 on channel 4", [](AssignmentSweepTest& t) { t.SelectItem("Slot2_MidiChannel", 4); }, 0, 
+         "ch -1: 1=OnlySlot1_VST3_CtrlModWheel\n"
+         "ch 0..2: 1=OnlySlot1_VST3_CtrlModWheel 120=no 123=no 129=no\n"
+         "ch 3: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
+         "ch 4..15: 1=OnlySlot1_VST3_CtrlModWheel 120=no 123=no 129=no\n"
+         "ch 16: 1=OnlySlot1_VST3_CtrlModWheel\n"},
+        {"MPE lower zone", [](AssignmentSweepTest& t) { t.Set("MPE_Enabled", 1.0f); }, 0, 
+         "ch -1: no\n"
+         "ch 0: 1=VST3_CtrlModWheel 74=MPE_GlobalBrightness 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
+         "ch 1: 1=VST3_CtrlModWheel 74=MPE_Brightness_1 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_1 129=MPE_PitchBend_1\n"
+         "ch 2: 1=VST3_CtrlModWheel 74=MPE_Brightness_2 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_2 129=MPE_PitchBend_2\n"
+         "ch 3: 1=VST3_CtrlModWheel 74=MPE_Brightness_3 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_3 129=MPE_PitchBend_3\n"
+         "ch 4: 1=VST3_CtrlModWheel 74=MPE_Brightness_4 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_4 129=MPE_PitchBend_4\n"
+         "ch 5: 1=VST3_CtrlModWheel 74=MPE_Brightness_5 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_5 129=MPE_PitchBend_5\n"
+         "ch 6: 1=VST3_CtrlModWheel 74=MPE_Brightness_6 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_6 129=MPE_PitchBend_6\n"
+         "ch 7: 1=VST3_CtrlModWheel 74=MPE_Brightness_7 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_7 129=MPE_PitchBend_7\n"
+         "ch 8: 1=VST3_CtrlModWheel 74=MPE_Brightness_8 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_8 129=MPE_PitchBend_8\n"
+         "ch 9: 1=VST3_CtrlModWheel 74=MPE_Brightness_9 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_9 129=MPE_PitchBend_9\n"
+         "ch 10: 1=VST3_CtrlModWheel 74=MPE_Brightness_10 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_10 129=MPE_PitchBend_10\n"
+         "ch 11: 1=VST3_CtrlModWheel 74=MPE_Brightness_11 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_11 129=MPE_PitchBend_11\n"
+         "ch 12: 1=VST3_CtrlModWheel 74=MPE_Brightness_12 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_12 129=MPE_PitchBend_12\n"
+         "ch 13: 1=VST3_CtrlModWheel 74=MPE_Brightness_13 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_13 129=MPE_PitchBend_13\n"
+         "ch 14: 1=VST3_CtrlModWheel 74=MPE_Brightness_14 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_14 129=MPE_PitchBend_14\n"
+         "ch 15: 1=VST3_CtrlModWheel 74=MPE_Brightness_15 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_15 129=MPE_PitchBend_15\n"
+         "ch 16: no\n"},
+        {"MPE lower zone of 3, slide 20",
+         [](AssignmentSweepTest& t) {
+             t.Set("MPE_Enabled", 1.0f);
+             t.Set("MPE_NoteChannelsNb", 2.5f / 15.0f);
+             t.Set("MPE_SlideCC", 20.5f / 120.0f);
+         },
+         0, 
+         "ch -1: no\n"
+         "ch 0: 1=VST3_CtrlModWheel 20=MPE_GlobalBrightness 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
+         "ch 1: 1=VST3_CtrlModWheel 20=MPE_Brightness_1 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_1 129=MPE_PitchBend_1\n"
+         "ch 2: 1=VST3_CtrlModWheel 20=MPE_Brightness_2 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_2 129=MPE_PitchBend_2\n"
+         "ch 3: 1=VST3_CtrlModWheel 20=MPE_Brightness_3 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_3 129=MPE_PitchBend_3\n"
+         "ch 4..16: no\n"},
+        {"MPE upper zone of 4, beside MIDI Channel 3",
+         [](AssignmentSweepTest& t) {
+             t.SelectItem("MIDI Channel", 3);
+             t.Set("MPE_Enabled", 1.0f);
+             t.Set("MPE_GlobalChannel", 1.0f);
+             t.Set("MPE_NoteChannelsNb", 3.5f / 15.0f);
+         },
+         0, 
+         "ch -1: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
+         "ch 0..10: no\n"
+         "ch 11: 1=VST3_CtrlModWheel 74=MPE_Brightness_11 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_11 129=MPE_PitchBend_11\n"
+         "ch 12: 1=VST3_CtrlModWheel 74=MPE_Brightness_12 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_12 129=MPE_PitchBend_12\n"
+         "ch 13: 1=VST3_CtrlModWheel 74=MPE_Brightness_13 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_13 129=MPE_PitchBend_13\n"
+         "ch 14: 1=VST3_CtrlModWheel 74=MPE_Brightness_14 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_14 129=MPE_PitchBend_14\n"
+         "ch 15: 1=VST3_CtrlModWheel 74=MPE_GlobalBrightness 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
+         "ch 16: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"},
+        {"MPE with part 1 on channel 2",
+         [](AssignmentSweepTest& t) {
+             t.Set("MPE_Enabled", 1.0f);
+             t.SelectItem("Slot1_MidiChannel", 2);
+         },
+         0, 
+         "ch -1: no\n"
+         "ch 0: 1=no 74=MPE_GlobalBrightness 120=no 123=no 129=VST3_PitchBend\n"
+         "ch 1: 1=VST3_CtrlModWheel 74=MPE_Brightness_1 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_1 129=MPE_PitchBend_1\n"
+         "ch 2: 1=no 74=MPE_Brightness_2 120=no 123=no 128=MPE_Aftertouch_2 129=MPE_PitchBend_2\n"
+         "ch 3: 1=no 74=MPE_Brightness_3 120=no 123=no 128=MPE_Aftertouch_3 129=MPE_PitchBend_3\n"
+         "ch 4: 1=no 74=MPE_Brightness_4 120=no 123=no 128=MPE_Aftertouch_4 129=MPE_PitchBend_4\n"
+         "ch 5: 1=no 74=MPE_Brightness_5 120=no 123=no 128=MPE_Aftertouch_5 129=MPE_PitchBend_5\n"
+         "ch 6: 1=no 74=MPE_Brightness_6 120=no 123=no 128=MPE_Aftertouch_6 129=MPE_PitchBend_6\n"
+         "ch 7: 1=no 74=MPE_Brightness_7 120=no 123=no 128=MPE_Aftertouch_7 129=MPE_PitchBend_7\n"
+         "ch 8: 1=no 74=MPE_Brightness_8 120=no 123=no 128=MPE_Aftertouch_8 129=MPE_PitchBend_8\n"
+         "ch 9: 1=no 74=MPE_Brightness_9 120=no 123=no 128=MPE_Aftertouch_9 129=MPE_PitchBend_9\n"
+         "ch 10: 1=no 74=MPE_Brightness_10 120=no 123=no 128=MPE_Aftertouch_10 129=MPE_PitchBend_10\n"
+         "ch 11: 1=no 74=MPE_Brightness_11 120=no 123=no 128=MPE_Aftertouch_11 129=MPE_PitchBend_11\n"
+         "ch 12: 1=no 74=MPE_Brightness_12 120=no 123=no 128=MPE_Aftertouch_12 129=MPE_PitchBend_12\n"
+         "ch 13: 1=no 74=MPE_Brightness_13 120=no 123=no 128=MPE_Aftertouch_13 129=MPE_PitchBend_13\n"
+         "ch 14: 1=no 74=MPE_Brightness_14 120=no 123=no 128=MPE_Aftertouch_14 129=MPE_PitchBend_14\n"
+         "ch 15: 1=no 74=MPE_Brightness_15 120=no 123=no 128=MPE_Aftertouch_15 129=MPE_PitchBend_15\n"
+         "ch 16: no\n"},
+        {"a learned controller on a part preset", [](AssignmentSweepTest& t) { t.LearnOnPartPreset(false); }, 0, 
+         "ch -1: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
+         "ch 0: 1=VST3_CtrlModWheel 20=no 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
+         "ch 1: 1=VST3_CtrlModWheel 21=no 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
+         "ch 2..16: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"},
+        {"the same while learning", [](AssignmentSweepTest& t) { t.LearnOnPartPreset(true); }, 0, 
+         "ch -1..16: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"},
+    };
+    for (const SSetting& setting : settings)
+    {
+        for (const char* name : {"MIDI Channel", "Slot1_MidiChannel", "Slot2_MidiChannel"})
+            SelectItem(name, 0);
+        Set("MPE_Enabled", 0.0f);
+        Set("MPE_GlobalChannel", 0.0f);
+        Set("MPE_NoteChannelsNb", 1.0f);
+        Set("MPE_SlideCC", 0.62f);
+        Set("MIDI Assign", 0.0f);
+        setting.mSetUp(*this);
+        EXPECT_EQ(Sweep(setting.mBus), setting.mExpected) << setting.mName;
+    }
 }
 
 // A playlist of a given number of banks that records what it is asked.
