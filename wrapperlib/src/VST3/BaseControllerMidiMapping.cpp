@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 namespace WrapperLib
 {
@@ -50,23 +51,36 @@ float BaseController::ReadParamFloat(int32_t paramId)
 namespace
 {
 // The selected item k = min(trunc(v * n), n - 1) of a list of n items; -1 without items.
-int32_t SelectedItem(BaseController& controller, int32_t paramId, float value)
+int32_t SelectedItem(const InstrumentParamDescProxy& descriptors, int32_t paramId, float value)
 {
     if (paramId == -1)
         return -1;
-    const int32_t count =
-        static_cast<int32_t>(controller.GetParamDescriptor(static_cast<uint32_t>(paramId)).GetItemTexts().size());
+    const int32_t count = static_cast<int32_t>(
+        descriptors.GetDescriptorFromParamId(static_cast<uint32_t>(paramId)).GetItemTexts().size());
     if (count < 1)
         return -1;
     const int32_t item = static_cast<int32_t>(std::trunc(value * static_cast<float>(count)));
     return Clamp(item, 0, count - 1);
+}
+
+// The slot-local id of the table's reserved parameter for the controller; false without one.
+bool FindReservedParam(const InstrumentParamDesc* table, uint32_t controller, uint32_t& outId)
+{
+    if (table == nullptr)
+        return false;
+    const std::map<int32_t, uint32_t>& reserved = table->GetReservedParams();
+    const auto found = reserved.find(static_cast<int32_t>(controller));
+    if (found == reserved.end())
+        return false;
+    outId = found->second;
+    return true;
 }
 } // namespace
 
 int32_t BaseController::GetMidiChannelItem()
 {
     const int32_t id = mControllerInternalParamIds[0][kMidiChannelIndex];
-    const int32_t item = SelectedItem(*this, id, ReadParamFloat(id));
+    const int32_t item = SelectedItem(mDescProxy, id, ReadParamFloat(id));
     return item < 0 ? 0 : item;
 }
 
@@ -77,7 +91,6 @@ Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(Steinb
 {
     try
     {
-        CLog::Instance()->Log("midi", CLog::kInfo, "BaseController::getMidiControllerAssignment : Move a midi controller");
         // Limits are tested unsigned: a negative number fails them all.
         const uint32_t channel = static_cast<uint16_t>(channelNumber);
         const uint32_t controller = static_cast<uint16_t>(controllerNumber);
@@ -86,6 +99,10 @@ Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(Steinb
         const int32_t k = GetMidiChannelItem();
         if (k >= 1 && !mpe && channel != static_cast<uint32_t>(k - 1))
             return Steinberg::kResultFalse;
+        // The host asks for every channel and controller in a row: the main table is found
+        // once, and its reserved controllers are read directly (the proxy's question logs each
+        // controller without one).
+        const InstrumentParamDesc* table = mDescProxy.HasInstrument(0) ? &mDescProxy.GetInstrumentParamDesc(0) : nullptr;
 
         if (busIndex == 0)
         {
@@ -119,7 +136,7 @@ Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(Steinb
                 }
             }
             uint32_t reserved = 0;
-            if (!ordinary && mDescProxy.GetReservedParam(0, static_cast<int32_t>(controller), reserved) == 0)
+            if (!ordinary && FindReservedParam(table, controller, reserved))
             {
                 const int32_t part1 = mandatory[kSlot1MidiChannelEntry];
                 const int32_t part2 = mandatory[kSlot2MidiChannelEntry];
@@ -129,7 +146,7 @@ Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(Steinb
                     return Steinberg::kResultTrue;
                 }
                 const auto listens = [&](int32_t partId) {
-                    const int32_t item = SelectedItem(*this, partId, ReadParamFloat(partId));
+                    const int32_t item = SelectedItem(mDescProxy, partId, ReadParamFloat(partId));
                     return item <= 0 || static_cast<uint32_t>(item - 1) == channel;
                 };
                 const bool first = listens(part1);
@@ -155,7 +172,7 @@ Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(Steinb
 
         if (controller >= kCcNumbersPerChannel || channel > 15)
             return Steinberg::kResultFalse;
-        const uint32_t first = mDescProxy.GetFirstMIDICCHelperVstIndex(0);
+        const uint32_t first = table == nullptr ? kInvalidParamId : table->GetFirstMIDICCHelperVstIndex();
         if (first == kInvalidParamId)
             return Steinberg::kResultFalse;
         id = first + channel * kCcNumbersPerChannel + controller;
