@@ -168,6 +168,37 @@ TEST_F(PlugInsMixerTest, SingleProcessorPlaysItsNoteAndFollowsTheRate)
     EXPECT_FLOAT_EQ(mMixer->GetSlotBlock(0).mTransport.mTempo, 120.0f);
 }
 
+// Blocks of 500 samples leave part of an internal block staged between host blocks: a set-up
+// after playing must start from empty buffers, as a new instance does, even when it repeats
+// the set-up before it.
+TEST_F(PlugInsMixerTest, ASetUpAfterPlayingStartsAsAFreshMixer)
+{
+    const auto playNote = [this]() {
+        QueueNote(0, 69, 100);
+        std::vector<float> left;
+        for (int i = 0; i < 4; ++i)
+        {
+            Vst3Fake::ProcessCall call(500);
+            EXPECT_TRUE(mMixer->Process(call.mData, false));
+            const std::vector<float>& channel = call.mOutputs.Channel(0, 0);
+            left.insert(left.end(), channel.begin(), channel.end());
+        }
+        return left;
+    };
+    Build(false);
+    const std::vector<float> fresh = playNote();
+    ASSERT_GT(Peak(fresh), 0.05f);
+
+    TearDown();
+    SetUp();
+    Build(false, "played.xml");
+    mMixer->SetUpProcessing(48000.0f);
+    playNote();
+    mMixer->SetUpProcessing(48000.0f);
+    mMixer->SetUpProcessing(48000.0f);
+    EXPECT_EQ(playNote(), fresh);
+}
+
 TEST_F(PlugInsMixerTest, PartsRenderIntoTheMainProcessorsInputs)
 {
     Build(true);

@@ -68,7 +68,19 @@ void PlugInsMixer::SetUpProcessing(float sampleRate)
     }
     for (uint32_t slot = 0; slot < count; ++slot)
         if (PlugInHandler* handler = mPlugInsManager->GetHandler(slot))
+        {
+            // Hosts set up twice before they play: buffers no block has written since they
+            // were cleared hold nothing to clear.
+            SlotRecord* record = slot < kMaxSlots ? &mSlots[slot] : nullptr;
+            if (record != nullptr && record->mClearedHandler == handler && !record->mPlayedSinceClear.load())
+                continue;
             handler->ResetBuffers();
+            if (record != nullptr)
+            {
+                record->mClearedHandler = handler;
+                record->mPlayedSinceClear.store(false);
+            }
+        }
     mPerf->SetColumnName(kColumnProcess, "process@" + std::to_string(static_cast<int64_t>(sampleRate)));
     mFeedbackTiming.SetSampleRate(sampleRate);
 }
@@ -218,6 +230,7 @@ void PlugInsMixer::RunSlot(uint32_t slot, Steinberg::Vst::ProcessData& data)
     const bool measuring = mPerf->IsEnabled();
     if (measuring)
         mPerf->Start(kColumnSlot0 + slot);
+    record.mPlayedSinceClear.store(true, std::memory_order_relaxed);
     record.mHandler->Process(&record.mData);
     if (measuring)
         mPerf->Stop(kColumnSlot0 + slot);

@@ -80,6 +80,11 @@ private:
         std::atomic<bool> mActive{false}; // written by the audio and the message thread
         Processor::KelvoraProcessData mData{};
         PlugInHandler* mHandler = nullptr;
+        // The handler whose buffers the last set-up cleared, and whether a block ran on the
+        // slot since (set by the thread that runs it): a set-up clears only buffers that may
+        // hold something.
+        const PlugInHandler* mClearedHandler = nullptr;
+        std::atomic<bool> mPlayedSinceClear{true};
     };
 
     enum EColumn

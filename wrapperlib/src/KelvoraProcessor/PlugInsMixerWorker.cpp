@@ -129,6 +129,7 @@ void PlugInsMixer::WorkerBody(uint32_t slot)
         if (record.mActive)
         {
             mPerf->Start(kColumnSlot2);
+            record.mPlayedSinceClear.store(true, std::memory_order_relaxed);
             record.mHandler->Process(&record.mData);
             mPerf->Stop(kColumnSlot2);
         }
