@@ -174,16 +174,16 @@ TEST_F(AssignmentSweepTest, EveryChannelAndControllerUnderEachSetting)
         const char* mExpected;
     };
     const SSetting settings[] = {
-        {"as built", [](AssignmentSweepTest&) {}, 0, 
+        {"as built", [](AssignmentSweepTest&) {}, 0,
          "ch -1..16: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"},
-        {"bus 1", [](AssignmentSweepTest&) {}, 1, 
+        {"bus 1", [](AssignmentSweepTest&) {}, 1,
          "ch -1: no\n"
          "ch 16: no\n"},
-        {"MIDI Channel 1", [](AssignmentSweepTest& t) { t.SelectItem("MIDI Channel", 1); }, 0, 
+        {"MIDI Channel 1", [](AssignmentSweepTest& t) { t.SelectItem("MIDI Channel", 1); }, 0,
          "ch -1: no\n"
          "ch 0: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
          "ch 1..16: no\n"},
-        {"MIDI Channel 16", [](AssignmentSweepTest& t) { t.SelectItem("MIDI Channel", 16); }, 0, 
+        {"MIDI Channel 16", [](AssignmentSweepTest& t) { t.SelectItem("MIDI Channel", 16); }, 0,
          "ch -1..14: no\n"
          "ch 15: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
          "ch 16: no\n"},
@@ -192,18 +192,18 @@ TEST_F(AssignmentSweepTest, EveryChannelAndControllerUnderEachSetting)
              t.SelectItem("Slot1_MidiChannel", 1);
              t.SelectItem("Slot2_MidiChannel", 2);
          },
-         0, 
+         0,
          "ch -1: no\n"
          "ch 0: 1=OnlySlot1_VST3_CtrlModWheel 120=no 123=no 129=no\n"
          "ch 1..15: 1=no 120=no 123=no 129=no\n"
          "ch 16: no\n"},
-        {"part 2 on channel 4", [](AssignmentSweepTest& t) { t.SelectItem("Slot2_MidiChannel", 4); }, 0, 
+        {"part 2 on channel 4", [](AssignmentSweepTest& t) { t.SelectItem("Slot2_MidiChannel", 4); }, 0,
          "ch -1: 1=OnlySlot1_VST3_CtrlModWheel\n"
          "ch 0..2: 1=OnlySlot1_VST3_CtrlModWheel 120=no 123=no 129=no\n"
          "ch 3: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
          "ch 4..15: 1=OnlySlot1_VST3_CtrlModWheel 120=no 123=no 129=no\n"
          "ch 16: 1=OnlySlot1_VST3_CtrlModWheel\n"},
-        {"MPE lower zone", [](AssignmentSweepTest& t) { t.Set("MPE_Enabled", 1.0f); }, 0, 
+        {"MPE lower zone", [](AssignmentSweepTest& t) { t.Set("MPE_Enabled", 1.0f); }, 0,
          "ch -1: no\n"
          "ch 0: 1=VST3_CtrlModWheel 74=MPE_GlobalBrightness 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
          "ch 1: 1=VST3_CtrlModWheel 74=MPE_Brightness_1 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_1 129=MPE_PitchBend_1\n"
@@ -228,7 +228,7 @@ TEST_F(AssignmentSweepTest, EveryChannelAndControllerUnderEachSetting)
              t.Set("MPE_NoteChannelsNb", 2.5f / 15.0f);
              t.Set("MPE_SlideCC", 20.5f / 120.0f);
          },
-         0, 
+         0,
          "ch -1: no\n"
          "ch 0: 1=VST3_CtrlModWheel 20=MPE_GlobalBrightness 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
          "ch 1: 1=VST3_CtrlModWheel 20=MPE_Brightness_1 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_1 129=MPE_PitchBend_1\n"
@@ -242,7 +242,7 @@ TEST_F(AssignmentSweepTest, EveryChannelAndControllerUnderEachSetting)
              t.Set("MPE_GlobalChannel", 1.0f);
              t.Set("MPE_NoteChannelsNb", 3.5f / 15.0f);
          },
-         0, 
+         0,
          "ch -1: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
          "ch 0..10: no\n"
          "ch 11: 1=VST3_CtrlModWheel 74=MPE_Brightness_11 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_11 129=MPE_PitchBend_11\n"
@@ -256,7 +256,7 @@ TEST_F(AssignmentSweepTest, EveryChannelAndControllerUnderEachSetting)
              t.Set("MPE_Enabled", 1.0f);
              t.SelectItem("Slot1_MidiChannel", 2);
          },
-         0, 
+         0,
          "ch -1: no\n"
          "ch 0: 1=no 74=MPE_GlobalBrightness 120=no 123=no 129=VST3_PitchBend\n"
          "ch 1: 1=VST3_CtrlModWheel 74=MPE_Brightness_1 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 128=MPE_Aftertouch_1 129=MPE_PitchBend_1\n"
@@ -275,12 +275,12 @@ TEST_F(AssignmentSweepTest, EveryChannelAndControllerUnderEachSetting)
          "ch 14: 1=no 74=MPE_Brightness_14 120=no 123=no 128=MPE_Aftertouch_14 129=MPE_PitchBend_14\n"
          "ch 15: 1=no 74=MPE_Brightness_15 120=no 123=no 128=MPE_Aftertouch_15 129=MPE_PitchBend_15\n"
          "ch 16: no\n"},
-        {"a learned controller on a part preset", [](AssignmentSweepTest& t) { t.LearnOnPartPreset(false); }, 0, 
+        {"a learned controller on a part preset", [](AssignmentSweepTest& t) { t.LearnOnPartPreset(false); }, 0,
          "ch -1: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
          "ch 0: 1=VST3_CtrlModWheel 20=no 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
          "ch 1: 1=VST3_CtrlModWheel 21=no 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
          "ch 2..16: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"},
-        {"the same while learning", [](AssignmentSweepTest& t) { t.LearnOnPartPreset(true); }, 0, 
+        {"the same while learning", [](AssignmentSweepTest& t) { t.LearnOnPartPreset(true); }, 0,
          "ch -1..16: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"},
     };
     for (const SSetting& setting : settings)
