@@ -168,8 +168,9 @@ void PresetTextOArchive::WriteText(const char* text, size_t size)
 
 void PresetTextOArchive::save(const std::string& text)
 {
-    // As the archive's own string writing: the length, a separator, the characters.
-    *this << static_cast<std::size_t>(text.size());
+    // As the archive's own string writing: the length, a separator, the characters. The
+    // length goes to the integer writer the archive's operator would reach in the end.
+    SaveInteger(static_cast<std::size_t>(text.size()));
     newtoken();
     if (os.width() != 0)
         os << text;

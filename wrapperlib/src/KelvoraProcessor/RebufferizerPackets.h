@@ -24,7 +24,10 @@ class TrivialBuffer
 
 public:
     // Storage whose values stay unset: for lists that write every value before reading it.
-    void Allocate(size_t count) { Take(count, std::malloc); }
+    void Allocate(size_t count)
+    {
+        Take(count, [](size_t bytes) { return std::malloc(bytes); });
+    }
     // Storage of zeros, taken zeroed from the allocator.
     void AllocateZeroed(size_t count)
     {
