@@ -1,5 +1,7 @@
 #include "jucekelvoralib/src/Preset/PresetTextArchive.h"
 
+#include "jucekelvoralib/src/Preset/PresetNumberText.h"
+
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/impl/archive_serializer_map.ipp>
 #include <boost/archive/impl/basic_text_iarchive.ipp>
@@ -112,6 +114,13 @@ void PresetTextOArchive::SaveFloating(Floating value, int digits)
     if (PlainNumbers(std::ios::showpos | std::ios::showpoint | std::ios::uppercase))
     {
         char text[64];
+        // Most values of a state are short exact decimals (0, 1, 0.5): written without the
+        // general conversion's rounding, which costs several times more.
+        if (const size_t exact = WriteExactGeneral(static_cast<double>(value), digits, text))
+        {
+            WriteText(text, exact);
+            return;
+        }
         const std::to_chars_result written =
             std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::general, digits);
         if (written.ec == std::errc())
@@ -168,8 +177,9 @@ void PresetTextOArchive::WriteText(const char* text, size_t size)
 
 void PresetTextOArchive::save(const std::string& text)
 {
-    // As the archive's own string writing: the length, a separator, the characters.
-    *this << static_cast<std::size_t>(text.size());
+    // As the archive's own string writing: the length, a separator, the characters. The
+    // length goes to the integer writer the archive's operator would reach in the end.
+    SaveInteger(static_cast<std::size_t>(text.size()));
     newtoken();
     if (os.width() != 0)
         os << text;

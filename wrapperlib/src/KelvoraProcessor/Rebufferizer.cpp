@@ -47,15 +47,15 @@ int32_t LastPointOffset(const ParameterPacket* points, uint32_t count)
 
 void Rebufferizer::SChannels::Allocate(uint32_t count, uint32_t length)
 {
-    mSamples.assign(static_cast<size_t>(count) * length, 0.0f);
+    mSamples.AllocateZeroed(static_cast<size_t>(count) * length);
     mPointers.resize(count);
     for (uint32_t channel = 0; channel < count; ++channel)
-        mPointers[channel] = mSamples.data() + static_cast<size_t>(channel) * length;
+        mPointers[channel] = mSamples.Data() + static_cast<size_t>(channel) * length;
 }
 
 void Rebufferizer::SChannels::Zero()
 {
-    std::fill(mSamples.begin(), mSamples.end(), 0.0f);
+    mSamples.Zero();
 }
 
 Rebufferizer::Rebufferizer()
@@ -80,16 +80,17 @@ bool Rebufferizer::Init(const Processor::ProcessorInfo& info)
     mRunAuxInputs = mAuxInputs.mPointers;
     mRunOutputs.assign(info.mOutputNumber, nullptr);
     mRunFeedback.assign(info.mFeedbackNumber, nullptr);
+    mStagingSilent = true;
 
-    mParams.Allocate(kListCapacity, ParameterPacket{-1, 0, 0.0f});
-    mMidi.Allocate(kListCapacity, KelvoraMIDIPacket{});
-    mMessages.assign(kListCapacity, MessagePacket{-1, {}, 0, nullptr});
-    mLastValues.Allocate(kListCapacity, ParameterPacket{-1, 0, 0.0f});
-    mChangedIndices.assign(kListCapacity, -1);
+    mParams.Allocate(kListCapacity);
+    mMidi.Allocate(kListCapacity);
+    mMessages.Allocate(kListCapacity);
+    mLastValues.Allocate(kListCapacity);
+    mChangedIndices.Allocate(kListCapacity);
 
     mBlock.mParamPackets = mParams.Data();
     mBlock.mMidiPackets = mMidi.Data();
-    mBlock.mMessagePackets = mMessages.data();
+    mBlock.mMessagePackets = mMessages.Data();
     mBlock.mParamPacketNumber = 0;
     mBlock.mMidiPacketNumber = 0;
     mBlock.mMessagePacketNumber = 0;
@@ -127,8 +128,13 @@ bool Rebufferizer::SetBufferSize(uint32_t size)
 
 void Rebufferizer::Reset()
 {
-    mOutputs.Zero();
-    mFeedback.Zero();
+    // Hosts reset right after the set-up, often several times: zeros need no second fill.
+    if (!mStagingSilent)
+    {
+        mOutputs.Zero();
+        mFeedback.Zero();
+        mStagingSilent = true;
+    }
     mPosition = 0;
     mBlockTempo = 0.0f;
     mBlockPosition = 0.0f;
@@ -139,9 +145,9 @@ bool Rebufferizer::Terminate()
 {
     mParams.Release();
     mMidi.Release();
-    std::vector<MessagePacket>().swap(mMessages);
+    mMessages.Release();
     mLastValues.Release();
-    std::vector<int32_t>().swap(mChangedIndices);
+    mChangedIndices.Release();
     for (SChannels* channels : {&mInputs, &mAuxInputs, &mOutputs, &mFeedback})
         std::vector<float*>().swap(channels->mPointers);
     for (std::vector<float*>* table : {&mRunInputs, &mRunAuxInputs, &mRunOutputs, &mRunFeedback})
@@ -338,10 +344,10 @@ void Rebufferizer::AppendLastValues(const KelvoraProcessData& block)
 {
     const uint32_t changed = std::min<uint32_t>(block.mParamPacketNumber, kListCapacity);
     for (uint32_t i = 0; i < changed; ++i)
-        mChangedIndices[i] = block.mParamPackets[i].mIndex;
-    std::sort(mChangedIndices.begin(), mChangedIndices.begin() + changed);
+        mChangedIndices.Data()[i] = block.mParamPackets[i].mIndex;
+    std::sort(mChangedIndices.Data(), mChangedIndices.Data() + changed);
     for (const ParameterPacket& last : mLastValues)
-        if (!std::binary_search(mChangedIndices.begin(), mChangedIndices.begin() + changed,
+        if (!std::binary_search(mChangedIndices.Data(), mChangedIndices.Data() + changed,
                                 last.mIndex))
             mParams.Append(last);
 }
@@ -370,6 +376,7 @@ bool Rebufferizer::Process(KelvoraProcessData& block, ParameterValueReader reade
         return false;
     if (!CheckBlock(block))
         return false;
+    mStagingSilent = false;
 
     // Once per host block: subnormals cost the processor dearly, the mode switch costs little.
     ScopedDenormalFlush flush;

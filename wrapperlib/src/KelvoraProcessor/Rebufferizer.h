@@ -58,7 +58,7 @@ public:
 private:
     struct SChannels
     {
-        std::vector<float> mSamples; // kChannelBufferSize per channel
+        TrivialBuffer<float> mSamples; // kChannelBufferSize per channel, zeroed
         std::vector<float*> mPointers;
 
         void Allocate(uint32_t count, uint32_t length = kChannelBufferSize);
@@ -98,11 +98,13 @@ private:
     Processor::KelvoraProcessData mBlock{};
     ParameterList mParams;
     MidiList mMidi;
-    std::vector<Processor::MessagePacket> mMessages; // stays empty: data goes straight in
+    TrivialBuffer<Processor::MessagePacket> mMessages; // stays empty: data goes straight in
     ParameterList mLastValues;
-    std::vector<int32_t> mChangedIndices; // scratch: the host block's indices, sorted
+    TrivialBuffer<int32_t> mChangedIndices; // scratch: the host block's indices, sorted
     float* const* mPrivateFeedback = nullptr;
     uint32_t mPosition = 0;
+    // The output and feedback buffers hold only zeros: no block ran since they were zeroed.
+    bool mStagingSilent = false;
 
     // The transport of the internal block being gathered.
     float mBlockTempo = 0.0f;

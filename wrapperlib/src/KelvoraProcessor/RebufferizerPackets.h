@@ -4,46 +4,109 @@
 #include "wrapperlib/src/KelvoraProcessor/RebufferizerCallbacks.h"
 
 #include <cstdint>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace WrapperLib
 {
+// Storage of trivial values without a per-element fill: assigning a value to each element of
+// the packet lists cost more than the rest of the processor's set-up.
+template <class Value>
+class TrivialBuffer
+{
+    static_assert(std::is_trivially_copyable_v<Value> && std::is_trivially_destructible_v<Value>,
+                  "values live in raw storage");
+
+public:
+    // Storage whose values stay unset: for lists that write every value before reading it.
+    void Allocate(size_t count)
+    {
+        Take(count, [](size_t bytes) { return std::malloc(bytes); });
+    }
+    // Storage of zeros, taken zeroed from the allocator.
+    void AllocateZeroed(size_t count)
+    {
+        Take(count, [](size_t bytes) { return std::calloc(1, bytes); });
+    }
+    void Release()
+    {
+        mValues.reset();
+        mSize = 0;
+    }
+    void Zero()
+    {
+        if (mSize != 0)
+            std::memset(static_cast<void*>(mValues.get()), 0, mSize * sizeof(Value));
+    }
+
+    size_t Size() const { return mSize; }
+    Value* Data() { return mValues.get(); }
+    const Value* Data() const { return mValues.get(); }
+
+private:
+    struct SFree
+    {
+        void operator()(Value* values) const { std::free(values); }
+    };
+    template <class Allocator>
+    void Take(size_t count, Allocator allocate)
+    {
+        mValues.reset();
+        mSize = 0;
+        if (count == 0)
+            return;
+        mValues.reset(static_cast<Value*>(allocate(count * sizeof(Value))));
+        if (mValues == nullptr)
+            throw std::bad_alloc();
+        mSize = count;
+    }
+    std::unique_ptr<Value[], SFree> mValues;
+    size_t mSize = 0;
+};
+
 // A packet list of fixed capacity: the storage is allocated on the message thread, the audio
-// thread only appends and empties. Packets beyond the capacity are dropped.
+// thread only appends and empties. Packets beyond the capacity are dropped. Nothing reads a
+// packet the list has not appended (the processor is given the count), so the storage is
+// never filled.
 template <class Packet>
 class RebufferList
 {
 public:
-    void Allocate(uint32_t capacity, const Packet& empty)
+    void Allocate(uint32_t capacity)
     {
-        mEntries.assign(capacity, empty);
+        mEntries.Allocate(capacity);
         mCount = 0;
     }
     void Release()
     {
-        std::vector<Packet>().swap(mEntries);
+        mEntries.Release();
         mCount = 0;
     }
 
     bool Append(const Packet& packet)
     {
-        if (mCount >= mEntries.size())
+        if (mCount >= mEntries.Size())
             return false;
-        mEntries[mCount++] = packet;
+        mEntries.Data()[mCount++] = packet;
         return true;
     }
     void Clear() { mCount = 0; }
 
-    bool IsAllocated() const { return !mEntries.empty(); }
+    bool IsAllocated() const { return mEntries.Size() != 0; }
     bool IsEmpty() const { return mCount == 0; }
     uint32_t Count() const { return mCount; }
-    Packet* Data() { return mEntries.data(); }
-    const Packet* Data() const { return mEntries.data(); }
-    const Packet* begin() const { return mEntries.data(); }
-    const Packet* end() const { return mEntries.data() + mCount; }
+    Packet* Data() { return mEntries.Data(); }
+    const Packet* Data() const { return mEntries.Data(); }
+    const Packet* begin() const { return mEntries.Data(); }
+    const Packet* end() const { return mEntries.Data() + mCount; }
 
 private:
-    std::vector<Packet> mEntries;
+    TrivialBuffer<Packet> mEntries;
     uint32_t mCount = 0;
 };
 
