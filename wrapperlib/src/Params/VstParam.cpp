@@ -16,19 +16,6 @@ namespace WrapperLib
 {
 namespace
 {
-// Time units are shown to the host in the unit the value is stored in. A reference, not a
-// copy: every parameter of a description passes through here as an instance is made.
-const std::string& HostUnits(const std::string& unit)
-{
-    static const std::string kSeconds("s");
-    static const std::string kMilliseconds("ms");
-    if (unit.size() >= 4 && unit[1] == '-' && unit.compare(0, 4, "s-ms") == 0)
-        return kSeconds;
-    if (unit.size() >= 4 && unit[2] == '-' && unit.compare(0, 4, "ms-s") == 0)
-        return kMilliseconds;
-    return unit;
-}
-
 // The SDK's own clamp of a normalised value (NaN passes through, as there).
 double SdkClamped(double value)
 {
@@ -75,22 +62,33 @@ VstParam::VstParam(uint32_t id, bool hasItems, const std::string& displayName,
     : Steinberg::Vst::Parameter(),
       BaseParameter(id, displayName, hasItems, items, unit, defaultValue), mMapping(mapping)
 {
-    InitInfo(vstFlags, defaultValue, unitId);
+    InitInfo(vstFlags, defaultValue, unitId, nullptr);
 }
 
 VstParam::VstParam(uint32_t id, bool hasItems, const SParamTexts& texts, int32_t vstFlags, float defaultValue,
-                   int32_t unitId, const MappingTools::PotardMapping& mapping)
+                   int32_t unitId, const MappingTools::PotardMapping& mapping, const SWidenedHostTexts* widened)
     : Steinberg::Vst::Parameter(), BaseParameter(id, hasItems, texts, defaultValue), mMapping(mapping)
 {
-    InitInfo(vstFlags, defaultValue, unitId);
+    InitInfo(vstFlags, defaultValue, unitId, widened);
 }
 
-void VstParam::InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId)
+void VstParam::InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId, const SWidenedHostTexts* widened)
 {
+    // The SDK's constructor zeroed the info: a copied text needs no terminator of its own.
     info.id = mId;
-    CopyUtf8ToHostText(*mName, info.title);
+    size_t titleLength = 0;
+    if (widened != nullptr && mName != &mOwnName)
+    {
+        titleLength = widened->mTitle.mLength;
+        std::memcpy(info.title, widened->mTitle.mUnits, titleLength * sizeof(char16_t));
+    }
+    else
+    {
+        CopyUtf8ToHostText(*mName, info.title);
+        titleLength = HostTextLength(info.title, kHostTextUnits);
+    }
     static_assert(sizeof info.shortTitle == sizeof info.title, "the short title is the title");
-    std::memcpy(info.shortTitle, info.title, sizeof info.title);
+    std::memcpy(info.shortTitle, info.title, titleLength * sizeof(char16_t));
     info.stepCount = mItems->empty() ? 0 : static_cast<int32_t>(mItems->size()) - 1;
     info.defaultNormalizedValue = defaultValue;
     info.flags = vstFlags;
@@ -100,7 +98,10 @@ void VstParam::InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId)
     valueNormalized = SdkClamped(defaultValue);
     if (static_cast<float>(valueNormalized) != defaultValue)
         PublishValue(static_cast<float>(valueNormalized));
-    CopyUtf8ToHostText(HostUnits(*mUnit), info.units);
+    if (widened != nullptr && mUnit != &mOwnUnit)
+        std::memcpy(info.units, widened->mUnits.mUnits, widened->mUnits.mLength * sizeof(char16_t));
+    else
+        CopyUtf8ToHostText(HostUnitsOf(*mUnit), info.units);
 }
 
 double VstParam::toPlain(double normalized) const
