@@ -98,10 +98,31 @@ void VstParam::InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId, co
     valueNormalized = SdkClamped(defaultValue);
     if (static_cast<float>(valueNormalized) != defaultValue)
         PublishValue(static_cast<float>(valueNormalized));
+    mTitleLength = static_cast<uint8_t>(titleLength);
     if (widened != nullptr && mUnit != &mOwnUnit)
-        std::memcpy(info.units, widened->mUnits.mUnits, widened->mUnits.mLength * sizeof(char16_t));
+    {
+        mUnitsLength = static_cast<uint8_t>(widened->mUnits.mLength);
+        std::memcpy(info.units, widened->mUnits.mUnits, mUnitsLength * sizeof(char16_t));
+    }
     else
+    {
         CopyUtf8ToHostText(HostUnitsOf(*mUnit), info.units);
+        mUnitsLength = static_cast<uint8_t>(HostTextLength(info.units, kHostTextUnits));
+    }
+}
+
+void VstParam::CopyInfoTo(Steinberg::Vst::ParameterInfo& out) const
+{
+    // A host asks for every parameter's info several times as it loads; the texts are short and
+    // the rest of each 128-unit array is nothing a host reads.
+    out.id = info.id;
+    std::memcpy(out.title, info.title, (mTitleLength + 1u) * sizeof(char16_t));
+    std::memcpy(out.shortTitle, info.shortTitle, (mTitleLength + 1u) * sizeof(char16_t));
+    std::memcpy(out.units, info.units, (mUnitsLength + 1u) * sizeof(char16_t));
+    out.stepCount = info.stepCount;
+    out.defaultNormalizedValue = info.defaultNormalizedValue;
+    out.unitId = info.unitId;
+    out.flags = info.flags;
 }
 
 double VstParam::toPlain(double normalized) const
@@ -230,5 +251,6 @@ void VstParam::SetName(const std::string& name)
     StoreName(name.empty() ? std::string("Undefined") : name);
     CopyUtf8ToHostText(*mName, info.title);
     CopyUtf8ToHostText(*mName, info.shortTitle);
+    mTitleLength = static_cast<uint8_t>(HostTextLength(info.title, kHostTextUnits));
 }
 } // namespace WrapperLib

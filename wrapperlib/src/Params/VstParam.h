@@ -47,6 +47,9 @@ public:
     // An empty name becomes "Undefined".
     void SetName(const std::string& name) override;
 
+    // The host's copy of the info: every field, each text up to and with its terminator.
+    void CopyInfoTo(Steinberg::Vst::ParameterInfo& out) const;
+
     void SetMapping(const MappingTools::PotardMapping& mapping) { mMapping = mapping; }
     const MappingTools::PotardMapping& GetMapping() const { return mMapping; }
 
@@ -58,5 +61,8 @@ private:
     bool ItemFromString(const Steinberg::Vst::TChar* text, double& normalized) const;
 
     MappingTools::PotardMapping mMapping;
+    // The units before the terminator of the info's title (the short title is the same) and units.
+    uint8_t mTitleLength = 0;
+    uint8_t mUnitsLength = 0;
 };
 } // namespace WrapperLib

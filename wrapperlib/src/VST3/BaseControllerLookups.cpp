@@ -127,7 +127,7 @@ Steinberg::tresult PLUGIN_API BaseController::getParameterInfo(Steinberg::int32 
 {
     if (paramIndex < 0 || static_cast<size_t>(paramIndex) >= mMainHostParams.size())
         return Steinberg::kResultFalse;
-    info = mMainHostParams[static_cast<size_t>(paramIndex)]->getInfo();
+    mMainHostParams[static_cast<size_t>(paramIndex)]->CopyInfoTo(info);
     return Steinberg::kResultTrue;
 }
 
