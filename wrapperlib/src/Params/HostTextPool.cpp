@@ -52,12 +52,4 @@ void HostTextPool::Append(const std::string& text)
     CopyUtf8ToHostText(text, widened);
     mUnits.insert(mUnits.end(), widened, widened + HostTextLength(widened, kHostTextUnits));
 }
-
-SWidenedHostTexts HostTextPool::At(size_t index) const
-{
-    const uint32_t titleStart = mTitleStarts[index];
-    const uint32_t unitStart = mUnitStarts[index];
-    const uint32_t end = index + 1 < mTitleStarts.size() ? mTitleStarts[index + 1] : static_cast<uint32_t>(mUnits.size());
-    return {{mUnits.data() + titleStart, unitStart - titleStart}, {mUnits.data() + unitStart, end - unitStart}};
-}
 } // namespace WrapperLib

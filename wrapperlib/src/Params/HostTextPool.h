@@ -37,7 +37,14 @@ public:
 
     size_t GetCount() const { return mTitleStarts.size(); }
     // The texts of the descriptor at index (below GetCount()).
-    SWidenedHostTexts At(size_t index) const;
+    SWidenedHostTexts At(size_t index) const
+    {
+        const uint32_t titleStart = mTitleStarts[index];
+        const uint32_t unitStart = mUnitStarts[index];
+        const uint32_t end =
+            index + 1 < mTitleStarts.size() ? mTitleStarts[index + 1] : static_cast<uint32_t>(mUnits.size());
+        return {{mUnits.data() + titleStart, unitStart - titleStart}, {mUnits.data() + unitStart, end - unitStart}};
+    }
 
 private:
     void Append(const std::string& text);

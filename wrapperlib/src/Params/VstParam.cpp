@@ -16,6 +16,18 @@ namespace WrapperLib
 {
 namespace
 {
+// A host text up to and with its terminator. Most are short: one fixed-size copy of the first
+// 32 units (the terminator and whatever zeros follow it) costs less than one sized to the text.
+void CopyHostTextPrefix(char16_t* out, const char16_t* in, uint32_t length)
+{
+    constexpr uint32_t kShortUnits = 32;
+    static_assert(kShortUnits <= kHostTextUnits, "the short copy stays inside the text");
+    if (length < kShortUnits)
+        std::memcpy(out, in, kShortUnits * sizeof(char16_t));
+    else
+        std::memcpy(out, in, (length + 1u) * sizeof(char16_t));
+}
+
 // The SDK's own clamp of a normalised value (NaN passes through, as there).
 double SdkClamped(double value)
 {
@@ -116,9 +128,9 @@ void VstParam::CopyInfoTo(Steinberg::Vst::ParameterInfo& out) const
     // A host asks for every parameter's info several times as it loads; the texts are short and
     // the rest of each 128-unit array is nothing a host reads.
     out.id = info.id;
-    std::memcpy(out.title, info.title, (mTitleLength + 1u) * sizeof(char16_t));
-    std::memcpy(out.shortTitle, info.shortTitle, (mTitleLength + 1u) * sizeof(char16_t));
-    std::memcpy(out.units, info.units, (mUnitsLength + 1u) * sizeof(char16_t));
+    CopyHostTextPrefix(out.title, info.title, mTitleLength);
+    CopyHostTextPrefix(out.shortTitle, info.shortTitle, mTitleLength);
+    CopyHostTextPrefix(out.units, info.units, mUnitsLength);
     out.stepCount = info.stepCount;
     out.defaultNormalizedValue = info.defaultNormalizedValue;
     out.unitId = info.unitId;

@@ -227,6 +227,9 @@ ParamInterface* BaseController::LookUpParam(uint32_t paramId) const
 
 VstParam* BaseController::LookUpVstParam(uint32_t paramId) const
 {
+    // The main slot's host ids are their indices: the host's ids, asked for most, skip the division.
+    if (paramId < kParamIdsPerSlot)
+        return paramId < mMainHostParams.size() ? mMainHostParams[paramId].get() : nullptr;
     const uint32_t value = paramId & kParamIdValueMask;
     if (value > kLastSlotValue)
         return nullptr;
