@@ -93,7 +93,8 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
     for (uint32_t index = 0; index < internalCount; ++index)
     {
         const uint32_t id = BuildParamId(slot, index, false);
-        const InstrumentParamDescProxy::SShownParam shown = mDescProxy.GetShownParam(id);
+        const InstrumentParamDescProxy::SShownParam shown =
+            mDescProxy.GetShownParam(id, table->GetInternalParamDescriptors(), index);
         const ParamDescriptor& descriptor = shown.mDescriptor;
         if (descriptor.mName.empty())
             LogUninitialisedDescriptor();
@@ -120,7 +121,8 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
     for (uint32_t index = 0; index < hostCount; ++index)
     {
         const uint32_t id = BuildParamId(slot, index, true);
-        const InstrumentParamDescProxy::SShownParam shown = mDescProxy.GetShownParam(id);
+        const InstrumentParamDescProxy::SShownParam shown =
+            mDescProxy.GetShownParam(id, table->GetVstParamDescriptors(), index);
         const ParamDescriptor& descriptor = shown.mDescriptor;
         if (descriptor.mName.empty())
             LogUninitialisedDescriptor();
