@@ -109,7 +109,7 @@ void VstParam::InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId, co
     // can depend on a parameter that is being made. The base already published the default.
     valueNormalized = SdkClamped(defaultValue);
     if (static_cast<float>(valueNormalized) != defaultValue)
-        PublishValue(static_cast<float>(valueNormalized));
+        PublishFloat(static_cast<float>(valueNormalized));
     mTitleLength = static_cast<uint8_t>(titleLength);
     if (widened != nullptr && mUnit != &mOwnUnit)
     {
@@ -243,7 +243,7 @@ void VstParam::SetValue(const ParamValue& value, int32_t source)
     if (static_cast<uint32_t>(source) < 2)
     {
         valueNormalized = ClampUnit(value.GetFloat());
-        PublishValue(static_cast<float>(valueNormalized));
+        PublishFloat(static_cast<float>(valueNormalized));
     }
     else
     {
@@ -254,7 +254,7 @@ void VstParam::SetValue(const ParamValue& value, int32_t source)
 bool VstParam::setNormalized(Steinberg::Vst::ParamValue value)
 {
     const bool changed = Steinberg::Vst::Parameter::setNormalized(value);
-    PublishValue(static_cast<float>(valueNormalized));
+    PublishFloat(static_cast<float>(valueNormalized));
     return changed;
 }
 
