@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +198,35 @@ TEST_F(VstParamTest, NamesAreConvertedAndCutForTheHost)
     // A character beyond the 16-bit range is never cut in half.
     param->SetName(std::string(126, 'x') + "\xF0\x9F\x8E\xB9");
     EXPECT_EQ(HostText(param->getInfo().title), std::u16string(126, u'x'));
+}
+
+TEST_F(VstParamTest, TheHostsCopyOfTheInfoHoldsEveryFieldAndTheWholeTexts)
+{
+    const auto param = MakeRange(0, 1, "ms-s", 0.25f);
+    const std::vector<std::string> names = {"Cutoff", std::string(200, 'x'), "", "Q", "Filtre résonance"};
+    for (const std::string& name : names)
+    {
+        param->SetName(name);
+        // A host's struct need not be cleared before it asks.
+        Steinberg::Vst::ParameterInfo out;
+        std::memset(&out, 0xFF, sizeof out);
+        param->CopyInfoTo(out);
+        const Steinberg::Vst::ParameterInfo& info = param->getInfo();
+        EXPECT_EQ(HostText(out.title), HostText(info.title)) << name;
+        EXPECT_EQ(HostText(out.shortTitle), HostText(info.shortTitle)) << name;
+        EXPECT_EQ(HostText(out.units), u"ms") << name;
+        EXPECT_EQ(out.id, info.id);
+        EXPECT_EQ(out.stepCount, info.stepCount);
+        EXPECT_EQ(out.defaultNormalizedValue, info.defaultNormalizedValue);
+        EXPECT_EQ(out.unitId, info.unitId);
+        EXPECT_EQ(out.flags, info.flags);
+    }
+    Steinberg::Vst::ParameterInfo out;
+    std::memset(&out, 0xFF, sizeof out);
+    MakeList(kWaves)->CopyInfoTo(out);
+    EXPECT_EQ(HostText(out.title), u"Wave");
+    EXPECT_EQ(HostText(out.units), u"");
+    EXPECT_EQ(out.stepCount, 3);
 }
 
 TEST_F(VstParamTest, StoredValueIsTheNormalisedValue)

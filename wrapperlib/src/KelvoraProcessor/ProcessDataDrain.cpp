@@ -21,12 +21,19 @@ void LogDrainQuit()
 }
 } // namespace
 
+bool ProcessDataManager::DrainMayBeDue() const
+{
+    if (!mSetUp.load(std::memory_order_relaxed))
+        return false;
+    // Unsigned: the millisecond counter's wrap keeps the difference right.
+    return !mDrained.load(std::memory_order_relaxed) ||
+           juce::Time::getMillisecondCounter() - mLastDrainMs.load(std::memory_order_relaxed) >=
+               static_cast<uint32_t>(kDrainPeriodMs);
+}
+
 void ProcessDataManager::DrainIfDue()
 {
-    if (mDraining || !mSetUp.load(std::memory_order_relaxed))
-        return;
-    // Unsigned: the millisecond counter's wrap keeps the difference right.
-    if (mDrained && juce::Time::getMillisecondCounter() - mLastDrainMs < static_cast<uint32_t>(kDrainPeriodMs))
+    if (mDraining || !DrainMayBeDue())
         return;
     timerCallback();
 }

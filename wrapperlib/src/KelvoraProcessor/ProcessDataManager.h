@@ -147,6 +147,9 @@ public:
     // message loop, so these calls keep outputs, released blocks and host-played values moving.
     // A drain whose controller calls reach the host, and the host calling back, drain nothing.
     void DrainIfDue();
+    // Any thread: whether DrainIfDue could drain now. Lets a caller skip the message-thread test,
+    // which takes a lock, on every call between two drains.
+    bool DrainMayBeDue() const;
 
     // Empties every ring of the slot, freeing queued data. Only while the slot is locked
     // against processing (or processing has stopped).
@@ -288,9 +291,9 @@ private:
     int32_t mAllNotesOffId = -1;
     std::array<SKeyboardNote, 128> mKeyboardNotes{};
     std::array<std::array<uint8_t, 128>, kProcessDataSlotCount> mPartNoteMap{};
-    // Message thread: a drain is running; when the last one started.
+    // Message thread: a drain is running; when the last one started (also read by DrainMayBeDue).
     bool mDraining = false;
-    bool mDrained = false;
-    uint32_t mLastDrainMs = 0;
+    std::atomic<bool> mDrained{false};
+    std::atomic<uint32_t> mLastDrainMs{0};
 };
 } // namespace WrapperLib

@@ -74,6 +74,11 @@ public:
 protected:
     // Message thread: makes the value the one audio-side readers see.
     void PublishValue(const ParamValue& value);
+    void PublishFloat(float value)
+    {
+        mPublishedFloat.store(value, std::memory_order_relaxed);
+        mPublishedIsFloat.store(true, std::memory_order_release);
+    }
     // From then on the name is the parameter's own copy.
     void StoreName(const std::string& name);
 

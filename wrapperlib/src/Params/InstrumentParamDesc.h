@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/Params/HostTextPool.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 #include "basictools/Singleton.h"
 
@@ -7,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -60,6 +62,9 @@ public:
     {
         return mInternalParamDescriptors;
     }
+    // The host parameters' titles and units in the host's form, made at the first call (from
+    // any thread) once the list is complete.
+    const HostTextPool& GetHostTexts() const;
 
     // The descriptor of the id, or the default descriptor after an error line. Success is
     // one bounds check and one indexed access.
@@ -146,6 +151,8 @@ private:
     std::unordered_map<std::string_view, uint32_t> mParamIdsByName;
     std::deque<std::string> mNameStorage;
     std::map<int32_t, uint32_t> mParamIdsByProcessorIndex;
+    mutable std::once_flag mHostTextsOnce;
+    mutable std::unique_ptr<const HostTextPool> mHostTexts;
 };
 
 // The descriptor tables of the process, by instrument index (0 is the plug-in's own

@@ -132,6 +132,15 @@ public:
         const std::string& mUnit;
         const MappingTools::PotardMapping& mMapping;
     };
+    // The same for the id of the entry at index of the slot's own list (host or internal), which
+    // the caller already holds: without overrides no look-up at all.
+    SShownParam GetShownParam(uint32_t id, const std::vector<ParamDescriptor>& slotList, uint32_t index) const
+    {
+        if (!mOverrides.empty())
+            return GetShownParam(id);
+        const ParamDescriptor& descriptor = slotList[index];
+        return {descriptor, descriptor.mDisplayName, descriptor.mUnit, descriptor.mMapping};
+    }
     SShownParam GetShownParam(uint32_t id) const
     {
         const ParamDescriptor& descriptor = GetDescriptorFromParamId(id);

@@ -35,6 +35,13 @@ constexpr int32_t kSlotParamPresetKind = kInstrumentQuodeckV;
 // ---------------------------------------------------------------------------------------
 // InstrumentParamDesc
 
+const HostTextPool& InstrumentParamDesc::GetHostTexts() const
+{
+    std::call_once(mHostTextsOnce,
+                   [this]() { mHostTexts = std::make_unique<const HostTextPool>(mVstParamDescriptors); });
+    return *mHostTexts;
+}
+
 InstrumentParamDesc::InstrumentParamDesc()
 {
     mParamIdsByName.max_load_factor(1.0f);

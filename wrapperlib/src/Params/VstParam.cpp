@@ -16,17 +16,16 @@ namespace WrapperLib
 {
 namespace
 {
-// Time units are shown to the host in the unit the value is stored in. A reference, not a
-// copy: every parameter of a description passes through here as an instance is made.
-const std::string& HostUnits(const std::string& unit)
+// A host text up to and with its terminator. Most are short: one fixed-size copy of the first
+// 32 units (the terminator and whatever zeros follow it) costs less than one sized to the text.
+void CopyHostTextPrefix(char16_t* out, const char16_t* in, uint32_t length)
 {
-    static const std::string kSeconds("s");
-    static const std::string kMilliseconds("ms");
-    if (unit.size() >= 4 && unit[1] == '-' && unit.compare(0, 4, "s-ms") == 0)
-        return kSeconds;
-    if (unit.size() >= 4 && unit[2] == '-' && unit.compare(0, 4, "ms-s") == 0)
-        return kMilliseconds;
-    return unit;
+    constexpr uint32_t kShortUnits = 32;
+    static_assert(kShortUnits <= kHostTextUnits, "the short copy stays inside the text");
+    if (length < kShortUnits)
+        std::memcpy(out, in, kShortUnits * sizeof(char16_t));
+    else
+        std::memcpy(out, in, (length + 1u) * sizeof(char16_t));
 }
 
 // The SDK's own clamp of a normalised value (NaN passes through, as there).
@@ -75,22 +74,33 @@ VstParam::VstParam(uint32_t id, bool hasItems, const std::string& displayName,
     : Steinberg::Vst::Parameter(),
       BaseParameter(id, displayName, hasItems, items, unit, defaultValue), mMapping(mapping)
 {
-    InitInfo(vstFlags, defaultValue, unitId);
+    InitInfo(vstFlags, defaultValue, unitId, nullptr);
 }
 
 VstParam::VstParam(uint32_t id, bool hasItems, const SParamTexts& texts, int32_t vstFlags, float defaultValue,
-                   int32_t unitId, const MappingTools::PotardMapping& mapping)
+                   int32_t unitId, const MappingTools::PotardMapping& mapping, const SWidenedHostTexts* widened)
     : Steinberg::Vst::Parameter(), BaseParameter(id, hasItems, texts, defaultValue), mMapping(mapping)
 {
-    InitInfo(vstFlags, defaultValue, unitId);
+    InitInfo(vstFlags, defaultValue, unitId, widened);
 }
 
-void VstParam::InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId)
+void VstParam::InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId, const SWidenedHostTexts* widened)
 {
+    // The SDK's constructor zeroed the info: a copied text needs no terminator of its own.
     info.id = mId;
-    CopyUtf8ToHostText(*mName, info.title);
+    size_t titleLength = 0;
+    if (widened != nullptr && mName != &mOwnName)
+    {
+        titleLength = widened->mTitle.mLength;
+        std::memcpy(info.title, widened->mTitle.mUnits, titleLength * sizeof(char16_t));
+    }
+    else
+    {
+        CopyUtf8ToHostText(*mName, info.title);
+        titleLength = HostTextLength(info.title, kHostTextUnits);
+    }
     static_assert(sizeof info.shortTitle == sizeof info.title, "the short title is the title");
-    std::memcpy(info.shortTitle, info.title, sizeof info.title);
+    std::memcpy(info.shortTitle, info.title, titleLength * sizeof(char16_t));
     info.stepCount = mItems->empty() ? 0 : static_cast<int32_t>(mItems->size()) - 1;
     info.defaultNormalizedValue = defaultValue;
     info.flags = vstFlags;
@@ -99,8 +109,32 @@ void VstParam::InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId)
     // can depend on a parameter that is being made. The base already published the default.
     valueNormalized = SdkClamped(defaultValue);
     if (static_cast<float>(valueNormalized) != defaultValue)
-        PublishValue(static_cast<float>(valueNormalized));
-    CopyUtf8ToHostText(HostUnits(*mUnit), info.units);
+        PublishFloat(static_cast<float>(valueNormalized));
+    mTitleLength = static_cast<uint8_t>(titleLength);
+    if (widened != nullptr && mUnit != &mOwnUnit)
+    {
+        mUnitsLength = static_cast<uint8_t>(widened->mUnits.mLength);
+        std::memcpy(info.units, widened->mUnits.mUnits, mUnitsLength * sizeof(char16_t));
+    }
+    else
+    {
+        CopyUtf8ToHostText(HostUnitsOf(*mUnit), info.units);
+        mUnitsLength = static_cast<uint8_t>(HostTextLength(info.units, kHostTextUnits));
+    }
+}
+
+void VstParam::CopyInfoTo(Steinberg::Vst::ParameterInfo& out) const
+{
+    // A host asks for every parameter's info several times as it loads; the texts are short and
+    // the rest of each 128-unit array is nothing a host reads.
+    out.id = info.id;
+    CopyHostTextPrefix(out.title, info.title, mTitleLength);
+    CopyHostTextPrefix(out.shortTitle, info.shortTitle, mTitleLength);
+    CopyHostTextPrefix(out.units, info.units, mUnitsLength);
+    out.stepCount = info.stepCount;
+    out.defaultNormalizedValue = info.defaultNormalizedValue;
+    out.unitId = info.unitId;
+    out.flags = info.flags;
 }
 
 double VstParam::toPlain(double normalized) const
@@ -209,7 +243,7 @@ void VstParam::SetValue(const ParamValue& value, int32_t source)
     if (static_cast<uint32_t>(source) < 2)
     {
         valueNormalized = ClampUnit(value.GetFloat());
-        PublishValue(static_cast<float>(valueNormalized));
+        PublishFloat(static_cast<float>(valueNormalized));
     }
     else
     {
@@ -220,7 +254,7 @@ void VstParam::SetValue(const ParamValue& value, int32_t source)
 bool VstParam::setNormalized(Steinberg::Vst::ParamValue value)
 {
     const bool changed = Steinberg::Vst::Parameter::setNormalized(value);
-    PublishValue(static_cast<float>(valueNormalized));
+    PublishFloat(static_cast<float>(valueNormalized));
     return changed;
 }
 
@@ -229,5 +263,6 @@ void VstParam::SetName(const std::string& name)
     StoreName(name.empty() ? std::string("Undefined") : name);
     CopyUtf8ToHostText(*mName, info.title);
     CopyUtf8ToHostText(*mName, info.shortTitle);
+    mTitleLength = static_cast<uint8_t>(HostTextLength(info.title, kHostTextUnits));
 }
 } // namespace WrapperLib

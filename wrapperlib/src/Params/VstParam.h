@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/Params/BaseParameter.h"
+#include "wrapperlib/src/Params/HostTextPool.h"
 
 #include "basictools/math/mapping/PotardMapping.h"
 
@@ -21,9 +22,11 @@ public:
     VstParam(uint32_t id, bool hasItems, const std::string& displayName, const std::string& unit,
              int32_t vstFlags, float defaultValue, const std::vector<std::string>& items,
              int32_t unitId, const MappingTools::PotardMapping& mapping);
-    // The same, referring to the texts that last instead of copying them.
+    // The same, referring to the texts that last instead of copying them. widened, when given,
+    // holds the lasting title and units already in the host's form.
     VstParam(uint32_t id, bool hasItems, const SParamTexts& texts, int32_t vstFlags, float defaultValue,
-             int32_t unitId, const MappingTools::PotardMapping& mapping);
+             int32_t unitId, const MappingTools::PotardMapping& mapping,
+             const SWidenedHostTexts* widened = nullptr);
 
     // A list parameter converts between item indices and i / (items - 1); any other goes
     // through its mapping. Normalised results always lie in 0..1.
@@ -44,6 +47,9 @@ public:
     // An empty name becomes "Undefined".
     void SetName(const std::string& name) override;
 
+    // The host's copy of the info: every field, each text up to and with its terminator.
+    void CopyInfoTo(Steinberg::Vst::ParameterInfo& out) const;
+
     void SetMapping(const MappingTools::PotardMapping& mapping) { mMapping = mapping; }
     const MappingTools::PotardMapping& GetMapping() const { return mMapping; }
 
@@ -51,9 +57,12 @@ public:
 
 private:
     // The host information and the SDK's value, once the base holds name, unit and items.
-    void InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId);
+    void InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId, const SWidenedHostTexts* widened);
     bool ItemFromString(const Steinberg::Vst::TChar* text, double& normalized) const;
 
     MappingTools::PotardMapping mMapping;
+    // The units before the terminator of the info's title (the short title is the same) and units.
+    uint8_t mTitleLength = 0;
+    uint8_t mUnitsLength = 0;
 };
 } // namespace WrapperLib

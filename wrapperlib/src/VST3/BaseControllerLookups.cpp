@@ -105,7 +105,8 @@ bool BaseController::HasReservedVstParam(int32_t index, int32_t slot) const
 Steinberg::Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Steinberg::Vst::ParamID id)
 {
     // A host reading values (its generic editor, its automation lanes) sees what was played.
-    if (mProcessDataManager != nullptr && IsOnMessageThread())
+    // The thread test takes a lock, so it comes after the cheap test of whether a drain is due.
+    if (mProcessDataManager != nullptr && mProcessDataManager->DrainMayBeDue() && IsOnMessageThread())
         mProcessDataManager->DrainIfDue();
     if (IsInternalParamId(id))
     {
@@ -126,7 +127,7 @@ Steinberg::tresult PLUGIN_API BaseController::getParameterInfo(Steinberg::int32 
 {
     if (paramIndex < 0 || static_cast<size_t>(paramIndex) >= mMainHostParams.size())
         return Steinberg::kResultFalse;
-    info = mMainHostParams[static_cast<size_t>(paramIndex)]->getInfo();
+    mMainHostParams[static_cast<size_t>(paramIndex)]->CopyInfoTo(info);
     return Steinberg::kResultTrue;
 }
 

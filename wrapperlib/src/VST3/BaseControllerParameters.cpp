@@ -93,7 +93,8 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
     for (uint32_t index = 0; index < internalCount; ++index)
     {
         const uint32_t id = BuildParamId(slot, index, false);
-        const InstrumentParamDescProxy::SShownParam shown = mDescProxy.GetShownParam(id);
+        const InstrumentParamDescProxy::SShownParam shown =
+            mDescProxy.GetShownParam(id, table->GetInternalParamDescriptors(), index);
         const ParamDescriptor& descriptor = shown.mDescriptor;
         if (descriptor.mName.empty())
             LogUninitialisedDescriptor();
@@ -112,17 +113,29 @@ bool BaseController::CreateAndAddAllParameters(uint32_t slot, uint32_t instrumen
         record.mHostParameters.clear();
         record.mHostParameters.reserve(hostCount);
     }
+    // The description's titles and units are widened once per process; a pool that does not
+    // match the table (it grew after the pool was made) is not used.
+    const HostTextPool* hostTexts = hostCount != 0 ? &table->GetHostTexts() : nullptr;
+    if (hostTexts != nullptr && hostTexts->GetCount() != hostCount)
+        hostTexts = nullptr;
     for (uint32_t index = 0; index < hostCount; ++index)
     {
         const uint32_t id = BuildParamId(slot, index, true);
-        const InstrumentParamDescProxy::SShownParam shown = mDescProxy.GetShownParam(id);
+        const InstrumentParamDescProxy::SShownParam shown =
+            mDescProxy.GetShownParam(id, table->GetVstParamDescriptors(), index);
         const ParamDescriptor& descriptor = shown.mDescriptor;
         if (descriptor.mName.empty())
             LogUninitialisedDescriptor();
         // A data default reads as 0 after its log line.
         const float defaultValue = descriptor.mDefaultValue.GetFloat();
-        auto parameter = std::make_unique<VstParam>(id, descriptor.mHasItems, TextsOf(shown), descriptor.mVstFlags,
-                                                    defaultValue, descriptor.mVstUnitId, shown.mMapping);
+        // Only the table's own descriptor has its texts in the pool.
+        SWidenedHostTexts widened{};
+        const bool pooled = hostTexts != nullptr && &descriptor == &table->GetVstParamDescriptors()[index];
+        if (pooled)
+            widened = hostTexts->At(index);
+        auto parameter =
+            std::make_unique<VstParam>(id, descriptor.mHasItems, TextsOf(shown), descriptor.mVstFlags, defaultValue,
+                                       descriptor.mVstUnitId, shown.mMapping, pooled ? &widened : nullptr);
         if (slot == 0)
             mMainHostParams.emplace_back(parameter.release(), false); // the list takes the reference
         else
@@ -216,6 +229,9 @@ ParamInterface* BaseController::LookUpParam(uint32_t paramId) const
 
 VstParam* BaseController::LookUpVstParam(uint32_t paramId) const
 {
+    // The main slot's host ids are their indices: the host's ids, asked for most, skip the division.
+    if (paramId < kParamIdsPerSlot)
+        return paramId < mMainHostParams.size() ? mMainHostParams[paramId].get() : nullptr;
     const uint32_t value = paramId & kParamIdValueMask;
     if (value > kLastSlotValue)
         return nullptr;
