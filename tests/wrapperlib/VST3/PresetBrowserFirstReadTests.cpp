@@ -7,6 +7,11 @@
 #include "jucekelvoralib/src/Preset/PresetFile.h"
 #include "jucekelvoralib/src/Preset/PresetFolders.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
+
+#include <chrono>
+#include <thread>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 using namespace PresetPluginTest;
@@ -48,6 +53,33 @@ SListed Listed(PresetBrowserController& browser)
 class PresetBrowserFirstReadTest : public PluginFixture
 {
 protected:
+    // The start's update registers the presets on a thread of its own: the tests read after
+    // it has closed its claim, as a user who opens the browser once the library is up to date.
+    void SetUp() override
+    {
+        PluginFixture::SetUp();
+        if (!HasFatalFailure())
+            ASSERT_TRUE(StartsUpdateEnds()) << LoggedText();
+    }
+
+    static bool StartsUpdateEnds()
+    {
+        JuceKelvoraLib::SDatabaseOptions options;
+        options.mCheckIntegrity = false;
+        JuceKelvoraLib::Database database(JuceKelvoraLib::GetUserPresetsFolder() + "/db.db3", options);
+        for (int round = 0; round < 1000; ++round)
+        {
+            std::string claim;
+            uint64_t timestamp = 0;
+            if (JuceKelvoraLib::PresetBrowserModel::GetStatus(database, JuceKelvoraLib::kStatusDbUpdate, claim,
+                                                              timestamp) == 0 &&
+                claim == "0")
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
     // Presets of two packs, types and designers in the user's folder, which the start's
     // update registers before anybody reads the browser.
     void PrepareResources(const std::string& /*resources*/) override
@@ -87,7 +119,7 @@ TEST_F(PresetBrowserFirstReadTest, TheFirstReaderSeesWhatABrowserMadeAtItsStartS
 {
     PresetBrowserController& browser = Browser();
     const SListed late = Listed(browser);
-    ASSERT_EQ(late.mEntries.size(), 3u);
+    ASSERT_EQ(late.mEntries.size(), 3u) << LoggedText();
     EXPECT_FALSE(late.mValues[1].empty()); // the types
     EXPECT_FALSE(late.mTree.empty());
 
