@@ -124,7 +124,7 @@ InstrumentParamDescProxy::GetShownParamWithOverrides(uint32_t id, const ParamDes
 {
     const SParamOverride* entry = FindOverride(id);
     if (entry == nullptr)
-        return {descriptor, descriptor.mDisplayName, descriptor.mUnit, descriptor.mMapping};
+        return ShownAsDescribed(descriptor);
     return {descriptor, entry->mDisplayName ? *entry->mDisplayName : descriptor.mDisplayName,
             entry->mUnit ? *entry->mUnit : descriptor.mUnit, entry->mMapping ? *entry->mMapping : descriptor.mMapping};
 }

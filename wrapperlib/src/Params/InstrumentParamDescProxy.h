@@ -132,20 +132,24 @@ public:
         const std::string& mUnit;
         const MappingTools::PotardMapping& mMapping;
     };
+    // What an instance without overrides shows: the descriptor's own texts and mapping.
+    static SShownParam ShownAsDescribed(const ParamDescriptor& descriptor)
+    {
+        return {descriptor, descriptor.mDisplayName, descriptor.mUnit, descriptor.mMapping};
+    }
     // The same for the id of the entry at index of the slot's own list (host or internal), which
     // the caller already holds: without overrides no look-up at all.
     SShownParam GetShownParam(uint32_t id, const std::vector<ParamDescriptor>& slotList, uint32_t index) const
     {
         if (!mOverrides.empty())
             return GetShownParam(id);
-        const ParamDescriptor& descriptor = slotList[index];
-        return {descriptor, descriptor.mDisplayName, descriptor.mUnit, descriptor.mMapping};
+        return ShownAsDescribed(slotList[index]);
     }
     SShownParam GetShownParam(uint32_t id) const
     {
         const ParamDescriptor& descriptor = GetDescriptorFromParamId(id);
         if (mOverrides.empty())
-            return {descriptor, descriptor.mDisplayName, descriptor.mUnit, descriptor.mMapping};
+            return ShownAsDescribed(descriptor);
         return GetShownParamWithOverrides(id, descriptor);
     }
     // Audio side: the same answer as GetParamMapping, read from a copy of the overrides

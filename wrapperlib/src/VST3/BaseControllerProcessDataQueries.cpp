@@ -71,21 +71,13 @@ bool BaseController::ReadSlotParamFloats(uint32_t slot, bool isVst, std::vector<
     if (slot >= kSlotCount || values.size() > kParamIdsPerSlot)
         return false;
     const auto& internals = mSlots[slot].mInternalParameters;
-    const auto hostCount = static_cast<uint32_t>(parameters.getParameterCount());
     for (uint32_t index = 0; index < values.size(); ++index)
     {
         const uint32_t id = BuildParamId(slot, index, isVst);
-        // The parameters by position, as LookUpParam finds them, without decoding each id;
-        // any other place falls back to the look-up itself.
-        ParamInterface* parameter = nullptr;
-        if (!isVst)
-            parameter = index < internals.size() ? internals[index].get() : nullptr;
-        else if (slot == 0 && index < mMainHostParams.size() && index < hostCount &&
-                 parameters.getParameterByIndex(static_cast<Steinberg::int32>(index)) == mMainHostParams[index] &&
-                 mMainHostParams[index]->getInfo().id == id)
-            parameter = mMainHostParams[index];
-        else
-            parameter = LookUpParam(id);
+        // The internal parameters by position, as LookUpParam finds them, without decoding
+        // each id; the host parameters' look-up is by position already.
+        ParamInterface* parameter =
+            isVst ? LookUpVstParam(id) : (index < internals.size() ? internals[index].get() : nullptr);
         if (parameter == nullptr)
             continue;
         const void* data = nullptr;
