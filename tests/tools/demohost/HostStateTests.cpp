@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -330,5 +331,125 @@ TEST_F(HostStateTest, TheHostsMacroAutomationIsHeardInTheBlockItArrivesIn)
     macro->setValueNotifyingHost(1.0f);
     const double opened = play(false);
     EXPECT_GE(opened - closed, 10.0) << "closed " << closed << " dB, opened " << opened << " dB";
+}
+
+juce::AudioProcessorParameter* Named(juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
+        if (parameter->getName(64) == name)
+            return parameter;
+    return nullptr;
+}
+
+// A host's own preset: the plug-in's state saved aside and given back later, in the same instance,
+// after the host changed the value through its controller or through process only.
+TEST_F(HostStateTest, AHostPresetGivenBackBringsItsValuesBack)
+{
+    for (const bool throughProcess : {false, true})
+    {
+        SCOPED_TRACE(throughProcess ? "changed through process" : "changed through the controller");
+        juce::AudioPluginInstance* plugin = Load();
+        ASSERT_NE(plugin, nullptr);
+        auto* volume = dynamic_cast<juce::HostedAudioProcessorParameter*>(Named(*plugin, "Volume"));
+        ASSERT_NE(volume, nullptr);
+        const auto id = static_cast<Vst::ParamID>(volume->getParameterID().getLargeIntValue());
+        Vst::IEditController* controller = EditControllerOf(*plugin);
+        ASSERT_NE(controller, nullptr);
+        volume->setValueNotifyingHost(0.25f);
+        DemoHost::DeliverPendingMessages();
+        // A host that reads the value back before saving.
+        ASSERT_NEAR(controller->getParamNormalized(id), 0.25, 1e-6);
+        juce::MemoryBlock preset;
+        plugin->getStateInformation(preset);
+        if (throughProcess)
+            ASSERT_TRUE(ProcessWithChange(*plugin, id, 0.9));
+        else
+            volume->setValueNotifyingHost(0.9f);
+        // Right away, as a host loads its preset: no message loop ran since the change.
+        plugin->setStateInformation(preset.getData(), static_cast<int>(preset.getSize()));
+        DemoHost::DeliverPendingMessages();
+        EXPECT_NEAR(controller->getParamNormalized(id), 0.25, 1e-6);
+        EXPECT_NEAR(volume->getValue(), 0.25f, 1e-6f);
+    }
+}
+
+// The plug-in's own values of every automatable parameter, as its controller answers them.
+std::vector<std::pair<Vst::ParamID, double>> ControllerValues(juce::AudioPluginInstance& plugin, Vst::IEditController& controller)
+{
+    std::vector<std::pair<Vst::ParamID, double>> values;
+    for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
+        if (parameter->isAutomatable() && parameter != plugin.getBypassParameter())
+        {
+            const auto id = static_cast<Vst::ParamID>(
+                dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter)->getParameterID().getLargeIntValue());
+            values.emplace_back(id, controller.getParamNormalized(id));
+        }
+    return values;
+}
+
+enum class MacroSetting
+{
+    kRandom,
+    kDefault,
+    kAtZero,
+    kAtOne
+};
+
+// Every automatable parameter at random; the macros as asked.
+void SetRandomValues(juce::AudioPluginInstance& plugin, std::mt19937& random, MacroSetting macros)
+{
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
+    {
+        if (!parameter->isAutomatable() || parameter == plugin.getBypassParameter())
+            continue;
+        const juce::String name = parameter->getName(64);
+        const bool macro = name == "Brightness" || name == "Timbre" || name == "Time" || name == "Movement";
+        const float value = unit(random);
+        if (macro && macros == MacroSetting::kDefault)
+            continue;
+        parameter->setValueNotifyingHost(!macro ? value : macros == MacroSetting::kAtOne ? 1.0f : macros == MacroSetting::kAtZero ? 0.0f : value);
+    }
+    DemoHost::DeliverPendingMessages();
+}
+
+// A session reopened: every automatable parameter at random, the macros included, saved by one
+// instance and given to a new one (or back to the same one over other values), then taken again:
+// the same values and the same bytes.
+TEST_F(HostStateTest, RandomValuesComeBackAndTheStateAgain)
+{
+    for (const MacroSetting macros : {MacroSetting::kRandom, MacroSetting::kDefault, MacroSetting::kAtZero, MacroSetting::kAtOne})
+        for (const bool sameInstance : {false, true})
+            for (unsigned seed = 1; seed <= 3; ++seed)
+            {
+                SCOPED_TRACE("macros " + std::to_string(static_cast<int>(macros)) + " same " +
+                             std::to_string(sameInstance) + " seed " + std::to_string(seed));
+                std::mt19937 random(seed);
+                juce::AudioPluginInstance* saved = Load();
+                ASSERT_NE(saved, nullptr);
+                SetRandomValues(*saved, random, macros);
+                Vst::IEditController* savedController = EditControllerOf(*saved);
+                ASSERT_NE(savedController, nullptr);
+                const auto values = ControllerValues(*saved, *savedController);
+                juce::MemoryBlock state;
+                saved->getStateInformation(state);
+
+                juce::AudioPluginInstance* restored = sameInstance ? saved : Load();
+                ASSERT_NE(restored, nullptr);
+                if (sameInstance)
+                    SetRandomValues(*restored, random, MacroSetting::kRandom);
+                restored->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+                DemoHost::DeliverPendingMessages();
+                Vst::IEditController* restoredController = EditControllerOf(*restored);
+                ASSERT_NE(restoredController, nullptr);
+                const auto back = ControllerValues(*restored, *restoredController);
+                ASSERT_EQ(back.size(), values.size());
+                for (size_t i = 0; i < values.size(); ++i)
+                    EXPECT_NEAR(back[i].second, values[i].second, 1e-6)
+                        << restored->getParameters()[static_cast<int>(i)]->getName(64);
+                juce::MemoryBlock again;
+                restored->getStateInformation(again);
+                EXPECT_TRUE(again == state);
+            }
 }
 } // namespace

@@ -268,6 +268,8 @@ private:
     // The target's base value; a target without one gets its current value as base.
     float BaseValueOf(uint32_t targetId);
     void StoreBaseValue(uint32_t targetId, float value);
+    // A loaded target's base, its value and shown values left as the preset or state had them.
+    void KeepLoadedBaseValue(uint32_t targetId, float base);
     const MappingFamily* FindFamilyByName(const std::string& name) const;
     // True when following the chain from 'from' reaches the mappable (or runs too long).
     bool ReachesMappable(uint32_t from, uint32_t mappableId, int depth);

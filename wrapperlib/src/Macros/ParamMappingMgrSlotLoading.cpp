@@ -21,6 +21,7 @@
 #include "basictools/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace WrapperLib
@@ -345,9 +346,11 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t source, bool applyHardwareDefaults
                 ? FindParam(record.mBaseValueParamId)
                 : nullptr;
         // A kept target takes back the base its preset or state saved: deriving it from the
-        // target's value again would drift whenever that value was clipped.
+        // target's value again would drift whenever that value was clipped. The target itself
+        // and its shown values stay as loaded: adding the contributions to the base again
+        // rounds, and a state given back must read as it was saved.
         if (entry.mTarget != kNoMappingParam && storedBase != nullptr && storedBase->GetValue().IsFloat())
-            UpdateMappedBaseValue(source, entry.mTarget, storedBase->GetValue().GetFloat());
+            KeepLoadedBaseValue(entry.mTarget, storedBase->GetValue().GetFloat());
         else if (entry.mTarget != kNoMappingParam)
             OnMappedParamSet(source, entry.mTarget, ParamFloat(entry.mTarget));
         RefreshMappableComponents(owner, entry.mTarget, static_cast<int32_t>(entry.mOccurrence));
@@ -366,6 +369,15 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t source, bool applyHardwareDefaults
                 if (ParamInterface* control = FindParam(static_cast<uint32_t>(owner)))
                     mParamManager.SetParamValue(kSourceMacro, control->GetId(), ParamValue(control->GetValue()));
     RefreshSelectorFlags(s);
+}
+
+void ParamMappingMgr::KeepLoadedBaseValue(uint32_t targetId, float base)
+{
+    if (targetId == kNoMappingParam || FindParam(targetId) == nullptr)
+        return;
+    SnapshotScope snapshot(*this);
+    mMacroMappingsEdited = true;
+    StoreBaseValue(targetId, std::isfinite(base) ? base : 0.0f);
 }
 
 void ParamMappingMgr::RefreshSelectorFlags(uint32_t s)

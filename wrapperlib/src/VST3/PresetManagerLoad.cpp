@@ -5,6 +5,7 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataSeams.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
@@ -39,6 +40,10 @@ bool PresetManager::Load(PresetData& preset, unsigned slot)
     bool locked = false;
     try
     {
+        // What the host played before this load is older than the preset: applied now, not
+        // after it, where a drain would overwrite the values just loaded.
+        if (ProcessDataManager* processData = mController->GetProcessDataManager())
+            processData->TakeOverHostPlayedValues();
         if (loadState != nullptr && loadState->load() == 0 && !IsRestoringState())
             loadState->store(1);
         SetPresetLoading(true, slot);

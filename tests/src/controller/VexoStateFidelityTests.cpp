@@ -1,0 +1,253 @@
+// What the host saves comes back: the product's controller on the product's description, with
+// its four macros and their default mappings, every automatable parameter set at random, the
+// state taken, other random values set, the state given back.
+
+#include "VexoPluginTestSupport.h"
+
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+
+#include "../../wrapperlib/VST3/StateStreamFakes.h"
+
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace
+{
+using Steinberg::Vst::ParamID;
+using StateTest::MemoryStream;
+
+struct SHostParameter
+{
+    ParamID mId;
+    std::string mTitle;
+};
+
+// How the macros stand when the state is taken.
+enum class Macros
+{
+    kRandom,
+    kDefault,
+    kAtOne
+};
+
+class VexoStateFidelityTest : public VexoTest::VexoPluginFixture
+{
+protected:
+    // The product's default macros, as the bundle installs them.
+    void PrepareResources(const std::string& resources) override
+    {
+        std::filesystem::copy_file(std::filesystem::path(VEXO_RESOURCES_DIR) / "mapping.pref.xml",
+                                   std::filesystem::path(resources) / "mapping.pref.xml",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    void SetUp() override
+    {
+        VexoPluginFixture::SetUp();
+        // The default macros are mapped and named once the message thread has run.
+        ASSERT_TRUE(PumpUntil([this] {
+            const std::vector<SHostParameter> parameters = Automatable();
+            return std::any_of(parameters.begin(), parameters.end(),
+                               [](const SHostParameter& parameter) { return parameter.mTitle == "Brightness"; });
+        }));
+    }
+
+    // What a host can automate: the parameters it would write random values into.
+    std::vector<SHostParameter> Automatable()
+    {
+        std::vector<SHostParameter> parameters;
+        for (Steinberg::int32 i = 0; i < mController->getParameterCount(); ++i)
+        {
+            Steinberg::Vst::ParameterInfo info{};
+            mController->getParameterInfo(i, info);
+            if ((info.flags & Steinberg::Vst::ParameterInfo::kCanAutomate) == 0)
+                continue;
+            std::string title;
+            for (const Steinberg::Vst::TChar* c = info.title; *c != 0; ++c)
+                title += static_cast<char>(*c);
+            parameters.push_back({info.id, title});
+        }
+        return parameters;
+    }
+
+    std::string GetState()
+    {
+        MemoryStream stream;
+        EXPECT_EQ(mController->getState(&stream), Steinberg::kResultOk);
+        return stream.Bytes();
+    }
+
+    // As hosts give it back: to the component, then to the controller of the same object.
+    void SetState(const std::string& bytes)
+    {
+        for (int call = 0; call < 2; ++call)
+        {
+            MemoryStream stream(bytes);
+            EXPECT_EQ(mController->setState(&stream), Steinberg::kResultOk);
+        }
+    }
+
+    std::vector<double> Values(const std::vector<SHostParameter>& parameters)
+    {
+        std::vector<double> values;
+        for (const SHostParameter& parameter : parameters)
+            values.push_back(mController->getParamNormalized(parameter.mId));
+        return values;
+    }
+
+    static bool IsMacro(const std::string& title)
+    {
+        return title == "Brightness" || title == "Timbre" || title == "Time" || title == "Movement";
+    }
+
+    // Host values are floats widened, as JUCE's host and most others send them.
+    static void SetRandom(Vexo::VexoController& controller, const std::vector<SHostParameter>& parameters,
+                          std::mt19937& random, Macros macros)
+    {
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        for (const SHostParameter& parameter : parameters)
+        {
+            const double value = static_cast<double>(unit(random));
+            if (!IsMacro(parameter.mTitle) || macros == Macros::kRandom)
+                controller.setParamNormalized(parameter.mId, value);
+            else if (macros == Macros::kAtOne)
+                controller.setParamNormalized(parameter.mId, 1.0);
+        }
+    }
+
+    void ExpectValues(const std::vector<SHostParameter>& parameters, const std::vector<double>& saved)
+    {
+        const std::vector<double> restored = Values(parameters);
+        for (size_t i = 0; i < parameters.size(); ++i)
+            EXPECT_NEAR(restored[i], saved[i], 1e-6) << parameters[i].mTitle;
+    }
+
+    // Plays one block whose only parameter change is (id, value).
+    void PlayChange(ParamID id, double value)
+    {
+        Vst3Fake::ProcessCall call(kBlock);
+        call.mParams.Add(id, {{0, value}});
+        ASSERT_EQ(mController->process(call.mData), Steinberg::kResultOk);
+    }
+
+    ParamID HostIdOf(const std::string& title)
+    {
+        for (const SHostParameter& parameter : Automatable())
+            if (parameter.mTitle == title)
+                return parameter.mId;
+        std::string all;
+        for (const SHostParameter& parameter : Automatable()) all += "[" + parameter.mTitle + "]";
+        ADD_FAILURE() << title << all;
+        return 0;
+    }
+};
+
+struct SFidelityCase
+{
+    const char* mName;
+    Macros mMacros;
+};
+
+class VexoStateFidelityTableTest : public VexoStateFidelityTest, public testing::WithParamInterface<SFidelityCase>
+{
+};
+
+TEST_P(VexoStateFidelityTableTest, EveryValueComesBackAndTheStateAgainByteForByte)
+{
+    const std::vector<SHostParameter> parameters = Automatable();
+    ASSERT_GT(parameters.size(), 4u);
+    for (unsigned seed = 1; seed <= 20; ++seed)
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        SetRandom(*mController, parameters, random, GetParam().mMacros);
+        const std::vector<double> saved = Values(parameters);
+        const std::string state = GetState();
+        SetRandom(*mController, parameters, random, Macros::kRandom);
+        SetState(state);
+        ExpectValues(parameters, saved);
+        EXPECT_EQ(GetState(), state);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Macros, VexoStateFidelityTableTest,
+                         testing::Values(SFidelityCase{"Random", Macros::kRandom},
+                                         SFidelityCase{"AtTheirDefaults", Macros::kDefault},
+                                         SFidelityCase{"EachAtOne", Macros::kAtOne}),
+                         [](const testing::TestParamInfo<SFidelityCase>& info) { return info.param.mName; });
+
+// A value the host played just before it gives a preset back is the old value: the preset wins.
+TEST_F(VexoStateFidelityTest, AHostPresetLoadedRightAfterAPlayedChangeAppliesInFull)
+{
+    const ParamID volume = HostIdOf("Volume");
+    ASSERT_EQ(mController->setParamNormalized(volume, 0.25), Steinberg::kResultOk);
+    const std::string preset = GetState();
+    PlayChange(volume, 0.9);
+    SetState(preset);
+    // What the message thread's timer would drain next.
+    mController->GetProcessDataManager()->TakeOverHostPlayedValues();
+    EXPECT_NEAR(mController->getParamNormalized(volume), 0.25, 1e-6);
+    EXPECT_EQ(GetState(), preset);
+}
+
+// What the host set last is what it reads and saves, whatever the macros did before.
+TEST_F(VexoStateFidelityTest, TheHostsLastValueIsSavedAfterTheMacrosMovedIt)
+{
+    const ParamID volume = HostIdOf("Volume");
+    const ParamID movement = HostIdOf("Movement");
+    ASSERT_EQ(mController->setParamNormalized(movement, 1.0), Steinberg::kResultOk);
+    ASSERT_EQ(mController->setParamNormalized(volume, 0.3), Steinberg::kResultOk);
+    ASSERT_EQ(mController->setParamNormalized(movement, 0.2), Steinberg::kResultOk);
+    const double shown = mController->getParamNormalized(volume);
+    PlayChange(volume, 0.7);
+    PumpUntil([&] { return mController->getParamNormalized(volume) != shown; });
+    EXPECT_NEAR(mController->getParamNormalized(volume), 0.7, 1e-6);
+    const std::string state = GetState();
+    ASSERT_EQ(mController->setParamNormalized(movement, 0.9), Steinberg::kResultOk);
+    SetState(state);
+    EXPECT_NEAR(mController->getParamNormalized(volume), 0.7, 1e-6);
+    EXPECT_NEAR(mController->getParamNormalized(movement), 0.2, 1e-6);
+}
+
+// A session reopened in another order: the state given while blocks play on the audio thread.
+TEST_F(VexoStateFidelityTest, AStateGivenWhileBlocksPlayComesBack)
+{
+    const std::vector<SHostParameter> parameters = Automatable();
+    std::mt19937 random(11);
+    SetRandom(*mController, parameters, random, Macros::kRandom);
+    const std::vector<double> saved = Values(parameters);
+    const std::string state = GetState();
+    SetRandom(*mController, parameters, random, Macros::kRandom);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        while (!done.load() || blocks.load() < 4)
+        {
+            PlayBlock(blocks.load() % 16 == 0);
+            blocks.fetch_add(1);
+        }
+    });
+    // Some blocks before and after the state arrives.
+    PumpUntil([&] { return blocks.load() >= 2; });
+    SetState(state);
+    const int at = blocks.load();
+    PumpUntil([&] { return blocks.load() >= at + 2; });
+    done.store(true);
+    audio.join();
+    mController->GetProcessDataManager()->TakeOverHostPlayedValues();
+    ExpectValues(parameters, saved);
+    EXPECT_EQ(GetState(), state);
+}
+} // namespace
+#endif
