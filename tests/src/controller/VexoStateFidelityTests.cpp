@@ -20,6 +20,9 @@
 #include <thread>
 #include <vector>
 
+// Last: Xlib's macros would break the headers above.
+#include "HostWindowFakes.h"
+
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace
 {
@@ -54,22 +57,26 @@ protected:
     void SetUp() override
     {
         VexoPluginFixture::SetUp();
-        // The default macros are mapped and named once the message thread has run.
-        ASSERT_TRUE(PumpUntil([this] {
-            const std::vector<SHostParameter> parameters = Automatable();
-            return std::any_of(parameters.begin(), parameters.end(),
-                               [](const SHostParameter& parameter) { return parameter.mTitle == "Brightness"; });
-        }));
+        ASSERT_TRUE(PumpUntil([this] { return MacrosNamed(*mController); }));
+    }
+
+    // The default macros are mapped and named once the message thread has run.
+    static bool MacrosNamed(Steinberg::Vst::IEditController& controller)
+    {
+        const std::vector<SHostParameter> parameters = Automatable(controller);
+        return std::any_of(parameters.begin(), parameters.end(),
+                           [](const SHostParameter& parameter) { return parameter.mTitle == "Brightness"; });
     }
 
     // What a host can automate: the parameters it would write random values into.
-    std::vector<SHostParameter> Automatable()
+    std::vector<SHostParameter> Automatable() { return Automatable(*mController); }
+    static std::vector<SHostParameter> Automatable(Steinberg::Vst::IEditController& controller)
     {
         std::vector<SHostParameter> parameters;
-        for (Steinberg::int32 i = 0; i < mController->getParameterCount(); ++i)
+        for (Steinberg::int32 i = 0; i < controller.getParameterCount(); ++i)
         {
             Steinberg::Vst::ParameterInfo info{};
-            mController->getParameterInfo(i, info);
+            controller.getParameterInfo(i, info);
             if ((info.flags & Steinberg::Vst::ParameterInfo::kCanAutomate) == 0)
                 continue;
             std::string title;
@@ -219,7 +226,8 @@ TEST_F(VexoStateFidelityTest, TheHostsLastValueIsSavedAfterTheMacrosMovedIt)
     EXPECT_NEAR(mController->getParamNormalized(movement), 0.2, 1e-6);
 }
 
-// A session reopened in another order: the state given while blocks play on the audio thread.
+// A session reopened in other orders: the state given while blocks play on the audio thread, while
+// the editor is open, or to a new instance before its processing is set up.
 TEST_F(VexoStateFidelityTest, AStateGivenWhileBlocksPlayComesBack)
 {
     const std::vector<SHostParameter> parameters = Automatable();
@@ -248,6 +256,64 @@ TEST_F(VexoStateFidelityTest, AStateGivenWhileBlocksPlayComesBack)
     mController->GetProcessDataManager()->TakeOverHostPlayedValues();
     ExpectValues(parameters, saved);
     EXPECT_EQ(GetState(), state);
+}
+
+TEST_F(VexoStateFidelityTest, AStateGivenWhileTheEditorIsOpenComesBackNeedsDisplay)
+{
+    HostFakes::ParentWindow parent(1200, 800);
+    ASSERT_TRUE(parent.IsOpen()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    HostFakes::FakeFrame frame;
+    const std::vector<SHostParameter> parameters = Automatable();
+    std::mt19937 random(12);
+    SetRandom(*mController, parameters, random, Macros::kRandom);
+    const std::vector<double> saved = Values(parameters);
+    const std::string state = GetState();
+
+    Steinberg::IPlugView* view = mController->createView("editor");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->setFrame(&frame), Steinberg::kResultOk);
+    ASSERT_EQ(view->attached(parent.Handle(), Steinberg::kPlatformTypeX11EmbedWindowID), Steinberg::kResultOk);
+    frame.Serve(200);
+    SetRandom(*mController, parameters, random, Macros::kRandom);
+    frame.Serve(100);
+    SetState(state);
+    frame.Serve(200);
+    ExpectValues(parameters, saved);
+    EXPECT_EQ(GetState(), state);
+    EXPECT_EQ(view->removed(), Steinberg::kResultOk);
+    view->setFrame(nullptr);
+    view->release();
+}
+
+TEST_F(VexoStateFidelityTest, AStateGivenToANewInstanceBeforeItsProcessingIsSetUpComesBack)
+{
+    const std::vector<SHostParameter> parameters = Automatable();
+    std::mt19937 random(13);
+    SetRandom(*mController, parameters, random, Macros::kRandom);
+    const std::vector<double> saved = Values(parameters);
+    const std::string state = GetState();
+
+    auto* reopened = new Vexo::VexoController;
+    reopened->LocateDescriptionFiles("Vexo V.so");
+    ASSERT_EQ(reopened->initialize(mContext.get()), Steinberg::kResultOk);
+    for (int call = 0; call < 2; ++call)
+    {
+        MemoryStream stream(state);
+        EXPECT_EQ(reopened->setState(&stream), Steinberg::kResultOk);
+    }
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, 48000.0};
+    EXPECT_EQ(reopened->setupProcessing(setup), Steinberg::kResultOk);
+    EXPECT_EQ(reopened->setActive(true), Steinberg::kResultOk);
+    // Whatever the start left for the message thread runs after the state, as in a host.
+    EXPECT_TRUE(PumpUntil([reopened] { return MacrosNamed(*reopened); }));
+    for (size_t i = 0; i < parameters.size(); ++i)
+        EXPECT_NEAR(reopened->getParamNormalized(parameters[i].mId), saved[i], 1e-6) << parameters[i].mTitle;
+    MemoryStream again;
+    EXPECT_EQ(reopened->getState(&again), Steinberg::kResultOk);
+    EXPECT_EQ(again.Bytes(), state);
+    reopened->setActive(false);
+    reopened->terminate();
+    reopened->release();
 }
 } // namespace
 #endif
