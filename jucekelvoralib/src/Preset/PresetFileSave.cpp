@@ -26,12 +26,17 @@ bool WriteAndRegister(PresetData& preset, const std::string& path, IPresetDataba
 {
     if (!WritePresetFile(path, preset))
         return false;
-    if (database != nullptr)
+    if (database == nullptr)
+        return true;
+    if (!database->AddOrUpdatePresetFile(preset.mId, path, 0, true))
     {
-        database->AddOrUpdatePresetFile(preset.mId, path, 0, true);
-        database->UpdateSmartFilledControllers();
-        database->RefreshResultList(view);
+        LogPreset(CLog::kError, PRESET_LOG_HEADER("WriteAndRegister"),
+                  "the preset file is written but the browser's database did not take its row : ",
+                  ToLogString(preset.mId));
+        return false;
     }
+    database->UpdateSmartFilledControllers();
+    database->RefreshResultList(view);
     return true;
 }
 } // namespace

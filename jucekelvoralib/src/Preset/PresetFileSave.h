@@ -29,7 +29,9 @@ struct SPresetSaveContext
 
 // Saves a copy of the preset (the given slot extracted to a single) at its place in the tree
 // or, for a playlist preset, at the playlist's current path, then registers it with the
-// browser. False when the names are missing or unsafe, or the write fails.
+// browser. False when the names are missing or unsafe, the write fails, or the browser's
+// database could not take the file's row (the file is written then; a later scan registers
+// it).
 bool SavePresetFileAndUpdatePresetList(const PresetData& preset, unsigned slot, bool keepInstrumentVersions,
                                        bool view, const SPresetSaveContext& context);
 

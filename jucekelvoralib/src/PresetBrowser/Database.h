@@ -121,8 +121,17 @@ public:
     const PlatformSqlite::SSqliteApi* GetApi() const { return mLoaded ? &mApi : nullptr; }
     sqlite3* GetHandle() const { return mHandle; }
 
+    // Another connection holds the file (SQLite's busy and locked answers).
+    static constexpr bool IsBusyAnswer(int code)
+    {
+        return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED;
+    }
+
     // The one way to open a write transaction: BEGIN IMMEDIATE at construction, ROLLBACK
-    // when left without Commit. A failed COMMIT is rolled back and reported.
+    // when left without Commit. A failed COMMIT is rolled back and reported. A BEGIN that
+    // failed is logged with its code like any statement; the writer then runs none of its
+    // statements (each would commit alone and could leave a preset half written) and answers
+    // the failure.
     class Transaction
     {
     public:
@@ -133,6 +142,7 @@ public:
 
         bool IsOpen() const { return mOpen; }
         int GetBeginResult() const { return mBeginResult; }
+        bool WasRefusedAsBusy() const { return !mOpen && IsBusyAnswer(mBeginResult); }
         // 0 when committed; otherwise the failure's code, after the rollback.
         int Commit();
 

@@ -110,7 +110,9 @@ void PresetBrowserController::UpdateFeatured(Database& database)
     for (const XmlTools::Node* item = root->first_node("item"); item != nullptr; item = item->next_sibling("item"))
         paths.push_back(presetsFolder + XmlTools::GetRequiredAttributeValue(item, "path"));
 
-    Database::Transaction transaction(database);
+    std::optional<Database::Transaction> transaction;
+    if (BeginBatch(transaction, database) != SQLITE_OK)
+        return;
     database.executeValues("DELETE FROM Featured WHERE instrument_key = ?", {static_cast<int64_t>(mInstrumentKey)},
                            nullptr, nullptr);
     for (size_t i = 0; i < paths.size(); ++i)
@@ -127,7 +129,7 @@ void PresetBrowserController::UpdateFeatured(Database& database)
                                 static_cast<int64_t>(i + 1)},
                                nullptr, nullptr);
     }
-    CommitBatch(transaction);
+    CommitBatch(*transaction);
 }
 
 void PresetBrowserController::UpdateDescriptions(Database& database)
@@ -152,7 +154,9 @@ void PresetBrowserController::UpdateDescriptions(Database& database)
                          XmlTools::GetRequiredAttributeValue(item, "name"),
                          XmlTools::GetRequiredAttributeValue(item, "description")});
 
-    Database::Transaction transaction(database);
+    std::optional<Database::Transaction> transaction;
+    if (BeginBatch(transaction, database) != SQLITE_OK)
+        return;
     SqlValues added;
     for (const SDescription& item : items)
     {
@@ -171,6 +175,6 @@ void PresetBrowserController::UpdateDescriptions(Database& database)
     }
     ExecuteRowGroups(database, "INSERT OR IGNORE INTO Descriptions (table_display_name, name, description) VALUES ", 3,
                      added);
-    CommitBatch(transaction);
+    CommitBatch(*transaction);
 }
 } // namespace JuceKelvoraLib

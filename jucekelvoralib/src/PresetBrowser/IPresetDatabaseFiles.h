@@ -19,8 +19,9 @@ public:
     // The file recorded for the identity among factory (true) or user (false) presets;
     // "" when there is none.
     virtual std::string GetPresetFilePath(const PresetDataId& id, bool factory) const = 0;
-    // Adds the file or updates its row; time 0 records the file's last-write time.
-    virtual void AddOrUpdatePresetFile(const PresetDataId& id, const std::string& path,
+    // Adds the file or updates its row; time 0 records the file's last-write time. False,
+    // with no row changed, when the database could not take the write.
+    virtual bool AddOrUpdatePresetFile(const PresetDataId& id, const std::string& path,
                                        uint64_t time, bool inTransaction) = 0;
     // Refreshes the filter panels without refiltering.
     virtual void UpdateSmartFilledControllers() = 0;

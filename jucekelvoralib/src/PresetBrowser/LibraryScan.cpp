@@ -68,6 +68,39 @@ void LogPreset(int level, const std::string& text)
 }
 } // namespace
 
+int PresetBrowserController::BeginBatch(std::optional<Database::Transaction>& transaction, Database& database)
+{
+    transaction.reset();
+    mBatchRefused = false;
+    const int64_t firstTry = Now();
+    bool announced = false;
+    for (;;)
+    {
+        transaction.emplace(database);
+        if (transaction->IsOpen())
+            return SQLITE_OK;
+        const int result = transaction->GetBeginResult();
+        const bool busy = transaction->WasRefusedAsBusy();
+        transaction.reset();
+        // Only the update task waits, on its own connection: the message thread's (a
+        // synchronous update) must not, and a wait as long as a stale claim's would let
+        // another instance scan too.
+        const bool onTask = &database != &mModel.mDatabase;
+        if (!busy || !onTask || mStopRequested || std::llabs(Now() - firstTry) > kStaleClaimSeconds)
+        {
+            LogDatabase(CLog::kError, "Library scan: a batch could not begin (", result,
+                        "); the scan stops, what it did not write is scanned again at the next start");
+            mBatchRefused = true;
+            return result;
+        }
+        if (!announced)
+            LogDatabase(CLog::kWarning, "Library scan: another connection holds the database (", result,
+                        "); the batch is begun again when it is free");
+        announced = true;
+        mOptions.mSleep(std::chrono::milliseconds(kBusyPollMs));
+    }
+}
+
 bool PresetBrowserController::CommitBatch(Database::Transaction& transaction)
 {
     if (!transaction.IsOpen())
@@ -89,10 +122,13 @@ void PresetBrowserController::RenewClaim(Database& database)
 
 bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
 {
+    mBatchRefused = false;
     if (mStopRequested)
         return true;
     const ScopedRelaxedSync relaxedSync(database);
     RemoveMissingPresets(database);
+    if (mBatchRefused)
+        return false;
     const std::string presetsFolder = PathTools::GetParentPath(mModel.mDatabasePath);
     if (presetsFolder.empty())
         return false;
@@ -109,21 +145,23 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
     if (IsFolder(ownFolder))
     {
         processPresetsFiles(database, GetCanonicalPath(ownFolder), synchronous, known, "", true, false);
+        if (mBatchRefused)
+            return false;
         RederiveVariations(database);
         PostScanHook();
     }
     std::error_code error;
     for (fs::directory_iterator it(presetsFolder, error), end; !error && it != end; it.increment(error))
     {
-        if (mStopRequested)
+        if (mStopRequested || mBatchRefused)
             break;
         const std::string folder = presetsFolder + "/" + it->path().filename().string();
         if (folder != ownFolder && IsFolder(folder))
             processPresetsFiles(database, GetCanonicalPath(folder), synchronous, known, "", true, false);
     }
-    if (!mStopRequested)
+    if (!mStopRequested && !mBatchRefused)
         RepairIncompleteRows(database);
-    return true;
+    return !mBatchRefused;
 }
 
 void PresetBrowserController::processPresetsFiles(Database& database, const std::string& instrumentFolder,
@@ -207,35 +245,34 @@ void PresetBrowserController::processPresetsFiles(Database& database, const std:
 
     {
         std::optional<Database::Transaction> transaction;
-        if (useTransactions)
-            transaction.emplace(database);
+        if (useTransactions && BeginBatch(transaction, database) != SQLITE_OK)
+            return;
         InsertLookupValues(database, values);
         if (transaction)
             CommitBatch(*transaction);
     }
 
     std::optional<Database::Transaction> transaction;
-    if (useTransactions)
-        transaction.emplace(database);
+    if (useTransactions && BeginBatch(transaction, database) != SQLITE_OK)
+        return;
     size_t written = 0;
     const auto afterPreset = [&] {
         if (++written % kPresetsPerBatch != 0 || !transaction)
             return;
         RenewClaim(database);
         CommitBatch(*transaction);
-        transaction.reset();
-        transaction.emplace(database);
+        BeginBatch(transaction, database);
     };
     for (const ScanEntry& entry : changed)
     {
-        if (mStopRequested)
+        if (mStopRequested || mBatchRefused)
             break;
         updatePresetFromFile(database, entry.mId, entry.mText, entry.mTime, hideInBrowser);
         afterPreset();
     }
     for (const ScanEntry& entry : added)
     {
-        if (mStopRequested)
+        if (mStopRequested || mBatchRefused)
             break;
         addPresetFromFile(database, entry.mId, entry.mText, static_cast<uint64_t>(entry.mTime), false, hideInBrowser);
         afterPreset();
@@ -290,7 +327,9 @@ void PresetBrowserController::RemoveMissingPresets(Database& database)
             gone.emplace_back(std::atoll(row[0]->c_str()));
     if (!gone.empty())
     {
-        Database::Transaction transaction(database);
+        std::optional<Database::Transaction> transaction;
+        if (BeginBatch(transaction, database) != SQLITE_OK)
+            return;
         // Every row that hangs on a removed preset goes with it: SQLite hands the highest
         // freed key to the next new preset, which would inherit them.
         static const char* const kLinks[][2] = {{"Preset_Id", "key_id"},          {"Preset_Characteristics", "preset_key"},
@@ -298,9 +337,11 @@ void PresetBrowserController::RemoveMissingPresets(Database& database)
                                                 {"Featured", "preset_key"},       {"Preset_Playlists", "preset_key"}};
         for (const auto& link : kLinks)
             ExecuteInList(database, std::string("DELETE FROM ") + link[0] + " WHERE " + link[1] + " IN (", gone, ")");
-        CommitBatch(transaction);
+        CommitBatch(*transaction);
     }
     CleanOrphanRows(database, true);
+    if (mBatchRefused)
+        return;
     IncrementUpdateCounter(database);
 }
 
@@ -308,7 +349,11 @@ int PresetBrowserController::CleanOrphanRows(Database& database, bool ownTransac
 {
     std::optional<Database::Transaction> transaction;
     if (ownTransaction)
-        transaction.emplace(database);
+    {
+        const int begun = BeginBatch(transaction, database);
+        if (begun != SQLITE_OK)
+            return begun;
+    }
     DeleteUnreferencedRows(database, "Packs", "pack", "Preset_Id", "name != 'User'");
     DeleteUnreferencedRows(database, "Types", "type", "Preset_Id", "");
     DeleteUnreferencedRows(database, "Types_V2", "type_v2", "Preset_Id", "");
@@ -373,13 +418,13 @@ void PresetBrowserController::RepairIncompleteRows(Database& database)
     for (SRepairRecord& record : records)
         if (mOptions.mReader->ReadPresetId(record.mPath, record.mId))
             values.Add(record.mId);
-    {
-        Database::Transaction transaction(database);
-        InsertLookupValues(database, values);
-        CommitBatch(transaction);
-    }
     std::optional<Database::Transaction> transaction;
-    transaction.emplace(database);
+    if (BeginBatch(transaction, database) != SQLITE_OK)
+        return;
+    InsertLookupValues(database, values);
+    CommitBatch(*transaction);
+    if (BeginBatch(transaction, database) != SQLITE_OK)
+        return;
     for (size_t i = 0; i < records.size(); ++i)
     {
         if (mStopRequested)
@@ -389,8 +434,8 @@ void PresetBrowserController::RepairIncompleteRows(Database& database)
         if ((i + 1) % kPresetsPerBatch == 0)
         {
             CommitBatch(*transaction);
-            transaction.reset();
-            transaction.emplace(database);
+            if (BeginBatch(transaction, database) != SQLITE_OK)
+                return;
         }
     }
     CommitBatch(*transaction);

@@ -46,7 +46,8 @@ struct SBrowserControllerOptions
 {
     // Seconds since 1970.
     std::function<int64_t()> mClock;
-    // The scan's wait for the message thread to take up a folder's changes.
+    // The scan's waits: for the message thread to take up a folder's changes, and for a file
+    // that another connection holds.
     std::function<void(std::chrono::milliseconds)> mSleep;
     std::shared_ptr<IPresetFileReader> mReader;
     // The product's shared-data folder that the descriptions come from; unset: the
@@ -57,6 +58,9 @@ struct SBrowserControllerOptions
     std::optional<std::string> mUserDataFolder;
     // The status of a file as the removal of vanished presets sees it.
     std::function<std::filesystem::file_status(const std::string& path, std::error_code& error)> mFileStatus;
+    // The set-up of the controller's connection and of the update task's (whose own never
+    // checks the file): the busy timeout, the wait between busy retries.
+    SDatabaseOptions mDatabase;
 };
 
 // What the info panel changed of a preset; an empty text leaves the value as it is.
@@ -336,7 +340,9 @@ public:
     void ListInstrumentNames(std::vector<std::string>& names, const std::string& prefix,
                              const std::string& presetName, const std::string& packName);
 
-    // --- Row writers (each on the connection given).
+    // --- Row writers (each on the connection given). One asked for its own transaction runs
+    // nothing when that cannot begin; the two that answer a key then answer kAddFailed (also
+    // when the commit failed).
     virtual uint32_t addPresetFromFile(Database& database, const PresetDataId& id, const std::string& path,
                                        uint64_t time, bool ownTransaction, bool hideInBrowser);
     virtual uint32_t AddOrUpdatePresetRow(Database& database, const PresetDataId& id, const std::string& path,
@@ -379,7 +385,8 @@ public:
     std::string GetCharacteristicsTypeKey(Database& database, const std::string& type);
 
     // --- Library scan.
-    // False when the database path has no folder (nothing is scanned).
+    // False when the database path has no folder (nothing is scanned) or when a batch could
+    // not begin (the scan stops there; the rest waits for the next start).
     bool ScanLibrary(Database& database, bool synchronous);
     void processPresetsFiles(Database& database, const std::string& instrumentFolder, bool skipWait,
                              KnownPresetFiles& known, const std::string& folderFilter, bool useTransactions,
@@ -439,7 +446,7 @@ public:
     bool PackExists(const std::string& pack) const override;
     IPresetDatabase* GetDatabase() override { return &mModel.mDatabase; }
     std::string GetPresetFilePath(const PresetDataId& id, bool factory) const override;
-    void AddOrUpdatePresetFile(const PresetDataId& id, const std::string& path, uint64_t time,
+    bool AddOrUpdatePresetFile(const PresetDataId& id, const std::string& path, uint64_t time,
                                bool inTransaction) override;
     void UpdateSmartFilledControllers() override { UpdateSmartFilledControllers(false); }
     void RefreshResultList(bool view) override { Refilter(true, view); }
@@ -472,7 +479,9 @@ private:
     void StartUpdate();
     void CloseUpdate(Database& database);
     void PollOtherInstances();
-    void TakeOverStaleClaim();
+    // Claims the update when its claim is stale, or free after this instance's own claim was
+    // refused as busy, and starts it.
+    void TakeOverClaim();
     void LoadPendingEntry();
     PresetLoader* Loader() const;
     void SaveSortOrderAsSecondary();
@@ -504,6 +513,10 @@ private:
                             const std::string& fileName);
     void ReadRowKeys(Database& database, const PresetDataId& id, bool addMissing, SPresetKeys& keys);
     void RenewClaim(Database& database);
+    // Begins a batch of the update into `transaction`; 0, or the code of the refused begin
+    // (mBatchRefused set). On the update task a busy file is waited for and the begin tried
+    // again, until a stop is asked for or the claim would look stale.
+    int BeginBatch(std::optional<Database::Transaction>& transaction, Database& database);
     bool CommitBatch(Database::Transaction& transaction);
     bool IsGone(const std::string& path) const;
     std::string FindPresetFilePathOn(Database& database, const PresetDataId& id, bool matchFactory) const;
@@ -561,5 +574,10 @@ private:
     bool mInBackground = false;
     // Set while this instance's update holds the claim: every batch commit renews it.
     std::atomic<bool> mClaimHeld{false};
+    // The update's last batch could not begin: the scan writes nothing more.
+    std::atomic<bool> mBatchRefused{false};
+    // This instance's claim found the file held by another connection: it claims the
+    // update at its poll once nobody holds it (message thread).
+    bool mClaimRefused = false;
 };
 } // namespace JuceKelvoraLib

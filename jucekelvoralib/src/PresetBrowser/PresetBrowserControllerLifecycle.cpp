@@ -77,7 +77,8 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
 PresetBrowserController::PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
                                                  std::vector<std::string> instrumentNames,
                                                  SBrowserControllerOptions options)
-    : mPresetManager(presetManager), mModel(databasePath), mRandomEngine(RandomSeed()),
+    // mModel is made before mOptions takes the options over.
+    : mPresetManager(presetManager), mModel(databasePath, options.mDatabase), mRandomEngine(RandomSeed()),
       mProjectController("Playlist", UserDataFolder(options)),
       mDatabaseFilePath(databasePath), mOptions(WithDefaults(std::move(options)))
 {
@@ -191,6 +192,7 @@ bool PresetBrowserController::ClaimUpdate(int64_t& claimTimestamp, std::string& 
     bool claimed = false;
     {
         Database::Transaction transaction(database);
+        mClaimRefused = transaction.WasRefusedAsBusy();
         if (transaction.IsOpen())
         {
             uint64_t timestamp = 0;
@@ -211,6 +213,7 @@ bool PresetBrowserController::ClaimUpdate(int64_t& claimTimestamp, std::string& 
 void PresetBrowserController::StartUpdate()
 {
     mClaimHeld = true;
+    mClaimRefused = false;
     if (!mInBackground)
     {
         try
@@ -231,7 +234,7 @@ void PresetBrowserController::StartUpdate()
             std::atomic<bool>& mBusy;
             ~SClearBusy() { mBusy = false; }
         } clearBusy{mBusy};
-        SDatabaseOptions options;
+        SDatabaseOptions options = mOptions.mDatabase;
         // The browser's connection has checked the file already.
         options.mCheckIntegrity = false;
         std::unique_ptr<Database> database;

@@ -158,13 +158,20 @@ void PresetBrowserController::PollOtherInstances()
     uint64_t claimTime = 0;
     if (mWaitingForUpdate && PresetBrowserModel::GetStatus(database, kStatusDbUpdate, claim, claimTime) == 0)
     {
-        if (claim == "0")
+        const bool stale = std::llabs(Now() - static_cast<int64_t>(claimTime)) > kStaleClaimSeconds;
+        if (claim == "0" && !mClaimRefused)
             finished = true;
-        else if (std::llabs(Now() - static_cast<int64_t>(claimTime)) > kStaleClaimSeconds)
+        else if (claim == "0" || stale)
         {
-            // The instance that claimed the update ended without finishing it.
-            TakeOverStaleClaim();
+            // The instance that claimed the update ended without finishing it, or this
+            // instance's own claim found the file busy and nobody has claimed it since.
+            TakeOverClaim();
             return;
+        }
+        else
+        {
+            // Another instance's update runs: its end is awaited as usual.
+            mClaimRefused = false;
         }
     }
 
@@ -205,10 +212,11 @@ void PresetBrowserController::PollOtherInstances()
     }
 }
 
-void PresetBrowserController::TakeOverStaleClaim()
+void PresetBrowserController::TakeOverClaim()
 {
     Database& database = mModel.mDatabase;
     bool claimed = false;
+    bool abandoned = false;
     {
         Database::Transaction transaction(database);
         if (transaction.IsOpen())
@@ -216,16 +224,22 @@ void PresetBrowserController::TakeOverStaleClaim()
             // Read again inside the write lock: another waiting instance may have been first.
             std::string value;
             uint64_t timestamp = 0;
-            if (PresetBrowserModel::GetStatus(database, kStatusDbUpdate, value, timestamp) == 0 && value != "0" &&
-                std::llabs(Now() - static_cast<int64_t>(timestamp)) > kStaleClaimSeconds)
-                claimed = PresetBrowserModel::SetStatus(database, kStatusDbUpdate, "1", Now()) == 0;
+            if (PresetBrowserModel::GetStatus(database, kStatusDbUpdate, value, timestamp) == 0)
+            {
+                abandoned = value != "0" && std::llabs(Now() - static_cast<int64_t>(timestamp)) > kStaleClaimSeconds;
+                if (abandoned || (value == "0" && mClaimRefused))
+                    claimed = PresetBrowserModel::SetStatus(database, kStatusDbUpdate, "1", Now()) == 0;
+            }
             if (transaction.Commit() != 0)
                 claimed = false;
         }
     }
     if (!claimed)
         return;
-    LogDatabase(CLog::kWarning, "The database update claimed by another instance was not finished: taken over");
+    if (abandoned)
+        LogDatabase(CLog::kWarning, "The database update claimed by another instance was not finished: taken over");
+    else
+        LogDatabase(CLog::kNotice, "The database update whose claim found the file busy is claimed now");
     StartUpdate();
 }
 } // namespace JuceKelvoraLib

@@ -24,9 +24,17 @@ PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, SDatabas
 {
 }
 
-void PresetBrowserModel::CreateTables()
+bool PresetBrowserModel::CreateTables()
 {
     Database::Transaction transaction(mDatabase);
+    if (!transaction.IsOpen())
+    {
+        // The version stays as it was: a file of version 0 is filled at the next start.
+        LogDatabase(CLog::kError, "CreateTables: the transaction could not begin (", transaction.GetBeginResult(),
+                    "), no table created");
+        return false;
+    }
+    bool committed = false;
     try
     {
         for (const STableDefinition& table : GetPresetDatabaseTables())
@@ -36,8 +44,7 @@ void PresetBrowserModel::CreateTables()
             LogDatabase(CLog::kNotice, result == 0 ? "-> success" : "-> fail");
         }
         mDatabase.execute("PRAGMA user_version = " + std::to_string(kDatabaseSchemaVersion), nullptr, nullptr);
-        if (transaction.IsOpen())
-            transaction.Commit();
+        committed = transaction.Commit() == 0;
     }
     catch (const std::runtime_error&)
     {
@@ -46,6 +53,7 @@ void PresetBrowserModel::CreateTables()
         throw;
     }
     CheckTablesComplete();
+    return committed;
 }
 
 void PresetBrowserModel::CheckTablesComplete()

@@ -43,8 +43,9 @@ public:
     explicit PresetBrowserModel(const std::string& databasePath);
     PresetBrowserModel(const std::string& databasePath, SDatabaseOptions options);
 
-    // Creates the tables that are missing and sets the schema version.
-    void CreateTables();
+    // Creates the tables that are missing and sets the schema version. False, with nothing
+    // created, when the write transaction cannot begin, or when it did not commit.
+    bool CreateTables();
     // The start-up rule: version 0 is filled, 1 to 34 are emptied (a copy kept beside
     // the file) and filled, newer ones are kept; a file without tables is filled.
     void ApplySchemaVersionRule();

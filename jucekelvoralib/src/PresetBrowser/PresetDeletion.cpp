@@ -55,7 +55,18 @@ void PresetBrowserController::DeletePreset(const std::string& key, const std::st
         // its own, which a write transaction held here would lock out.
         std::unique_ptr<Database::Transaction> transaction;
         if (!mBusy)
+        {
             transaction = std::make_unique<Database::Transaction>(database);
+            // Neither the rows nor the file go: the preset stays whole in the browser.
+            if (!transaction->IsOpen())
+            {
+                CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE, "[DeletePreset] ",
+                                                  "Failed to remove preset " + key +
+                                                      ": the transaction could not begin (" +
+                                                      std::to_string(transaction->GetBeginResult()) + ")");
+                return;
+            }
+        }
         if (!key.empty())
         {
             const SqlValues keyValue{static_cast<int64_t>(std::atoll(key.c_str()))};

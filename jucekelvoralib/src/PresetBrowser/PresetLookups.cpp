@@ -180,11 +180,11 @@ int PresetBrowserController::ReadPresetEntryRow(void* param, int columnCount, ch
     return 0;
 }
 
-void PresetBrowserController::AddOrUpdatePresetFile(const PresetDataId& id, const std::string& path, uint64_t time,
+bool PresetBrowserController::AddOrUpdatePresetFile(const PresetDataId& id, const std::string& path, uint64_t time,
                                                     bool /*inTransaction*/)
 {
     // The save registers its file in a transaction of its own on the message thread's
     // connection; a running update holds only its own connection's transactions.
-    AddOrUpdatePresetRow(mModel.mDatabase, id, path, time, true);
+    return AddOrUpdatePresetRow(mModel.mDatabase, id, path, time, true) != kAddFailed;
 }
 } // namespace JuceKelvoraLib

@@ -33,18 +33,24 @@ uint64_t SettleTime(uint64_t time, const std::string& path, int64_t now)
     return static_cast<uint64_t>(modified == -1 ? now : modified);
 }
 
-std::optional<Database::Transaction>& Open(std::optional<Database::Transaction>& transaction, Database& database,
-                                           bool own)
+// False when the writer asked for its own transaction and it could not begin: the writer
+// then runs none of its statements.
+bool Open(std::optional<Database::Transaction>& transaction, Database& database, bool own, const char* writer)
 {
-    if (own)
-        transaction.emplace(database);
-    return transaction;
+    if (!own)
+        return true;
+    transaction.emplace(database);
+    if (transaction->IsOpen())
+        return true;
+    LogDatabase(CLog::kError, writer, ": the transaction could not begin (", transaction->GetBeginResult(),
+                "), nothing written");
+    return false;
 }
 
-void CommitOwn(std::optional<Database::Transaction>& transaction)
+// True when there was no own transaction or it committed.
+bool CommitOwn(std::optional<Database::Transaction>& transaction)
 {
-    if (transaction && transaction->IsOpen())
-        transaction->Commit();
+    return !transaction || transaction->Commit() == 0;
 }
 
 SqlValues ToValues(const std::vector<std::string>& texts)
@@ -101,7 +107,8 @@ uint32_t PresetBrowserController::addPresetFromFile(Database& database, const Pr
                                                     bool hideInBrowser)
 {
     std::optional<Database::Transaction> transaction;
-    Open(transaction, database, ownTransaction);
+    if (!Open(transaction, database, ownTransaction, "addPresetFromFile"))
+        return kAddFailed;
     try
     {
         SPresetRowValues row;
@@ -113,7 +120,8 @@ uint32_t PresetBrowserController::addPresetFromFile(Database& database, const Pr
         const int32_t key = InsertPresetRow(database, row);
         const std::string keyText = std::to_string(key);
         LinkPresetLookups(database, id, keyText);
-        CommitOwn(transaction);
+        if (!CommitOwn(transaction))
+            return kAddFailed;
         return static_cast<uint32_t>(key);
     }
     catch (const std::exception&)
@@ -130,7 +138,8 @@ uint32_t PresetBrowserController::AddOrUpdatePresetRow(Database& database, const
     // Stored paths are canonical: a path through a link finds the same row.
     const std::string path = GetCanonicalPath(givenPath);
     std::optional<Database::Transaction> transaction;
-    Open(transaction, database, ownTransaction);
+    if (!Open(transaction, database, ownTransaction, "AddOrUpdatePresetRow"))
+        return kAddFailed;
     const uint64_t settled = SettleTime(time, path, Now());
     AddInstrument(database, static_cast<uint32_t>(id.mInstrumentIndex));
     AddInstrument(database, id.mInstrumentPart1);
@@ -169,7 +178,8 @@ uint32_t PresetBrowserController::AddOrUpdatePresetRow(Database& database, const
     }
     const std::string keyText = std::to_string(key);
     LinkPresetLookups(database, id, keyText);
-    CommitOwn(transaction);
+    if (!CommitOwn(transaction))
+        return kAddFailed;
     return static_cast<uint32_t>(key);
 }
 
@@ -308,7 +318,8 @@ void PresetBrowserController::LinkPresetToTags(Database& database, const std::ve
                                                const std::string& key, bool ownTransaction)
 {
     std::optional<Database::Transaction> transaction;
-    Open(transaction, database, ownTransaction);
+    if (!Open(transaction, database, ownTransaction, "LinkPresetToTags"))
+        return;
     const int64_t presetKey = std::atoll(key.c_str());
     if (tags.empty())
     {
@@ -348,7 +359,8 @@ void PresetBrowserController::linkPresetToCharacteristics(
                                        "IN (SELECT c.key_id FROM Characteristics c INNER JOIN Characteristics_Types ct "
                                        "ON ct.key_id = c.type_key WHERE ";
     std::optional<Database::Transaction> transaction;
-    Open(transaction, database, ownTransaction);
+    if (!Open(transaction, database, ownTransaction, "linkPresetToCharacteristics"))
+        return;
     const int64_t presetKey = std::atoll(key.c_str());
     if (!characteristics.empty())
     {

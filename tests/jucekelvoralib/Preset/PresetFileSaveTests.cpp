@@ -20,16 +20,19 @@ class RecordingDatabase : public IPresetDatabaseFiles
 public:
     std::string GetDatabaseFolder() const override { return {}; }
     std::string GetPresetFilePath(const PresetDataId&, bool) const override { return {}; }
-    void AddOrUpdatePresetFile(const PresetDataId& id, const std::string& path, uint64_t time,
+    bool AddOrUpdatePresetFile(const PresetDataId& id, const std::string& path, uint64_t time,
                                bool inTransaction) override
     {
         mCalls.push_back("add " + id.mName + " " + path + " " + std::to_string(time) +
                          (inTransaction ? " transaction" : ""));
+        return !mRefuseRows;
     }
     void UpdateSmartFilledControllers() override { mCalls.push_back("filters"); }
     void RefreshResultList(bool view) override { mCalls.push_back(view ? "results view" : "results"); }
 
     std::vector<std::string> mCalls;
+    // As a database that another connection holds locked.
+    bool mRefuseRows = false;
 };
 
 class OnePlaylist : public IPlaylistController
@@ -115,4 +118,15 @@ TEST_F(SavePresetTest, MissingOrUnsafeNamesWriteNothingAnywhere)
     EXPECT_EQ(ListHome(), before);
     EXPECT_TRUE(mDatabase.mCalls.empty());
     EXPECT_TRUE(Logged("[ SavePresetFileAndUpdatePresetList ] could not save to file "));
+}
+
+TEST_F(SavePresetTest, ARowTheDatabaseRefusesFailsTheSaveAndRefreshesNothing)
+{
+    mDatabase.mRefuseRows = true;
+    ASSERT_FALSE(SavePresetFileAndUpdatePresetList(MakePreset("Pack", "Lead"), 0, false, true, Context()));
+    const std::string user = Root() + "/Vexo V/User/Pack/Lead";
+    // The file stays for a later scan to register.
+    EXPECT_EQ(ReadArchive(user).mId.mName, "Lead");
+    EXPECT_EQ(mDatabase.mCalls, (std::vector<std::string>{"add Lead " + user + " 0 transaction"}));
+    EXPECT_TRUE(Logged("the preset file is written but the browser's database did not take its row : "));
 }

@@ -38,7 +38,7 @@ public:
         const auto found = mFiles.find({id.mName, factory});
         return found == mFiles.end() ? std::string() : found->second;
     }
-    void AddOrUpdatePresetFile(const PresetDataId&, const std::string&, uint64_t, bool) override {}
+    bool AddOrUpdatePresetFile(const PresetDataId&, const std::string&, uint64_t, bool) override { return true; }
     void UpdateSmartFilledControllers() override {}
     void RefreshResultList(bool) override {}
 

@@ -156,6 +156,28 @@ TEST_F(DatabaseExecuteTest, TransactionCommitsOrRollsBackWhenLeft)
     EXPECT_EQ(Count("(transactions are opened by Database::Transaction only): BEGIN"), 1u);
 }
 
+TEST_F(DatabaseExecuteTest, BeginOnAFileLockedByAnotherConnectionAnswersBusyAndOpensNothing)
+{
+    mDatabase.SetBusyTimeout(10);
+    RawConnection other(DbPath());
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), 0);
+    const size_t ends = Count("[execute] COMMIT") + Count("[execute] ROLLBACK");
+    {
+        Database::Transaction transaction(mDatabase);
+        EXPECT_FALSE(transaction.IsOpen());
+        EXPECT_EQ(transaction.GetBeginResult(), SQLITE_BUSY);
+        EXPECT_TRUE(transaction.WasRefusedAsBusy());
+        // The refusal comes back from Commit too; nothing is sent to close it.
+        EXPECT_EQ(transaction.Commit(), SQLITE_BUSY);
+    }
+    EXPECT_EQ(Count("| error  | [execute] query failed with error code 5 (database is locked): BEGIN IMMEDIATE"), 1u);
+    EXPECT_EQ(Count("[execute] COMMIT") + Count("[execute] ROLLBACK"), ends);
+    ASSERT_EQ(other.Exec("ROLLBACK"), 0);
+    Database::Transaction later(mDatabase);
+    EXPECT_TRUE(later.IsOpen());
+    EXPECT_FALSE(later.WasRefusedAsBusy());
+}
+
 TEST_F(DatabaseExecuteTest, FailedCommitIsRolledBackAndReported)
 {
     // A deferred foreign-key violation makes COMMIT itself fail.

@@ -91,6 +91,13 @@ protected:
         options.mSleep = [this](std::chrono::milliseconds delay) { mSleeps.push_back(delay.count()); };
         return options;
     }
+    // A connection that gives up on a file another connection holds after 10 ms.
+    SDatabaseOptions ShortBusyOptions()
+    {
+        SDatabaseOptions options = Options();
+        options.mBusyTimeoutMs = 10;
+        return options;
+    }
 
     // The texts of the sink's lines that contain `part`.
     std::vector<std::string> Lines(const std::string& part) const

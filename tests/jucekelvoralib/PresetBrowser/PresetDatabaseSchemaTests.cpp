@@ -174,13 +174,36 @@ TEST_F(SchemaTest, MissingTableAfterCreationLeavesVersionZeroForTheNextStart)
     EXPECT_EQ(Count("CreateTables: table Featured is missing"), 1u);
 }
 
+TEST_F(SchemaTest, CreationThatCannotBeginCreatesNoTableAndTheNextStartDoes)
+{
+    RawConnection other(DbPath());
+    ASSERT_EQ(other.Exec("PRAGMA journal_mode=WAL"), 0);
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), 0);
+    {
+        PresetBrowserModel model(DbPath(), ShortBusyOptions());
+        EXPECT_FALSE(model.CreateTables());
+    }
+    EXPECT_EQ(Count("| error  | CreateTables: the transaction could not begin (5), no table created"), 1u);
+    EXPECT_EQ(Count("Creating table "), 0u);
+    ASSERT_EQ(other.Exec("ROLLBACK"), 0);
+
+    PresetBrowserModel next(DbPath(), Options());
+    EXPECT_TRUE(Tables(next.mDatabase).empty());
+    EXPECT_EQ(Version(next.mDatabase), "0");
+    next.ApplySchemaVersionRule();
+    EXPECT_EQ(Tables(next.mDatabase), ExpectedTables());
+    EXPECT_EQ(Version(next.mDatabase), "35");
+}
+
 TEST_F(SchemaTest, UnloadedDatabaseCreatesNothing)
 {
     SDatabaseOptions options = Options();
     options.mLibraryCandidates = {mDir.File("absent.so")};
     PresetBrowserModel model(DbPath(), options);
-    model.CreateTables();
-    EXPECT_EQ(Count("-> fail"), 21u);
+    // Its transaction cannot begin: not one table is tried.
+    EXPECT_FALSE(model.CreateTables());
+    EXPECT_EQ(Count("CreateTables: the transaction could not begin (57005), no table created"), 1u);
+    EXPECT_EQ(Count("Creating table "), 0u);
     EXPECT_FALSE(std::filesystem::exists(DbPath()));
 }
 } // namespace
