@@ -5,6 +5,9 @@
 #include "VexoPluginTestSupport.h"
 
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+
+#include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
 
 #include "../../wrapperlib/VST3/StateStreamFakes.h"
 
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -147,6 +151,20 @@ protected:
         ASSERT_EQ(mController->process(call.mData), Steinberg::kResultOk);
     }
 
+    // The file the preset manager saved under the user's data folder.
+    std::string SavedFile(const std::string& name)
+    {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        const std::filesystem::path root = data != nullptr ? data : home != nullptr ? home : ".";
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+            if (it->is_regular_file() && it->path().stem() == name)
+                return it->path().string();
+        return {};
+    }
+
     ParamID HostIdOf(const std::string& title)
     {
         for (const SHostParameter& parameter : Automatable())
@@ -224,6 +242,41 @@ TEST_F(VexoStateFidelityTest, TheHostsLastValueIsSavedAfterTheMacrosMovedIt)
     SetState(state);
     EXPECT_NEAR(mController->getParamNormalized(volume), 0.7, 1e-6);
     EXPECT_NEAR(mController->getParamNormalized(movement), 0.2, 1e-6);
+}
+
+// A preset saved and loaded through the preset manager brings back its values, its macros and
+// the macros' mappings, one of them changed by the user.
+TEST_F(VexoStateFidelityTest, APresetLoadedThroughThePresetManagerBringsBackValuesMacrosAndMappings)
+{
+    const std::vector<SHostParameter> parameters = Automatable();
+    std::mt19937 random(21);
+    // The first macro's third mapping drives the release instead of its default.
+    mController->GetParamMappingMgr().SetMappedParameterModel(IdOf("Macro 1"), static_cast<int32_t>(IdOf("Release")), 2);
+    SetRandom(*mController, parameters, random, Macros::kRandom);
+    const std::vector<double> saved = Values(parameters);
+    JuceKelvoraLib::PresetData info;
+    info.mId.mName = "Random Sound";
+    info.mId.mPack = "Mine";
+    info.mId.mInstrumentIndex = 51;
+    ASSERT_TRUE(Presets().Save(info, 0, false));
+    const JuceKelvoraLib::PresetData captured = Presets().GetCurrentPresetData();
+    const std::string file = SavedFile("Random Sound");
+    ASSERT_FALSE(file.empty());
+
+    mController->GetParamMappingMgr().SetMappedParameterModel(IdOf("Macro 1"), -1, 2);
+    SetRandom(*mController, parameters, random, Macros::kRandom);
+    JuceKelvoraLib::PresetLoader& loader = *Presets().GetPresetLoader();
+    ASSERT_EQ(loader.InitPresetToLoad(0, file, false), JuceKelvoraLib::PresetLoader::kPrepared);
+    loader.LoadPendingPreset();
+    ASSERT_TRUE(PumpUntil([&] { return !mController->IsPresetLoading(); }));
+
+    // "Input Level" belongs to the machine and the song, not to presets.
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].mTitle != "Input Level")
+            EXPECT_NEAR(mController->getParamNormalized(parameters[i].mId), saved[i], 1e-6) << parameters[i].mTitle;
+    const JuceKelvoraLib::PresetData again = Presets().GetCurrentPresetData();
+    EXPECT_EQ(again.mValues, captured.mValues);
+    EXPECT_EQ(again.mStringValues, captured.mStringValues);
 }
 
 // A session reopened in other orders: the state given while blocks play on the audio thread, while
