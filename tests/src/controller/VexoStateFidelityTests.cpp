@@ -279,6 +279,24 @@ TEST_F(VexoStateFidelityTest, APresetLoadedThroughThePresetManagerBringsBackValu
     EXPECT_EQ(again.mStringValues, captured.mStringValues);
 }
 
+// A user who took every target off the macros gets the macros back as they were: their values
+// and no targets, not the default mappings again.
+TEST_F(VexoStateFidelityTest, MacrosWithoutTargetsComeBackWithoutTargets)
+{
+    for (const char* macro : {"Macro 1", "Macro 2", "Macro 3", "Macro 4"})
+        for (int32_t mapping = 0; mapping < 4; ++mapping)
+            mController->GetParamMappingMgr().SetMappedParameterModel(IdOf(macro), -1, mapping);
+    const std::vector<SHostParameter> parameters = Automatable();
+    std::mt19937 random(22);
+    SetRandom(*mController, parameters, random, Macros::kRandom);
+    const std::vector<double> saved = Values(parameters);
+    const std::string state = GetState();
+    SetRandom(*mController, parameters, random, Macros::kRandom);
+    SetState(state);
+    ExpectValues(parameters, saved);
+    EXPECT_EQ(GetState(), state);
+}
+
 // A session reopened in other orders: the state given while blocks play on the audio thread, while
 // the editor is open, or to a new instance before its processing is set up.
 TEST_F(VexoStateFidelityTest, AStateGivenWhileBlocksPlayComesBack)

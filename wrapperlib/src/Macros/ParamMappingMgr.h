@@ -119,6 +119,8 @@ public:
     void NotifyMacroAssignedParamIdChanged(int32_t paramId, bool assigned);
     bool IsMacroAssigned(uint32_t macroIndex);
     bool PresetHasMacros(uint32_t part) const;
+    // Whether the edited preset holds the macros' mapping entries at all, targets or none.
+    bool PresetHoldsMacroMappings(uint32_t part) const;
     bool PresetHasHardwareMappings(uint32_t part) const;
     void ResetMacrosToDefault(int32_t parts);
     void OnMacroNameChanged(uint32_t paramId);

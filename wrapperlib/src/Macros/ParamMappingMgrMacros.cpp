@@ -124,6 +124,19 @@ bool ParamMappingMgr::PresetHasMacros(uint32_t part) const
     return false;
 }
 
+bool ParamMappingMgr::PresetHoldsMacroMappings(uint32_t part) const
+{
+    if (mPresetManager == nullptr)
+        return false;
+    const JuceKelvoraLib::PresetData& preset = mPresetManager->GetEditedPreset().mPreset;
+    const std::string prefix = PartPrefix(part);
+    for (uint32_t macro = 1; macro <= 4; ++macro)
+        for (uint32_t k = 1; k <= 32 && !preset.mStringValues.empty(); ++k)
+            if (preset.mStringValues.count(prefix + MacroFamilyName(macro) + std::to_string(k)) != 0)
+                return true;
+    return false;
+}
+
 bool ParamMappingMgr::PresetHasHardwareMappings(uint32_t part) const
 {
     if ((part != 1 && part != 2) || mPresetManager == nullptr)

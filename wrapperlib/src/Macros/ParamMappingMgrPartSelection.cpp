@@ -281,7 +281,9 @@ void ParamMappingMgr::SelectCurrentPart(uint32_t partHint)
     for (const uint32_t s : slots)
     {
         mCurrentSlot = s;
-        const bool hasMacros = PresetHasMacros(s);
+        // A host state gives the macros back as the user left them, every target taken off
+        // included: the defaults are for presets that never had macros.
+        const bool hasMacros = PresetHasMacros(s) || (state.mFlag1 && PresetHoldsMacroMappings(s));
         const bool hasHardware = PresetHasHardwareMappings(s);
         bool applyMacros = !hasMacros;
         bool applyHardware = !hasHardware;
