@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -230,18 +231,30 @@ TEST_F(VexoStateFidelityTest, TheHostsLastValueIsSavedAfterTheMacrosMovedIt)
 {
     const ParamID volume = HostIdOf("Volume");
     const ParamID movement = HostIdOf("Movement");
-    ASSERT_EQ(mController->setParamNormalized(movement, 1.0), Steinberg::kResultOk);
-    ASSERT_EQ(mController->setParamNormalized(volume, 0.3), Steinberg::kResultOk);
-    ASSERT_EQ(mController->setParamNormalized(movement, 0.2), Steinberg::kResultOk);
-    const double shown = mController->getParamNormalized(volume);
-    PlayChange(volume, 0.7);
-    PumpUntil([&] { return mController->getParamNormalized(volume) != shown; });
-    EXPECT_NEAR(mController->getParamNormalized(volume), 0.7, 1e-6);
-    const std::string state = GetState();
-    ASSERT_EQ(mController->setParamNormalized(movement, 0.9), Steinberg::kResultOk);
-    SetState(state);
-    EXPECT_NEAR(mController->getParamNormalized(volume), 0.7, 1e-6);
-    EXPECT_NEAR(mController->getParamNormalized(movement), 0.2, 1e-6);
+    for (const bool throughProcess : {false, true})
+    {
+        SCOPED_TRACE(throughProcess ? "through process" : "through the controller");
+        ASSERT_EQ(mController->setParamNormalized(movement, 1.0), Steinberg::kResultOk);
+        ASSERT_EQ(mController->setParamNormalized(volume, 0.3), Steinberg::kResultOk);
+        ASSERT_EQ(mController->setParamNormalized(movement, 0.2), Steinberg::kResultOk);
+        const double last = throughProcess ? 0.7 : 0.45;
+        if (throughProcess)
+        {
+            PlayChange(volume, last);
+            EXPECT_TRUE(PumpUntil([&] { return std::fabs(mController->getParamNormalized(volume) - last) < 1e-6; }));
+        }
+        else
+        {
+            ASSERT_EQ(mController->setParamNormalized(volume, last), Steinberg::kResultOk);
+        }
+        EXPECT_NEAR(mController->getParamNormalized(volume), last, 1e-6);
+        const std::string state = GetState();
+        ASSERT_EQ(mController->setParamNormalized(movement, 0.9), Steinberg::kResultOk);
+        SetState(state);
+        EXPECT_NEAR(mController->getParamNormalized(volume), last, 1e-6);
+        EXPECT_NEAR(mController->getParamNormalized(movement), 0.2, 1e-6);
+        EXPECT_EQ(GetState(), state);
+    }
 }
 
 // A preset saved and loaded through the preset manager brings back its values, its macros and
