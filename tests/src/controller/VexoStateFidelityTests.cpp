@@ -257,6 +257,25 @@ TEST_F(VexoStateFidelityTest, TheHostsLastValueIsSavedAfterTheMacrosMovedIt)
     }
 }
 
+// A macro moves its targets on the plug-in's side: the host is asked once to read the values
+// again, so that what it shows and saves is what plays; a state it gives back it reads itself.
+TEST_F(VexoStateFidelityTest, TheHostReadsTheValuesAgainOnceAMacroMovedItsTargets)
+{
+    ControllerTest::HostRecorder host;
+    mController->setComponentHandler(&host);
+    const ParamID movement = HostIdOf("Movement");
+    const std::string state = GetState();
+    ASSERT_EQ(mController->setParamNormalized(movement, 0.95), Steinberg::kResultOk);
+    EXPECT_EQ(host.mRestarts, std::vector<Steinberg::int32>{Steinberg::Vst::kParamValuesChanged});
+    host.mRestarts.clear();
+    // The volume alone moves nothing else.
+    ASSERT_EQ(mController->setParamNormalized(HostIdOf("Volume"), 0.4), Steinberg::kResultOk);
+    EXPECT_TRUE(host.mRestarts.empty());
+    SetState(state);
+    EXPECT_TRUE(host.mRestarts.empty());
+    mController->setComponentHandler(nullptr);
+}
+
 // A preset saved and loaded through the preset manager brings back its values, its macros and
 // the macros' mappings, one of them changed by the user.
 TEST_F(VexoStateFidelityTest, APresetLoadedThroughThePresetManagerBringsBackValuesMacrosAndMappings)

@@ -452,4 +452,36 @@ TEST_F(HostStateTest, RandomValuesComeBackAndTheStateAgain)
                 EXPECT_TRUE(again == state);
             }
 }
+
+// A strict validator's round: random values set on the host's side, the values the host then
+// reads kept, other random values, the state given back: the host reads what it kept.
+TEST_F(HostStateTest, WhatTheHostReadsBeforeSavingItReadsAfterRestoring)
+{
+    juce::AudioPluginInstance* plugin = Load();
+    ASSERT_NE(plugin, nullptr);
+    for (unsigned seed = 1; seed <= 5; ++seed)
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        std::vector<juce::AudioProcessorParameter*> parameters;
+        for (juce::AudioProcessorParameter* parameter : plugin->getParameters())
+            if (parameter->isAutomatable() && parameter != plugin->getBypassParameter())
+                parameters.push_back(parameter);
+        for (juce::AudioProcessorParameter* parameter : parameters)
+            parameter->setValue(unit(random));
+        DemoHost::DeliverPendingMessages();
+        std::vector<float> read;
+        for (juce::AudioProcessorParameter* parameter : parameters)
+            read.push_back(parameter->getValue());
+        juce::MemoryBlock state;
+        plugin->getStateInformation(state);
+        for (juce::AudioProcessorParameter* parameter : parameters)
+            parameter->setValue(unit(random));
+        plugin->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        DemoHost::DeliverPendingMessages();
+        for (size_t i = 0; i < parameters.size(); ++i)
+            EXPECT_NEAR(parameters[i]->getValue(), read[i], 1e-6f) << parameters[i]->getName(64);
+    }
+}
 } // namespace

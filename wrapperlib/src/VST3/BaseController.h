@@ -188,6 +188,8 @@ public:
     bool HasReservedVstParam(int32_t index, int32_t slot) const override;
     bool IsPresetLoading() const override { return mPresetLoadingValue != 0; }
     bool IsRestoringState() const override { return mRestoringState; }
+    // Asks the host to read every parameter value again; what the mappings moved is then told.
+    void AskHostToRereadValues();
 
     // IBaseController.
     InstrumentParamDescProxy& GetDescProxy() override { return mDescProxy; }
@@ -609,6 +611,8 @@ protected:
     bool ReadMultiCoreParameter();
     // Steps of SetParamValue, each in the change-road files.
     bool ChangeRoad(int32_t source, uint32_t paramId, ParamValue& value);
+    void NoteHostValueMoved(int32_t source, uint32_t paramId, float before, const ParamValue& after);
+    void EndChange();
     void MarkPresetModified(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
                             const ParamValue& stored, const ParamValue& value);
     // False when the road ends there (a value only shown).
@@ -632,6 +636,11 @@ protected:
     std::atomic<bool> mTerminating{false};
     // The parameter whose change SetParamValue is reporting to the host, -1 otherwise.
     int32_t mReportedParamId = -1;
+    // Host parameters the mappings moved (their road tells the host nothing): once the
+    // outermost change ends, the host reads the values again, or it would save and show
+    // what it set before the macros moved them.
+    int32_t mChangeDepth = 0;
+    bool mHostValuesMoved = false;
     // Not owned: the open editor view; terminate resets it.
     Steinberg::IPlugView* mPlugView = nullptr;
     // Handed out and advanced by the controller's id-giving operations.

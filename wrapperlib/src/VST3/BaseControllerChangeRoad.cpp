@@ -80,7 +80,49 @@ int32_t BaseController::SetParamValue(int32_t source, uint32_t paramId, const Pa
         return 1;
     }
     ParamValue working(value);
+    // Whatever leaves the road, the outermost change ends once.
+    struct SChangeScope
+    {
+        explicit SChangeScope(BaseController& controller) : mController(controller) { ++mController.mChangeDepth; }
+        ~SChangeScope() { mController.EndChange(); }
+        SChangeScope(const SChangeScope&) = delete;
+        SChangeScope& operator=(const SChangeScope&) = delete;
+        BaseController& mController;
+    } scope(*this);
     return ChangeRoad(source, paramId, working) ? 1 : 0;
+}
+
+void BaseController::NoteHostValueMoved(int32_t source, uint32_t paramId, float before, const ParamValue& after)
+{
+    if (source != kSourceMappingTarget || !IsVstParamId(paramId) || paramId >= kParamIdsPerSlot || !after.IsFloat())
+        return;
+    if (before < after.GetFloat() || before > after.GetFloat())
+        mHostValuesMoved = true;
+}
+
+void BaseController::EndChange()
+{
+    if (--mChangeDepth > 0 || !mHostValuesMoved)
+        return;
+    // A load asks the host itself once it ends; a host state is read back by the host.
+    if (mRestoringState || !mInitialized.load() || mTerminating.load() ||
+        (mPresetManager != nullptr && mPresetManager->IsPresetLoading()))
+        return;
+    try
+    {
+        AskHostToRereadValues();
+    }
+    catch (...)
+    {
+        CLog::Instance()->Log("message", CLog::kError, "the host could not be asked to read the values again");
+    }
+}
+
+void BaseController::AskHostToRereadValues()
+{
+    mHostValuesMoved = false;
+    if (Steinberg::Vst::IComponentHandler* handler = getComponentHandler())
+        handler->restartComponent(Steinberg::Vst::kParamValuesChanged);
 }
 
 bool BaseController::ChangeRoad(int32_t source, uint32_t paramId, ParamValue& value)
@@ -112,8 +154,10 @@ bool BaseController::ChangeRoad(int32_t source, uint32_t paramId, ParamValue& va
     // A state or preset load stores quietly: the slot refresh that ends the load tells each
     // listener once, with the load's reason, so reactions never run per value mid-load.
     const bool quiet = source == kSourceState || source == kSourcePresetLoad;
+    const float before = parameter->GetValue().IsFloat() ? parameter->GetValue().GetFloat() : 0.0f;
     parameter->StoreValueAndNotify(value, source, quiet ? BaseParameter::kNoNotify : BaseParameter::kNotifyAlways);
     value = parameter->GetValue();
+    NoteHostValueMoved(source, paramId, before, value);
 
     // The audio side reads the flag, never the parameter.
     if (static_cast<int32_t>(paramId) == mMandatoryParamIds[0][kMandatoryMultiCore])

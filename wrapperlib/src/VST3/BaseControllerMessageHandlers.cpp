@@ -70,6 +70,19 @@ bool FindItemValue(const std::vector<std::string>& items, const std::string& nam
 
 void BaseController::ApplyHostState()
 {
+    // The host reads a state's values back itself: nothing the application moves is told.
+    struct SQuietHostValues
+    {
+        explicit SQuietHostValues(BaseController& controller) : mController(controller) { ++mController.mChangeDepth; }
+        ~SQuietHostValues()
+        {
+            --mController.mChangeDepth;
+            mController.mHostValuesMoved = false;
+        }
+        SQuietHostValues(const SQuietHostValues&) = delete;
+        SQuietHostValues& operator=(const SQuietHostValues&) = delete;
+        BaseController& mController;
+    } quiet(*this);
     {
         const SelectionSuspension suspension(mMappingManager);
         // However the application ends, the parameters then hold what getState must report.

@@ -61,9 +61,8 @@ bool PresetManager::Load(PresetData& preset, unsigned slot)
         // The controller ends the loading state when it handles this notice.
         mController->SetSlotDirty(kSlotDirtyPresetLoaded, slot);
         PublishPresetName();
-        if (Steinberg::Vst::IComponentHandler* handler = mController->getComponentHandler())
-            if (!IsRestoringState())
-                handler->restartComponent(Steinberg::Vst::kParamValuesChanged);
+        if (!IsRestoringState())
+            mController->AskHostToRereadValues();
         return loaded && bound;
     }
     catch (const std::exception& error)
