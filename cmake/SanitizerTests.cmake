@@ -1,0 +1,19 @@
+# The environment of the tests of a sanitizer build. Under the thread sanitizer they read the
+# OpenGL driver's suppressions (tests/support/ThreadSanitizerGLDriver.supp) through TSAN_OPTIONS,
+# after whatever options the user set: the test programs that open a context and the demo host
+# the tests start meet the driver's uninstrumented threads. Child processes inherit it.
+
+set(VEXO_TEST_SANITIZER_PROPERTIES "")
+if(VEXO_SANITIZE STREQUAL "thread")
+  # The sanitizers' option parser takes ':' between options, and ignores it in front of the first.
+  set(VEXO_TEST_SANITIZER_PROPERTIES ENVIRONMENT_MODIFICATION
+    "TSAN_OPTIONS=string_append::suppressions='${PROJECT_SOURCE_DIR}/tests/support/ThreadSanitizerGLDriver.supp'")
+endif()
+
+# For tests made with add_test; the test programs' discovered tests take the properties above
+# in their own PROPERTIES (tests/CMakeLists.txt).
+function(vexo_sanitizer_test_environment)
+  if(VEXO_TEST_SANITIZER_PROPERTIES)
+    set_tests_properties(${ARGN} PROPERTIES ${VEXO_TEST_SANITIZER_PROPERTIES})
+  endif()
+endfunction()
