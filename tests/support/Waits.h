@@ -48,6 +48,13 @@ inline bool PumpQueued(std::chrono::milliseconds deadline = kDeadline)
     return PumpUntil([&] { return arrived->load(); }, deadline);
 }
 
+// Runs the message loop for that long: to show that something does not happen, or to let pass
+// a time the product itself counts; never to wait for something that should happen.
+inline void PumpFor(int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
+
 // Sleeps briefly between checks: for what another thread makes while this one runs no
 // message loop.
 template <class Condition>

@@ -161,15 +161,6 @@ protected:
         return true;
     }
 
-    // Runs the message thread's queue until done answers true or a second has gone.
-    template <class Done>
-    static bool PumpUntil(Done done)
-    {
-        for (int round = 0; round < 100 && !done(); ++round)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-        return done();
-    }
-
     std::string WritePresetFile(const std::string& name, JuceKelvoraLib::PresetData preset)
     {
         const std::string path = mDir.File("presets/" + name);
