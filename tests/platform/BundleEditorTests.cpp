@@ -113,7 +113,7 @@ TEST_F(BundleEditorTest, TheEditorDrawsInTheHostsWindowOnlyThroughItsRunLoopNeed
     EXPECT_FALSE(mFrame.mHandlers.empty()) << "the plug-in's descriptors go to the host's run loop";
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_FALSE(ShowsTheLayout(size)) << "drawn without the host's run loop";
-    ASSERT_TRUE(mFrame.ServeUntil([&] { return ShowsTheLayout(size); }, 10000))
+    ASSERT_TRUE(mFrame.ServeUntil([&] { return ShowsTheLayout(size); }))
         << "the layout never showed: " << std::hex << BackgroundPixel(size) << std::dec << "; windows above: "
         << mParent.WindowsAbove(BackgroundPoint(size).x, BackgroundPoint(size).y) << "\n"
         << Log();
@@ -123,11 +123,11 @@ TEST_F(BundleEditorTest, TheEditorDrawsInTheHostsWindowOnlyThroughItsRunLoopNeed
     // Taken off: the host's own window shows again and the descriptors are given back.
     EXPECT_EQ(view->removed(), kResultOk);
     EXPECT_TRUE(mFrame.mHandlers.empty());
-    mFrame.Serve(100);
-    EXPECT_EQ(BackgroundPixel(size), kParentBackground);
+    EXPECT_TRUE(mFrame.ServeUntil([&] { return BackgroundPixel(size) == kParentBackground; }))
+        << std::hex << BackgroundPixel(size);
 
     ASSERT_EQ(view->attached(mParent.Handle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    EXPECT_TRUE(mFrame.ServeUntil([&] { return ShowsTheLayout(size); }, 10000)) << "attached again";
+    EXPECT_TRUE(mFrame.ServeUntil([&] { return ShowsTheLayout(size); })) << "attached again";
     EXPECT_EQ(view->removed(), kResultOk);
     view->setFrame(nullptr);
     EXPECT_EQ(CountInLog("[ editorDestroyed ]", "In : "), 0);
@@ -142,7 +142,7 @@ TEST_F(BundleEditorTest, TheEditorDrawsInTheHostsWindowOnlyThroughItsRunLoopNeed
     EXPECT_TRUE(Same(second, size));
     ASSERT_EQ(again->setFrame(&mFrame), kResultOk);
     ASSERT_EQ(again->attached(mParent.Handle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    EXPECT_TRUE(mFrame.ServeUntil([&] { return ShowsTheLayout(size); }, 10000));
+    EXPECT_TRUE(mFrame.ServeUntil([&] { return ShowsTheLayout(size); }));
     EXPECT_EQ(again->removed(), kResultOk);
     again->setFrame(nullptr);
     again->release();

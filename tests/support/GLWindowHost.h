@@ -7,12 +7,12 @@
 // destructor, while its renderer still exists.
 
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "tests/support/Waits.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>
 
 #include <atomic>
-#include <chrono>
 
 class GLWindowHost : public juce::Component, public juce::OpenGLRenderer
 {
@@ -20,20 +20,17 @@ public:
     void Open() { mContext.attachTo(*this); }
     void Close() { mContext.detach(); }
 
-    // Asks for one frame and waits for it (at most 20 s), running the message loop meanwhile.
+    // Asks for one frame and waits for it, running the message loop meanwhile.
     bool Frame()
     {
         const int before = mFrames.load();
         repaint();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (mFrames.load() <= before)
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(mPumpMilliseconds);
-            repaint();
-        }
-        return true;
+        return TestWaits::WaitUntil([&] { return mFrames.load() > before; },
+                                    [&] {
+                                        juce::MessageManager::getInstance()->runDispatchLoopUntil(mPumpMilliseconds);
+                                        repaint();
+                                    },
+                                    TestWaits::kDeadline);
     }
 
     JuceKelvoraLib::DeclarativeUI::OpenGLRenderState mState;

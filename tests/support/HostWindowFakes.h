@@ -5,6 +5,7 @@
 // whose run loop serves the plug-in's descriptors only when the test says so.
 
 #include "DisplayLock.h"
+#include "tests/support/Waits.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 
@@ -78,17 +79,10 @@ public:
         while (std::chrono::steady_clock::now() < end)
             ServeOnce(5);
     }
-    // Serves until the condition holds; false after the timeout.
-    bool ServeUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+    // Serves until the condition holds; false when it does not by the deadline.
+    bool ServeUntil(const std::function<bool()>& condition)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            ServeOnce(5);
-        }
-        return true;
+        return TestWaits::WaitUntil(condition, [this] { ServeOnce(5); }, TestWaits::kDeadline);
     }
     void ServeOnce(int timeoutMs)
     {

@@ -9,6 +9,19 @@ namespace DemoHost
 {
 namespace
 {
+constexpr int kPaintTurnMilliseconds = 20;
+constexpr juce::uint32 kPaintDeadlineMilliseconds = 30000;
+
+// Whether the window shows anything but the host window's black: the editor has painted.
+bool ShowsPaint(const juce::Image& image)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if ((image.getPixelAt(x, y).getARGB() & 0xFFFFFFu) != 0)
+                return true;
+    return false;
+}
+
 bool WritePng(const juce::Image& image, const juce::File& file, juce::String& error)
 {
     if (!file.getParentDirectory().createDirectory())
@@ -46,17 +59,36 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
     }
     auto window = std::make_unique<HostWindow>();
     window->Show(*editor);
-    const bool ran = juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+    juce::MessageManager& messages = *juce::MessageManager::getInstance();
+    bool ran = messages.runDispatchLoopUntil(milliseconds);
 
-    shot.mWidth = editor->getWidth();
-    shot.mHeight = editor->getHeight();
     juce::Image image;
+    if (ran && window->getPeer() != nullptr)
+    {
+        // A busy machine may not have let the editor paint in that time: the loop runs on in
+        // short turns until the window shows more than the host's black (or the deadline
+        // passes), and those pixels are written.
+        ScreenReader reader;
+        const juce::uint32 end = juce::Time::getMillisecondCounter() + kPaintDeadlineMilliseconds;
+        for (;;)
+        {
+            shot.mWidth = editor->getWidth();
+            shot.mHeight = editor->getHeight();
+            image = reader.Read(window->getWindowHandle(), {shot.mWidth, shot.mHeight}, shot.mError);
+            if (!image.isValid() || ShowsPaint(image) || juce::Time::getMillisecondCounter() >= end)
+                break;
+            ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
+            if (!ran)
+            {
+                image = {};
+                break;
+            }
+        }
+    }
     if (!ran)
         shot.mError = "the message loop was told to quit while the editor was open";
     else if (window->getPeer() == nullptr)
         shot.mError = "the host window has no place on the X display";
-    else
-        image = ReadWindowPixels(window->getWindowHandle(), shot.mWidth, shot.mHeight, shot.mError);
 
     // The plug-in's window is a child of ours: it goes first, or the host's X window would be
     // destroyed under it.

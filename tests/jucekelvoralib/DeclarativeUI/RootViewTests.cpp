@@ -11,6 +11,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IDisplayList.h"
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -69,20 +70,6 @@ public:
 
 class RootViewTest : public SmartTest::SmartComponentTest
 {
-protected:
-    // Runs the message loop for that long (the rebuild timer fires there).
-    static void Pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
-    static bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-    {
-        const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
-        while (!condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            Pump(10);
-        }
-        return true;
-    }
 };
 
 TEST_F(RootViewTest, TheFramePacerStartsAFrameOnlyWhileOneIsWantedAndAtMostOncePerInterval)
@@ -90,29 +77,36 @@ TEST_F(RootViewTest, TheFramePacerStartsAFrameOnlyWhileOneIsWantedAndAtMostOnceP
     bool wanted = false;
     int asked = 0;
     int triggers = 0;
+    double lastTriggerMs = 0.0;
     FramePacer pacer(
         [&] {
             ++asked;
             return wanted;
         },
-        [&] { ++triggers; });
+        [&] {
+            ++triggers;
+            lastTriggerMs = juce::Time::getMillisecondCounterHiRes();
+        });
     EXPECT_EQ(pacer.GetFrameInterval(), FramePacer::kDefaultIntervalMs);
     pacer.SetFrameInterval(300);
+    // Two requests while no frame is wanted: the pacer keeps asking, and they make one frame.
     pacer.RequestFrame();
-    Pump(170);
+    pacer.RequestFrame();
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return asked >= 3; })) << "asked again every 50 ms";
     EXPECT_EQ(triggers, 0) << "no frame while none is wanted";
-    EXPECT_GE(asked, 3) << "asked again every 50 ms";
+    const double beforeFirstMs = juce::Time::getMillisecondCounterHiRes();
     wanted = true;
-    ASSERT_TRUE(PumpUntil([&] { return triggers == 1; }));
-    EXPECT_FALSE(pacer.IsPending());
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return triggers == 1; }));
+    EXPECT_FALSE(pacer.IsPending()) << "two requests, one frame";
 
+    // The pacer's own clock, which the test reads too: the first frame came after
+    // beforeFirstMs, so however late this thread runs, a second frame within the interval
+    // shows as less than the interval after it.
     pacer.RequestFrame();
-    pacer.RequestFrame();
-    Pump(100);
-    EXPECT_EQ(triggers, 1) << "within the frame interval";
-    ASSERT_TRUE(PumpUntil([&] { return triggers == 2; }));
-    Pump(400);
-    EXPECT_EQ(triggers, 2) << "two requests, one frame";
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return triggers == 2; }));
+    EXPECT_GE(lastTriggerMs - beforeFirstMs, 300.0) << "within the frame interval";
+    TestWaits::PumpFor(400);
+    EXPECT_EQ(triggers, 2) << "no frame without a request";
 }
 
 TEST(RenderStatePixels, RectanglesBecomePixelsFlooredAtTheTopLeftAndCeiledAtTheBottomRight)
@@ -273,21 +267,21 @@ TEST_F(RootViewTest, ClicksOnRebuildWithinTheDelayRebuildOnceAndAThrowingRebuild
     SmartComponent button("Rebuild_Button");
     view.onSmartComponentClicked(&button, SmartTest::MouseAt(button, 1, 1));
     view.onSmartComponentClicked(&button, SmartTest::MouseAt(button, 1, 1));
-    Pump(400);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return view.mRebuilds == 1; }));
+    TestWaits::PumpFor(2 * BaseView::RebuildHelper::kDelayMs);
     EXPECT_EQ(view.mRebuilds, 1);
 
     view.mThrow = true;
     SmartComponent miniView("Toolbar_MiniView");
     view.onSmartComponentClicked(&miniView, SmartTest::MouseAt(miniView, 1, 1));
-    Pump(400);
-    EXPECT_EQ(view.mRebuilds, 2) << "the mini-view button rebuilds too";
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return view.mRebuilds == 2; })) << "the mini-view button rebuilds too";
     EXPECT_GE(CountLogged("gui", "error",
                           "Rebuild of the interface failed: The preset Browser Controller hasn't been created yet"),
               1);
 
     SmartComponent other("Other_Button");
     view.onSmartComponentClicked(&other, SmartTest::MouseAt(other, 1, 1));
-    Pump(300);
+    TestWaits::PumpFor(3 * BaseView::RebuildHelper::kDelayMs);
     EXPECT_EQ(view.mRebuilds, 2);
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "SmartComponentTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponentMouseGroup.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,10 @@ using JuceKelvoraLib::DeclarativeUI::DropComponentMouseGroup;
 using JuceKelvoraLib::DeclarativeUI::SmartComponentMouseGroup;
 using JuceKelvoraLib::DeclarativeUI::SmartComponentOver;
 
+// The group's notices come through the message queue.
 void Pump()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    ASSERT_TRUE(TestWaits::PumpQueued());
 }
 
 // A 200 x 100 group on the desktop with three children side by side; the pointer is moved

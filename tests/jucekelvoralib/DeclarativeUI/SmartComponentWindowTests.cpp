@@ -6,6 +6,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponentMouseGroup.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -167,9 +168,7 @@ TEST_F(SmartWindowTest, AnUnsetHoverColourStopsRepaintsOnMouseActivityNeedsDispl
     const auto settle = [&] {
         const int seen = sentinel.mPaints;
         sentinel.repaint();
-        for (int turn = 0; turn < 1000 && sentinel.mPaints == seen; ++turn)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-        ASSERT_GT(sentinel.mPaints, seen) << "the window never painted";
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return sentinel.mPaints > seen; })) << "the window never painted";
     };
     const auto paintsAfterEnteringAndLeaving = [&](juce::Colour hover) {
         component.GetAttributesMap().GetEntry("hover-color").mSetter(component, JuceKelvoraLib::AttributeValue(hover));

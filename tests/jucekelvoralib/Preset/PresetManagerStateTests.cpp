@@ -50,7 +50,7 @@ TEST_F(PresetManagerState, EventsPostedFromAnotherThreadArriveLaterOnTheMessageT
     });
     worker.join();
     EXPECT_TRUE(mListener.mEvents.empty());
-    ASSERT_TRUE(PumpUntil([this] { return mListener.mEvents.size() == 2; }));
+    ASSERT_TRUE(TestWaits::PumpUntil([this] { return mListener.mEvents.size() == 2; }));
     EXPECT_EQ(mListener.mEvents, (std::vector<std::string>{"edited", "manager"}));
 }
 
@@ -60,7 +60,7 @@ TEST_F(PresetManagerState, AQueuedAnnouncementCarriesTheAnnouncedPresetOfDeliver
     std::thread worker([this] { mManager.AnnounceSlotPreset(MakeId("First"), 1, 0); });
     worker.join();
     mManager.AnnounceSlotPreset(MakeId("Second"), 2, -1);
-    ASSERT_TRUE(PumpUntil([this] { return mListener.mEvents.size() == 2; }));
+    ASSERT_TRUE(TestWaits::PumpUntil([this] { return mListener.mEvents.size() == 2; }));
     EXPECT_EQ(mListener.mEvents, (std::vector<std::string>{"selected Second 2 -1", "selected Second 2 -1"}));
 }
 

@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -187,14 +188,6 @@ class MessageThreadTest : public ::testing::Test
 {
 protected:
     void SetUp() override { juce::MessageManager::getInstance(); }
-    // Runs the message loop until the condition holds (or a generous bound passes).
-    template <class Condition>
-    bool PumpUntil(Condition condition)
-    {
-        for (int i = 0; i < 500 && !condition(); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-        return condition();
-    }
 };
 } // namespace PresetManagerTest
 

@@ -2,6 +2,7 @@
 // after an unbounded drag, on sliders built from layout elements.
 
 #include "SliderTestSupport.h"
+#include "tests/support/Waits.h"
 
 namespace SliderTest
 {
@@ -221,8 +222,8 @@ TEST_F(SliderDrags, ReleaseMovesTheRealPointerNeedsDisplay)
     knob->mouseDown(Event(*knob, 10, 10, kLeft, 10, 10));
     knob->mouseDrag(Event(*knob, 10, 5, kLeft, 10, 10, 1, true));
     knob->mouseUp(Event(*knob, 10, 5, kLeft, 10, 10, 1, true));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-    EXPECT_EQ(juce::Desktop::getMousePosition(), centre);
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return juce::Desktop::getMousePosition() == centre; }))
+        << juce::Desktop::getMousePosition().toString() << " for " << centre.toString();
     knob->removeFromDesktop();
 }
 } // namespace SliderTest

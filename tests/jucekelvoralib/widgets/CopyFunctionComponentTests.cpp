@@ -2,6 +2,7 @@
 // a chosen item emits.
 #include "ButtonTestSupport.h"
 #include "../UiTestSupport.h"
+#include "tests/support/Waits.h"
 
 #include "jucekelvoralib/src/widgets/CopyFunctionComponent.h"
 
@@ -155,23 +156,26 @@ TEST_F(CopyFunctionTest, RegisteringASignalAgainEndsTheFirstOnesConnections)
 
 namespace
 {
-// Runs the message loop until a menu is open, dismisses it and lets its answer arrive; false
-// when no menu opened.
-bool DismissMenuOnceOpen()
+// The toolkit's open menu: its window holds the modal state while it is open.
+juce::Component* OpenMenu()
 {
-    // Generous: on a loaded machine the X server can take seconds to map the menu's window.
-    for (int round = 0; round < 1000; ++round)
-    {
-        if (juce::PopupMenu::dismissAllActiveMenus())
-        {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-            return true;
-        }
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    }
-    return false;
+    return juce::Component::getCurrentlyModalComponent();
 }
 
+// Dismisses the open menu and runs the message loop until its window is gone: the toolkit
+// deletes the window and delivers the menu's answer in the same turn. False when no menu was
+// open or its window stayed.
+bool DismissOpenMenu()
+{
+    juce::Component::SafePointer<juce::Component> menu(OpenMenu());
+    if (menu == nullptr || !juce::PopupMenu::dismissAllActiveMenus())
+        return false;
+    return TestWaits::PumpUntil([&] { return menu == nullptr; });
+}
+
+// No message-loop turn runs between a press and the dismissal: the toolkit closes a menu by
+// itself at its first tick when the process has never had the keyboard focus (no window
+// manager gives it under Xvfb), and a loaded machine can let that tick come in any turn.
 TEST_F(CopyFunctionTest, TheToolkitsMenuOpensWithoutHoldingThePressAndADismissalChoosesNothingNeedsDisplay)
 {
     // The menu is a window of its own: no other test's window may take its events.
@@ -181,22 +185,22 @@ TEST_F(CopyFunctionTest, TheToolkitsMenuOpensWithoutHoldingThePressAndADismissal
     button->addToDesktop(0);
     button->setVisible(true);
     // The toolkit shows a menu only for a target that is on the screen.
-    for (int round = 0; round < 500 && !button->isShowing(); ++round)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    ASSERT_TRUE(button->isShowing()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return button->isShowing(); }))
+        << "needs an X server (scripts/xvfb-run-with-atoms)";
     button->SetToggleState(true);
     mRecorder.Watch(*button, "CopyTo");
 
     // The press returns with the menu open: no loop inside the handler waits for the choice.
     button->mouseDown(MouseAt(*button, RightButton()));
-    EXPECT_TRUE(DismissMenuOnceOpen());
+    ASSERT_NE(OpenMenu(), nullptr);
+    EXPECT_TRUE(DismissOpenMenu());
     EXPECT_THAT(mRecorder.Take(), IsEmpty());
 
     // A menu still open when the button goes answers nobody.
     button->mouseDown(MouseAt(*button, RightButton()));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    ASSERT_NE(OpenMenu(), nullptr);
     button.reset();
-    EXPECT_TRUE(DismissMenuOnceOpen());
+    EXPECT_TRUE(DismissOpenMenu());
     EXPECT_THAT(mRecorder.Take(), IsEmpty());
 }
 } // namespace

@@ -57,15 +57,10 @@ public:
     // thread between frames), then one more, whose pixels the test reads.
     bool FrameUntil(const std::function<bool()>& condition)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > end || !Frame())
-                return false;
-        }
-        return Frame();
+        bool framed = true;
+        TestWaits::WaitUntil([&] { return !framed || condition(); }, [&] { framed = Frame(); }, TestWaits::kDeadline);
+        return framed && condition() && Frame();
     }
-    static void Pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
 
     void newOpenGLContextCreated() override {}
     void renderOpenGL() override

@@ -10,6 +10,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
 #include "jucekelvoralib/src/widgets/KCachedComponentImage.h"
 #include "jucekelvoralib/src/widgets/OpenGLRenderedSmartComponent.h"
+#include "tests/support/Waits.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -152,8 +153,8 @@ TEST_F(OpenGLRenderedTest, ClosingTheContextReturnsToSoftwarePaintingUntilSwitch
 
     host.Close();
     EXPECT_EQ(probe.GetTexture(), nullptr) << "the texture went with the context";
-    GLHost::Pump(50); // the component's side waits for the message thread
-    EXPECT_EQ(probe.GetCachedImage(), nullptr);
+    // The component's side waits for the message thread.
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return probe.GetCachedImage() == nullptr; }));
     EXPECT_EQ(probe.getCachedComponentImage(), nullptr) << "software painting again";
     const juce::Image software = probe.createComponentSnapshot(probe.getLocalBounds());
     EXPECT_EQ(software.getPixelAt(kWidth / 2, 5).getARGB(), kRed);
@@ -196,8 +197,7 @@ TEST_F(OpenGLRenderedTest, TheWidgetIsPaintedAndSwitchedOnOnlyOnTheMessageThread
     std::thread renderThread([&] { later.SetOpenGLRendering(); });
     renderThread.join();
     EXPECT_EQ(later.GetCachedImage(), nullptr);
-    GLHost::Pump(30);
-    EXPECT_NE(later.GetCachedImage(), nullptr);
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return later.GetCachedImage() != nullptr; }));
     EXPECT_EQ(later.mOffThreadPaints.load(), 0);
     EXPECT_EQ(probe.GetCachedImage(), image);
     EXPECT_EQ(probe.GetTexture(), nullptr);

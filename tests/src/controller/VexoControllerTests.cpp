@@ -156,7 +156,7 @@ TEST_F(VexoModMatrixTest, AfterAPresetLoadTheEngineHoldsWhatTheManagerComputesFr
                       {"ModCell22", 0.8f},      {"ModCell52", 0.6f},     {"ModCell25", 0.1f},
                       {"ModCell72", 0.95f}};
     ASSERT_TRUE(Presets().Load(preset, 0));
-    EXPECT_TRUE(PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
 
     ExpectEngineMatches();
     // 0.6 + 0.2 on -1..1 for the pair both rows name; engine destination 26 for item 27.

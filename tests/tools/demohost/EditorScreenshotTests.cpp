@@ -5,6 +5,7 @@
 #include "../../jucekelvoralib/UiTestSupport.h"
 #include "LayoutConstants.h"
 #include "WindowPixels.h"
+#include "tests/support/Waits.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -31,10 +32,12 @@ public:
     static constexpr juce::uint32 kRight = 0xFFE0C040u;
     void paint(juce::Graphics& graphics) override
     {
+        ++mPaints;
         graphics.fillAll(juce::Colour(kLeft));
         graphics.setColour(juce::Colour(kRight));
         graphics.fillRect(getLocalBounds().withTrimmedLeft(getWidth() / 2));
     }
+    int mPaints = 0;
 };
 
 class WindowPixelsTest : public ::testing::Test
@@ -47,8 +50,8 @@ protected:
         window.setOpaque(true);
         window.addToDesktop(0);
         window.setVisible(true);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
         ASSERT_NE(window.getPeer(), nullptr) << "needs an X server (scripts/xvfb-run-with-atoms)";
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return window.mPaints > 0; })) << "the window was never painted";
     }
 
     UiTest::DisplayLock mLock;
@@ -60,7 +63,12 @@ TEST_F(WindowPixelsTest, ReadsWhatTheScreenShowsOfTheWindowNeedsDisplay)
     TwoColourWindow window;
     Show(window, 10, 20);
     juce::String error;
-    const juce::Image image = DemoHost::ReadWindowPixels(window.getWindowHandle(), 100, 60, error);
+    juce::Image image;
+    // The paint reaches the X server through the toolkit's own connection, in its own time.
+    TestWaits::PumpUntil([&] {
+        image = DemoHost::ReadWindowPixels(window.getWindowHandle(), 100, 60, error);
+        return image.isValid() && NearColour(image.getPixelAt(99, 59), juce::Colour(TwoColourWindow::kRight));
+    });
     ASSERT_TRUE(image.isValid()) << error;
     ASSERT_EQ(image.getBounds(), juce::Rectangle<int>(0, 0, 100, 60));
     for (int y : {0, 30, 59})

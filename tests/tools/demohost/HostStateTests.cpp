@@ -4,6 +4,7 @@
 
 #include "MessagePump.h"
 #include "PluginLoader.h"
+#include "tests/support/Waits.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -254,14 +255,8 @@ TEST_F(HostStateTest, HostReadsWithoutAnEditorFollowWhatProcessPlayed)
     ASSERT_TRUE(ProcessWithChange(*played, id, target));
 
     // The plug-in drains at most once per period: the host's reads go on until one did.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    double read = controller->getParamNormalized(id);
-    while (std::fabs(read - target) > 1e-3 && std::chrono::steady_clock::now() < deadline)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        read = controller->getParamNormalized(id);
-    }
-    EXPECT_NEAR(read, target, 1e-3) << parameter->getName(64);
+    TestWaits::PollUntil([&] { return std::fabs(controller->getParamNormalized(id) - target) <= 1e-3; });
+    EXPECT_NEAR(controller->getParamNormalized(id), target, 1e-3) << parameter->getName(64);
 }
 
 // A value set the way hosts set it, saved by JUCE's host and given to a new instance, is back.

@@ -57,17 +57,15 @@ protected:
         mView = nullptr;
         mHost.mView = nullptr;
     }
-    bool WaitForFrames(int count, int timeoutMs = 5000)
+    bool WaitForFrames(int count)
     {
         TestRoot* root = mHost.Root();
-        return mFrame.ServeUntil(
-            [&] {
-                if (root->GetRenderedFrameCount() >= count)
-                    return true;
-                root->RequestOpenGLFrame();
-                return false;
-            },
-            timeoutMs);
+        return mFrame.ServeUntil([&] {
+            if (root->GetRenderedFrameCount() >= count)
+                return true;
+            root->RequestOpenGLFrame();
+            return false;
+        });
     }
     // Runs a probe inside the next frame of the OpenGL-drawn child; false when none ran.
     bool Probe(std::function<void(OpenGLRenderState&)> probe)
@@ -158,8 +156,7 @@ TEST_F(EditorViewWindowTest, TheEditorsTimersRunOnlyWhileTheHostsRunLoopServesNe
     const int before = mView->GetTimerTickCount();
     std::this_thread::sleep_for(std::chrono::milliseconds(450));
     EXPECT_EQ(mView->GetTimerTickCount(), before) << "nothing runs while the run loop is stopped";
-    mFrame.Serve(450);
-    EXPECT_GE(mView->GetTimerTickCount(), before + 2);
+    EXPECT_TRUE(mFrame.ServeUntil([&] { return mView->GetTimerTickCount() >= before + 2; }));
 
     // A descriptor JUCE adds later is handed to the host's run loop too.
     int pipeFds[2] = {-1, -1};
@@ -178,7 +175,7 @@ TEST_F(EditorViewWindowTest, TheEditorsTimersRunOnlyWhileTheHostsRunLoopServesNe
     };
     EXPECT_TRUE(registered());
     ASSERT_EQ(::write(pipeFds[1], "x", 1), 1);
-    EXPECT_TRUE(mFrame.ServeUntil([&] { return calls == 1; }, 2000));
+    EXPECT_TRUE(mFrame.ServeUntil([&] { return calls == 1; }));
     juce::LinuxEventLoop::unregisterFdCallback(pipeFds[0]);
     EXPECT_FALSE(registered());
     ::close(pipeFds[0]);
@@ -219,7 +216,7 @@ TEST_F(EditorViewWindowTest, OpenGLTakesOverFromTheSoftwarePaintAtTheFirstFrameN
     ASSERT_TRUE(WaitForFrames(1)) << "no OpenGL frame was drawn";
     EXPECT_TRUE(mHost.Root()->IsFrameRendered());
     EXPECT_FALSE(mView->ShouldPaintNativeView());
-    mFrame.ServeUntil([&] { return !mView->GetOpenGLVersion().empty(); });
+    EXPECT_TRUE(mFrame.ServeUntil([&] { return !mView->GetOpenGLVersion().empty(); }));
     EXPECT_EQ(CountLogged("gui", "notice", "Found OpenGl version : 4"), 1) << mView->GetOpenGLVersion();
     EXPECT_NE(mHost.Root()->GetOpenGLContext(), nullptr);
 
@@ -228,8 +225,7 @@ TEST_F(EditorViewWindowTest, OpenGLTakesOverFromTheSoftwarePaintAtTheFirstFrameN
     const int suppressed = mView->GetSuppressedPaintCount();
     mView->getPeer()->repaint(mView->getLocalBounds());
     mView->getPeer()->performAnyPendingRepaintsNow();
-    mFrame.ServeUntil([&] { return mView->GetSuppressedPaintCount() > suppressed; }, 2000);
-    EXPECT_GT(mView->GetSuppressedPaintCount(), suppressed);
+    EXPECT_TRUE(mFrame.ServeUntil([&] { return mView->GetSuppressedPaintCount() > suppressed; }));
     EXPECT_EQ(mHost.Root()->mMessageThreadPaints.load(), softwarePaints);
     Release();
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);

@@ -124,7 +124,8 @@ protected:
         mView = mController->createView("editor");
         ASSERT_NE(mView, nullptr) << LoggedText();
         ASSERT_NE(mController->GetUIBuilder(0), nullptr);
-        PumpUntil([] { return false; });
+        // What the editor's start queued has run before the tests clear the host's record.
+        ASSERT_TRUE(TestWaits::PumpQueued());
         mHost.mCalls.clear();
     }
 
@@ -189,16 +190,14 @@ TEST_F(ProductEditorTest, AClickOnWideIsOneGestureSettingFourVoicesAndHostAutoma
     EXPECT_EQ(mHost.mCalls[0], "begin " + unison);
     EXPECT_EQ(Performed(id), std::vector<float>{1.0f});
     EXPECT_EQ(mHost.mCalls[2], "end " + unison);
-    PumpUntil([] { return false; });
-    EXPECT_TRUE(wide->GetToggleState());
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return wide->GetToggleState(); }));
     const juce::Colour lit = Fill(*wide);
     EXPECT_NE(lit, off) << "lit while on";
     EXPECT_EQ(lit, wide->GetBackgroundColourActive());
 
     mHost.mCalls.clear();
     mController->SetParamValue(WrapperLib::kSourceHost, id, WrapperLib::ParamValue(1.0f / 3.0f));
-    PumpUntil([] { return false; });
-    EXPECT_FALSE(wide->GetToggleState()) << "two voices are not wide";
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return !wide->GetToggleState(); })) << "two voices are not wide";
     EXPECT_EQ(Fill(*wide), off);
     EXPECT_TRUE(mHost.mCalls.empty()) << "the host's own change is not sent back";
 }
@@ -209,17 +208,20 @@ TEST_F(ProductEditorTest, FourClicksOnTheWaveButtonStepThroughTheWaveformsAndBac
     ASSERT_NE(wave, nullptr);
     const uint32_t id = IdOf("Waveform");
     const std::vector<float> expected = {1.0f / 3.0f, 2.0f / 3.0f, 1.0f, 0.0f};
+    const std::string end = "end " + std::to_string(id);
     for (size_t click = 0; click < expected.size(); ++click)
     {
         mHost.mCalls.clear();
         Click(*wave);
-        PumpUntil([] { return false; });
+        // The next click steps on from the value this one's gesture ended with.
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mHost.mCalls.empty() && mHost.mCalls.back() == end; }))
+            << "click " << click;
         const std::vector<float> values = Performed(id);
         ASSERT_EQ(values.size(), 1u) << "click " << click;
         EXPECT_NEAR(values.front(), expected[click], 1e-5f) << "click " << click;
         ASSERT_EQ(mHost.mCalls.size(), 3u) << "one gesture, click " << click;
         EXPECT_EQ(mHost.mCalls.front(), "begin " + std::to_string(id));
-        EXPECT_EQ(mHost.mCalls.back(), "end " + std::to_string(id));
+        EXPECT_EQ(mHost.mCalls.back(), end);
     }
 }
 
@@ -231,16 +233,14 @@ TEST_F(ProductEditorTest, AboutOpensThePanelWithTheVersionAndTheNameAndAClickClo
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isVisible());
     Click(*about);
-    PumpUntil([] { return false; });
-    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return panel->isVisible(); }));
     EXPECT_EQ(Find("AboutPanel_Version")->GetText(), "1.1.1.1263");
     EXPECT_EQ(Find("AboutPanel_Name")->GetText(), "Vexo V");
 
     SmartComponent* content = Find("AboutPanel_Content");
     ASSERT_NE(content, nullptr);
     Click(*content);
-    PumpUntil([] { return false; });
-    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return !panel->isVisible(); }));
     EXPECT_TRUE(mHost.mCalls.empty()) << "no parameter moved";
 }
 
@@ -252,7 +252,7 @@ TEST_F(ProductEditorTest, AMeterValueFromTheProcessorShowsInWholePercents)
     // As the audio side queues a processor's output value for the message thread.
     ASSERT_TRUE(mController->GetProcessDataManager()->AddParameterPacketOnOutputQueue(
         0, {static_cast<int32_t>(id), 0, 0.5f}));
-    EXPECT_TRUE(PumpUntil([&] { return meter->GetText() == "50%"; })) << meter->GetText();
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return meter->GetText() == "50%"; })) << meter->GetText();
 }
 } // namespace
 #endif

@@ -6,6 +6,7 @@
 #include "ProductLayoutFixture.h"
 
 #include "src/widgets/MultiModeBiquadScreen.h"
+#include "wrapperlib/src/Undo/UndoSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,8 @@ protected:
     void Automate(const char* parameter, float value)
     {
         mController->SetParamValue(WrapperLib::kSourceHost, IdOf(parameter), WrapperLib::ParamValue(value));
-        PumpUntil([] { return false; });
+        // The screen follows through what the change queued.
+        ASSERT_TRUE(TestWaits::PumpQueued());
     }
 
     // The screen's response in decibels at these frequencies.
@@ -117,6 +119,9 @@ TEST_F(ProductFilterScreenTest, ADragOnEitherAxisIsOneHostGestureOnItsParameterA
     {
         const uint32_t id = IdOf(c.mParameter);
         Automate(c.mParameter, 0.5f);
+        // Changes closer together than the undo's merge window join one step: the second
+        // gesture starts after it.
+        TestWaits::PumpFor(static_cast<int>(WrapperLib::UndoSystem::kMergeWindowNs / 1.0e6f) + 1);
         const uint64_t transactions = mController->GetUndoSystem()->GetNumberOfTransactions();
         mHost.mCalls.clear();
 
@@ -126,7 +131,10 @@ TEST_F(ProductFilterScreenTest, ADragOnEitherAxisIsOneHostGestureOnItsParameterA
         for (const float pixels : {threshold, threshold + 15.0f, threshold + 30.0f})
             screen->mouseDrag(ScreenEvent(*screen, down + c.mStep * pixels + c.mJitter, down));
         screen->mouseUp(ScreenEvent(*screen, down + c.mStep * (threshold + 30.0f), down));
-        PumpUntil([] { return false; });
+        // The gesture's undo step is closed on the message thread after the release.
+        EXPECT_TRUE(TestWaits::PumpUntil(
+            [&] { return mController->GetUndoSystem()->GetNumberOfTransactions() == transactions + 1; }))
+            << c.mParameter;
 
         ASSERT_GE(mHost.mCalls.size(), 3u) << c.mParameter;
         EXPECT_EQ(mHost.mCalls.front(), "begin " + std::to_string(id));

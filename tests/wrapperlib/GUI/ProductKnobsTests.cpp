@@ -87,7 +87,9 @@ TEST_F(ProductKnobsTest, DraggingCutoffIsOneHostGestureOfWholeHertzAndOneUndoSte
     const uint64_t transactions = mController->GetUndoSystem()->GetNumberOfTransactions();
     mHost.mCalls.clear();
     Drag(*knob, 100.0f);
-    PumpUntil([] { return false; });
+    // The gesture's undo step is closed on the message thread after the release.
+    EXPECT_TRUE(TestWaits::PumpUntil(
+        [&] { return mController->GetUndoSystem()->GetNumberOfTransactions() == transactions + 1; }));
     ASSERT_GE(mHost.mCalls.size(), 3u);
     EXPECT_EQ(mHost.mCalls.front(), "begin " + std::to_string(id));
     EXPECT_EQ(mHost.mCalls.back(), "end " + std::to_string(id));
@@ -113,7 +115,7 @@ TEST_F(ProductKnobsTest, UnisonMovesOneItemPerFiftyPixels)
     ASSERT_NE(knob, nullptr);
     const uint32_t id = IdOf("Unison");
     mController->SetParamValue(WrapperLib::kSourceProgrammatic, id, WrapperLib::ParamValue(0.0f));
-    PumpUntil([] { return false; });
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return knob->GetParamController(id)->GetValue() == 0.0f; }));
     Drag(*knob, 50.0f);
     EXPECT_NEAR(knob->GetParamController(id)->GetValue(), 1.0f / 3.0f, 1e-5f);
 }
@@ -131,10 +133,10 @@ TEST_F(ProductKnobsTest, HostAutomationTurnsTheSpanAtTheNewAngle)
     const int y = static_cast<int>(std::lround(28.0f - r * std::cos(theta)));
     const juce::Colour accent = knob->GetForegroundColour();
     mController->SetParamValue(WrapperLib::kSourceHost, id, WrapperLib::ParamValue(0.0f));
-    PumpUntil([] { return false; });
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return knob->GetParamController(id)->GetValue() == 0.0f; }));
     EXPECT_NE(knob->createComponentSnapshot(knob->getLocalBounds(), true, 1.0f).getPixelAt(x, y), accent);
     mController->SetParamValue(WrapperLib::kSourceHost, id, WrapperLib::ParamValue(0.5f));
-    PumpUntil([] { return false; });
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return knob->GetParamController(id)->GetValue() == 0.5f; }));
     EXPECT_EQ(knob->createComponentSnapshot(knob->getLocalBounds(), true, 1.0f).getPixelAt(x, y), accent);
 }
 } // namespace

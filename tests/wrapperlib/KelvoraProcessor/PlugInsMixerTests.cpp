@@ -346,7 +346,8 @@ TEST_F(PlugInsMixerTest, MessageThreadAndAudioThreadShareTheSlotsSafely)
     }
     stop.store(true);
     audio.join();
-    EXPECT_GT(blocks.load(), 40);
+    // One block played after each of the 40 releases; the audio thread may stop right after.
+    EXPECT_GE(blocks.load(), 40);
     EXPECT_TRUE(mMixer->IsWorkerRunning());
 }
 // The host switches processing on and off (the worker starts and stops) while the audio

@@ -50,7 +50,7 @@ TEST_F(ControllerHostPlayedTest, AChangeGivenOnlyThroughProcessIsWhatTheNextStat
     const uint32_t cutoff = IdOf("Cutoff");
     ASSERT_NE(Value("Cutoff"), 0.25f);
     PlayChange(cutoff, {{0, 0.6}, {100, 0.25}});
-    ASSERT_TRUE(PumpUntil([&] { return Value("Cutoff") == 0.25f; }));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return Value("Cutoff") == 0.25f; }));
     EXPECT_FLOAT_EQ(SavedValue("Cutoff"), 0.25f);
     // Playing is not editing: the preset is not marked modified.
     EXPECT_FALSE(mController->Presets().GetEditedPreset().mModified);
@@ -61,7 +61,7 @@ TEST_F(ControllerHostPlayedTest, TheHostsChangeIsNotSentBackToTheHost)
     ControllerTest::HostRecorder host;
     mController->setComponentHandler(&host);
     PlayChange(IdOf("Resonance"), {{0, 0.7}});
-    ASSERT_TRUE(PumpUntil([&] { return Value("Resonance") == 0.7f; }));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return Value("Resonance") == 0.7f; }));
     EXPECT_THAT(host.mCalls, testing::IsEmpty());
     mController->setComponentHandler(nullptr);
 }
@@ -74,7 +74,7 @@ TEST_F(ControllerHostPlayedTest, MidiControllerHelpersKeepToMidiLearnsRoad)
     PlayChange(helper, {{0, 0.9}});
     // A value the host did play is drained in the same pass: wait for that one.
     PlayChange(IdOf("Cutoff"), {{0, 0.125}});
-    ASSERT_TRUE(PumpUntil([&] { return Value("Cutoff") == 0.125f; }));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return Value("Cutoff") == 0.125f; }));
     EXPECT_FLOAT_EQ(mController->GetParamValue(helper), before);
 }
 } // namespace

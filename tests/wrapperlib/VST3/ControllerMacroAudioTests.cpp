@@ -77,7 +77,8 @@ TEST_F(MacroAudioTest, AStateGivenBackAfterTheHostMovedAMacrosTargetIsTheSame)
     Vst3Fake::ProcessCall call(kBlock);
     call.mParams.Add(IdOf("Volume"), {{0, 0.0}});
     ASSERT_EQ(mController->process(call.mData), Steinberg::kResultOk);
-    PumpUntil([] { return false; });
+    // What the block played reaches the controller with the next drain on the message thread.
+    ASSERT_TRUE(TestWaits::PumpUntil([this] { return mController->GetParamValue(IdOf("Volume")) == 0.0f; }));
     const auto state = [this] {
         StateTest::MemoryStream stream;
         EXPECT_EQ(mController->getState(&stream), Steinberg::kResultOk);
@@ -86,8 +87,9 @@ TEST_F(MacroAudioTest, AStateGivenBackAfterTheHostMovedAMacrosTargetIsTheSame)
     const std::string first = state();
     StateTest::MemoryStream in(first);
     ASSERT_EQ(mController->setState(&in), Steinberg::kResultOk);
-    PumpUntil([this] { return !mController->IsPresetLoading() && !mController->IsApplyingState(); });
-    PumpUntil([] { return false; });
+    ASSERT_TRUE(
+        TestWaits::PumpUntil([this] { return !mController->IsPresetLoading() && !mController->IsApplyingState(); }));
+    ASSERT_TRUE(TestWaits::PumpQueued());
     const std::string second = state();
     size_t at = 0;
     while (at < first.size() && at < second.size() && first[at] == second[at])

@@ -83,9 +83,13 @@ TEST_F(ControllerMappingStressTest, MacrosPlayWhileTheirMappingsChangeOnTheMessa
     for (int reload = 0; reload < 100; ++reload)
         manager.ReloadCurrentSlot();
     EXPECT_EQ(manager.GetSlot(0).mListenedParamIds.size(), listened) << "a reload leaves registrations behind";
+    // The processor plays with the volume the audio thread's macros gave it last, which may
+    // be none: where the macros stood when the edits ended depends on how far the audio thread
+    // had got. The controller's own edits of a host parameter reach the processor through the
+    // host's automation, so the host sets the volume with the note.
     float peak = 0.0f;
     for (int block = 0; block < 20 && peak == 0.0f; ++block)
-        peak = PlayBlock(block == 0);
+        peak = PlayBlock(block == 0, {{IdOf("Volume"), 0.8}});
     EXPECT_GT(peak, 0.0f);
 }
 } // namespace

@@ -38,7 +38,7 @@ TEST_F(PostingTest, ValuePostedFromAnotherThreadIsAppliedOnTheMessageThreadIntac
     // Nothing is applied off the message thread.
     EXPECT_TRUE(mController->mChanges.empty());
 
-    ASSERT_TRUE(PumpUntil([this] { return mController->mChanges.size() == 2; }));
+    ASSERT_TRUE(TestWaits::PumpUntil([this] { return mController->mChanges.size() == 2; }));
     const auto& data = mController->mChanges[0];
     EXPECT_EQ(data.mSource, WrapperLib::kSourceProcessor);
     EXPECT_EQ(data.mId, 0x80000007u);
@@ -69,7 +69,7 @@ TEST_F(PostingTest, SampleRateWarningFromTheAudioSideReachesTheHostAndStaysPendi
     audio.join();
     EXPECT_TRUE(mHandler.mRestarts.empty());
 
-    ASSERT_TRUE(PumpUntil([this] { return !mHandler.mRestarts.empty(); }));
+    ASSERT_TRUE(TestWaits::PumpUntil([this] { return !mHandler.mRestarts.empty(); }));
     EXPECT_EQ(mHandler.mRestarts, std::vector<Steinberg::int32>{Steinberg::Vst::kLatencyChanged});
     // Every later opening of the editor shows the warning.
     EXPECT_FALSE(mController->mSampleRateWarningNotNeeded);

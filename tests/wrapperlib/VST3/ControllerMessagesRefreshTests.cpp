@@ -125,7 +125,7 @@ TEST_F(RefreshTest, RefreshPostedFromAnotherThreadArrivesOnTheMessageThread)
     std::thread worker([this] { mController->SetSlotDirty(2, 1); });
     worker.join();
     EXPECT_TRUE(mListener.mCalls.empty());
-    ASSERT_TRUE(PumpUntil([this] { return mListener.mCalls.size() == 3; }));
+    ASSERT_TRUE(TestWaits::PumpUntil([this] { return mListener.mCalls.size() == 3; }));
     EXPECT_FALSE(mController->GetSlots()[1].mRefreshPending);
 }
 

@@ -154,7 +154,7 @@ TEST_P(FailedStateTest, LeavesSelectionWorkingAndLaterMessagesHandled)
         mController->PostParamValue(WrapperLib::kSourceProgrammatic, 9, ParamValue(0.5f));
     });
     host.join();
-    ASSERT_TRUE(PumpUntil([this] { return !mController->mChanges.empty(); }));
+    ASSERT_TRUE(TestWaits::PumpUntil([this] { return !mController->mChanges.empty(); }));
 
     EXPECT_EQ(mController->mChanges[0].mId, 9u);
     EXPECT_FALSE(mController->GetParamMappingMgr().IsPartSelectionSuspended());

@@ -2,6 +2,7 @@
 // on which thread, with which arguments, and what happens without a listener or on a failure.
 
 #include "CoreTestSupport.h"
+#include "tests/support/Waits.h"
 
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ControllerMessaging.h"
@@ -86,14 +87,6 @@ protected:
         return found;
     }
 
-    template <class Done>
-    static bool PumpUntil(Done done)
-    {
-        for (int turn = 0; turn < 1000 && !done(); ++turn)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-        return done();
-    }
-
     juce::ScopedJuceInitialiser_GUI mRuntime;
     FakeView mView;
     ControllerMessaging mMessaging{mView};
@@ -140,7 +133,7 @@ TEST_F(MessagingTest, RequestsFromAnotherThreadWaitForTheMessageThreadAndKeepThe
     audio.join();
     EXPECT_TRUE(mView.mCalls.empty());
 
-    ASSERT_TRUE(PumpUntil([this] { return mView.mCalls.size() == 2; }));
+    ASSERT_TRUE(TestWaits::PumpUntil([this] { return mView.mCalls.size() == 2; }));
     EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"set 3 2147483655 " + bytes, "warning"}));
     EXPECT_EQ(mView.mOnMessageThread, (std::vector<bool>{true, true}));
 }

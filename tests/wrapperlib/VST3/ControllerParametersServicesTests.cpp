@@ -3,6 +3,7 @@
 #include "ControllerParametersTestSupport.h"
 
 #include "wrapperlib/src/Params/ParamId.h"
+#include "tests/support/Waits.h"
 
 
 #include <gmock/gmock.h>
@@ -142,9 +143,8 @@ TEST_F(ControllerParameterServicesTest, ChangeFromAnotherThreadIsAppliedOnTheMes
     other.join();
     EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.25f) << "not applied on the calling thread";
 
-    for (int i = 0; i < 500 && mController->GetParamValue(mCutoff) != 0.9f; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.9f);
+    EXPECT_TRUE(TestWaits::PumpUntil([this] { return mController->GetParamValue(mCutoff) == 0.9f; }))
+        << mController->GetParamValue(mCutoff);
     mController->GetMessaging().Stop();
 }
 

@@ -95,7 +95,7 @@ protected:
     bool Load(PresetData preset)
     {
         const bool loaded = mController->Presets().Load(preset, 0);
-        PumpUntil([&] { return !mController->IsPresetLoading(); });
+        TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); });
         // Only the parts reach the output: the main voice is muted, the parts' input fully open.
         mController->SendParamToProcessor(IdOf("Volume"), WrapperLib::ParamValue(0.0f));
         mController->SendParamToProcessor(IdOf("Input Level"), WrapperLib::ParamValue(1.0f));

@@ -115,7 +115,7 @@ protected:
         }
         preset.mSlotChildren.resize(2);
         ASSERT_TRUE(mController->Presets().Load(preset, 0));
-        PumpUntil([&] { return !mController->IsPresetLoading(); });
+        TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); });
         mController->RunPendingSlotBuild();
     }
 
@@ -167,7 +167,7 @@ TEST_F(SlotGuiTest, ANewerSelectionCancelsTheBuildStillWaiting)
     mController->BuildSlotGui(1);
     mController->BuildSlotGui(2);
     // The message loop runs the 100 ms step; only the last selection builds.
-    ASSERT_TRUE(PumpUntil([&] { return !mController->HasPendingSlotBuild(); }));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->HasPendingSlotBuild(); }));
     EXPECT_EQ(mController->GetSlotGuiInstrument(1), "");
     EXPECT_EQ(mController->GetSlotGuiInstrument(2), "Test Instrument") << BuildError(2);
     EXPECT_EQ(Editor().mBuilders[1] + Editor().mBuilders[2], before + 1);

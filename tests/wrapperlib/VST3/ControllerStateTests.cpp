@@ -38,7 +38,7 @@ protected:
         ASSERT_EQ(loader.InitPresetToLoad(0, WritePresetFile(preset.mId.mName, preset), false),
                   JuceKelvoraLib::PresetLoader::kPrepared);
         loader.LoadPendingPreset();
-        ASSERT_TRUE(PumpUntil([&] { return !mController->IsPresetLoading(); }));
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
     }
 
     std::string GetState()
@@ -52,7 +52,7 @@ protected:
     {
         MemoryStream stream(bytes);
         const Steinberg::tresult result = mController->setState(&stream);
-        EXPECT_TRUE(PumpUntil([&] { return !mController->IsPresetLoading() && !mController->IsApplyingState(); }));
+        EXPECT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading() && !mController->IsApplyingState(); }));
         return result;
     }
 
@@ -139,7 +139,7 @@ TEST_F(ControllerStateTest, WhileAStateWaitsForTheMessageThreadGetStateWritesTha
     EXPECT_EQ(result, Steinberg::kResultFalse);
     EXPECT_EQ(GetState(), pending);
 
-    ASSERT_TRUE(PumpUntil([&] { return Edited().mPreset.mId.mName == "Bright" && !mController->IsPresetLoading(); }));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return Edited().mPreset.mId.mName == "Bright" && !mController->IsPresetLoading(); }));
     EXPECT_FLOAT_EQ(Value("Cutoff"), 0.6f);
     EXPECT_EQ(pending, GetState());
 }

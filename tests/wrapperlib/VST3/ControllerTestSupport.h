@@ -5,6 +5,7 @@
 // counts its destructions.
 
 #include "CoreTestSupport.h"
+#include "tests/support/Waits.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
@@ -276,16 +277,6 @@ protected:
         }
         table.AddInternalParamDescriptor(descriptor);
         return table.GetInternalParamCount() - 1;
-    }
-
-    // Runs the message loop in short turns until done holds or a generous number of turns
-    // has passed; whether it holds.
-    template <class Done>
-    static bool PumpUntil(Done done)
-    {
-        for (int turn = 0; turn < 1000 && !done(); ++turn)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-        return done();
     }
 
     MessageProbeController* mController = nullptr;

@@ -164,7 +164,7 @@ TEST_F(ControllerThreadStressTest, TwoInstancesPlayWhileTheMessageThreadChangesE
     }
     for (std::thread& thread : audio)
         thread.join();
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(TestWaits::PumpUntil([&] {
         return !mController->IsPresetLoading() && !mSecond->IsPresetLoading() && !mController->IsApplyingState() &&
                !mSecond->IsApplyingState();
     }));

@@ -27,26 +27,33 @@ TEST_F(EditorVisibilityTest, TheHostsWindowHiddenAndShownSetsGuiVisibleNeedsDisp
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->setFrame(&mFrame), Steinberg::kResultOk);
     ASSERT_EQ(view->attached(mParent.Handle(), Steinberg::kPlatformTypeX11EmbedWindowID), Steinberg::kResultOk);
-    mFrame.Serve(300);
-    EXPECT_EQ(mController->GetParamValue(visible), 1.0f);
+    EXPECT_TRUE(mFrame.ServeUntil([&] { return mController->GetParamValue(visible) == 1.0f; }));
 
-    // Every change the controller is told of, while the host's window is unmapped and mapped.
+    // Every change the controller is told of, while the host's window is unmapped and mapped:
+    // served until the change has come, then a while longer for any that should not.
     std::vector<float> seen{1.0f};
-    const auto watch = [&](int milliseconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto record = [&] {
+        const float now = mController->GetParamValue(visible);
+        if (seen.back() != now)
+            seen.push_back(now);
+    };
+    const auto watch = [&](size_t changes) {
+        mFrame.ServeUntil([&] {
+            record();
+            return seen.size() >= changes;
+        });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
         while (std::chrono::steady_clock::now() < end)
         {
             mFrame.ServeOnce(5);
-            const float now = mController->GetParamValue(visible);
-            if (seen.back() != now)
-                seen.push_back(now);
+            record();
         }
     };
     mParent.Map(false);
-    watch(600);
+    watch(2);
     EXPECT_EQ(seen, (std::vector<float>{1.0f, 0.0f})) << "hidden once, and it stays so";
     mParent.Map(true);
-    watch(600);
+    watch(3);
     EXPECT_EQ(seen, (std::vector<float>{1.0f, 0.0f, 1.0f}));
 
     EXPECT_EQ(view->removed(), Steinberg::kResultOk);

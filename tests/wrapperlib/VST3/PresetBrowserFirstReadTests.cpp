@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
+#include "tests/support/Waits.h"
 
 #include <chrono>
 #include <thread>
@@ -67,17 +68,13 @@ protected:
         JuceKelvoraLib::SDatabaseOptions options;
         options.mCheckIntegrity = false;
         JuceKelvoraLib::Database database(JuceKelvoraLib::GetUserPresetsFolder() + "/db.db3", options);
-        for (int round = 0; round < 1000; ++round)
-        {
+        return TestWaits::PollUntil([&] {
             std::string claim;
             uint64_t timestamp = 0;
-            if (JuceKelvoraLib::PresetBrowserModel::GetStatus(database, JuceKelvoraLib::kStatusDbUpdate, claim,
-                                                              timestamp) == 0 &&
-                claim == "0")
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+            return JuceKelvoraLib::PresetBrowserModel::GetStatus(database, JuceKelvoraLib::kStatusDbUpdate, claim,
+                                                                 timestamp) == 0 &&
+                   claim == "0";
+        });
     }
 
     // Presets of two packs, types and designers in the user's folder, which the start's

@@ -56,7 +56,7 @@ TEST_F(PresetBrowserRoadsTest, ALoadWritesTheOpeningTime)
     JuceKelvoraLib::PresetLoader& loader = *mController->Presets().GetPresetLoader();
     ASSERT_EQ(loader.InitPresetToLoad(0, path, false), JuceKelvoraLib::PresetLoader::kPrepared);
     loader.LoadPendingPreset();
-    EXPECT_TRUE(PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
     EXPECT_NE(Column("time_last_open", "Opened"), "0");
     EXPECT_FALSE(Column("time_last_open", "Opened").empty());
 }
@@ -74,7 +74,7 @@ TEST_F(PresetBrowserRoadsTest, AnAppliedLoadBecomesTheBrowsersCurrentPreset)
     JuceKelvoraLib::PresetLoader& loader = *mController->Presets().GetPresetLoader();
     ASSERT_EQ(loader.InitPresetToLoad(0, path, false), JuceKelvoraLib::PresetLoader::kPrepared);
     loader.LoadPendingPreset();
-    EXPECT_TRUE(PumpUntil([&] { return Browser().GetModel().mCurrentPresetPath == path; }));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return Browser().GetModel().mCurrentPresetPath == path; }));
     EXPECT_EQ(Browser().GetModel().mCurrentPresetId.mName, "Current");
 }
 } // namespace

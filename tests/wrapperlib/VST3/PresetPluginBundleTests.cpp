@@ -134,7 +134,7 @@ TEST_F(PresetPluginBundleTest, ABundleThatFailsToReadLeavesTheCurrentSoundAndThe
     ASSERT_EQ(loader.InitPresetToLoad(0, WritePresetFile("Glass Bells", current), false),
               JuceKelvoraLib::PresetLoader::kPrepared);
     loader.LoadPendingPreset();
-    ASSERT_TRUE(PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
     mController->SetParamValue(WrapperLib::kSourceProgrammatic, IdOf("Cutoff"), WrapperLib::ParamValue(0.2f));
 
     std::vector<PresetData> presets = {Sampled("Drone One", SourceSample("one.wav", std::string(4000, '\x11'))),
@@ -149,7 +149,7 @@ TEST_F(PresetPluginBundleTest, ABundleThatFailsToReadLeavesTheCurrentSoundAndThe
     auto* browser =
         dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(&mController->Presets().GetPresetBrowserController());
     ASSERT_NE(browser, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return !browser->IsBusy(); }));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !browser->IsBusy(); }));
     const std::string data = mController->GetDataFolder();
     const std::string presetRoot = mController->Presets().GetPresetRootFolder();
     const std::map<std::string, std::string> dataBefore = FilesBelow(data);
@@ -187,7 +187,7 @@ TEST_F(PresetPluginBundleTest, ABrowserLoadShowsThePresetsNameOnTheHardwareDispl
     ASSERT_EQ(loader.InitPresetToLoad(0, WritePresetFile("Glass Bells", preset), false),
               JuceKelvoraLib::PresetLoader::kPrepared);
     loader.LoadPendingPreset();
-    EXPECT_TRUE(PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
     EXPECT_EQ(mController->HardwareDisplay().GetTopLine(), "Preset:");
     EXPECT_EQ(mController->HardwareDisplay().GetBottomLine(), "Glass Bells");
 }

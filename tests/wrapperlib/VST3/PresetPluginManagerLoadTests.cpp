@@ -43,7 +43,7 @@ TEST_F(PresetPluginManagerLoadTest, APresetFileLoadedThroughTheLoaderIsCapturedB
     ASSERT_EQ(loader.InitPresetToLoad(0, WritePresetFile("Bright", file), false), JuceKelvoraLib::PresetLoader::kPrepared);
     loader.LoadPendingPreset();
     // The loading state ends when the controller handles the slot notice.
-    EXPECT_TRUE(PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
 
     for (const auto& [name, value] : file.mValues)
         EXPECT_FLOAT_EQ(mController->GetParamValue(IdOf(name)), value) << name;
@@ -77,7 +77,7 @@ TEST_F(PresetPluginManagerLoadTest, ALoadAsksTheHostToRereadAndIsOneUndoStepButA
 
     JuceKelvoraLib::PresetData preset = Bright();
     EXPECT_TRUE(mController->Presets().Load(preset, 0));
-    EXPECT_TRUE(PumpUntil([&] { return listener.mEnded == 1; }));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return listener.mEnded == 1; }));
     EXPECT_THAT(host.mRestarts, ::testing::Contains(Steinberg::Vst::kParamValuesChanged));
     EXPECT_EQ(mController->GetUndoSystem()->GetNumberOfTransactions(), before + 1);
 
@@ -85,7 +85,7 @@ TEST_F(PresetPluginManagerLoadTest, ALoadAsksTheHostToRereadAndIsOneUndoStepButA
     JuceKelvoraLib::PresetData state = Bright();
     state.mValues["Cutoff"] = 0.2f;
     EXPECT_TRUE(mController->setStateFromPresetData(state, true));
-    EXPECT_TRUE(PumpUntil([&] { return listener.mEnded == 2; }));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return listener.mEnded == 2; }));
     EXPECT_FLOAT_EQ(mController->GetParamValue(IdOf("Cutoff")), 0.2f);
     EXPECT_THAT(host.mRestarts, ::testing::Not(::testing::Contains(Steinberg::Vst::kParamValuesChanged)));
     EXPECT_FALSE(mController->IsPresetLoading());
@@ -125,7 +125,7 @@ TEST_F(PresetPluginManagerLoadTest, AHostStateBringsItsSlotsItsModifiedMarkAndSh
     EXPECT_EQ(edited.mPreset.mSlotChildren.size(), 1u);
     EXPECT_EQ(mController->HardwareDisplay().GetTopLine(), "Preset:");
     EXPECT_EQ(mController->HardwareDisplay().GetBottomLine(), "Bright");
-    EXPECT_TRUE(PumpUntil([&] { return !listener.mNames.empty(); }));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return !listener.mNames.empty(); }));
     EXPECT_THAT(listener.mNames, ::testing::Contains("Bright"));
     EXPECT_EQ(listener.mSlot, 0);
     EXPECT_EQ(listener.mSingle, -1);

@@ -24,6 +24,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace PresetPluginTest
 {
@@ -106,10 +108,13 @@ protected:
         WrapperLib::InstrumentParamDescArray::DeleteInstance();
     }
 
-    // Plays one block, with a note on at its start when asked; the peak of its output.
-    float PlayBlock(bool noteOn)
+    // Plays one block, with a note on at its start when asked and the host's values of
+    // parameters (id, normalised) at its start; the peak of its output.
+    float PlayBlock(bool noteOn, const std::vector<std::pair<uint32_t, double>>& hostValues = {})
     {
         Vst3Fake::ProcessCall call(kBlock);
+        for (const auto& [id, value] : hostValues)
+            call.mParams.Add(id, {{0, value}});
         if (noteOn)
             call.mEvents.mEvents.push_back(Vst3Fake::EventList::NoteOn(0, 60, 1.0f, 0));
         EXPECT_EQ(mController->process(call.mData), Steinberg::kResultOk);
@@ -154,15 +159,6 @@ protected:
             if (host.GetSlotState(slot).load() != 0 || host.GetLockRequest(slot).load())
                 return false;
         return true;
-    }
-
-    // Runs the message thread's queue until done answers true or a second has gone.
-    template <class Done>
-    static bool PumpUntil(Done done)
-    {
-        for (int round = 0; round < 100 && !done(); ++round)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-        return done();
     }
 
     std::string WritePresetFile(const std::string& name, JuceKelvoraLib::PresetData preset)
