@@ -27,6 +27,7 @@
 
 // Last: Xlib's macros would break the headers above.
 #include "HostWindowFakes.h"
+#include "Waits.h"
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace
@@ -62,7 +63,7 @@ protected:
     void SetUp() override
     {
         VexoPluginFixture::SetUp();
-        ASSERT_TRUE(PumpUntil([this] { return MacrosNamed(*mController); }));
+        ASSERT_TRUE(TestWaits::PumpUntil([this] { return MacrosNamed(*mController); }));
     }
 
     // The default macros are mapped and named once the message thread has run.
@@ -241,7 +242,7 @@ TEST_F(VexoStateFidelityTest, TheHostsLastValueIsSavedAfterTheMacrosMovedIt)
         if (throughProcess)
         {
             PlayChange(volume, last);
-            EXPECT_TRUE(PumpUntil([&] { return std::fabs(mController->getParamNormalized(volume) - last) < 1e-6; }));
+            EXPECT_TRUE(TestWaits::PumpUntil([&] { return std::fabs(mController->getParamNormalized(volume) - last) < 1e-6; }));
         }
         else
         {
@@ -300,7 +301,7 @@ TEST_F(VexoStateFidelityTest, APresetLoadedThroughThePresetManagerBringsBackValu
     JuceKelvoraLib::PresetLoader& loader = *Presets().GetPresetLoader();
     ASSERT_EQ(loader.InitPresetToLoad(0, file, false), JuceKelvoraLib::PresetLoader::kPrepared);
     loader.LoadPendingPreset();
-    ASSERT_TRUE(PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
 
     // "Input Level" belongs to the machine and the song, not to presets.
     for (size_t i = 0; i < parameters.size(); ++i)
@@ -350,10 +351,10 @@ TEST_F(VexoStateFidelityTest, AStateGivenWhileBlocksPlayComesBack)
         }
     });
     // Some blocks before and after the state arrives.
-    PumpUntil([&] { return blocks.load() >= 2; });
+    TestWaits::PumpUntil([&] { return blocks.load() >= 2; });
     SetState(state);
     const int at = blocks.load();
-    PumpUntil([&] { return blocks.load() >= at + 2; });
+    TestWaits::PumpUntil([&] { return blocks.load() >= at + 2; });
     done.store(true);
     audio.join();
     mController->GetProcessDataManager()->TakeOverHostPlayedValues();
@@ -376,11 +377,12 @@ TEST_F(VexoStateFidelityTest, AStateGivenWhileTheEditorIsOpenComesBackNeedsDispl
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->setFrame(&frame), Steinberg::kResultOk);
     ASSERT_EQ(view->attached(parent.Handle(), Steinberg::kPlatformTypeX11EmbedWindowID), Steinberg::kResultOk);
-    frame.Serve(200);
+    const uint32_t visible = IdOf("GUI Visible");
+    ASSERT_TRUE(frame.ServeUntil([&] { return mController->GetParamValue(visible) == 1.0f; }));
     SetRandom(*mController, parameters, random, Macros::kRandom);
-    frame.Serve(100);
     SetState(state);
-    frame.Serve(200);
+    // Whatever the state's application posted runs before the values are read.
+    ASSERT_TRUE(TestWaits::PumpQueued());
     ExpectValues(parameters, saved);
     EXPECT_EQ(GetState(), state);
     EXPECT_EQ(view->removed(), Steinberg::kResultOk);
@@ -408,7 +410,7 @@ TEST_F(VexoStateFidelityTest, AStateGivenToANewInstanceBeforeItsProcessingIsSetU
     EXPECT_EQ(reopened->setupProcessing(setup), Steinberg::kResultOk);
     EXPECT_EQ(reopened->setActive(true), Steinberg::kResultOk);
     // Whatever the start left for the message thread runs after the state, as in a host.
-    EXPECT_TRUE(PumpUntil([reopened] { return MacrosNamed(*reopened); }));
+    EXPECT_TRUE(TestWaits::PumpUntil([reopened] { return MacrosNamed(*reopened); }));
     for (size_t i = 0; i < parameters.size(); ++i)
         EXPECT_NEAR(reopened->getParamNormalized(parameters[i].mId), saved[i], 1e-6) << parameters[i].mTitle;
     MemoryStream again;
