@@ -5,6 +5,7 @@
 #include "StateStreamFakes.h"
 
 #include "jucekelvoralib/src/Preset/PresetData.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
 #include <gmock/gmock.h>
 
@@ -76,6 +77,20 @@ TEST_F(ControllerHostPlayedTest, MidiControllerHelpersKeepToMidiLearnsRoad)
     PlayChange(IdOf("Cutoff"), {{0, 0.125}});
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return Value("Cutoff") == 0.125f; }));
     EXPECT_FLOAT_EQ(mController->GetParamValue(helper), before);
+}
+
+// A value the host sets after it played another one is the host's last word, even when the
+// played one is only drained later (the next time the host reads a value, say).
+TEST_F(ControllerHostPlayedTest, AValueSetAfterAPlayedOneIsNotUndoneByALaterDrain)
+{
+    const uint32_t cutoff = IdOf("Cutoff");
+    WrapperLib::ProcessDataManager& processData = *mController->GetProcessDataManager();
+    processData.DrainIfDue();
+    PlayChange(cutoff, {{0, 0.9}});
+    ASSERT_EQ(mController->setParamNormalized(cutoff, 0.3), Steinberg::kResultOk);
+    processData.TakeOverHostPlayedValues();
+    EXPECT_FLOAT_EQ(Value("Cutoff"), 0.3f);
+    EXPECT_FLOAT_EQ(SavedValue("Cutoff"), 0.3f);
 }
 } // namespace
 #endif

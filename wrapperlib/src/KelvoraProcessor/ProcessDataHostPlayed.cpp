@@ -9,6 +9,14 @@ namespace WrapperLib
 {
 void ProcessDataManager::DrainHostPlayedValues()
 {
+    if (mTakingOverHostPlayed)
+        return;
+    mTakingOverHostPlayed = true;
+    struct SEnd
+    {
+        bool& mFlag;
+        ~SEnd() { mFlag = false; }
+    } end{mTakingOverHostPlayed};
     SOutputParamEntry entry;
     for (uint32_t taken = 0; taken < kMaxOutputEntriesPerTick && mSetUp.load() &&
                              mSlotQueues->mHostPlayedValues.pop(entry);

@@ -293,6 +293,10 @@ private:
     std::array<std::array<uint8_t, 128>, kProcessDataSlotCount> mPartNoteMap{};
     // Message thread: a drain is running; when the last one started (also read by DrainMayBeDue).
     bool mDraining = false;
+    // Message thread: the host's played values are being applied. Each one is a host change
+    // that first takes over what was played before it: without this, the later entries would
+    // be applied before the one being applied, and an older value would win.
+    bool mTakingOverHostPlayed = false;
     std::atomic<bool> mDrained{false};
     std::atomic<uint32_t> mLastDrainMs{0};
 };

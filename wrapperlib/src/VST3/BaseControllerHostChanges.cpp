@@ -35,9 +35,13 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
         // learn's configurations live.
         if (IsOnMessageThread())
         {
-            // What was played before this change is applied before it.
+            // What was played before this change is applied before it, whether or not a drain
+            // is due: applied later (by the next read of a value, say), it would undo this one.
             if (mProcessDataManager != nullptr)
+            {
                 mProcessDataManager->DrainIfDue();
+                mProcessDataManager->TakeOverHostPlayedValues();
+            }
             const int32_t channelItem = GetMidiChannelItem();
             const uint32_t firstHelper = mDescProxy.GetFirstMIDICCHelperVstIndex(0);
             if (firstHelper != kInvalidParamId && id >= firstHelper && id - firstHelper < 16 * 130)
