@@ -36,6 +36,9 @@ bool PresetManager::Load(PresetData& preset, unsigned slot)
     if (mController == nullptr)
         return true;
     const CTiming timing("PresetManager::Load", CLog::kNotice, true);
+    // Every value the load moves changes the processing path's copy of the mappings: one
+    // copy is published when the load, its refresh included, has ended, not one per change.
+    const ParamMappingMgr::SnapshotScope snapshot(mController->GetParamMappingMgr());
     std::atomic<int32_t>* loadState = slot < BaseController::kSlotCount ? &mController->GetSlotLoadState(slot) : nullptr;
     bool locked = false;
     try
