@@ -1,5 +1,6 @@
 #include "jucekelvoralib/src/Preset/PresetTextArchive.h"
 
+#include "jucekelvoralib/src/Preset/PresetNumberRead.h"
 #include "jucekelvoralib/src/Preset/PresetNumberText.h"
 
 #include <boost/archive/archive_exception.hpp>
@@ -54,6 +55,41 @@ void SaveMapEntries(PresetTextOArchive& archive, const Map& items)
     archive << *entry;
     for (++entry; entry != items.end(); ++entry)
         archive << entry->first << entry->second;
+}
+
+// As Boost's map loading does it, entry by entry: an entry whose key is there already is
+// dropped, and the archive is told where each entry's value now lives.
+template <class Value>
+void LoadMapEntries(PresetTextIArchive& archive, std::map<std::string, Value>& items)
+{
+    items.clear();
+    boost::serialization::collection_size_type count;
+    archive >> count;
+    if (boost::archive::library_version_type(3) < archive.get_library_version())
+    {
+        boost::serialization::item_version_type itemVersion(0);
+        archive >> itemVersion;
+    }
+    auto hint = items.begin();
+    for (std::size_t left = count; left > 0; --left)
+    {
+        typename std::map<std::string, Value>::iterator result;
+        if (left == count)
+        {
+            std::pair<const std::string, Value> entry;
+            archive >> entry;
+            result = items.insert(hint, std::move(entry));
+            archive.reset_object_address(&result->second, &entry.second);
+        }
+        else
+        {
+            std::pair<std::string, Value> entry;
+            archive >> entry.first >> entry.second;
+            result = items.insert(hint, std::move(entry));
+            archive.reset_object_address(&result->second, &entry.second);
+        }
+        hint = std::next(result);
+    }
 }
 
 [[noreturn]] void ThrowInputError()
@@ -197,6 +233,16 @@ void save(PresetTextOArchive& archive, const std::map<std::string, std::string>&
     SaveMapEntries(archive, items);
 }
 
+void load(PresetTextIArchive& archive, std::map<std::string, float>& items, unsigned int)
+{
+    LoadMapEntries(archive, items);
+}
+
+void load(PresetTextIArchive& archive, std::map<std::string, std::string>& items, unsigned int)
+{
+    LoadMapEntries(archive, items);
+}
+
 void PresetTextOArchive::save(float value)
 {
     SaveFloating(value, kFloatDigits);
@@ -211,6 +257,10 @@ PresetTextIArchive::PresetTextIArchive(std::istream& stream)
     : ClassicLocaleScope(stream),
       boost::archive::text_iarchive_impl<PresetTextIArchive>(stream, boost::archive::no_header)
 {
+    const std::locale used = stream.getloc();
+    const std::locale& classic = std::locale::classic();
+    mClassicNumbers = &std::use_facet<std::num_get<char>>(used) == &std::use_facet<std::num_get<char>>(classic) &&
+                      &std::use_facet<std::numpunct<char>>(used) == &std::use_facet<std::numpunct<char>>(classic);
     // The stream's length bounds every length and count read later.
     const std::ios::iostate state = is.rdstate();
     const std::streampos start = is.tellg();
@@ -296,6 +346,34 @@ void PresetTextIArchive::load(std::string& text)
         if (static_cast<size_t>(is.gcount()) != size)
             ThrowInputError();
     }
+}
+
+template <class Number>
+void PresetTextIArchive::LoadNumber(Number& value, bool fast)
+{
+    if (fast ? ReadClassicNumber(is, value) : static_cast<bool>(is >> value))
+        return;
+    ThrowInputError();
+}
+
+void PresetTextIArchive::load(float& value)
+{
+    LoadNumber(value, mClassicNumbers);
+}
+
+void PresetTextIArchive::load(double& value)
+{
+    LoadNumber(value, mClassicNumbers);
+}
+
+void PresetTextIArchive::load(unsigned long& value)
+{
+    LoadNumber(value, mClassicNumbers && (is.flags() & std::ios::basefield) == std::ios::dec);
+}
+
+void PresetTextIArchive::load(unsigned long long& value)
+{
+    LoadNumber(value, mClassicNumbers && (is.flags() & std::ios::basefield) == std::ios::dec);
 }
 
 void PresetTextIArchive::load(boost::serialization::collection_size_type& count)

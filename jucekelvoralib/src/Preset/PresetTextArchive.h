@@ -105,13 +105,24 @@ protected:
     using boost::archive::text_iarchive_impl<PresetTextIArchive>::load;
     void load(std::string& text);
     void load(boost::serialization::collection_size_type& count);
+    // The stream's own conversion, without its facets' cost where the number facets are the
+    // classic locale's (see PresetNumberRead.h).
+    void load(float& value);
+    void load(double& value);
+    // Lengths and counts (std::size_t), the same way.
+    void load(unsigned long& value);
+    void load(unsigned long long& value);
 
 private:
+    template <class Number>
+    void LoadNumber(Number& value, bool fast);
     // Throws when `size` is more than the bytes left in the stream.
     void CheckSize(uint64_t size, const char* what);
     uint64_t BytesLeft();
 
     std::streamoff mEnd = -1; // -1: the stream cannot tell its length
+    // The stream reads numbers as the classic locale does.
+    bool mClassicNumbers = false;
 };
 
 // Found by argument lookup before Boost's own map saving, for the maps of the preset records.
@@ -120,6 +131,10 @@ private:
 // tracked), so those are written directly: the same text at a fraction of the cost.
 void save(PresetTextOArchive& archive, const std::map<std::string, float>& items, unsigned int);
 void save(PresetTextOArchive& archive, const std::map<std::string, std::string>& items, unsigned int);
+// Their reading, the same way round: the first entry through Boost (which reads the entry
+// type's class header the first time the archive meets it), the others' members directly.
+void load(PresetTextIArchive& archive, std::map<std::string, float>& items, unsigned int);
+void load(PresetTextIArchive& archive, std::map<std::string, std::string>& items, unsigned int);
 
 // Found by argument lookup before Boost's own vector loading: a count within the bytes left
 // can still claim far more memory than those bytes (an element is larger than its text).

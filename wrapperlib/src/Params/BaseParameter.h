@@ -60,6 +60,7 @@ public:
     void SetDefaultValue(float value) override { mDefaultValue = value; }
     void NotifyListenersWithValue(const ParamValue& value, int32_t source) override;
     bool ReadPublishedFloat(float& out) const override;
+    BaseParameter* AsBaseParameter() final { return this; }
 
     const std::string& GetUnit() const { return *mUnit; }
     void SetUnit(const std::string& unit);

@@ -7,6 +7,7 @@
 
 namespace WrapperLib
 {
+class BaseParameter;
 class IParamListener;
 
 // One parameter of a plug-in instance, host-visible or internal. Used on the message
@@ -43,5 +44,8 @@ public:
         (void)out;
         return false;
     }
+    // The controller's own kind of parameter, which stores values and keeps the changed flag;
+    // nullptr for any other. Every value of a load asks: a virtual call, not a dynamic_cast.
+    virtual BaseParameter* AsBaseParameter() { return nullptr; }
 };
 } // namespace WrapperLib

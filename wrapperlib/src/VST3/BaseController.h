@@ -320,6 +320,9 @@ public:
     // Written by the preset manager for the duration of a load.
     void SetPresetLoadingFlag(bool loading) { mPresetLoadingValue = loading ? 1 : 0; }
     ParamMappingMgr& GetParamMappingMgr() { return mMappingManager; }
+    // The calling thread may touch the parameter objects (the message thread, or any thread
+    // before a GUI runtime exists).
+    static bool IsOnMessageThread();
     // Per slot: 1 while the slot warms up after its processors were reloaded, 2 once 50 ms
     // of audio went through it; the load road sets 1 and waits for 2.
     std::atomic<int32_t>& GetSlotWarmUpState(uint32_t slot) { return mWarmUpStates[slot]; }
@@ -604,9 +607,6 @@ protected:
     void FillReservedTables(uint32_t slot);
     // SetParamValue's road to the processor of the parameter's slot.
     void SendToProcessor(uint32_t paramId, const ParamDescriptor& descriptor, const ParamValue& value);
-    // The calling thread may touch the parameter objects (the message thread, or any thread
-    // before a GUI runtime exists).
-    static bool IsOnMessageThread();
     // Slot 0's "MultiCore" is on (false without the parameter).
     bool ReadMultiCoreParameter();
     // Steps of SetParamValue, each in the change-road files.

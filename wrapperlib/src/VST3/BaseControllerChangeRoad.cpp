@@ -137,7 +137,8 @@ bool BaseController::ChangeRoad(int32_t source, uint32_t paramId, ParamValue& va
         log.Log("parameters", CLog::kInfo, "Controller::SetParamValue(", descriptor.mName, ") ", FloatText(value),
                 " ControllerId:", source);
 
-    auto* parameter = dynamic_cast<BaseParameter*>(LookUpParam(paramId));
+    ParamInterface* found = LookUpParam(paramId);
+    BaseParameter* parameter = found != nullptr ? found->AsBaseParameter() : nullptr;
     if (parameter == nullptr)
     {
         log.Log("parameters", CLog::kWarning, "SetParamValue: no parameter ", paramId);

@@ -83,6 +83,9 @@ void BaseController::ApplyHostState()
         SQuietHostValues& operator=(const SQuietHostValues&) = delete;
         BaseController& mController;
     } quiet(*this);
+    // One copy of the mappings for the processing path once the state is applied and the
+    // mappings' part is chosen, not one per change.
+    const ParamMappingMgr::SnapshotScope snapshot(mMappingManager);
     {
         const SelectionSuspension suspension(mMappingManager);
         // However the application ends, the parameters then hold what getState must report.

@@ -24,11 +24,12 @@ const char* const kSampleRateWarning =
 // A parameter that is not a BaseParameter cannot tell; it counts as changed.
 bool HasChanged(ParamInterface& parameter)
 {
-    const auto* base = dynamic_cast<const BaseParameter*>(&parameter);
+    const BaseParameter* base = parameter.AsBaseParameter();
     return base == nullptr || base->HasChanged();
 }
 
-bool ShouldNotify(uint64_t flags, int32_t reason, bool isVst, bool changed)
+// host: the host parameter, whose changed flag is asked only where it decides.
+bool ShouldNotify(uint64_t flags, int32_t reason, ParamInterface* host)
 {
     if ((flags & kIgnoreOnLoad) != 0)
         return false;
@@ -36,7 +37,7 @@ bool ShouldNotify(uint64_t flags, int32_t reason, bool isVst, bool changed)
         return false;
     // A host parameter with kOptimizeLoad that a load left alone already shows its value.
     const bool loadReason = reason == kReasonPresetLoaded || reason == kReasonParametersLoaded;
-    return !(isVst && loadReason && (flags & kOptimizeLoad) != 0 && !changed);
+    return !(host != nullptr && loadReason && (flags & kOptimizeLoad) != 0 && !HasChanged(*host));
 }
 
 void NotifyInternal(const InstrumentParamDesc& table, ParamInterface& parameter, int32_t reason)
@@ -48,7 +49,7 @@ void NotifyInternal(const InstrumentParamDesc& table, ParamInterface& parameter,
         return;
     }
     const ParamDescriptor* descriptor = table.FindDescriptor(GetSlotLocalParamId(id));
-    if (descriptor != nullptr && ShouldNotify(descriptor->mFlags, reason, false, false))
+    if (descriptor != nullptr && ShouldNotify(descriptor->mFlags, reason, nullptr))
         parameter.NotifyListeners(reason);
 }
 
@@ -61,7 +62,7 @@ void NotifyHostParameter(const InstrumentParamDesc& table, ParamInterface& param
         return;
     }
     const ParamDescriptor* descriptor = table.FindDescriptor(GetSlotLocalParamId(id));
-    if (descriptor != nullptr && ShouldNotify(descriptor->mFlags, reason, true, HasChanged(parameter)))
+    if (descriptor != nullptr && ShouldNotify(descriptor->mFlags, reason, &parameter))
         parameter.NotifyListeners(reason);
 }
 } // namespace

@@ -15,6 +15,7 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace WrapperLib
@@ -36,6 +37,12 @@ bool PresetManager::Load(PresetData& preset, unsigned slot)
     if (mController == nullptr)
         return true;
     const CTiming timing("PresetManager::Load", CLog::kNotice, true);
+    // Every value the load moves changes the processing path's copy of the mappings: one
+    // copy is published when the load, its refresh included, has ended, not one per change.
+    // Elsewhere the values go to the message thread, whose changes publish there.
+    std::optional<ParamMappingMgr::SnapshotScope> snapshot;
+    if (BaseController::IsOnMessageThread())
+        snapshot.emplace(mController->GetParamMappingMgr());
     std::atomic<int32_t>* loadState = slot < BaseController::kSlotCount ? &mController->GetSlotLoadState(slot) : nullptr;
     bool locked = false;
     try
