@@ -162,8 +162,13 @@ TEST_F(SmartWindowTest, AnUnsetHoverColourStopsRepaintsOnMouseActivityNeedsDispl
     // window, any repaint the mouse asked for has come through too.
     CountingComponent sentinel("sentinel");
     sentinel.setBounds(200, 0, 50, 50);
+    // Painted only when the whole window is: the server's expose of the new window can come
+    // late on a busy machine, and a round it falls in says nothing about the mouse.
+    CountingComponent probe("probe");
+    probe.setBounds(0, 150, 50, 50);
     mWindow.addAndMakeVisible(component);
     mWindow.addAndMakeVisible(sentinel);
+    mWindow.addAndMakeVisible(probe);
     ASSERT_TRUE(Open()) << "needs an X server (scripts/xvfb-run-with-atoms)";
     const auto settle = [&] {
         const int seen = sentinel.mPaints;
@@ -174,11 +179,19 @@ TEST_F(SmartWindowTest, AnUnsetHoverColourStopsRepaintsOnMouseActivityNeedsDispl
         component.GetAttributesMap().GetEntry("hover-color").mSetter(component, JuceKelvoraLib::AttributeValue(hover));
         Mouse(150, 150, false);
         settle();
-        const int before = component.mPaints;
-        Mouse(50, 50, false);
-        Mouse(150, 150, false);
-        settle();
-        return component.mPaints - before;
+        int paints = 0;
+        for (int round = 0; round < 5; ++round)
+        {
+            const int before = component.mPaints;
+            const int probed = probe.mPaints;
+            Mouse(50, 50, false);
+            Mouse(150, 150, false);
+            settle();
+            paints = component.mPaints - before;
+            if (probe.mPaints == probed)
+                break;
+        }
+        return paints;
     };
     EXPECT_GE(paintsAfterEnteringAndLeaving(juce::Colour(0xFF00FF00u)), 1);
     EXPECT_EQ(component.GetHoverColour().getARGB(), 0xFF00FF00u);
