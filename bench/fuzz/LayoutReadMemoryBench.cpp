@@ -4,6 +4,7 @@
 // image manager's and font table's live entries. Runs accumulate in the process: the counter
 // reads_so_far says how many reads came before each figure.
 
+#include "FuzzSeeds.h"
 #include "FuzzTargets.h"
 
 #include "jucekelvoralib/src/KLookAndFeel.h"
@@ -22,24 +23,6 @@
 
 namespace
 {
-std::vector<std::string> LayoutSeeds()
-{
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VEXO_FUZZ_CORPUS) / "layout_file", error))
-        files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    std::vector<std::string> seeds;
-    for (const auto& file : files)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        seeds.push_back(bytes.str());
-    }
-    return seeds;
-}
-
 double ResidentMb()
 {
     std::ifstream status("/proc/self/status");
@@ -52,7 +35,7 @@ double ResidentMb()
 
 void BM_LayoutReadsResident(benchmark::State& state)
 {
-    static const std::vector<std::string> seeds = LayoutSeeds();
+    static const std::vector<std::string> seeds = FuzzBench::Seeds("layout_file");
     static long readsSoFar = 0;
     if (seeds.empty())
     {
