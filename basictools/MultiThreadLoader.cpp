@@ -10,7 +10,10 @@ namespace Kelvora
 {
 namespace
 {
-// Belongs to the process, not to a loader or a plug-in instance; never cleared.
+// Belongs to the process, not to a loader or a plug-in instance; never cleared: every instance
+// shares the descriptor tables the first parse filled, and the host's parameters point into
+// them for the whole session. One small entry per description path, so it does not grow with
+// layout reads.
 struct SParseCache
 {
     std::mutex mMutex;

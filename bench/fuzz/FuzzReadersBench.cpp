@@ -1,6 +1,7 @@
 // Executions per second of every reader's fuzz entry over its seed corpus, so that a reader
 // that becomes slow on some input shows up here before it slows the fuzzers down.
 
+#include "FuzzSeeds.h"
 #include "FuzzTargets.h"
 
 #include <benchmark/benchmark.h>
@@ -14,28 +15,9 @@
 
 namespace
 {
-std::vector<std::string> Seeds(const char* target)
-{
-    std::vector<std::string> seeds;
-    const std::filesystem::path folder = std::filesystem::path(VEXO_FUZZ_CORPUS) / target;
-    std::error_code error;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        seeds.push_back(bytes.str());
-    }
-    return seeds;
-}
-
 void RunTarget(benchmark::State& state, VexoFuzz::STarget target)
 {
-    const std::vector<std::string> seeds = Seeds(target.mName);
+    const std::vector<std::string> seeds = FuzzBench::Seeds(target.mName);
     if (seeds.empty())
     {
         state.SkipWithError("no seed corpus");

@@ -29,8 +29,8 @@ KFont::~KFont() = default;
 
 juce::Font KFont::GetFont(const std::string& name)
 {
-    if (const auto found = mFonts.find(name); found != mFonts.end())
-        return found->second;
+    if (const juce::Font* found = mFonts.Find(name))
+        return *found;
 
     const juce::String typefaceName = juce::String::fromUTF8(name.c_str());
     juce::Font font;
@@ -45,8 +45,11 @@ juce::Font KFont::GetFont(const std::string& name)
         font.setHeight(14.0f);
         font.setHorizontalScale(1.0f);
     }
-    mAliases.emplace(font.getTypefaceName().toStdString(), name);
-    return mFonts.emplace(name, font).first->second;
+    // The first name asked for a typeface stays its name.
+    const std::string madeName = font.getTypefaceName().toStdString();
+    if (mAliases.Find(madeName) == nullptr)
+        mAliases.Insert(madeName, name);
+    return mFonts.Insert(name, font);
 }
 
 juce::Typeface::Ptr KFont::LoadFont(const std::string& name)
@@ -74,7 +77,7 @@ juce::Typeface::Ptr KFont::LoadFont(const std::string& name)
 
 std::string KFont::GetFontName(const std::string& typefaceName) const
 {
-    const auto found = mAliases.find(typefaceName);
-    return found == mAliases.end() ? typefaceName : found->second;
+    const std::string* found = mAliases.Peek(typefaceName);
+    return found == nullptr ? typefaceName : *found;
 }
 } // namespace JuceKelvoraLib

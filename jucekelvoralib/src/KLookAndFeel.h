@@ -3,6 +3,7 @@
 // The library's look and feel, one per process, installed as the default by the first
 // plug-in instance and deleted by the last, and the library's named fonts.
 
+#include "basictools/BoundedCache.h"
 #include "basictools/Singleton.h"
 #include "basictools/XmlTools.h"
 
@@ -123,6 +124,8 @@ class KFont : public CSingleton<KFont>
 public:
     // Files above this size are refused unread.
     static constexpr size_t kMaxFontFileSize = size_t(32) << 20;
+    // Names kept at most; a font in use lives on in its widgets, an evicted name loads again.
+    static constexpr size_t kMaxFonts = 64;
 
     ~KFont() override;
 
@@ -130,12 +133,13 @@ public:
     juce::Typeface::Ptr LoadFont(const std::string& name);
     // The name a typeface was first asked for, else the typeface name itself.
     std::string GetFontName(const std::string& typefaceName) const;
+    size_t GetFontCount() const { return mFonts.Size(); }
 
 private:
     KFont();
 
-    std::map<std::string, juce::Font> mFonts;
+    BoundedCache<juce::Font> mFonts{kMaxFonts};
     juce::StringArray mSystemTypefaces;
-    std::unordered_map<std::string, std::string> mAliases;
+    BoundedCache<std::string> mAliases{kMaxFonts};
 };
 } // namespace JuceKelvoraLib

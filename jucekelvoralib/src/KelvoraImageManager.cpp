@@ -181,7 +181,7 @@ bool KelvoraImageManager::FindImagePath(const std::string& name, std::string& pa
 void KelvoraImageManager::CheckCase(const std::string& folder, const std::string& relative)
 {
     const std::string path = folder + relative;
-    if (mCheckedPaths.count(path) != 0)
+    if (mCheckedPaths.Find(path) != nullptr)
         return;
 
     std::string directory = folder;
@@ -210,14 +210,14 @@ void KelvoraImageManager::CheckCase(const std::string& folder, const std::string
         Logger().Log(kCategory, CLog::kError, message);
         throw CException(message, kUnitPath, __LINE__);
     }
-    mCheckedPaths.insert(path);
+    mCheckedPaths.Insert(path, true);
 }
 
 void KelvoraImageManager::SetCaseCheck(bool enabled)
 {
     mCaseCheck = enabled;
     if (!enabled)
-        mCheckedPaths.clear();
+        mCheckedPaths.Clear();
 }
 
 bool KelvoraImageManager::GetImageFileSize(const std::string& path, int& width, int& height)
@@ -291,8 +291,8 @@ int KelvoraImageManager::GetTotalLoadingTime() const
 
 const juce::Image& KelvoraImageManager::GetImage(const std::string& name) const
 {
-    const auto found = mImages.find(name);
-    return found == mImages.end() ? NullImage() : found->second;
+    const juce::Image* found = mImages.Peek(name);
+    return found == nullptr ? NullImage() : *found;
 }
 
 void KelvoraImageManager::ReloadImage(const std::string& name)
@@ -303,7 +303,7 @@ void KelvoraImageManager::ReloadImage(const std::string& name)
     try
     {
         juce::Image image = LoadImageFromFile(expanded);
-        mImages[name] = image;
+        mImages.Insert(name, image);
     }
     catch (const std::exception&)
     {
@@ -314,9 +314,8 @@ void KelvoraImageManager::ReloadImage(const std::string& name)
 
 juce::Drawable* KelvoraImageManager::GetDrawable(const std::string& name)
 {
-    const auto found = mDrawables.find(name);
-    if (found != mDrawables.end())
-        return found->second.get();
+    if (const std::unique_ptr<juce::Drawable>* found = mDrawables.Find(name))
+        return found->get();
     try
     {
         const std::string full = GetFullPath(name);
@@ -326,7 +325,7 @@ juce::Drawable* KelvoraImageManager::GetDrawable(const std::string& name)
         // A name the resource folders do not hold stays a miss.
         if (IsAbsolute(full))
             drawable = juce::Drawable::createFromImageFile(juce::File(juce::String::fromUTF8(full.c_str())));
-        return (mDrawables[name] = std::move(drawable)).get();
+        return mDrawables.Insert(name, std::move(drawable)).get();
     }
     catch (const std::exception&)
     {
@@ -341,9 +340,7 @@ void KelvoraImageManager::ReloadImageStrip(const std::string& name)
     const std::string expanded = Expand(name);
     try
     {
-        ImageStrip& strip = mStrips[name];
-        strip.mPath = expanded;
-        strip.mFrames.clear();
+        mStrips.Insert(name, ImageStrip{expanded, {}});
     }
     catch (const std::exception&)
     {
@@ -354,22 +351,22 @@ void KelvoraImageManager::ReloadImageStrip(const std::string& name)
 
 const juce::Image& KelvoraImageManager::GetImageFromStrip(const std::string& name, uint32_t frame)
 {
-    auto strip = mStrips.find(name);
-    if (strip == mStrips.end())
+    ImageStrip* strip = mStrips.Find(name);
+    if (strip == nullptr)
     {
         ReloadImageStrip(name);
-        strip = mStrips.find(name);
-        if (strip == mStrips.end())
+        strip = mStrips.Find(name);
+        if (strip == nullptr)
             return NullImage();
     }
-    const auto cached = strip->second.mFrames.find(frame);
-    if (cached != strip->second.mFrames.end())
+    const auto cached = strip->mFrames.find(frame);
+    if (cached != strip->mFrames.end())
         return cached->second;
-    const auto [stem, extension] = SplitExtension(strip->second.mPath);
+    const auto [stem, extension] = SplitExtension(strip->mPath);
     const std::string file = stem + std::to_string(frame) + extension;
     juce::Image image = LoadImageFromFile(file);
     if (image.isValid())
-        return strip->second.mFrames[frame] = image;
+        return strip->mFrames[frame] = image;
     Logger().Log(kCategory, CLog::kError, "KelvoraImageManager:", __LINE__,
                  " [ GetImageFromStrip ] image was not found : ", file, "(", name, ")");
     return NullImage();
@@ -396,15 +393,17 @@ void KelvoraImageManager::SetSize(const std::string& value)
 
 void KelvoraImageManager::RefreshPlaceholderImages()
 {
-    for (auto& [name, image] : mImages)
+    mImages.ForEach([this](const std::string& name, juce::Image& image) {
         if (HasPlaceholder(name))
             image = LoadImageFromFile(Expand(name));
-    for (auto& [name, strip] : mStrips)
+    });
+    mStrips.ForEach([this](const std::string& name, ImageStrip& strip) {
         if (HasPlaceholder(name))
         {
             strip.mPath = Expand(name);
             strip.mFrames.clear();
         }
+    });
     juce::ImageCache::releaseUnusedImages();
 }
 
@@ -424,9 +423,15 @@ void KelvoraImageManager::InitResourceFolders()
 
 void KelvoraImageManager::ClearCache()
 {
-    mImages.clear();
-    mStrips.clear();
+    mImages.Clear();
+    mStrips.Clear();
+    mDrawables.Clear();
     juce::ImageCache::releaseUnusedImages();
+}
+
+KelvoraImageManager::SCacheSizes KelvoraImageManager::GetCacheSizes() const
+{
+    return {mImages.Size(), mStrips.Size(), mDrawables.Size(), mCheckedPaths.Size()};
 }
 
 bool KelvoraImageManager::IsFullyTransparent(const juce::Image& image)

@@ -5,6 +5,7 @@
 // frame) and vector drawables, reads image sizes from file headers and checks the letter
 // case of paths.
 
+#include "basictools/BoundedCache.h"
 #include "basictools/Singleton.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -14,8 +15,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace juce
@@ -38,6 +37,23 @@ public:
     using Clock = std::function<int64_t()>;
     // The entry names of a folder; false when it cannot be listed.
     using DirectoryLister = std::function<bool(const std::string& folder, std::vector<std::string>& names)>;
+
+    // Entries each cache keeps at most: a layout reloaded with other names must not grow the
+    // process. An evicted bitmap or strip loads again on its next request; drawables are only
+    // borrowed for one paint or measure.
+    static constexpr size_t kMaxImages = 1024;
+    static constexpr size_t kMaxStrips = 256;
+    static constexpr size_t kMaxDrawables = 256;
+    static constexpr size_t kMaxCheckedPaths = 4096;
+
+    // The live entries of each cache.
+    struct SCacheSizes
+    {
+        size_t mImages = 0;
+        size_t mStrips = 0;
+        size_t mDrawables = 0;
+        size_t mCheckedPaths = 0;
+    };
 
     struct ImageStrip
     {
@@ -77,7 +93,9 @@ public:
     std::string GetSize() const { return mSize; }
     void InitResourceFolders();
     std::string GetSharedFolder() const { return mSharedFolder; }
+    // Empties the bitmaps, strips and drawables (the view that used them went).
     void ClearCache();
+    SCacheSizes GetCacheSizes() const;
 
     static bool IsFullyTransparent(const juce::Image& image);
 
@@ -94,15 +112,15 @@ private:
 
     // Microseconds; 64 bits, so a long session never overflows.
     int64_t mLoadingTime = 0;
-    std::map<std::string, std::unique_ptr<juce::Drawable>> mDrawables;
-    std::unordered_map<std::string, juce::Image> mImages;
-    std::unordered_map<std::string, ImageStrip> mStrips;
+    BoundedCache<std::unique_ptr<juce::Drawable>> mDrawables{kMaxDrawables};
+    BoundedCache<juce::Image> mImages{kMaxImages};
+    BoundedCache<ImageStrip> mStrips{kMaxStrips};
     std::string mSkin;
     std::string mSize;
     std::string mSharedFolder;
     std::map<std::string, std::string> mConstants;
     bool mCaseCheck = false;
-    std::unordered_set<std::string> mCheckedPaths;
+    BoundedCache<bool> mCheckedPaths{kMaxCheckedPaths};
     Clock mClock;
     DirectoryLister mLister;
 };

@@ -156,7 +156,9 @@ private:
 };
 
 // The descriptor tables of the process, by instrument index (0 is the plug-in's own
-// instrument). Tables are appended, never removed, and never move once created.
+// instrument). Tables are appended, never removed, and never move once created: the names and
+// texts every instance hands its host stay valid while any instance lives, and they come from
+// the description, read once per process, not from the editor's layouts.
 class InstrumentParamDescArray : public CSingleton<InstrumentParamDescArray>
 {
     friend class CSingleton<InstrumentParamDescArray>;

@@ -1,9 +1,9 @@
 #include "wrapperlib/src/VST3/GuiDatabaseNode.h"
 
+#include "basictools/BoundedCache.h"
 #include "basictools/XmlTools.h"
 
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <system_error>
 
@@ -54,30 +54,45 @@ struct SCachedNode
     SFileStamp mStamp;
     SGuiDatabaseNode mNode;
 };
+
+// Instances of one process may initialize on different threads.
+std::mutex& CacheMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+BoundedCache<SCachedNode>& Cache()
+{
+    static BoundedCache<SCachedNode> cache(kMaxGuiDatabaseNodes);
+    return cache;
+}
 } // namespace
+
+size_t GuiDatabaseNodeCacheSize()
+{
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    return Cache().Size();
+}
 
 SGuiDatabaseNode ReadGuiDatabaseNode(const std::string& path)
 {
-    // Instances of one process may initialize on different threads.
-    static std::mutex mutex;
-    static std::map<std::string, SCachedNode> cache;
-
     SFileStamp before;
     if (path.empty() || !ReadStamp(path, before))
         return path.empty() ? SGuiDatabaseNode() : ParseNode(path);
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        const auto found = cache.find(path);
-        if (found != cache.end() && found->second.mStamp == before)
-            return found->second.mNode;
+        std::lock_guard<std::mutex> lock(CacheMutex());
+        const SCachedNode* found = Cache().Find(path);
+        if (found != nullptr && found->mStamp == before)
+            return found->mNode;
     }
     const SGuiDatabaseNode node = ParseNode(path);
     // Written while it was read: the answer may belong to neither version.
     SFileStamp after;
     if (node.mRootFound && ReadStamp(path, after) && after == before)
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        cache[path] = SCachedNode{before, node};
+        std::lock_guard<std::mutex> lock(CacheMutex());
+        Cache().Insert(path, SCachedNode{before, node});
     }
     return node;
 }

@@ -4,6 +4,7 @@
 // layout is large and does not change while a host runs, yet every instance needs this one
 // node at its initialize.
 
+#include <cstddef>
 #include <string>
 
 namespace WrapperLib
@@ -21,4 +22,9 @@ struct SGuiDatabaseNode
 // The node of the layout at path, as the file is now: a file written again (another size
 // or time) is read again. A file that cannot be read is never remembered.
 SGuiDatabaseNode ReadGuiDatabaseNode(const std::string& path);
+
+// Layout files remembered at most: one entry per path (its newest version), the path read
+// least recently going first.
+inline constexpr size_t kMaxGuiDatabaseNodes = 64;
+size_t GuiDatabaseNodeCacheSize();
 } // namespace WrapperLib
