@@ -120,7 +120,8 @@ struct FileCloser
 };
 } // namespace
 
-KelvoraImageManager::KelvoraImageManager() : mClock(SteadyMicroseconds), mLister(ListDirectory)
+KelvoraImageManager::KelvoraImageManager()
+    : mDrawables(kMaxDrawables), mClock(SteadyMicroseconds), mLister(ListDirectory)
 {
 }
 

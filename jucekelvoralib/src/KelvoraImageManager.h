@@ -112,7 +112,8 @@ private:
 
     // Microseconds; 64 bits, so a long session never overflows.
     int64_t mLoadingTime = 0;
-    BoundedCache<std::unique_ptr<juce::Drawable>> mDrawables{kMaxDrawables};
+    // Sized in the constructor: its owner type is complete only there.
+    BoundedCache<std::unique_ptr<juce::Drawable>> mDrawables;
     BoundedCache<juce::Image> mImages{kMaxImages};
     BoundedCache<ImageStrip> mStrips{kMaxStrips};
     std::string mSkin;
