@@ -228,22 +228,20 @@ void ButtonControlled::SetParameterFromState()
     if (current == target)
         return;
     mStateSentInClick = true;
-    juce::Component::SafePointer<juce::Component> self(this);
+    const uint32_t id = controller->mParamId;
     if (!mMidiOnly)
     {
-        controller->BeginEdit();
-        // The write may rebuild the interface: the button is then gone.
+        juce::Component::SafePointer<juce::Component> self(this);
+        BeginGestureOn(id);
+        // The write may rebuild the interface (the button is then gone, and its destructor
+        // ended the edit) or rebind the button: the edit ends on the id that began it.
         SetActiveParamsValue(true, target);
         if (self == nullptr)
             return;
-        if (IParameterController* after = CurrentController())
-            after->EndEdit();
+        EndGestureOn(id);
     }
     if (mParameterValueChangedWithParamIdSignal != nullptr)
-    {
-        const uint32_t id = controller->mParamId;
         (*mParameterValueChangedWithParamIdSignal)(static_cast<int>(id), on ? mStateOnValue : mStateOffValue);
-    }
 }
 
 void ButtonControlled::SetToggleState(bool on)
