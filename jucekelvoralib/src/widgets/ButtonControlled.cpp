@@ -187,16 +187,20 @@ void ButtonControlled::SetButtonControlledAttributes(const XmlTools::Node* node,
     {
         const std::string text = LayoutXml::ValueOf(reset);
         size_t used = 0;
-        int ms = 0;
+        int ms = -1;
         try
         {
             ms = std::stoi(text, &used, 10);
         }
         catch (const std::exception&)
         {
-            throw CException("buttoncontrolled " + name + ": automatic-reset-ms \"" + text + "\" is not an integer",
-                             kPlace, __LINE__);
+            used = 0;
         }
+        // "200ms" or "2e2" would otherwise pass as 200 and 2: the whole text is the number.
+        if (used == 0 || used != text.size() || ms < 0)
+            throw CException("buttoncontrolled " + name + ": automatic-reset-ms \"" + text +
+                                 "\" not well formed (a whole number of milliseconds)",
+                             kPlace, __LINE__);
         mResetTimer.SetResetMs(ms);
         if (shared.mRecordUsedComponents)
             shared.mUsedComponents.insert(element + "_" + "automatic-reset-ms");

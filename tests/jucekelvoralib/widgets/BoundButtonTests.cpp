@@ -325,3 +325,17 @@ TEST_F(BoundButtonTest, AWriteThatDeletesOrRebindsTheButtonEndsTheGestureOnTheId
         }
     }
 }
+
+TEST_F(BoundButtonTest, TheAutomaticResetTimeIsAWholeNumberOfMilliseconds)
+{
+    for (const char* accepted : {"200", " 200"})
+        EXPECT_EQ(Bound(std::string(R"(param="Vol" automatic-reset-ms=")") + accepted + "\"")->GetResetTimer().GetResetMs(),
+                  200)
+            << accepted;
+
+    for (const char* refused : {"200ms", "2e2", "-5", "ms", ""})
+        EXPECT_EQ(BuildFailure(std::string(R"(param="Vol" automatic-reset-ms=")") + refused + "\""),
+                  std::string("buttoncontrolled B: automatic-reset-ms \"") + refused +
+                      "\" not well formed (a whole number of milliseconds)")
+            << refused;
+}
