@@ -265,23 +265,10 @@ void IFilterScreen::Drag(const juce::MouseEvent& event)
     // Without the role the lookup would fall back to another bound parameter.
     if (id == kNoParam || GetParamIdxFromId(id) < 0)
         return;
+    BeginGestureOn(id);
     IParameterController* controller = GetParamController(id);
-    if (std::find(mOpenGestures.begin(), mOpenGestures.end(), id) == mOpenGestures.end())
-    {
-        controller->BeginEdit();
-        mOpenGestures.push_back(id);
-    }
     const float value = std::clamp(controller->GetValue() + static_cast<float>(delta) * kDragSensitivity, 0.0f, 1.0f);
     SetParamValueById(id, true, value);
-}
-
-void IFilterScreen::EndGestures()
-{
-    const std::vector<uint32_t> open = std::move(mOpenGestures);
-    mOpenGestures.clear();
-    for (uint32_t id : open)
-        if (GetParamIdxFromId(id) >= 0)
-            GetParamController(id)->EndEdit();
 }
 
 void IFilterScreen::mouseUp(const juce::MouseEvent& event)
@@ -289,7 +276,7 @@ void IFilterScreen::mouseUp(const juce::MouseEvent& event)
     Guarded("mouseUp", [&] {
         mDragHorizontal = false;
         mDragVertical = false;
-        EndGestures();
+        EndAllGestures();
         juce::MouseInputSource source = event.source;
         source.enableUnboundedMouseMovement(false, false);
         if (mPointerMover)

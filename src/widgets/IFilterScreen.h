@@ -122,7 +122,6 @@ protected:
 
 private:
     void Drag(const juce::MouseEvent& event);
-    void EndGestures();
     // Frees both frame buffers (their GL objects only where a context is current).
     void ReleaseFrameBuffers();
     // Repaints the component and asks the shared context for a frame.
@@ -132,8 +131,6 @@ private:
     std::vector<float> mResponse;
     juce::Point<int> mMouseDownScreenPosition;
     PointerMover mPointerMover;
-    // Ids whose edit gesture this drag opened.
-    std::vector<uint32_t> mOpenGestures;
     int mCurveRebuilds = 0;
     // A layout off the render thread left frame buffers of the old size.
     bool mFrameBuffersStale = false;

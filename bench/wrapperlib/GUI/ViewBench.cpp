@@ -1,6 +1,7 @@
 // Parameter-bound views on the plug-in's controller: one change fanned out to 5,000 bound
-// views against the same change reaching 5,000 bare listeners of the parameter; and 1,000
-// envelope widgets' views built from "multiple_params" against their 4,000 controllers alone.
+// views against the same change reaching 5,000 bare listeners of the parameter; 1,000
+// envelope widgets' views built from "multiple_params" against their 4,000 controllers alone;
+// and a click's gesture through a view's controller against the same calls on the controller.
 #include "../BenchAllocationCounter.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
@@ -276,4 +277,47 @@ void BM_EnvelopeControllersAlone(benchmark::State& state)
         static_cast<double>(scope.Elapsed().mCount) / kWidgets, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_EnvelopeControllersAlone)->Unit(benchmark::kMillisecond);
+// A click's gesture (begin, one write, end) through a bound view's controller, which counts
+// its open edits, against the same three calls straight on the plug-in's controller.
+void BM_ClickGestureThroughTheGuiController(benchmark::State& state)
+{
+    BenchRig rig;
+    if (!rig.Ready(state))
+        return;
+    Generator generator(*rig.mController);
+    int64_t refreshes = 0;
+    CountingView view(&generator, rig.IdOf("Cutoff"), refreshes);
+    JuceKelvoraLib::IParameterController* controller = view.GetParamController(UI::kCurrentParamId);
+    float value = 0.0f;
+    for (auto _ : state)
+    {
+        value = value > 0.5f ? 0.25f : 0.75f;
+        controller->BeginEdit();
+        controller->SetValue(value, false);
+        controller->EndEdit();
+    }
+}
+BENCHMARK(BM_ClickGestureThroughTheGuiController)->Unit(benchmark::kNanosecond);
+
+void BM_ClickGestureOnTheBaseController(benchmark::State& state)
+{
+    BenchRig rig;
+    if (!rig.Ready(state))
+        return;
+    Generator generator(*rig.mController);
+    int64_t refreshes = 0;
+    const uint32_t id = rig.IdOf("Cutoff");
+    CountingView view(&generator, id, refreshes);
+    const int32_t source =
+        dynamic_cast<JucedGuiParamController*>(view.GetParamController(UI::kCurrentParamId))->GetSourceId();
+    float value = 0.0f;
+    for (auto _ : state)
+    {
+        value = value > 0.5f ? 0.25f : 0.75f;
+        rig.mController->BeginParamEdit(source, id);
+        rig.mController->SetParamValue(source, id, ParamValue(value));
+        rig.mController->EndParamEdit(source, id);
+    }
+}
+BENCHMARK(BM_ClickGestureOnTheBaseController)->Unit(benchmark::kNanosecond);
 } // namespace

@@ -54,6 +54,18 @@ IViewControlled::IViewControlled(IParameterControllerGenerator* generator, uint3
 
 IViewControlled::~IViewControlled()
 {
+    *mAlive = false;
+    // A view deleted inside its own edit (a write that rebuilds the interface) must not leave
+    // the host's gesture open.
+    try
+    {
+        EndAllGestures();
+    }
+    catch (const std::exception& e)
+    {
+        LogError("~IViewControlled", __LINE__, OwnerName() + ": " + e.what());
+        mOpenGestures.clear();
+    }
     if (mOwner != nullptr)
     {
         mOwner->SetRegisterListener(nullptr);
@@ -69,6 +81,41 @@ IViewControlled::~IViewControlled()
     delete mMacroController;
     mMacroController = nullptr;
     ClearControlledParams();
+}
+
+// ---- Gestures ----
+
+uint32_t IViewControlled::BeginGestureOn(uint32_t paramId)
+{
+    IParameterController* controller = GetParamController(paramId);
+    const uint32_t id = controller->mParamId;
+    if (std::find(mOpenGestures.begin(), mOpenGestures.end(), id) == mOpenGestures.end())
+    {
+        controller->BeginEdit();
+        mOpenGestures.push_back(id);
+    }
+    return id;
+}
+
+void IViewControlled::EndGestureOn(uint32_t paramId)
+{
+    const auto open = std::find(mOpenGestures.begin(), mOpenGestures.end(), paramId);
+    if (open == mOpenGestures.end())
+        return;
+    mOpenGestures.erase(open);
+    // The controller of that very id: neither the current entry nor a re-selection.
+    for (const SControlledParam& entry : mControlledParams)
+        if (entry.mController != nullptr && entry.mController->mParamId == paramId)
+        {
+            entry.mController->EndEdit();
+            return;
+        }
+}
+
+void IViewControlled::EndAllGestures()
+{
+    while (!mOpenGestures.empty())
+        EndGestureOn(mOpenGestures.front());
 }
 
 std::string IViewControlled::OwnerName() const
@@ -106,6 +153,7 @@ void IViewControlled::InitMidiAssignables(IMidiAssignmentManager* listener, Smar
 
 void IViewControlled::ClearControlledParams()
 {
+    EndAllGestures();
     for (SControlledParam& entry : mControlledParams)
         delete entry.mController;
     mControlledParams.clear();
@@ -327,14 +375,16 @@ IParameterController* IViewControlled::GetParamController(uint32_t paramId)
 
 void IViewControlled::SetActiveParamsValue(bool notify, float value)
 {
-    for (size_t i = 0; i < mControlledParams.size(); ++i)
+    const std::shared_ptr<bool> alive = mAlive;
+    for (size_t i = 0; *alive && i < mControlledParams.size(); ++i)
         if (mControlledParams[i].mIsActive && mControlledParams[i].mController != nullptr)
             mControlledParams[i].mController->SetValue(value, notify);
 }
 
 void IViewControlled::SetActiveParamsData(const void* bytes, uint32_t size, bool notify)
 {
-    for (size_t i = 0; i < mControlledParams.size(); ++i)
+    const std::shared_ptr<bool> alive = mAlive;
+    for (size_t i = 0; *alive && i < mControlledParams.size(); ++i)
         if (mControlledParams[i].mIsActive && mControlledParams[i].mController != nullptr)
             mControlledParams[i].mController->SetData(bytes, size, notify);
 }
@@ -359,7 +409,8 @@ void IViewControlled::SetParamDiscreteValue(uint32_t paramId, int32_t itemIndex,
 
 void IViewControlled::ResetAllParams(bool notify)
 {
-    for (size_t i = 0; i < mControlledParams.size(); ++i)
+    const std::shared_ptr<bool> alive = mAlive;
+    for (size_t i = 0; *alive && i < mControlledParams.size(); ++i)
         if (IParameterController* controller = mControlledParams[i].mController)
             controller->SetValue(controller->GetDefaultValue(), notify);
 }
@@ -472,6 +523,9 @@ void IViewControlled::CheckDiscreteValueCount(uint32_t paramId, int32_t expected
 
 void IViewControlled::RebindEntry(SControlledParam& entry, uint32_t paramId)
 {
+    // An edit open on the old id ends there: the rebound controller no longer reaches it.
+    if (entry.mController != nullptr)
+        EndGestureOn(entry.mController->mParamId);
     entry.mParamId = paramId;
     mGenerator->RebindParameterController(entry.mController, paramId);
     entry.mMidiAssignable.SetController(entry.mController);

@@ -136,6 +136,16 @@ public:
     // Deletes every entry with its controller; the current entry is none again.
     void ClearControlledParams();
 
+    // ---- Gestures ----
+    // The host sees one begin and one end per gesture, on the same parameter, even when the
+    // edit rebinds or deletes the view. Begins an edit on the controller the id reaches
+    // unless one is open on it already; returns that controller's own id.
+    uint32_t BeginGestureOn(uint32_t paramId);
+    // Ends the open edit of that id on the controller bound to it now; nothing when none is open.
+    void EndGestureOn(uint32_t paramId);
+    void EndAllGestures();
+    const std::vector<uint32_t>& GetOpenGestures() const { return mOpenGestures; }
+
     bool mTooltipEnabled = true;
     bool mTooltipPopup = false;
 
@@ -156,5 +166,10 @@ private:
     // Takes the shifted id of every entry, then refreshes the whole view.
     void RebindAll(const std::function<int32_t(size_t)>& offsetOfIndex);
     void RebindEntry(SControlledParam& entry, uint32_t paramId);
+
+    std::vector<uint32_t> mOpenGestures;
+    // False once the view is destroyed: a write may delete it, and a loop over its entries
+    // must stop there.
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 } // namespace JuceKelvoraLib::DeclarativeUI

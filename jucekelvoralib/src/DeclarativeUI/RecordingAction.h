@@ -7,6 +7,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/Signals.h"
 
+#include "basictools/Log.h"
+
 #include <string>
 #include <tuple>
 #include <vector>
@@ -20,6 +22,9 @@ public:
         : ISmartComponentListener(args.mTitle), mClassName(className), mArgs(args)
     {
         mArgs.mElement = nullptr;
+        // A layout author sees which actions do nothing yet.
+        CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, "Placeholder ", className, " for action \"",
+                                          args.mElementName, "\" (", args.mTitle, "): not built yet");
     }
     void onSmartComponentClicked(SmartComponent*, const juce::MouseEvent&) override {}
     void onAllGUILoaded() override { ++mAllGUILoaded; }

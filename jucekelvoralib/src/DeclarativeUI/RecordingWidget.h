@@ -7,6 +7,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 
+#include "basictools/Log.h"
+
 #include <string>
 
 namespace JuceKelvoraLib::DeclarativeUI
@@ -19,6 +21,9 @@ public:
     {
         // The element lives only during the build.
         mArgs.mElement = nullptr;
+        // A layout author sees which boxes stay inert.
+        CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, "Placeholder ", className, " for element \"",
+                                          args.mElementName, "\" (", args.mComponentName, "): not built yet");
     }
 
     const std::string& GetClassName() const { return mClassName; }

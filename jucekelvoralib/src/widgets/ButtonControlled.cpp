@@ -187,16 +187,20 @@ void ButtonControlled::SetButtonControlledAttributes(const XmlTools::Node* node,
     {
         const std::string text = LayoutXml::ValueOf(reset);
         size_t used = 0;
-        int ms = 0;
+        int ms = -1;
         try
         {
             ms = std::stoi(text, &used, 10);
         }
         catch (const std::exception&)
         {
-            throw CException("buttoncontrolled " + name + ": automatic-reset-ms \"" + text + "\" is not an integer",
-                             kPlace, __LINE__);
+            used = 0;
         }
+        // "200ms" or "2e2" would otherwise pass as 200 and 2: the whole text is the number.
+        if (used == 0 || used != text.size() || ms < 0)
+            throw CException("buttoncontrolled " + name + ": automatic-reset-ms \"" + text +
+                                 "\" not well formed (a whole number of milliseconds)",
+                             kPlace, __LINE__);
         mResetTimer.SetResetMs(ms);
         if (shared.mRecordUsedComponents)
             shared.mUsedComponents.insert(element + "_" + "automatic-reset-ms");
@@ -228,22 +232,20 @@ void ButtonControlled::SetParameterFromState()
     if (current == target)
         return;
     mStateSentInClick = true;
-    juce::Component::SafePointer<juce::Component> self(this);
+    const uint32_t id = controller->mParamId;
     if (!mMidiOnly)
     {
-        controller->BeginEdit();
-        // The write may rebuild the interface: the button is then gone.
+        juce::Component::SafePointer<juce::Component> self(this);
+        BeginGestureOn(id);
+        // The write may rebuild the interface (the button is then gone, and its destructor
+        // ended the edit) or rebind the button: the edit ends on the id that began it.
         SetActiveParamsValue(true, target);
         if (self == nullptr)
             return;
-        if (IParameterController* after = CurrentController())
-            after->EndEdit();
+        EndGestureOn(id);
     }
     if (mParameterValueChangedWithParamIdSignal != nullptr)
-    {
-        const uint32_t id = controller->mParamId;
         (*mParameterValueChangedWithParamIdSignal)(static_cast<int>(id), on ? mStateOnValue : mStateOffValue);
-    }
 }
 
 void ButtonControlled::SetToggleState(bool on)

@@ -83,12 +83,13 @@ void CircularButton::Step()
     const float value = n == 1 ? 0.0f : static_cast<float>(index) / static_cast<float>(n - 1);
     const uint32_t id = controller->mParamId;
     juce::Component::SafePointer<juce::Component> self(this);
-    controller->BeginEdit();
+    BeginGestureOn(id);
+    // A write that deletes the button leaves the end to its destructor; one that rebinds it
+    // still ends on the id that began.
     SetActiveParamsValue(true, value);
     if (self == nullptr)
         return;
-    if (IParameterController* after = CurrentController())
-        after->EndEdit();
+    EndGestureOn(id);
     if (mParameterValueChangedWithParamIdSignal != nullptr)
         (*mParameterValueChangedWithParamIdSignal)(static_cast<int>(id), value);
 }

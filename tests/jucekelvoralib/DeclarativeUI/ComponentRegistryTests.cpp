@@ -363,3 +363,46 @@ TEST_F(RegistryTest, TheLogViewIsTheSinkUntilItIsDestroyed)
     view.reset();
     EXPECT_EQ(log->GetOutput(), nullptr) << "no sink is left pointing at the destroyed view";
 }
+
+namespace
+{
+// The messages of the logged lines, without the time, thread, category and level columns.
+std::vector<std::string> Messages(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> messages;
+    for (const std::string& line : lines)
+    {
+        std::string message = line.substr(line.rfind(" | ") + 3);
+        while (!message.empty() && message.back() == '\n')
+            message.pop_back();
+        messages.push_back(message);
+    }
+    return messages;
+}
+} // namespace
+
+TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
+{
+    ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">
+      <combobox title="Choice" x="0" y="0" w="10" h="10"/>
+      <label title="Plain" x="0" y="0" w="10" h="10"/>
+    </components>
+    <actions><positionner title="Mover"/></actions>)"))
+        << mLayout->GetLastError();
+
+    std::vector<std::string> placeholders;
+    for (const std::string& message : Messages(SinkLines()))
+        if (message.rfind("Placeholder", 0) == 0)
+            placeholders.push_back(message);
+    EXPECT_EQ(placeholders, (std::vector<std::string>{
+                                "Placeholder Combobox for element \"combobox\" (Choice): not built yet",
+                                "Placeholder Positionner for action \"positionner\" (Mover): not built yet"}));
+    for (const std::string& line : SinkLines())
+    {
+        if (line.find("Placeholder") != std::string::npos)
+        {
+            EXPECT_NE(line.find(" | gui "), std::string::npos) << line;
+            EXPECT_NE(line.find(" | warning | "), std::string::npos) << line;
+        }
+    }
+}

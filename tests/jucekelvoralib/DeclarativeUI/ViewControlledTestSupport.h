@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +45,9 @@ struct SFakeModel
     std::map<uint32_t, SFakeParam> mParams;
     std::vector<std::string> mJournal;
     int mLiveControllers = 0;
+    // Called at the end of every write, with the id written: a host that rebuilds or rebinds
+    // the view inside the edit.
+    std::function<void(uint32_t)> mAfterSet;
 
     SFakeParam& Param(uint32_t id) { return mParams[id]; }
     float Value(uint32_t id) { return mParams[id].mValue; }
@@ -125,6 +129,9 @@ public:
     {
         P().mValue = value;
         mModel.mJournal.push_back("set " + std::to_string(mParamId) + " " + Number(value) + (notify ? " notify" : ""));
+        // Last: the call may delete this controller with its view.
+        if (mModel.mAfterSet)
+            mModel.mAfterSet(mParamId);
     }
     bool IsSelectedForMidiAssignment() override { return false; }
     void ClearMidiAssignmentSelection() override {}

@@ -266,3 +266,76 @@ TEST_F(BoundButtonTest, ACircularButtonPressesStepsAtThePressOrTheReleaseAndRefu
               2)
         << "one line per click";
 }
+
+TEST_F(BoundButtonTest, AWriteThatDeletesOrRebindsTheButtonEndsTheGestureOnTheIdThatBegan)
+{
+    struct SCase
+    {
+        const char* mLabel;
+        bool mCircular;
+        bool mDeletes;
+        std::vector<std::string> mHost;
+    };
+    const SCase cases[] = {
+        {"a toggle its write deletes", false, true, {"begin 1", "set 1 1 notify", "end 1"}},
+        {"a circular button its write deletes", true, true, {"begin 2", "set 2 0.333333 notify", "end 2"}},
+        {"a toggle its write rebinds", false, false, {"begin 1", "set 1 1 notify", "end 1"}},
+        {"a circular button its write rebinds", true, false, {"begin 2", "set 2 0.333333 notify", "end 2"}},
+    };
+    for (const SCase& each : cases)
+    {
+        mModel.Param(1).mValue = 0.0f;
+        mModel.Param(2).mValue = 0.0f;
+        std::unique_ptr<Button> owned;
+        UI::IViewControlled* view = nullptr;
+        if (each.mCircular)
+        {
+            auto circular = Circular(R"(param="Mode")");
+            view = circular.get();
+            owned = std::move(circular);
+        }
+        else
+        {
+            auto toggle = Bound(R"(param="Vol")");
+            view = toggle.get();
+            owned = std::move(toggle);
+        }
+        Button* button = owned.get();
+        bool fired = false;
+        mModel.mAfterSet = [&](uint32_t) {
+            if (fired)
+                return;
+            fired = true;
+            if (each.mDeletes)
+                owned.reset();
+            else
+                view->SetParamIdForIndex(0, 3);
+        };
+        button->SetForcedHover(true);
+        button->mouseDown(MouseAt(*button, LeftButton()));
+        button->mouseUp(MouseAt(*button, LeftButton()));
+        mModel.mAfterSet = nullptr;
+
+        EXPECT_TRUE(fired) << each.mLabel;
+        EXPECT_EQ(owned == nullptr, each.mDeletes) << each.mLabel;
+        EXPECT_EQ(Writes(), each.mHost) << each.mLabel << ": nothing ends on the parameter rebound to";
+        if (owned != nullptr)
+        {
+            EXPECT_TRUE(view->GetOpenGestures().empty()) << each.mLabel;
+        }
+    }
+}
+
+TEST_F(BoundButtonTest, TheAutomaticResetTimeIsAWholeNumberOfMilliseconds)
+{
+    for (const char* accepted : {"200", " 200"})
+        EXPECT_EQ(Bound(std::string(R"(param="Vol" automatic-reset-ms=")") + accepted + "\"")->GetResetTimer().GetResetMs(),
+                  200)
+            << accepted;
+
+    for (const char* refused : {"200ms", "2e2", "-5", "ms", ""})
+        EXPECT_EQ(BuildFailure(std::string(R"(param="Vol" automatic-reset-ms=")") + refused + "\""),
+                  std::string("buttoncontrolled B: automatic-reset-ms \"") + refused +
+                      "\" not well formed (a whole number of milliseconds)")
+            << refused;
+}

@@ -39,6 +39,11 @@ public:
     {
         return new ViewTest::FakeController(mModel, id);
     }
+    // As the plug-in's builder does: the same controller now reaches the other parameter.
+    void RebindParameterController(JuceKelvoraLib::IParameterController* controller, uint32_t id) override
+    {
+        controller->mParamId = id;
+    }
     uint32_t GetParamIdFromName(const std::string&, const std::string& paramName, bool&) override
     {
         for (const auto& [id, param] : mModel.mParams)

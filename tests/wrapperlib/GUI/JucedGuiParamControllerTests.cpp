@@ -140,6 +140,46 @@ TEST_F(GuiParamControllerTest, EditsAreBracketedByTheGesture)
                             "set " + source + " 3 0.25", "perform 3 0.25", "end 3", "gui-end 3"));
 }
 
+TEST_F(GuiParamControllerTest, AnEndWithoutItsBeginNeverReachesTheHost)
+{
+    JucedGuiParamController* controller = Bind(mView, kCutoffId, mCutoff);
+    mManager.mEvents.clear();
+    EXPECT_TRUE(controller->EndEdit());
+    EXPECT_TRUE(mManager.mEvents.empty()) << "no begin: nothing to end";
+
+    controller->BeginEdit();
+    controller->EndEdit();
+    controller->EndEdit();
+    EXPECT_THAT(mManager.mEvents, ElementsAre("begin 3", "gui-begin 3", "end 3", "gui-end 3"));
+}
+
+TEST_F(GuiParamControllerTest, AnEditLeftOpenEndsOnceOnItsOwnParameter)
+{
+    // The controller goes with its edit open.
+    auto controller = std::make_unique<JucedGuiParamController>(&mManager, kCutoffId, nullptr, &mView, &mCutoff,
+                                                                &mMapping);
+    controller->BeginEdit();
+    mManager.mEvents.clear();
+    controller.reset();
+    EXPECT_THAT(mManager.mEvents, ElementsAre("end 3", "gui-end 3", "unregister 3"));
+    EXPECT_THAT(Messages("gui"), ElementsAre("Edit of parameter Cutoff (id 3) still open when its controller goes: ended"));
+    for (const std::string& line : SinkLines())
+    {
+        if (DescTest::ParseLogLine(line).mCategory == "gui")
+        {
+            EXPECT_EQ(DescTest::ParseLogLine(line).mLevel, "warning");
+        }
+    }
+
+    // Rebound with its edit open: the end goes to the parameter that began.
+    JucedGuiParamController* rebound = Bind(mView, kCutoffId, mCutoff);
+    rebound->BeginEdit();
+    mManager.mEvents.clear();
+    rebound->ChangeParamId(kResonanceId, &mResonance);
+    rebound->EndEdit();
+    EXPECT_THAT(mManager.mEvents, ElementsAre("end 3", "gui-end 3"));
+}
+
 TEST_F(GuiParamControllerTest, EachControllerHasItsOwnSourceAndUnregistersWhenDeleted)
 {
     {

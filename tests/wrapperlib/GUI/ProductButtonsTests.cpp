@@ -12,12 +12,15 @@
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
 
+#include "tests/support/DisplayLock.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,22 +228,91 @@ TEST_F(ProductEditorTest, FourClicksOnTheWaveButtonStepThroughTheWaveformsAndBac
     }
 }
 
-TEST_F(ProductEditorTest, AboutOpensThePanelWithTheVersionAndTheNameAndAClickClosesIt)
+// The editor in a window of its own, clicks and keys routed by the window's peer to whatever
+// lies under them, as a user's reach it.
+class ProductEditorWindowTest : public ProductEditorTest
 {
-    SmartComponent* about = Find("About");
+protected:
+    void TearDown() override
+    {
+        if (mEditor != nullptr && mEditor->isOnDesktop())
+            mEditor->removeFromDesktop();
+        mEditor = nullptr;
+        mDisplay.reset();
+        ProductEditorTest::TearDown();
+    }
+
+    // False without an X server.
+    bool OpenWindow()
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            return false;
+        mDisplay.emplace();
+        mEditor = Find("About")->getTopLevelComponent();
+        mEditor->setTopLeftPosition(40, 40);
+        mEditor->addToDesktop(0);
+        mEditor->setVisible(true);
+        return mEditor->getPeer() != nullptr;
+    }
+
+    void Mouse(int x, int y, bool down)
+    {
+        juce::Desktop::setMousePosition(mEditor->localPointToGlobal(juce::Point<int>(x, y)));
+        const juce::ModifierKeys buttons = down ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys();
+        mEditor->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
+                                             {static_cast<float>(x), static_cast<float>(y)}, buttons,
+                                             juce::MouseInputSource::defaultPressure,
+                                             juce::MouseInputSource::defaultOrientation, ++mTime);
+    }
+    void ClickAt(int x, int y)
+    {
+        Mouse(x, y, false);
+        Mouse(x, y, true);
+        Mouse(x, y, false);
+    }
+
+    juce::Component* mEditor = nullptr;
+    std::optional<HostFakes::DisplayLock> mDisplay;
+    juce::int64 mTime = juce::Time::currentTimeMillis();
+};
+
+TEST_F(ProductEditorWindowTest, AboutOpensTheBoxAndAClickOnItOrBesideItOrEscapeClosesIt)
+{
     auto* panel = dynamic_cast<JuceKelvoraLib::AboutPanel*>(Find("AboutPanel"));
-    ASSERT_NE(about, nullptr);
     ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(OpenWindow()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_EQ(mEditor->getWidth(), 900);
+    ASSERT_EQ(mEditor->getHeight(), 540);
     EXPECT_FALSE(panel->isVisible());
-    Click(*about);
-    EXPECT_TRUE(TestWaits::PumpUntil([&] { return panel->isVisible(); }));
+
+    const auto open = [&] {
+        ClickAt(868, 32); // the header's info button
+        return TestWaits::PumpUntil([&] { return panel->isVisible(); });
+    };
+    ASSERT_TRUE(open());
     EXPECT_EQ(Find("AboutPanel_Version")->GetText(), "1.1.1.1263");
     EXPECT_EQ(Find("AboutPanel_Name")->GetText(), "Vexo V");
+    EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(290, 190, 320, 160)) << "centred in the editor";
 
-    SmartComponent* content = Find("AboutPanel_Content");
-    ASSERT_NE(content, nullptr);
-    Click(*content);
-    EXPECT_TRUE(TestWaits::PumpUntil([&] { return !panel->isVisible(); }));
+    const struct
+    {
+        const char* mWhere;
+        int mX;
+        int mY;
+    } clicks[] = {{"the name's label", 450, 270}, {"the box's margin", 300, 200}, {"the darkened editor", 100, 100}};
+    for (const auto& click : clicks)
+    {
+        if (!panel->isVisible())
+        {
+            ASSERT_TRUE(open()) << click.mWhere;
+        }
+        ClickAt(click.mX, click.mY);
+        EXPECT_TRUE(TestWaits::PumpUntil([&] { return !panel->isVisible(); })) << click.mWhere;
+    }
+
+    ASSERT_TRUE(open());
+    mEditor->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return !panel->isVisible(); })) << "Escape";
     EXPECT_TRUE(mHost.mCalls.empty()) << "no parameter moved";
 }
 

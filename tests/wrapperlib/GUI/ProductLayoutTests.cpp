@@ -183,5 +183,16 @@ TEST_F(ProductLayoutTest, PointingAtAPanelLightsItsBorderUntilThePointerLeaves)
     image = Snapshot();
     EXPECT_TRUE(NearColour(image.getPixelAt(border, middle), Colour("BG_FILTER")));
 }
+
+// The layout grows: a box it names whose class is still a placeholder must not slip in unnoticed.
+TEST_F(ProductLayoutTest, BuildsWithoutAnyPlaceholder)
+{
+    Configure("LogInRelease 1\ngui debug\n");
+    mBuilder.reset();
+    BuildProductLayout(false);
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    for (const std::string& line : SinkLines())
+        EXPECT_EQ(line.find(" | Placeholder "), std::string::npos) << line;
+}
 } // namespace
 #endif

@@ -120,6 +120,19 @@ JucedGuiParamController::JucedGuiParamController(
 
 JucedGuiParamController::~JucedGuiParamController()
 {
+    if (mOpenEdits > 0)
+    {
+        try
+        {
+            CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, "Edit of parameter ", GetName(), " (id ",
+                                              GetParamId(), ") still open when its controller goes: ended");
+            EndOpenEdits();
+        }
+        catch (const std::exception& e)
+        {
+            CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "~JucedGuiParamController: ", e.what());
+        }
+    }
     UnsubscribeAll();
 }
 
@@ -374,15 +387,25 @@ bool JucedGuiParamController::IsBypass() const
 bool JucedGuiParamController::BeginEdit()
 {
     mManager->BeginParamEdit(mSourceId, GetParamId());
+    ++mOpenEdits;
     mManager->NotifyGuiBeginEdit(GetParamId(), mView);
     return true;
 }
 
 bool JucedGuiParamController::EndEdit()
 {
+    if (mOpenEdits == 0)
+        return true;
+    --mOpenEdits;
     mManager->EndParamEdit(mSourceId, GetParamId());
     mManager->NotifyGuiEndEdit(GetParamId(), mView);
     return true;
+}
+
+void JucedGuiParamController::EndOpenEdits()
+{
+    while (mOpenEdits > 0)
+        EndEdit();
 }
 
 bool JucedGuiParamController::SelectForMidiAssignment(bool unselect, bool flag)
@@ -433,6 +456,8 @@ void JucedGuiParamController::ClearMidiAssignmentSelection()
 void JucedGuiParamController::ChangeParamId(uint32_t newParamId,
                                             const ParamDescriptor* newDescriptor)
 {
+    // An edit open on the old parameter ends there, not on the new one.
+    EndOpenEdits();
     IParameterController::mParamId = newParamId;
     mDescriptor = newDescriptor;
     ChangeRegisteredId(newParamId);

@@ -99,8 +99,13 @@ private:
     void CopyLinkedValueToActiveParams(uint32_t paramId, const ParamValue& value);
     // "MapAssignModeOn" of slot 0 exists and is on.
     bool IsMapAssignModeOn();
+    // Ends every edit still open on the current id.
+    void EndOpenEdits();
 
     JuceKelvoraLib::DeclarativeUI::IViewControlled* mView;
+    // Edits begun and not yet ended: the host never sees an end without its begin, nor a
+    // begin left open when the controller goes.
+    int mOpenEdits = 0;
     const ParamDescriptor* mDescriptor;
     IParamMappingQueries* mMappingMgr;
     const InstrumentParamDescProxy* mDescriptors;

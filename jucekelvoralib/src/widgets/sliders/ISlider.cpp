@@ -62,7 +62,7 @@ ISlider::~ISlider()
     // A slider deleted in the middle of a drag must not leave the host's gesture open.
     try
     {
-        EndOpenGestures();
+        EndAllGestures();
     }
     catch (const std::exception& e)
     {

@@ -130,8 +130,6 @@ public:
     void SetPointerPort(ISliderPointerPort* port) { mPointerPort = port; }
     // Position change per pixel of drag for that event.
     float ComputeSensitivity(const juce::MouseEvent& event, uint32_t paramId);
-    // The ids whose edit gesture is open.
-    const std::vector<uint32_t>& GetOpenGestures() const { return mOpenGestures; }
 
 protected:
     friend class ISliderTimerReset;
@@ -142,8 +140,6 @@ protected:
                     float sensitivity);
     void MoveInParent(float position);
     void RestartHoverTimer(bool fadeIn);
-    // Ends the edit of every id that began one, exactly once.
-    void EndOpenGestures();
     // Logs an exception that a toolkit callback caught, and ends the gestures it left open.
     void OnCallbackException(const char* where, const std::exception& e);
     ISliderPointerPort& Port() { return mPointerPort != nullptr ? *mPointerPort : ISliderPointerPort::System(); }
@@ -172,12 +168,10 @@ protected:
 
 private:
     void Init();
-    void EndGestureOf(uint32_t paramId);
     float GlobalAxisCoordinate(const juce::MouseEvent& event) const;
     float LocalAxisCoordinate(const juce::MouseEvent& event) const;
     void PlacePointerAfterDrag(const juce::MouseEvent& event);
 
-    std::vector<uint32_t> mOpenGestures;
     ISliderPointerPort* mPointerPort = nullptr;
 };
 } // namespace JuceKelvoraLib

@@ -65,7 +65,7 @@ void ISlider::OnCallbackException(const char* where, const std::exception& e)
                           ": ", e.what());
     try
     {
-        EndOpenGestures();
+        EndAllGestures();
     }
     catch (const std::exception& again)
     {
@@ -76,37 +76,17 @@ void ISlider::OnCallbackException(const char* where, const std::exception& e)
 
 // ---- Gestures ----
 
-void ISlider::EndGestureOf(uint32_t paramId)
-{
-    // The controller of that very id: neither the current entry nor a re-selection.
-    for (const DeclarativeUI::SControlledParam& entry : mControlledParams)
-        if (entry.mController != nullptr && entry.mController->mParamId == paramId)
-        {
-            entry.mController->EndEdit();
-            return;
-        }
-}
-
-void ISlider::EndOpenGestures()
-{
-    std::vector<uint32_t> open;
-    open.swap(mOpenGestures);
-    for (uint32_t id : open)
-        EndGestureOf(id);
-}
-
 void ISlider::enablementChanged()
 {
     SmartComponent::enablementChanged();
     if (!IsEnabledWithParents())
-        Guarded(*this, "enablementChanged", [&] { EndOpenGestures(); }, &ISlider::OnCallbackException);
+        Guarded(*this, "enablementChanged", [&] { EndAllGestures(); }, &ISlider::OnCallbackException);
 }
 
 void ISlider::BeginGesture(const juce::MouseEvent& event, uint32_t paramId, float position)
 {
+    BeginGestureOn(paramId);
     IParameterController* controller = GetParamController(paramId);
-    controller->BeginEdit();
-    mOpenGestures.push_back(controller->mParamId);
     mFineResidue = RoundToDisplayPrecision(MappingFor(paramId), MappingFor(paramId).ToPlain(position));
     controller->SelectForMidiAssignment(FineHeld(event), false);
     if (GetMidiAssignable(paramId).IsLearningOrMapping())
@@ -283,13 +263,8 @@ void ISlider::mouseDrag(const juce::MouseEvent& event)
         if (HandleMouseEvent(mDragEventKind, event, id))
             return;
         // A parameter selected during the drag takes part in the gesture that is open.
-        const uint32_t edited = GetParamController(id)->mParamId;
-        if (!mOpenGestures.empty() &&
-            std::find(mOpenGestures.begin(), mOpenGestures.end(), edited) == mOpenGestures.end())
-        {
-            GetParamController(id)->BeginEdit();
-            mOpenGestures.push_back(edited);
-        }
+        if (!GetOpenGestures().empty())
+            BeginGestureOn(id);
         mDraggedParamId = id;
         const float s = ComputeSensitivity(event, id);
         MouseDrag(event, id, true, false, GetPosition(id), s);
@@ -341,13 +316,13 @@ void ISlider::mouseUp(const juce::MouseEvent& event)
         if (!IsEnabledWithParents())
         {
             // Disabled mid-drag: the host still waits for the end of the gesture.
-            EndOpenGestures();
+            EndAllGestures();
             return;
         }
         uint32_t id = GetCurrentParamId();
         if (!HandleMouseEvent(kMouseUp, event, id))
         {
-            EndOpenGestures();
+            EndAllGestures();
             mResetTimer.stopTimer();
             mResetTimer.mStepsLeft = static_cast<int>(std::ceil(static_cast<double>(mResetTimer.mDurationMs) * 0.1));
             mResetTimer.mStartPosition = GetPosition(kCurrentParamId);
