@@ -11,12 +11,7 @@ void ProcessDataManager::DrainHostPlayedValues()
 {
     if (mTakingOverHostPlayed)
         return;
-    mTakingOverHostPlayed = true;
-    struct SEnd
-    {
-        bool& mFlag;
-        ~SEnd() { mFlag = false; }
-    } end{mTakingOverHostPlayed};
+    const juce::ScopedValueSetter<bool> takingOver(mTakingOverHostPlayed, true);
     SOutputParamEntry entry;
     for (uint32_t taken = 0; taken < kMaxOutputEntriesPerTick && mSetUp.load() &&
                              mSlotQueues->mHostPlayedValues.pop(entry);
