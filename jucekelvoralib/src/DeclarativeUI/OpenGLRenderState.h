@@ -69,6 +69,11 @@ struct OpenGLRenderState
     std::atomic<float> mDesktopScale{1.0f};
     std::atomic<float> mRenderScale{1.0f};
     std::atomic<bool> mTargetImageWanted{false};
+    // The root view's context paints the components after each frame's OpenGL pass and draws
+    // them over it: a widget drawn as one texture in that pass would lie under everything
+    // painted before it (a panel opened over the editor would not show), so such widgets
+    // draw their snapshot in the painted layer instead, in their place among their siblings.
+    std::atomic<bool> mComponentsPaintedOver{false};
 
 private:
     void ApplyTop() const;

@@ -197,6 +197,8 @@ void ViewComp::AttachToOpenGLRenderState()
 
     mRenderState->mOwner = this;
     mRenderState->mContext = context;
+    // The toolkit paints the components over the renderer's pass (its default, kept).
+    mRenderState->mComponentsPaintedOver = true;
     mRenderState->SetOwnerBounds(getBounds());
     // The context is made on the render thread: its version is read there
     // (newOpenGLContextCreated) and judged back on the message thread.

@@ -61,6 +61,18 @@ public:
         return result;
     }
 
+    // In the painted layer of a root view that paints its components over the OpenGL pass:
+    // the last finished snapshot over the owner's bounds.
+    void paint(juce::Graphics& graphics) override
+    {
+        const DeclarativeUI::OpenGLRenderState* state = mFrameOwner->GetOpenGLRenderState();
+        if (state == nullptr || !state->mComponentsPaintedOver.load())
+            return;
+        const juce::Image snapshot = GetFinishedSnapshot();
+        if (snapshot.isValid())
+            graphics.drawImage(snapshot, mFrameOwner->getLocalBounds().toFloat());
+    }
+
 private:
     OpenGLRenderedSmartComponent* mFrameOwner;
 };
@@ -157,6 +169,8 @@ void OpenGLRenderedSmartComponent::RenderOpenGLWithinParentContext()
     DeclarativeUI::OpenGLRenderState* state = mOpenGLRenderState;
     if (state != nullptr && state->mRenderScale.load() != mLastRenderScale.load())
         triggerAsyncUpdate(); // a new cached image at that scale, made on the message thread
+    if (state != nullptr && state->mComponentsPaintedOver.load())
+        return; // the painted layer draws the snapshot (FrameImage::paint)
     if (juce::OpenGLContext::getCurrentContext() == nullptr)
         return;
     juce::Image snapshot;

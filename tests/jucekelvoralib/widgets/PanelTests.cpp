@@ -135,8 +135,13 @@ TEST_F(PanelTest, AParentThatIsNoSmartComponentFailsTheBuild)
     const UITest::Xml element(R"(<toplevel title="T"/>)");
     std::unique_ptr<KTopLevelComponent> panel(KTopLevelComponent::Create(element.Root(), "T", Shared()));
     plain.addAndMakeVisible(panel.get());
-    EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&] { panel->UpdateAfterChildrenLoading(); })),
-              "The parent component of toplevel T should be a smartcomponent");
+    const std::string text = UITest::ThrownText<CException>([&] { panel->UpdateAfterChildrenLoading(); });
+    EXPECT_EQ(UITest::MessageOf(text), "The parent component of toplevel T should be a smartcomponent");
+    // The place names the file from the project's root, with no folder of the build machine.
+    const std::string place = "jucekelvoralib/src/widgets/KTopLevelComponent.cpp";
+    const size_t at = text.find(place);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.substr(0, at).find('/'), std::string::npos) << text;
     plain.removeChildComponent(panel.get());
 }
 

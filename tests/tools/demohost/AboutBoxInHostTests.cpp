@@ -1,0 +1,192 @@
+// The about box as a user meets it in a host: the built bundle's editor in JUCE's VST3 host, the
+// clicks sent by the X server to the plug-in's own window, what the screen shows read back from
+// the X server. Points and colours come from the installed layout's constants.
+
+#include "../../jucekelvoralib/UiTestSupport.h"
+#include "HostWindow.h"
+#include "LayoutConstants.h"
+#include "MessagePump.h"
+#include "PluginLoader.h"
+#include "WindowPixels.h"
+#include "tests/support/PixelChecks.h"
+#include "tests/support/Waits.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace
+{
+using PixelChecks::NearColour;
+
+// Clicks through the X server's own input path (its test extension): the pointer moves and the
+// button goes down and up as a user's would, and the server delivers them to the window under
+// the pointer, the plug-in's own, with real times. A connection of the test's own.
+class XClicker
+{
+public:
+    XClicker() : mDisplay(XOpenDisplay(nullptr))
+    {
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        mHasTest = mDisplay != nullptr && XTestQueryExtension(mDisplay, &event, &error, &major, &minor);
+    }
+    ~XClicker()
+    {
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+    XClicker(const XClicker&) = delete;
+    XClicker& operator=(const XClicker&) = delete;
+
+    bool IsOpen() const { return mHasTest; }
+
+    // A left click at (x, y) of the window.
+    void Click(void* nativeWindow, int x, int y)
+    {
+        const auto window = static_cast<::Window>(reinterpret_cast<uintptr_t>(nativeWindow));
+        const ::Window root = DefaultRootWindow(mDisplay);
+        int rootX = x;
+        int rootY = y;
+        ::Window child = 0;
+        XTranslateCoordinates(mDisplay, window, root, x, y, &rootX, &rootY, &child);
+        XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), rootX, rootY, CurrentTime);
+        XTestFakeButtonEvent(mDisplay, Button1, True, CurrentTime);
+        XTestFakeButtonEvent(mDisplay, Button1, False, CurrentTime);
+        XFlush(mDisplay);
+    }
+
+private:
+    Display* mDisplay;
+    bool mHasTest = false;
+};
+
+class AboutBoxInHostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mHome = std::make_unique<CoreTest::ScopedEnv>("HOME", mFolder.File("home"));
+        mData = std::make_unique<CoreTest::ScopedEnv>("XDG_DATA_HOME", mFolder.File("home/.local/share"));
+        mConfig = std::make_unique<CoreTest::ScopedEnv>("XDG_CONFIG_HOME", mFolder.File("home/.config"));
+        mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+
+    void TearDown() override
+    {
+        // The plug-in's window is a child of the host's: it goes first.
+        mEditor.reset();
+        mWindow.reset();
+        if (mPlugin != nullptr)
+            mPlugin->releaseResources();
+        DemoHost::DeliverPendingMessages();
+        mPlugin.reset();
+        DemoHost::DeliverPendingMessages();
+        mJuce.reset();
+    }
+
+    // The bundle's editor shown in a host window at the screen's origin.
+    bool OpenEditor()
+    {
+        juce::PluginDescription description;
+        juce::String error;
+        mPlugin = DemoHost::LoadVst3Plugin(juce::File(VEXO_BUNDLE_DIR), 48000.0, 512, description, error);
+        if (mPlugin == nullptr)
+        {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        mPlugin->prepareToPlay(48000.0, 512);
+        mEditor.reset(mPlugin->createEditorIfNeeded());
+        if (mEditor == nullptr)
+        {
+            ADD_FAILURE() << "the plug-in offers no editor";
+            return false;
+        }
+        mWindow = std::make_unique<DemoHost::HostWindow>();
+        mWindow->Show(*mEditor);
+        return mWindow->getPeer() != nullptr;
+    }
+
+    juce::Colour PixelAt(int x, int y)
+    {
+        juce::String error;
+        const juce::Image image = mReader.Read(mWindow->getWindowHandle(), {x, y, 1, 1}, error);
+        EXPECT_TRUE(image.isValid()) << error;
+        return image.isValid() ? image.getPixelAt(0, 0) : juce::Colour();
+    }
+
+    CoreTest::TempDir mFolder;
+    std::unique_ptr<CoreTest::ScopedEnv> mHome;
+    std::unique_ptr<CoreTest::ScopedEnv> mData;
+    std::unique_ptr<CoreTest::ScopedEnv> mConfig;
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuce;
+    std::unique_ptr<juce::AudioPluginInstance> mPlugin;
+    std::unique_ptr<juce::AudioProcessorEditor> mEditor;
+    std::unique_ptr<DemoHost::HostWindow> mWindow;
+    DemoHost::ScreenReader mReader;
+    // The host's window sits at the screen's origin: no other test's window may cover it.
+    UiTest::DisplayLock mLock;
+};
+
+TEST_F(AboutBoxInHostTest, AboutDarkensTheEditorAroundItsBoxAndAClickOnTheNameGivesTheEditorBackNeedsDisplay)
+{
+    juce::String error;
+    const std::optional<DemoHost::SLayoutConstants> layout = DemoHost::ReadLayoutConstants(
+        juce::File(VEXO_BUNDLE_DIR).getChildFile("Contents/Resources/Vexo V_gui.xml"), error);
+    ASSERT_TRUE(layout.has_value()) << error;
+    const DemoHost::SLayoutConstants& c = *layout;
+    XClicker clicker;
+    ASSERT_TRUE(clicker.IsOpen() && mReader.IsOpen(error)) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_TRUE(OpenEditor()) << "the host window has no place on the X display";
+    ASSERT_EQ(mEditor->getWidth(), static_cast<int>(c.Number("EDITOR_W"))) << "the editor opens at its layout's size";
+
+    // A point of the editor the box leaves darkened, one in the box's margin (the box is centred
+    // in the editor), the header's info button and the product's name in the box.
+    const int boxLeft = static_cast<int>((c.Number("EDITOR_W") - c.Number("ABOUT_W")) / 2);
+    const int boxTop = static_cast<int>((c.Number("EDITOR_H") - c.Number("ABOUT_H")) / 2);
+    const juce::Point<int> darkened(100, 100);
+    const juce::Point<int> margin(boxLeft + 10, boxTop + 10);
+    const juce::Point<int> about(static_cast<int>(c.Number("EDITOR_W") - c.Number("GAP") - c.Number("ABOUT_SIDE") / 2),
+                                 static_cast<int>(c.Number("HEADER_H") / 2));
+    const juce::Point<int> name(static_cast<int>(c.Number("EDITOR_W") / 2),
+                                boxTop + static_cast<int>(c.Number("GAP") + c.Number("TITLE_H") / 2));
+
+    // The editor has painted once both points show more than the host window's black.
+    juce::Colour darkenedBefore;
+    juce::Colour marginBefore;
+    ASSERT_TRUE(TestWaits::PumpUntil([&] {
+        darkenedBefore = PixelAt(darkened.x, darkened.y);
+        marginBefore = PixelAt(margin.x, margin.y);
+        return (darkenedBefore.getARGB() & 0xFFFFFFu) != 0 && (marginBefore.getARGB() & 0xFFFFFFu) != 0;
+    })) << "the editor never painted";
+    ASSERT_FALSE(NearColour(marginBefore, c.Colour("BG_TITLEBAR"))) << "the box's place shows its colour already";
+
+    // The box and the darkening behind it may reach the screen in frames of their own.
+    clicker.Click(mWindow->getWindowHandle(), about.x, about.y);
+    const auto isDarkened = [&] {
+        return PixelAt(darkened.x, darkened.y).getBrightness() < darkenedBefore.getBrightness() - 0.02f;
+    };
+    EXPECT_TRUE(TestWaits::PumpUntil([&] {
+        return NearColour(PixelAt(margin.x, margin.y), c.Colour("BG_TITLEBAR")) && isDarkened();
+    })) << "after About, the box's margin " << PixelAt(margin.x, margin.y).toDisplayString(true)
+        << " (its colour " << c.Colour("BG_TITLEBAR").toDisplayString(true) << "), the editor beside the box "
+        << PixelAt(darkened.x, darkened.y).toDisplayString(true) << " (darker than "
+        << darkenedBefore.toDisplayString(true) << ")";
+
+    clicker.Click(mWindow->getWindowHandle(), name.x, name.y);
+    EXPECT_TRUE(TestWaits::PumpUntil([&] {
+        return NearColour(PixelAt(margin.x, margin.y), marginBefore) &&
+               NearColour(PixelAt(darkened.x, darkened.y), darkenedBefore);
+    })) << "after a click on the name: " << PixelAt(margin.x, margin.y).toDisplayString(true) << ", "
+        << PixelAt(darkened.x, darkened.y).toDisplayString(true);
+}
+} // namespace
