@@ -4,7 +4,7 @@
 // tree of the same components, bounds, colours and texts made and painted by hand in a window
 // of the same size; and what an open, unchanged editor costs while idle (process CPU time,
 // wakeups, frames per second, threads), shown and hidden, against the same host window without
-// the editor.
+// the editor; and what the process keeps after 1, 20 and 200 openings.
 //   scripts/xvfb-run-with-atoms build/bench/editorhost/editor_in_host_bench
 // The software renderer's threads follow LP_NUM_THREADS (2 unless set).
 
@@ -20,6 +20,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <atomic>
@@ -360,6 +361,46 @@ void BM_IdleEditor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_IdleEditor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+double ResidentMb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return -1.0;
+}
+
+// What the process keeps after many openings of the editor, each shown to its first frame and
+// closed: the resident size and the live heap once the openings so far reach the argument (1,
+// 20, 200). Openings accumulate in the process, those of the other benchmarks included: run it
+// alone (--benchmark_filter=EditorOpensResident) for the figures.
+void BM_EditorOpensResident(benchmark::State& state)
+{
+    static long opensSoFar = 0;
+    if (Session().mPlugin == nullptr)
+    {
+        state.SkipWithError(Session().mError.toRawUTF8());
+        return;
+    }
+    for (auto _ : state)
+        while (opensSoFar < state.range(0))
+        {
+            juce::String error;
+            ++opensSoFar;
+            if (MillisecondsToFirstFrame(MakeEditor, error) < 0.0)
+            {
+                state.SkipWithError(error.toRawUTF8());
+                return;
+            }
+        }
+    const struct mallinfo2 heap = mallinfo2();
+    state.counters["opens_so_far"] = static_cast<double>(opensSoFar);
+    state.counters["resident_MB"] = ResidentMb();
+    state.counters["live_heap_MB"] = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+    state.counters["threads"] = Usage().mThreads;
+}
+BENCHMARK(BM_EditorOpensResident)->Arg(1)->Arg(20)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -251,6 +251,12 @@ void ViewComp::newOpenGLContextCreated()
             CLog::Instance()->Log("gui", CLog::kError, "OpenGL version check: ", error.what());
         }
     });
+    // The toolkit leaves a new context current on its render thread and releases only the ones
+    // a frame activated; a frame cut short by a close keeps it there. The driver frees a context
+    // only once no thread holds it, and the render thread ends at the close while holding it:
+    // every editor opening would keep one context and its buffers for good. Frames activate the
+    // context themselves.
+    juce::OpenGLContext::deactivateCurrentContext();
 }
 
 float ViewComp::ScaleOfDisplayAt(juce::Point<int> point) const

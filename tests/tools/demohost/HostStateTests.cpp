@@ -2,8 +2,8 @@
 // only through the audio processor's parameter changes (as hosts do that tell the controller
 // late or never), then the state JUCE's host takes after its message thread ran.
 
+#include "HostedPluginTest.h"
 #include "MessagePump.h"
-#include "PluginLoader.h"
 #include "tests/support/Waits.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -19,8 +19,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -30,9 +28,6 @@
 namespace
 {
 using namespace Steinberg;
-
-constexpr double kSampleRate = 48000.0;
-constexpr int kBlockSize = 512;
 
 // One point of one parameter: all a host block needs here.
 class SinglePointQueue : public Vst::IParamValueQueue
@@ -102,49 +97,9 @@ juce::HostedAudioProcessorParameter* OrdinaryParameter(juce::AudioPluginInstance
     return nullptr;
 }
 
-class HostStateTest : public ::testing::Test
+class HostStateTest : public DemoHost::HostedPluginTest
 {
 protected:
-    void SetUp() override
-    {
-        // The plug-in's user folders inside the test's own folder.
-        mHome = std::filesystem::temp_directory_path() /
-                ("vexo-host-state-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(mHome / ".local/share");
-        std::filesystem::create_directories(mHome / ".config");
-        setenv("HOME", mHome.c_str(), 1);
-        setenv("XDG_DATA_HOME", (mHome / ".local/share").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (mHome / ".config").c_str(), 1);
-        mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-
-    void TearDown() override
-    {
-        for (auto& plugin : mPlugins)
-            plugin->releaseResources();
-        DemoHost::DeliverPendingMessages();
-        mPlugins.clear();
-        DemoHost::DeliverPendingMessages();
-        mJuce.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(mHome, ignored);
-    }
-
-    juce::AudioPluginInstance* Load()
-    {
-        juce::PluginDescription description;
-        juce::String error;
-        auto plugin = DemoHost::LoadVst3Plugin(juce::File(VEXO_BUNDLE_DIR), kSampleRate, kBlockSize, description, error);
-        EXPECT_NE(plugin, nullptr) << error;
-        if (plugin == nullptr)
-            return nullptr;
-        plugin->enableAllBuses();
-        plugin->prepareToPlay(kSampleRate, kBlockSize);
-        DemoHost::DeliverPendingMessages();
-        mPlugins.push_back(std::move(plugin));
-        return mPlugins.back().get();
-    }
-
     // One block through the plug-in's own audio processor, its only parameter change (id, value).
     static bool ProcessWithChange(juce::AudioPluginInstance& plugin, Vst::ParamID id, double value)
     {
@@ -208,9 +163,6 @@ protected:
         return controller;
     }
 
-    std::filesystem::path mHome;
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuce;
-    std::vector<std::unique_ptr<juce::AudioPluginInstance>> mPlugins;
 };
 
 TEST_F(HostStateTest, ChangeGivenOnlyThroughProcessIsInTheStateTheHostSavesAndRestores)

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <filesystem>
 
-#if defined(VEXO_TEST_INSTALLATION_DIR)
+#if defined(VEXO_TEST_INSTALLATION_DIR) && defined(VEXO_FONTS_DIR)
 using namespace EditorTest;
 
 namespace
@@ -45,14 +45,16 @@ std::string PngBytes()
     return std::string(static_cast<const char*>(bytes.getData()), bytes.getDataSize());
 }
 
-// Version `read` of the layout: its own bitmap and drawable names, a size of its own.
+// Version `read` of the layout: its own bitmap, drawable and font names, a size of its own.
 std::string Version(int read)
 {
     const std::string tag = std::to_string(read);
     return LayoutWith(R"(<smartcomponent title="Picture" x="0" y="0" w="40" h="40" bg-image="images/pic_)" + tag +
                           R"(.png"/>
     <smartcomponent title="Icon" x="50" y="0" w="40" h="40" bg-image="images/icon_)" +
-                          tag + R"(.svg"/>)",
+                          tag + R"(.svg"/>
+    <label title="Caption" x="0" y="40" w="90" h="10" text="Caption" font="face_)" +
+                          tag + R"(.ttf"/>)",
                       R"(<database instruments="Vexo V"/>)" + std::string(static_cast<size_t>(read % 13), ' '));
 }
 
@@ -84,6 +86,7 @@ TEST_F(LayoutReloadMemoryTest, ALayoutRewrittenTwoThousandTimesKeepsEachCacheWit
     const std::string png = PngBytes();
     const std::string path = mResourcesFolder + "Vexo V_gui.xml";
     fs::create_directories(mResourcesFolder + "images");
+    fs::create_directories(mResourcesFolder + "fonts");
     SLiveEntries early;
     for (int read = 1; read <= kReads; ++read)
     {
@@ -92,9 +95,13 @@ TEST_F(LayoutReloadMemoryTest, ALayoutRewrittenTwoThousandTimesKeepsEachCacheWit
         CoreTest::WriteFile(mResourcesFolder + "images/icon_" + tag + ".svg",
                             R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height=")" +
                                 std::to_string(1 + read % 8) + R"(" fill="#000000"/></svg>)");
+        // A font file of its own, gone after the read: the table keeps what it loaded by name.
+        const std::string face = mResourcesFolder + "fonts/face_" + tag + ".ttf";
+        fs::copy_file(std::string(VEXO_FONTS_DIR) + "/Kelvora.ttf", face);
         Rewrite(path, Version(read), read);
         ASSERT_TRUE(WrapperLib::ReadGuiDatabaseNode(path).mHasDatabase) << "read " << read;
         ASSERT_TRUE(mController->LoadGui(false)) << "read " << read << ": " << mController->GetUIBuilder(0)->GetLastError();
+        fs::remove(face);
         // Painted as a shown editor is: the bitmap and the drawable are asked for.
         WrapperLib::JucedViewComp* viewComp = mController->GetViewComp();
         viewComp->setSize(100, 50);
@@ -107,6 +114,7 @@ TEST_F(LayoutReloadMemoryTest, ALayoutRewrittenTwoThousandTimesKeepsEachCacheWit
     ExpectWithinLimits(late, "after read 2000");
     EXPECT_GT(late.mImages.mImages, 0u) << "the pictures were painted";
     EXPECT_GT(late.mImages.mDrawables, 0u) << "the icons were painted";
+    EXPECT_GT(late.mFonts, 0u) << "the captions' fonts were loaded";
     EXPECT_EQ(late.mDatabaseNodes, early.mDatabaseNodes) << "one entry for the one path, its newest version";
 }
 
