@@ -4,9 +4,8 @@
 
 #include "../../jucekelvoralib/UiTestSupport.h"
 #include "HostWindow.h"
+#include "HostedPluginTest.h"
 #include "LayoutConstants.h"
-#include "MessagePump.h"
-#include "PluginLoader.h"
 #include "WindowPixels.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/Waits.h"
@@ -69,43 +68,24 @@ private:
     bool mHasTest = false;
 };
 
-class AboutBoxInHostTest : public ::testing::Test
+class AboutBoxInHostTest : public DemoHost::HostedPluginTest
 {
 protected:
-    void SetUp() override
-    {
-        mHome = std::make_unique<CoreTest::ScopedEnv>("HOME", mFolder.File("home"));
-        mData = std::make_unique<CoreTest::ScopedEnv>("XDG_DATA_HOME", mFolder.File("home/.local/share"));
-        mConfig = std::make_unique<CoreTest::ScopedEnv>("XDG_CONFIG_HOME", mFolder.File("home/.config"));
-        mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-
     void TearDown() override
     {
         // The plug-in's window is a child of the host's: it goes first.
         mEditor.reset();
         mWindow.reset();
-        if (mPlugin != nullptr)
-            mPlugin->releaseResources();
-        DemoHost::DeliverPendingMessages();
-        mPlugin.reset();
-        DemoHost::DeliverPendingMessages();
-        mJuce.reset();
+        DemoHost::HostedPluginTest::TearDown();
     }
 
     // The bundle's editor shown in a host window at the screen's origin.
     bool OpenEditor()
     {
-        juce::PluginDescription description;
-        juce::String error;
-        mPlugin = DemoHost::LoadVst3Plugin(juce::File(VEXO_BUNDLE_DIR), 48000.0, 512, description, error);
-        if (mPlugin == nullptr)
-        {
-            ADD_FAILURE() << error;
+        juce::AudioPluginInstance* plugin = Load();
+        if (plugin == nullptr)
             return false;
-        }
-        mPlugin->prepareToPlay(48000.0, 512);
-        mEditor.reset(mPlugin->createEditorIfNeeded());
+        mEditor.reset(plugin->createEditorIfNeeded());
         if (mEditor == nullptr)
         {
             ADD_FAILURE() << "the plug-in offers no editor";
@@ -124,12 +104,6 @@ protected:
         return image.isValid() ? image.getPixelAt(0, 0) : juce::Colour();
     }
 
-    CoreTest::TempDir mFolder;
-    std::unique_ptr<CoreTest::ScopedEnv> mHome;
-    std::unique_ptr<CoreTest::ScopedEnv> mData;
-    std::unique_ptr<CoreTest::ScopedEnv> mConfig;
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuce;
-    std::unique_ptr<juce::AudioPluginInstance> mPlugin;
     std::unique_ptr<juce::AudioProcessorEditor> mEditor;
     std::unique_ptr<DemoHost::HostWindow> mWindow;
     DemoHost::ScreenReader mReader;
