@@ -1,6 +1,6 @@
 // The about box as a user meets it in a host: the built bundle's editor in JUCE's VST3 host, the
-// clicks sent by the X server to the plug-in's own window, what the screen shows read back from
-// the X server. Points and colours come from the installed layout's constants.
+// clicks made through the X server's test extension, what the screen shows read back from the
+// X server. Points and colours come from the installed layout's constants.
 
 #include "../../jucekelvoralib/UiTestSupport.h"
 #include "HostWindow.h"
@@ -144,11 +144,20 @@ TEST_F(AboutBoxInHostTest, AboutDarkensTheEditorAroundItsBoxAndAClickOnTheNameGi
     })) << "the editor never painted";
     ASSERT_FALSE(NearColour(marginBefore, c.Colour("BG_TITLEBAR"))) << "the box's place shows its colour already";
 
-    // The box and the darkening behind it may reach the screen in frames of their own.
     clicker.Click(mWindow->getWindowHandle(), about.x, about.y);
     const auto isDarkened = [&] {
         return PixelAt(darkened.x, darkened.y).getBrightness() < darkenedBefore.getBrightness() - 0.02f;
     };
+    // A click that another test's window took (the display lock keeps most of them away) is
+    // made again; one the box answered shows its colour within seconds.
+    for (int attempt = 1; attempt < 4; ++attempt)
+    {
+        if (TestWaits::PumpUntil([&] { return NearColour(PixelAt(margin.x, margin.y), c.Colour("BG_TITLEBAR")); },
+                                 std::chrono::seconds(5)))
+            break;
+        clicker.Click(mWindow->getWindowHandle(), about.x, about.y);
+    }
+    // The box and the darkening behind it may reach the screen in frames of their own.
     EXPECT_TRUE(TestWaits::PumpUntil([&] {
         return NearColour(PixelAt(margin.x, margin.y), c.Colour("BG_TITLEBAR")) && isDarkened();
     })) << "after About, the box's margin " << PixelAt(margin.x, margin.y).toDisplayString(true)

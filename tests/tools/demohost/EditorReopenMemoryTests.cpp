@@ -7,6 +7,7 @@
 #include "HostWindow.h"
 #include "HostedPluginTest.h"
 #include "MessagePump.h"
+#include "tests/support/DisplayLock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -38,6 +39,8 @@ using EditorReopenMemoryTest = DemoHost::HostedPluginTest;
 
 TEST_F(EditorReopenMemoryTest, TwoHundredOpeningsOfTheEditorKeepTheResidentSize)
 {
+    // The host's windows sit at the screen's origin, over those of tests that read the screen.
+    HostFakes::DisplayLock display;
     juce::AudioPluginInstance* plugin = Load();
     ASSERT_NE(plugin, nullptr);
 
