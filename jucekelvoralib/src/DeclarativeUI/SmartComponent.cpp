@@ -357,11 +357,13 @@ SmartComponent* SmartComponent::FindOptionalChild(const std::string& name, bool 
 
 SmartComponent* SmartComponent::FindChild(const std::string& name, bool recursive)
 {
-    // Only this outermost call reports a miss: the search below builds no text.
+    // Only this outermost call reports a miss, and builds its text only when it is logged.
     if (SmartComponent* found = FindOptionalChild(name, recursive))
         return found;
-    CLog::Instance()->Log("gui", CLog::kInfo, "Child ", name, " not found for component ", getName().toStdString(),
-                          " - recursive search : ", recursive ? 1 : 0);
+    CLog* log = CLog::Instance();
+    if (log->IsEnabled("gui", CLog::kInfo))
+        log->Log("gui", CLog::kInfo, "Child ", name, " not found for component ", getName().toStdString(),
+                 " - recursive search : ", recursive ? 1 : 0);
     return nullptr;
 }
 
