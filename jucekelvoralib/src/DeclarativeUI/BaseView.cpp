@@ -1,5 +1,6 @@
 #include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/IBuildErrorPopup.h"
 #include "jucekelvoralib/src/DeclarativeUI/IDebugToolbar.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
@@ -172,10 +173,34 @@ void BaseView::onSmartComponentClicked(SmartComponent* component, const juce::Mo
         mDebugToolbar == nullptr)
         return;
     if (SmartComponent* current = mDebugToolbar->GetCurrentComponent())
-        mBuilder->SaveComponentBoundsInFile(current, mBuilder->GetLayoutFilePath());
+        SaveBounds(current);
     else
         CLog::Instance()->Log("gui", CLog::kError,
                               "Could not save the current component's position since no current component is set");
+}
+
+void BaseView::SaveBounds(SmartComponent* component)
+{
+    const std::string path = mBuilder->GetLayoutFilePath();
+    try
+    {
+        mBuilder->SaveComponentBoundsInFile(component, path);
+    }
+    catch (const std::exception& error)
+    {
+        // A click handler: the failure is shown, never thrown into the host's event loop.
+        const std::string text = "Could not save the bounds of " + component->getName().toStdString() + " in " +
+                                 path + ": " + error.what();
+        CLog::Instance()->Log("gui", CLog::kError, text);
+        if (IBuildErrorPopup* popup = FindBuildErrorPopup())
+            popup->ShowBuildError("Error on saving the bounds", text);
+    }
+}
+
+IBuildErrorPopup* BaseView::FindBuildErrorPopup() const
+{
+    return mRootView == nullptr ? nullptr
+                                : dynamic_cast<IBuildErrorPopup*>(mRootView->FindOptionalChild("MessagePopup", true));
 }
 
 bool BaseView::keyPressed(const juce::KeyPress& key)

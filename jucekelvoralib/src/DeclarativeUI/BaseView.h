@@ -17,6 +17,7 @@
 
 namespace JuceKelvoraLib::DeclarativeUI
 {
+class IBuildErrorPopup;
 class IDebugToolbar;
 class UIBuilder;
 class ViewComp;
@@ -90,5 +91,11 @@ protected:
     std::unique_ptr<IDebugToolbar> mDebugToolbar;
     RebuildHelper mRebuildHelper;
     int mSuppressedPaints = 0;
+
+private:
+    // Save_Button: the component's bounds into the layout file; a failure is logged and shown.
+    void SaveBounds(SmartComponent* component);
+    // The root view's build-error popup, or none.
+    IBuildErrorPopup* FindBuildErrorPopup() const;
 };
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -2,6 +2,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -569,5 +570,13 @@ void IViewControlled::UpdateViewForAllParams()
     std::sort(ids.begin(), ids.end());
     for (uint32_t id : ids)
         OnParamValueChanged(id);
+}
+
+StandaloneHostNotifier* IViewControlled::GetStandaloneHostNotifier() const
+{
+    if (mGenerator == nullptr)
+        return nullptr;
+    IPresetManager* presets = mGenerator->GetPresetManager();
+    return presets == nullptr ? nullptr : presets->GetStandaloneHostNotifier();
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -21,7 +21,8 @@
 namespace JuceKelvoraLib
 {
 class IMidiAssignmentManager;
-}
+class StandaloneHostNotifier;
+} // namespace JuceKelvoraLib
 
 namespace JuceKelvoraLib::DeclarativeUI
 {
@@ -122,6 +123,8 @@ public:
     // The function gives each entry's offset from its index.
     void ShiftParamIds(const std::function<int32_t(size_t)>& offsetOfIndex);
     void UpdateViewForAllParams();
+    // The notifier of the generator's preset manager; null without a generator.
+    StandaloneHostNotifier* GetStandaloneHostNotifier() const;
 
     int32_t GetCurrentParamIdx() const { return mCurrentParamIdx; }
     const std::vector<SControlledParam>& GetControlledParams() const { return mControlledParams; }

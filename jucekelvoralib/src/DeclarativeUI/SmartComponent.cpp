@@ -172,18 +172,23 @@ void SmartComponent::SetText(std::string_view text)
     if (!EmitString("TextChanged", stored) || !EmitVoid("TextChangedVoid"))
         return;
     if (mFitHeightToText && GetFitted())
-    {
-        const juce::Font font = GetFont();
-        const float height = stored.empty() ? font.getHeight() : GetTextBounds(mEllipsize).getBottom();
-        SetHeight(static_cast<int>(std::ceil(height)));
-        RerecordInParent();
-    }
+        FitHeightToText();
     else if (mFitWidthToText)
-    {
-        const juce::Font font = GetFont();
-        SetWidth(static_cast<int>(std::ceil(font.getStringWidthFloat(juce::String(" " + stored + " ")))));
-        RerecordInParent();
-    }
+        FitWidthToText();
+}
+
+void SmartComponent::FitHeightToText()
+{
+    const float height = GetText().empty() ? GetFont().getHeight() : GetTextBounds(mEllipsize).getBottom();
+    SetHeight(static_cast<int>(std::ceil(height)));
+    RerecordInParent();
+}
+
+void SmartComponent::FitWidthToText()
+{
+    const juce::Font font = GetFont();
+    SetWidth(static_cast<int>(std::ceil(font.getStringWidthFloat(juce::String(" " + GetText() + " ")))));
+    RerecordInParent();
 }
 
 void SmartComponent::SetSkin(const std::string& skin)
@@ -338,34 +343,27 @@ IDrawable* SmartComponent::FindGraphic(const std::string& name) const
     return nullptr;
 }
 
-namespace
+SmartComponent* SmartComponent::FindOptionalChild(const std::string& name, bool recursive) const
 {
-SmartComponent* FindIn(const std::vector<SmartComponent::SRelativeChild>& children, const std::string& name,
-                       bool recursive)
-{
-    for (const auto& entry : children)
-        if (entry.mName == name)
-            return entry.mChild.get();
-    if (recursive)
-        for (const auto& entry : children)
-            if (SmartComponent* found = entry.mChild->FindChild(name, true); found != nullptr)
-                return found;
-    return nullptr;
-}
-} // namespace
-
-SmartComponent* SmartComponent::FindChild(const std::string& name, bool recursive)
-{
-    // Searches below do not log; only this outermost call reports a miss.
     for (const auto& entry : mRelativeChildren)
         if (entry.mName == name)
             return entry.mChild.get();
     if (recursive)
         for (const auto& entry : mRelativeChildren)
-            if (SmartComponent* found = FindIn(entry.mChild->mRelativeChildren, name, true); found != nullptr)
+            if (SmartComponent* found = entry.mChild->FindOptionalChild(name, true); found != nullptr)
                 return found;
-    CLog::Instance()->Log("gui", CLog::kInfo, "Child ", name, " not found for component ", getName().toStdString(),
-                          " - recursive search : ", recursive ? 1 : 0);
+    return nullptr;
+}
+
+SmartComponent* SmartComponent::FindChild(const std::string& name, bool recursive)
+{
+    // Only this outermost call reports a miss, and builds its text only when it is logged.
+    if (SmartComponent* found = FindOptionalChild(name, recursive))
+        return found;
+    CLog* log = CLog::Instance();
+    if (log->IsEnabled("gui", CLog::kInfo))
+        log->Log("gui", CLog::kInfo, "Child ", name, " not found for component ", getName().toStdString(),
+                 " - recursive search : ", recursive ? 1 : 0);
     return nullptr;
 }
 

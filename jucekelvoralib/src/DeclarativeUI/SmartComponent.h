@@ -115,6 +115,8 @@ public:
 
     // ---- Lookup and state ----
     SmartComponent* FindChild(const std::string& name, bool recursive);
+    // FindChild without its report of a miss: for children a layout may leave out.
+    SmartComponent* FindOptionalChild(const std::string& name, bool recursive) const;
     SmartComponent* FindSmartComponentParent() const;
     IDrawable* FindGraphic(const std::string& name) const;
     void SetHoverColour(const juce::Colour& colour);
@@ -132,6 +134,10 @@ public:
     void SetFitWidthToText(bool fit);
     bool GetFitHeightToText() const { return mFitHeightToText; }
     bool GetFitWidthToText() const { return mFitWidthToText; }
+    // Resize to the current text now (height: the text block; width: the text with a blank
+    // on each side), then re-record the entry in the parent.
+    void FitHeightToText();
+    void FitWidthToText();
     void SetTextDisabledColour(const juce::Colour& colour);
     juce::Colour GetTextDisabledColour() const { return mTextDisabledColour; }
     juce::Colour GetEnabledTextColour() const { return mTextColour; }

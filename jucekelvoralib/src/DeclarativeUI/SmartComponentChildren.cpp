@@ -1,5 +1,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -190,8 +192,10 @@ void SmartComponent::LayoutChildren()
             break;
         case 2:
         case 3: {
-            // Without an OpenGL render state the desktop scale is 1.
-            const double factor = child->mPlacementMode == 2 ? static_cast<double>(GetScale()) : 0.5;
+            // Without an OpenGL render state both scales are 1.
+            const double desktopScale =
+                mOpenGLRenderState == nullptr ? 1.0 : static_cast<double>(mOpenGLRenderState->mDesktopScale.load());
+            const double factor = child->mPlacementMode == 2 ? static_cast<double>(GetScale()) : desktopScale * 0.5;
             bounds = {Place(entry.mAx, factor), Place(entry.mAy, factor), Place(entry.mAw, factor),
                       Place(entry.mAh, factor)};
             break;

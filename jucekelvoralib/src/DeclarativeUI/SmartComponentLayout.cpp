@@ -378,12 +378,16 @@ void SmartComponent::GetSmartComponentAttribute(const XmlTools::Node* node, Smar
         if (component.mEllipsize)
             THROW_EXCEPTION(name + ": fit-height-to-text=\"1\" is not compatible with ellipsize=\"1\"");
         component.SetFitHeightToText(true);
+        // SetText skips a text equal to the layout's: the layout's text is fitted here.
+        if (component.GetTextMultiline())
+            component.FitHeightToText();
     }
     else if (fitWidth)
     {
         if (component.GetTextMultiline())
             THROW_EXCEPTION(name + ": fit-width-to-text and text-multiline are incompatible");
         component.SetFitWidthToText(true);
+        component.FitWidthToText();
     }
 
     // 17. Popup position.

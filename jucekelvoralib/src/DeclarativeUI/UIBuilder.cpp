@@ -3,6 +3,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/IWindowResizer.h"
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/widgets/ColorSelector.h"
 #include "jucekelvoralib/src/KelvoraImageManager.h"
 #include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
@@ -72,8 +73,7 @@ UIBuilder::~UIBuilder()
 
 SmartComponent* UIBuilder::FindComponent(const std::string& name) const
 {
-    const auto found = mShared.mComponents.find(name);
-    return found == mShared.mComponents.end() ? nullptr : found->second;
+    return UIBuilderUtils::FindComponent(mShared, name);
 }
 
 void UIBuilder::SetRootComponent(SmartComponent* component)

@@ -33,28 +33,25 @@ bool UIBuilder::IsMainSlotOnlySource(const std::string& name)
            name == "Tutorial";
 }
 
+// The connection texts are the builder's own: these answer null where the throwing look-ups
+// of UIBuilderUtils fail.
 Signals* UIBuilder::FindSignalSource(const std::string& name) const
 {
-    const auto component = mShared.mComponents.find(name);
-    if (component != mShared.mComponents.end() && component->second != nullptr)
-        return component->second;
-    const auto action = mShared.mActions.find(name);
-    return action == mShared.mActions.end() ? nullptr : dynamic_cast<Signals*>(action->second);
+    if (SmartComponent* component = UIBuilderUtils::FindComponent(mShared, name))
+        return component;
+    return dynamic_cast<Signals*>(UIBuilderUtils::FindAction(mShared, name));
 }
 
 Slots* UIBuilder::FindSlotTarget(const std::string& name) const
 {
-    const auto component = mShared.mComponents.find(name);
-    if (component != mShared.mComponents.end() && component->second != nullptr)
-        return component->second;
-    const auto action = mShared.mActions.find(name);
-    return action == mShared.mActions.end() ? nullptr : dynamic_cast<Slots*>(action->second);
+    if (SmartComponent* component = UIBuilderUtils::FindComponent(mShared, name))
+        return component;
+    return dynamic_cast<Slots*>(UIBuilderUtils::FindAction(mShared, name));
 }
 
 ISmartComponentListener* UIBuilder::FindAction(const std::string& name) const
 {
-    const auto action = mShared.mActions.find(name);
-    return action == mShared.mActions.end() ? nullptr : action->second;
+    return UIBuilderUtils::FindAction(mShared, name);
 }
 
 void UIBuilder::BuildConnectNode(const XmlTools::Node* element, const std::string& /*title*/)

@@ -20,6 +20,12 @@
 #include <utility>
 #include <vector>
 
+namespace JuceKelvoraLib::DeclarativeUI
+{
+class Signals;
+class Slots;
+} // namespace JuceKelvoraLib::DeclarativeUI
+
 namespace JuceKelvoraLib::DeclarativeUI::UIBuilderUtils
 {
 // The walk flags are in TraversalFlags.h. What the parameter actions pass: numeric loop
@@ -125,4 +131,14 @@ void ExpandReplaceNodes(const XmlTools::Node* node, SShared& shared, const std::
 // Every alias must be a string constant already; its value becomes the alias text after
 // substitution.
 void RequireConstant(const std::map<std::string, std::string>& aliases, StringConstants& constants);
+
+// ---- Name lookups --------------------------------------------------------------------------
+
+// The named component or action of the build; null for an unknown name.
+SmartComponent* FindComponent(const SShared& shared, const std::string& name);
+ISmartComponentListener* FindAction(const SShared& shared, const std::string& name);
+// The signals or slots of the named component, else of the named action. Throw CException
+// for an action without them and for a name in neither table.
+Signals* FindSignalSource(const SShared& shared, const std::string& name);
+Slots* FindSlotTarget(const SShared& shared, const std::string& name);
 } // namespace JuceKelvoraLib::DeclarativeUI::UIBuilderUtils

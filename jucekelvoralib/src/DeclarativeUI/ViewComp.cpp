@@ -94,7 +94,8 @@ void ViewComp::SetContentView(BaseView* view)
         }
     }
 
-    mMiniViewButton = FindChild("Toolbar_MiniView", true);
+    // Only some layouts have the mini-view button.
+    mMiniViewButton = FindOptionalChild("Toolbar_MiniView", true);
     if (mMiniViewButton != nullptr)
         mMiniViewButton->AddListener(view);
 }

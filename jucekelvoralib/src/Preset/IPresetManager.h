@@ -22,6 +22,7 @@ class IPresetBrowserController;
 class IPresetManagerMessageListener;
 class IPresetParamWrapper;
 class PresetLoader;
+class StandaloneHostNotifier;
 
 class IPresetManager
 {
@@ -250,6 +251,9 @@ public:
 
     // The preset loader of the browser; null until the implementation has one.
     virtual PresetLoader* GetPresetLoader() { return nullptr; }
+    // What tells the stand-alone host application of the plug-in's events; null outside
+    // the plug-in.
+    virtual StandaloneHostNotifier* GetStandaloneHostNotifier() { return nullptr; }
 
     // --- Listeners and events. ---
     void AddListener(IListener* listener) { mListeners.insert(listener); }

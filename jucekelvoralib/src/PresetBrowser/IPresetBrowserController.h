@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace JuceKelvoraLib
 {
@@ -50,6 +51,9 @@ public:
     virtual IPresetDatabase* GetDatabase() { return nullptr; }
     // False: the browser forgets every view it knows (the editor's views are about to go).
     virtual void SetGuiActive(bool /*active*/) {}
+    // The catalogue keys, as decimal texts, of the instruments the browser registered at
+    // start, in the order they were named; none without a database.
+    virtual std::vector<std::string> GetInstrumentKeys() const { return {}; }
     // The name under which the instrument's splash image is stored: its catalogue name here,
     // as no catalogue entry lists variants.
     virtual std::string GetSplashName(int32_t instrumentIndex) const

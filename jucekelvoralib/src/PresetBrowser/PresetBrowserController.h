@@ -445,6 +445,7 @@ public:
     std::string FindPresetPath(const PresetDataId& id, bool matchFactory) const override;
     bool PackExists(const std::string& pack) const override;
     IPresetDatabase* GetDatabase() override { return &mModel.mDatabase; }
+    std::vector<std::string> GetInstrumentKeys() const override { return mModel.mInstrumentKeys; }
     std::string GetPresetFilePath(const PresetDataId& id, bool factory) const override;
     bool AddOrUpdatePresetFile(const PresetDataId& id, const std::string& path, uint64_t time,
                                bool inTransaction) override;

@@ -1,4 +1,5 @@
 #include "LayoutTestSupport.h"
+#include "RecordingTutorialAction.h"
 
 #include "jucekelvoralib/src/Preset/PresetData.h"
 
@@ -130,6 +131,7 @@ TEST_F(LayoutFilesTest, ADumpThatCannotWriteAnswersFalse)
 
 TEST_F(LayoutFilesTest, TheTutorialCheckKeepsTheEditedPreset)
 {
+    UITest::ScopedRecordingTutorials recordingTutorials;
     StatePresets presets;
     mLayout = std::make_unique<LayoutBuilder>(&presets, &mMidi, mRoot.get(), 0);
     mLayout->SetResourcesPath(mDir.Path() + "/");

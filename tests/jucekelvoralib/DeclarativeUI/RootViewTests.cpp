@@ -8,6 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
 #include "jucekelvoralib/src/DeclarativeUI/FramePacer.h"
 #include "jucekelvoralib/src/DeclarativeUI/IBuildErrorPopup.h"
+#include "jucekelvoralib/src/DeclarativeUI/IDebugToolbar.h"
 #include "jucekelvoralib/src/DeclarativeUI/IDisplayList.h"
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
@@ -24,6 +25,7 @@ namespace
 using JuceKelvoraLib::DeclarativeUI::BaseView;
 using JuceKelvoraLib::DeclarativeUI::FramePacer;
 using JuceKelvoraLib::DeclarativeUI::IBuildErrorPopup;
+using JuceKelvoraLib::DeclarativeUI::IDebugToolbar;
 using JuceKelvoraLib::DeclarativeUI::IDisplayList;
 using JuceKelvoraLib::DeclarativeUI::OpenGLRenderState;
 using JuceKelvoraLib::DeclarativeUI::SDisplay;
@@ -283,6 +285,59 @@ TEST_F(RootViewTest, ClicksOnRebuildWithinTheDelayRebuildOnceAndAThrowingRebuild
     view.onSmartComponentClicked(&other, SmartTest::MouseAt(other, 1, 1));
     TestWaits::PumpFor(3 * BaseView::RebuildHelper::kDelayMs);
     EXPECT_EQ(view.mRebuilds, 2);
+}
+
+// The developer toolbar with a component picked.
+class PickingToolbar : public IDebugToolbar, public JuceKelvoraLib::DeclarativeUI::ISmartComponentListener
+{
+public:
+    explicit PickingToolbar(SmartComponent* current) : mComponent("DebugToolbar"), mCurrent(current)
+    {
+        mComponent.setSize(100, 30);
+    }
+    SmartComponent& GetComponent() override { return mComponent; }
+    ISmartComponentListener& GetViewComponentListener() override { return *this; }
+    void SetToolbarListener(ISmartComponentListener*) override {}
+    SmartComponent* GetCurrentComponent() const override { return mCurrent; }
+    void onSmartComponentClicked(SmartComponent*, const juce::MouseEvent&) override {}
+
+private:
+    SmartComponent mComponent;
+    SmartComponent* mCurrent;
+};
+
+TEST_F(RootViewTest, SaveWithABoundsFileThatCannotBeRewrittenLogsAndShowsTheFailure)
+{
+    // A layout file without its components node: the save throws inside the click.
+    const std::string path = mDir.File("broken_gui.xml");
+    CoreTest::WriteFile(path, "<rootnode/>");
+    UITest::FakePresetManager presets;
+    UITest::TestBuilder builder(&presets);
+    builder.BuildUI(path, "", false);
+    builder.GetShared().mDebugToolbar = true;
+
+    ViewComp root("root");
+    root.setBounds(0, 0, 300, 200);
+    auto* popup = new FakePopup();
+    root.AddChildWithRelativeBounds(popup);
+    SmartComponent knob("Knob");
+    BaseView view(&builder, &root, true);
+    view.SetDebugToolbar(std::make_unique<PickingToolbar>(&knob));
+    ASSERT_TRUE(view.IsToolbarShown());
+
+    const size_t before = Logged().size();
+    SmartComponent save("Save_Button");
+    view.onSmartComponentClicked(&save, SmartTest::MouseAt(save, 1, 1));
+
+    std::vector<std::string> errors;
+    const std::vector<UiTest::SLogLine> lines = Logged();
+    for (size_t i = before; i < lines.size(); ++i)
+        if (lines[i].mCategory == "gui" && lines[i].mLevel == "error")
+            errors.push_back(lines[i].mText);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Could not save the bounds of Knob in " + path + ": "), std::string::npos) << errors[0];
+    ASSERT_EQ(popup->mShown.size(), 1u);
+    EXPECT_EQ(popup->mShown[0], "Error on saving the bounds | " + errors[0]);
 }
 } // namespace
 } // namespace RootViewTest

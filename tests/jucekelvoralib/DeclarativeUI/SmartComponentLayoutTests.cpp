@@ -255,5 +255,32 @@ TEST_F(SmartLayoutTest, ColoursAndBehaviours)
     EXPECT_TRUE(component.HasDropShadow());
     EXPECT_EQ(component.GetTooltipText(), "tip");
 }
+
+TEST_F(SmartLayoutTest, FitToTextResizesToTheLayoutsTextAtOnce)
+{
+    // The same label without the flag, fitted by hand, is the reference.
+    SmartComponent& fitted = InParent(200, 100, "Cut");
+    ASSERT_EQ(Read(R"(<c x="0" y="0" w="10" h="20" text="Cutoff" fontsize="14" fit-width-to-text="1"/>)", fitted), "");
+    SmartComponent& byHand = InParent(200, 100, "Hand");
+    ASSERT_EQ(Read(R"(<c x="0" y="0" w="10" h="20" text="Cutoff" fontsize="14"/>)", byHand), "");
+    byHand.FitWidthToText();
+    EXPECT_NE(byHand.getWidth(), 10);
+    EXPECT_EQ(fitted.getWidth(), byHand.getWidth());
+    EXPECT_EQ(fitted.getHeight(), 20);
+
+    const char* multiline = R"(text="Cutoff frequency of the low pass filter" fontsize="14" text-multiline="1")";
+    SmartComponent& tall = InParent(200, 100, "Tall");
+    ASSERT_EQ(Read(std::string(R"(<c x="0" y="0" w="60" h="5" fit-height-to-text="1" )") + multiline + "/>", tall), "");
+    SmartComponent& tallByHand = InParent(200, 100, "TallHand");
+    ASSERT_EQ(Read(std::string(R"(<c x="0" y="0" w="60" h="5" )") + multiline + "/>", tallByHand), "");
+    tallByHand.FitHeightToText();
+    EXPECT_GT(tallByHand.getHeight(), 14) << "several lines";
+    EXPECT_EQ(tall.getHeight(), tallByHand.getHeight());
+    EXPECT_EQ(tall.getWidth(), 60);
+
+    SmartComponent& both = InParent(200, 100, "X");
+    EXPECT_EQ(Read(R"(<c x="0" y="0" w="10" h="20" text="Cutoff" fit-height-to-text="1" fit-width-to-text="1"/>)", both),
+              "X: fit-height-to-text and fit-width-to-text are incompatible");
+}
 } // namespace
 } // namespace SmartTest

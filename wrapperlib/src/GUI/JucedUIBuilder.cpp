@@ -7,6 +7,8 @@
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
 #include "basictools/AtomicFileWriter.h"
 #include "basictools/Exception.h"
@@ -42,6 +44,14 @@ JucedUIBuilder::JucedUIBuilder(const SUIBuilderParts& parts, int32_t slotIndex,
 }
 
 JucedUIBuilder::~JucedUIBuilder() = default;
+
+bool JucedUIBuilder::GetPresetStateInstruments(std::vector<std::string>& entries)
+{
+    if (mPresetManager == nullptr || !mPresetManager->HasPresetBrowserController())
+        return false;
+    entries = mPresetManager->GetPresetBrowserController().GetInstrumentKeys();
+    return true;
+}
 
 uint32_t JucedUIBuilder::GetParamIdFromName(const std::string& componentName, const std::string& paramName,
                                             bool& isInternal)

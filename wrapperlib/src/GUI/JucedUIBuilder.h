@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace JuceKelvoraLib
 {
@@ -60,6 +61,11 @@ public:
 
     // The dump's text, as DumpParametersInfos writes it.
     std::string ParametersInfosText(bool includeMidiCCHelpers);
+
+protected:
+    // The browser's instruments (the layout's "database" node, checked against the catalogue
+    // at start) as catalogue keys; false while the preset manager has no browser.
+    bool GetPresetStateInstruments(std::vector<std::string>& entries) override;
 
 private:
     IParamManager* mParamManager;

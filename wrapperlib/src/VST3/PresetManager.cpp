@@ -63,6 +63,11 @@ PresetManager::~PresetManager()
     SetPresetParamWrapper(nullptr);
 }
 
+JuceKelvoraLib::StandaloneHostNotifier* PresetManager::GetStandaloneHostNotifier()
+{
+    return mController;
+}
+
 // --- IUndoController
 
 IParamManager& PresetManager::GetParamManager()

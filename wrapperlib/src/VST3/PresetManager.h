@@ -83,6 +83,8 @@ public:
     void EndPresetChange() override;
     void RestoreUndoRecording() override;
     JuceKelvoraLib::PresetLoader* GetPresetLoader() override { return &mPresetLoader; }
+    // The controller: it relays the plug-in's events to the stand-alone host; null without one.
+    JuceKelvoraLib::StandaloneHostNotifier* GetStandaloneHostNotifier() override;
 
     void SetStatistic(const std::string& section, const std::string& property, const std::string& value);
     // Empties a slot of the edited preset when it is given a new instrument.

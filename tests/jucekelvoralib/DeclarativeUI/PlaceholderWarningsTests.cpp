@@ -1,0 +1,91 @@
+// Every placeholder names itself once in the log, the ones of a class of their own included,
+// and the tutorial placeholder the plug-in builds loads no preset.
+#include "LayoutTestSupport.h"
+
+#include "../UiTestSupport.h"
+
+#include "jucekelvoralib/src/Preset/PresetData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace PlaceholderWarningsTest
+{
+namespace
+{
+using namespace LayoutTest;
+
+// The "gui" warnings that begin with "Placeholder", from the line at that index on.
+std::vector<std::string> PlaceholderWarnings(const std::vector<std::string>& lines, size_t from = 0)
+{
+    std::vector<std::string> warnings;
+    for (const UiTest::SLogLine& line : UiTest::ParseLines({lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end()}))
+        if (line.mCategory == "gui" && line.mLevel == "warning" && line.mText.rfind("Placeholder", 0) == 0)
+            warnings.push_back(line.mText);
+    return warnings;
+}
+
+// Counts the presets a tutorial would apply.
+class CountingPresets : public UITest::FakePresetManager
+{
+public:
+    bool ApplyStateFromPresetData(const JuceKelvoraLib::PresetData& /*preset*/) override
+    {
+        ++mApplied;
+        return true;
+    }
+    int mApplied = 0;
+};
+
+class PlaceholderWarningsTest : public LayoutTestBase
+{
+};
+
+TEST_F(PlaceholderWarningsTest, EachPlaceholderWidgetLogsOneWarningNamingItsClass)
+{
+    struct SCase
+    {
+        const char* mElement;
+        const char* mClass;
+    };
+    // A plain placeholder, an OpenGL-drawn one and the log view, last: it takes the log over
+    // once built, so only its own warning still reaches the test's sink.
+    const SCase cases[] = {
+        {"keyboard", "Keyboard"}, {"blurable-component", "BlurableComponent"}, {"logger_output", "LoggerOutputView"}};
+    for (const SCase& each : cases)
+    {
+        const size_t before = SinkLines().size();
+        ASSERT_TRUE(Build(std::string(R"(<components x="0" y="0" w="PW" h="PH"><)") + each.mElement +
+                          R"( title="Keys" x="0" y="0" w="10" h="10"/></components>)"))
+            << mLayout->GetLastError();
+        EXPECT_EQ(PlaceholderWarnings(SinkLines(), before),
+                  std::vector<std::string>{std::string("Placeholder ") + each.mClass + " for element \"" +
+                                           each.mElement + "\" (Keys): not built yet"})
+            << each.mElement;
+        mLayout.reset();
+        mRoot = std::make_unique<SmartComponent>("root");
+        mRoot->setSize(800, 600);
+    }
+}
+
+TEST_F(PlaceholderWarningsTest, TheTutorialPlaceholderLogsItselfAndAppliesNoPreset)
+{
+    CountingPresets presets;
+    mLayout = std::make_unique<LayoutBuilder>(&presets, &mMidi, mRoot.get(), 0);
+    mLayout->SetResourcesPath(mDir.Path() + "/");
+    ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH"/><actions>
+        <tuto_action title="TutorialAction"><tutorial name="Intro" screens="2"/></tuto_action></actions>)"))
+        << mLayout->GetLastError();
+    ASSERT_NE(mLayout->GetTutorialAction(), nullptr);
+    EXPECT_TRUE(mLayout->CheckTutorialsAreValid());
+    EXPECT_EQ(presets.mApplied, 0);
+    EXPECT_EQ(PlaceholderWarnings(SinkLines()),
+              std::vector<std::string>{
+                  "Placeholder TutorialAction for action \"tuto_action\" (TutorialAction): not built yet"});
+}
+} // namespace
+} // namespace PlaceholderWarningsTest

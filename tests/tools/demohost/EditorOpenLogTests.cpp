@@ -1,0 +1,55 @@
+// What the plug-in logs while the demo host opens its editor: the product's layout builds no
+// placeholder, and the search for the mini-view button it leaves out reports no miss.
+
+#include "../../jucekelvoralib/UiTestSupport.h"
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace EditorOpenLogTest
+{
+namespace
+{
+juce::String RunHostWithEditor(const juce::StringArray& arguments, int& exitCode)
+{
+    juce::ChildProcess process;
+    exitCode = -1;
+    if (!process.start(arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return {};
+    const juce::String output = process.readAllProcessOutput();
+    process.waitForProcessToFinish(60000);
+    exitCode = static_cast<int>(process.getExitCode());
+    return output;
+}
+
+TEST(EditorOpenLog, TheProductsEditorLogsNoPlaceholderAndNoMissedMiniViewButtonNeedsDisplay)
+{
+    CoreTest::TempDir folder;
+    CoreTest::ScopedEnv home("HOME", folder.File("home"));
+    CoreTest::ScopedEnv data("XDG_DATA_HOME", folder.File("home/.local/share"));
+    CoreTest::ScopedEnv config("XDG_CONFIG_HOME", folder.File("home/.config"));
+    // The plug-in reads its log configuration from the product's data folder and logs to the
+    // host's standard output.
+    const std::string product = folder.File("home/.local/share/Kelvora/Vexo V");
+    std::filesystem::create_directories(product);
+    CoreTest::WriteFile(product + "/log.conf", "LogInRelease 1\ngui info\n");
+
+    int exitCode = -1;
+    juce::String output;
+    {
+        UiTest::DisplayLock lock;
+        output = RunHostWithEditor({VEXO_DEMO_HOST, "--plugin", juce::File(VEXO_BUNDLE_DIR).getFullPathName(),
+                                    "--editor-screenshot", folder.File("editor.png")},
+                                   exitCode);
+    }
+    ASSERT_EQ(exitCode, 0) << output;
+    ASSERT_TRUE(output.contains("| gui ")) << "the plug-in's interface log reached the host's output:\n" << output;
+    EXPECT_FALSE(output.contains("Placeholder ")) << output;
+    EXPECT_FALSE(output.contains("Child Toolbar_MiniView not found")) << output;
+}
+} // namespace
+} // namespace EditorOpenLogTest
