@@ -109,9 +109,10 @@ TEST_F(VuMeterTest, TheLevelIsTheAmplitudeOnTheDecibelScale)
     EXPECT_NEAR(mapped->GetLevel(), 0.25f, 1e-5) << "the plain value over the range";
 }
 
-TEST_F(VuMeterTest, ANaNLeavesNoTraceInTheLevelOrThePeak)
+TEST_F(VuMeterTest, ANonFiniteAmplitudeLeavesNoTraceInTheLevelOrThePeak)
 {
     auto meter = MakeMeter(R"(show-peak="1")");
+    Feed(*meter, std::numeric_limits<float>::infinity());
     Feed(*meter, std::numeric_limits<float>::quiet_NaN());
     Feed(*meter, 0.1f);
     EXPECT_TRUE(std::isfinite(meter->GetLevel()));
