@@ -65,8 +65,8 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower)                                         \
     X(Combobox) X(ComboboxCustom)                                                                                 \
     X(TextBoxControlled) X(CircularStatusBar) X(DoubleSlider) X(FileNavigator) X(Keyboard) X(Led)      \
-    X(OrgeloWaveDrawer) X(ParamTextDisplay) X(ProgressBar) X(ResizableCornerComponent) X(Ribbon) X(SCList)        \
-    X(Slider) X(SoftKeyboard) X(StatusBar) X(UndoSystemDisplay) X(UndoSystemDisplayList) X(VuMeter)               \
+    X(OrgeloWaveDrawer) X(ProgressBar) X(ResizableCornerComponent) X(Ribbon) X(SCList)        \
+    X(Slider) X(SoftKeyboard) X(StatusBar) X(UndoSystemDisplay) X(UndoSystemDisplayList)             \
     X(WebBrowser) X(ZoomableComponent) X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)          \
     X(EditableButton) X(FilterItem) X(PresetBrowser) X(PresetBrowserResultList) X(PresetBrowserResultListHeader)  \
     X(PresetInfoViewer) X(PresetSavePopup) X(SimpleBrowserToolbarPreset) X(ActiveFiltersComponent)                \

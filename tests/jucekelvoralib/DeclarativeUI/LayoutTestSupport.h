@@ -16,6 +16,8 @@
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/CircularButton.h"
 #include "jucekelvoralib/src/widgets/CpuMeter.h"
+#include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
+#include "jucekelvoralib/src/widgets/VuMeter.h"
 #include "jucekelvoralib/src/widgets/KWindow.h"
 
 #include <filesystem>
@@ -108,6 +110,10 @@ inline std::string ClassOf(const SmartComponent* component)
         return "Button";
     if (dynamic_cast<const JuceKelvoraLib::CpuMeter*>(component))
         return "CpuMeter";
+    if (dynamic_cast<const JuceKelvoraLib::ParamTextDisplay*>(component))
+        return "ParamTextDisplay";
+    if (dynamic_cast<const JuceKelvoraLib::VuMeter*>(component))
+        return "VuMeter";
     if (dynamic_cast<const SmartComponentOver*>(component))
         return "SmartComponentOver";
     if (dynamic_cast<const SmartComponentMouseGroup*>(component))

@@ -210,5 +210,25 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
     const juce::Colour backdrop = at(screenLeft + c.Number("SCREEN_W") / 2, screenTop + c.Number("SCREEN_H") / 10);
     EXPECT_FALSE(NearColour(backdrop, c.Colour("BG_FILTER"))) << "the panel leaves the screen's place unpainted";
     EXPECT_LT(backdrop.getPerceivedBrightness(), 0.1f) << "a dark backdrop above the curve";
+
+    // The wave button names its waveform in bright ink.
+    for (const char* name : {"ROW_TOP", "ROW_H", "CONTROL_LEFT", "CONTROL_SIDE", "LABEL_LEFT", "METER_H"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    ASSERT_EQ(c.mColours.count("KNOB_TRACK"), 1u);
+    const double controlSide = c.Number("CONTROL_SIDE");
+    const double buttonLeft = c.Number("OSC_LEFT") + c.Number("CONTROL_LEFT");
+    const double buttonTop = panelTop + c.Number("ROW_TOP") + (c.Number("ROW_H") - controlSide) / 2;
+    int waveInk = 0;
+    for (double y = buttonTop; y < buttonTop + controlSide; y += 1.0 / scale)
+        for (double x = buttonLeft; x < buttonLeft + controlSide; x += 1.0 / scale)
+            waveInk += NearColour(at(x, y), ink) ? 1 : 0;
+    EXPECT_GT(waveInk, 10) << "bright text pixels of the waveform's name on its button";
+
+    // The output level's track in the Output panel's second row, empty while nothing plays.
+    const double trackLeft = c.Number("OUT_LEFT") + c.Number("CONTROL_LEFT");
+    const double trackW = c.Number("PANEL_W") - c.Number("CONTROL_LEFT") - c.Number("LABEL_LEFT");
+    const double trackMiddle = panelTop + c.Number("ROW_TOP") + c.Number("ROW_H") * 1.5;
+    for (const double x : {trackLeft + 2, trackLeft + trackW / 2, trackLeft + trackW - 2})
+        EXPECT_TRUE(NearColour(at(x, trackMiddle), c.Colour("KNOB_TRACK"))) << "the level's track at " << x;
 }
 } // namespace

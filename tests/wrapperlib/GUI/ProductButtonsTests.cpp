@@ -1,4 +1,4 @@
-// The product's buttons and meter, built from "Vexo V_gui.xml" by the plug-in's UI builder
+// The product's buttons, the wave button's text and the level meter, built from "Vexo V_gui.xml" by the plug-in's UI builder
 // against the real controller: each is the widget its element names, bound to its parameter;
 // in the editor the controller creates for a host, clicks reach the host as gestures, host
 // automation and the processor's values reach the widgets.
@@ -7,7 +7,8 @@
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/CircularButton.h"
-#include "jucekelvoralib/src/widgets/CpuMeter.h"
+#include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
+#include "jucekelvoralib/src/widgets/VuMeter.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
@@ -61,10 +62,22 @@ TEST_F(ProductButtonsTest, WideTheWaveButtonAndTheMeterAreBoundToTheirParameters
     EXPECT_EQ(BoundId(wave), IdOf("Waveform"));
     EXPECT_EQ(wave->getParentComponent(), mBuilder->FindComponent("Row_Waveform"));
 
-    auto* meter = dynamic_cast<JuceKelvoraLib::CpuMeter*>(mBuilder->FindComponent("Meter"));
+    auto* text = dynamic_cast<JuceKelvoraLib::ParamTextDisplay*>(mBuilder->FindComponent("Text_Waveform"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(BoundId(text), IdOf("Waveform"));
+    EXPECT_EQ(text->getParentComponent(), wave);
+    EXPECT_EQ(text->getBounds(), wave->getLocalBounds()) << "over the whole button";
+    bool clicks = true;
+    bool childClicks = true;
+    text->getInterceptsMouseClicks(clicks, childClicks);
+    EXPECT_FALSE(clicks) << "clicks reach the button";
+
+    auto* meter = dynamic_cast<JuceKelvoraLib::VuMeter*>(mBuilder->FindComponent("Meter"));
     ASSERT_NE(meter, nullptr);
     EXPECT_EQ(BoundId(meter), IdOf("Meter"));
-    EXPECT_EQ(meter->getParentComponent(), mBuilder->FindComponent("Panel_Output"));
+    EXPECT_EQ(meter->getParentComponent(), mBuilder->FindComponent("Track_Level"));
+    EXPECT_EQ(mBuilder->FindComponent("Track_Level")->getParentComponent(), mBuilder->FindComponent("Row_Level"));
+    EXPECT_EQ(mBuilder->FindComponent("Label_Level")->GetText(), "Level");
 }
 
 TEST_F(ProductButtonsTest, TheAboutPanelIsHiddenUntilOpenedAndShowsTheProductsName)
@@ -316,15 +329,90 @@ TEST_F(ProductEditorWindowTest, AboutOpensTheBoxAndAClickOnItOrBesideItOrEscapeC
     EXPECT_TRUE(mHost.mCalls.empty()) << "no parameter moved";
 }
 
-TEST_F(ProductEditorTest, AMeterValueFromTheProcessorShowsInWholePercents)
+TEST_F(ProductEditorTest, TheWaveButtonNamesItsWaveformThroughClicksAndHostAutomation)
 {
-    SmartComponent* meter = Find("Meter");
+    auto* wave = dynamic_cast<JuceKelvoraLib::CircularButton*>(Find("Button_Waveform"));
+    SmartComponent* text = Find("Text_Waveform");
+    ASSERT_NE(wave, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), "Saw");
+    const juce::Image first = wave->createComponentSnapshot(wave->getLocalBounds(), true, 1.0f);
+    const uint32_t id = IdOf("Waveform");
+    const std::string end = "end " + std::to_string(id);
+    for (const char* name : {"Square", "Triangle", "Additive", "Saw"})
+    {
+        mHost.mCalls.clear();
+        Click(*wave);
+        EXPECT_TRUE(TestWaits::PumpUntil([&] { return text->GetText() == name; })) << name << ": " << text->GetText();
+        if (std::string(name) == "Triangle")
+        {
+            const juce::Image now = wave->createComponentSnapshot(wave->getLocalBounds(), true, 1.0f);
+            bool differs = false;
+            for (int y = 0; y < now.getHeight() && !differs; ++y)
+                for (int x = 0; x < now.getWidth() && !differs; ++x)
+                    differs = now.getPixelAt(x, y) != first.getPixelAt(x, y);
+            EXPECT_TRUE(differs) << "the text drawn on the button changed";
+        }
+    }
+    mController->SetParamValue(WrapperLib::kSourceHost, id, WrapperLib::ParamValue(1.0f));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return text->GetText() == "Additive"; })) << text->GetText();
+}
+
+TEST_F(ProductEditorTest, TheOutputLevelFromTheProcessorShowsAsABarWithItsPeakHeld)
+{
+    auto* meter = dynamic_cast<JuceKelvoraLib::VuMeter*>(Find("Meter"));
+    SmartComponent* track = Find("Track_Level");
     ASSERT_NE(meter, nullptr);
+    ASSERT_NE(track, nullptr);
+    // The ticks are the test's, one by one.
+    meter->stopTimer();
+    // The editor's own layout: its constants and colours.
+    const auto& shared = mController->GetUIBuilder(0)->GetShared();
+    auto Pixels = [&](const char* name) { return static_cast<int>(shared.mConstants.at(name)); };
+    auto Colour = [&](const char* name) { return shared.mColourConstants.at(name); };
+    juce::Component* editor = track->getTopLevelComponent();
+    const juce::Rectangle<int> area = editor->getLocalArea(track, track->getLocalBounds());
+    const int left = Pixels("OUT_LEFT") + Pixels("CONTROL_LEFT");
+    const int top = Pixels("PANEL_TOP") + Pixels("ROW_TOP") + Pixels("ROW_H") + (Pixels("ROW_H") - Pixels("METER_H")) / 2;
+    EXPECT_EQ(area, juce::Rectangle<int>(left, top, Pixels("PANEL_W") - Pixels("CONTROL_LEFT") - Pixels("LABEL_LEFT"),
+                                         Pixels("METER_H")));
+    const int middle = area.getCentreY();
+    const uint32_t accent = Colour("ACCENT").getARGB();
+    const uint32_t trackColour = Colour("KNOB_TRACK").getARGB();
+    auto pixel = [&](int x) {
+        return editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f).getPixelAt(x, middle).getARGB();
+    };
     const uint32_t id = IdOf("Meter");
-    // As the audio side queues a processor's output value for the message thread.
-    ASSERT_TRUE(mController->GetProcessDataManager()->AddParameterPacketOnOutputQueue(
-        0, {static_cast<int32_t>(id), 0, 0.5f}));
-    EXPECT_TRUE(TestWaits::PumpUntil([&] { return meter->GetText() == "50%"; })) << meter->GetText();
+    // As the audio side queues the processor's output peak for the message thread.
+    auto publish = [&](float amplitude) {
+        ASSERT_TRUE(mController->GetProcessDataManager()->AddParameterPacketOnOutputQueue(
+            0, {static_cast<int32_t>(id), 0, amplitude}));
+        EXPECT_TRUE(TestWaits::PumpUntil([&] {
+            return std::abs(meter->GetLevel() - JuceKelvoraLib::VuMeter::LevelOfAmplitude(amplitude)) < 1e-5f;
+        })) << amplitude;
+    };
+
+    publish(0.1f);
+    // -20 dB is half the bar: it ends at the track's middle column.
+    const int halfEnd = left + area.getWidth() / 2 - 1;
+    EXPECT_EQ(pixel(left + 10), accent);
+    EXPECT_EQ(pixel(halfEnd), accent);
+    EXPECT_EQ(pixel(halfEnd + 1), trackColour);
+    EXPECT_EQ(pixel(area.getRight() - 14), trackColour);
+
+    publish(1.0f);
+    EXPECT_EQ(pixel(area.getRight() - 2), accent) << "full";
+
+    publish(0.0f);
+    EXPECT_EQ(pixel(left + 13), trackColour) << "the bar goes at once";
+    for (int tick = 1; tick <= 9; ++tick)
+    {
+        EXPECT_EQ(pixel(area.getRight() - 2), accent) << "the peak held, tick " << tick;
+        meter->timerCallback();
+    }
+    EXPECT_EQ(pixel(area.getRight() - 2), accent) << "held ten updates after its maximum";
+    meter->timerCallback();
+    EXPECT_EQ(pixel(area.getRight() - 2), trackColour) << "then it falls";
 }
 } // namespace
 #endif

@@ -1,0 +1,191 @@
+// The parameter displays against plain JUCE: one update step plus the paint of an 85 x 12
+// horizontal level meter against a juce::Component filling the same bar from a float, and
+// the parameter text's refresh for a discrete parameter against juce::Label::setText with the
+// same item text; heap allocations counted per update, per paint and per refresh.
+
+#include "../../wrapperlib/BenchAllocationCounter.h"
+#include "tests/jucekelvoralib/widgets/DisplayController.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
+#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
+#include "jucekelvoralib/src/widgets/VuMeter.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace UI = JuceKelvoraLib::DeclarativeUI;
+using JuceKelvoraLib::ParamTextDisplay;
+using JuceKelvoraLib::VuMeter;
+using DisplayTest::DisplayController;
+using DisplayTest::SDisplayParam;
+
+constexpr int kMeterW = 85;
+constexpr int kMeterH = 12;
+const juce::Colour kBar(0xFF4FC3F7u);
+
+// Parameter 1 is a level, parameter 2 the four waveforms.
+class DisplayBenchBuilder : public UI::UIBuilder
+{
+public:
+    DisplayBenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0)
+    {
+        mShared.mBuilder = this;
+        mShared.mGetParamId = [](const std::string&, const std::string& name, bool&) {
+            return name == "Waveform" ? 2u : 1u;
+        };
+    }
+    JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, UI::SmartComponent*,
+                                                                    UI::IViewControlled*) override
+    {
+        return new DisplayController(id, mParams[id]);
+    }
+    void RebindParameterController(JuceKelvoraLib::IParameterController*, uint32_t) override {}
+    UI::SShared& Shared() { return mShared; }
+
+    std::map<uint32_t, SDisplayParam> mParams{
+        {1, {"Meter", {}, 0.0f, "", {}, false, {}}},
+        {2, {"Waveform", {"Saw", "Square", "Triangle", "Additive"}, 0.0f, "", {}, false, {}}}};
+};
+
+struct SDisplayGui
+{
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    DisplayBenchBuilder mBuilder;
+};
+
+// Kept to the end of the process, as JUCE's runtime must outlive every static.
+SDisplayGui& DisplayGui()
+{
+    static SDisplayGui* const gui = new SDisplayGui;
+    return *gui;
+}
+
+template <class T, class Factory>
+std::unique_ptr<T> Build(std::string text, Factory factory, int width, int height)
+{
+    XmlTools::Document document;
+    document.parse<0>(text.data());
+    std::unique_ptr<T> widget(factory(document.first_node(), "D", DisplayGui().mBuilder.Shared()));
+    UI::SmartComponent::GetSmartComponentAttribute(document.first_node(), *widget, DisplayGui().mBuilder.Shared());
+    widget->setBounds(0, 0, width, height);
+    widget->UpdateAfterChildrenLoading();
+    return widget;
+}
+
+// Amplitudes that keep the bar and the peak moving.
+const float kAmplitudes[] = {1.0f, 0.3f, 0.05f, 0.6f, 0.01f, 0.2f, 0.0f, 0.8f};
+
+void BM_VuMeterUpdateAndPaint(benchmark::State& state)
+{
+    auto meter = Build<VuMeter>(R"(<vumeter param="Meter" x="0" y="0" w="85" h="12" horizontal="1"
+                                    go-back-to-zero="0" show-peak="1" bg-color="FF4FC3F7"/>)",
+                                &VuMeter::Create, kMeterW, kMeterH);
+    meter->stopTimer();
+    SDisplayParam& level = DisplayGui().mBuilder.mParams[1];
+    juce::Image image(juce::Image::ARGB, kMeterW, kMeterH, true, juce::SoftwareImageType());
+    uint64_t updateAllocations = 0;
+    uint64_t paintAllocations = 0;
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        level.mValue = kAmplitudes[next++ % std::size(kAmplitudes)];
+        {
+            const BenchSupport::AllocationScope scope;
+            meter->OnParamValueChanged(1);
+            updateAllocations += scope.Elapsed().mCount;
+        }
+        juce::Graphics g(image);
+        const BenchSupport::AllocationScope scope;
+        meter->PaintBackground(g);
+        paintAllocations += scope.Elapsed().mCount;
+    }
+    state.counters["allocs_per_update"] =
+        benchmark::Counter(static_cast<double>(updateAllocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_paint"] =
+        benchmark::Counter(static_cast<double>(paintAllocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_VuMeterUpdateAndPaint);
+
+// The same bar from a float by hand.
+class PlainBar : public juce::Component
+{
+public:
+    void paint(juce::Graphics& g) override
+    {
+        g.setColour(kBar);
+        g.fillRect(0, 0, static_cast<int>(mLevel * static_cast<float>(getWidth())), getHeight());
+    }
+    float mLevel = 0.0f;
+};
+
+void BM_PlainComponentBar(benchmark::State& state)
+{
+    DisplayGui();
+    PlainBar bar;
+    bar.setBounds(0, 0, kMeterW, kMeterH);
+    juce::Image image(juce::Image::ARGB, kMeterW, kMeterH, true, juce::SoftwareImageType());
+    uint64_t paintAllocations = 0;
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        bar.mLevel = VuMeter::LevelOfAmplitude(kAmplitudes[next++ % std::size(kAmplitudes)]);
+        juce::Graphics g(image);
+        const BenchSupport::AllocationScope scope;
+        bar.paint(g);
+        paintAllocations += scope.Elapsed().mCount;
+    }
+    state.counters["allocs_per_paint"] =
+        benchmark::Counter(static_cast<double>(paintAllocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PlainComponentBar);
+
+void BM_ParamTextUpdateText(benchmark::State& state)
+{
+    auto text = Build<ParamTextDisplay>(R"(<paramtext param="Waveform" x="0" y="0" w="56" h="56"/>)",
+                                        &ParamTextDisplay::Create, 56, 56);
+    SDisplayParam& waveform = DisplayGui().mBuilder.mParams[2];
+    uint64_t allocations = 0;
+    int item = 0;
+    for (auto _ : state)
+    {
+        waveform.mValue = static_cast<float>(item) / 3.0f;
+        item = (item + 1) % 4;
+        const BenchSupport::AllocationScope scope;
+        text->UpdateText();
+        allocations += scope.Elapsed().mCount;
+    }
+    state.counters["allocs_per_update"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ParamTextUpdateText);
+
+void BM_JuceLabelSetText(benchmark::State& state)
+{
+    DisplayGui();
+    juce::Label label;
+    label.setBounds(0, 0, 56, 56);
+    const std::vector<std::string> items = {"Saw", "Square", "Triangle", "Additive"};
+    uint64_t allocations = 0;
+    size_t item = 0;
+    for (auto _ : state)
+    {
+        const std::string& name = items[item];
+        item = (item + 1) % items.size();
+        const BenchSupport::AllocationScope scope;
+        label.setText(juce::String::fromUTF8(name.data(), static_cast<int>(name.size())), juce::dontSendNotification);
+        allocations += scope.Elapsed().mCount;
+    }
+    state.counters["allocs_per_update"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_JuceLabelSetText);
+} // namespace

@@ -1,0 +1,89 @@
+#pragma once
+
+// A parameter of any kind for the parameter displays (continuous with a value text and a
+// mapping, discrete with items, data with a size) and the controller that answers from it;
+// shared by the displays' tests and benchmarks.
+
+#include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace DisplayTest
+{
+struct SDisplayParam
+{
+    std::string mName;
+    std::vector<std::string> mItems;
+    float mValue = 0.0f;
+    std::string mValueText;
+    MappingTools::PotardMapping mMapping;
+    // A data parameter answers with these bytes.
+    bool mIsData = false;
+    std::vector<uint8_t> mBytes;
+};
+
+class DisplayController : public JuceKelvoraLib::IParameterController
+{
+public:
+    DisplayController(uint32_t id, SDisplayParam& param) : mParam(param) { mParamId = id; }
+
+    float GetValue() override { return mParam.mValue; }
+    void GetData(const void*& bytes, uint64_t& size) override
+    {
+        if (mParam.mIsData)
+        {
+            bytes = mParam.mBytes.data();
+            size = mParam.mBytes.size();
+            return;
+        }
+        bytes = &mParam.mValue;
+        size = sizeof mParam.mValue;
+    }
+    // Deliberately unbounded: the display must not rely on it.
+    std::string GetDataAsString() override { return std::string(mParam.mBytes.begin(), mParam.mBytes.end()) + "!"; }
+    bool HasName() const override { return true; }
+    bool HasItems() const override { return !mParam.mItems.empty(); }
+    int32_t GetItemCount() const override { return static_cast<int32_t>(mParam.mItems.size()); }
+    int32_t GetItemIndex() override
+    {
+        const int32_t count = GetItemCount();
+        return count < 1 ? 0 : std::clamp(static_cast<int32_t>(mParam.mValue * static_cast<float>(count)), 0, count - 1);
+    }
+    bool IsResetable() const override { return true; }
+    float GetDefaultValue() override { return 0.0f; }
+    int32_t GetProcessorParamIndex() const override { return -1; }
+    const std::string& GetName() const override { return mParam.mName; }
+    const std::string& GetDisplayName() override { return mParam.mName; }
+    std::string GetDefaultDisplayName() const override { return mParam.mName; }
+    std::string GetValueText() override
+    {
+        return mParam.mItems.empty() ? mParam.mValueText : mParam.mItems.at(static_cast<size_t>(GetItemIndex()));
+    }
+    const std::string& GetDescription() const override { return mEmpty; }
+    const std::string& GetUnit() const override { return mEmpty; }
+    std::vector<std::string> GetItems() const override { return mParam.mItems; }
+    const MappingTools::PotardMapping& GetMapping() const override { return mParam.mMapping; }
+    bool IsMidiAssignable() const override { return false; }
+    bool IsMappable() const override { return false; }
+    bool IsMacroAssignable() const override { return false; }
+    bool IsPresetRelevant() const override { return true; }
+    bool IsBypass() const override { return false; }
+    bool IsDataParameter() const override { return mParam.mIsData; }
+    uint64_t GetDataSize() const override { return mParam.mIsData ? mParam.mBytes.size() : 4; }
+    bool BeginEdit() override { return true; }
+    bool EndEdit() override { return true; }
+    bool SelectForMidiAssignment(bool, bool) override { return false; }
+    void SetData(const void*, uint32_t, bool) override {}
+    void SetValue(float value, bool) override { mParam.mValue = value; }
+    bool IsSelectedForMidiAssignment() override { return false; }
+    void ClearMidiAssignmentSelection() override {}
+
+private:
+    SDisplayParam& mParam;
+    std::string mEmpty;
+};
+
+} // namespace DisplayTest

@@ -1,0 +1,107 @@
+#pragma once
+
+// The parameter displays under test: a builder that binds the parameters of DisplayController.h
+// by name, widgets made from layout snippets, and PNG files and strips written into the
+// resources of the test.
+
+#include "../DeclarativeUI/DeclarativeUITestSupport.h"
+#include "../DeclarativeUI/ViewControlledTestSupport.h"
+
+#include "DisplayController.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace DisplayTest
+{
+namespace UI = JuceKelvoraLib::DeclarativeUI;
+
+// Parameters by id, found by name; an unknown name binds no controller.
+class DisplayBuilder : public UITest::TestBuilder
+{
+public:
+    explicit DisplayBuilder(JuceKelvoraLib::IPresetManager* presets) : TestBuilder(presets) {}
+
+    JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, UI::SmartComponent*,
+                                                                    UI::IViewControlled*) override
+    {
+        const auto found = mParams.find(id);
+        return found == mParams.end() ? nullptr : new DisplayController(id, found->second);
+    }
+    uint32_t GetParamIdFromName(const std::string&, const std::string& paramName, bool&) override
+    {
+        for (const auto& [id, param] : mParams)
+            if (param.mName == paramName)
+                return id;
+        return 0xFFFFFFFFu;
+    }
+
+    std::map<uint32_t, SDisplayParam> mParams;
+};
+
+class DisplayFixture : public ViewTest::WidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewTest::WidgetTest::SetUp();
+        JuceKelvoraLib::KelvoraImageManager::DeleteInstance();
+        mBuilder = std::make_unique<DisplayBuilder>(&mPresets);
+        mBuilder->SetResourcesPath(mResources);
+    }
+    void TearDown() override
+    {
+        mBuilder.reset();
+        juce::ImageCache::releaseUnusedImages();
+        ViewTest::WidgetTest::TearDown();
+    }
+
+    UI::SShared& Shared() { return mBuilder->GetShared(); }
+    SDisplayParam& Param(uint32_t id) { return mBuilder->mParams[id]; }
+
+    // The widget a factory makes from the snippet, with the common attributes applied and
+    // laid out at that size, as the builder does.
+    template <class T, class Factory>
+    std::unique_ptr<T> Make(const std::string& xml, Factory factory, int width, int height)
+    {
+        // The place every element names, after the element's name.
+        std::string placed = xml;
+        placed.insert(placed.find_first_of(" /"), " x=\"0\" y=\"0\" w=\"" + std::to_string(width) + "\" h=\"" +
+                                                        std::to_string(height) + "\"");
+        const UITest::Xml element(placed);
+        std::unique_ptr<T> widget(factory(element.Root(), "m", Shared()));
+        UI::SmartComponent::GetSmartComponentAttribute(element.Root(), *widget, Shared());
+        widget->setBounds(0, 0, width, height);
+        widget->UpdateAfterChildrenLoading();
+        return widget;
+    }
+
+    // A PNG whose columns left of split have one colour and the others another.
+    void WriteSplitPng(const std::string& relative, int width, int height, int split, juce::Colour left,
+                       juce::Colour right) const
+    {
+        juce::Image image(juce::Image::ARGB, width, height, true);
+        image.clear(image.getBounds(), right);
+        image.clear({0, 0, split, height}, left);
+        juce::MemoryOutputStream bytes;
+        juce::PNGImageFormat().writeImageToStream(image, bytes);
+        WriteResource(relative, std::string(static_cast<const char*>(bytes.getData()), bytes.getDataSize()));
+    }
+
+    static juce::Image Snapshot(juce::Component& component)
+    {
+        return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
+    }
+    static uint32_t PixelAt(const juce::Image& image, int x, int y) { return image.getPixelAt(x, y).getARGB(); }
+
+    UITest::FakePresetManager mPresets;
+    std::unique_ptr<DisplayBuilder> mBuilder;
+};
+} // namespace DisplayTest
