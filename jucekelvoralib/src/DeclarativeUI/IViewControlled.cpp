@@ -5,6 +5,7 @@
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
+#include "basictools/StringUtils.h"
 
 #include <algorithm>
 #include <functional>
@@ -335,7 +336,8 @@ void IViewControlled::GetParamInfos(std::vector<SParamInfo>& infos)
     info.mParamId = static_cast<int32_t>(current->mParamId);
     info.mName = GetParamDisplayName(kCurrentParamId);
     info.mValueText = GetParamValueText(static_cast<uint32_t>(GetInfoParamId()));
-    info.mValueString = std::to_string(GetParamController(kCurrentParamId)->GetValue());
+    // Six decimals with a point, whatever the process locale.
+    info.mValueString = StringUtils::FloatToString(GetParamController(kCurrentParamId)->GetValue(), 6);
     info.mParamName = GetParamName(kCurrentParamId);
     infos.push_back(std::move(info));
 }
