@@ -11,7 +11,7 @@ using SmartTest::MouseAt;
 class TooltipManagerTest : public TooltipRig
 {
 protected:
-    // A knob bound to parameter 3 with the view's own lines ("P shown: <value>").
+    // A knob bound to parameter 3 with the controllers' own lines ("P shown: <value> units").
     ViewTest::BoundWidget& MakeKnob()
     {
         mModel.Param(3).mName = "P";
@@ -33,13 +33,13 @@ TEST_F(TooltipManagerTest, EnterShowsAtOnceTheRefreshFollowsTheValueAndExitHides
     MakeMessages().mPopupActive = false;
     ViewTest::BoundWidget& knob = MakeKnob();
     knob.mouseEnter(MouseAt(knob, 1, 1));
-    EXPECT_EQ(Shown(), "P shown: 0.500000");
+    EXPECT_EQ(Shown(), "P shown: 0.5 units");
     EXPECT_TRUE(mParamTips->isTimerRunning());
     EXPECT_EQ(mParamTips->getTimerInterval(), 50);
 
     mModel.Param(3).mValue = 0.75f; // a wheel turn
     mParamTips->timerCallback();
-    EXPECT_EQ(Shown(), "P shown: 0.750000") << "within one tick";
+    EXPECT_EQ(Shown(), "P shown: 0.75 units") << "within one tick";
 
     knob.mouseExit(MouseAt(knob, 1, 1));
     EXPECT_EQ(Shown(), "");
