@@ -336,6 +336,14 @@ TEST_F(ViewControlledTest, InfoRecordsDescribeTheCurrentEntry)
     EXPECT_FALSE(infos[0].mHighlighted);
     EXPECT_EQ(infos[0].mValueString, "0.500000");
     EXPECT_EQ(infos[0].mParamName, "Cutoff");
+    {
+        const UiTest::ScopedCommaLocale comma(mDir.Path());
+        if (comma.Active())
+        {
+            view.GetParamInfos(infos);
+            EXPECT_EQ(infos[0].mValueString, "0.500000") << "a point in any locale";
+        }
+    }
 
     view.SetDisplayName("Filter");
     view.GetParamShortInfos(infos);

@@ -105,6 +105,21 @@ TEST_F(EditorKeysTest, UndoBelongsToTheStandaloneApplication)
     EXPECT_EQ(shown, "\"" + description.substr(0, 146) + "...\" Undone !");
 }
 
+TEST_F(EditorKeysTest, TheUndoMessageCutLeavesACharacterWholeOrOut)
+{
+    // Two bytes across the cut: the character is left out whole, not split.
+    WrapperLib::UndoSystem& undo = *mController->GetUndoSystem();
+    const std::string accented = std::string(145, 'd') + "\xC3\xA9" + std::string(60, 'd');
+    undo.BeginTransaction(accented, true);
+    undo.AddLambdaChange([] { return true; }, [] { return true; }, accented);
+    undo.EndTransaction(false);
+    Editor().mHostName = "Standalone Kelvora";
+    ASSERT_TRUE(mView->HandleKeyPressed(ShortcutKey('Z', kKeysCtrl, 'z')));
+    JuceKelvoraLib::MessageManager* messages = mController->GetUIBuilder(0)->GetMessageManager();
+    ASSERT_NE(messages, nullptr);
+    EXPECT_EQ(messages->GetNotification().GetText(), "\"" + std::string(145, 'd') + "...\" Undone !");
+}
+
 TEST_F(EditorKeysTest, TheZoomSlotsStopAtTheEndsOfTheResolutions)
 {
     mController->GetUIBuilder(0)->SetResolution("200%");
