@@ -50,24 +50,24 @@ int ScaledInt(int value, float scale)
 }
 } // namespace
 
-void MessageManager::Guarded(const char* where, const std::function<void()>& call)
+void MessageManager::Guarded(const char* where, FunctionRef call)
 {
+    std::string reason;
     try
     {
         call();
+        return;
     }
     catch (const std::exception& error)
     {
-        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, getName().toStdString(), " ", where, ": ",
-                                          error.what());
-        HideNotificationAndPopup();
+        reason = error.what();
     }
     catch (...)
     {
-        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, getName().toStdString(), " ", where,
-                                          ": unknown exception");
-        HideNotificationAndPopup();
+        reason = "unknown exception";
     }
+    CSingleton<CLog>::Instance()->Log("gui", CLog::kError, getName().toStdString() + " " + where + ": " + reason);
+    HideNotificationAndPopup();
 }
 
 MessageManager::MessageManager(const std::string& name)
@@ -89,8 +89,7 @@ MessageManager::MessageManager(const std::string& name)
 
 MessageManager::~MessageManager()
 {
-    stopTimer(kEngineTimer);
-    stopTimer(kTimedMessageTimer);
+    // The timers stop with the timer base; the popup leaves the desktop first.
     mPopup.Dismiss();
 }
 
@@ -106,9 +105,10 @@ std::unique_ptr<MessageManager> MessageManager::Create(const XmlTools::Node* nod
         auto controlled = std::make_unique<MessageManagerControlled>(name, shared.mBuilder, ids);
         const std::vector<SControlledParam>& bound = controlled->GetControlledParams();
         if (!bound.empty() && bound.front().mController != nullptr && bound.front().mController->IsHostOrSaved())
-            CSingleton<CLog>::Instance()->Log(
-                "gui", CLog::kWarning, name, ": the request parameter ", bound.front().mController->GetName(),
-                " is a host parameter or is saved; the engine is not asked for parameter texts");
+            CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning,
+                                              name + ": the request parameter " +
+                                                  bound.front().mController->GetName() +
+                                                  " is a host parameter or is saved: not written");
         manager = std::move(controlled);
     }
     else
@@ -274,14 +274,25 @@ void MessageManager::SetUpPopupWindow()
     mPopup.setAlwaysOnTop(true);
 }
 
+const SParamInfo* MessageManager::LineToShow(const std::vector<SParamInfo>& lines)
+{
+    for (const SParamInfo& line : lines)
+        if (line.mHighlighted)
+            return &line;
+    return lines.empty() ? nullptr : &lines.front();
+}
+
 void MessageManager::ShowPopup(const std::vector<SParamInfo>& lines)
 {
-    if (mParent == nullptr || !(mPopupActive || mTextPopupActive) || !mPopupShown || lines.empty())
+    if (const SParamInfo* line = LineToShow(lines))
+        ShowPopupLine(*line);
+}
+
+void MessageManager::ShowPopupLine(const SParamInfo& line)
+{
+    if (mParent == nullptr || !(mPopupActive || mTextPopupActive) || !mPopupShown)
         return;
     SetUpPopupWindow();
-    const auto highlighted =
-        std::find_if(lines.begin(), lines.end(), [](const SParamInfo& line) { return line.mHighlighted; });
-    const SParamInfo& line = highlighted != lines.end() ? *highlighted : lines.front();
     mPopup.SetTextColour(line.mColour == juce::Colour(kUnsetColour) ? mPopup.mDefaultTextColour : line.mColour);
 
     std::string text = line.mValueText;

@@ -8,13 +8,13 @@
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/FunctionRef.h"
 
 #include "basictools/XmlTools.h"
 
 #include <juce_events/juce_events.h>
 
 #include <climits>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +37,6 @@ public:
     static constexpr int kTargetGap = 5;
 
     explicit TooltipComponent(const std::string& name);
-    ~TooltipComponent() override;
 
     void UpdateAfterChildrenLoading() override {}
     void PaintBackground(juce::Graphics& graphics) override;
@@ -118,14 +117,19 @@ public:
     juce::Colour mPopupBackgroundColour{0xFF000000u};
     juce::Colour mPopupTextColour;
 
+    // ShowPopup of a list of that one line.
+    void ShowPopupLine(const DeclarativeUI::SParamInfo& line);
+
 protected:
+    // The line a list shows: the first highlighted, else the first; null for none.
+    static const DeclarativeUI::SParamInfo* LineToShow(const std::vector<DeclarativeUI::SParamInfo>& lines);
     // Sets the text and fits the notification's font and bounds to the parent's width.
     void SetNotificationText(const std::string& text);
     // Shown even during a timed message.
     void ShowNotification(const std::string& text);
     void ReadAttributes(const XmlTools::Node* node, DeclarativeUI::SShared& shared);
     // Runs a callback; a failure is logged with the component's name and hides what is shown.
-    void Guarded(const char* where, const std::function<void()>& call);
+    void Guarded(const char* where, FunctionRef call);
 
     float mFontRatio = 0;
     DeclarativeUI::SmartComponent mNotification;
@@ -149,7 +153,6 @@ public:
 
     MessageManagerControlled(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                              const std::vector<uint32_t>& paramIds);
-    ~MessageManagerControlled() override;
 
     void ShowPopup(const std::vector<DeclarativeUI::SParamInfo>& lines) override;
     void ShowMessage(const std::string& text) override;

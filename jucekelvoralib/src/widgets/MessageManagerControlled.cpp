@@ -31,11 +31,6 @@ MessageManagerControlled::MessageManagerControlled(const std::string& name, IPar
     mRequestWritable = request != nullptr && !request->IsHostOrSaved();
 }
 
-MessageManagerControlled::~MessageManagerControlled()
-{
-    stopTimer(kEngineTimer);
-}
-
 IViewControlled* MessageManagerControlled::GetTouched() const
 {
     return mTouchedOwner != nullptr ? mTouched : nullptr;
@@ -123,7 +118,7 @@ void MessageManagerControlled::UpdateViewFromModel(uint32_t paramId)
         line.mValueText = mEngineText;
         line.mValueString = mTouchedValue;
         line.mParamName = mTouchedIdText;
-        MessageManager::ShowPopup({line});
+        ShowPopupLine(line);
         if (mShowDescription == 0)
             ShowNotification(mTouchedName);
     }
@@ -164,13 +159,18 @@ void MessageManagerControlled::ShowPopup(const std::vector<SParamInfo>& lines)
 {
     if (EndsWithAt(mEngineText))
     {
+        // The engine's line comes first, before the given ones.
+        const SParamInfo* highlighted = LineToShow(lines);
+        if (highlighted != nullptr && highlighted->mHighlighted)
+        {
+            ShowPopupLine(*highlighted);
+            return;
+        }
         SParamInfo first;
         first.mParamId = mTouchedEngineIndex;
         first.mName = mTouchedName;
         first.mValueText = mEngineText.substr(0, mEngineText.size() - 1);
-        std::vector<SParamInfo> all{first};
-        all.insert(all.end(), lines.begin(), lines.end());
-        MessageManager::ShowPopup(all);
+        ShowPopupLine(first);
     }
     else if (mTouchedEngineIndex == -1 || mEngineText.empty())
     {

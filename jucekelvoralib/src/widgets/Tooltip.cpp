@@ -11,14 +11,12 @@ namespace JuceKelvoraLib
 {
 using namespace DeclarativeUI;
 
-template <class T>
-TooltipManager<T>::TooltipManager(juce::Component* display)
+TooltipManagerBase::TooltipManagerBase(juce::Component* display)
     : ISmartComponentListener("Tooltip_Listener"), mDisplay(display)
 {
 }
 
-template <class T>
-TooltipManager<T>::~TooltipManager()
+TooltipManagerBase::~TooltipManagerBase()
 {
     HideTooltip(kExitHideDelayMs);
     for (const auto& [component, data] : mComponents)
@@ -27,43 +25,37 @@ TooltipManager<T>::~TooltipManager()
     stopTimer();
 }
 
-template <class T>
-void TooltipManager<T>::AddComponent(SmartComponent* component, T* data)
+void TooltipManagerBase::AddEntry(SmartComponent* component, void* data)
 {
     if (component == nullptr || !mComponents.emplace(component, data).second)
         return;
     component->AddListener(this);
 }
 
-template <class T>
-bool TooltipManager<T>::IsRegistered(const SmartComponent* component) const
+bool TooltipManagerBase::IsRegistered(const SmartComponent* component) const
 {
     return mComponents.count(const_cast<SmartComponent*>(component)) != 0;
 }
 
-template <class T>
-T* TooltipManager<T>::FindRegisteredData(const SmartComponent* component) const
+void* TooltipManagerBase::FindEntry(const SmartComponent* component) const
 {
     const auto found = mComponents.find(const_cast<SmartComponent*>(component));
     return found == mComponents.end() ? nullptr : found->second;
 }
 
-template <class T>
-MessageManager* TooltipManager<T>::GetMessageManager() const
+MessageManager* TooltipManagerBase::GetMessageManager() const
 {
     return dynamic_cast<MessageManager*>(mDisplay.getComponent());
 }
 
-template <class T>
-Tooltip* TooltipManager<T>::GetBubble() const
+Tooltip* TooltipManagerBase::GetBubble() const
 {
     return dynamic_cast<Tooltip*>(mDisplay.getComponent());
 }
 
-template <class T>
-void TooltipManager<T>::Guarded(const SmartComponent* component, const char* where,
-                                const std::function<void()>& call)
+void TooltipManagerBase::Guarded(const SmartComponent* component, const char* where, FunctionRef call)
 {
+    std::string reason;
     try
     {
         call();
@@ -71,31 +63,29 @@ void TooltipManager<T>::Guarded(const SmartComponent* component, const char* whe
     }
     catch (const std::exception& error)
     {
-        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "Tooltip of ",
-                                          component != nullptr ? component->getName().toStdString() : "?", " ",
-                                          where, ": ", error.what());
+        reason = error.what();
     }
     catch (...)
     {
-        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "Tooltip of ",
-                                          component != nullptr ? component->getName().toStdString() : "?", " ",
-                                          where, ": unknown exception");
+        reason = "unknown exception";
     }
+    const std::string name = component != nullptr ? component->getName().toStdString() : "?";
+    CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "Tooltip of " + name + " " + where + ": " + reason);
     HideTooltip(0);
 }
 
-template <class T>
-void TooltipManager<T>::timerCallback()
+void TooltipManagerBase::timerCallback()
 {
     Guarded(mHovered, "timerCallback", [this] {
         if (mHovered != nullptr)
         {
             const auto found = mComponents.find(mHovered);
             if (found != mComponents.end())
-                ShowTooltip(found->second);
+                ShowTooltipOf(found->second);
             else
-                CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "Tooltip.cpp:186 [ timerCallback ] ",
-                                                  "Component " + mHovered->getName().toStdString() +
+                CSingleton<CLog>::Instance()->Log("gui", CLog::kError,
+                                                  "Component " +
+                                                      mHovered->getName().toStdString() +
                                                       " not found in map, should never happen");
         }
         // A shown tooltip follows its value until it is hidden.
@@ -103,8 +93,7 @@ void TooltipManager<T>::timerCallback()
     });
 }
 
-template <class T>
-void TooltipManager<T>::HideTooltip(int delayMs)
+void TooltipManagerBase::HideTooltip(int delayMs)
 {
     stopTimer();
     if (mHovered == nullptr)
@@ -122,15 +111,13 @@ void TooltipManager<T>::HideTooltip(int delayMs)
     mHovered = nullptr;
 }
 
-template <class T>
-void TooltipManager<T>::ShowNow(SmartComponent* component)
+void TooltipManagerBase::ShowNow(SmartComponent* component)
 {
     mHovered = component;
     timerCallback();
 }
 
-template <class T>
-void TooltipManager<T>::PreparePopup(MessageManager& messages, SmartComponent* component)
+void TooltipManagerBase::PreparePopup(MessageManager& messages, SmartComponent* component)
 {
     TooltipComponent& popup = messages.GetPopup();
     popup.mTargetBounds = component->getScreenBounds();
@@ -142,36 +129,29 @@ void TooltipManager<T>::PreparePopup(MessageManager& messages, SmartComponent* c
     popup.startTimer(MessageManager::kPopupShowDelayMs);
 }
 
-template <class T>
-void TooltipManager<T>::onSmartComponentMouseEnter(SmartComponent* component, const juce::MouseEvent&)
+void TooltipManagerBase::onSmartComponentMouseEnter(SmartComponent* component, const juce::MouseEvent&)
 {
     Guarded(component, "mouseEnter", [&] { ShowNow(component); });
 }
 
-template <class T>
-void TooltipManager<T>::onSmartComponentMouseExit(SmartComponent* component, const juce::MouseEvent&)
+void TooltipManagerBase::onSmartComponentMouseExit(SmartComponent*, const juce::MouseEvent&)
 {
-    Guarded(component, "mouseExit", [&] { HideTooltip(kExitHideDelayMs); });
+    HideTooltip(kExitHideDelayMs);
 }
 
-template <class T>
-void TooltipManager<T>::onSmartComponentMouseDrag(SmartComponent* component, const juce::MouseEvent&)
+void TooltipManagerBase::onSmartComponentMouseDrag(SmartComponent* component, const juce::MouseEvent&)
 {
-    Guarded(component, "mouseDrag", [&] {
-        if (isTimerRunning())
-            return;
-        mHovered = component;
-        startTimer(kRefreshMs);
-    });
+    if (isTimerRunning())
+        return;
+    mHovered = component;
+    startTimer(kRefreshMs);
 }
 
-template <class T>
-void TooltipManager<T>::onSmartComponentMouseUp(SmartComponent*, const juce::MouseEvent&)
+void TooltipManagerBase::onSmartComponentMouseUp(SmartComponent*, const juce::MouseEvent&)
 {
 }
 
-template <class T>
-void TooltipManager<T>::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent&)
+void TooltipManagerBase::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent&)
 {
     Guarded(component, "click", [&] {
         if (dynamic_cast<IHidesTooltipOnClick*>(component) == nullptr)
@@ -189,24 +169,18 @@ void TooltipManager<T>::onSmartComponentClicked(SmartComponent* component, const
     });
 }
 
-template <class T>
-void TooltipManager<T>::onSmartComponentDoubleClicked(SmartComponent* component, const juce::MouseEvent&)
+void TooltipManagerBase::onSmartComponentDoubleClicked(SmartComponent* component, const juce::MouseEvent&)
 {
     Guarded(component, "doubleClick", [&] { ShowNow(component); });
 }
 
-template <class T>
-void TooltipManager<T>::onSmartComponentDeleted(SmartComponent* component)
+void TooltipManagerBase::onSmartComponentDeleted(SmartComponent* component)
 {
-    Guarded(component, "deleted", [&] {
-        if (mHovered == component)
-            HideTooltip(kExitHideDelayMs);
-    });
+    if (mHovered == component)
+        HideTooltip(kExitHideDelayMs);
     mComponents.erase(component);
     if (mHovered == component)
         mHovered = nullptr;
 }
 
-template class TooltipManager<SmartComponent>;
-template class TooltipManager<IViewControlled>;
 } // namespace JuceKelvoraLib

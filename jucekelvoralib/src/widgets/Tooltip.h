@@ -8,11 +8,11 @@
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/FunctionRef.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,21 +31,19 @@ public:
     virtual ~IHidesTooltipOnClick() = default;
 };
 
-template <class T>
-class TooltipManager : public juce::Timer, public DeclarativeUI::ISmartComponentListener
+// What both kinds of tooltip manager do; the data registered with a component is kept untyped
+// here, and typed by TooltipManager<T>, so that the code exists once.
+class TooltipManagerBase : public juce::Timer, public DeclarativeUI::ISmartComponentListener
 {
 public:
     static constexpr int kRefreshMs = 50;
     // A mouse exit hides after this delay (a bubble fades then).
     static constexpr int kExitHideDelayMs = 50;
 
-    explicit TooltipManager(juce::Component* display);
-    ~TooltipManager() override;
+    explicit TooltipManagerBase(juce::Component* display);
+    ~TooltipManagerBase() override;
 
-    // A component registered before keeps its first data.
-    void AddComponent(DeclarativeUI::SmartComponent* component, T* data);
     void HideTooltip(int delayMs);
-    virtual void ShowTooltip(T* data) = 0;
 
     void timerCallback() override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
@@ -60,12 +58,14 @@ public:
     DeclarativeUI::SmartComponent* GetHovered() const { return mHovered; }
     size_t GetRegisteredCount() const { return mComponents.size(); }
     bool IsRegistered(const DeclarativeUI::SmartComponent* component) const;
-    // Null for a component not registered.
-    T* FindRegisteredData(const DeclarativeUI::SmartComponent* component) const;
 
     bool mEnabled = true;
 
 protected:
+    // A component registered before keeps its first data.
+    void AddEntry(DeclarativeUI::SmartComponent* component, void* data);
+    void* FindEntry(const DeclarativeUI::SmartComponent* component) const;
+    virtual void ShowTooltipOf(void* data) = 0;
     MessageManager* GetMessageManager() const;
     Tooltip* GetBubble() const;
     // Hovered and shown at once; the 50 ms refresh starts.
@@ -73,12 +73,30 @@ protected:
     // Prepares the popup beside the component; its window opens after the show delay.
     void PreparePopup(MessageManager& messages, DeclarativeUI::SmartComponent* component);
     // A failing callback is logged with the component's name and hides the tooltip.
-    void Guarded(const DeclarativeUI::SmartComponent* component, const char* where,
-                 const std::function<void()>& call);
+    void Guarded(const DeclarativeUI::SmartComponent* component, const char* where, FunctionRef call);
 
     juce::Component::SafePointer<juce::Component> mDisplay;
-    std::map<DeclarativeUI::SmartComponent*, T*> mComponents;
+    std::map<DeclarativeUI::SmartComponent*, void*> mComponents;
     DeclarativeUI::SmartComponent* mHovered = nullptr;
+};
+
+template <class T>
+class TooltipManager : public TooltipManagerBase
+{
+public:
+    explicit TooltipManager(juce::Component* display) : TooltipManagerBase(display) {}
+
+    // A component registered before keeps its first data.
+    void AddComponent(DeclarativeUI::SmartComponent* component, T* data) { AddEntry(component, data); }
+    virtual void ShowTooltip(T* data) = 0;
+    // Null for a component not registered.
+    T* FindRegisteredData(const DeclarativeUI::SmartComponent* component) const
+    {
+        return static_cast<T*>(FindEntry(component));
+    }
+
+protected:
+    void ShowTooltipOf(void* data) override { ShowTooltip(static_cast<T*>(data)); }
 };
 
 class TextTooltipManager : public TooltipManager<DeclarativeUI::SmartComponent>
@@ -99,7 +117,6 @@ class ParamTooltipManager : public TooltipManager<DeclarativeUI::IViewControlled
 public:
     using TooltipManager::AddComponent;
     using TooltipManager::TooltipManager;
-    ~ParamTooltipManager() override;
 
     // Registers the owner with its view; nothing without a manager or an owner.
     static void AddComponent(ParamTooltipManager* manager, DeclarativeUI::SmartComponent* owner,
@@ -123,18 +140,16 @@ private:
     std::vector<DeclarativeUI::SParamInfo> mLines;
 };
 
-// The desktop bubble of the "text_tooltip" node: wrapped text, no shadow, fading out.
+// The desktop bubble of the "text_tooltip" node: wrapped text, no shadow.
 class Tooltip : public juce::BubbleComponent, public juce::Timer
 {
 public:
     static constexpr int kHideCheckMs = 77;
-    static constexpr int kFadeMs = 150;
     static constexpr int kPadding = 16;
     static constexpr int kWindowFlags = juce::ComponentPeer::windowIsTemporary |
                                         juce::ComponentPeer::windowIgnoresKeyPresses;
 
     Tooltip();
-    ~Tooltip() override;
 
     // Lays the text out and opens the bubble pointing at the component.
     void Show(const std::string& text, juce::Component& target);
@@ -153,6 +168,4 @@ private:
     uint32_t mHideTime = 0;
 };
 
-extern template class TooltipManager<DeclarativeUI::SmartComponent>;
-extern template class TooltipManager<DeclarativeUI::IViewControlled>;
 } // namespace JuceKelvoraLib

@@ -9,11 +9,6 @@ Tooltip::Tooltip()
     setComponentEffect(nullptr);
 }
 
-Tooltip::~Tooltip()
-{
-    stopTimer();
-}
-
 void Tooltip::Show(const std::string& text, juce::Component& target)
 {
     juce::AttributedString attributed;
@@ -53,19 +48,12 @@ void Tooltip::paintContent(juce::Graphics& graphics, int width, int height)
 
 void Tooltip::timerCallback()
 {
-    try
-    {
-        if (mHideTime == 0 || juce::Time::getMillisecondCounter() < mHideTime)
-            return;
-        stopTimer();
-        mHideTime = 0;
-        if (isShowing())
-            juce::Desktop::getInstance().getAnimator().fadeOut(this, kFadeMs);
-        setVisible(false);
-    }
-    catch (...)
-    {
-        setVisible(false);
-    }
+    if (mHideTime == 0 || juce::Time::getMillisecondCounter() < mHideTime)
+        return;
+    // Hidden at once: the desktop's fading animator would add its whole machinery to the
+    // bundle for 150 ms of fading.
+    stopTimer();
+    mHideTime = 0;
+    setVisible(false);
 }
 } // namespace JuceKelvoraLib

@@ -9,11 +9,6 @@ using namespace DeclarativeUI;
 
 TooltipComponent::TooltipComponent(const std::string& name) : SmartComponent(name) {}
 
-TooltipComponent::~TooltipComponent()
-{
-    stopTimer();
-}
-
 void TooltipComponent::Dismiss()
 {
     stopTimer();

@@ -31,7 +31,7 @@ void TextTooltipManager::ShowTooltip(SmartComponent* component)
             SParamInfo line;
             line.mValueText = text;
             line.mColour = messages->mPopupTextColour;
-            messages->ShowPopup({line});
+            messages->ShowPopupLine(line);
         }
     }
     else if (Tooltip* bubble = GetBubble(); bubble != nullptr && mHovered != nullptr)
@@ -40,9 +40,9 @@ void TextTooltipManager::ShowTooltip(SmartComponent* component)
     }
 }
 
-void TextTooltipManager::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent&)
+void TextTooltipManager::onSmartComponentClicked(SmartComponent*, const juce::MouseEvent&)
 {
-    Guarded(component, "click", [this] { HideTooltip(kExitHideDelayMs); });
+    HideTooltip(kExitHideDelayMs);
 }
 
 void TextTooltipManager::onSmartComponentMouseEnter(SmartComponent* component, const juce::MouseEvent&)
@@ -60,12 +60,6 @@ void TextTooltipManager::onSmartComponentMouseEnter(SmartComponent* component, c
 }
 
 // ---- Parameter tooltips ----
-
-ParamTooltipManager::~ParamTooltipManager()
-{
-    mPopupLines.clear();
-    mLines.clear();
-}
 
 void ParamTooltipManager::AddComponent(ParamTooltipManager* manager, SmartComponent* owner, IViewControlled* view)
 {
@@ -173,7 +167,7 @@ void ParamTooltipManager::onSmartComponentMouseDrag(SmartComponent* component, c
     if (GetControlledDisplay() != nullptr)
         Guarded(component, "mouseDrag", [&] { ShowParamTooltip(component); });
     else
-        TooltipManager::onSmartComponentMouseDrag(component, event);
+        TooltipManagerBase::onSmartComponentMouseDrag(component, event);
 }
 
 void ParamTooltipManager::onSmartComponentMouseExit(SmartComponent* component, const juce::MouseEvent&)
@@ -204,6 +198,6 @@ void ParamTooltipManager::onSmartComponentDeleted(SmartComponent* component)
     if (MessageManagerControlled* controlled = GetControlledDisplay();
         controlled != nullptr && controlled->GetTouchedOwner() == component)
         Guarded(component, "deleted", [&] { controlled->OnParameterTouched(nullptr); });
-    TooltipManager::onSmartComponentDeleted(component);
+    TooltipManagerBase::onSmartComponentDeleted(component);
 }
 } // namespace JuceKelvoraLib
