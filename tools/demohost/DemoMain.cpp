@@ -69,7 +69,7 @@ int RunEditorScreenshot(const SDemoOptions& options)
         return Fail(error);
     plugin->enableAllBuses();
     plugin->prepareToPlay(kSampleRate, kBlockSize);
-    const SScreenshot shot = TakeEditorScreenshot(*plugin, options.mEditorScreenshot, kEditorMilliseconds);
+    const SScreenshot shot = TakeEditorScreenshot(*plugin, options.mEditorScreenshot, kEditorMilliseconds, options.mHoverAt);
     plugin->releaseResources();
     if (shot.mResult == EScreenshot::kNoEditor)
     {

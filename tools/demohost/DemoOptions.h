@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <optional>
 
@@ -20,6 +21,9 @@ struct SDemoOptions
     // Set: open the plug-in's editor and write what the screen shows of it there (PNG) instead
     // of writing a demo.
     juce::File mEditorScreenshot;
+    // Set with the screenshot: the pointer rests at this point of the editor before the
+    // screen is read, as a user pointing at a control.
+    std::optional<juce::Point<int>> mHoverAt;
 };
 
 // The command line (without the program name); nothing, with error set, on a bad argument.

@@ -11,6 +11,7 @@ namespace
 {
 constexpr int kPaintTurnMilliseconds = 20;
 constexpr juce::uint32 kPaintDeadlineMilliseconds = 30000;
+constexpr int kStableTurns = 5;
 
 // Whether the window shows anything but the host window's black: the editor has painted.
 bool ShowsPaint(const juce::Image& image)
@@ -18,6 +19,17 @@ bool ShowsPaint(const juce::Image& image)
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
             if ((image.getPixelAt(x, y).getARGB() & 0xFFFFFFu) != 0)
+                return true;
+    return false;
+}
+
+bool Differs(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return true;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
                 return true;
     return false;
 }
@@ -40,7 +52,8 @@ bool WritePng(const juce::Image& image, const juce::File& file, juce::String& er
 }
 } // namespace
 
-SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds)
+SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,
+                                 std::optional<juce::Point<int>> hoverAt)
 {
     SScreenshot shot;
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.createEditorIfNeeded());
@@ -83,6 +96,33 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
                 image = {};
                 break;
             }
+        }
+    }
+    if (ran && hoverAt && image.isValid())
+    {
+        // What pointing there shows: the loop runs until the window has changed and then
+        // stays the same for a few turns (the pointer's effects are painted, not half-way).
+        ScreenReader reader;
+        if (!reader.MovePointer(window->getWindowHandle(), *hoverAt, shot.mError))
+            image = {};
+        const juce::Image before = image;
+        juce::Image last = image;
+        int stableTurns = 0;
+        bool changed = false;
+        const juce::uint32 end = juce::Time::getMillisecondCounter() + kPaintDeadlineMilliseconds;
+        while (image.isValid() && juce::Time::getMillisecondCounter() < end)
+        {
+            ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
+            if (!ran)
+                break;
+            image = reader.Read(window->getWindowHandle(), {shot.mWidth, shot.mHeight}, shot.mError);
+            if (!image.isValid())
+                break;
+            changed = changed || Differs(image, before);
+            stableTurns = Differs(image, last) ? 0 : stableTurns + 1;
+            last = image;
+            if (changed && stableTurns >= kStableTurns)
+                break;
         }
     }
     if (!ran)

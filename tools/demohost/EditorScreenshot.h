@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
+
 namespace DemoHost
 {
 enum class EScreenshot
@@ -24,6 +26,9 @@ struct SScreenshot
 // the given time (its run loop serves the plug-in's own event sources, so the plug-in's timers
 // and frames run on this thread) and on until the window shows the editor's paint (at most
 // 30 s), writes what the X server shows of the window as a PNG file, then deletes the editor
-// and the window in that order. Needs an X display (HasXDisplay).
-SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds);
+// and the window in that order. With a hover point the pointer then moves there and the loop
+// runs on until the window shows something else (at most 30 s) before it is read. Needs an X
+// display (HasXDisplay).
+SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,
+                                 std::optional<juce::Point<int>> hoverAt = std::nullopt);
 } // namespace DemoHost

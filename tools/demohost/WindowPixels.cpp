@@ -64,6 +64,17 @@ bool ScreenReader::IsOpen(juce::String& error) const
     return mDisplay->mDisplay != nullptr;
 }
 
+bool ScreenReader::MovePointer(void* nativeWindow, juce::Point<int> point, juce::String& error)
+{
+    if (!IsOpen(error))
+        return false;
+    Display* display = mDisplay->mDisplay;
+    const auto window = static_cast<Window>(reinterpret_cast<uintptr_t>(nativeWindow));
+    XWarpPointer(display, None, window, 0, 0, 0, 0, point.getX(), point.getY());
+    XSync(display, False);
+    return true;
+}
+
 juce::Image ScreenReader::Read(void* nativeWindow, const juce::Rectangle<int>& area, juce::String& error)
 {
     if (!IsOpen(error))

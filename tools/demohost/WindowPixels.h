@@ -22,6 +22,9 @@ public:
     // The area (x, y, width, height) of the window; an invalid image, with error set, when it
     // cannot be read (an area off the screen is refused, not read: that is an X error).
     juce::Image Read(void* nativeWindow, const juce::Rectangle<int>& area, juce::String& error);
+    // Moves the pointer to a point of the window, as a user's hand would; false, with error
+    // set, without a display.
+    bool MovePointer(void* nativeWindow, juce::Point<int> point, juce::String& error);
 
 private:
     struct SDisplay;

@@ -45,6 +45,9 @@ public:
     virtual bool IsMappable() const = 0;
     virtual bool IsMacroAssignable() const = 0;
     virtual bool IsPresetRelevant() const = 0;
+    // An edit reaches the host or is saved (and so is recorded for undo): no place for the
+    // editor's internal requests.
+    virtual bool IsHostOrSaved() const { return false; }
     virtual bool IsBypass() const = 0;
     virtual bool IsDataParameter() const = 0;
     virtual uint64_t GetDataSize() const = 0;

@@ -6,6 +6,7 @@
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
+#include "basictools/StringUtils.h"
 
 #include <algorithm>
 #include <functional>
@@ -335,8 +336,10 @@ void IViewControlled::GetParamInfos(std::vector<SParamInfo>& infos)
     SParamInfo info;
     info.mParamId = static_cast<int32_t>(current->mParamId);
     info.mName = GetParamDisplayName(kCurrentParamId);
-    info.mValueText = GetParamValueText(static_cast<uint32_t>(GetInfoParamId()));
-    info.mValueString = std::to_string(GetParamController(kCurrentParamId)->GetValue());
+    // What the user reads: the controller's text of the view's number, with its item or unit.
+    info.mValueText = GetParamController(static_cast<uint32_t>(GetInfoParamId()))->GetValueText();
+    // Six decimals with a point, whatever the process locale.
+    info.mValueString = StringUtils::FloatToString(GetParamController(kCurrentParamId)->GetValue(), 6);
     info.mParamName = GetParamName(kCurrentParamId);
     infos.push_back(std::move(info));
 }

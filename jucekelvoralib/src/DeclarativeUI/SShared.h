@@ -20,7 +20,7 @@ class xml_node;
 namespace JuceKelvoraLib
 {
 class ISamplesManager;
-class MessageManagerControlled;
+class MessageManager;
 class ParamTooltipManager;
 class TextTooltipManager;
 } // namespace JuceKelvoraLib
@@ -61,7 +61,7 @@ struct SShared
     int32_t mSizeParamId = -1;
     bool mDebugToolbar = false;
     SmartComponent* mRootComponent = nullptr;
-    MessageManagerControlled* mMessageManager = nullptr;
+    MessageManager* mMessageManager = nullptr;
     ParamTooltipManager* mParamTooltipManager = nullptr;
     TextTooltipManager* mTextTooltipManager = nullptr;
     ISamplesManager* mSamplesManager = nullptr;

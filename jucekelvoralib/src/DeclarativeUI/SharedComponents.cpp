@@ -4,58 +4,6 @@
 
 namespace JuceKelvoraLib
 {
-std::unique_ptr<MessageManagerControlled> MessageManagerControlled::Create(const XmlTools::Node* /*element*/,
-                                                                           const std::string& name,
-                                                                           DeclarativeUI::SShared& /*shared*/)
-{
-    return std::make_unique<MessageManagerControlled>(name);
-}
-
-void MessageManagerControlled::ShowMessage(const std::string& text, int hideAfterMilliseconds)
-{
-    stopTimer();
-    mShownMessage = text;
-    SetText(text);
-    repaint();
-    startTimer(hideAfterMilliseconds);
-}
-
-void MessageManagerControlled::timerCallback()
-{
-    stopTimer();
-    mShownMessage.clear();
-    SetText("");
-    repaint();
-}
-
-void ParamTooltipManager::HideTooltip(int /*delayMilliseconds*/)
-{
-    // Tooltips show in the message display, which hides at once; the delay is a tooltip
-    // window's.
-    ++mHideCount;
-}
-
-void TextTooltipManager::Register(DeclarativeUI::SmartComponent* component)
-{
-    mRegisteredNames.push_back(component->getName().toStdString());
-}
-
-void ParamTooltipManager::AddComponent(ParamTooltipManager* manager, DeclarativeUI::SmartComponent* owner,
-                                       DeclarativeUI::IViewControlled* view)
-{
-    if (manager == nullptr || owner == nullptr || manager->IsRegistered(owner))
-        return;
-    manager->mRegistered.push_back({owner, view});
-}
-
-const ParamTooltipManager::SRegistration* ParamTooltipManager::Find(const DeclarativeUI::SmartComponent* owner) const
-{
-    for (const SRegistration& registration : mRegistered)
-        if (registration.mOwner != nullptr && registration.mOwner.getComponent() == owner)
-            return &registration;
-    return nullptr;
-}
-
 std::unique_ptr<MultiSampleMemory> MultiSampleMemory::Create(const XmlTools::Node* element,
                                                              DeclarativeUI::SShared& shared)
 {

@@ -118,7 +118,7 @@ public:
     void NotifyWindowResizers();
     const std::map<std::string, int32_t>& GetComponentLoadingTimes() const { return mComponentLoadingTimes; }
     const std::map<std::string, int32_t>& GetActionLoadingTimes() const { return mActionLoadingTimes; }
-    MessageManagerControlled* GetMessageManager() const { return mMessageManager.get(); }
+    MessageManager* GetMessageManager() const { return mMessageManager.get(); }
     TextTooltipManager* GetTextTooltipManager() const { return mTextTooltipManager.get(); }
     ParamTooltipManager* GetParamTooltipManager() const { return mParamTooltipManager.get(); }
     ColorSelector* GetColorSelector() const { return mColorSelector.get(); }
@@ -269,7 +269,7 @@ protected:
     std::vector<std::pair<IWindowResizer*, juce::Component::SafePointer<juce::Component>>> mWindowResizers;
     std::map<std::string, int32_t> mComponentLoadingTimes;
     std::map<std::string, int32_t> mActionLoadingTimes;
-    std::unique_ptr<MessageManagerControlled> mMessageManager;
+    std::unique_ptr<MessageManager> mMessageManager;
     std::string mMessageManagerParent;
     std::unique_ptr<ParamTooltipManager> mParamTooltipManager;
     // The window "text_tooltip" shows its tooltips in.

@@ -185,7 +185,8 @@ void UIBuilder::BuildSharedComponents(const XmlTools::Node* root)
             mShared.mUsedComponents.insert(name);
         if (name == "text_tooltip")
         {
-            auto window = std::make_unique<juce::Component>("Tooltip");
+            auto window = std::make_unique<Tooltip>();
+            window->setName("Tooltip");
             mTextTooltipManager = std::make_unique<TextTooltipManager>(window.get());
             mTooltipWindow = std::move(window);
             mShared.mTextTooltipManager = mTextTooltipManager.get();
@@ -198,7 +199,8 @@ void UIBuilder::BuildSharedComponents(const XmlTools::Node* root)
         {
             if (mTextTooltipManager != nullptr)
                 throw CException("Can't have both \"text_tooltip\" and \"messagemanager\".", __FILE__, __LINE__);
-            mMessageManager = MessageManagerControlled::Create(child, "Message Manager", mShared);
+            mMessageManager = MessageManager::Create(child, "Message Manager", mShared);
+            mMessageManager->GetPopup().SetDisplayList(mDisplays);
             mShared.mMessageManager = mMessageManager.get();
             mShared.mComponents.emplace("Message Manager", mMessageManager.get());
             if (const XmlTools::Attribute* parent = LayoutXml::Own(child, "parent"))

@@ -167,7 +167,7 @@ void UIBuilder::AddComponent(SmartComponent* parent, SmartComponent* component, 
     ResetPlaceholders();
     SmartComponent::GetSmartComponentAttribute(element, *component, mShared);
     if (mTextTooltipManager != nullptr && !component->GetTooltipText().empty())
-        mTextTooltipManager->Register(component);
+        mTextTooltipManager->AddComponent(component, component);
     parent->AddChildWithRelativeBounds(pending.release());
 
     const std::string name = component->getName().toStdString();

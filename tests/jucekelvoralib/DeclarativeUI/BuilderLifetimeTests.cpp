@@ -11,7 +11,7 @@ namespace
 // Actions listening to the components they name, two window resizers, the log view and a
 // message manager the builder owns inside the tree.
 const char* const kLayout = R"(<rootnode>
-  <sharedcomponents><messagemanager parent="Panel"/></sharedcomponents>
+  <sharedcomponents><messagemanager parent="Panel" x="0" y="0" w="10" h="10"/></sharedcomponents>
   <components x="0" y="0" w="PW" h="PH">
     <label title="Panel" x="0" y="0" w="100" h="100">
       <label title="Inner" x="0" y="0" w="10" h="10"/>

@@ -252,6 +252,6 @@ TEST_F(ParamAttributesTest, TooltipRegistrationFollowsTheRecord)
     PA::ApplyTooltipOptions(record, mWidget.get(), *mWidget, mShared);
     EXPECT_FALSE(mWidget->mTooltipPopup);
     ASSERT_EQ(manager.GetRegisteredCount(), 1u);
-    EXPECT_EQ(manager.FindRegisteredView(mWidget.get()), mWidget.get());
+    EXPECT_EQ(manager.FindRegisteredData(mWidget.get()), mWidget.get());
 }
 } // namespace

@@ -117,34 +117,36 @@ TEST_F(BuildTest, TheRootViewsSizeIsThePlaceholderOfTheComponentsNode)
 TEST_F(BuildTest, SharedComponentsRefuseTwoTooltipSources)
 {
     const std::string both = "Can't have both \"text_tooltip\" and \"messagemanager\".";
-    EXPECT_FALSE(Build("<sharedcomponents><text_tooltip/><messagemanager/></sharedcomponents>" + kComponents + kEnd));
+    const std::string messages = R"(<messagemanager x="0" y="0" w="10" h="10"/>)";
+    EXPECT_FALSE(Build("<sharedcomponents><text_tooltip/>" + messages + "</sharedcomponents>" + kComponents + kEnd));
     EXPECT_NE(Error().find(both), std::string::npos) << Error();
     NewBuilder();
-    EXPECT_FALSE(Build("<sharedcomponents><messagemanager/><messagemanager/></sharedcomponents>" + kComponents + kEnd));
+    EXPECT_FALSE(Build("<sharedcomponents>" + messages + messages + "</sharedcomponents>" + kComponents + kEnd));
     EXPECT_NE(Error().find(both), std::string::npos) << Error();
 
     NewBuilder();
-    ASSERT_TRUE(Build(R"(<sharedcomponents><messagemanager/><text_tooltip/><dialog_midi_assign/><whatever/>
+    ASSERT_TRUE(Build("<sharedcomponents>" + messages + R"(<text_tooltip/><dialog_midi_assign/><whatever/>
         <debugtoolbar/></sharedcomponents>)" + kComponents + Component("label", "Tipped", R"(tooltip="hello")") + kEnd))
         << mLayout->GetLastError();
     ASSERT_NE(mLayout->GetMessageManager(), nullptr);
     EXPECT_EQ(mLayout->GetMessageManager()->getParentComponent(), mRoot.get());
     EXPECT_EQ(Find("Message Manager"), mLayout->GetMessageManager());
-    EXPECT_NE(mLayout->GetTextTooltipManager()->GetDisplay(), mLayout->GetMessageManager())
-        << "the later text_tooltip replaced the message manager's";
-    EXPECT_EQ(mLayout->GetTextTooltipManager()->GetRegisteredNames(), (std::vector<std::string>{"Tipped"}));
+    EXPECT_NE(dynamic_cast<JuceKelvoraLib::Tooltip*>(mLayout->GetTextTooltipManager()->GetDisplay()), nullptr)
+        << "the later text_tooltip replaced the message manager with its bubble";
+    EXPECT_TRUE(mLayout->GetTextTooltipManager()->IsRegistered(Find("Tipped")));
+    EXPECT_EQ(mLayout->GetTextTooltipManager()->GetRegisteredCount(), 1u) << "only components with a tooltip text";
     EXPECT_TRUE(mLayout->GetShared().mDebugToolbar);
 }
 
 TEST_F(BuildTest, TheMessageManagerJoinsTheParentItNamesAfterTheTree)
 {
-    ASSERT_TRUE(Build(R"(<sharedcomponents><messagemanager parent="Panel"/></sharedcomponents>)" + kComponents +
+    ASSERT_TRUE(Build(R"(<sharedcomponents><messagemanager parent="Panel" x="0" y="0" w="10" h="10"/></sharedcomponents>)" + kComponents +
                       Component("label", "Panel") + kEnd))
         << mLayout->GetLastError();
     EXPECT_EQ(mLayout->GetMessageManager()->getParentComponent(), Find("Panel"));
 
     NewBuilder();
-    EXPECT_FALSE(Build(R"(<sharedcomponents><messagemanager parent="Nowhere"/></sharedcomponents>)" + kComponents +
+    EXPECT_FALSE(Build(R"(<sharedcomponents><messagemanager parent="Nowhere" x="0" y="0" w="10" h="10"/></sharedcomponents>)" + kComponents +
                        Component("label", "Panel") + kEnd +
                        R"(<actions><signal_dispatcher title="Dispatch" slot_transfered="SignalAllVoid"/></actions>)"));
     EXPECT_NE(Error().find("Couldn't find component Nowhere (parent of messagemanager)"), std::string::npos)

@@ -331,11 +331,19 @@ TEST_F(ViewControlledTest, InfoRecordsDescribeTheCurrentEntry)
     ASSERT_EQ(infos.size(), 1u);
     EXPECT_EQ(infos[0].mParamId, 7);
     EXPECT_EQ(infos[0].mName, "Cutoff shown");
-    EXPECT_EQ(infos[0].mValueText, "0.500000");
+    EXPECT_EQ(infos[0].mValueText, "0.5 units") << "the controller's text, with its unit";
     EXPECT_EQ(infos[0].mColour.getARGB(), 0x00FFFFFFu);
     EXPECT_FALSE(infos[0].mHighlighted);
     EXPECT_EQ(infos[0].mValueString, "0.500000");
     EXPECT_EQ(infos[0].mParamName, "Cutoff");
+    {
+        const UiTest::ScopedCommaLocale comma(mDir.Path());
+        if (comma.Active())
+        {
+            view.GetParamInfos(infos);
+            EXPECT_EQ(infos[0].mValueString, "0.500000") << "a point in any locale";
+        }
+    }
 
     view.SetDisplayName("Filter");
     view.GetParamShortInfos(infos);

@@ -74,7 +74,7 @@ TEST_F(SliderFactory, RecordsTheNamesOfWhatItBuilt)
 TEST_F(SliderFactory, AFailedViewAttributeLeavesNoTooltipEntryAndNoController)
 {
     Param(1, "P", 0.5f);
-    JuceKelvoraLib::MessageManagerControlled display("Message Manager");
+    JuceKelvoraLib::MessageManager display("Message Manager");
     JuceKelvoraLib::ParamTooltipManager tooltips(&display);
     mBuilder->Shared().mParamTooltipManager = &tooltips;
     EXPECT_NE(BuildError("<softknob param=\"P\" angle=\"2 $\"/>"), "built");

@@ -68,12 +68,12 @@ TEST_F(SliderOptions, TooltipTextTakesTheValue)
     std::vector<UI::SParamInfo> lines;
     slider->GetParamInfos(lines);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].mValueText, "Freq " + slider->GetParamValueText(1));
-    EXPECT_EQ(lines[0].mValueText, "Freq 0.500");
+    // The controller's value text (this fake's "%g") in place of the '@'.
+    EXPECT_EQ(lines[0].mValueText, "Freq 0.5");
 
     auto plain = Build("<softknob param=\"Freq\" show-standard-tooltip=\"Freq\"/>");
     plain->GetParamInfos(lines);
-    EXPECT_EQ(lines.at(0).mValueText, "0.500");
+    EXPECT_EQ(lines.at(0).mValueText, "0.5");
     auto none = Build("<softknob param=\"Freq\" slider-tooltip=\"0\"/>");
     none->GetParamInfos(lines);
     EXPECT_TRUE(lines.empty());

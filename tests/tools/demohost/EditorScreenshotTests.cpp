@@ -122,22 +122,37 @@ std::optional<juce::Rectangle<int>> PrintedEditorSize(const juce::String& output
     return std::nullopt;
 }
 
+// The built bundle, its resources and the constants of its installed layout.
+struct SInstalledLayout
+{
+    juce::File mBundle{VEXO_BUNDLE_DIR};
+    juce::File mResources = mBundle.getChildFile("Contents/Resources");
+    juce::String mError;
+    std::optional<DemoHost::SLayoutConstants> mLayout =
+        DemoHost::ReadLayoutConstants(mResources.getChildFile("Vexo V_gui.xml"), mError);
+};
+
+// A home of the test's own for the host's files.
+struct SHostHome
+{
+    CoreTest::TempDir mFolder;
+    CoreTest::ScopedEnv mHome{"HOME", mFolder.File("home")};
+    CoreTest::ScopedEnv mData{"XDG_DATA_HOME", mFolder.File("home/.local/share")};
+    CoreTest::ScopedEnv mConfig{"XDG_CONFIG_HOME", mFolder.File("home/.config")};
+};
+
 TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeedsDisplay)
 {
-    const juce::File bundle(VEXO_BUNDLE_DIR);
-    const juce::File resources = bundle.getChildFile("Contents/Resources");
-    juce::String error;
-    const std::optional<DemoHost::SLayoutConstants> layout =
-        DemoHost::ReadLayoutConstants(resources.getChildFile("Vexo V_gui.xml"), error);
-    ASSERT_TRUE(layout.has_value()) << error;
+    const SInstalledLayout installed;
+    const juce::File& bundle = installed.mBundle;
+    const juce::File& resources = installed.mResources;
+    const std::optional<DemoHost::SLayoutConstants>& layout = installed.mLayout;
+    ASSERT_TRUE(layout.has_value()) << installed.mError;
     const juce::Image logo = juce::ImageFileFormat::loadFrom(resources.getChildFile("images/logo.png"));
     ASSERT_TRUE(logo.isValid()) << "the bundle installs no logo";
 
-    CoreTest::TempDir folder;
-    CoreTest::ScopedEnv home("HOME", folder.File("home"));
-    CoreTest::ScopedEnv data("XDG_DATA_HOME", folder.File("home/.local/share"));
-    CoreTest::ScopedEnv config("XDG_CONFIG_HOME", folder.File("home/.config"));
-    const juce::File png(folder.File("editor.png"));
+    const SHostHome home;
+    const juce::File png(home.mFolder.File("editor.png"));
     SHostRun run;
     {
         // The host's window sits at the screen's origin: no other test's window may cover it.
@@ -230,5 +245,63 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
     const double trackMiddle = panelTop + c.Number("ROW_TOP") + c.Number("ROW_H") * 1.5;
     for (const double x : {trackLeft + 2, trackLeft + trackW / 2, trackLeft + trackW - 2})
         EXPECT_TRUE(NearColour(at(x, trackMiddle), c.Colour("KNOB_TRACK"))) << "the level's track at " << x;
+}
+// Pointing at the Cutoff knob writes its name and value into the header's message line: the
+// line's box shows the header's own image before, and label-coloured text after.
+TEST(EditorInHost, PointingAtCutoffWritesTheMessageLineNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const juce::File& bundle = installed.mBundle;
+    const juce::File& resources = installed.mResources;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"FILTER_LEFT", "CONTROL_LEFT", "CONTROL_SIDE", "PANEL_TOP", "ROW_TOP", "ROW_H", "MSG_LEFT",
+                             "MSG_W", "MSG_H", "HEADER_H", "EDITOR_W"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    ASSERT_EQ(c.mColours.count("INK_LABEL"), 1u);
+    const juce::Image header = juce::ImageFileFormat::loadFrom(resources.getChildFile("images/header.png"));
+    ASSERT_TRUE(header.isValid());
+
+    const SHostHome home;
+    const int knobX = static_cast<int>(c.Number("FILTER_LEFT") + c.Number("CONTROL_LEFT") + c.Number("CONTROL_SIDE") / 2);
+    const int knobY = static_cast<int>(c.Number("PANEL_TOP") + c.Number("ROW_TOP") +
+                                       (c.Number("ROW_H") - c.Number("CONTROL_SIDE")) / 2 + c.Number("CONTROL_SIDE") / 2);
+    auto shoot = [&](const juce::String& name, const juce::StringArray& extra) {
+        const juce::File png(home.mFolder.File(name.toStdString()));
+        juce::StringArray arguments{VEXO_DEMO_HOST, "--plugin", bundle.getFullPathName(), "--editor-screenshot",
+                                    png.getFullPathName()};
+        arguments.addArray(extra);
+        SHostRun run;
+        {
+            UiTest::DisplayLock lock;
+            run = RunDemoHost(arguments);
+        }
+        EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
+        return juce::ImageFileFormat::loadFrom(png);
+    };
+    const juce::Image before = shoot("before.png", {});
+    const juce::Image after = shoot("after.png", {"--hover", juce::String(knobX) + "," + juce::String(knobY)});
+    ASSERT_TRUE(before.isValid());
+    ASSERT_TRUE(after.isValid());
+    ASSERT_EQ(before.getWidth(), static_cast<int>(c.Number("EDITOR_W"))) << "read at the layout's own size";
+
+    const juce::Rectangle<int> box(static_cast<int>(c.Number("MSG_LEFT")),
+                                   static_cast<int>((c.Number("HEADER_H") - c.Number("MSG_H")) / 2),
+                                   static_cast<int>(c.Number("MSG_W")), static_cast<int>(c.Number("MSG_H")));
+    EXPECT_EQ(box, juce::Rectangle<int>(412, 20, 424, 24));
+    const juce::Colour ink = c.Colour("INK_LABEL");
+    int unlike = 0;
+    int inked = 0;
+    for (int y = box.getY(); y < box.getBottom(); ++y)
+        for (int x = box.getX(); x < box.getRight(); ++x)
+        {
+            // The header's image is one column stretched across the header.
+            const juce::Colour backdrop = header.getPixelAt(header.getWidth() / 2, y * header.getHeight() /
+                                                                                       static_cast<int>(c.Number("HEADER_H")));
+            unlike += NearColour(before.getPixelAt(x, y), backdrop, 4) ? 0 : 1;
+            inked += NearColour(after.getPixelAt(x, y), ink, 8) ? 1 : 0;
+        }
+    EXPECT_EQ(unlike, 0) << "before the hover the line's box shows the header's image";
+    EXPECT_GT(inked, 10) << "after it, text in the label's ink";
 }
 } // namespace

@@ -5,6 +5,10 @@
 #include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 #include "wrapperlib/src/Params/InstrumentKinds.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+
+#include "jucekelvoralib/src/widgets/MessageManager.h"
+#include "jucekelvoralib/src/widgets/Tooltip.h"
 
 #include <gmock/gmock.h>
 
@@ -441,5 +445,55 @@ TEST_F(HelperChangeTest, AnUnassignedControllerOnlyLogs)
     Send(22, 4, 0.5);
     EXPECT_THAT(Logged(" Param midi " + std::to_string(Helper(22, 4)) + " not assigned"), ::testing::Not(::testing::IsEmpty()));
     EXPECT_TRUE(mCutoffNotes.mNotifications.empty());
+}
+
+// A knob of the open editor, bound to Cutoff.
+class HoveredKnob : public JuceKelvoraLib::DeclarativeUI::SmartComponent,
+                    public JuceKelvoraLib::DeclarativeUI::IViewControlled
+{
+public:
+    HoveredKnob(JuceKelvoraLib::DeclarativeUI::IParameterControllerGenerator* generator, uint32_t id)
+        : SmartComponent("Knob"), IViewControlled(generator, id, this)
+    {
+    }
+    void OnParamValueChanged(uint32_t) override {}
+};
+
+TEST_F(HelperChangeTest, AHardwareControlReleasesTheHoverTooltipOfTheEditor)
+{
+    juce::ScopedJuceInitialiser_GUI runtime;
+    JuceKelvoraLib::DeclarativeUI::SmartComponent root("root");
+    root.setSize(200, 100);
+    mController->CreateUIBuilder(0, "", &root);
+    WrapperLib::JucedUIBuilder* builder = mController->GetUIBuilder(0);
+    ASSERT_NE(builder, nullptr);
+    const std::string layout = mDir.File("hover_gui.xml");
+    CoreTest::WriteFile(layout, R"(<rootnode><sharedcomponents>
+        <messagemanager x="0" y="0" w="100" h="20"><multiple_params param="Resonance"/>
+          <multiple_params param="Fixed"/></messagemanager>
+      </sharedcomponents><components x="0" y="0" w="PW" h="PH"/></rootnode>)");
+    ASSERT_TRUE(builder->BuildUI(layout, "", false)) << builder->GetLastError();
+    auto* messages = dynamic_cast<JuceKelvoraLib::MessageManagerControlled*>(builder->GetMessageManager());
+    ASSERT_NE(messages, nullptr);
+    EXPECT_THAT(Logged("is a host parameter or is saved"), ::testing::Not(::testing::IsEmpty()))
+        << "a host parameter as the request is warned about, and the layout loads";
+    JuceKelvoraLib::ParamTooltipManager* tips = builder->GetParamTooltipManager();
+    auto knob = std::make_unique<HoveredKnob>(builder, mCutoff);
+    root.addAndMakeVisible(*knob);
+    JuceKelvoraLib::ParamTooltipManager::AddComponent(tips, knob.get(), knob.get());
+    knob->mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {1.0f, 1.0f}, {}, 0.0f,
+                                      0.0f, 0.0f, 0.0f, 0.0f, knob.get(), knob.get(), juce::Time(), {1.0f, 1.0f},
+                                      juce::Time(), 1, false));
+    ASSERT_EQ(tips->GetHovered(), knob.get());
+    ASSERT_EQ(messages->GetTouched(), knob.get());
+
+    ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 21, 0, false, false));
+    Send(21, 0, 0.5);
+    EXPECT_EQ(tips->GetHovered(), nullptr) << "the tooltip is hidden";
+    EXPECT_EQ(messages->GetTouched(), nullptr) << "the touched control is forgotten";
+    EXPECT_EQ(messages->GetTouchedEngineIndex(), -1);
+    EXPECT_FALSE(messages->isTimerRunning(JuceKelvoraLib::MessageManager::kEngineTimer));
+    knob.reset();
+    mController->CreateUIBuilder(0, "", &root);
 }
 } // namespace

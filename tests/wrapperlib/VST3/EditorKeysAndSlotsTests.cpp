@@ -30,7 +30,7 @@ protected:
     {
         EditorFixture::SetUp();
         WriteLayout(LayoutWith(R"(<smartsearchbarpresetbrowser title="searchbar" x="0" y="0" w="100" h="20"/>)",
-                               R"(<sharedcomponents><messagemanager/></sharedcomponents>)"));
+                               R"(<sharedcomponents><messagemanager x="0" y="0" w="10" h="10"/></sharedcomponents>)"));
         mView = Open();
         ASSERT_NE(mView, nullptr);
         ASSERT_EQ(mController->GetUIBuilder(0)->GetLastError(), "");
@@ -96,11 +96,28 @@ TEST_F(EditorKeysTest, UndoBelongsToTheStandaloneApplication)
     Editor().mHostName = "Standalone Kelvora";
     EXPECT_TRUE(mView->HandleKeyPressed(ShortcutKey('Z', kKeysCtrl, 'z')));
     EXPECT_EQ(undone, 1);
-    JuceKelvoraLib::MessageManagerControlled* messages = mController->GetUIBuilder(0)->GetMessageManager();
+    JuceKelvoraLib::MessageManager* messages = mController->GetUIBuilder(0)->GetMessageManager();
     ASSERT_NE(messages, nullptr);
-    const std::string& shown = messages->GetShownMessage();
+    EXPECT_TRUE(messages->IsTimedMessageShown());
+    EXPECT_TRUE(messages->GetNotification().isVisible());
+    const std::string& shown = messages->GetNotification().GetText();
     EXPECT_EQ(shown.size(), 160u);
     EXPECT_EQ(shown, "\"" + description.substr(0, 146) + "...\" Undone !");
+}
+
+TEST_F(EditorKeysTest, TheUndoMessageCutLeavesACharacterWholeOrOut)
+{
+    // Two bytes across the cut: the character is left out whole, not split.
+    WrapperLib::UndoSystem& undo = *mController->GetUndoSystem();
+    const std::string accented = std::string(145, 'd') + "\xC3\xA9" + std::string(60, 'd');
+    undo.BeginTransaction(accented, true);
+    undo.AddLambdaChange([] { return true; }, [] { return true; }, accented);
+    undo.EndTransaction(false);
+    Editor().mHostName = "Standalone Kelvora";
+    ASSERT_TRUE(mView->HandleKeyPressed(ShortcutKey('Z', kKeysCtrl, 'z')));
+    JuceKelvoraLib::MessageManager* messages = mController->GetUIBuilder(0)->GetMessageManager();
+    ASSERT_NE(messages, nullptr);
+    EXPECT_EQ(messages->GetNotification().GetText(), "\"" + std::string(145, 'd') + "...\" Undone !");
 }
 
 TEST_F(EditorKeysTest, TheZoomSlotsStopAtTheEndsOfTheResolutions)

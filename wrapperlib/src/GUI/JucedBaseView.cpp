@@ -330,7 +330,13 @@ bool JucedBaseView::HandleUndoRedo(const juce::KeyPress& key)
     const unsigned index = static_cast<unsigned>(isUndo ? current : current + 1);
     std::string text = "\"" + undo->GetTransactionDescription(index);
     if (text.size() > 150)
-        text = text.substr(0, 147) + "...";
+    {
+        // Cut before a UTF-8 continuation byte would split a character.
+        size_t cut = 147;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u)
+            --cut;
+        text = text.substr(0, cut) + "...";
+    }
     text += isUndo ? "\" Undone !" : "\" Redone !";
     mHost.ShowEditorMessage(text, kUndoMessageMs);
     if (isUndo)

@@ -3,6 +3,7 @@
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/Params/ItemIndex.h"
+#include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
 #include "wrapperlib/src/Params/TimeUnitText.h"
 
@@ -377,6 +378,11 @@ bool JucedGuiParamController::IsPresetRelevant() const
 {
     return (mDescriptor->mFlags & (kSavedInState | kSavedInPreset | kNotSetModified)) !=
            kNotSetModified;
+}
+
+bool JucedGuiParamController::IsHostOrSaved() const
+{
+    return IsVstParamId(GetParamId()) || (mDescriptor->mFlags & (kSavedInState | kSavedInPreset)) != 0;
 }
 
 bool JucedGuiParamController::IsBypass() const

@@ -65,6 +65,7 @@ public:
     bool IsMappable() const override { return mDescriptor->mMappable; }
     bool IsMacroAssignable() const override { return mDescriptor->IsAutomatable(); }
     bool IsPresetRelevant() const override;
+    bool IsHostOrSaved() const override;
     bool IsBypass() const override;
     bool IsDataParameter() const override { return mDescriptor->mDefaultValue.IsData(); }
     uint64_t GetDataSize() const override { return mDescriptor->mDefaultValue.GetSize(); }

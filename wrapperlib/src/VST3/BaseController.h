@@ -495,6 +495,8 @@ public:
     std::unique_ptr<JuceKelvoraLib::DeclarativeUI::IDebugToolbar> CreateDebugToolbar() override;
     void ShowEditorMessage(const std::string& text, int hideAfterMs) override;
     void HideParameterTooltip(int delayMs) override;
+    // A hardware control moved a mapped parameter: the hover tooltip gives way to it.
+    void ReleaseTooltipForHardwareControl();
     // A new view component and a new slot-0 builder, built from the layout; true when built.
     bool LoadGui(bool record) override;
     bool BuildGUI(bool record) { return LoadGui(record); }

@@ -117,8 +117,8 @@ std::unique_ptr<JuceKelvoraLib::DeclarativeUI::IDebugToolbar> BaseController::Cr
 void BaseController::ShowEditorMessage(const std::string& text, int hideAfterMs)
 {
     if (JucedUIBuilder* builder = GetUIBuilder(0))
-        if (JuceKelvoraLib::MessageManagerControlled* messages = builder->GetMessageManager())
-            messages->ShowMessage(text, hideAfterMs);
+        if (JuceKelvoraLib::MessageManager* messages = builder->GetMessageManager())
+            messages->ShowTimedMessage(text, hideAfterMs);
 }
 
 void BaseController::HideParameterTooltip(int delayMs)
@@ -126,6 +126,17 @@ void BaseController::HideParameterTooltip(int delayMs)
     if (JucedUIBuilder* builder = GetUIBuilder(0))
         if (JuceKelvoraLib::ParamTooltipManager* tooltips = builder->GetParamTooltipManager())
             tooltips->HideTooltip(delayMs);
+}
+
+void BaseController::ReleaseTooltipForHardwareControl()
+{
+    JucedUIBuilder* builder = GetUIBuilder(0);
+    if (builder == nullptr)
+        return;
+    if (JuceKelvoraLib::ParamTooltipManager* tooltips = builder->GetParamTooltipManager())
+        tooltips->HideTooltip(0);
+    if (auto* controlled = dynamic_cast<JuceKelvoraLib::MessageManagerControlled*>(builder->GetMessageManager()))
+        controlled->OnParameterTouched(nullptr);
 }
 
 void BaseController::CreateUIBuilder(uint32_t slot, const std::string& /*name*/,

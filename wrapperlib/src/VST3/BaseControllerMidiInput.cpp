@@ -147,6 +147,7 @@ Steinberg::tresult BaseController::RunControllerPath(uint32_t helperId, int32_t 
         return Steinberg::kResultOk;
     }
     const uint32_t targetId = static_cast<uint32_t>(target);
+    ReleaseTooltipForHardwareControl();
     const int32_t browsePreset = mMidiAndBrowseParamIds[0][kBrowsePresetEntry];
     const int32_t browseFilter = mMidiAndBrowseParamIds[0][kBrowseFilterEntry];
     // An encoder's next step must be a change again.
