@@ -40,8 +40,8 @@ icon-button Button - 1
 buttoncontrolled ButtonControlled - 1
 icon-buttoncontrolled ButtonControlled - 1
 circularbutton CircularButton - 1
-combobox Combobox SM 1
-combobox-custom ComboboxCustom SM 1
+combobox Combobox - 1
+combobox-custom ComboboxCustom - 1
 cpumeter CpuMeter - 1
 toplevel KTopLevelComponent - 1
 window KWindow - 1
@@ -241,6 +241,12 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
     {
         tableNames.insert(row.mName);
         bool buildChildren = true;
+        if (row.mClass == "Combobox" || row.mClass == "ComboboxCustom")
+        {
+            // The real factories: without a discrete parameter, or a panel, they refuse the element.
+            EXPECT_THROW(Create(row.mName, buildChildren), CException) << row.mName;
+            continue;
+        }
         std::unique_ptr<SmartComponent> widget =
             Create(row.mName, buildChildren, "memory-index=\"0\" window-title=\"T\"");
         ASSERT_NE(widget, nullptr) << row.mName;
@@ -384,7 +390,7 @@ std::vector<std::string> Messages(const std::vector<std::string>& lines)
 TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
 {
     ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">
-      <combobox title="Choice" x="0" y="0" w="10" h="10"/>
+      <vumeterclip title="Clip" x="0" y="0" w="10" h="10"/>
       <label title="Plain" x="0" y="0" w="10" h="10"/>
     </components>
     <actions><positionner title="Mover"/></actions>)"))
@@ -395,7 +401,7 @@ TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
         if (message.rfind("Placeholder", 0) == 0)
             placeholders.push_back(message);
     EXPECT_EQ(placeholders, (std::vector<std::string>{
-                                "Placeholder Combobox for element \"combobox\" (Choice): not built yet",
+                                "Placeholder VuMeterClip for element \"vumeterclip\" (Clip): not built yet",
                                 "Placeholder Positionner for action \"positionner\" (Mover): not built yet"}));
     for (const std::string& line : SinkLines())
     {

@@ -27,6 +27,13 @@ TEST_F(ComboboxPaintTest, TheDropDownGlyphSitsInTheRightSquare)
     const juce::Image image = Snapshot(*box);
     EXPECT_GT(CountNear(image, 0xFFFF0000u, 20, 40), 20) << "the triangle is drawn";
     EXPECT_EQ(CountNear(image, 0xFFFF0000u, 0, 20), 0) << "nothing of it left of the square";
+    // A downward triangle, not the missing-glyph box: its top row is far wider than its bottom one.
+    std::vector<int> widths;
+    for (int y = 0; y < image.getHeight(); ++y)
+        if (const int width = CountNear(image.getClippedImage({0, y, 40, 1}), 0xFFFF0000u, 20, 40); width > 0)
+            widths.push_back(width);
+    ASSERT_GE(widths.size(), 3u);
+    EXPECT_GT(widths.front(), widths.back() + 4);
 
     auto plain = Box(R"(param="Osc" text-color="FF0000FF")");
     EXPECT_EQ(CountNear(Snapshot(*plain), 0xFFFF0000u, 0, 40), 0);
