@@ -180,3 +180,15 @@ TEST_F(ComboboxCustomTest, APanelHiddenElsewhereOpensAgainOnTheNextPress)
     EXPECT_FALSE(mPanel->isVisible());
     EXPECT_FALSE(box->IsOpen());
 }
+
+TEST_F(ComboboxCustomTest, AParentWithoutASizeKeepsTheLayoutCoordinates)
+{
+    mRoot->setSize(0, 0);
+    auto box = Custom(R"(custom-comp-x="10" custom-comp-y="20")");
+    Press(*box);
+    EXPECT_EQ(mPanel->getPosition(), juce::Point<int>(10, 20)) << "no fraction of a size of 0";
+    mPanel->setVisible(false);
+    mRoot->setSize(400, 300);
+    Press(*box);
+    EXPECT_EQ(mPanel->getPosition(), juce::Point<int>(10, 20));
+}
