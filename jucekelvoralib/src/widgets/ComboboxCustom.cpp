@@ -271,10 +271,13 @@ void ComboboxCustom::UpdateAfterChildrenLoading()
             case 4: x = px + W - p; break;
             default: x = px + (W - w) * 0.5f; break;
             }
+        }
+        const bool sized = PW > 0 && PH > 0;
+        if (mPlacement != kNoPlacement && sized)
+        {
             y = y < 0 ? 0 : std::min(y, PH - h);
             x = x < 0 ? 0 : std::min(x, PW - w);
         }
-        const bool sized = PW > 0 && PH > 0;
         if (x < 0)
             throw CException("Custom Component not well positionned - x:" + SixDecimals(x), kPositionPlace, __LINE__);
         if (sized && x + w > PW)

@@ -191,4 +191,7 @@ TEST_F(ComboboxCustomTest, AParentWithoutASizeKeepsTheLayoutCoordinates)
     mRoot->setSize(400, 300);
     Press(*box);
     EXPECT_EQ(mPanel->getPosition(), juce::Point<int>(10, 20));
+
+    mRoot->setSize(0, 0);
+    EXPECT_NO_THROW(Custom(R"(custom-comp-placement="BOLI")")) << "a placement is not clamped into a size of 0";
 }
