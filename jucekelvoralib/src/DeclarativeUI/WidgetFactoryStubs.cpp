@@ -63,7 +63,6 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(PresetLoaderComponent) X(PresetMultiLoaderComponent) X(CustomShapedComponent) X(Glower)                     \
     X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower)                                         \
-    X(Combobox) X(ComboboxCustom)                                                                                 \
     X(TextBoxControlled) X(CircularStatusBar) X(DoubleSlider) X(FileNavigator) X(Keyboard) X(Led)      \
     X(OrgeloWaveDrawer) X(ProgressBar) X(ResizableCornerComponent) X(Ribbon) X(SCList)        \
     X(Slider) X(SoftKeyboard) X(StatusBar) X(UndoSystemDisplay) X(UndoSystemDisplayList)             \

@@ -8,18 +8,50 @@ namespace JuceKelvoraLib
 {
 namespace
 {
+void AddItems(juce::PopupMenu& menu, const std::vector<SMenuItem>& items)
+{
+    for (const SMenuItem& item : items)
+    {
+        const juce::String text = juce::String::fromUTF8(item.mText.c_str());
+        switch (item.mKind)
+        {
+        case SMenuItem::kSectionHeader:
+            menu.addSectionHeader(text);
+            break;
+        case SMenuItem::kSubMenu:
+        {
+            juce::PopupMenu sub;
+            AddItems(sub, item.mSubItems);
+            menu.addSubMenu(text, sub, item.mEnabled, nullptr, false, 0);
+            break;
+        }
+        case SMenuItem::kCustom:
+            if (item.mCustomComponent != nullptr)
+                menu.addCustomItem(item.mId, *item.mCustomComponent, item.mCustomWidth, item.mCustomHeight, true,
+                                   nullptr, text);
+            break;
+        case SMenuItem::kItem:
+            menu.addItem(item.mId, text, item.mEnabled, item.mTicked);
+            break;
+        }
+    }
+}
+
 class JuceMenuPresenter : public IMenuPresenter
 {
 public:
-    void Show(juce::Component& target, const std::vector<SMenuItem>& items,
-              std::function<void(int)> onChosen) override
+    using IMenuPresenter::Show;
+    void Show(juce::Component& target, const std::vector<SMenuItem>& items, std::function<void(int)> onChosen,
+              const SMenuOptions& options) override
     {
         juce::PopupMenu menu;
         menu.setLookAndFeel(&target.getLookAndFeel());
-        for (const SMenuItem& item : items)
-            menu.addItem(item.mId, juce::String::fromUTF8(item.mText.c_str()), true, false);
+        AddItems(menu, items);
         juce::Component::SafePointer<juce::Component> guard(&target);
-        menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&target),
+        menu.showMenuAsync(juce::PopupMenu::Options()
+                               .withTargetComponent(&target)
+                               .withMaximumNumColumns(options.mMaximumColumns)
+                               .withStandardItemHeight(options.mStandardItemHeight),
                            [guard, onChosen = std::move(onChosen)](int result) {
                                if (guard == nullptr || !onChosen)
                                    return;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace juce
@@ -17,19 +18,51 @@ namespace JuceKelvoraLib
 {
 struct SMenuItem
 {
+    enum EKind
+    {
+        kItem,
+        kSectionHeader,
+        kSubMenu,
+        // A row drawn by mCustomComponent; choosing it gives mId.
+        kCustom,
+    };
+
+    SMenuItem() = default;
+    SMenuItem(int id, std::string text) : mId(id), mText(std::move(text)) {}
+
     int mId = 0;
     std::string mText;
+    EKind mKind = kItem;
+    bool mEnabled = true;
+    bool mTicked = false;
+    // A sub-menu's rows; its title is mText.
+    std::vector<SMenuItem> mSubItems;
+    // Not owned: the widget keeps it alive until onChosen has run.
+    juce::Component* mCustomComponent = nullptr;
+    int mCustomWidth = 0;
+    int mCustomHeight = 0;
+};
+
+struct SMenuOptions
+{
+    // 0 leaves the toolkit's choice.
+    int mMaximumColumns = 0;
+    int mStandardItemHeight = 0;
 };
 
 class IMenuPresenter
 {
 public:
     virtual ~IMenuPresenter() = default;
-    // Shows the enabled, unticked items attached to target, with target's look and feel;
-    // onChosen later receives the chosen id, 0 when the menu was dismissed. It is called only
-    // while target still exists.
+    // Shows the items attached to target, with target's look and feel; onChosen later
+    // receives the chosen id, 0 when the menu was dismissed. It is called only while target
+    // still exists, and is released only once the menu has closed.
     virtual void Show(juce::Component& target, const std::vector<SMenuItem>& items,
-                      std::function<void(int)> onChosen) = 0;
+                      std::function<void(int)> onChosen, const SMenuOptions& options) = 0;
+    void Show(juce::Component& target, const std::vector<SMenuItem>& items, std::function<void(int)> onChosen)
+    {
+        Show(target, items, std::move(onChosen), SMenuOptions{});
+    }
 };
 
 // The toolkit's popup menu, shown with showMenuAsync.

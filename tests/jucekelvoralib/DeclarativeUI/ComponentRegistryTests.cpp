@@ -40,8 +40,8 @@ icon-button Button - 1
 buttoncontrolled ButtonControlled - 1
 icon-buttoncontrolled ButtonControlled - 1
 circularbutton CircularButton - 1
-combobox Combobox SM 1
-combobox-custom ComboboxCustom SM 1
+combobox Combobox - 1
+combobox-custom ComboboxCustom - 1
 cpumeter CpuMeter - 1
 toplevel KTopLevelComponent - 1
 window KWindow - 1
@@ -241,9 +241,10 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
     {
         tableNames.insert(row.mName);
         bool buildChildren = true;
-        if (row.mClass == "ParamTextDisplay")
+        if (row.mClass == "ParamTextDisplay" || row.mClass == "Combobox" || row.mClass == "ComboboxCustom")
         {
-            // It reads its parameter as it is made, and this builder binds no controller.
+            // The real factories: each reads its parameter (or panel) as it is made, and this
+            // builder binds no controller.
             EXPECT_THROW(Create(row.mName, buildChildren), CException) << row.mName;
             continue;
         }
@@ -390,7 +391,7 @@ std::vector<std::string> Messages(const std::vector<std::string>& lines)
 TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
 {
     ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">
-      <combobox title="Choice" x="0" y="0" w="10" h="10"/>
+      <vumeterclip title="Clip" x="0" y="0" w="10" h="10"/>
       <label title="Plain" x="0" y="0" w="10" h="10"/>
     </components>
     <actions><positionner title="Mover"/></actions>)"))
@@ -401,7 +402,7 @@ TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
         if (message.rfind("Placeholder", 0) == 0)
             placeholders.push_back(message);
     EXPECT_EQ(placeholders, (std::vector<std::string>{
-                                "Placeholder Combobox for element \"combobox\" (Choice): not built yet",
+                                "Placeholder VuMeterClip for element \"vumeterclip\" (Clip): not built yet",
                                 "Placeholder Positionner for action \"positionner\" (Mover): not built yet"}));
     for (const std::string& line : SinkLines())
     {

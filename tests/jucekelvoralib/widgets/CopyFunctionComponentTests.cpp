@@ -18,8 +18,9 @@ namespace
 class RecordingMenuPresenter : public JuceKelvoraLib::IMenuPresenter
 {
 public:
+    using IMenuPresenter::Show;
     void Show(juce::Component& target, const std::vector<JuceKelvoraLib::SMenuItem>& items,
-              std::function<void(int)> onChosen) override
+              std::function<void(int)> onChosen, const JuceKelvoraLib::SMenuOptions&) override
     {
         mTarget = &target;
         mShown.clear();
