@@ -64,7 +64,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(PresetLoaderComponent) X(PresetMultiLoaderComponent) X(CustomShapedComponent) X(Glower)                     \
     X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower)                                         \
     X(Combobox) X(ComboboxCustom)                                                                                 \
-    X(TextBoxControlled) X(CircularStatusBar) X(DoubleSlider) X(FileNavigator) X(Keyboard) X(Led)      \
+    X(CircularStatusBar) X(DoubleSlider) X(FileNavigator) X(Keyboard) X(Led)      \
     X(OrgeloWaveDrawer) X(ParamTextDisplay) X(ProgressBar) X(ResizableCornerComponent) X(Ribbon) X(SCList)        \
     X(Slider) X(SoftKeyboard) X(StatusBar) X(UndoSystemDisplay) X(UndoSystemDisplayList) X(VuMeter)               \
     X(WebBrowser) X(ZoomableComponent) X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)          \

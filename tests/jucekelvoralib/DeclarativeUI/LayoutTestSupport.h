@@ -17,6 +17,7 @@
 #include "jucekelvoralib/src/widgets/CircularButton.h"
 #include "jucekelvoralib/src/widgets/CpuMeter.h"
 #include "jucekelvoralib/src/widgets/KWindow.h"
+#include "jucekelvoralib/src/widgets/TextBoxControlled.h"
 
 #include <filesystem>
 #include <fstream>
@@ -108,6 +109,10 @@ inline std::string ClassOf(const SmartComponent* component)
         return "Button";
     if (dynamic_cast<const JuceKelvoraLib::CpuMeter*>(component))
         return "CpuMeter";
+    if (dynamic_cast<const JuceKelvoraLib::TextBoxControlled*>(component))
+        return "TextBoxControlled";
+    if (dynamic_cast<const JuceKelvoraLib::TextBox*>(component))
+        return "TextBox";
     if (dynamic_cast<const SmartComponentOver*>(component))
         return "SmartComponentOver";
     if (dynamic_cast<const SmartComponentMouseGroup*>(component))
