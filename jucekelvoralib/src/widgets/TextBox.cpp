@@ -463,8 +463,8 @@ void TextBox::FilterInputText(const char* text, size_t length)
     juce::Component::SafePointer<juce::Component> self(this);
     NotifyTextChanged();
     // A bound box may have shown the parameter's reading of the text meanwhile.
-    if (self != nullptr)
-        EmitString("TextChanged", GetText());
+    if (self != nullptr && EmitString("TextChanged", GetText()))
+        EmitVoid("TextChangedVoid");
 }
 
 void TextBox::MoveCaretToEnd()
