@@ -50,6 +50,7 @@ constexpr unsigned S = kShared, SP = kShared | kPreset, SM = kShared | kMidi, SP
     W1(KTopLevelComponent, S, true, "toplevel")                                                                   \
     W1(KWindow, S, true, "window")                                                                                \
     W2(TextBoxControlled, S, true, "textbox", "textboxcontrolled")                                                \
+    W1(TextBoxControlled, S, true, "data_message_textbox")                                                        \
     W1(CircularStatusBar, S, true, "circularstatusbar")                                                           \
     W2(DoubleSlider, SM, false, "double_knob", "double_fader")                                                    \
     W1(FileNavigator, S, true, "file_navigator")                                                                  \
@@ -185,7 +186,7 @@ constexpr std::string_view kWidgetNames[] = {VEXO_PLAIN_WIDGETS(VEXO_NAME_1, VEX
 #undef VEXO_NAME_1
 #undef VEXO_NAME_2
 #undef VEXO_NAME
-static_assert(std::size(kWidgetNames) == 164, "the registry knows 164 element names");
+static_assert(std::size(kWidgetNames) == 165, "the registry knows 165 element names");
 static_assert(HaveDistinctKeys(kWidgetNames), "two built-in element names share a key");
 
 constexpr uint64_t Key(std::string_view name)

@@ -37,6 +37,11 @@ public:
     virtual void onSmartComponentTextEdited(SmartComponent*) {}
     virtual void onSmartComponentSelectionChanged(SmartComponent*) {}
     virtual void onSmartComponentResetTimer(SmartComponent*) {}
+    // Raised by text boxes: a commit changed the text, the editing ended (validated by the
+    // return key or a click elsewhere, not by the escape key), the return key committed.
+    virtual void onTextBoxTextChanged(SmartComponent*) {}
+    virtual void onTextBoxEditingEnded(SmartComponent*, bool /*validated*/) {}
+    virtual void onTextBoxReturnKeyPressed(SmartComponent*) {}
     virtual void onSmartComponentResized(SmartComponent*) {}
     // Raised outside the component itself.
     virtual void onSmartComponentExternalChange(SmartComponent*) {}

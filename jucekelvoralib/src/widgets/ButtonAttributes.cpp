@@ -2,6 +2,7 @@
 // the button's attribute table.
 
 #include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/SetColourAttribute.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
@@ -143,11 +144,7 @@ ButtonAttributes Button::GetToggleAttribute(const XmlTools::Node* node, SShared&
         const XmlTools::Attribute* attribute = find(name);
         if (attribute == nullptr)
             continue;
-        *colour = KColour::Instance()->GetColourFromAttribute(attribute, shared);
-        if (colour->getARGB() == kUnsetColour)
-            throw CException(std::string("Cannot use transparentwhite colour for attribute ") + name +
-                                 " on component " + element + " as it is the default value",
-                             "GetToggleAttribute", __LINE__);
+        *colour = ReadSetColour(attribute, name, element, shared, "GetToggleAttribute");
     }
     return record;
 }

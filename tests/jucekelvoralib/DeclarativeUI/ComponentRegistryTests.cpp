@@ -45,8 +45,9 @@ combobox-custom ComboboxCustom - 1
 cpumeter CpuMeter - 1
 toplevel KTopLevelComponent - 1
 window KWindow - 1
-textbox TextBoxControlled S 1
-textboxcontrolled TextBoxControlled S 1
+textbox TextBox - 1
+textboxcontrolled TextBox - 1
+data_message_textbox TextBox - 1
 circularstatusbar CircularStatusBar S 1
 double_knob DoubleSlider SM 0
 double_fader DoubleSlider SM 0

@@ -19,6 +19,7 @@
 #include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
 #include "jucekelvoralib/src/widgets/VuMeter.h"
 #include "jucekelvoralib/src/widgets/KWindow.h"
+#include "jucekelvoralib/src/widgets/TextBoxControlled.h"
 
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,10 @@ inline std::string ClassOf(const SmartComponent* component)
         return "ParamTextDisplay";
     if (dynamic_cast<const JuceKelvoraLib::VuMeter*>(component))
         return "VuMeter";
+    if (dynamic_cast<const JuceKelvoraLib::TextBoxControlled*>(component))
+        return "TextBoxControlled";
+    if (dynamic_cast<const JuceKelvoraLib::TextBox*>(component))
+        return "TextBox";
     if (dynamic_cast<const SmartComponentOver*>(component))
         return "SmartComponentOver";
     if (dynamic_cast<const SmartComponentMouseGroup*>(component))

@@ -91,6 +91,9 @@ public:
                 ->connect([this, name](int id, float value) {
                     mEvents.push_back(name + " " + std::to_string(id) + " " + ViewTest::Number(value));
                 });
+        else if (entry.type == UI::e_void_string)
+            boost::any_cast<UI::SignalOf<UI::e_void_string>*>(entry.object)
+                ->connect([this, name](const std::string& text) { mEvents.push_back(name + " " + text); });
         else if (entry.type == UI::e_void_double)
             boost::any_cast<UI::SignalOf<UI::e_void_double>*>(entry.object)->connect([this, name](double value) {
                 mEvents.push_back(name + " " + ViewTest::Number(static_cast<float>(value)));
