@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/ComboboxOrder.h"
 #include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/widgets/Tooltip.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +30,10 @@ public:
     bool mSelected = false;
 };
 
-class Combobox : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled
+// Its press opens a list over the tooltip: the tooltip managers hide the display then.
+class Combobox : public DeclarativeUI::SmartComponent,
+                 public DeclarativeUI::IViewControlled,
+                 public IHidesTooltipOnClick
 {
 public:
     // CException when the parameter has no item list.
