@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/widgets/Combobox.h"
+#include "tests/support/StubParameterController.h"
 
 #include "basictools/Log.h"
 #include "basictools/XmlTools.h"
@@ -33,54 +34,11 @@ constexpr int kSubMenuItems = 10;
 constexpr int kMainItems = kMenuItems - kSubMenus * kSubMenuItems;
 
 // A discrete parameter that only keeps its value.
-class ItemsController : public JuceKelvoraLib::IParameterController
+class ItemsController : public TestStubs::StubParameterController
 {
 public:
-    explicit ItemsController(const std::vector<std::string>& items) : mItems(items) {}
-    float GetValue() override { return mValue; }
-    void GetData(const void*& bytes, uint64_t& size) override
-    {
-        bytes = &mValue;
-        size = sizeof mValue;
-    }
-    std::string GetDataAsString() override { return {}; }
-    bool HasName() const override { return true; }
-    bool HasItems() const override { return true; }
-    int32_t GetItemCount() const override { return static_cast<int32_t>(mItems.size()); }
-    int32_t GetItemIndex() override { return 0; }
-    bool IsResetable() const override { return true; }
-    float GetDefaultValue() override { return 0; }
+    explicit ItemsController(const std::vector<std::string>& items) : StubParameterController(0, "Wave", items) {}
     int32_t GetProcessorParamIndex() const override { return 0; }
-    const std::string& GetName() const override { return mName; }
-    const std::string& GetDisplayName() override { return mName; }
-    std::string GetDefaultDisplayName() const override { return mName; }
-    std::string GetValueText() override { return {}; }
-    const std::string& GetDescription() const override { return mName; }
-    const std::string& GetUnit() const override { return mUnit; }
-    std::vector<std::string> GetItems() const override { return mItems; }
-    const MappingTools::PotardMapping& GetMapping() const override { return mMapping; }
-    bool IsMidiAssignable() const override { return false; }
-    bool IsMappable() const override { return false; }
-    bool IsMacroAssignable() const override { return false; }
-    bool IsPresetRelevant() const override { return true; }
-    bool IsBypass() const override { return false; }
-    bool IsDataParameter() const override { return false; }
-    uint64_t GetDataSize() const override { return sizeof mValue; }
-    bool BeginEdit() override { return true; }
-    bool EndEdit() override { return true; }
-    bool SelectForMidiAssignment(bool, bool) override { return false; }
-    void SetData(const void*, uint32_t, bool) override {}
-    void SetValue(float value, bool) override { mValue = value; }
-    bool IsSelectedForMidiAssignment() override { return false; }
-    void ClearMidiAssignmentSelection() override {}
-
-    float mValue = 0;
-
-private:
-    std::vector<std::string> mItems;
-    std::string mName = "Wave";
-    std::string mUnit;
-    MappingTools::PotardMapping mMapping;
 };
 
 class ItemsGenerator : public UI::IParameterControllerGenerator

@@ -11,6 +11,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/MessageManager.h"
 #include "jucekelvoralib/src/widgets/Tooltip.h"
+#include "tests/support/StubParameterController.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,52 +33,12 @@ constexpr int kChangeEvery = 4;
 constexpr int kControls = 1000;
 
 // A parameter with a value and nothing else: what the tooltip and the request read and write.
-class ValueController : public JuceKelvoraLib::IParameterController
+class ValueController : public TestStubs::StubParameterController
 {
 public:
-    explicit ValueController(uint32_t id) { mParamId = id; }
-    float GetValue() override { return mValue; }
-    void GetData(const void*& bytes, uint64_t& size) override
-    {
-        bytes = &mValue;
-        size = sizeof mValue;
-    }
-    std::string GetDataAsString() override { return {}; }
-    bool HasName() const override { return true; }
-    bool HasItems() const override { return false; }
-    int32_t GetItemCount() const override { return 0; }
-    int32_t GetItemIndex() override { return 0; }
-    bool IsResetable() const override { return true; }
-    float GetDefaultValue() override { return 0.0f; }
+    explicit ValueController(uint32_t id) : StubParameterController(id, "Cutoff") {}
     int32_t GetProcessorParamIndex() const override { return static_cast<int32_t>(mParamId); }
-    const std::string& GetName() const override { return mName; }
-    const std::string& GetDisplayName() override { return mName; }
-    std::string GetDefaultDisplayName() const override { return mName; }
-    std::string GetValueText() override { return {}; }
-    const std::string& GetDescription() const override { return mName; }
-    const std::string& GetUnit() const override { return mName; }
-    std::vector<std::string> GetItems() const override { return {}; }
-    const MappingTools::PotardMapping& GetMapping() const override { return mMapping; }
-    bool IsMidiAssignable() const override { return false; }
-    bool IsMappable() const override { return false; }
-    bool IsMacroAssignable() const override { return false; }
     bool IsPresetRelevant() const override { return false; }
-    bool IsBypass() const override { return false; }
-    bool IsDataParameter() const override { return false; }
-    uint64_t GetDataSize() const override { return sizeof mValue; }
-    bool BeginEdit() override { return true; }
-    bool EndEdit() override { return true; }
-    bool SelectForMidiAssignment(bool, bool) override { return false; }
-    void SetData(const void*, uint32_t, bool) override {}
-    void SetValue(float value, bool) override { mValue = value; }
-    bool IsSelectedForMidiAssignment() override { return false; }
-    void ClearMidiAssignmentSelection() override {}
-
-    float mValue = 0.0f;
-
-private:
-    std::string mName = "Cutoff";
-    MappingTools::PotardMapping mMapping;
 };
 
 class Generator : public UI::IParameterControllerGenerator

@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/widgets/TextBox.h"
 #include "jucekelvoralib/src/widgets/TextBoxControlled.h"
+#include "tests/support/StubParameterController.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,54 +27,25 @@ using JuceKelvoraLib::TextBoxControlled;
 namespace UI = JuceKelvoraLib::DeclarativeUI;
 
 // An 8-byte data parameter that keeps what is written.
-class DataController : public JuceKelvoraLib::IParameterController
+class DataController : public TestStubs::StubParameterController
 {
 public:
-    explicit DataController(uint32_t id) { mParamId = id; }
-    float GetValue() override { return 0.0f; }
+    explicit DataController(uint32_t id) : StubParameterController(id, "Name") {}
     void GetData(const void*& bytes, uint64_t& size) override
     {
         bytes = mData;
         size = sizeof mData;
     }
-    std::string GetDataAsString() override { return {}; }
-    bool HasName() const override { return true; }
-    bool HasItems() const override { return false; }
-    int32_t GetItemCount() const override { return 0; }
-    int32_t GetItemIndex() override { return 0; }
-    bool IsResetable() const override { return true; }
-    float GetDefaultValue() override { return 0.0f; }
-    int32_t GetProcessorParamIndex() const override { return -1; }
-    const std::string& GetName() const override { return mName; }
-    const std::string& GetDisplayName() override { return mName; }
-    std::string GetDefaultDisplayName() const override { return mName; }
-    std::string GetValueText() override { return {}; }
-    const std::string& GetDescription() const override { return mName; }
-    const std::string& GetUnit() const override { return mName; }
-    std::vector<std::string> GetItems() const override { return {}; }
-    const MappingTools::PotardMapping& GetMapping() const override { return mMapping; }
-    bool IsMidiAssignable() const override { return false; }
-    bool IsMappable() const override { return false; }
-    bool IsMacroAssignable() const override { return false; }
-    bool IsPresetRelevant() const override { return true; }
-    bool IsBypass() const override { return false; }
     bool IsDataParameter() const override { return true; }
     uint64_t GetDataSize() const override { return sizeof mData; }
-    bool BeginEdit() override { return true; }
-    bool EndEdit() override { return true; }
-    bool SelectForMidiAssignment(bool, bool) override { return false; }
     void SetData(const void* bytes, uint32_t size, bool) override
     {
         std::memcpy(mData, bytes, std::min<size_t>(size, sizeof mData));
     }
     void SetValue(float, bool) override {}
-    bool IsSelectedForMidiAssignment() override { return false; }
-    void ClearMidiAssignmentSelection() override {}
 
 private:
     char mData[8] = {};
-    std::string mName = "Name";
-    MappingTools::PotardMapping mMapping;
 };
 
 class Generator : public UI::IParameterControllerGenerator
