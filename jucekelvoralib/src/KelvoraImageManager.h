@@ -82,7 +82,8 @@ public:
 
     const juce::Image& GetImage(const std::string& name) const;
     void ReloadImage(const std::string& name);
-    // Owned by the manager; null when the name cannot be loaded.
+    // Owned by the manager; null when the name cannot be loaded. Use it at once: a later look-up
+    // may evict it from the bounded cache, and ClearCache deletes it.
     juce::Drawable* GetDrawable(const std::string& name);
     void ReloadImageStrip(const std::string& name);
     const juce::Image& GetImageFromStrip(const std::string& name, uint32_t frame);

@@ -216,18 +216,22 @@ TEST_F(KelvoraImageManagerTest, ASkinChangeReloadsOnlyNamesWithAPlaceholder)
     EXPECT_EQ(Images().GetSkin(), "light");
 }
 
-TEST_F(KelvoraImageManagerTest, ClearCacheEmptiesBitmapsAndKeepsDrawables)
+TEST_F(KelvoraImageManagerTest, ClearCacheEmptiesBitmapsAndDrawablesWhichLoadAgainOnTheirNextLookUp)
 {
     WritePng("images/plain.png", juce::Colours::red);
     WriteResource("images/icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>");
     Images().ReloadImage("images/plain.png");
-    juce::Drawable* drawable = Images().GetDrawable("images/icon.svg");
     ASSERT_TRUE(Images().GetImage("images/plain.png").isValid());
-    ASSERT_NE(drawable, nullptr);
+    ASSERT_NE(Images().GetDrawable("images/icon.svg"), nullptr);
 
     Images().ClearCache();
     EXPECT_FALSE(Images().GetImage("images/plain.png").isValid());
-    EXPECT_EQ(Images().GetDrawable("images/icon.svg"), drawable);
+    EXPECT_EQ(Images().GetCacheSizes().mDrawables, 0u);
+    // The drawable the cache handed out before is gone (a caller uses it at once); the name
+    // loads again.
+    const juce::Drawable* again = Images().GetDrawable("images/icon.svg");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Images().GetCacheSizes().mDrawables, 1u);
 }
 
 TEST_F(KelvoraImageManagerTest, LoadingTimeIsSummedInMicrosecondsAndReportedInMilliseconds)
