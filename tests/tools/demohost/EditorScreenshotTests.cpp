@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -90,6 +92,20 @@ TEST_F(WindowPixelsTest, AWindowReachingOffTheScreenIsRefusedRatherThanAnXErrorN
     EXPECT_TRUE(error.contains("is not inside the screen")) << error;
 }
 
+// The pointer goes to the screen's far corner, where no test's window lies: one that another
+// test left over the editor would show its hover in the shot.
+void ParkPointer()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return;
+    const Screen* screen = DefaultScreenOfDisplay(display);
+    XWarpPointer(display, 0, DefaultRootWindow(display), 0, 0, 0, 0, WidthOfScreen(screen) - 1,
+                 HeightOfScreen(screen) - 1);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 struct SHostRun
 {
     int mExitCode = -1;
@@ -157,6 +173,7 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
     {
         // The host's window sits at the screen's origin: no other test's window may cover it.
         UiTest::DisplayLock lock;
+        ParkPointer();
         run = RunDemoHost({VEXO_DEMO_HOST, "--plugin", bundle.getFullPathName(), "--editor-screenshot",
                            png.getFullPathName()});
     }
@@ -274,6 +291,7 @@ TEST(EditorInHost, PointingAtCutoffWritesTheMessageLineNeedsDisplay)
         SHostRun run;
         {
             UiTest::DisplayLock lock;
+            ParkPointer();
             run = RunDemoHost(arguments);
         }
         EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
