@@ -39,6 +39,11 @@ using EditorReopenMemoryTest = DemoHost::HostedPluginTest;
 
 TEST_F(EditorReopenMemoryTest, TwoHundredOpeningsOfTheEditorKeepTheResidentSize)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizer keeps freed memory in its quarantine (256 MB), so the resident size grows
+    // with what is freed, not with what is kept: the figure says nothing there.
+    GTEST_SKIP() << "the resident size of a sanitizer build counts its quarantine";
+#endif
     // The host's windows sit at the screen's origin, over those of tests that read the screen.
     HostFakes::DisplayLock display;
     juce::AudioPluginInstance* plugin = Load();
