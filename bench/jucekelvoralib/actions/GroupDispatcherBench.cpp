@@ -8,6 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/actions/GroupDispatcher.h"
+#include "tests/support/StubParameterController.h"
 
 #include "basictools/math/mapping/PotardMapping.h"
 
@@ -28,60 +29,27 @@ constexpr int kElements = 200;
 constexpr int kItems = 5;
 
 // A five-valued parameter whose notified edit calls its view back, as the real one does.
-class GroupParam : public JuceKelvoraLib::IParameterController
+class GroupParam : public TestStubs::StubParameterController
 {
 public:
-    GroupParam(uint32_t id, UI::IViewControlled* view) : mView(view) { mParamId = id; }
-    float GetValue() override { return mValue; }
-    void GetData(const void*& bytes, uint64_t& size) override
+    GroupParam(uint32_t id, UI::IViewControlled* view)
+        : StubParameterController(id, "", std::vector<std::string>(kItems)), mView(view)
     {
-        bytes = &mValue;
-        size = sizeof mValue;
     }
-    std::string GetDataAsString() override { return {}; }
-    bool HasName() const override { return true; }
-    bool HasItems() const override { return true; }
-    int32_t GetItemCount() const override { return kItems; }
     int32_t GetItemIndex() override
     {
         return std::clamp(static_cast<int32_t>(std::floor(mValue * kItems)), 0, kItems - 1);
     }
-    bool IsResetable() const override { return true; }
-    float GetDefaultValue() override { return 0.0f; }
-    int32_t GetProcessorParamIndex() const override { return -1; }
-    const std::string& GetName() const override { return mText; }
-    const std::string& GetDisplayName() override { return mText; }
-    std::string GetDefaultDisplayName() const override { return mText; }
-    std::string GetValueText() override { return mText; }
-    const std::string& GetDescription() const override { return mText; }
-    const std::string& GetUnit() const override { return mText; }
-    std::vector<std::string> GetItems() const override { return std::vector<std::string>(kItems); }
-    const MappingTools::PotardMapping& GetMapping() const override { return mMapping; }
-    bool IsMidiAssignable() const override { return false; }
-    bool IsMappable() const override { return false; }
-    bool IsMacroAssignable() const override { return false; }
-    bool IsPresetRelevant() const override { return true; }
-    bool IsBypass() const override { return false; }
-    bool IsDataParameter() const override { return false; }
-    uint64_t GetDataSize() const override { return sizeof mValue; }
-    bool BeginEdit() override { return true; }
-    bool EndEdit() override { return true; }
     bool SelectForMidiAssignment(bool, bool) override { return true; }
-    void SetData(const void*, uint32_t, bool) override {}
     void SetValue(float value, bool notify) override
     {
         mValue = value;
         if (notify)
             mView->OnParamValueChanged(mParamId);
     }
-    bool IsSelectedForMidiAssignment() override { return false; }
-    void ClearMidiAssignmentSelection() override {}
 
 private:
     UI::IViewControlled* mView;
-    float mValue = 0.0f;
-    std::string mText;
-    MappingTools::PotardMapping mMapping;
 };
 
 class Builder : public UI::UIBuilder

@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderCompositions.h"
 #include "jucekelvoralib/src/widgets/sliders/Sliders.h"
+#include "tests/support/StubParameterController.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -24,50 +25,16 @@ using JuceKelvoraLib::ISlider;
 namespace UI = JuceKelvoraLib::DeclarativeUI;
 
 // A parameter that only keeps its value.
-class BenchController : public JuceKelvoraLib::IParameterController
+class BenchController : public TestStubs::StubParameterController
 {
 public:
-    explicit BenchController(uint32_t id) { mParamId = id; }
-    float GetValue() override { return mValue; }
-    void GetData(const void*& bytes, uint64_t& size) override
+    explicit BenchController(uint32_t id) : StubParameterController(id, "P")
     {
-        bytes = &mValue;
-        size = 4;
+        mValue = 0.5f;
+        mMapping = MappingTools::PotardMapping{1, 2, 20.0f, 20000.0f, 1.0f, 0.5f};
     }
-    std::string GetDataAsString() override { return {}; }
-    bool HasName() const override { return true; }
-    bool HasItems() const override { return false; }
-    int32_t GetItemCount() const override { return 0; }
-    int32_t GetItemIndex() override { return 0; }
-    bool IsResetable() const override { return true; }
     float GetDefaultValue() override { return 0.5f; }
-    int32_t GetProcessorParamIndex() const override { return -1; }
-    const std::string& GetName() const override { return mName; }
-    const std::string& GetDisplayName() override { return mName; }
-    std::string GetDefaultDisplayName() const override { return mName; }
-    std::string GetValueText() override { return {}; }
-    const std::string& GetDescription() const override { return mName; }
-    const std::string& GetUnit() const override { return mName; }
-    std::vector<std::string> GetItems() const override { return {}; }
-    const MappingTools::PotardMapping& GetMapping() const override { return mMapping; }
     bool IsMidiAssignable() const override { return true; }
-    bool IsMappable() const override { return false; }
-    bool IsMacroAssignable() const override { return false; }
-    bool IsPresetRelevant() const override { return true; }
-    bool IsBypass() const override { return false; }
-    bool IsDataParameter() const override { return false; }
-    uint64_t GetDataSize() const override { return 4; }
-    bool BeginEdit() override { return true; }
-    bool EndEdit() override { return true; }
-    bool SelectForMidiAssignment(bool, bool) override { return false; }
-    void SetData(const void*, uint32_t, bool) override {}
-    void SetValue(float value, bool) override { mValue = value; }
-    bool IsSelectedForMidiAssignment() override { return false; }
-    void ClearMidiAssignmentSelection() override {}
-
-    float mValue = 0.5f;
-    std::string mName = "P";
-    MappingTools::PotardMapping mMapping{1, 2, 20.0f, 20000.0f, 1.0f, 0.5f};
 };
 
 class BenchBuilder : public UI::UIBuilder
