@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/widgets/MessageManager.h"
+#include "jucekelvoralib/src/widgets/FailureOf.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
@@ -52,21 +53,10 @@ int ScaledInt(int value, float scale)
 
 void MessageManager::Guarded(const char* where, FunctionRef call)
 {
-    std::string reason;
-    try
-    {
-        call();
+    const std::optional<std::string> failure = FailureOf(call);
+    if (!failure)
         return;
-    }
-    catch (const std::exception& error)
-    {
-        reason = error.what();
-    }
-    catch (...)
-    {
-        reason = "unknown exception";
-    }
-    CSingleton<CLog>::Instance()->Log("gui", CLog::kError, getName().toStdString() + " " + where + ": " + reason);
+    CSingleton<CLog>::Instance()->Log("gui", CLog::kError, getName().toStdString() + " " + where + ": " + *failure);
     HideNotificationAndPopup();
 }
 

@@ -2,6 +2,7 @@
 // mouse handlers that the text and parameter managers keep.
 
 #include "jucekelvoralib/src/widgets/Tooltip.h"
+#include "jucekelvoralib/src/widgets/FailureOf.h"
 
 #include "jucekelvoralib/src/widgets/MessageManager.h"
 
@@ -55,22 +56,11 @@ Tooltip* TooltipManagerBase::GetBubble() const
 
 void TooltipManagerBase::Guarded(const SmartComponent* component, const char* where, FunctionRef call)
 {
-    std::string reason;
-    try
-    {
-        call();
+    const std::optional<std::string> failure = FailureOf(call);
+    if (!failure)
         return;
-    }
-    catch (const std::exception& error)
-    {
-        reason = error.what();
-    }
-    catch (...)
-    {
-        reason = "unknown exception";
-    }
     const std::string name = component != nullptr ? component->getName().toStdString() : "?";
-    CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "Tooltip of " + name + " " + where + ": " + reason);
+    CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "Tooltip of " + name + " " + where + ": " + *failure);
     HideTooltip(0);
 }
 
