@@ -459,6 +459,26 @@ public:
     void OnParamValueChanged(uint32_t) override {}
 };
 
+// Records each hiding of the message line with whether a control was still touched then.
+struct NotificationWatch : juce::ComponentListener
+{
+    explicit NotificationWatch(JuceKelvoraLib::MessageManager& messages) : mMessages(messages)
+    {
+        mMessages.GetNotification().addComponentListener(this);
+    }
+    ~NotificationWatch() override { mMessages.GetNotification().removeComponentListener(this); }
+    void componentVisibilityChanged(juce::Component& component) override
+    {
+        if (component.isVisible())
+            return;
+        auto* controlled = dynamic_cast<JuceKelvoraLib::MessageManagerControlled*>(&mMessages);
+        const bool touched = controlled != nullptr && controlled->GetTouched() != nullptr;
+        mEvents.push_back(touched ? "hidden while touched" : "hidden after the touch was cleared");
+    }
+    JuceKelvoraLib::MessageManager& mMessages;
+    std::vector<std::string> mEvents;
+};
+
 TEST_F(HelperChangeTest, AHardwareControlReleasesTheHoverTooltipOfTheEditor)
 {
     juce::ScopedJuceInitialiser_GUI runtime;
@@ -486,9 +506,14 @@ TEST_F(HelperChangeTest, AHardwareControlReleasesTheHoverTooltipOfTheEditor)
                                       juce::Time(), 1, false));
     ASSERT_EQ(tips->GetHovered(), knob.get());
     ASSERT_EQ(messages->GetTouched(), knob.get());
+    ASSERT_TRUE(messages->GetNotification().isVisible());
 
+    // The order is seen where the line goes: hidden while the control is still the touched one.
+    NotificationWatch watch(*messages);
     ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 21, 0, false, false));
     Send(21, 0, 0.5);
+    EXPECT_EQ(watch.mEvents, (std::vector<std::string>{"hidden while touched"}))
+        << "the tooltip is hidden first, then the touched control cleared";
     EXPECT_EQ(tips->GetHovered(), nullptr) << "the tooltip is hidden";
     EXPECT_EQ(messages->GetTouched(), nullptr) << "the touched control is forgotten";
     EXPECT_EQ(messages->GetTouchedEngineIndex(), -1);
