@@ -5,10 +5,6 @@
 #include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 
-#include "basictools/Log.h"
-
-#include <atomic>
-
 namespace JuceKelvoraLib::DeclarativeUI
 {
 namespace
@@ -19,24 +15,6 @@ public:
     using RecordingWidget::RecordingWidget;
     void OnResolutionChanged() override { ++mResolutionChanges; }
     int mResolutionChanges = 0;
-};
-
-// The process log sink until the real log view exists. The logger calls it on any thread,
-// so it only counts: no lock, no allocation.
-class RecordingLoggerOutput : public RecordingWidget, public CLog::Output
-{
-public:
-    using RecordingWidget::RecordingWidget;
-    ~RecordingLoggerOutput() override
-    {
-        CLog* log = CSingleton<CLog>::Instance();
-        if (log->GetOutput() == this)
-            log->SetOutput(nullptr);
-    }
-    void WriteLine(const std::string& /*line*/) override { mLines.fetch_add(1, std::memory_order_relaxed); }
-
-private:
-    std::atomic<long> mLines{0};
 };
 
 class RecordingSampleMissingPopup : public RecordingWidget, public ISampleMissingPopup
@@ -100,10 +78,6 @@ SmartComponent* CreateBlurableComponent(const SWidgetArgs& args)
     return OpenGLRendered("BlurableComponent", args);
 }
 
-SmartComponent* CreateLoggerOutputView(const SWidgetArgs& args)
-{
-    return new RecordingLoggerOutput("LoggerOutputView", args);
-}
 
 SmartComponent* CreateWindowResizerButton(const SWidgetArgs& args)
 {
