@@ -5,6 +5,8 @@
 
 #include "jucekelvoralib/src/widgets/FunctionRef.h"
 
+#include "basictools/Log.h"
+
 #include <exception>
 #include <optional>
 #include <string>
@@ -26,5 +28,15 @@ inline std::optional<std::string> FailureOf(FunctionRef call)
     {
         return std::string("unknown exception");
     }
+}
+
+// FailureOf, with the failure logged under "gui" as "<owner> <where>: <text>"; true when the
+// call failed.
+inline bool LoggedFailureOf(const std::string& owner, const char* where, FunctionRef call)
+{
+    const std::optional<std::string> failure = FailureOf(call);
+    if (failure)
+        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, owner + " " + where + ": " + *failure);
+    return failure.has_value();
 }
 } // namespace JuceKelvoraLib

@@ -55,11 +55,11 @@ file_navigator FileNavigator S 1
 keyboard Keyboard S 1
 led Led S 1
 logger_output LoggerOutputView - 1
-orgelo-wavedrawer OrgeloWaveDrawer S 1
+orgelo-wavedrawer OrgeloWaveDrawer - 1
 paramtext ParamTextDisplay - 1
 progressbar ProgressBar S 1
-resizablecornercomponent ResizableCornerComponent S 1
-ribbon Ribbon S 1
+resizablecornercomponent ResizableCornerComponent - 1
+ribbon Ribbon - 1
 sclist SCList S 1
 knob Slider SM 0
 fader Slider SM 0
@@ -242,7 +242,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
     {
         tableNames.insert(row.mName);
         bool buildChildren = true;
-        if (row.mClass == "ParamTextDisplay" || row.mClass == "Combobox" || row.mClass == "ComboboxCustom")
+        if (row.mClass == "ParamTextDisplay" || row.mClass == "Combobox" || row.mClass == "ComboboxCustom" ||
+            row.mClass == "Ribbon" || row.mClass == "OrgeloWaveDrawer")
         {
             // The real factories: each reads its parameter (or panel) as it is made, and this
             // builder binds no controller.

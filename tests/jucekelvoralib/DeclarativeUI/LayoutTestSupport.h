@@ -17,6 +17,7 @@
 #include "jucekelvoralib/src/widgets/CircularButton.h"
 #include "jucekelvoralib/src/widgets/CpuMeter.h"
 #include "jucekelvoralib/src/widgets/LoggerOutputView.h"
+#include "jucekelvoralib/src/widgets/ResizableCornerComponent.h"
 #include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
 #include "jucekelvoralib/src/widgets/VuMeter.h"
 #include "jucekelvoralib/src/widgets/KWindow.h"
@@ -118,6 +119,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "VuMeter";
     if (dynamic_cast<const JuceKelvoraLib::LoggerOutputView*>(component))
         return "LoggerOutputView";
+    if (dynamic_cast<const JuceKelvoraLib::ResizableCornerComponent*>(component))
+        return "ResizableCornerComponent";
     if (dynamic_cast<const JuceKelvoraLib::TextBoxControlled*>(component))
         return "TextBoxControlled";
     if (dynamic_cast<const JuceKelvoraLib::TextBox*>(component))
