@@ -5,7 +5,9 @@
 
 #include "PixelChecks.h"
 
+#include "jucekelvoralib/src/widgets/MessageManager.h"
 #include "jucekelvoralib/src/widgets/StatusBarControlled.h"
+#include "jucekelvoralib/src/widgets/Tooltip.h"
 
 #include <cmath>
 #include <limits>
@@ -418,4 +420,22 @@ TEST_F(StatusBarTest, ANegativeTimeToHideHidesAtTheNextTick)
     SetProgress(*bar, 1.0f);
     EXPECT_TRUE(bound.isTimerRunning(IStatusBar::kHideTimer));
     EXPECT_EQ(bound.getTimerInterval(IStatusBar::kHideTimer), 1);
+}
+
+TEST_F(StatusBarTest, ABoundBarRegistersForTheParameterTooltipAsItsElementAsks)
+{
+    JuceKelvoraLib::MessageManager display("Message Manager");
+    JuceKelvoraLib::ParamTooltipManager tooltips(&display);
+    Shared().mParamTooltipManager = &tooltips;
+    auto bound = MakeProgress("");
+    auto quiet = MakeProgress(R"(param-tooltip="0")");
+    auto plain = MakeBar(R"(<progressbar title="m"/>)", &ProgressBar::Create, 100, 20);
+    EXPECT_EQ(BuildError(R"(<progressbar title="c" param="Status"/>)", &ProgressBar::Create),
+              "StatusBar first param should be a float (Progress)");
+    EXPECT_TRUE(tooltips.IsRegistered(bound.get()));
+    EXPECT_FALSE(tooltips.IsRegistered(quiet.get()));
+    EXPECT_FALSE(tooltips.IsRegistered(plain.get()));
+    EXPECT_EQ(tooltips.GetRegisteredCount(), 1u) << "a bar that failed to build is not registered";
+    bound.reset();
+    Shared().mParamTooltipManager = nullptr;
 }
