@@ -41,8 +41,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(PresetLoaderComponent) X(PresetMultiLoaderComponent) X(CustomShapedComponent) X(Glower)                     \
     X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower)                                         \
-    X(CircularStatusBar) X(DoubleSlider) X(FileNavigator) X(Keyboard) X(Led) X(ProgressBar)                          \
-    X(SCList) X(Slider) X(SoftKeyboard) X(StatusBar) X(UndoSystemDisplay)  \
+    X(DoubleSlider) X(FileNavigator) X(Keyboard) X(SCList) X(Slider) X(SoftKeyboard) X(UndoSystemDisplay)         \
     X(UndoSystemDisplayList)                                                                                      \
     X(WebBrowser) X(ZoomableComponent) X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)          \
     X(EditableButton) X(FilterItem) X(PresetBrowser) X(PresetBrowserResultList) X(PresetBrowserResultListHeader)  \

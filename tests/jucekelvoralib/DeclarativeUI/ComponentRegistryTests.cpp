@@ -48,23 +48,23 @@ window KWindow - 1
 textbox TextBox - 1
 textboxcontrolled TextBox - 1
 data_message_textbox TextBox - 1
-circularstatusbar CircularStatusBar S 1
+circularstatusbar CircularStatusBar - 1
 double_knob DoubleSlider SM 0
 double_fader DoubleSlider SM 0
 file_navigator FileNavigator S 1
 keyboard Keyboard S 1
-led Led S 1
+led Led - 1
 logger_output LoggerOutputView - 1
 orgelo-wavedrawer OrgeloWaveDrawer - 1
 paramtext ParamTextDisplay - 1
-progressbar ProgressBar S 1
+progressbar ProgressBar - 1
 resizablecornercomponent ResizableCornerComponent - 1
 ribbon Ribbon - 1
 sclist SCList S 1
 knob Slider SM 0
 fader Slider SM 0
 soft-keyboard SoftKeyboard S 1
-statusbar StatusBar S 1
+statusbar StatusBar - 1
 undosystemdisplay UndoSystemDisplay - 1
 undosystemdisplaylist UndoSystemDisplayList S 1
 vumeter VuMeter - 1
@@ -242,11 +242,18 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
     {
         tableNames.insert(row.mName);
         bool buildChildren = true;
-        if (row.mClass == "ParamTextDisplay" || row.mClass == "Combobox" || row.mClass == "ComboboxCustom" ||
-            row.mClass == "Ribbon" || row.mClass == "OrgeloWaveDrawer")
+        // The real factories that read their parameter (or panel, or a required attribute) as
+        // they are made: this builder binds no controller and the rows name no attribute.
+        static const std::set<std::string> kThrowingFactories = {
+            "ParamTextDisplay",
+            "Combobox",
+            "ComboboxCustom",
+            "Ribbon",
+            "OrgeloWaveDrawer",
+            "CircularStatusBar",
+        };
+        if (kThrowingFactories.count(row.mClass) != 0)
         {
-            // The real factories: each reads its parameter (or panel) as it is made, and this
-            // builder binds no controller.
             EXPECT_THROW(Create(row.mName, buildChildren), CException) << row.mName;
             continue;
         }

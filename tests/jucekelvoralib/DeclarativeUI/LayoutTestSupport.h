@@ -18,7 +18,9 @@
 #include "jucekelvoralib/src/widgets/CpuMeter.h"
 #include "jucekelvoralib/src/widgets/LoggerOutputView.h"
 #include "jucekelvoralib/src/widgets/ResizableCornerComponent.h"
+#include "jucekelvoralib/src/widgets/Led.h"
 #include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
+#include "jucekelvoralib/src/widgets/StatusBar.h"
 #include "jucekelvoralib/src/widgets/VuMeter.h"
 #include "jucekelvoralib/src/widgets/KWindow.h"
 #include "jucekelvoralib/src/widgets/TextBoxControlled.h"
@@ -121,6 +123,14 @@ inline std::string ClassOf(const SmartComponent* component)
         return "LoggerOutputView";
     if (dynamic_cast<const JuceKelvoraLib::ResizableCornerComponent*>(component))
         return "ResizableCornerComponent";
+    if (dynamic_cast<const JuceKelvoraLib::Led*>(component))
+        return "Led";
+    if (dynamic_cast<const JuceKelvoraLib::StatusBar*>(component))
+        return "StatusBar";
+    if (dynamic_cast<const JuceKelvoraLib::ProgressBar*>(component))
+        return "ProgressBar";
+    if (dynamic_cast<const JuceKelvoraLib::CircularStatusBar*>(component))
+        return "CircularStatusBar";
     if (dynamic_cast<const JuceKelvoraLib::TextBoxControlled*>(component))
         return "TextBoxControlled";
     if (dynamic_cast<const JuceKelvoraLib::TextBox*>(component))
