@@ -61,7 +61,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
 } // namespace
 
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
-    X(PresetLoaderComponent) X(PresetMultiLoaderComponent) X(CustomShapedComponent) X(Glower)                     \
+    X(PresetMultiLoaderComponent) X(CustomShapedComponent) X(Glower)                                              \
     X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower)                                         \
     X(CircularStatusBar) X(DoubleSlider) X(FileNavigator) X(Keyboard) X(Led) X(OrgeloWaveDrawer) X(ProgressBar)      \
     X(ResizableCornerComponent) X(Ribbon) X(SCList) X(Slider) X(SoftKeyboard) X(StatusBar) X(UndoSystemDisplay)  \
