@@ -1,7 +1,7 @@
 // The preset menu by packs ("Popup Menu : Pack") on a real database file of 50 packs, 15
-// types and 2 000 presets: the menu's build with the number of statements it runs, against
-// the same rows read by one hand-written statement per pack and type through ExecuteRows,
-// timed alternately in the same run.
+// types and 2 000 presets: the menu's build (its rows read once) with the number of
+// statements it runs, against the same rows read by one hand-written statement per pack and
+// type through ExecuteRows, timed alternately in the same run.
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
@@ -84,15 +84,15 @@ struct SBench
 // The database and the manager, made once per process.
 SBench& Bench()
 {
-    static SBench bench = [] {
-        SBench made;
+    static SBench bench;
+    if (bench.mRoot.empty())
+    {
         const fs::path folder = fs::temp_directory_path() / "vexo-presetmenu-bench";
         fs::remove_all(folder);
         fs::create_directories(folder / "shared");
         fs::create_directories(folder / "data");
-        made.mRoot = folder.string();
-        return made;
-    }();
+        bench.mRoot = folder.string();
+    }
     if (bench.mController != nullptr)
         return bench;
     SBrowserControllerOptions options;

@@ -1,8 +1,9 @@
-// The preset menu's builders: one query per list, each list read once; item ids run 1, 2, ...
-// in build order, and entry id - 1 is the preset of item id.
+// The preset menu's builders, on the rows read once for the menu; item ids run 1, 2, ... in
+// build order, and entry id - 1 is the preset of item id.
 
 #include "jucekelvoralib/src/Preset/PresetPopupMenu.h"
 
+#include "jucekelvoralib/src/Preset/PresetMenuRows.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
 #include "basictools/Log.h"
@@ -79,12 +80,12 @@ int PresetPopupMenu::ShowPopupMenu(int kind, bool show, std::function<void(int)>
     {
         mQueryInstrument = FindQueryInstrument();
         mQueryMode = GetPopupQueryMode(mQueryInstrument);
-        if (kind == kTypesMenu)
-            mItems = BuildTypesMenu(std::string(), kAllBanks);
-        else if (kind == kPacksMenu)
+        if (kind == kTypesMenu || kind == kPacksMenu)
         {
-            CTiming timing("Popup Menu : Pack", CLog::kNotice, true);
-            mItems = BuildPacksMenu();
+            CTiming timing(kind == kPacksMenu ? "Popup Menu : Pack" : "Popup Menu : Types", CLog::kNotice, true);
+            const PresetMenuRows rows(mPresetManager.GetPresetBrowserController(), mQueryMode,
+                                      static_cast<uint32_t>(mQueryInstrument));
+            mItems = kind == kPacksMenu ? BuildPacksMenu(rows) : BuildTypesMenu(rows, std::string(), kAllBanks);
         }
     }
     catch (...)
@@ -100,34 +101,28 @@ int PresetPopupMenu::ShowPopupMenu(int kind, bool show, std::function<void(int)>
     return 0;
 }
 
-std::vector<SMenuItem> PresetPopupMenu::BuildPacksMenu()
+std::vector<SMenuItem> PresetPopupMenu::BuildPacksMenu(const PresetMenuRows& rows)
 {
-    const std::vector<std::string> factoryPacks =
-        mPresetManager.GetPresetBrowserController().QueryPackNames(0, mQueryMode, static_cast<uint32_t>(mQueryInstrument));
-    const std::vector<std::string> userPacks =
-        mPresetManager.GetPresetBrowserController().QueryPackNames(1, mQueryMode, static_cast<uint32_t>(mQueryInstrument));
     std::vector<SMenuItem> menu;
-    AddSubMenu(menu, "All Packs", BuildTypesMenu(std::string(), kAllBanks), false);
+    AddSubMenu(menu, "All Packs", BuildTypesMenu(rows, std::string(), kAllBanks), false);
     AddSeparator(menu);
-    for (const std::string& pack : factoryPacks)
-        AddSubMenu(menu, pack, BuildTypesMenu(pack, 0), pack == mCurrentPresetId.mPack && mCurrentPresetId.mFactory);
+    for (const std::string& pack : rows.PackNames(0))
+        AddSubMenu(menu, pack, BuildTypesMenu(rows, pack, 0),
+                   pack == mCurrentPresetId.mPack && mCurrentPresetId.mFactory);
     AddSeparator(menu);
-    for (const std::string& pack : userPacks)
-        AddSubMenu(menu, pack, BuildTypesMenu(pack, 1), pack == mCurrentPresetId.mPack && !mCurrentPresetId.mFactory);
+    for (const std::string& pack : rows.PackNames(1))
+        AddSubMenu(menu, pack, BuildTypesMenu(rows, pack, 1),
+                   pack == mCurrentPresetId.mPack && !mCurrentPresetId.mFactory);
     return menu;
 }
 
-std::vector<SMenuItem> PresetPopupMenu::BuildTypesMenu(const std::string& pack, int bank)
+std::vector<SMenuItem> PresetPopupMenu::BuildTypesMenu(const PresetMenuRows& rows, const std::string& pack, int bank)
 {
-    CTiming timing("Popup Menu : Types", CLog::kNotice, true);
-    IPresetBrowserController& browser = mPresetManager.GetPresetBrowserController();
-    const std::vector<std::string> types =
-        browser.QueryPresetTypeNames(mQueryMode, pack, bank, static_cast<uint32_t>(mQueryInstrument));
     std::vector<SMenuItem> menu;
     if (mShowFilterMenu)
     {
         std::vector<SMenuItem> filter;
-        for (const PresetDataId& id : browser.GetResultPresets())
+        for (const PresetDataId& id : rows.GetResults())
         {
             mEntries.push_back({id, -1});
             if (id.mName.empty())
@@ -140,33 +135,27 @@ std::vector<SMenuItem> PresetPopupMenu::BuildTypesMenu(const std::string& pack, 
     }
     mFilterEntryCount = static_cast<int>(mEntries.size());
 
-    const bool typeFilterEmpty = browser.GetSelectedTypeNames().empty();
     std::vector<SMenuItem> allTypes;
-    BuildPresetItems(pack, bank, std::string(), allTypes);
+    BuildPresetItems(rows, pack, bank, std::string(), allTypes);
     mAllTypesEntryCount = static_cast<int>(mEntries.size()) - mFilterEntryCount;
-    AddSubMenu(menu, "All Types", std::move(allTypes), typeFilterEmpty);
+    AddSubMenu(menu, "All Types", std::move(allTypes), rows.IsTypeFilterEmpty());
     AddSeparator(menu);
-    for (const std::string& type : types)
+    for (const std::string& type : rows.TypeNames(pack, bank))
     {
         std::vector<SMenuItem> presets;
-        BuildPresetItems(pack, bank, type, presets);
-        AddSubMenu(menu, type, std::move(presets), !typeFilterEmpty && type == mCurrentPresetId.mType);
+        BuildPresetItems(rows, pack, bank, type, presets);
+        AddSubMenu(menu, type, std::move(presets), !rows.IsTypeFilterEmpty() && type == mCurrentPresetId.mType);
     }
     return menu;
 }
 
-void PresetPopupMenu::BuildPresetItems(const std::string& pack, int bank, const std::string& type,
-                                       std::vector<SMenuItem>& menu)
+void PresetPopupMenu::BuildPresetItems(const PresetMenuRows& rows, const std::string& pack, int bank,
+                                       const std::string& type, std::vector<SMenuItem>& menu)
 {
-    IPresetBrowserController& browser = mPresetManager.GetPresetBrowserController();
-    const auto instrument = static_cast<uint32_t>(mQueryInstrument);
-    const std::vector<PresetDataId> presets = bank == kAllBanks && pack.empty() && type.empty()
-                                                  ? browser.CountPresetsQuery(mQueryMode, instrument)
-                                                  : browser.QueryPresetNames(mQueryMode, pack, bank, type, instrument);
     menu.clear();
-    for (const PresetDataId& id : presets)
-        if (id.mHideInBrowser == 0)
-            AddPresetItem(id, menu);
+    for (const PresetDataId* id : rows.Presets(pack, bank, type))
+        if (id->mHideInBrowser == 0)
+            AddPresetItem(*id, menu);
 }
 
 void PresetPopupMenu::AddPresetItem(const PresetDataId& id, std::vector<SMenuItem>& menu)

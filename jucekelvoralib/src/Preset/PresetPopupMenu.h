@@ -1,7 +1,7 @@
 #pragma once
 
 // The popup menu of presets by pack and by type, built from the preset database through the
-// browser controller, with ticks on the current preset. It keeps, for the last menu built,
+// browser controller (its rows read once per menu), with ticks on the current preset. It keeps, for the last menu built,
 // the preset each item id stands for (id - 1 is its entry). Shown asynchronously through the
 // menu presenter; the choice arrives in a callback.
 
@@ -20,6 +20,8 @@
 
 namespace JuceKelvoraLib
 {
+class PresetMenuRows;
+
 // One menu item's preset: single index -1 for a row of "Filter", 0 for a plain preset, the
 // single's index for a single of a multi preset.
 struct SPopupEntry
@@ -87,9 +89,10 @@ public:
 private:
     // The instrument the queries ask for, from the edited preset.
     int32_t FindQueryInstrument() const;
-    std::vector<SMenuItem> BuildPacksMenu();
-    std::vector<SMenuItem> BuildTypesMenu(const std::string& pack, int bank);
-    void BuildPresetItems(const std::string& pack, int bank, const std::string& type, std::vector<SMenuItem>& menu);
+    std::vector<SMenuItem> BuildPacksMenu(const PresetMenuRows& rows);
+    std::vector<SMenuItem> BuildTypesMenu(const PresetMenuRows& rows, const std::string& pack, int bank);
+    void BuildPresetItems(const PresetMenuRows& rows, const std::string& pack, int bank, const std::string& type,
+                          std::vector<SMenuItem>& menu);
     void AddPresetItem(const PresetDataId& id, std::vector<SMenuItem>& menu);
     bool IsCurrent(const PresetDataId& id) const;
     void ShowItems(std::function<void(int)> onChosen);

@@ -140,24 +140,24 @@ TEST_F(PresetLoaderComponentTest, WithoutABrowserTheClickLogsOnceAndShowsNoMenu)
     EXPECT_EQ(CountGui("error", "loader"), 1) << "the line names the loader";
 }
 
-// A browser whose database fails part-way through the menu.
+// A browser whose database fails.
 class FailingBrowser : public TableBrowser
 {
 public:
-    std::vector<PresetDataId> QueryPresetNames(int, const std::string&, int, const std::string&, uint32_t) override
+    std::vector<PresetDataId> CountPresetsQuery(int, uint32_t) override
     {
         throw std::runtime_error("database is locked");
     }
 };
 
-TEST_F(PresetLoaderComponentTest, AFailingQueryLeavesNoPartialEntries)
+TEST_F(PresetLoaderComponentTest, AFailingQueryIsLoggedAndLeavesNoEntries)
 {
-    auto browser = std::make_unique<FailingBrowser>();
-    browser->mRows = mBrowser->mRows;
-    mManager.SetPresetBrowserController(std::move(browser));
     auto loader = Loader();
+    loader->GetPopupMenu().ShowPopupMenu(0, false);
+    ASSERT_FALSE(loader->GetPopupMenu().mEntries.empty());
+    mManager.SetPresetBrowserController(std::make_unique<FailingBrowser>());
     EXPECT_NO_THROW(loader->mouseDown(MouseOn(*loader)));
-    EXPECT_TRUE(loader->GetPopupMenu().mEntries.empty()) << "the All Packs part was built before the failure";
+    EXPECT_TRUE(loader->GetPopupMenu().mEntries.empty()) << "the last menu's entries are gone with it";
     EXPECT_EQ(mPresenter->mShowCount, 0);
     EXPECT_EQ(CountGui("error", "database is locked"), 1);
 }

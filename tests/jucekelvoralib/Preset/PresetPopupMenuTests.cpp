@@ -214,7 +214,8 @@ TEST_F(PresetPopupMenuTest, BuiltWithoutShowingTheEntriesStayUntilTheManagerChan
     // The types menu lists every pack; another kind is empty.
     EXPECT_EQ(menu.ShowPopupMenu(1, false), -1);
     EXPECT_EQ(menu.mEntries.size(), 8u);
-    EXPECT_EQ(std::count(mBrowser->mQueries.begin(), mBrowser->mQueries.end(), "types 2  2 51"), 2);
+    // Each menu reads the presets of its mode and instrument once.
+    EXPECT_EQ(mBrowser->mQueries, (std::vector<std::string>{"all 2 51", "all 2 51"}));
     EXPECT_EQ(menu.ShowPopupMenu(7, false), -1);
     EXPECT_TRUE(menu.mEntries.empty());
     EXPECT_TRUE(menu.GetItems().empty());
@@ -246,8 +247,8 @@ TEST_F(PresetPopupMenuTest, TheQueryInstrumentComesFromTheEditedPreset)
         menu.ShowPopupMenu(0, false);
         EXPECT_EQ(menu.GetQueryInstrument(), c.mQueried) << c.mInstrument << " slot " << c.mSlot;
         EXPECT_EQ(menu.GetQueryMode(), c.mMode) << c.mInstrument << " slot " << c.mSlot;
-        EXPECT_EQ(mBrowser->mQueries.front(),
-                  "packs 0 " + std::to_string(c.mMode) + " " + std::to_string(c.mQueried));
+        EXPECT_EQ(mBrowser->mQueries,
+                  std::vector<std::string>{"all " + std::to_string(c.mMode) + " " + std::to_string(c.mQueried)});
         mBrowser->mQueries.clear();
     }
 }

@@ -49,43 +49,24 @@ inline PresetDataId Preset(const std::string& pack, bool factory, const std::str
     return id;
 }
 
-// Answers the menu's queries from its rows as the database would: conditions as asked, lists
-// by lower-case name. Records every query.
+// Answers the menu's query from its rows as the database would: mode and instrument as
+// asked, by lower-case name. Records every query.
 class TableBrowser : public IPresetBrowserController
 {
 public:
     JuceKelvoraLib::IPlaylistController* GetPlaylistController() override { return nullptr; }
 
-    std::vector<std::string> QueryPackNames(int bank, int mode, uint32_t instrument) override
-    {
-        mQueries.push_back("packs " + std::to_string(bank) + " " + std::to_string(mode) + " " +
-                           std::to_string(instrument));
-        std::vector<std::string> names;
-        for (const PresetDataId& id : Matching(mode, "", bank, "", instrument))
-            names.push_back(id.mPack);
-        return Distinct(names);
-    }
-    std::vector<std::string> QueryPresetTypeNames(int mode, const std::string& pack, int bank,
-                                                  uint32_t instrument) override
-    {
-        mQueries.push_back("types " + std::to_string(mode) + " " + pack + " " + std::to_string(bank) + " " +
-                           std::to_string(instrument));
-        std::vector<std::string> names;
-        for (const PresetDataId& id : Matching(mode, pack, bank, "", instrument))
-            names.push_back(id.mType);
-        return Distinct(names);
-    }
-    std::vector<PresetDataId> QueryPresetNames(int mode, const std::string& pack, int bank, const std::string& type,
-                                               uint32_t instrument) override
-    {
-        mQueries.push_back("presets " + std::to_string(mode) + " " + pack + " " + std::to_string(bank) + " " + type +
-                           " " + std::to_string(instrument));
-        return Matching(mode, pack, bank, type, instrument);
-    }
     std::vector<PresetDataId> CountPresetsQuery(int mode, uint32_t instrument) override
     {
         mQueries.push_back("all " + std::to_string(mode) + " " + std::to_string(instrument));
-        return Matching(mode, "", 2, "", instrument);
+        std::vector<PresetDataId> found;
+        for (const PresetDataId& id : mRows)
+            if ((mode == 2 || id.mMode == mode) &&
+                (instrument == 62 || static_cast<uint32_t>(id.mInstrumentIndex) == instrument))
+                found.push_back(id);
+        std::stable_sort(found.begin(), found.end(),
+                         [](const PresetDataId& a, const PresetDataId& b) { return Lower(a.mName) < Lower(b.mName); });
+        return found;
     }
     std::vector<PresetDataId> GetResultPresets() const override { return mResults; }
     std::set<std::string> GetSelectedTypeNames() const override { return mTypeFilter; }
@@ -94,28 +75,6 @@ public:
     std::vector<PresetDataId> mResults;
     std::set<std::string> mTypeFilter;
     std::vector<std::string> mQueries;
-
-private:
-    std::vector<PresetDataId> Matching(int mode, const std::string& pack, int bank, const std::string& type,
-                                       uint32_t instrument) const
-    {
-        std::vector<PresetDataId> found;
-        for (const PresetDataId& id : mRows)
-            if ((mode == 2 || id.mMode == mode) && (pack.empty() || id.mPack == pack) &&
-                (bank == 2 || id.mFactory == (bank == 0)) && (type.empty() || id.mType == type) &&
-                (instrument == 62 || static_cast<uint32_t>(id.mInstrumentIndex) == instrument))
-                found.push_back(id);
-        std::stable_sort(found.begin(), found.end(),
-                         [](const PresetDataId& a, const PresetDataId& b) { return Lower(a.mName) < Lower(b.mName); });
-        return found;
-    }
-    static std::vector<std::string> Distinct(std::vector<std::string> names)
-    {
-        std::stable_sort(names.begin(), names.end(),
-                         [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
-        names.erase(std::unique(names.begin(), names.end()), names.end());
-        return names;
-    }
 };
 
 // The table of the menu tests: "Factory A" (Bass: Deep, Sub; Lead: Saw Lead) and the user pack

@@ -5,6 +5,7 @@
 #include "BrowserControllerTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/PresetMenuRows.h"
 #include "jucekelvoralib/src/Preset/PresetVocabulary.h"
 
 namespace
@@ -161,6 +162,47 @@ TEST_F(MenuQueryInjectionTest, PackAndTypeNamesAreBoundValuesNotSql)
     EXPECT_EQ(controller->QueryPackNames(1, 2, 62), (std::vector<std::string>{"Bob's", "Other", "x' OR '1'='1"}));
     for (const std::string& sql : ExecutedStarting("SELECT"))
         EXPECT_EQ(sql.find("'1'='1"), std::string::npos) << sql;
+}
+
+TEST_F(MenuQueryInjectionTest, TheMenuRowsCutInMemoryWhatTheQueriesAnswer)
+{
+    SPresetFields user;
+    SPresetFields factory;
+    factory.mFactory = true;
+    factory.mType = "keys";
+    WritePreset("beta", "b1", factory);
+    WritePreset("Alpha", "a2", factory);
+    factory.mType = "Arp";
+    WritePreset("Alpha", "A1", factory);
+    user.mType = "Pad";
+    WritePreset("zed", "Z", user);
+    WritePreset("Bob's", "own", user);
+    user.mType = "bass";
+    WritePreset("Bob's", "Other", user);
+    std::unique_ptr<TestController> controller = Make();
+    controller->Initialize(true, false, false);
+
+    const PresetMenuRows rows(*controller, 2, 62);
+    for (int bank : {0, 1, 2})
+    {
+        EXPECT_EQ(rows.PackNames(bank), controller->QueryPackNames(bank, 2, 62)) << bank;
+        std::vector<std::string> packs = controller->QueryPackNames(bank, 2, 62);
+        packs.push_back("");
+        for (const std::string& pack : packs)
+        {
+            EXPECT_EQ(rows.TypeNames(pack, bank), controller->QueryPresetTypeNames(2, pack, bank, 62)) << pack;
+            std::vector<std::string> types = controller->QueryPresetTypeNames(2, pack, bank, 62);
+            types.push_back("");
+            for (const std::string& type : types)
+            {
+                std::vector<std::string> cut;
+                for (const PresetDataId* id : rows.Presets(pack, bank, type))
+                    cut.push_back(id->mName);
+                EXPECT_EQ(cut, NamesOf(controller->QueryPresetNames(2, pack, bank, type, 62)))
+                    << pack << "/" << type << " bank " << bank;
+            }
+        }
+    }
 }
 
 class SoundDesignManager : public IPresetManager
