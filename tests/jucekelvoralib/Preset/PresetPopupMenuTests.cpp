@@ -145,6 +145,20 @@ TEST_F(PresetPopupMenuTest, TheFilterRowsComeFromTheResultListWithSingleIndexMin
     EXPECT_EQ(menu.GetSelectedPreset().mSingleIndex, -1);
 }
 
+TEST_F(PresetPopupMenuTest, APresetWithoutANameTakesAnIdButShowsNoItem)
+{
+    AddRow(Preset("Mine", false, "Pad", ""));
+    auto loader = Loader();
+    const std::vector<std::string> rows = Shown(*loader, 1);
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5),
+              (std::vector<std::string>{"sub All Types ticked", "  2 Deep", "  3 Saw Lead", "  4 Sub ticked",
+                                        "  5 Warm"}));
+    const PresetPopupMenu& menu = loader->GetPopupMenu();
+    ASSERT_EQ(menu.mEntries.size(), 10u);
+    EXPECT_EQ(menu.mEntries[0].mId.mName, "");
+    EXPECT_EQ(menu.mEntries[4].mId.mName, "Warm") << "entry id - 1 stays the preset of id";
+}
+
 TEST_F(PresetPopupMenuTest, ATypeFilterTicksTheCurrentTypeInsteadOfAllTypes)
 {
     mBrowser->mTypeFilter = {"Lead"};
