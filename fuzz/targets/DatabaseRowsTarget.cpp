@@ -89,6 +89,10 @@ int DatabaseRows(const uint8_t* data, size_t size)
         controller.ListSubtypeNames("Pad", names);
     });
     Read([&] { controller.ListPresetsOfMode(kModes, kAll); });
+    Read([&] {
+        controller.QueryPresetTypeNames(kModes, "", 0, kAll);
+        controller.QueryPresetNames(kModes, "", 1, "Pad", kAll);
+    });
     Read([&] { controller.RebuildBrowseTree(); });
     Read([&] {
         controller.CountAllPresets();

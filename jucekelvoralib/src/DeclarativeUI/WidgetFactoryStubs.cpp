@@ -39,7 +39,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
 } // namespace
 
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
-    X(PresetLoaderComponent) X(PresetMultiLoaderComponent) X(CustomShapedComponent) X(Glower)                     \
+    X(PresetMultiLoaderComponent) X(CustomShapedComponent) X(Glower)                                              \
     X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower)                                         \
     X(DoubleSlider) X(FileNavigator) X(Keyboard) X(SCList) X(Slider) X(SoftKeyboard) X(UndoSystemDisplay)         \
     X(UndoSystemDisplayList)                                                                                      \

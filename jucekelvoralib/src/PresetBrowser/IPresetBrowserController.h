@@ -1,8 +1,10 @@
 #pragma once
 
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,6 @@ namespace JuceKelvoraLib
 class IPlaylistController;
 class IPresetDatabase;
 class IPresetDatabaseFiles;
-struct PresetData;
-struct PresetDataId;
 
 // The preset browser's controller, as the undo of preset loads and the preset manager
 // reach it. The defaults serve a browser without a database.
@@ -60,5 +60,30 @@ public:
     {
         return instrumentIndex < 0 ? std::string() : GetInstrumentName(static_cast<InstrumentId>(instrumentIndex));
     }
+
+    // --- What the preset menus list. Mode 2 and instrument 62 place no condition; bank 0 is
+    // the factory packs, 1 the user packs, any other value both; an empty pack or type name
+    // places no condition. Every list comes ordered by lower-case name; the presets carry
+    // their current type and their hidden-in-browser value. Names travel as bound values.
+    virtual std::vector<std::string> QueryPackNames(int /*bank*/, int /*mode*/, uint32_t /*instrument*/)
+    {
+        return {};
+    }
+    virtual std::vector<std::string> QueryPresetTypeNames(int /*mode*/, const std::string& /*pack*/, int /*bank*/,
+                                                          uint32_t /*instrument*/)
+    {
+        return {};
+    }
+    virtual std::vector<PresetDataId> QueryPresetNames(int /*mode*/, const std::string& /*pack*/, int /*bank*/,
+                                                       const std::string& /*type*/, uint32_t /*instrument*/)
+    {
+        return {};
+    }
+    // Every preset of the mode and instrument.
+    virtual std::vector<PresetDataId> CountPresetsQuery(int /*mode*/, uint32_t /*instrument*/) { return {}; }
+    // The presets of the current result list, in display order.
+    virtual std::vector<PresetDataId> GetResultPresets() const { return {}; }
+    // The type names selected as filter.
+    virtual std::set<std::string> GetSelectedTypeNames() const { return {}; }
 };
 } // namespace JuceKelvoraLib

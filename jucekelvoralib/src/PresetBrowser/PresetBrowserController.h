@@ -317,7 +317,18 @@ public:
     static constexpr uint32_t kAllInstruments = 62;
     static constexpr int kAllModes = 2;
     // factoryMode 0: factory packs, 1: user packs, other: all.
-    virtual std::vector<std::string> QueryPackNames(int factoryMode, int mode, uint32_t instrumentKey);
+    std::vector<std::string> QueryPackNames(int factoryMode, int mode, uint32_t instrumentKey) override;
+    // The preset menus' lists (IPresetBrowserController); pack and type names are bound.
+    std::vector<std::string> QueryPresetTypeNames(int mode, const std::string& pack, int bank,
+                                                  uint32_t instrumentKey) override;
+    std::vector<PresetDataId> QueryPresetNames(int mode, const std::string& pack, int bank, const std::string& type,
+                                               uint32_t instrumentKey) override;
+    std::vector<PresetDataId> CountPresetsQuery(int mode, uint32_t instrumentKey) override
+    {
+        return ListPresetsOfMode(mode, instrumentKey);
+    }
+    std::vector<PresetDataId> GetResultPresets() const override;
+    std::set<std::string> GetSelectedTypeNames() const override { return mTypesController.mSelectedValues; }
     virtual void ListCharacteristicsByType(std::map<std::string, std::vector<std::string>>& out);
     virtual void ListCharacteristicNames(std::vector<std::string>& out);
     // kind 0: factory packs, 1: user packs, other: all; in the order the packs were registered.

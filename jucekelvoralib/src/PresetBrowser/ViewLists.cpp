@@ -57,6 +57,20 @@ SSqlFragment ModeAndInstrument(int mode, uint32_t instrumentKey, const char* mod
         AppendSqlCondition(where, SSqlFragment(" pi.instrument_key =" + std::to_string(instrumentKey)));
     return where;
 }
+
+// The conditions of the preset menus' lists: pack, bank and type beside mode and instrument.
+SSqlFragment MenuConditions(int mode, const std::string& pack, int bank, const std::string& type,
+                            uint32_t instrumentKey)
+{
+    SSqlFragment where = ModeAndInstrument(mode, instrumentKey, " pi.mode =");
+    if (!pack.empty())
+        AppendSqlCondition(where, SSqlFragment(" p.name = ?", {pack}));
+    if (bank == 0 || bank == 1)
+        AppendSqlCondition(where, SSqlFragment(std::string(" p.factory = ") + (bank == 0 ? "1" : "0")));
+    if (!type.empty())
+        AppendSqlCondition(where, SSqlFragment(" t.name = ?", {type}));
+    return where;
+}
 } // namespace
 
 std::vector<std::string> PresetBrowserController::QueryPackNames(int factoryMode, int mode, uint32_t instrumentKey)
@@ -91,6 +105,37 @@ std::vector<PresetDataId> PresetBrowserController::ListPresetsOfMode(int mode, u
                                                   where.mText));
     mModel.mDatabase.execute(kSelectPresetInfo + where.mText + " ORDER BY LOWER(pi.name) ASC", &AppendPresetIdRow,
                              &presets);
+    return presets;
+}
+
+std::vector<std::string> PresetBrowserController::QueryPresetTypeNames(int mode, const std::string& pack, int bank,
+                                                                       uint32_t instrumentKey)
+{
+    const SSqlFragment query = "SELECT DISTINCT(t.name) FROM Types_V2 t  INNER JOIN Preset_Id pi ON pi.type_v2 = "
+                               "t.key_id  INNER JOIN Packs p ON p.key_id = pi.pack " +
+                               MenuConditions(mode, pack, bank, "", instrumentKey) + " ORDER BY LOWER(t.name) ASC";
+    std::vector<std::string> names;
+    SBoxedOutput<std::vector<std::string>> box{&names};
+    ExecuteFragment(mModel.mDatabase, query, &ReadAllColumnsToList, &box);
+    return names;
+}
+
+std::vector<PresetDataId> PresetBrowserController::QueryPresetNames(int mode, const std::string& pack, int bank,
+                                                                    const std::string& type, uint32_t instrumentKey)
+{
+    const SSqlFragment query = kSelectPresetInfo + MenuConditions(mode, pack, bank, type, instrumentKey) +
+                               " ORDER BY LOWER(pi.name) ASC";
+    std::vector<PresetDataId> presets;
+    ExecuteFragment(mModel.mDatabase, query, &AppendPresetIdRow, &presets);
+    return presets;
+}
+
+std::vector<PresetDataId> PresetBrowserController::GetResultPresets() const
+{
+    std::vector<PresetDataId> presets;
+    presets.reserve(mModel.mEntries.size());
+    for (const PresetBrowserEntry& entry : mModel.mEntries)
+        presets.push_back(entry.id);
     return presets;
 }
 

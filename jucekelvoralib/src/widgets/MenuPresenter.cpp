@@ -22,9 +22,12 @@ void AddItems(juce::PopupMenu& menu, const std::vector<SMenuItem>& items)
         {
             juce::PopupMenu sub;
             AddItems(sub, item.mSubItems);
-            menu.addSubMenu(text, sub, item.mEnabled, nullptr, false, 0);
+            menu.addSubMenu(text, sub, item.mEnabled, nullptr, item.mTicked, 0);
             break;
         }
+        case SMenuItem::kSeparator:
+            menu.addSeparator();
+            break;
         case SMenuItem::kCustom:
             if (item.mCustomComponent != nullptr)
                 menu.addCustomItem(item.mId, *item.mCustomComponent, item.mCustomWidth, item.mCustomHeight, true,
@@ -48,10 +51,14 @@ public:
         menu.setLookAndFeel(&target.getLookAndFeel());
         AddItems(menu, items);
         juce::Component::SafePointer<juce::Component> guard(&target);
-        menu.showMenuAsync(juce::PopupMenu::Options()
-                               .withTargetComponent(&target)
-                               .withMaximumNumColumns(options.mMaximumColumns)
-                               .withStandardItemHeight(options.mStandardItemHeight),
+        juce::PopupMenu::Options placement = juce::PopupMenu::Options()
+                                                 .withTargetComponent(&target)
+                                                 .withMaximumNumColumns(options.mMaximumColumns)
+                                                 .withStandardItemHeight(options.mStandardItemHeight)
+                                                 .withMinimumWidth(options.mMinimumWidth);
+        if (options.mAtMousePosition)
+            placement = placement.withMousePosition();
+        menu.showMenuAsync(placement,
                            [guard, onChosen = std::move(onChosen)](int result) {
                                if (guard == nullptr || !onChosen)
                                    return;
@@ -68,6 +75,19 @@ public:
     }
 };
 } // namespace
+
+bool HasActiveItem(const std::vector<SMenuItem>& items)
+{
+    for (const SMenuItem& item : items)
+    {
+        if (!item.mEnabled)
+            continue;
+        if (item.mKind == SMenuItem::kSubMenu ? HasActiveItem(item.mSubItems)
+                                              : item.mKind == SMenuItem::kItem || item.mKind == SMenuItem::kCustom)
+            return true;
+    }
+    return false;
+}
 
 std::shared_ptr<IMenuPresenter> AsyncMenuPresenter()
 {

@@ -25,6 +25,7 @@ struct SMenuItem
         kSubMenu,
         // A row drawn by mCustomComponent; choosing it gives mId.
         kCustom,
+        kSeparator,
     };
 
     SMenuItem() = default;
@@ -35,7 +36,7 @@ struct SMenuItem
     EKind mKind = kItem;
     bool mEnabled = true;
     bool mTicked = false;
-    // A sub-menu's rows; its title is mText.
+    // A sub-menu's rows; its title is mText. A sub-menu takes mEnabled and mTicked too.
     std::vector<SMenuItem> mSubItems;
     // Not owned: the widget keeps it alive until onChosen has run.
     juce::Component* mCustomComponent = nullptr;
@@ -48,7 +49,15 @@ struct SMenuOptions
     // 0 leaves the toolkit's choice.
     int mMaximumColumns = 0;
     int mStandardItemHeight = 0;
+    // 0 leaves the toolkit's choice.
+    int mMinimumWidth = 0;
+    // Opens at the mouse pointer rather than beside the target (which still gives the look
+    // and ends the menu when it goes).
+    bool mAtMousePosition = false;
 };
+
+// Whether choosing in the rows can give an id: an enabled row, or a sub-menu holding one.
+bool HasActiveItem(const std::vector<SMenuItem>& items);
 
 class IMenuPresenter
 {

@@ -18,7 +18,7 @@ namespace
 // Every built-in element name: the class it builds in the main slot, the arguments it gives
 // and whether the builder then builds the element's children.
 const char* const kRegistryTable = R"(
-presetloader PresetLoaderComponent P 1
+presetloader PresetLoaderComponent - 1
 presetmultiloader PresetMultiLoaderComponent SP 1
 label SmartComponent - 1
 smartcomponent SmartComponent - 1

@@ -38,6 +38,13 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// The non-throwing form (the standard library's temporary buffers) must come from the same
+// heap as the replaced delete frees into.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return std::malloc(size == 0 ? 1 : size);
+}
+
 void operator delete(void* block) noexcept
 {
     std::free(block);

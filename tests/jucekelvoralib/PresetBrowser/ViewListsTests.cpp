@@ -5,6 +5,7 @@
 #include "BrowserControllerTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/PresetMenuRows.h"
 #include "jucekelvoralib/src/Preset/PresetVocabulary.h"
 
 namespace
@@ -110,6 +111,98 @@ TEST_F(ViewListsTest, VintageFactoryLeadsItsTypeAndTheStaticTableFillsTheRest)
     std::vector<std::string> flat;
     mController->ListCharacteristicNames(flat);
     EXPECT_EQ(flat, PresetBrowserController::FlattenNameLists(lists));
+}
+
+std::vector<std::string> NamesOf(const std::vector<PresetDataId>& presets)
+{
+    std::vector<std::string> names;
+    for (const PresetDataId& id : presets)
+        names.push_back(id.mName);
+    return names;
+}
+
+TEST_F(ViewListsTest, TheMenuListsTakePackBankTypeAndCarryTheHiddenFlag)
+{
+    Db().executeValues("UPDATE Preset_Id SET hide_in_browser = 1 WHERE name = 'c'", {}, nullptr, nullptr);
+    const std::vector<PresetDataId> alpha = mController->QueryPresetNames(2, "alpha", 2, "", 62);
+    EXPECT_EQ(NamesOf(alpha), (std::vector<std::string>{"A", "c"}));
+    ASSERT_EQ(alpha.size(), 2u);
+    EXPECT_EQ(alpha[0].mType, "Bass");
+    EXPECT_EQ(alpha[0].mHideInBrowser, 0);
+    EXPECT_EQ(alpha[1].mHideInBrowser, 1);
+    EXPECT_EQ(NamesOf(mController->QueryPresetNames(2, "", 0, "", 62)), std::vector<std::string>{"b"});
+    EXPECT_EQ(NamesOf(mController->QueryPresetNames(2, "", 1, "Keys", 62)), std::vector<std::string>{});
+    EXPECT_EQ(NamesOf(mController->QueryPresetNames(2, "", 2, "Keys", 51)), std::vector<std::string>{"b"});
+    EXPECT_EQ(NamesOf(mController->QueryPresetNames(1, "", 2, "", 62)), std::vector<std::string>{});
+    EXPECT_EQ(mController->QueryPresetTypeNames(2, "", 2, 62), (std::vector<std::string>{"Bass", "Keys"}));
+    EXPECT_EQ(mController->QueryPresetTypeNames(2, "alpha", 1, 62), std::vector<std::string>{"Bass"});
+    EXPECT_EQ(mController->QueryPresetTypeNames(2, "alpha", 0, 62), std::vector<std::string>{});
+    EXPECT_EQ(NamesOf(mController->CountPresetsQuery(2, 51)), (std::vector<std::string>{"A", "b", "c"}));
+}
+
+class MenuQueryInjectionTest : public BrowserFixture
+{
+};
+
+TEST_F(MenuQueryInjectionTest, PackAndTypeNamesAreBoundValuesNotSql)
+{
+    SPresetFields user;
+    user.mType = "Pad";
+    WritePreset("x' OR '1'='1", "Evil", user);
+    WritePreset("Bob's", "Own", user);
+    WritePreset("Other", "Plain", user);
+    std::unique_ptr<TestController> controller = Make();
+    controller->Initialize(true, false, false);
+    ASSERT_EQ(NamesOf(controller->CountPresetsQuery(2, 62)), (std::vector<std::string>{"Evil", "Own", "Plain"}));
+
+    EXPECT_EQ(NamesOf(controller->QueryPresetNames(2, "x' OR '1'='1", 2, "", 62)), std::vector<std::string>{"Evil"});
+    EXPECT_EQ(NamesOf(controller->QueryPresetNames(2, "Bob's", 1, "Pad", 62)), std::vector<std::string>{"Own"});
+    EXPECT_EQ(NamesOf(controller->QueryPresetNames(2, "Other", 2, "x' OR '1'='1", 62)), std::vector<std::string>{});
+    EXPECT_EQ(controller->QueryPresetTypeNames(2, "x' OR '1'='1", 2, 62), std::vector<std::string>{"Pad"});
+    EXPECT_EQ(controller->QueryPackNames(1, 2, 62), (std::vector<std::string>{"Bob's", "Other", "x' OR '1'='1"}));
+    for (const std::string& sql : ExecutedStarting("SELECT"))
+        EXPECT_EQ(sql.find("'1'='1"), std::string::npos) << sql;
+}
+
+TEST_F(MenuQueryInjectionTest, TheMenuRowsCutInMemoryWhatTheQueriesAnswer)
+{
+    SPresetFields user;
+    SPresetFields factory;
+    factory.mFactory = true;
+    factory.mType = "keys";
+    WritePreset("beta", "b1", factory);
+    WritePreset("Alpha", "a2", factory);
+    factory.mType = "Arp";
+    WritePreset("Alpha", "A1", factory);
+    user.mType = "Pad";
+    WritePreset("zed", "Z", user);
+    WritePreset("Bob's", "own", user);
+    user.mType = "bass";
+    WritePreset("Bob's", "Other", user);
+    std::unique_ptr<TestController> controller = Make();
+    controller->Initialize(true, false, false);
+
+    const PresetMenuRows rows(*controller, 2, 62);
+    for (int bank : {0, 1, 2})
+    {
+        EXPECT_EQ(rows.PackNames(bank), controller->QueryPackNames(bank, 2, 62)) << bank;
+        std::vector<std::string> packs = controller->QueryPackNames(bank, 2, 62);
+        packs.push_back("");
+        for (const std::string& pack : packs)
+        {
+            EXPECT_EQ(rows.TypeNames(pack, bank), controller->QueryPresetTypeNames(2, pack, bank, 62)) << pack;
+            std::vector<std::string> types = controller->QueryPresetTypeNames(2, pack, bank, 62);
+            types.push_back("");
+            for (const std::string& type : types)
+            {
+                std::vector<std::string> cut;
+                for (const PresetDataId* id : rows.Presets(pack, bank, type))
+                    cut.push_back(id->mName);
+                EXPECT_EQ(cut, NamesOf(controller->QueryPresetNames(2, pack, bank, type, 62)))
+                    << pack << "/" << type << " bank " << bank;
+            }
+        }
+    }
 }
 
 class SoundDesignManager : public IPresetManager

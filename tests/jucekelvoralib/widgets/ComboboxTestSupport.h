@@ -9,6 +9,8 @@
 #include "jucekelvoralib/src/widgets/Combobox.h"
 #include "jucekelvoralib/src/widgets/MenuPresenter.h"
 
+#include "RecordingMenuPresenter.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,58 +21,7 @@ namespace ComboTest
 using JuceKelvoraLib::Combobox;
 using JuceKelvoraLib::SMenuItem;
 
-class RecordingPresenter : public JuceKelvoraLib::IMenuPresenter
-{
-public:
-    using IMenuPresenter::Show;
-    void Show(juce::Component& target, const std::vector<SMenuItem>& items, std::function<void(int)> onChosen,
-              const JuceKelvoraLib::SMenuOptions& options) override
-    {
-        mTarget = &target;
-        mItems = items;
-        mOptions = options;
-        mOnChosen = std::move(onChosen);
-        ++mShowCount;
-    }
-    // Gives the choice back as the toolkit would, once; the callback is released after it ran.
-    void Choose(int id)
-    {
-        auto onChosen = std::move(mOnChosen);
-        mOnChosen = nullptr;
-        if (onChosen)
-            onChosen(id);
-    }
-    // One line per row: "header Osc", "1 Saw ticked", "2 Square disabled", "sub More", "  4 Additive".
-    std::vector<std::string> Rows() const
-    {
-        std::vector<std::string> rows;
-        std::function<void(const std::vector<SMenuItem>&, const std::string&)> add =
-            [&](const std::vector<SMenuItem>& items, const std::string& indent) {
-                for (const SMenuItem& item : items)
-                {
-                    if (item.mKind == SMenuItem::kSectionHeader)
-                        rows.push_back(indent + "header " + item.mText);
-                    else if (item.mKind == SMenuItem::kSubMenu)
-                    {
-                        rows.push_back(indent + "sub " + item.mText + (item.mEnabled ? "" : " disabled"));
-                        add(item.mSubItems, indent + "  ");
-                    }
-                    else
-                        rows.push_back(indent + std::to_string(item.mId) + " " + item.mText +
-                                       (item.mKind == SMenuItem::kCustom ? " custom" : "") +
-                                       (item.mTicked ? " ticked" : "") + (item.mEnabled ? "" : " disabled"));
-                }
-            };
-        add(mItems, "");
-        return rows;
-    }
-
-    juce::Component* mTarget = nullptr;
-    std::vector<SMenuItem> mItems;
-    JuceKelvoraLib::SMenuOptions mOptions;
-    std::function<void(int)> mOnChosen;
-    int mShowCount = 0;
-};
+using MenuTest::RecordingPresenter;
 
 class ComboboxFixture : public ButtonTest::ButtonFixture
 {
