@@ -44,6 +44,8 @@ struct SParam
     bool mResetable = true;
     bool mCcAssignable = true;
     MappingTools::PotardMapping mMapping;
+    // The item texts; "item" for each item when empty.
+    std::vector<std::string> mItemTexts;
 };
 
 inline std::string Text(float value)
@@ -114,6 +116,8 @@ public:
     const std::string& GetUnit() const override { return mEmpty; }
     std::vector<std::string> GetItems() const override
     {
+        if (!P().mItemTexts.empty())
+            return P().mItemTexts;
         return std::vector<std::string>(static_cast<size_t>(P().mItems), "item");
     }
     const MappingTools::PotardMapping& GetMapping() const override { return P().mMapping; }
