@@ -242,7 +242,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
     {
         tableNames.insert(row.mName);
         bool buildChildren = true;
-        if (row.mClass == "ParamTextDisplay" || row.mClass == "Combobox" || row.mClass == "ComboboxCustom")
+        if (row.mClass == "ParamTextDisplay" || row.mClass == "Combobox" || row.mClass == "ComboboxCustom" ||
+            row.mClass == "Slider" || row.mClass == "DoubleSlider")
         {
             // The real factories: each reads its parameter (or panel) as it is made, and this
             // builder binds no controller.
@@ -274,7 +275,9 @@ TEST_F(RegistryTest, OtherNamesGoToTheSliderHookThenToTheDerivedBuilder)
     // The slider elements reach the slider factory, which names its own errors.
     EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&] { Create("slider", buildChildren, "view=\"knobby\""); })),
               "ISlider: view unknown:'knobby'");
-    EXPECT_EQ(ClassOf(Create("knob", buildChildren).get()), "Slider") << "knob never reaches the slider hook";
+    // The classic slider's own factory, not the slider hook, refuses a rotary without frames.
+    EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&] { Create("knob", buildChildren); })),
+              "Attribute (image-nb) required not defined");
     EXPECT_EQ(ClassOf(Create("button", buildChildren).get()), "Button") << "the built-in button wins";
     EXPECT_TRUE(asked.empty());
 
