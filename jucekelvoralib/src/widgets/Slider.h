@@ -19,6 +19,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace JuceKelvoraLib
@@ -193,6 +194,12 @@ protected:
     void PaintRotary(juce::Graphics& graphics, float v);
     void PaintLevelBar(juce::Graphics& graphics, float v);
     void PaintFader(juce::Graphics& graphics, float v);
+    // Offset and size of the bar across a length, as "inner-width" narrows it.
+    std::pair<int, int> InnerSpan(int length) const;
+    // The value part of a bar: the image into its area, or the foreground colour.
+    void PaintBarValue(juce::Graphics& graphics, bool withImage, juce::Rectangle<int> imageArea,
+                       juce::Rectangle<int> fillArea);
+    bool ShowsBarGhost(float v) const;
     void PaintVerticalBar(juce::Graphics& graphics, float v);
     void PaintHorizontalBar(juce::Graphics& graphics, float v);
     void PaintDraggableText(juce::Graphics& graphics);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace JuceKelvoraLib
 {
@@ -224,17 +225,42 @@ void Slider::PaintFader(juce::Graphics& graphics, float v)
     }
 }
 
+std::pair<int, int> Slider::InnerSpan(int length) const
+{
+    if (!(mInnerWidth < 1.0f))
+        return {0, length};
+    const int size = static_cast<int>(std::ceil(mInnerWidth * static_cast<float>(length)));
+    return {(length - size) / 2, size};
+}
+
+void Slider::PaintBarValue(juce::Graphics& graphics, bool withImage, juce::Rectangle<int> imageArea,
+                           juce::Rectangle<int> fillArea)
+{
+    if (withImage)
+    {
+        const juce::Image picture = GetImage("image");
+        if (!picture.isValid())
+            return;
+        DrawPlain(graphics, picture, imageArea.toFloat());
+        if (PaintLearnOverlay(graphics))
+            DrawFilled(graphics, picture, imageArea.toFloat());
+        return;
+    }
+    graphics.setColour(mForegroundColour);
+    graphics.fillRect(fillArea);
+    if (PaintLearnOverlay(graphics))
+        graphics.fillRect(fillArea);
+}
+
+bool Slider::ShowsBarGhost(float v) const
+{
+    return mShowGhost && mGhostValue >= 0.0f && mGhostValue != v;
+}
+
 void Slider::PaintVerticalBar(juce::Graphics& graphics, float v)
 {
-    const int w = getWidth();
     const int h = getHeight();
-    int bw = w;
-    int x0 = 0;
-    if (mInnerWidth < 1.0f)
-    {
-        bw = static_cast<int>(std::ceil(mInnerWidth * static_cast<float>(w)));
-        x0 = (w - bw) / 2;
-    }
+    const auto [x0, bw] = InnerSpan(getWidth());
     {
         const juce::Graphics::ScopedSaveState saved(graphics);
         graphics.setColour(mBgColour);
@@ -242,34 +268,14 @@ void Slider::PaintVerticalBar(juce::Graphics& graphics, float v)
         const int filled = Trunc(static_cast<double>(h) * v);
         const int top = h - filled;
         const bool image = mStyle == kVerticalBar && HasImage("image");
-        if (image)
-        {
-            const juce::Image picture = GetImage("image");
-            const juce::Rectangle<float> area(static_cast<float>(x0), static_cast<float>(top), static_cast<float>(bw),
-                                              static_cast<float>(filled));
-            if (picture.isValid())
-            {
-                DrawPlain(graphics, picture, area);
-                if (PaintLearnOverlay(graphics))
-                    DrawFilled(graphics, picture, area);
-            }
-        }
-        else
-        {
-            graphics.setColour(mForegroundColour);
-            graphics.fillRect(x0, top, bw, filled);
-            if (PaintLearnOverlay(graphics))
-                graphics.fillRect(x0, top, bw, filled);
-        }
-        if (mStyle == kVerticalBar && !image && mShowGhost && mGhostValue >= 0.0f && mGhostValue != v)
+        const juce::Rectangle<int> value(x0, top, bw, filled);
+        PaintBarValue(graphics, image, value, value);
+        if (mStyle == kVerticalBar && !image && ShowsBarGhost(v))
         {
             const int gh = Trunc(static_cast<double>(h) * mGhostValue);
             const int gtop = h - gh;
             graphics.setColour(GhostColourOf(mForegroundColour));
-            if (top < gtop)
-                graphics.fillRect(x0, gtop, bw, gh);
-            else
-                graphics.fillRect(x0, gtop, bw, top - gtop);
+            graphics.fillRect(x0, gtop, bw, top < gtop ? gh : top - gtop);
         }
     }
     if (mStyle == kVerticalFaderAndBar)
@@ -279,14 +285,7 @@ void Slider::PaintVerticalBar(juce::Graphics& graphics, float v)
 void Slider::PaintHorizontalBar(juce::Graphics& graphics, float v)
 {
     const int w = getWidth();
-    const int h = getHeight();
-    int bh = h;
-    int y0 = 0;
-    if (mInnerWidth < 1.0f)
-    {
-        bh = static_cast<int>(std::ceil(mInnerWidth * static_cast<float>(h)));
-        y0 = (h - bh) / 2;
-    }
+    const auto [y0, bh] = InnerSpan(getHeight());
     {
         const juce::Graphics::ScopedSaveState saved(graphics);
         graphics.setColour(mBgColour);
@@ -295,26 +294,8 @@ void Slider::PaintHorizontalBar(juce::Graphics& graphics, float v)
         const int xo = Trunc(static_cast<double>(w) * mOrigin);
         const int length = std::abs(xv - xo);
         const bool image = mStyle == kHorizontalBar && HasImage("image");
-        if (image)
-        {
-            const juce::Image picture = GetImage("image");
-            const juce::Rectangle<float> area(0.0f, static_cast<float>(y0), static_cast<float>(xv),
-                                              static_cast<float>(bh));
-            if (picture.isValid())
-            {
-                DrawPlain(graphics, picture, area);
-                if (PaintLearnOverlay(graphics))
-                    DrawFilled(graphics, picture, area);
-            }
-        }
-        else
-        {
-            graphics.setColour(mForegroundColour);
-            graphics.fillRect(std::min(xv, xo), y0, length, bh);
-            if (PaintLearnOverlay(graphics))
-                graphics.fillRect(std::min(xv, xo), y0, length, bh);
-        }
-        if (mStyle == kHorizontalBar && !image && mShowGhost && mGhostValue >= 0.0f && mGhostValue != v)
+        PaintBarValue(graphics, image, {0, y0, xv, bh}, {std::min(xv, xo), y0, length, bh});
+        if (mStyle == kHorizontalBar && !image && ShowsBarGhost(v))
         {
             const int gx = Trunc(static_cast<double>(w) * mGhostValue);
             graphics.setColour(GhostColourOf(mForegroundColour));
@@ -363,13 +344,7 @@ void Slider::PaintDraggableIcon(juce::Graphics& graphics, float v)
     const float b = font.getHeight();
     const int y1 = Trunc((1.0 - v) * h);
     const int y0 = Trunc(static_cast<double>(h) * mOrigin);
-    int bw = w;
-    int x0 = 0;
-    if (mInnerWidth < 1.0f)
-    {
-        bw = static_cast<int>(std::ceil(mInnerWidth * static_cast<float>(w)));
-        x0 = (w - bw) / 2;
-    }
+    const auto [x0, bw] = InnerSpan(w);
     graphics.setColour(mBgColour);
     graphics.fillRect(0, 0, w, h);
     if (IsSetColour(mForegroundColour))

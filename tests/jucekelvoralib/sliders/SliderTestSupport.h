@@ -83,6 +83,16 @@ struct SModel
     }
 };
 
+// The parameter of that id, named, at that value, with that many items.
+inline SParam& AddParam(SModel& model, uint32_t id, const std::string& name, float value, int32_t items)
+{
+    SParam& param = model.mParams[id];
+    param.mName = name;
+    param.mValue = value;
+    param.mItems = items;
+    return param;
+}
+
 class RecordingController : public JuceKelvoraLib::IParameterController
 {
 public:
@@ -249,11 +259,7 @@ protected:
 
     SParam& Param(uint32_t id, const std::string& name, float value = 0.0f, int32_t items = 0)
     {
-        SParam& param = mModel.mParams[id];
-        param.mName = name;
-        param.mValue = value;
-        param.mItems = items;
-        return param;
+        return AddParam(mModel, id, name, value, items);
     }
 
     // The element built through the factory, w x h, with the pointer port recording.

@@ -57,11 +57,7 @@ protected:
 
     SParam& Param(uint32_t id, const std::string& name, float value = 0.0f, int32_t items = 0)
     {
-        SParam& param = mModel.mParams[id];
-        param.mName = name;
-        param.mValue = value;
-        param.mItems = items;
-        return param;
+        return SliderTest::AddParam(mModel, id, name, value, items);
     }
 
     // The element built by the factory at w x h, as the builder builds it, the pointer
