@@ -46,6 +46,8 @@ struct SParam
     MappingTools::PotardMapping mMapping;
     // The item texts; "item" for each item when empty.
     std::vector<std::string> mItemTexts;
+    // Writes throw, as a controller whose parameter went away does.
+    bool mRefusesWrites = false;
 };
 
 inline std::string Text(float value)
@@ -156,6 +158,8 @@ public:
     void SetData(const void*, uint32_t, bool) override {}
     void SetValue(float value, bool) override
     {
+        if (P().mRefusesWrites)
+            throw CException("write refused", "RecordingController", __LINE__);
         P().mValue = value;
         mModel.mJournal.push_back("set " + std::to_string(mParamId) + " " + Text(value));
     }

@@ -192,6 +192,34 @@ TEST_F(ClassicSliderTest, AClickOnAFaderJumpsUnlessItHitsTheCursor)
     EXPECT_EQ(mModel.Writes(kCont), (std::vector<float>{0.8f}));
 }
 
+TEST_F(ClassicSliderTest, ASliderWithoutAReferenceHeightScalesItsCursorByOne)
+{
+    mModel.mParams[kCont].mValue = 0.5f;
+    // 0 high when its children were built, then given its height.
+    auto slider = Build(R"(<fader param="Cutoff" style="kVerticalFader" image-nb="0" fader-cursor-size="20"/>)", 20, 100);
+    slider->setSize(20, 0);
+    slider->UpdateAfterChildrenLoading();
+    slider->setSize(20, 100);
+    Click(*slider, 10, 45);
+    EXPECT_TRUE(mModel.Writes(kCont).empty()) << "on the 20 px cursor";
+    Click(*slider, 10, 20);
+    EXPECT_EQ(mModel.Writes(kCont), (std::vector<float>{0.8f}));
+}
+
+TEST_F(ClassicSliderTest, AnExceptionInAHandlerIsLoggedWithTheNameAndEndsTheGesture)
+{
+    auto slider = Build(R"(<knob param="Cutoff" image-nb="0"/>)");
+    mModel.mParams[kCont].mRefusesWrites = true;
+    EXPECT_NO_THROW(Drag(*slider, 10, 50, 10, 20));
+    EXPECT_EQ(mModel.Gestures(), (std::vector<std::string>{"begin 1", "end 1"}));
+    int logged = 0;
+    for (const UiTest::SLogLine& line : Logged())
+        if (line.mCategory == "gui" && line.mLevel == "error" && line.mText.find("[ mouseDrag ] S: write refused") !=
+                                                                     std::string::npos)
+            ++logged;
+    EXPECT_EQ(logged, 1);
+}
+
 TEST_F(ClassicSliderTest, AfterADragThePointerGoesBackOntoTheValue)
 {
     mModel.mParams[kCont].mValue = 0.3f;
