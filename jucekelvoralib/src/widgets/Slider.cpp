@@ -419,12 +419,19 @@ bool Slider::hitTest(int x, int y)
 {
     if (mSkipAlphaHitTest || (mStyle != kRotary && mStyle != kVerticalFader))
         return true;
-    const juce::Image frame = GetImageFromStrip("image", mCurrentImage);
+    const juce::Image frame = FrameImage(mCurrentImage);
     if (!frame.isValid() || getWidth() <= 0 || getHeight() <= 0)
         return true;
     const int px = x * frame.getWidth() / getWidth();
     const int py = y * frame.getHeight() / getHeight();
     return frame.getPixelAt(px, py).getAlpha() >= 64;
+}
+
+juce::Image Slider::FrameImage(int index) const
+{
+    if (mNbImages < 1)
+        return {};
+    return mNbImages > 1 ? GetImageFromStrip("image", index) : GetImage("image");
 }
 
 bool Slider::IsVerticalStyle(SliderStyle style)

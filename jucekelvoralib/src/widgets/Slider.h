@@ -185,6 +185,8 @@ protected:
     // Height over the reference height; 1 while the reference is unknown (0).
     float ReferenceScale() const;
     int FrameOf(float displayValue) const;
+    // Frame index (1-based) of the strip, or the single image; empty without frames.
+    juce::Image FrameImage(int index) const;
     // The cursor of a fader with a cursor image at v, in component pixels; empty without one.
     juce::Rectangle<int> CursorRectangle(float v) const;
     juce::Point<float> PointerPlaceAfterDrag();

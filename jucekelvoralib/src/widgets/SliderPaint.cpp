@@ -104,10 +104,7 @@ void Slider::PaintBackground(juce::Graphics& graphics)
 
 void Slider::PaintRotary(juce::Graphics& graphics, float v)
 {
-    auto frameAt = [this](int index) {
-        return mNbImages > 1 ? GetImageFromStrip("image", index) : GetImage("image");
-    };
-    const juce::Image frame = mNbImages > 0 ? frameAt(mCurrentImage) : juce::Image();
+    const juce::Image frame = FrameImage(mCurrentImage);
     if (!frame.isValid())
     {
         PaintLevelBar(graphics, v);
@@ -119,7 +116,7 @@ void Slider::PaintRotary(juce::Graphics& graphics, float v)
         DrawFilled(graphics, frame, whole);
     if (mShowGhost && mGhostValue >= 0.0f)
     {
-        const juce::Image ghost = frameAt(mGhostImage);
+        const juce::Image ghost = FrameImage(mGhostImage);
         graphics.setColour(mBgColour.withAlpha(static_cast<juce::uint8>(0x7F)));
         if (ghost.isValid())
             DrawPlain(graphics, ghost, whole);

@@ -145,3 +145,13 @@ TEST_F(ClassicSliderPaintTest, ADisabledRotaryIsTintedInTheFrameShapeOnly)
     EXPECT_EQ(disabled.getPixelAt(25, 50), kPaintBlue);
     EXPECT_EQ(disabled.getPixelAt(75, 50).getAlpha(), 0);
 }
+
+TEST_F(ClassicSliderPaintTest, ARotaryIsHitOnlyWhereItsFrameIsVisible)
+{
+    WriteHalfPng("hit.png", 10, 10, FrameColour(1));
+    auto knob = Build(R"(<knob param="Level" image="hit.png" image-nb="1"/>)");
+    EXPECT_TRUE(knob->hitTest(25, 50));
+    EXPECT_FALSE(knob->hitTest(75, 50));
+    auto everywhere = Build(R"(<knob param="Level" image="hit.png" image-nb="1" alpha-hit-test="0"/>)");
+    EXPECT_TRUE(everywhere->hitTest(75, 50));
+}
