@@ -17,6 +17,7 @@
 #include "basictools/math/mapping/PotardMappingUtils.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -97,7 +98,6 @@ Slider::SSliderAttribute Slider::LoadAttributes(const XmlTools::Node* node, SSha
 {
     const XmlTools::Node* style = Utils::GetPredefinedStyleNode(Utils::FindAttribute("predefined-style", node, nullptr),
                                                                 shared.mPredefinedStyles, shared.mStringConstants);
-    const std::string element = LayoutXml::NameOf(node);
     auto find = [&](const char* name) { return Utils::FindAttribute(name, node, style); };
     auto readBool = [&](const char* name, bool& flag) {
         if (const XmlTools::Attribute* attribute = find(name))
@@ -170,7 +170,6 @@ Slider::SSliderAttribute Slider::LoadAttributes(const XmlTools::Node* node, SSha
     a.mOrigin = static_cast<float>(evaluated("origin", 0));
     a.mCroppingMin = integer("cropping-min", 0);
     a.mCroppingMax = integer("cropping-max", 0);
-    (void)element;
     return a;
 }
 
