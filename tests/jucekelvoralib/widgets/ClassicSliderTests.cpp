@@ -279,6 +279,25 @@ TEST_F(ClassicSliderTest, TheResetRampReturnsToTheDefaultInTenSteps)
     slider->mouseUp(Event(*slider, 10, 50));
 }
 
+TEST_F(ClassicSliderTest, AReversedSliderResetsAndTypesParameterValues)
+{
+    SParam& cutoff = mModel.mParams[kCont];
+    cutoff.mValue = 0.6f;
+    cutoff.mDefault = 0.2f;
+    auto knob = Build(R"(<knob param="Cutoff" image-nb="0" style-reverse="1"/>)");
+    knob->mouseDown(Event(*knob, 10, 50, kLeft, 10, 50, 2));
+    knob->mouseDoubleClick(Event(*knob, 10, 50, kLeft, 10, 50, 2));
+    knob->mouseUp(Event(*knob, 10, 50, kLeft, 10, 50, 2));
+    EXPECT_NEAR(cutoff.mValue, 0.2f, 1e-6) << "the default, not 1 - default";
+
+    auto text = Build(R"(<knob param="Cutoff" style="kDraggableText" style-reverse="1" type-value="1"/>)", 60, 20);
+    text->mouseDoubleClick(Event(*text, 10, 10, kLeft, 10, 10, 2));
+    ASSERT_TRUE(text->GetTextEditor()->isVisible());
+    text->GetTextEditor()->setText("0.3", false);
+    text->textEditorReturnKeyPressed(*text->GetTextEditor());
+    EXPECT_NEAR(cutoff.mValue, 0.3f, 1e-6) << "the typed value, not 1 - value";
+}
+
 TEST_F(ClassicSliderTest, WritesAreRoundedToThePrecisionInAnyLocale)
 {
     SParam& cutoff = mModel.mParams[kCont];
