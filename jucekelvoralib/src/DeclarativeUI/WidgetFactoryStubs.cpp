@@ -41,7 +41,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(PresetMultiLoaderComponent) X(CustomShapedComponent) X(Glower)                                              \
     X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower)                                         \
-    X(DoubleSlider) X(FileNavigator) X(Keyboard) X(SCList) X(Slider) X(SoftKeyboard) X(UndoSystemDisplay)         \
+    X(FileNavigator) X(Keyboard) X(SCList) X(SoftKeyboard) X(UndoSystemDisplay)                                   \
     X(UndoSystemDisplayList)                                                                                      \
     X(WebBrowser) X(ZoomableComponent) X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)          \
     X(EditableButton) X(FilterItem) X(PresetBrowser) X(PresetBrowserResultList) X(PresetBrowserResultListHeader)  \

@@ -251,6 +251,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "Ribbon",
             "OrgeloWaveDrawer",
             "CircularStatusBar",
+            "Slider",
+            "DoubleSlider",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
@@ -282,7 +284,9 @@ TEST_F(RegistryTest, OtherNamesGoToTheSliderHookThenToTheDerivedBuilder)
     // The slider elements reach the slider factory, which names its own errors.
     EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&] { Create("slider", buildChildren, "view=\"knobby\""); })),
               "ISlider: view unknown:'knobby'");
-    EXPECT_EQ(ClassOf(Create("knob", buildChildren).get()), "Slider") << "knob never reaches the slider hook";
+    // The classic slider's own factory, not the slider hook, refuses a rotary without frames.
+    EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&] { Create("knob", buildChildren); })),
+              "Attribute (image-nb) required not defined");
     EXPECT_EQ(ClassOf(Create("button", buildChildren).get()), "Button") << "the built-in button wins";
     EXPECT_TRUE(asked.empty());
 

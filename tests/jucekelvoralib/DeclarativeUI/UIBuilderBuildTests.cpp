@@ -191,8 +191,8 @@ TEST_F(BuildTest, TheLogTellsTheParserFaultAndTheTimes)
     EXPECT_NE(Error().find("expected element name"), std::string::npos) << Error();
 
     NewBuilder();
-    ASSERT_TRUE(Build(kComponents + Component("knob", "Cutoff") + kEnd)) << mLayout->GetLastError();
-    EXPECT_TRUE(Logged("[knob] BuildUI Loading time : "));
+    ASSERT_TRUE(Build(kComponents + Component("led", "Cutoff") + kEnd)) << mLayout->GetLastError();
+    EXPECT_TRUE(Logged("[led] BuildUI Loading time : "));
     EXPECT_TRUE(Logged("[COMPONENTS+ACTIONS] BuildUI Loading time : "));
     EXPECT_TRUE(Logged("[XML] Parse file OK. (2 Components)"));
     EXPECT_TRUE(Logged("BuildComponentsNode : "));

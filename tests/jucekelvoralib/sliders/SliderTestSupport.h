@@ -44,6 +44,10 @@ struct SParam
     bool mResetable = true;
     bool mCcAssignable = true;
     MappingTools::PotardMapping mMapping;
+    // The item texts; "item" for each item when empty.
+    std::vector<std::string> mItemTexts;
+    // Writes throw, as a controller whose parameter went away does.
+    bool mRefusesWrites = false;
 };
 
 inline std::string Text(float value)
@@ -81,6 +85,16 @@ struct SModel
     }
 };
 
+// The parameter of that id, named, at that value, with that many items.
+inline SParam& AddParam(SModel& model, uint32_t id, const std::string& name, float value, int32_t items)
+{
+    SParam& param = model.mParams[id];
+    param.mName = name;
+    param.mValue = value;
+    param.mItems = items;
+    return param;
+}
+
 class RecordingController : public JuceKelvoraLib::IParameterController
 {
 public:
@@ -114,6 +128,8 @@ public:
     const std::string& GetUnit() const override { return mEmpty; }
     std::vector<std::string> GetItems() const override
     {
+        if (!P().mItemTexts.empty())
+            return P().mItemTexts;
         return std::vector<std::string>(static_cast<size_t>(P().mItems), "item");
     }
     const MappingTools::PotardMapping& GetMapping() const override { return P().mMapping; }
@@ -142,6 +158,8 @@ public:
     void SetData(const void*, uint32_t, bool) override {}
     void SetValue(float value, bool) override
     {
+        if (P().mRefusesWrites)
+            throw CException("write refused", "RecordingController", __LINE__);
         P().mValue = value;
         mModel.mJournal.push_back("set " + std::to_string(mParamId) + " " + Text(value));
     }
@@ -245,11 +263,7 @@ protected:
 
     SParam& Param(uint32_t id, const std::string& name, float value = 0.0f, int32_t items = 0)
     {
-        SParam& param = mModel.mParams[id];
-        param.mName = name;
-        param.mValue = value;
-        param.mItems = items;
-        return param;
+        return AddParam(mModel, id, name, value, items);
     }
 
     // The element built through the factory, w x h, with the pointer port recording.
