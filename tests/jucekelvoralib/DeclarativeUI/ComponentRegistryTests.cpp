@@ -66,7 +66,7 @@ fader Slider SM 0
 soft-keyboard SoftKeyboard S 1
 statusbar StatusBar S 1
 undosystemdisplay UndoSystemDisplay - 1
-undosystemdisplaylist UndoSystemDisplayList S 1
+undosystemdisplaylist UndoSystemDisplayList - 1
 vumeter VuMeter - 1
 webbrowser WebBrowser - 1
 zoomablecomponent ZoomableComponent S 1

@@ -20,6 +20,7 @@
 #include "jucekelvoralib/src/widgets/VuMeter.h"
 #include "jucekelvoralib/src/widgets/KWindow.h"
 #include "jucekelvoralib/src/widgets/TextBoxControlled.h"
+#include "jucekelvoralib/src/widgets/UndoSystemDisplay.h"
 
 #include <filesystem>
 #include <fstream>
@@ -127,6 +128,10 @@ inline std::string ClassOf(const SmartComponent* component)
         return "DropComponentMouseGroup";
     if (dynamic_cast<const JuceKelvoraLib::MessagePopup*>(component))
         return "MessagePopup";
+    if (dynamic_cast<const JuceKelvoraLib::UndoSystemDisplayList*>(component))
+        return "UndoSystemDisplayList";
+    if (dynamic_cast<const JuceKelvoraLib::UndoSystemDisplay*>(component))
+        return "UndoSystemDisplay";
     return "SmartComponent";
 }
 
