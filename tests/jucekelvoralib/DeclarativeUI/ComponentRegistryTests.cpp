@@ -60,7 +60,7 @@ paramtext ParamTextDisplay - 1
 progressbar ProgressBar S 1
 resizablecornercomponent ResizableCornerComponent S 1
 ribbon Ribbon S 1
-sclist SCList S 1
+sclist SCList - 1
 knob Slider SM 0
 fader Slider SM 0
 soft-keyboard SoftKeyboard S 1

@@ -20,6 +20,7 @@
 #include "jucekelvoralib/src/widgets/VuMeter.h"
 #include "jucekelvoralib/src/widgets/KWindow.h"
 #include "jucekelvoralib/src/widgets/TextBoxControlled.h"
+#include "jucekelvoralib/src/widgets/SCList.h"
 #include "jucekelvoralib/src/widgets/UndoSystemDisplay.h"
 
 #include <filesystem>
@@ -128,6 +129,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "DropComponentMouseGroup";
     if (dynamic_cast<const JuceKelvoraLib::MessagePopup*>(component))
         return "MessagePopup";
+    if (dynamic_cast<const JuceKelvoraLib::SCList*>(component))
+        return "SCList";
     if (dynamic_cast<const JuceKelvoraLib::UndoSystemDisplayList*>(component))
         return "UndoSystemDisplayList";
     if (dynamic_cast<const JuceKelvoraLib::UndoSystemDisplay*>(component))

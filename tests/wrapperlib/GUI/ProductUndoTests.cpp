@@ -104,6 +104,17 @@ TEST_F(ProductUndoTest, AClickOnUndoSendsTheHostTheValueBeforeTheGestureAndRedoS
     EXPECT_FALSE(undo->CanRedo());
 }
 
+TEST_F(ProductUndoTest, TheButtonsFollowTheControllersOneHistoryWhateverStepsIt)
+{
+    ASSERT_TRUE(DragCutoff());
+    // What the editor's Ctrl+Z does in the standalone application.
+    mController->GetUndoSystem()->Undo();
+    EXPECT_FALSE(UndoButton()->isEnabled());
+    EXPECT_TRUE(RedoButton()->isEnabled());
+    EXPECT_EQ(RedoButton()->GetTooltipText(),
+              "Redo \"" + mController->GetUndoSystem()->GetTransactionDescription(1) + "\"");
+}
+
 TEST_F(ProductUndoTest, AnUndoThatRebuildsTheEditorLeavesTheFreedButtonAlone)
 {
     JuceKelvoraLib::IPresetManager::IUndoSystem* undo = mController->GetUndoSystem();
