@@ -65,7 +65,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower)                                         \
     X(CircularStatusBar) X(DoubleSlider) X(FileNavigator) X(Keyboard) X(Led) X(OrgeloWaveDrawer) X(ProgressBar)      \
     X(ResizableCornerComponent) X(Ribbon) X(Slider) X(SoftKeyboard) X(StatusBar)                                  \
-    X(WebBrowser) X(ZoomableComponent) X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)          \
+    X(WebBrowser) X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)                               \
     X(EditableButton) X(FilterItem) X(PresetBrowser) X(PresetBrowserResultList) X(PresetBrowserResultListHeader)  \
     X(PresetInfoViewer) X(PresetSavePopup) X(SimpleBrowserToolbarPreset) X(ActiveFiltersComponent)                \
     X(EditableSmartFilledComponent) X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \

@@ -69,7 +69,7 @@ undosystemdisplay UndoSystemDisplay - 1
 undosystemdisplaylist UndoSystemDisplayList - 1
 vumeter VuMeter - 1
 webbrowser WebBrowser - 1
-zoomablecomponent ZoomableComponent S 1
+zoomablecomponent ZoomableComponent - 1
 browsercombobox BrowserCombobox SP 1
 browser_toolbar_preset BrowserToolbarPreset SPB 1
 droppresetcomponent DropPresetComponent S 1
@@ -242,10 +242,11 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
     {
         tableNames.insert(row.mName);
         bool buildChildren = true;
-        if (row.mClass == "ParamTextDisplay" || row.mClass == "Combobox" || row.mClass == "ComboboxCustom")
+        if (row.mClass == "ParamTextDisplay" || row.mClass == "Combobox" || row.mClass == "ComboboxCustom" ||
+            row.mClass == "ZoomableComponent")
         {
-            // The real factories: each reads its parameter (or panel) as it is made, and this
-            // builder binds no controller.
+            // The real factories: each reads its parameter (or panel, or the child it shows) as
+            // it is made, and this builder binds no controller.
             EXPECT_THROW(Create(row.mName, buildChildren), CException) << row.mName;
             continue;
         }

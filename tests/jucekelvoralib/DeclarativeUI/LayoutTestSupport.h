@@ -22,6 +22,7 @@
 #include "jucekelvoralib/src/widgets/TextBoxControlled.h"
 #include "jucekelvoralib/src/widgets/SCList.h"
 #include "jucekelvoralib/src/widgets/UndoSystemDisplay.h"
+#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
 
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "DropComponentMouseGroup";
     if (dynamic_cast<const JuceKelvoraLib::MessagePopup*>(component))
         return "MessagePopup";
+    if (dynamic_cast<const JuceKelvoraLib::ZoomableComponent*>(component))
+        return "ZoomableComponent";
     if (dynamic_cast<const JuceKelvoraLib::SCList*>(component))
         return "SCList";
     if (dynamic_cast<const JuceKelvoraLib::UndoSystemDisplayList*>(component))

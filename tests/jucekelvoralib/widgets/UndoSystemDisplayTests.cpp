@@ -3,6 +3,8 @@
 // one selected, a click on a row going to that state.
 #include "UndoDisplayTestSupport.h"
 
+#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+
 #include <utf8.h>
 
 using JuceKelvoraLib::Button;
@@ -215,18 +217,19 @@ TEST_F(UndoSystemDisplayTest, AnUndoThatRebuildsTheEditorLeavesTheFreedButtonAlo
 TEST_F(UndoSystemDisplayTest, TheListInAViewportScrollsTheCurrentStateToTheThirdRow)
 {
     BuildButtons(R"(<components x="0" y="0" w="PW" h="PH">
-      <undosystemdisplaylist title="List" x="0" y="0" w="200" h="20" row-height="20"/>
+      <zoomablecomponent title="Z" x="0" y="0" w="200" h="60" attached_comp="List" show-scrollbar="0">
+        <undosystemdisplaylist title="List" x="0" y="0" w="200" h="20" row-height="20"/>
+      </zoomablecomponent>
     </components>)");
     UndoSystemDisplayList* list = List();
-    juce::Viewport viewport;
-    viewport.setBounds(0, 0, 200, 60);
-    viewport.setViewedComponent(list, false);
+    ASSERT_NE(list, nullptr);
+    auto* zoomable = dynamic_cast<JuceKelvoraLib::ZoomableComponent*>(Find("Z"));
+    ASSERT_NE(zoomable, nullptr);
     for (int i = 1; i <= 9; ++i)
         AddChange(std::to_string(i));
     EXPECT_EQ(list->getHeight(), 200) << "ten rows of 20";
-    EXPECT_EQ(viewport.getViewPositionY(), 140) << "rows 7, 8 and 9 shown, 9 the third";
+    EXPECT_EQ(zoomable->GetVisibleArea().getY(), 140) << "rows 7, 8 and 9 shown, 9 the third";
     Later();
     mHistory.GoToTransaction(1);
-    EXPECT_EQ(viewport.getViewPositionY(), 0) << "row 0 on top: the current state cannot be third";
-    viewport.setViewedComponent(nullptr, false);
+    EXPECT_EQ(zoomable->GetVisibleArea().getY(), 0) << "row 0 on top: the current state cannot be third";
 }
