@@ -130,28 +130,12 @@ void ResultList::RemoveResultListListener(IListener* listener)
 
 void ResultList::OnRowsSelected(const std::vector<int>& rows)
 {
-    juce::Component::SafePointer<juce::Component> self(this);
-    const std::vector<IListener*> listeners = mListeners;
-    for (IListener* listener : listeners)
-    {
-        if (self == nullptr)
-            return;
-        if (std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end())
-            listener->OnResultListSelectionChanged(this, rows);
-    }
+    TellListeners([&](IListener& listener) { listener.OnResultListSelectionChanged(this, rows); });
 }
 
 void ResultList::NotifyRowClicked(int row, bool doubleClick)
 {
-    juce::Component::SafePointer<juce::Component> self(this);
-    const std::vector<IListener*> listeners = mListeners;
-    for (IListener* listener : listeners)
-    {
-        if (self == nullptr)
-            return;
-        if (std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end())
-            listener->OnResultListRowClicked(this, row, doubleClick);
-    }
+    TellListeners([&](IListener& listener) { listener.OnResultListRowClicked(this, row, doubleClick); });
 }
 
 void ResultList::GetRowColours(int row, juce::Colour& colour, juce::Colour& other)
@@ -273,14 +257,7 @@ void ResultList::mouseMove(const juce::MouseEvent& event)
         return;
     mHoverRow = row;
     repaint();
-    const std::vector<IListener*> listeners = mListeners;
-    for (IListener* listener : listeners)
-    {
-        if (self == nullptr)
-            return;
-        if (std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end())
-            listener->OnResultListRowHovered(this, row);
-    }
+    TellListeners([&](IListener& listener) { listener.OnResultListRowHovered(this, row); });
 }
 
 void ResultList::mouseExit(const juce::MouseEvent& event)

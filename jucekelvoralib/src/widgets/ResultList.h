@@ -10,6 +10,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -140,6 +141,20 @@ protected:
     SResultListInfos mInfos;
 
 private:
+    // A listener may leave, or free the list, while it is told: a copy, checked each time.
+    template <class Tell>
+    void TellListeners(Tell&& tell)
+    {
+        juce::Component::SafePointer<juce::Component> self(this);
+        const std::vector<IListener*> listeners = mListeners;
+        for (IListener* listener : listeners)
+        {
+            if (self == nullptr)
+                return;
+            if (std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end())
+                tell(*listener);
+        }
+    }
     void timerCallback() override;
     void ClickRow(int row, bool doubleClick);
     void ScrollToRow(int row);

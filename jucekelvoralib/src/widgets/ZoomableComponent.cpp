@@ -161,6 +161,16 @@ void ZoomableComponent::NotifyShowingChanged(bool showing)
 
 // ---- The mouse ----
 
+bool ZoomableComponent::PassOwnEvent(const juce::MouseEvent& event, FunctionRef baseHandler)
+{
+    // The controller's events come here too: only this component's own take the base's way.
+    if (event.eventComponent != this)
+        return true;
+    juce::Component::SafePointer<juce::Component> self(this);
+    baseHandler();
+    return self != nullptr;
+}
+
 void ZoomableComponent::MoveContent(int x, int y)
 {
     if (mAttached == nullptr)
@@ -179,13 +189,8 @@ void ZoomableComponent::SetViewPosition(int x, int y)
 
 void ZoomableComponent::mouseDown(const juce::MouseEvent& event)
 {
-    if (event.eventComponent == this)
-    {
-        juce::Component::SafePointer<juce::Component> self(this);
-        SmartComponent::mouseDown(event);
-        if (self == nullptr)
-            return;
-    }
+    if (!PassOwnEvent(event, [&] { SmartComponent::mouseDown(event); }))
+        return;
     GuardGui(*this, "mouseDown", [&] {
         mMouseDownScreenPosition = event.source.getScreenPosition();
         mLastMousePosition = event.getScreenPosition();
@@ -211,13 +216,8 @@ void ZoomableComponent::ZoomHorizontally(float amount, int around)
 
 void ZoomableComponent::mouseDrag(const juce::MouseEvent& event)
 {
-    if (event.eventComponent == this)
-    {
-        juce::Component::SafePointer<juce::Component> self(this);
-        SmartComponent::mouseDrag(event);
-        if (self == nullptr)
-            return;
-    }
+    if (!PassOwnEvent(event, [&] { SmartComponent::mouseDrag(event); }))
+        return;
     GuardGui(*this, "mouseDrag", [&] {
         if (mAttached == nullptr)
             return;
@@ -254,13 +254,8 @@ void ZoomableComponent::mouseDrag(const juce::MouseEvent& event)
 
 void ZoomableComponent::mouseUp(const juce::MouseEvent& event)
 {
-    if (event.eventComponent == this)
-    {
-        juce::Component::SafePointer<juce::Component> self(this);
-        SmartComponent::mouseUp(event);
-        if (self == nullptr)
-            return;
-    }
+    if (!PassOwnEvent(event, [&] { SmartComponent::mouseUp(event); }))
+        return;
     GuardGui(*this, "mouseUp", [&] {
         if (mZoomDragging)
         {
@@ -276,15 +271,12 @@ void ZoomableComponent::mouseUp(const juce::MouseEvent& event)
 
 void ZoomableComponent::mouseDoubleClick(const juce::MouseEvent& event)
 {
-    if (event.eventComponent == this)
-    {
-        juce::Component::SafePointer<juce::Component> self(this);
-        SmartComponent::mouseDoubleClick(event);
-        if (self == nullptr)
-            return;
-    }
-    if (event.mods.isCommandDown() && mZooming && mAttached != nullptr)
-        mAttached->setBounds(0, 0, getWidth(), getHeight());
+    if (!PassOwnEvent(event, [&] { SmartComponent::mouseDoubleClick(event); }))
+        return;
+    GuardGui(*this, "mouseDoubleClick", [&] {
+        if (event.mods.isCommandDown() && mZooming && mAttached != nullptr)
+            mAttached->setBounds(0, 0, getWidth(), getHeight());
+    });
 }
 
 void ZoomableComponent::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event)

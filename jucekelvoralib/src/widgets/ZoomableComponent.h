@@ -8,6 +8,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/FunctionRef.h"
 #include "jucekelvoralib/src/widgets/KelvoraViewport.h"
 
 #include "basictools/XmlTools.h"
@@ -75,6 +76,8 @@ public:
     bool IsScrolling() const { return mScrolling; }
 
 private:
+    // Runs the base's handler for this component's own events; false when it freed it.
+    bool PassOwnEvent(const juce::MouseEvent& event, FunctionRef baseHandler);
     void ZoomHorizontally(float amount, int around);
     void MoveContent(int x, int y);
     float RenderScale() const;

@@ -162,6 +162,10 @@ TEST_F(UndoSystemDisplayTest, OlderRowsFadeAndTheSelectedRowKeepsTheListsColour)
     }
     list.GetRowColours(4, colour, text);
     EXPECT_EQ(colour, juce::Colour(0xFF00FF00u)) << "the current state, selected, is not faded";
+    list.SetSelectedRows({}, false);
+    list.GetRowColours(4, colour, text);
+    EXPECT_EQ(colour, base) << "the newest state at the colour's own brightness";
+    list.SetSelectedRows({4}, false);
     // Painted: the middle of row 1 shows the faded colour.
     const juce::Image image = list.createComponentSnapshot(list.getLocalBounds(), true, 1.0f);
     EXPECT_NEAR(image.getPixelAt(190, 30).getBrightness(), base.getBrightness() * 0.7f, 0.02f);

@@ -18,13 +18,7 @@ namespace
 using JuceKelvoraLib::Button;
 using JuceKelvoraLib::ISlider;
 
-class StillPointer : public JuceKelvoraLib::ISliderPointerPort
-{
-public:
-    bool CanMoveUnbounded(const juce::MouseEvent&) override { return false; }
-    void SetUnbounded(const juce::MouseEvent&, bool) override {}
-    void MovePointerTo(juce::Point<float>) override {}
-};
+using ProductLayoutSupport::KnobEvent;
 
 class ProductUndoTest : public ProductLayoutSupport::ProductEditorTest
 {
@@ -32,13 +26,6 @@ protected:
     Button* UndoButton() { return dynamic_cast<Button*>(Find("Undo")); }
     Button* RedoButton() { return dynamic_cast<Button*>(Find("Redo")); }
 
-    static juce::MouseEvent KnobEvent(juce::Component& knob, float y, bool dragged)
-    {
-        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {20.0f, y},
-                                juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f,
-                                0.0f, &knob, &knob, juce::Time::getCurrentTime(), {20.0f, 40.0f},
-                                juce::Time::getCurrentTime(), 1, dragged);
-    }
     // One gesture up by 60 pixels on the Cutoff knob; true once its undo step is recorded.
     bool DragCutoff()
     {
@@ -47,17 +34,17 @@ protected:
             return false;
         knob->SetPointerPort(&mPointer);
         const uint64_t before = mController->GetUndoSystem()->GetNumberOfTransactions();
-        knob->mouseDown(KnobEvent(*knob, 40.0f, false));
+        knob->mouseDown(KnobEvent(*knob, 40.0f, 40.0f, false));
         for (float step = 10.0f; step <= 60.0f; step += 10.0f)
-            knob->mouseDrag(KnobEvent(*knob, 40.0f - step, true));
-        knob->mouseUp(KnobEvent(*knob, -20.0f, true));
+            knob->mouseDrag(KnobEvent(*knob, 40.0f - step, 40.0f, true));
+        knob->mouseUp(KnobEvent(*knob, -20.0f, 40.0f, true));
         const bool recorded = TestWaits::PumpUntil(
             [&] { return mController->GetUndoSystem()->GetNumberOfTransactions() == before + 1; });
         knob->SetPointerPort(nullptr);
         return recorded;
     }
 
-    StillPointer mPointer;
+    ProductLayoutSupport::KnobPointer mPointer;
 };
 
 TEST_F(ProductUndoTest, AtStartBothButtonsAreDisabledInTheHeaderBesideAbout)
