@@ -98,9 +98,11 @@ void BM_SCListShiftRange(benchmark::State& state)
     {
         list->ClearSelection();
         list->SelectIndex(kRows - 1, false);
-        list->onSmartComponentClicked(list->GetItem(0), juce::MouseEvent(
-            juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys(juce::ModifierKeys::shiftModifier),
-            0.0f, 0.0f, 0.0f, 0.0f, 0.0f, list->GetItem(0), list->GetItem(0), juce::Time(), {}, juce::Time(), 1, false));
+        UI::SmartComponent* first = list->GetItem(0);
+        const juce::MouseEvent shiftClick(juce::Desktop::getInstance().getMainMouseSource(), {},
+                                          juce::ModifierKeys(juce::ModifierKeys::shiftModifier), 0.0f, 0.0f, 0.0f,
+                                          0.0f, 0.0f, first, first, juce::Time(), {}, juce::Time(), 1, false);
+        list->onSmartComponentClicked(first, shiftClick);
         benchmark::DoNotOptimize(list->GetSelectedIndexes().size());
     }
 }

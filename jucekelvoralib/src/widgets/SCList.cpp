@@ -51,7 +51,8 @@ SCList* SCList::Create(const XmlTools::Node* node, const std::string& name, SSha
     list->SetAllowEmptySelection(U::GetBoolAttribute("allow-empty-selection", node, nullptr, true, shared.mConstants));
     list->SetAllowMultipleSelection(
         U::GetBoolAttribute("allow-multiple-selection", node, nullptr, true, shared.mConstants));
-    list->SetMultiSelectMode(U::GetBoolAttribute("multi-select-order", node, nullptr, false, shared.mConstants) ? 0 : 1);
+    const bool inOrder = U::GetBoolAttribute("multi-select-order", node, nullptr, false, shared.mConstants);
+    list->SetMultiSelectMode(inOrder ? 0 : 1);
     if (const XmlTools::Attribute* active = U::FindAttribute("active-color", node, nullptr))
         list->SetActiveColour(KColour::Instance()->GetColourFromAttribute(active, shared));
     return list.release();

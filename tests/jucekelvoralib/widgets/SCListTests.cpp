@@ -69,7 +69,8 @@ protected:
         }
         body += "</sclist></components>";
         // A file of its own per layout: the builder keeps what it read of a path.
-        const std::string path = WriteLayout("list" + std::to_string(++mLayouts) + "_gui.xml", "<rootnode>" + body + "</rootnode>");
+        const std::string path =
+            WriteLayout("list" + std::to_string(++mLayouts) + "_gui.xml", "<rootnode>" + body + "</rootnode>");
         if (!mLayout->BuildUI(path, "", false))
         {
             ADD_FAILURE() << mLayout->GetLastError();

@@ -114,7 +114,8 @@ TEST_F(UndoSystemDisplayTest, LongTooltipsAreCutAtACharacterBoundary)
         {"149 bytes stay whole", std::string(149, 'a'), std::string(149, 'a')},
         {"150 bytes", std::string(150, 'a'), std::string(147, 'a') + "..."},
         {"a two-byte character over byte 147", std::string(146, 'a') + e + "bcd", std::string(146, 'a') + "..."},
-        {"a two-byte character ending at byte 147", std::string(145, 'a') + e + "bcd", std::string(145, 'a') + e + "..."},
+        {"a two-byte character ending at byte 147", std::string(145, 'a') + e + "bcd",
+         std::string(145, 'a') + e + "..."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UndoSystemDisplay::CutTooltip(c.mText), c.mCut) << c.mWhat;

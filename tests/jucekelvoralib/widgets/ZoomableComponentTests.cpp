@@ -188,7 +188,8 @@ TEST_F(ZoomableTest, IsScrollingTellsAMoveAndHalfASecondStill)
     {
     };
     Recorder recorder;
-    recorder.RegisterSlot("told", UI::e_void_int, UI::SlotOf<UI::e_void_int>([&](int value) { told.push_back(value); }));
+    recorder.RegisterSlot("told", UI::e_void_int,
+                          UI::SlotOf<UI::e_void_int>([&](int value) { told.push_back(value); }));
     ASSERT_TRUE(UI::SignalConnector(view, &recorder).Connect("IsScrolling", "told"));
 
     view->SetViewPosition(30, 0);

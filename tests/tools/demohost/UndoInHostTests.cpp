@@ -58,10 +58,10 @@ TEST_F(UndoInHostTest, UndoPutsTheDraggedCutoffBackAndRedoReappliesItNeedsDispla
     const juce::Point<int> undo(static_cast<int>(c.Number("UNDO_LEFT")) + side / 2, middle);
     const juce::Point<int> redo(undo.x + side + 4, middle);
     const int control = static_cast<int>(c.Number("CONTROL_SIDE"));
-    const juce::Rectangle<int> knob(
-        static_cast<int>(c.Number("FILTER_LEFT") + c.Number("CONTROL_LEFT")),
-        static_cast<int>(c.Number("PANEL_TOP") + c.Number("ROW_TOP") + (c.Number("ROW_H") - c.Number("CONTROL_SIDE")) / 2),
-        control, control);
+    const double knobTop =
+        c.Number("PANEL_TOP") + c.Number("ROW_TOP") + (c.Number("ROW_H") - c.Number("CONTROL_SIDE")) / 2;
+    const juce::Rectangle<int> knob(static_cast<int>(c.Number("FILTER_LEFT") + c.Number("CONTROL_LEFT")),
+                                    static_cast<int>(knobTop), control, control);
     const juce::Rectangle<int> line(static_cast<int>(c.Number("MSG_LEFT")),
                                     static_cast<int>((c.Number("HEADER_H") - c.Number("MSG_H")) / 2),
                                     static_cast<int>(c.Number("MSG_W")), static_cast<int>(c.Number("MSG_H")));

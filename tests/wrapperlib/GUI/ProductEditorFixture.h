@@ -41,7 +41,10 @@ protected:
         ProductLayoutFixture::TearDown();
     }
 
-    JuceKelvoraLib::DeclarativeUI::SmartComponent* Find(const std::string& name) { return mController->GetUIBuilder(0)->FindComponent(name); }
+    JuceKelvoraLib::DeclarativeUI::SmartComponent* Find(const std::string& name)
+    {
+        return mController->GetUIBuilder(0)->FindComponent(name);
+    }
 
     static juce::MouseEvent LeftAt(juce::Component& component, juce::Point<float> at)
     {
