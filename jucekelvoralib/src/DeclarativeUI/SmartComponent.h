@@ -205,6 +205,8 @@ public:
     // A copy of the same kind; CException for a kind it does not know.
     static std::unique_ptr<IDrawable> CopyDrawable(const IDrawable* drawable);
     const std::string& GetTooltipText() const { return mTooltip; }
+    // The text tooltip managers show; they read it at every show, so a change takes effect then.
+    void SetTooltipText(const std::string& text) { mTooltip = text; }
     bool GetCheckBounds() const { return mCheckBounds; }
     bool GetSkipAlphaHitTest() const { return mSkipAlphaHitTest; }
     float GetAlphaHitTestThreshold() const { return mAlphaHitTestThreshold; }

@@ -142,6 +142,7 @@ public:
     void SetGradient(GradientDirection direction, bool down, const juce::Colour& colour, float size,
                      bool invertOnHover);
     void SetBgColour(const juce::Colour& colour) { mBgColour = colour; }
+    juce::Colour GetBgColour() const { return mBgColour; }
     void SetBorderColour(const juce::Colour& colour) { mBorderColour = colour; }
     void SetGradOutlineColour(const juce::Colour& colour) { mGradOutlineColour = colour; }
     void SetBorder(bool border) { mBorder = border; }

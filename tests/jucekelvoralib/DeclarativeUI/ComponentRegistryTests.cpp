@@ -60,16 +60,16 @@ paramtext ParamTextDisplay - 1
 progressbar ProgressBar - 1
 resizablecornercomponent ResizableCornerComponent - 1
 ribbon Ribbon - 1
-sclist SCList S 1
+sclist SCList - 1
 knob Slider SM 0
 fader Slider SM 0
 soft-keyboard SoftKeyboard S 1
 statusbar StatusBar - 1
 undosystemdisplay UndoSystemDisplay - 1
-undosystemdisplaylist UndoSystemDisplayList S 1
+undosystemdisplaylist UndoSystemDisplayList - 1
 vumeter VuMeter - 1
 webbrowser WebBrowser - 1
-zoomablecomponent ZoomableComponent S 1
+zoomablecomponent ZoomableComponent - 1
 browsercombobox BrowserCombobox SP 1
 browser_toolbar_preset BrowserToolbarPreset SPB 1
 droppresetcomponent DropPresetComponent S 1
@@ -253,6 +253,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "CircularStatusBar",
             "Slider",
             "DoubleSlider",
+            "ZoomableComponent",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {

@@ -25,6 +25,9 @@
 #include "jucekelvoralib/src/widgets/VuMeter.h"
 #include "jucekelvoralib/src/widgets/KWindow.h"
 #include "jucekelvoralib/src/widgets/TextBoxControlled.h"
+#include "jucekelvoralib/src/widgets/SCList.h"
+#include "jucekelvoralib/src/widgets/UndoSystemDisplay.h"
+#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
 
 #include <filesystem>
 #include <fstream>
@@ -146,6 +149,14 @@ inline std::string ClassOf(const SmartComponent* component)
         return "DropComponentMouseGroup";
     if (dynamic_cast<const JuceKelvoraLib::MessagePopup*>(component))
         return "MessagePopup";
+    if (dynamic_cast<const JuceKelvoraLib::ZoomableComponent*>(component))
+        return "ZoomableComponent";
+    if (dynamic_cast<const JuceKelvoraLib::SCList*>(component))
+        return "SCList";
+    if (dynamic_cast<const JuceKelvoraLib::UndoSystemDisplayList*>(component))
+        return "UndoSystemDisplayList";
+    if (dynamic_cast<const JuceKelvoraLib::UndoSystemDisplay*>(component))
+        return "UndoSystemDisplay";
     return "SmartComponent";
 }
 

@@ -306,7 +306,7 @@ TEST(EditorInHost, PointingAtCutoffWritesTheMessageLineNeedsDisplay)
     const juce::Rectangle<int> box(static_cast<int>(c.Number("MSG_LEFT")),
                                    static_cast<int>((c.Number("HEADER_H") - c.Number("MSG_H")) / 2),
                                    static_cast<int>(c.Number("MSG_W")), static_cast<int>(c.Number("MSG_H")));
-    EXPECT_EQ(box, juce::Rectangle<int>(412, 20, 424, 24));
+    EXPECT_EQ(box, juce::Rectangle<int>(412, 20, 348, 24));
     const juce::Colour ink = c.Colour("INK_LABEL");
     int unlike = 0;
     int inked = 0;

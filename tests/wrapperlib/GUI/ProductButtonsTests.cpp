@@ -2,7 +2,7 @@
 // against the real controller: each is the widget its element names, bound to its parameter;
 // in the editor the controller creates for a host, clicks reach the host as gestures, host
 // automation and the processor's values reach the widgets.
-#include "ProductLayoutFixture.h"
+#include "ProductEditorFixture.h"
 
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
@@ -127,70 +127,19 @@ TEST_F(ProductButtonsTest, TheAboutGlyphIsInTheIconFontAndWideShowsItsName)
     EXPECT_EQ(wide->GetText(), "Wide");
 }
 
-// The editor the controller builds when the host asks for its view, with a recording host.
-class ProductEditorTest : public ProductLayoutSupport::ProductLayoutFixture
+TEST_F(ProductButtonsTest, TheUndoAndRedoGlyphsAreInTheIconFont)
 {
-protected:
-    void SetUp() override
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    for (const char* name : {"Undo", "Redo"})
     {
-        PluginFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ConnectHost();
-        mView = mController->createView("editor");
-        ASSERT_NE(mView, nullptr) << LoggedText();
-        ASSERT_NE(mController->GetUIBuilder(0), nullptr);
-        // What the editor's start queued has run before the tests clear the host's record.
-        ASSERT_TRUE(TestWaits::PumpQueued());
-        mHost.mCalls.clear();
+        auto* button = dynamic_cast<JuceKelvoraLib::Button*>(mBuilder->FindComponent(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_FALSE(button->GetIconText().empty()) << name;
+        EXPECT_TRUE(HasEveryGlyph(button->GetIconFont(), button->GetIconText())) << name;
     }
+}
 
-    void TearDown() override
-    {
-        // The editor goes before the handler its widgets report to.
-        if (mView != nullptr)
-            mView->release();
-        mView = nullptr;
-        ProductLayoutFixture::TearDown();
-    }
-
-    SmartComponent* Find(const std::string& name) { return mController->GetUIBuilder(0)->FindComponent(name); }
-
-    static juce::MouseEvent LeftAt(juce::Component& component, juce::Point<float> at)
-    {
-        const juce::Time now = juce::Time::getCurrentTime();
-        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
-                                juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f,
-                                0.0f, &component, &component, now, at, now, 1, false);
-    }
-    // A left click in the middle of the component, the pointer over it meanwhile (the editor
-    // has no window here for a real pointer to enter).
-    static void Click(SmartComponent& component)
-    {
-        const juce::Point<float> centre = component.getLocalBounds().getCentre().toFloat();
-        component.SetForcedHover(true);
-        component.mouseDown(LeftAt(component, centre));
-        component.mouseUp(LeftAt(component, centre));
-        component.SetForcedHover(false);
-    }
-    // The values the host was given for the parameter, in order.
-    std::vector<float> Performed(uint32_t id) const
-    {
-        std::vector<float> values;
-        const std::string prefix = "perform " + std::to_string(id) + " ";
-        for (const std::string& call : mHost.mCalls)
-            if (call.rfind(prefix, 0) == 0)
-                values.push_back(std::stof(call.substr(prefix.size())));
-        return values;
-    }
-    // The fill, left of the centred text.
-    static juce::Colour Fill(juce::Component& component)
-    {
-        return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f).getPixelAt(1, 3);
-    }
-
-    Steinberg::IPlugView* mView = nullptr;
-};
+using ProductLayoutSupport::ProductEditorTest;
 
 TEST_F(ProductEditorTest, AClickOnWideIsOneGestureSettingFourVoicesAndHostAutomationTurnsItOff)
 {

@@ -25,21 +25,8 @@ using WrapperLib::JucedUIBuilder;
 const char* const kKnobParameters[] = {"Unison", "Detune", "Cutoff", "Resonance", "Attack",
                                        "Decay",  "Sustain", "Release", "Volume"};
 
-juce::MouseEvent KnobEvent(juce::Component& knob, float y, float downY, bool dragged)
-{
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {20.0f, y},
-                            juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                            &knob, &knob, juce::Time::getCurrentTime(), {20.0f, downY},
-                            juce::Time::getCurrentTime(), 1, dragged);
-}
-
-class KnobPointer : public JuceKelvoraLib::ISliderPointerPort
-{
-public:
-    bool CanMoveUnbounded(const juce::MouseEvent&) override { return false; }
-    void SetUnbounded(const juce::MouseEvent&, bool) override {}
-    void MovePointerTo(juce::Point<float>) override {}
-};
+using ProductLayoutSupport::KnobEvent;
+using ProductLayoutSupport::KnobPointer;
 
 class ProductKnobsTest : public ProductLayoutSupport::ProductLayoutFixture
 {

@@ -7,6 +7,7 @@
 #include "../VST3/PresetPluginTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/sliders/ISliderPointerPort.h"
 #include "src/controller/VexoController.h"
 #include "src/controller/VexoUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -19,6 +20,24 @@
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace ProductLayoutSupport
 {
+// A press or drag of a knob at (20, y), pressed at (20, downY).
+inline juce::MouseEvent KnobEvent(juce::Component& knob, float y, float downY, bool dragged)
+{
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {20.0f, y},
+                            juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                            &knob, &knob, juce::Time::getCurrentTime(), {20.0f, downY},
+                            juce::Time::getCurrentTime(), 1, dragged);
+}
+
+// The pointer stays where it is while a knob is dragged.
+class KnobPointer : public JuceKelvoraLib::ISliderPointerPort
+{
+public:
+    bool CanMoveUnbounded(const juce::MouseEvent&) override { return false; }
+    void SetUnbounded(const juce::MouseEvent&, bool) override {}
+    void MovePointerTo(juce::Point<float>) override {}
+};
+
 // On the product's controller, whose editor the product's builder builds.
 class ProductLayoutFixture : public PresetPluginTest::PluginFixtureOf<Vexo::VexoController>
 {

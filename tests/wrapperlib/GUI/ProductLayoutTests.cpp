@@ -148,15 +148,17 @@ TEST_F(ProductLayoutTest, PaintsTheBackgroundTheHeaderAndEachPanelsFill)
         for (int x = Pixels("NAME_LEFT"); x < Pixels("NAME_LEFT") + Pixels("NAME_W"); ++x)
             inked += NearColour(image.getPixelAt(x, y), ink) ? 1 : 0;
     EXPECT_GT(inked, 40);
-    // Right of it only the about button's glyph, inside the button's box.
+    // Right of it only the glyphs of the about button and of the undo and redo buttons, inside
+    // their boxes.
     const int aboutLeft = Pixels("EDITOR_W") - Pixels("GAP") - Pixels("ABOUT_SIDE");
     const int aboutTop = (Pixels("HEADER_H") - Pixels("ABOUT_SIDE")) / 2;
     const juce::Rectangle<int> aboutBox(aboutLeft, aboutTop, Pixels("ABOUT_SIDE"), Pixels("ABOUT_SIDE"));
+    const juce::Rectangle<int> undoBox(Pixels("UNDO_LEFT"), aboutTop, Pixels("UNDO_W"), Pixels("ABOUT_SIDE"));
     int outside = 0;
     int glyph = 0;
     for (int y = 0; y < Pixels("HEADER_H"); ++y)
         for (int x = Pixels("NAME_LEFT") + Pixels("NAME_W"); x < Pixels("EDITOR_W"); ++x)
-            if (NearColour(image.getPixelAt(x, y), ink))
+            if (NearColour(image.getPixelAt(x, y), ink) && !undoBox.contains(x, y))
                 ++(aboutBox.contains(x, y) ? glyph : outside);
     EXPECT_EQ(outside, 0);
     EXPECT_GT(glyph, 0) << "the about button's glyph";

@@ -1,0 +1,28 @@
+#pragma once
+
+// A mouse, key or timer handler of a widget: what the call throws is logged under "gui" with
+// the component's name and goes no further, so the editor stays.
+
+#include "jucekelvoralib/src/widgets/FailureOf.h"
+
+#include "basictools/Log.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+#include <string>
+
+namespace JuceKelvoraLib
+{
+// True when the call returned.
+inline bool GuardGui(const juce::Component& component, const char* where, FunctionRef call)
+{
+    // The name first: the call may free the component.
+    const std::string name = component.getName().toStdString();
+    const std::optional<std::string> failure = FailureOf(call);
+    if (!failure)
+        return true;
+    CSingleton<CLog>::Instance()->Log("gui", CLog::kError, name + " " + where + ": " + *failure);
+    return false;
+}
+} // namespace JuceKelvoraLib

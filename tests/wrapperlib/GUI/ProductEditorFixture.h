@@ -1,0 +1,89 @@
+// The product's editor as the controller builds it when the host asks for its view, with a
+// recording host, and the clicks and the host's record the editor tests read.
+#pragma once
+
+#include "ProductLayoutFixture.h"
+
+#include "tests/support/Waits.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <string>
+#include <vector>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace ProductLayoutSupport
+{
+// The editor the controller builds when the host asks for its view, with a recording host.
+class ProductEditorTest : public ProductLayoutSupport::ProductLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        PluginFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ConnectHost();
+        mView = mController->createView("editor");
+        ASSERT_NE(mView, nullptr) << LoggedText();
+        ASSERT_NE(mController->GetUIBuilder(0), nullptr);
+        // What the editor's start queued has run before the tests clear the host's record.
+        ASSERT_TRUE(TestWaits::PumpQueued());
+        mHost.mCalls.clear();
+    }
+
+    void TearDown() override
+    {
+        // The editor goes before the handler its widgets report to.
+        if (mView != nullptr)
+            mView->release();
+        mView = nullptr;
+        ProductLayoutFixture::TearDown();
+    }
+
+    JuceKelvoraLib::DeclarativeUI::SmartComponent* Find(const std::string& name)
+    {
+        return mController->GetUIBuilder(0)->FindComponent(name);
+    }
+
+    static juce::MouseEvent LeftAt(juce::Component& component, juce::Point<float> at)
+    {
+        const juce::Time now = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                                juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f,
+                                0.0f, &component, &component, now, at, now, 1, false);
+    }
+    // A left click in the middle of the component, the pointer over it meanwhile (the editor
+    // has no window here for a real pointer to enter).
+    static void Click(JuceKelvoraLib::DeclarativeUI::SmartComponent& component)
+    {
+        const juce::Point<float> centre = component.getLocalBounds().getCentre().toFloat();
+        // A click may free the component (an undo that rebuilds the editor).
+        juce::Component::SafePointer<juce::Component> alive(&component);
+        component.SetForcedHover(true);
+        component.mouseDown(LeftAt(component, centre));
+        if (alive != nullptr)
+            component.mouseUp(LeftAt(component, centre));
+        if (alive != nullptr)
+            component.SetForcedHover(false);
+    }
+    // The values the host was given for the parameter, in order.
+    std::vector<float> Performed(uint32_t id) const
+    {
+        std::vector<float> values;
+        const std::string prefix = "perform " + std::to_string(id) + " ";
+        for (const std::string& call : mHost.mCalls)
+            if (call.rfind(prefix, 0) == 0)
+                values.push_back(std::stof(call.substr(prefix.size())));
+        return values;
+    }
+    // The fill, left of the centred text.
+    static juce::Colour Fill(juce::Component& component)
+    {
+        return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f).getPixelAt(1, 3);
+    }
+
+    Steinberg::IPlugView* mView = nullptr;
+};
+} // namespace ProductLayoutSupport
+#endif

@@ -1,0 +1,125 @@
+// Undo and redo in the product's header, in the editor the controller builds for a host: the
+// buttons follow the controller's one undo system, a click on Undo sends the host the value
+// from before the gesture, and an undo that rebuilds the editor leaves the freed button alone.
+#include "ProductEditorFixture.h"
+
+#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/UndoSystemDisplay.h"
+#include "jucekelvoralib/src/widgets/sliders/ISlider.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace
+{
+using JuceKelvoraLib::Button;
+using JuceKelvoraLib::ISlider;
+
+using ProductLayoutSupport::KnobEvent;
+
+class ProductUndoTest : public ProductLayoutSupport::ProductEditorTest
+{
+protected:
+    Button* UndoButton() { return dynamic_cast<Button*>(Find("Undo")); }
+    Button* RedoButton() { return dynamic_cast<Button*>(Find("Redo")); }
+
+    // One gesture up by 60 pixels on the Cutoff knob; true once its undo step is recorded.
+    bool DragCutoff()
+    {
+        auto* knob = dynamic_cast<ISlider*>(Find("Knob_Cutoff"));
+        if (knob == nullptr)
+            return false;
+        knob->SetPointerPort(&mPointer);
+        const uint64_t before = mController->GetUndoSystem()->GetNumberOfTransactions();
+        knob->mouseDown(KnobEvent(*knob, 40.0f, 40.0f, false));
+        for (float step = 10.0f; step <= 60.0f; step += 10.0f)
+            knob->mouseDrag(KnobEvent(*knob, 40.0f - step, 40.0f, true));
+        knob->mouseUp(KnobEvent(*knob, -20.0f, 40.0f, true));
+        const bool recorded = TestWaits::PumpUntil(
+            [&] { return mController->GetUndoSystem()->GetNumberOfTransactions() == before + 1; });
+        knob->SetPointerPort(nullptr);
+        return recorded;
+    }
+
+    ProductLayoutSupport::KnobPointer mPointer;
+};
+
+TEST_F(ProductUndoTest, AtStartBothButtonsAreDisabledInTheHeaderBesideAbout)
+{
+    ASSERT_NE(UndoButton(), nullptr);
+    ASSERT_NE(RedoButton(), nullptr);
+    EXPECT_FALSE(UndoButton()->isEnabled());
+    EXPECT_FALSE(RedoButton()->isEnabled());
+    auto* history = dynamic_cast<JuceKelvoraLib::UndoSystemDisplay*>(Find("History"));
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->getParentComponent(), Find("Header"));
+    EXPECT_EQ(history->getBounds(), juce::Rectangle<int>(776, 16, 68, 32));
+    EXPECT_EQ(UndoButton()->GetTooltipText(), "Undo");
+    const auto& constants = mController->GetUIBuilder(0)->GetShared().mConstants;
+    EXPECT_EQ(constants.at("MSG_LEFT") + constants.at("MSG_W"), constants.at("UNDO_LEFT") - constants.at("GAP"))
+        << "the message line ends a gap before the buttons";
+}
+
+TEST_F(ProductUndoTest, AClickOnUndoSendsTheHostTheValueBeforeTheGestureAndRedoSendsItBack)
+{
+    const uint32_t id = IdOf("Cutoff");
+    const float before = mController->getParamNormalized(id);
+    ASSERT_TRUE(DragCutoff());
+    const float after = mController->getParamNormalized(id);
+    ASSERT_NE(after, before);
+    ASSERT_TRUE(UndoButton()->isEnabled());
+    JuceKelvoraLib::IPresetManager::IUndoSystem* undo = mController->GetUndoSystem();
+    EXPECT_EQ(UndoButton()->GetTooltipText(), "Undo \"" + undo->GetTransactionDescription(1) + "\"");
+
+    mHost.mCalls.clear();
+    Click(*UndoButton());
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Performed(id).empty(); }));
+    ASSERT_EQ(Performed(id).size(), 1u);
+    EXPECT_NEAR(Performed(id).front(), before, 1e-6f);
+    EXPECT_TRUE(undo->CanRedo());
+    EXPECT_TRUE(RedoButton()->isEnabled());
+    EXPECT_FALSE(UndoButton()->isEnabled());
+    EXPECT_FALSE(UndoButton()->GetToggleState());
+
+    mHost.mCalls.clear();
+    Click(*RedoButton());
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Performed(id).empty(); }));
+    EXPECT_NEAR(Performed(id).back(), after, 1e-6f);
+    EXPECT_FALSE(undo->CanRedo());
+}
+
+TEST_F(ProductUndoTest, TheButtonsFollowTheControllersOneHistoryWhateverStepsIt)
+{
+    ASSERT_TRUE(DragCutoff());
+    // What the editor's Ctrl+Z does in the standalone application.
+    mController->GetUndoSystem()->Undo();
+    EXPECT_FALSE(UndoButton()->isEnabled());
+    EXPECT_TRUE(RedoButton()->isEnabled());
+    EXPECT_EQ(RedoButton()->GetTooltipText(),
+              "Redo \"" + mController->GetUndoSystem()->GetTransactionDescription(1) + "\"");
+}
+
+TEST_F(ProductUndoTest, AnUndoThatRebuildsTheEditorLeavesTheFreedButtonAlone)
+{
+    JuceKelvoraLib::IPresetManager::IUndoSystem* undo = mController->GetUndoSystem();
+    // As the undo of a preset load does: the view is built again, the old buttons freed.
+    undo->AddLambdaChange([] { return true; },
+                          [this] {
+                              mController->ReloadGui();
+                              return true;
+                          },
+                          "Rebuild");
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return UndoButton() != nullptr && UndoButton()->isEnabled(); }));
+    juce::Component::SafePointer<juce::Component> old(UndoButton());
+    Click(*UndoButton());
+    EXPECT_EQ(old.getComponent(), nullptr) << "the editor was rebuilt";
+    EXPECT_EQ(undo->GetCurrentTransactionNumber(), 0);
+    ASSERT_NE(UndoButton(), nullptr) << "the new editor has its own";
+    EXPECT_FALSE(UndoButton()->isEnabled());
+    EXPECT_TRUE(RedoButton()->isEnabled());
+}
+} // namespace
+#endif
