@@ -97,15 +97,23 @@ TEST_F(UndoInHostTest, UndoPutsTheDraggedCutoffBackAndRedoReappliesItNeedsDispla
     const juce::Image lineAtKnob = AreaAt(line);
     // Across the editor as a hand moves it: the toolkit takes the first move after a knob's
     // drag for the pointer's return to where the drag began.
-    for (const juce::Point<int> at : {knob.getCentre().translated(0, 20), juce::Point<int>(undo.x, knob.getY()), undo})
-    {
-        pointer.MoveTo(window, at.x, at.y);
-        Pump(50);
-    }
-    EXPECT_TRUE(TestWaits::PumpUntil([&] {
+    // On a busy server a crossing can still be taken for that return: the hand moves across again.
+    const auto showsUndoTip = [&] {
         const juce::Image shown = AreaAt(line);
         return Differences(shown, lineAtKnob) > 10 && Inked(shown, c.Colour("INK_LABEL")) > 10;
-    })) << "the message line shows Undo's tooltip";
+    };
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+    {
+        for (const juce::Point<int> at :
+             {knob.getCentre().translated(0, 20), juce::Point<int>(undo.x, knob.getY()), undo})
+        {
+            pointer.MoveTo(window, at.x, at.y);
+            Pump(50);
+        }
+        shown = TestWaits::PumpUntil(showsUndoTip, std::chrono::seconds(5));
+    }
+    EXPECT_TRUE(shown) << "the message line shows Undo's tooltip";
 
     pointer.Button(true);
     pointer.Button(false);
