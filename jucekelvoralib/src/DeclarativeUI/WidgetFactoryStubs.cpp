@@ -63,10 +63,10 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(PresetLoaderComponent) X(PresetMultiLoaderComponent) X(CustomShapedComponent) X(Glower)                     \
     X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower)                                         \
-    X(CircularStatusBar) X(DoubleSlider) X(FileNavigator) X(Keyboard) X(Led) X(OrgeloWaveDrawer) X(ProgressBar)      \
+    X(CircularStatusBar) X(DoubleSlider) X(Keyboard) X(Led) X(OrgeloWaveDrawer) X(ProgressBar)      \
     X(ResizableCornerComponent) X(Ribbon) X(SCList) X(Slider) X(SoftKeyboard) X(StatusBar) X(UndoSystemDisplay)  \
     X(UndoSystemDisplayList)                                                                                      \
-    X(WebBrowser) X(ZoomableComponent) X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)          \
+    X(ZoomableComponent) X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)          \
     X(EditableButton) X(FilterItem) X(PresetBrowser) X(PresetBrowserResultList) X(PresetBrowserResultListHeader)  \
     X(PresetInfoViewer) X(PresetSavePopup) X(SimpleBrowserToolbarPreset) X(ActiveFiltersComponent)                \
     X(EditableSmartFilledComponent) X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \

@@ -16,8 +16,10 @@
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/CircularButton.h"
 #include "jucekelvoralib/src/widgets/CpuMeter.h"
+#include "jucekelvoralib/src/widgets/FileNavigator.h"
 #include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
 #include "jucekelvoralib/src/widgets/VuMeter.h"
+#include "jucekelvoralib/src/widgets/WebBrowser.h"
 #include "jucekelvoralib/src/widgets/KWindow.h"
 #include "jucekelvoralib/src/widgets/TextBoxControlled.h"
 
@@ -115,6 +117,10 @@ inline std::string ClassOf(const SmartComponent* component)
         return "ParamTextDisplay";
     if (dynamic_cast<const JuceKelvoraLib::VuMeter*>(component))
         return "VuMeter";
+    if (dynamic_cast<const JuceKelvoraLib::FileNavigator*>(component))
+        return "FileNavigator";
+    if (dynamic_cast<const JuceKelvoraLib::WebBrowser*>(component))
+        return "WebBrowser";
     if (dynamic_cast<const JuceKelvoraLib::TextBoxControlled*>(component))
         return "TextBoxControlled";
     if (dynamic_cast<const JuceKelvoraLib::TextBox*>(component))
