@@ -14,7 +14,7 @@ class Component;
 
 namespace JuceKelvoraLib
 {
-// What a view reports of its navigation, on the message thread.
+// What a view reports of its navigation, on the message thread; nothing leaves these calls.
 class IWebViewListener
 {
 public:

@@ -1,25 +1,8 @@
 #include "jucekelvoralib/src/widgets/KelvoraWebBrowserComponent.h"
 
-#include "jucekelvoralib/src/widgets/FailureOf.h"
-
-#include "basictools/Log.h"
-
-#include <optional>
-
 namespace JuceKelvoraLib
 {
 #if JUCE_WEB_BROWSER
-namespace
-{
-// The toolkit calls these from its own event handling: nothing may leave them.
-template <class Call>
-void Guarded(const char* function, Call&& call)
-{
-    if (const std::optional<std::string> failure = FailureOf(call))
-        CLog::Instance()->Log("gui", CLog::kError, "KelvoraWebBrowserComponent.cpp [ ", function, " ] ", *failure);
-}
-} // namespace
-
 KelvoraWebBrowserComponent::KelvoraWebBrowserComponent(IWebViewListener& owner)
     // The default options unload the page while the view is hidden.
     : juce::WebBrowserComponent(juce::WebBrowserComponent::Options{}), mOwner(owner)
@@ -33,20 +16,18 @@ void KelvoraWebBrowserComponent::GoToUrl(const std::string& address)
 
 bool KelvoraWebBrowserComponent::pageAboutToLoad(const juce::String& address)
 {
-    bool allowed = false;
-    Guarded("pageAboutToLoad", [&] { allowed = mOwner.OnPageAboutToLoad(address.toStdString()); });
-    return allowed;
+    return mOwner.OnPageAboutToLoad(address.toStdString());
 }
 
 void KelvoraWebBrowserComponent::pageFinishedLoading(const juce::String& address)
 {
-    Guarded("pageFinishedLoading", [&] { mOwner.OnPageFinishedLoading(address.toStdString()); });
+    mOwner.OnPageFinishedLoading(address.toStdString());
 }
 
-bool KelvoraWebBrowserComponent::newWindowAttemptingToLoad(const juce::String& address)
+// The toolkit has refused the window already; this only reports it.
+void KelvoraWebBrowserComponent::newWindowAttemptingToLoad(const juce::String& address)
 {
-    Guarded("newWindowAttemptingToLoad", [&] { mOwner.OnNewWindowAttemptingToLoad(address.toStdString()); });
-    return false;
+    mOwner.OnNewWindowAttemptingToLoad(address.toStdString());
 }
 
 WebViewFactory ToolkitWebViewFactory()

@@ -20,7 +20,7 @@ public:
 
     bool pageAboutToLoad(const juce::String& address) override;
     void pageFinishedLoading(const juce::String& address) override;
-    bool newWindowAttemptingToLoad(const juce::String& address) override;
+    void newWindowAttemptingToLoad(const juce::String& address) override;
 
 private:
     IWebViewListener& mOwner;

@@ -108,8 +108,7 @@ WebBrowser::~WebBrowser()
 
 void WebBrowser::visibilityChanged()
 {
-    // A toolkit callback: nothing may leave it.
-    const std::optional<std::string> failure = FailureOf([&] {
+    Guarded("visibilityChanged", [&] {
         if (isVisible() && mView == nullptr)
         {
             if (mFactory)
@@ -133,8 +132,6 @@ void WebBrowser::visibilityChanged()
             DeleteView();
         }
     });
-    if (failure)
-        Log(CLog::kError, __LINE__, "visibilityChanged", "webbrowser " + getName().toStdString() + ": " + *failure);
 }
 
 void WebBrowser::UpdateAfterChildrenLoading()
@@ -165,17 +162,23 @@ void WebBrowser::Navigate()
 
 bool WebBrowser::OnPageAboutToLoad(const std::string& address)
 {
-    if (!Allowed(address))
-        return false;
-    Log(CLog::kError, __LINE__, "pageAboutToLoad", "[WebBrowser] Trying to load url " + address);
-    mNewUrlSignal(address);
-    return true;
+    bool allowed = false;
+    Guarded("pageAboutToLoad", [&] {
+        if (!Allowed(address))
+            return;
+        allowed = true;
+        Log(CLog::kError, __LINE__, "pageAboutToLoad", "[WebBrowser] Trying to load url " + address);
+        mNewUrlSignal(address);
+    });
+    return allowed;
 }
 
 void WebBrowser::OnPageFinishedLoading(const std::string& address)
 {
-    Log(CLog::kError, __LINE__, "pageFinishedLoading", "[WebBrowser] Finished to load url " + address);
-    mNewUrlFinishedSignal(address);
+    Guarded("pageFinishedLoading", [&] {
+        Log(CLog::kError, __LINE__, "pageFinishedLoading", "[WebBrowser] Finished to load url " + address);
+        mNewUrlFinishedSignal(address);
+    });
 }
 
 void WebBrowser::OnNewWindowAttemptingToLoad(const std::string& address)
@@ -213,6 +216,14 @@ void WebBrowser::DeleteView()
         return;
     removeChildComponent(&mView->GetComponent());
     mView.reset();
+}
+
+void WebBrowser::Guarded(const char* function, FunctionRef call) const
+{
+    // Toolkit callbacks, and the page view's reports, which come from the toolkit: nothing may
+    // leave them.
+    if (const std::optional<std::string> failure = FailureOf(call))
+        Log(CLog::kError, __LINE__, function, "webbrowser " + getName().toStdString() + ": " + *failure);
 }
 
 void WebBrowser::Log(int level, int line, const char* function, const std::string& text) const

@@ -6,6 +6,7 @@
 // "https:" pages and read-only pages shipped in the product's resources folder are loaded.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/FunctionRef.h"
 #include "jucekelvoralib/src/widgets/IWebView.h"
 
 #include <memory>
@@ -38,6 +39,7 @@ private:
     void Navigate();
     bool Allowed(const std::string& address) const;
     void DeleteView();
+    void Guarded(const char* function, FunctionRef call) const;
     void Log(int level, int line, const char* function, const std::string& text) const;
 
     WebViewFactory mFactory;

@@ -205,6 +205,19 @@ protected:
                 ++count;
         return count;
     }
+    // A folder under Samples whose path has exactly that many bytes.
+    std::string FolderOfLength(size_t length) const
+    {
+        std::string folder = mSamples;
+        while (folder.size() < length)
+        {
+            const size_t room = length - folder.size() - 1;
+            // No part of a single byte is left for the last step.
+            folder += "/" + std::string(room > 120 ? 100 : room, 'd');
+        }
+        fs::create_directories(folder);
+        return folder;
+    }
     std::string Home() const { return juce::File(mDir.Path()).getFullPathName().toStdString(); }
 
     UITest::FakePresetManager mPresets;
@@ -219,14 +232,12 @@ protected:
 TEST_F(FileNavigatorTest, EachAnswerStoresTheFolderAndEmitsWhatWasAccepted)
 {
     const std::string deleted = mSamples + "/gone.wav";
-    // A file whose folder is longer than the parameter can hold with its closing zero.
-    std::string deep = mSamples;
-    while (deep.size() < 280)
-        deep += "/" + std::string(std::min<size_t>(60, 280 - deep.size()), 'd');
-    fs::create_directories(deep);
-    const std::string longFile = deep + "/long.wav";
-    CoreTest::WriteFile(longFile, "RIFF");
-    ASSERT_GE(longFile.size(), 290u);
+    // Files in folders of 255 bytes (kept with the closing zero) and of 256 and more (not).
+    const std::string longest = FolderOfLength(FileNavigator::kLocationSize - 1);
+    const std::string tooLong = FolderOfLength(FileNavigator::kLocationSize);
+    const std::string deep = FolderOfLength(290);
+    for (const std::string& folder : {longest, tooLong, deep})
+        CoreTest::WriteFile(folder + "/long.wav", "RIFF");
 
     const std::string none = std::string(FileNavigator::kLocationSize, '\0');
     const struct
@@ -249,8 +260,12 @@ TEST_F(FileNavigatorTest, EachAnswerStoresTheFolderAndEmitsWhatWasAccepted)
         {"a folder among files", "OpenMultiFileBrowser", {mSamples + "/a.wav", mSamples + "/Loops"},
          Stored(mSamples), {}, false},
         {"cancelled", "OpenFolderBrowser", {}, none, {}, false},
-        {"a folder too long to keep", "OpenFileBrowser", {longFile}, none,
-         {"FileChanged " + longFile, "FileChangedVoid"}, true},
+        {"the longest folder kept", "OpenFileBrowser", {longest + "/long.wav"}, Stored(longest),
+         {"FileChanged " + longest + "/long.wav", "FileChangedVoid"}, true},
+        {"a folder of 256 bytes", "OpenFileBrowser", {tooLong + "/long.wav"}, none,
+         {"FileChanged " + tooLong + "/long.wav", "FileChangedVoid"}, true},
+        {"a folder of 290 bytes", "OpenFileBrowser", {deep + "/long.wav"}, none,
+         {"FileChanged " + deep + "/long.wav", "FileChangedVoid"}, true},
     };
     for (const auto& c : cases)
     {
@@ -429,4 +444,22 @@ TEST_F(FileNavigatorTest, ANavigatorDeletedBeforeTheAnswerAppliesAndEmitsNothing
     }
     EXPECT_TRUE(emitted.empty());
     EXPECT_EQ(mBuilder.mModel.mWrites, 0);
+}
+
+TEST_F(FileNavigatorTest, AFailingListenerIsLoggedWithTheNavigatorsName)
+{
+    auto navigator = MakeBound();
+    UI::SignalSlotEntry entry;
+    ASSERT_TRUE(navigator->GetSignal("FileChanged", entry));
+    boost::any_cast<UI::SignalOf<UI::e_void_string>*>(entry.object)->connect([](const std::string&) {
+        throw CException("no sample loader", "test", 1);
+    });
+    CallNavigatorSlot<void()>(*navigator, "OpenFileBrowser");
+    EXPECT_NO_THROW(mChooser.Answer({mSamples + "/kick.wav"}));
+    int logged = 0;
+    for (const UiTest::SLogLine& line : Logged())
+        if (line.mCategory == "gui" && line.mLevel == "error" &&
+            line.mText.find("file_navigator Nav: no sample loader") != std::string::npos)
+            ++logged;
+    EXPECT_EQ(logged, 1);
 }

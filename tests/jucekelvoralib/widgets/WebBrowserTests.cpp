@@ -224,3 +224,16 @@ TEST_F(WebBrowserTest, WithoutAWebViewItShowsItsTextAndSaysSoOnce)
     const juce::Image image = browser.createComponentSnapshot(browser.getLocalBounds(), true, 1.0f);
     EXPECT_EQ(image.getPixelAt(2, 2).getARGB(), 0xFFFFFFFFu) << "the white background";
 }
+
+TEST_F(WebBrowserTest, AFailingListenerIsLoggedWithTheComponentsName)
+{
+    auto browser = Make("https://example.org/");
+    browser->setVisible(true);
+    UI::SignalSlotEntry entry;
+    ASSERT_TRUE(browser->GetSignal("newurlfinished", entry));
+    boost::any_cast<UI::SignalOf<UI::e_void_string>*>(entry.object)->connect([](const std::string&) {
+        throw std::runtime_error("no help panel");
+    });
+    EXPECT_NO_THROW(Load("https://example.org/"));
+    EXPECT_EQ(GuiLines("error", "webbrowser Web: no help panel"), 1);
+}
