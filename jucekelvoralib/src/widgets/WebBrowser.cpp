@@ -176,6 +176,9 @@ bool WebBrowser::OnPageAboutToLoad(const std::string& address)
 void WebBrowser::OnPageFinishedLoading(const std::string& address)
 {
     Guarded("pageFinishedLoading", [&] {
+        // The toolkit's own blank page, shown before and between pages, was never asked for.
+        if (!IsAllowedAddress(address, CSingleton<Kelvora::Resources>::Instance()->GetResourcesFolder()))
+            return;
         Log(CLog::kError, __LINE__, "pageFinishedLoading", "[WebBrowser] Finished to load url " + address);
         mNewUrlFinishedSignal(address);
     });

@@ -237,3 +237,11 @@ TEST_F(WebBrowserTest, AFailingListenerIsLoggedWithTheComponentsName)
     EXPECT_NO_THROW(Load("https://example.org/"));
     EXPECT_EQ(GuiLines("error", "webbrowser Web: no help panel"), 1);
 }
+
+TEST_F(WebBrowserTest, TheEndOfAPageNotAskedForIsNotReported)
+{
+    auto browser = Make("https://example.org/");
+    browser->setVisible(true);
+    mViews.mListener->OnPageFinishedLoading("about:blank");
+    EXPECT_TRUE(mSignals.empty());
+}

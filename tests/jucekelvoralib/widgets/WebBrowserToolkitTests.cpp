@@ -58,8 +58,7 @@ TEST_F(WebBrowserToolkitTest, APageOfTheResourcesFolderLoadsNeedsDisplay)
     ASSERT_NE(browser->GetWebView(), nullptr);
 
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return !finished.empty(); }));
-    ASSERT_FALSE(finished.empty());
-    EXPECT_EQ(finished.front(), address);
+    EXPECT_EQ(finished, std::vector<std::string>{address}) << "the toolkit's blank page is not reported";
     browser.reset();
 }
 #endif
