@@ -1,5 +1,7 @@
 #include "jucekelvoralib/src/widgets/KelvoraWebBrowserComponent.h"
 
+#include <dlfcn.h>
+
 namespace JuceKelvoraLib
 {
 #if JUCE_WEB_BROWSER
@@ -30,9 +32,24 @@ void KelvoraWebBrowserComponent::newWindowAttemptingToLoad(const juce::String& a
     mOwner.OnNewWindowAttemptingToLoad(address.toStdString());
 }
 
+namespace
+{
+// The toolkit opens GTK and WebKit in this process too and closes them when its GUI shuts
+// down, while the threads they started still run: they would then run in unmapped code. Held
+// for the life of the process instead.
+void KeepWebLibrariesLoaded()
+{
+    static void* const gtk = dlopen("libgtk-3.so", RTLD_LAZY | RTLD_NODELETE);
+    static void* const webkit = dlopen("libwebkit2gtk-4.0.so", RTLD_LAZY | RTLD_NODELETE);
+    (void)gtk;
+    (void)webkit;
+}
+} // namespace
+
 WebViewFactory ToolkitWebViewFactory()
 {
     return [](IWebViewListener& listener) -> std::unique_ptr<IWebView> {
+        KeepWebLibrariesLoaded();
         return std::make_unique<KelvoraWebBrowserComponent>(listener);
     };
 }
