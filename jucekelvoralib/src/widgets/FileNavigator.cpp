@@ -284,12 +284,14 @@ void FileNavigator::RememberLocation(const std::string& folder)
                        std::to_string(kLocationSize - 1) + "): " + folder);
         return;
     }
-    if (mBinding != nullptr)
+    IParameterController* controller = mBinding != nullptr ? mBinding->GetParamController(kCurrentParamId) : nullptr;
+    // Path bytes go into a data parameter only, the one kind the location is read back from.
+    if (controller != nullptr && controller->IsDataParameter())
     {
         std::array<char, kLocationSize> bytes{};
         std::memcpy(bytes.data(), folder.data(), folder.size());
         juce::Component::SafePointer<FileNavigator> self(this);
-        mBinding->GetParamController(kCurrentParamId)->SetData(bytes.data(), static_cast<uint32_t>(bytes.size()), true);
+        controller->SetData(bytes.data(), static_cast<uint32_t>(bytes.size()), true);
         if (self == nullptr)
             return;
     }

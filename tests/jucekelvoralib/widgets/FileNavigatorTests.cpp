@@ -59,6 +59,7 @@ private:
 struct SLocationModel
 {
     std::vector<uint8_t> mBytes = std::vector<uint8_t>(FileNavigator::kLocationSize, 0);
+    bool mIsData = true;
     int mWrites = 0;
     int mControllers = 0;
     UI::IViewControlled* mView = nullptr;
@@ -83,7 +84,7 @@ public:
         ++mModel.mControllers;
         mModel.mView = view;
     }
-    bool IsDataParameter() const override { return true; }
+    bool IsDataParameter() const override { return mModel.mIsData; }
     uint64_t GetDataSize() const override { return mModel.mBytes.size(); }
     void GetData(const void*& bytes, uint64_t& size) override
     {
@@ -429,6 +430,16 @@ TEST_F(FileNavigatorTest, WithoutParamNothingIsBoundAndTheLocationStaysInMemory)
     EXPECT_EQ(mBuilder.mModel.mControllers, 0);
     EXPECT_EQ(mBuilder.mModel.mWrites, 0);
     EXPECT_EQ(StartOfNextDialog(*navigator), mSamples);
+}
+
+TEST_F(FileNavigatorTest, APathIsNeverWrittenIntoAParameterThatHoldsNoData)
+{
+    mBuilder.mModel.mIsData = false;
+    auto navigator = MakeBound();
+    ASSERT_TRUE(navigator->OpenFileBrowser(true));
+    mChooser.Answer({mSamples + "/kick.wav"});
+    EXPECT_EQ(mBuilder.mModel.mWrites, 0);
+    EXPECT_EQ(StartOfNextDialog(*navigator), mSamples) << "kept in memory";
 }
 
 TEST_F(FileNavigatorTest, ANavigatorDeletedBeforeTheAnswerAppliesAndEmitsNothing)
