@@ -307,9 +307,25 @@ void CLog::Write(const char* category, size_t length, int level, std::ostringstr
             std::cout << line << "\x1b[0m" << std::flush;
         }
     }
-    // Outside the lock: the sink may take its own locks (the log view takes the GUI lock).
+    // Without a sink no lock is taken; with one, the sink lock keeps it alive for the call.
+    if (mOutput.load(std::memory_order_acquire) == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(mSinkMutex);
     if (Output* output = mOutput.load(std::memory_order_acquire))
         output->WriteLine(line);
+}
+
+void CLog::SetOutput(Output* output)
+{
+    std::lock_guard<std::mutex> lock(mSinkMutex);
+    mOutput.store(output, std::memory_order_release);
+}
+
+void CLog::ClearOutput(const Output* output)
+{
+    std::lock_guard<std::mutex> lock(mSinkMutex);
+    if (mOutput.load(std::memory_order_acquire) == output)
+        mOutput.store(nullptr, std::memory_order_release);
 }
 
 void CLog::Write(const std::string& category, int level, std::ostringstream& message)

@@ -113,8 +113,13 @@ public:
             Emit(category, length, level, values...);
     }
 
-    // The sink is not owned; its owner clears it before destroying it.
-    void SetOutput(Output* output) { mOutput.store(output, std::memory_order_release); }
+    // The sink is not owned; its owner clears it before destroying it. Once SetOutput (or
+    // ClearOutput) has returned, no thread is inside the sink it replaced, so the owner may
+    // destroy it. The sink is called with the sink lock held: it must not log, and it must not
+    // wait for another thread (the message thread least of all).
+    void SetOutput(Output* output);
+    // Clears the sink only when it is this one: a view going away leaves a newer view in place.
+    void ClearOutput(const Output* output);
     Output* GetOutput() const { return mOutput.load(std::memory_order_acquire); }
 
     // "debug" .. "assert"; the number as text for any other level.
@@ -150,6 +155,8 @@ private:
     void RestoreStandardOutput();
 
     std::atomic<Output*> mOutput{nullptr};
+    // Held while a line is handed to the sink and while the sink is replaced.
+    std::mutex mSinkMutex;
     std::map<std::string, int, std::less<>> mCategoryLevels;
     std::string mOutputFile;
     bool mExtendedFilename = true;

@@ -53,6 +53,8 @@ BaseView::~BaseView()
         mRootView->ReleaseOpenGLContext();
     if (mToolbarShown && mBuilder != nullptr)
         mBuilder->SetViewComponentListener(nullptr);
+    if (mDebugToolbar != nullptr)
+        mDebugToolbar->SetRootComponent(nullptr);
     CLog::Instance()->Log("gui", CLog::kNotice, "DTOR BaseView");
     mRebuildHelper.stopTimer();
     // The root view outlives its editor windows: it leaves this view, it is not destroyed.
@@ -90,7 +92,7 @@ void BaseView::SetUIBuilder(UIBuilder* builder)
     if (builder->GetShared().mDebugToolbar && mDebugToolbar != nullptr)
     {
         SmartComponent& toolbar = mDebugToolbar->GetComponent();
-        mDebugToolbar->SetToolbarListener(this);
+        mDebugToolbar->SetRootComponent(this);
         toolbar.setBounds(0, 0, toolbar.getWidth(), toolbar.getHeight());
         toolbar.setVisible(true);
         addAndMakeVisible(toolbar);
@@ -101,7 +103,10 @@ void BaseView::SetUIBuilder(UIBuilder* builder)
     }
     builder->SetViewComponentListener(nullptr);
     if (mDebugToolbar != nullptr && mDebugToolbar->GetComponent().getParentComponent() == this)
+    {
         removeChildComponent(&mDebugToolbar->GetComponent());
+        mDebugToolbar->SetRootComponent(nullptr);
+    }
     mToolbarShown = false;
 }
 
@@ -172,11 +177,7 @@ void BaseView::onSmartComponentClicked(SmartComponent* component, const juce::Mo
     if (name != "Save_Button" || mBuilder == nullptr || !mBuilder->GetShared().mDebugToolbar || !mToolbarShown ||
         mDebugToolbar == nullptr)
         return;
-    if (SmartComponent* current = mDebugToolbar->GetCurrentComponent())
-        SaveBounds(current);
-    else
-        CLog::Instance()->Log("gui", CLog::kError,
-                              "Could not save the current component's position since no current component is set");
+    mDebugToolbar->SaveGuiXml([this](SmartComponent& component) { SaveBounds(&component); });
 }
 
 void BaseView::SaveBounds(SmartComponent* component)

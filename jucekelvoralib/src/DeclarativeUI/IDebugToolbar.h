@@ -2,6 +2,8 @@
 
 // The developer toolbar a base view shows above its root view when the layout asks for it.
 
+#include <functional>
+
 namespace JuceKelvoraLib::DeclarativeUI
 {
 class ISmartComponentListener;
@@ -15,9 +17,13 @@ public:
     virtual SmartComponent& GetComponent() = 0;
     // What the builder's view-component listener becomes while the toolbar is shown.
     virtual ISmartComponentListener& GetViewComponentListener() = 0;
-    // Told of the toolbar's button clicks ("Rebuild_Button", "Save_Button").
-    virtual void SetToolbarListener(ISmartComponentListener* listener) = 0;
+    // The view that shows the toolbar (null when it stops): when it is a component listener,
+    // it is told of the toolbar's button clicks ("Rebuild_Button", "Save_Button").
+    virtual void SetRootComponent(SmartComponent* root) = 0;
     // The component picked in the toolbar, or none.
     virtual SmartComponent* GetCurrentComponent() const = 0;
+    // Save_Button: hands the picked component to `save`, which writes its place into the
+    // layout file; with none picked it logs and nothing is written.
+    virtual void SaveGuiXml(const std::function<void(SmartComponent&)>& save) = 0;
 };
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -5,10 +5,6 @@
 #include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 
-#include "basictools/Log.h"
-
-#include <atomic>
-
 namespace JuceKelvoraLib::DeclarativeUI
 {
 namespace
@@ -19,24 +15,6 @@ public:
     using RecordingWidget::RecordingWidget;
     void OnResolutionChanged() override { ++mResolutionChanges; }
     int mResolutionChanges = 0;
-};
-
-// The process log sink until the real log view exists. The logger calls it on any thread,
-// so it only counts: no lock, no allocation.
-class RecordingLoggerOutput : public RecordingWidget, public CLog::Output
-{
-public:
-    using RecordingWidget::RecordingWidget;
-    ~RecordingLoggerOutput() override
-    {
-        CLog* log = CSingleton<CLog>::Instance();
-        if (log->GetOutput() == this)
-            log->SetOutput(nullptr);
-    }
-    void WriteLine(const std::string& /*line*/) override { mLines.fetch_add(1, std::memory_order_relaxed); }
-
-private:
-    std::atomic<long> mLines{0};
 };
 
 class RecordingSampleMissingPopup : public RecordingWidget, public ISampleMissingPopup
@@ -63,10 +41,10 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(PresetLoaderComponent) X(PresetMultiLoaderComponent) X(CustomShapedComponent) X(Glower)                     \
     X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower)                                         \
-    X(CircularStatusBar) X(DoubleSlider) X(Keyboard) X(Led) X(OrgeloWaveDrawer) X(ProgressBar)      \
+    X(CircularStatusBar) X(DoubleSlider) X(Keyboard) X(Led) X(OrgeloWaveDrawer) X(ProgressBar)                     \
     X(ResizableCornerComponent) X(Ribbon) X(SCList) X(Slider) X(SoftKeyboard) X(StatusBar) X(UndoSystemDisplay)  \
     X(UndoSystemDisplayList)                                                                                      \
-    X(ZoomableComponent) X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)          \
+    X(ZoomableComponent) X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)                         \
     X(EditableButton) X(FilterItem) X(PresetBrowser) X(PresetBrowserResultList) X(PresetBrowserResultListHeader)  \
     X(PresetInfoViewer) X(PresetSavePopup) X(SimpleBrowserToolbarPreset) X(ActiveFiltersComponent)                \
     X(EditableSmartFilledComponent) X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
@@ -100,10 +78,6 @@ SmartComponent* CreateBlurableComponent(const SWidgetArgs& args)
     return OpenGLRendered("BlurableComponent", args);
 }
 
-SmartComponent* CreateLoggerOutputView(const SWidgetArgs& args)
-{
-    return new RecordingLoggerOutput("LoggerOutputView", args);
-}
 
 SmartComponent* CreateWindowResizerButton(const SWidgetArgs& args)
 {

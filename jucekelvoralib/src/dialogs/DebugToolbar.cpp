@@ -4,60 +4,154 @@
 
 namespace JuceKelvoraLib
 {
-namespace
-{
-constexpr int kButtonWidth = 100;
-constexpr int kButtonHeight = 30;
-constexpr int kMargin = 10;
-} // namespace
+using DeclarativeUI::ISmartComponentListener;
+using DeclarativeUI::SmartComponent;
 
-DebugToolbar::DebugToolbar()
-    : ISmartComponentListener("Debug Toolbar Listener"), SmartComponent("Debug Toolbar"),
-      mRebuildButton(std::make_unique<SmartComponent>("Rebuild_Button")),
-      mSaveButton(std::make_unique<SmartComponent>("Save_Button"))
+DebugToolbar::DebugToolbar() : ISmartComponentListener("Debug Toolbar Listener"), SmartComponent("Debug Toolbar")
 {
     SetBgColour(KColour::Instance()->GetColour("bg-darkblue"));
-    mRebuildButton->SetText("Rebuild");
-    mSaveButton->SetText("Save");
-    addAndMakeVisible(*mRebuildButton);
-    addAndMakeVisible(*mSaveButton);
+    setWantsKeyboardFocus(true);
     setSize(kWidth, kHeight);
 }
 
-DebugToolbar::~DebugToolbar() = default;
-
-void DebugToolbar::SetListener(DeclarativeUI::ISmartComponentListener* listener)
+DebugToolbar::~DebugToolbar()
 {
-    if (mListener != nullptr)
+    SetRootComponent(nullptr);
+    ClearSelection();
+}
+
+void DebugToolbar::SetRootComponent(SmartComponent* root)
+{
+    if (SmartComponent* old = mRoot.getComponent())
     {
-        mRebuildButton->RemoveListener(mListener);
-        mSaveButton->RemoveListener(mListener);
+        auto* oldListener = dynamic_cast<ISmartComponentListener*>(old);
+        for (const auto& button : mButtons)
+        {
+            button->RemoveListener(this);
+            if (oldListener != nullptr)
+                button->RemoveListener(oldListener);
+        }
     }
-    mListener = listener;
-    if (mListener != nullptr)
+    if (SmartComponent* selected = mSelected.getComponent())
     {
-        mRebuildButton->AddListener(mListener);
-        mSaveButton->AddListener(mListener);
+        if (mParamEditor != nullptr)
+            selected->RemoveListener(mParamEditor.get());
+        if (mMover != nullptr)
+            selected->RemoveListener(mMover.get());
     }
+    mButtons.clear();
+    mRoot = root;
+    if (root == nullptr)
+        return;
+
+    AddButton("Save");
+    AddButton("Rebuild");
+    mMover = std::make_unique<SmartComponentMover>("Component Mover");
+    mMover->SetOnTargetDeleted([this] { ClearSelection(); });
+    mParamEditor = std::make_unique<SmartComponentParamEditor>("Component Param Editor");
+    mMover->setBounds(0, 0, 700, 60);
+    mParamEditor->setBounds(0, 30, 700, 30);
+    for (DebugToolbarComponent* tool : {static_cast<DebugToolbarComponent*>(mMover.get()),
+                                        static_cast<DebugToolbarComponent*>(mParamEditor.get())})
+    {
+        addAndMakeVisible(*tool);
+        tool->UpdateAfterChildrenLoading();
+        tool->resized();
+        tool->repaint();
+    }
+    RetargetTools();
+    UpdateAfterChildrenLoading();
 }
 
-void DebugToolbar::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
+void DebugToolbar::AddButton(const std::string& name)
 {
-    if (component != mRebuildButton.get() && component != mSaveButton.get())
-        mCurrent = component;
+    KColour& colours = *KColour::Instance();
+    auto button = std::make_unique<Button>(name + "_Button", false);
+    button->SetText(name);
+    button->SetBgColour(colours.GetColour("popupmenu-bg"));
+    button->SetHoverColour(colours.GetColour("popupmenu-active-bg"));
+    button->SetTextColour(colours.GetColour("popupmenu-text"));
+    button->SetHoverTextColour(colours.GetColour("popupmenu-active-text"));
+    button->setBounds(kFirstButtonX + kButtonPitch * static_cast<int>(mButtons.size()), 0, kButtonWidth, getHeight());
+    // The root's side (rebuild, save) and the toolbar both hear the buttons.
+    if (auto* rootListener = dynamic_cast<ISmartComponentListener*>(mRoot.getComponent()))
+        button->AddListener(rootListener);
+    button->AddListener(this);
+    addAndMakeVisible(*button);
+    button->UpdateAfterChildrenLoading();
+    mButtons.push_back(std::move(button));
 }
 
-void DebugToolbar::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
+bool DebugToolbar::IsOwnButton(const SmartComponent* component) const
 {
-    if (mCurrent.getComponent() == component)
-        mCurrent = nullptr;
+    for (const auto& button : mButtons)
+        if (button.get() == component)
+            return true;
+    return false;
 }
 
-void DebugToolbar::LayoutChildren()
+void DebugToolbar::SaveGuiXml(const std::function<void(SmartComponent&)>& save)
 {
-    SmartComponent::LayoutChildren();
-    const int y = std::max(0, (getHeight() - kButtonHeight) / 2);
-    mRebuildButton->setBounds(kMargin, y, kButtonWidth, kButtonHeight);
-    mSaveButton->setBounds(2 * kMargin + kButtonWidth, y, kButtonWidth, kButtonHeight);
+    if (mParamEditor != nullptr)
+        mParamEditor->SaveGuiXml(save);
+}
+
+void DebugToolbar::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event)
+{
+    // Save is the root's to handle (it knows the layout file): one writer per click.
+    if (component == nullptr || IsOwnButton(component) || !event.mods.isAltDown())
+        return;
+    Select(component);
+}
+
+void DebugToolbar::Select(SmartComponent* component)
+{
+    if (SmartComponent* previous = mSelected.getComponent())
+    {
+        previous->SetHighlighted(false);
+        previous->repaint();
+        if (mParamEditor != nullptr)
+            previous->RemoveListener(mParamEditor.get());
+        if (mMover != nullptr)
+            previous->RemoveListener(mMover.get());
+    }
+    mSelected = component;
+    component->SetHighlighted(true);
+    component->repaint();
+    if (isShowing())
+        grabKeyboardFocus();
+    RetargetTools();
+    if (mMover != nullptr)
+        component->AddListener(mMover.get());
+}
+
+void DebugToolbar::RetargetTools()
+{
+    SmartComponent* selected = mSelected.getComponent();
+    for (DebugToolbarComponent* tool : {static_cast<DebugToolbarComponent*>(mParamEditor.get()),
+                                        static_cast<DebugToolbarComponent*>(mMover.get())})
+        if (tool != nullptr)
+        {
+            tool->SetTarget(selected);
+            tool->Refresh();
+        }
+}
+
+void DebugToolbar::ClearSelection()
+{
+    if (SmartComponent* selected = mSelected.getComponent())
+    {
+        selected->SetHighlighted(false);
+        if (mMover != nullptr)
+            selected->RemoveListener(mMover.get());
+    }
+    mSelected = nullptr;
+    RetargetTools();
+}
+
+void DebugToolbar::onSmartComponentDeleted(SmartComponent* component)
+{
+    if (component != nullptr && component == mSelected.getComponent())
+        ClearSelection();
 }
 } // namespace JuceKelvoraLib

@@ -1,15 +1,19 @@
 #pragma once
 
-// The developer toolbar a layout can ask for ("debugtoolbar"): a strip above the editor with
-// a "Rebuild" and a "Save" button, and the component last picked in it, whose position the
-// "Save" button writes back into its layout file.
+// The developer toolbar a layout can ask for ("debugtoolbar"): a strip above the editor with a
+// "Save" and a "Rebuild" button, the component mover and the parameter editor. An Alt-click on
+// a built component selects it for inspection; Save writes the selected component's place back
+// into its layout file. A plain click selects nothing.
 
 #include "jucekelvoralib/src/DeclarativeUI/IDebugToolbar.h"
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/dialogs/DebugToolbarTools.h"
+#include "jucekelvoralib/src/widgets/Button.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace JuceKelvoraLib
 {
@@ -20,37 +24,41 @@ class DebugToolbar : public DeclarativeUI::ISmartComponentListener,
 public:
     static constexpr int kWidth = 1400;
     static constexpr int kHeight = 60;
+    static constexpr int kFirstButtonX = 900;
+    static constexpr int kButtonPitch = 102;
+    static constexpr int kButtonWidth = 100;
 
     DebugToolbar();
     ~DebugToolbar() override;
 
-    // The listener that receives the buttons' clicks (the base view); none detaches it.
-    void SetListener(DeclarativeUI::ISmartComponentListener* listener);
-    DeclarativeUI::ISmartComponentListener* GetListener() const { return mListener; }
-    void SetRootComponent(DeclarativeUI::SmartComponent* root) { mRoot = root; }
-    DeclarativeUI::SmartComponent* GetRootComponent() const { return mRoot.getComponent(); }
-    // The component last picked; null when none is or it was deleted.
-    DeclarativeUI::SmartComponent* GetCurrentComponent() const override { return mCurrent.getComponent(); }
     // IDebugToolbar.
     DeclarativeUI::SmartComponent& GetComponent() override { return *this; }
     DeclarativeUI::ISmartComponentListener& GetViewComponentListener() override { return *this; }
-    void SetToolbarListener(DeclarativeUI::ISmartComponentListener* listener) override { SetListener(listener); }
-    void SetCurrentComponent(DeclarativeUI::SmartComponent* component) { mCurrent = component; }
+    void SetRootComponent(DeclarativeUI::SmartComponent* root) override;
+    // The Alt-selected component; null when none is or it was deleted.
+    DeclarativeUI::SmartComponent* GetCurrentComponent() const override { return mSelected.getComponent(); }
+    void SaveGuiXml(const std::function<void(DeclarativeUI::SmartComponent&)>& save) override;
 
-    DeclarativeUI::SmartComponent& GetRebuildButton() { return *mRebuildButton; }
-    DeclarativeUI::SmartComponent& GetSaveButton() { return *mSaveButton; }
+    DeclarativeUI::SmartComponent* GetRootComponent() const { return mRoot.getComponent(); }
+    const std::vector<std::unique_ptr<Button>>& GetButtons() const { return mButtons; }
+    SmartComponentMover* GetMover() const { return mMover.get(); }
+    SmartComponentParamEditor* GetParamEditor() const { return mParamEditor.get(); }
 
-    // A component of the built tree that the toolbar watches was clicked: it becomes current.
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
 
-    void LayoutChildren() override;
-
 private:
-    std::unique_ptr<DeclarativeUI::SmartComponent> mRebuildButton;
-    std::unique_ptr<DeclarativeUI::SmartComponent> mSaveButton;
-    DeclarativeUI::ISmartComponentListener* mListener = nullptr;
+    void AddButton(const std::string& name);
+    bool IsOwnButton(const DeclarativeUI::SmartComponent* component) const;
+    void Select(DeclarativeUI::SmartComponent* component);
+    // Both tools on the selection (or on none), refreshed.
+    void RetargetTools();
+    void ClearSelection();
+
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSelected;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mRoot;
-    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mCurrent;
+    std::unique_ptr<SmartComponentMover> mMover;
+    std::unique_ptr<SmartComponentParamEditor> mParamEditor;
+    std::vector<std::unique_ptr<Button>> mButtons;
 };
 } // namespace JuceKelvoraLib

@@ -370,6 +370,15 @@ TEST_F(RegistryTest, TheLogViewIsTheSinkUntilItIsDestroyed)
     EXPECT_EQ(log->GetOutput(), dynamic_cast<CLog::Output*>(view.get()));
     view.reset();
     EXPECT_EQ(log->GetOutput(), nullptr) << "no sink is left pointing at the destroyed view";
+
+    // A second view takes over; the first going away leaves the second in place.
+    auto first = Create("logger_output", buildChildren);
+    auto second = Create("logger_output", buildChildren);
+    EXPECT_EQ(log->GetOutput(), dynamic_cast<CLog::Output*>(second.get()));
+    first.reset();
+    EXPECT_EQ(log->GetOutput(), dynamic_cast<CLog::Output*>(second.get()));
+    second.reset();
+    EXPECT_EQ(log->GetOutput(), nullptr);
 }
 
 namespace

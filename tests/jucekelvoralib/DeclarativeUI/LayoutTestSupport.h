@@ -17,6 +17,7 @@
 #include "jucekelvoralib/src/widgets/CircularButton.h"
 #include "jucekelvoralib/src/widgets/CpuMeter.h"
 #include "jucekelvoralib/src/widgets/FileNavigator.h"
+#include "jucekelvoralib/src/widgets/LoggerOutputView.h"
 #include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
 #include "jucekelvoralib/src/widgets/VuMeter.h"
 #include "jucekelvoralib/src/widgets/WebBrowser.h"
@@ -121,6 +122,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "FileNavigator";
     if (dynamic_cast<const JuceKelvoraLib::WebBrowser*>(component))
         return "WebBrowser";
+    if (dynamic_cast<const JuceKelvoraLib::LoggerOutputView*>(component))
+        return "LoggerOutputView";
     if (dynamic_cast<const JuceKelvoraLib::TextBoxControlled*>(component))
         return "TextBoxControlled";
     if (dynamic_cast<const JuceKelvoraLib::TextBox*>(component))

@@ -52,10 +52,8 @@ TEST_F(PlaceholderWarningsTest, EachPlaceholderWidgetLogsOneWarningNamingItsClas
         const char* mElement;
         const char* mClass;
     };
-    // A plain placeholder, an OpenGL-drawn one and the log view, last: it takes the log over
-    // once built, so only its own warning still reaches the test's sink.
-    const SCase cases[] = {
-        {"keyboard", "Keyboard"}, {"blurable-component", "BlurableComponent"}, {"logger_output", "LoggerOutputView"}};
+    // A plain placeholder and an OpenGL-drawn one.
+    const SCase cases[] = {{"keyboard", "Keyboard"}, {"blurable-component", "BlurableComponent"}};
     for (const SCase& each : cases)
     {
         const size_t before = SinkLines().size();

@@ -297,8 +297,13 @@ public:
     }
     SmartComponent& GetComponent() override { return mComponent; }
     ISmartComponentListener& GetViewComponentListener() override { return *this; }
-    void SetToolbarListener(ISmartComponentListener*) override {}
+    void SetRootComponent(SmartComponent*) override {}
     SmartComponent* GetCurrentComponent() const override { return mCurrent; }
+    void SaveGuiXml(const std::function<void(SmartComponent&)>& save) override
+    {
+        if (mCurrent != nullptr)
+            save(*mCurrent);
+    }
     void onSmartComponentClicked(SmartComponent*, const juce::MouseEvent&) override {}
 
 private:

@@ -119,8 +119,9 @@ public:
     FakeToolbar() : mComponent("DebugToolbar") { mComponent.setSize(100, 30); }
     SmartComponent& GetComponent() override { return mComponent; }
     ISmartComponentListener& GetViewComponentListener() override { return *this; }
-    void SetToolbarListener(ISmartComponentListener*) override {}
+    void SetRootComponent(SmartComponent*) override {}
     SmartComponent* GetCurrentComponent() const override { return nullptr; }
+    void SaveGuiXml(const std::function<void(SmartComponent&)>&) override {}
     void onSmartComponentClicked(SmartComponent*, const juce::MouseEvent&) override {}
 
 private:
