@@ -46,7 +46,7 @@ function(vexo_juce_library name)
     target_include_directories(${name} SYSTEM PUBLIC "${VEXO_JUCE_MODULES_DIR}")
     target_compile_definitions(${name} PUBLIC
       JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
-      JUCE_WEB_BROWSER=0
+      JUCE_WEB_BROWSER=$<BOOL:${VEXO_WEB_BROWSER}>
       JUCE_USE_CURL=0
       JUCE_MODAL_LOOPS_PERMITTED=1
       JUCE_DISPLAY_SPLASH_SCREEN=0
@@ -85,6 +85,14 @@ vexo_juce_library(juce_gui ON juce_base
   MODULES
     juce_gui_basics
     juce_gui_extra)
+# The web view's sources need the GTK and WebKit headers only: JUCE opens both libraries at run
+# time, so nothing links them.
+if(VEXO_WEB_BROWSER)
+  target_include_directories(juce_gui SYSTEM PRIVATE
+    $<TARGET_PROPERTY:juce::pkgconfig_JUCE_BROWSER_LINUX_DEPS,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_options(juce_gui PRIVATE
+    $<TARGET_PROPERTY:juce::pkgconfig_JUCE_BROWSER_LINUX_DEPS,INTERFACE_COMPILE_OPTIONS>)
+endif()
 
 # The plug-in's JUCE. The plug-in never hosts VST3 itself: that would compile a second copy of
 # the SDK into it. juce_gui_extra for the developer colour picker.

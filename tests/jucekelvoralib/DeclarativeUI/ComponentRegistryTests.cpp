@@ -51,7 +51,7 @@ data_message_textbox TextBox - 1
 circularstatusbar CircularStatusBar - 1
 double_knob DoubleSlider SM 0
 double_fader DoubleSlider SM 0
-file_navigator FileNavigator S 1
+file_navigator FileNavigator - 1
 keyboard Keyboard S 1
 led Led - 1
 logger_output LoggerOutputView - 1

@@ -17,12 +17,14 @@
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/CircularButton.h"
 #include "jucekelvoralib/src/widgets/CpuMeter.h"
+#include "jucekelvoralib/src/widgets/FileNavigator.h"
 #include "jucekelvoralib/src/widgets/LoggerOutputView.h"
 #include "jucekelvoralib/src/widgets/ResizableCornerComponent.h"
 #include "jucekelvoralib/src/widgets/Led.h"
 #include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
 #include "jucekelvoralib/src/widgets/StatusBar.h"
 #include "jucekelvoralib/src/widgets/VuMeter.h"
+#include "jucekelvoralib/src/widgets/WebBrowser.h"
 #include "jucekelvoralib/src/widgets/KWindow.h"
 #include "jucekelvoralib/src/widgets/TextBoxControlled.h"
 #include "jucekelvoralib/src/widgets/SCList.h"
@@ -125,6 +127,10 @@ inline std::string ClassOf(const SmartComponent* component)
         return "ParamTextDisplay";
     if (dynamic_cast<const JuceKelvoraLib::VuMeter*>(component))
         return "VuMeter";
+    if (dynamic_cast<const JuceKelvoraLib::FileNavigator*>(component))
+        return "FileNavigator";
+    if (dynamic_cast<const JuceKelvoraLib::WebBrowser*>(component))
+        return "WebBrowser";
     if (dynamic_cast<const JuceKelvoraLib::LoggerOutputView*>(component))
         return "LoggerOutputView";
     if (dynamic_cast<const JuceKelvoraLib::ResizableCornerComponent*>(component))
