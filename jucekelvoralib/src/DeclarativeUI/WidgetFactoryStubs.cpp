@@ -63,8 +63,8 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(PresetLoaderComponent) X(PresetMultiLoaderComponent) X(CustomShapedComponent) X(Glower)                     \
     X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower)                                         \
-    X(CircularStatusBar) X(DoubleSlider) X(FileNavigator) X(Keyboard) X(Led) X(OrgeloWaveDrawer) X(ProgressBar)      \
-    X(ResizableCornerComponent) X(Ribbon) X(SCList) X(Slider) X(SoftKeyboard) X(StatusBar) X(UndoSystemDisplay)  \
+    X(CircularStatusBar) X(DoubleSlider) X(FileNavigator) X(Led) X(OrgeloWaveDrawer) X(ProgressBar)      \
+    X(ResizableCornerComponent) X(Ribbon) X(SCList) X(Slider) X(StatusBar) X(UndoSystemDisplay)  \
     X(UndoSystemDisplayList)                                                                                      \
     X(WebBrowser) X(ZoomableComponent) X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)          \
     X(EditableButton) X(FilterItem) X(PresetBrowser) X(PresetBrowserResultList) X(PresetBrowserResultListHeader)  \

@@ -52,7 +52,7 @@ circularstatusbar CircularStatusBar S 1
 double_knob DoubleSlider SM 0
 double_fader DoubleSlider SM 0
 file_navigator FileNavigator S 1
-keyboard Keyboard S 1
+keyboard Keyboard - 1
 led Led S 1
 logger_output LoggerOutputView - 1
 orgelo-wavedrawer OrgeloWaveDrawer S 1
@@ -63,7 +63,7 @@ ribbon Ribbon S 1
 sclist SCList S 1
 knob Slider SM 0
 fader Slider SM 0
-soft-keyboard SoftKeyboard S 1
+soft-keyboard SoftKeyboard - 1
 statusbar StatusBar S 1
 undosystemdisplay UndoSystemDisplay - 1
 undosystemdisplaylist UndoSystemDisplayList S 1
@@ -242,7 +242,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
     {
         tableNames.insert(row.mName);
         bool buildChildren = true;
-        if (row.mClass == "ParamTextDisplay" || row.mClass == "Combobox" || row.mClass == "ComboboxCustom")
+        if (row.mClass == "ParamTextDisplay" || row.mClass == "Combobox" || row.mClass == "ComboboxCustom" ||
+            row.mClass == "Keyboard" || row.mClass == "SoftKeyboard")
         {
             // The real factories: each reads its parameter (or panel) as it is made, and this
             // builder binds no controller.

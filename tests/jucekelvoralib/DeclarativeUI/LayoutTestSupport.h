@@ -18,6 +18,8 @@
 #include "jucekelvoralib/src/widgets/CpuMeter.h"
 #include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
 #include "jucekelvoralib/src/widgets/VuMeter.h"
+#include "jucekelvoralib/src/widgets/Keyboard.h"
+#include "jucekelvoralib/src/widgets/SoftKeyboard.h"
 #include "jucekelvoralib/src/widgets/KWindow.h"
 #include "jucekelvoralib/src/widgets/TextBoxControlled.h"
 
@@ -115,6 +117,10 @@ inline std::string ClassOf(const SmartComponent* component)
         return "ParamTextDisplay";
     if (dynamic_cast<const JuceKelvoraLib::VuMeter*>(component))
         return "VuMeter";
+    if (dynamic_cast<const JuceKelvoraLib::Keyboard*>(component))
+        return "Keyboard";
+    if (dynamic_cast<const JuceKelvoraLib::SoftKeyboard*>(component))
+        return "SoftKeyboard";
     if (dynamic_cast<const JuceKelvoraLib::TextBoxControlled*>(component))
         return "TextBoxControlled";
     if (dynamic_cast<const JuceKelvoraLib::TextBox*>(component))

@@ -8,6 +8,7 @@
 #include "../DeclarativeUI/ViewControlledTestSupport.h"
 
 #include "DisplayController.h"
+#include "WidgetFromSnippet.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 
@@ -66,21 +67,11 @@ protected:
     UI::SShared& Shared() { return mBuilder->GetShared(); }
     SDisplayParam& Param(uint32_t id) { return mBuilder->mParams[id]; }
 
-    // The widget a factory makes from the snippet, with the common attributes applied and
-    // laid out at that size, as the builder does.
+    // The widget a factory makes from the snippet, as the builder does.
     template <class T, class Factory>
     std::unique_ptr<T> Make(const std::string& xml, Factory factory, int width, int height)
     {
-        // The place every element names, after the element's name.
-        std::string placed = xml;
-        placed.insert(placed.find_first_of(" /"), " x=\"0\" y=\"0\" w=\"" + std::to_string(width) + "\" h=\"" +
-                                                        std::to_string(height) + "\"");
-        const UITest::Xml element(placed);
-        std::unique_ptr<T> widget(factory(element.Root(), "m", Shared()));
-        UI::SmartComponent::GetSmartComponentAttribute(element.Root(), *widget, Shared());
-        widget->setBounds(0, 0, width, height);
-        widget->UpdateAfterChildrenLoading();
-        return widget;
+        return WidgetTestSupport::MakeFromSnippet<T>(xml, factory, Shared(), width, height);
     }
 
     // A PNG whose columns left of split have one colour and the others another.

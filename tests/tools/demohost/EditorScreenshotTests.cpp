@@ -262,6 +262,16 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
     const double trackMiddle = panelTop + c.Number("ROW_TOP") + c.Number("ROW_H") * 1.5;
     for (const double x : {trackLeft + 2, trackLeft + trackW / 2, trackLeft + trackW - 2})
         EXPECT_TRUE(NearColour(at(x, trackMiddle), c.Colour("KNOB_TRACK"))) << "the level's track at " << x;
+
+    // The keyboard strip below the panels, C3 to C5 over 15 white keys: C3 white in its lower
+    // part, C#3 black across the edge between C3 and D3.
+    for (const char* name : {"KEYS_LEFT", "KEYS_TOP", "KEYS_W", "KEYS_H"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const double pitch = c.Number("KEYS_W") / 15.0;
+    EXPECT_TRUE(NearColour(at(c.Number("KEYS_LEFT") + pitch / 2, c.Number("KEYS_TOP") + c.Number("KEYS_H") * 5 / 6), ink))
+        << "C3";
+    EXPECT_TRUE(NearColour(at(c.Number("KEYS_LEFT") + pitch, c.Number("KEYS_TOP") + 20), c.Colour("BG_EDITOR")))
+        << "C#3";
 }
 // Pointing at the Cutoff knob writes its name and value into the header's message line: the
 // line's box shows the header's own image before, and label-coloured text after.
