@@ -54,6 +54,8 @@ struct SNoteParams
     std::map<uint32_t, float> mValues;
     std::vector<SCall> mCalls;
     std::set<uint32_t> mDiscrete;
+    // Every write throws, as a parameter whose change fails.
+    bool mWritesThrow = false;
 };
 
 class NoteController : public TestStubs::StubParameterController
@@ -79,6 +81,8 @@ public:
     }
     void SetValue(float value, bool) override
     {
+        if (mParams.mWritesThrow)
+            throw CException("the write failed", "NoteController", 1);
         mParams.mCalls.push_back({mParamId, 'w', value});
         mParams.mValues[mParamId] = value;
     }
@@ -157,6 +161,14 @@ protected:
             return UITest::MessageOf(error.what());
         }
         return "built";
+    }
+
+    // Whether a logged line holds the text.
+    bool LoggedLine(const std::string& text) const
+    {
+        const std::vector<std::string> lines = SinkLines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
     static juce::Image Snapshot(juce::Component& component)

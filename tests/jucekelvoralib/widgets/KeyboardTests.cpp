@@ -118,10 +118,7 @@ TEST_F(BitmapKeyboardTest, TheFolderScanReadsOnlyRegularFilesAndStopsAtItsCap)
     for (int i = 0; i < Keyboard::kMaxFolderEntries; ++i)
         WriteResource("kbd/extra" + std::to_string(i) + ".txt", "");
     Error("nb-keys=\"1\"");
-    const std::vector<std::string> lines = SinkLines();
-    const std::string capped = "more than 1024 entries in " + ResourceFile("kbd") + ", the rest is not read";
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [&](const std::string& line) { return line.find(capped) != std::string::npos; }));
+    EXPECT_TRUE(LoggedLine("more than 1024 entries in " + ResourceFile("kbd") + ", the rest is not read"));
 }
 
 TEST_F(BitmapKeyboardTest, TheCountsAndNumbersOfTheElementAreChecked)
@@ -181,6 +178,15 @@ TEST_F(BitmapKeyboardTest, ADragMovesTheNoteToTheKeyUnderThePointer)
     EXPECT_TRUE(TakeCalls().empty()) << "still on D4";
     Release(c);
     EXPECT_EQ(TakeCalls(), (std::vector<SCall>{Begin(IdOfNote(62)), Write(IdOfNote(62), 0), End(IdOfNote(62))}));
+}
+
+TEST_F(BitmapKeyboardTest, AFailingWriteIsLoggedAndLeavesTheMouseHandler)
+{
+    auto keyboard = ThreeKeys();
+    Params().mWritesThrow = true;
+    EXPECT_NO_THROW(Press(*keyboard->GetKey(60), 50.0f));
+    EXPECT_NO_THROW(Release(*keyboard->GetKey(60)));
+    EXPECT_TRUE(LoggedLine("Keyboard k [ onSmartComponentClicked ] the write failed"));
 }
 
 TEST_F(BitmapKeyboardTest, ANoteFromElsewhereLightsTheKeyInItsDownImageAndSize)

@@ -171,7 +171,12 @@ TEST_F(SoftKeyboardTest, ANoteFromElsewhereLightsItsKeyAndRepaintsOnlyItsSpan)
 TEST_F(SoftKeyboardTest, TheStartOffsetMovesTheWindowButAReleaseFollowsItsPress)
 {
     auto keyboard = MakeKeyboard("nb-keys=\"12\" nb-keys-handled=\"24\"");
+    // C5 sounds from elsewhere, outside the window; the moved window shows it on key 0.
+    Feed(*keyboard, 72, 0.5f);
+    EXPECT_FALSE(keyboard->GetPressed()[0]);
     SetStartNoteOffset(*keyboard, 12);
+    EXPECT_TRUE(keyboard->GetPressed()[0]);
+    Feed(*keyboard, 72, 0.0f);
     Press(*keyboard, 50, 48);
     EXPECT_EQ(TakeCalls(), (std::vector<SCall>{Wrote(72, 63)})) << "key 0 stands for parameter index 12";
     Release(*keyboard, {50, 48}, {50, 48});
@@ -184,6 +189,15 @@ TEST_F(SoftKeyboardTest, TheStartOffsetMovesTheWindowButAReleaseFollowsItsPress)
     SetStartNoteOffset(*keyboard, 12);
     Release(*keyboard, {50, 48}, {50, 48});
     EXPECT_EQ(TakeCalls(), (std::vector<SCall>{Wrote(60, 0)}));
+}
+
+TEST_F(SoftKeyboardTest, AFailingWriteIsLoggedAndLeavesTheMouseHandler)
+{
+    auto keyboard = MakeKeyboard();
+    Params().mWritesThrow = true;
+    EXPECT_NO_THROW(Press(*keyboard, 50, 48));
+    EXPECT_TRUE(LoggedLine("soft-keyboard k [ mouseDown ] the write failed"));
+    Params().mWritesThrow = false;
 }
 
 TEST_F(SoftKeyboardTest, APressHeldWhenTheKeyboardGoesIsReleased)
