@@ -115,38 +115,14 @@ public:
     SNoteParams mParams;
 };
 
-class KeyboardFixture : public ViewTest::WidgetTest
+class KeyboardFixture : public WidgetTestSupport::BuilderWidgetFixture<NoteBuilder>
 {
 protected:
-    void SetUp() override
-    {
-        ViewTest::WidgetTest::SetUp();
-        JuceKelvoraLib::KelvoraImageManager::DeleteInstance();
-        mBuilder = std::make_unique<NoteBuilder>(&mPresets);
-        mBuilder->SetResourcesPath(mResources);
-    }
-    void TearDown() override
-    {
-        mBuilder.reset();
-        juce::ImageCache::releaseUnusedImages();
-        ViewTest::WidgetTest::TearDown();
-    }
-
-    UI::SShared& Shared() { return mBuilder->GetShared(); }
+    KeyboardFixture() { mWidgetName = "k"; }
     SNoteParams& Params() { return mBuilder->mParams; }
     std::vector<SCall> TakeCalls() { return std::exchange(Params().mCalls, {}); }
     // The note parameter of MIDI note n (KeyboardNote<n + 1>).
     static uint32_t IdOfNote(int note) { return kFirstKeyId + static_cast<uint32_t>(note); }
-
-    // The widget a factory makes from the snippet, as the builder does (named "k").
-    template <class T, class Factory>
-    std::unique_ptr<T> Make(const std::string& xml, Factory factory, int width, int height)
-    {
-        auto named = [&](const XmlTools::Node* node, const std::string&, UI::SShared& shared) {
-            return factory(node, "k", shared);
-        };
-        return WidgetTestSupport::MakeFromSnippet<T>(xml, named, Shared(), width, height);
-    }
 
     // The build error a snippet gives, without its place; "built" when it builds.
     template <class T, class Factory>
@@ -171,13 +147,6 @@ protected:
                            [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
-    static juce::Image Snapshot(juce::Component& component)
-    {
-        return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
-    }
-
-    UITest::FakePresetManager mPresets;
-    std::unique_ptr<NoteBuilder> mBuilder;
 };
 
 // A mouse event on the component at a point, its press at another.
