@@ -30,8 +30,16 @@ namespace
 constexpr const char* kPlace = "jucekelvoralib/src/widgets/Keyboard";
 constexpr const char* kKind = "Keyboard";
 constexpr const char* kNameRule = "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND ";
+// Positions and sizes are kept within this many pixels, whatever the file names and the
+// keyboard's height make of them: their sums and differences stay ints.
+constexpr long long kMaxPixels = 1 << 24;
 // How far left, by note class (C = 0), the white neighbour of a white key lies; 0 for black keys.
 constexpr int kLeftWhiteNeighbour[12] = {1, 0, 2, 0, 2, 1, 0, 2, 0, 2, 0, 2};
+
+int Pixels(double value)
+{
+    return static_cast<int>(std::clamp(value, -static_cast<double>(kMaxPixels), static_cast<double>(kMaxPixels)));
+}
 
 [[noreturn]] void ThrowBadName(const std::string& path, int line)
 {
@@ -148,7 +156,7 @@ Keyboard* Keyboard::Create(const XmlTools::Node* node, const std::string& name, 
 void Keyboard::ReadKeyImages(const std::string& folder)
 {
     mKeys.clear();
-    const int last = mSettings.mMidiFirst + mSettings.mNbKeys;
+    const long long last = static_cast<long long>(mSettings.mMidiFirst) + mSettings.mNbKeys;
     for (const std::string& file : ListImageFiles(folder, getName().toStdString()))
     {
         std::vector<std::string> pieces;
@@ -171,7 +179,7 @@ void Keyboard::ReadKeyImages(const std::string& folder)
         if (!start)
             ThrowBadName(path, __LINE__);
         KeyInfo& info = mKeys[*note];
-        const int x = static_cast<int>(mSettings.mScaleKeysPosX * static_cast<float>(*start));
+        const int x = Pixels(static_cast<double>(mSettings.mScaleKeysPosX) * *start);
         (up ? info.mUpImage : info.mDownImage) = path;
         (up ? info.mUpX : info.mDownX) = x;
     }
@@ -264,8 +272,8 @@ void Keyboard::LayoutChildren()
         if (!key.GetImageFileSize(role, w, h) || h <= 0)
             return;
         const float ratio = height / static_cast<float>(h);
-        outWidth = static_cast<int>(static_cast<float>(w) * ratio);
-        outHeight = static_cast<int>(static_cast<float>(h) * ratio);
+        outWidth = Pixels(static_cast<double>(static_cast<float>(w) * ratio));
+        outHeight = Pixels(static_cast<double>(static_cast<float>(h) * ratio));
     };
     for (auto& [note, info] : mKeys)
     {
@@ -303,7 +311,7 @@ void Keyboard::EqualiseSpacing()
     int smallest = 1000;
     for (const SPair& pair : pairs)
         smallest = std::min(smallest, pair.mGap);
-    smallest = std::max(smallest, mSettings.mMinimalSpacing);
+    smallest = std::max(smallest, static_cast<int>(std::min<long long>(mSettings.mMinimalSpacing, kMaxPixels)));
     for (const SPair& pair : pairs)
     {
         if (pair.mGap == smallest)

@@ -29,9 +29,15 @@ constexpr juce::uint32 kShade = 0x7F000000u;
 int WhiteKeysIn(int firstNote, int count)
 {
     int whites = 0;
-    for (int note = firstNote; note < firstNote + count; ++note)
-        whites += IsBlackNote(note) ? 0 : 1;
+    for (int key = 0; key < count; ++key)
+        whites += IsBlackNote(static_cast<int>((static_cast<long long>(firstNote) + key) % 12)) ? 0 : 1;
     return whites;
+}
+
+// A pixel position kept within the keyboard's reach, whatever the layout's numbers.
+int Within(long long value, int limit)
+{
+    return static_cast<int>(std::clamp<long long>(value, -static_cast<long long>(limit), limit));
 }
 
 // How far left of the next white key's left edge a black key starts, in black-key widths.
@@ -137,8 +143,8 @@ bool SoftKeyboard::IsPlayable(int key) const
 {
     if (key < 0 || key >= mNbKeys)
         return false;
-    const int index = ParamIndexOfKey(key);
-    const int note = NoteOfKey(key);
+    const long long index = ParamIndexOfKey(key);
+    const long long note = NoteOfKey(key);
     // Whatever the offsets, only MIDI notes play.
     return index >= 0 && index < static_cast<int>(mControlledParams.size()) && note >= mFirstActiveMidiNote &&
            note >= 0 && note <= 127;
@@ -186,7 +192,7 @@ void SoftKeyboard::mouseDown(const juce::MouseEvent& event)
         if (!IsPlayable(key))
             return;
         const int velocity = GetVelocity(IsBlackKey(key), false, at.y, getHeight());
-        const int index = ParamIndexOfKey(key);
+        const int index = static_cast<int>(ParamIndexOfKey(key));
         mHeldKeys[index] = index;
         mPressIndex = index;
         WriteParam(index, static_cast<float>(velocity) * (1.0f / 127.0f));
@@ -221,7 +227,7 @@ void SoftKeyboard::mouseDrag(const juce::MouseEvent& event)
             return;
         const juce::Point<int> at = event.getPosition();
         const int key = KeyAt(at);
-        const int now = key >= 0 ? ParamIndexOfKey(key) : -1;
+        const long long now = key >= 0 ? ParamIndexOfKey(key) : -1;
         int sounding = mHeldKeys[mPressIndex];
         if (now != sounding && sounding != -1)
         {
@@ -232,8 +238,8 @@ void SoftKeyboard::mouseDrag(const juce::MouseEvent& event)
         if (now >= 0 && now != sounding && IsPlayable(key))
         {
             const int velocity = VelocityOfRatio(static_cast<float>(at.y) / static_cast<float>(getHeight()));
-            mHeldKeys[mPressIndex] = now;
-            WriteParam(now, static_cast<float>(velocity) * (1.0f / 127.0f));
+            mHeldKeys[mPressIndex] = static_cast<int>(now);
+            WriteParam(static_cast<int>(now), static_cast<float>(velocity) * (1.0f / 127.0f));
         }
     });
 }
@@ -244,7 +250,7 @@ void SoftKeyboard::SetStartNoteOffset(int offset)
     // The keys now stand for other parameters: they show those parameters' states.
     for (int key = 0; key < mNbKeys; ++key)
     {
-        const int index = ParamIndexOfKey(key);
+        const long long index = ParamIndexOfKey(key);
         IParameterController* controller =
             index >= 0 && index < static_cast<int>(mControlledParams.size())
                 ? mControlledParams[static_cast<size_t>(index)].mController
@@ -259,9 +265,10 @@ void SoftKeyboard::OnParamValueChanged(uint32_t paramId)
     if (paramId < mFirstParamId || paramId - mFirstParamId >= mControlledParams.size())
         return;
     const int index = static_cast<int>(paramId - mFirstParamId);
-    const int key = index - mStartNoteOffset;
-    if (key < 0 || key >= mNbKeys)
+    const long long wideKey = static_cast<long long>(index) - mStartNoteOffset;
+    if (wideKey < 0 || wideKey >= mNbKeys)
         return;
+    const int key = static_cast<int>(wideKey);
     IParameterController* controller = mControlledParams[static_cast<size_t>(index)].mController;
     if (controller == nullptr)
         return;
@@ -300,14 +307,21 @@ void SoftKeyboard::LayoutChildren()
     GetImageFileSize("WhiteReleased", whiteW, whiteH);
     GetImageFileSize("BlackReleased", blackW, blackH);
     const float W = static_cast<float>(width);
-    mBlackKeyHeight = whiteH > 0 ? static_cast<int>(static_cast<float>(height) * static_cast<float>(blackH) /
-                                                    static_cast<float>(whiteH))
+    mBlackKeyHeight = whiteH > 0 ? Within(static_cast<long long>(static_cast<double>(height) * blackH / whiteH), height)
                                  : 0;
     const float pitch = W / static_cast<float>(mWhiteKeyCount);
     // The margin is given at the loaded width and scales with the keyboard.
-    const int margin = mLoadedWidth > 0 ? static_cast<int>(static_cast<double>(mWhiteMargin) * width / mLoadedWidth) : 0;
+    const int margin =
+        mLoadedWidth > 0
+            ? Within(static_cast<long long>(std::clamp(static_cast<double>(mWhiteMargin) * width / mLoadedWidth,
+                                                       -static_cast<double>(width), static_cast<double>(width))),
+                     width)
+            : 0;
     const int blackWidth =
-        whiteW > 0 ? static_cast<int>(static_cast<float>(blackW) * pitch / static_cast<float>(whiteW)) : 0;
+        whiteW > 0 ? std::clamp(static_cast<int>(std::min(static_cast<float>(blackW) * pitch / static_cast<float>(whiteW),
+                                                          static_cast<float>(width))),
+                                0, width)
+                   : 0;
 
     std::fill(mSpans.begin(), mSpans.end(), SSpan{});
     int white = 0;
@@ -316,13 +330,14 @@ void SoftKeyboard::LayoutChildren()
         if (IsBlackKey(key))
             continue;
         const int x1 = static_cast<int>(static_cast<float>(white) * pitch);
-        const int x2 = std::min(static_cast<int>(static_cast<float>(white + 1) * pitch) - margin, width);
+        const int x2 = Within(std::min<long long>(static_cast<long long>(static_cast<float>(white + 1) * pitch) - margin, width),
+                              width);
         mSpans[static_cast<size_t>(key)] = {x1, x2};
-        const int noteClass = ((NoteOfKey(key) % 12) + 12) % 12;
+        const int noteClass = static_cast<int>(((NoteOfKey(key) % 12) + 12) % 12);
         if (key > 0 && noteClass != 0 && noteClass != 5)
         {
             const int left = x1 - static_cast<int>(BlackKeyShift(noteClass) * static_cast<float>(blackWidth));
-            mSpans[static_cast<size_t>(key - 1)] = {left, left + blackWidth};
+            mSpans[static_cast<size_t>(key - 1)] = {left, Within(static_cast<long long>(left) + blackWidth, width)};
         }
         ++white;
     }

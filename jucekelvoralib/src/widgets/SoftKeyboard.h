@@ -72,10 +72,11 @@ public:
 
     // The key under a point, or -1.
     int KeyAt(juce::Point<int> point) const;
-    // Key i shows this note and stands for this parameter index.
-    int NoteOfKey(int key) const { return mFirstMidiNote + mStartNoteOffset + key; }
-    int ParamIndexOfKey(int key) const { return key + mStartNoteOffset; }
-    bool IsBlackKey(int key) const { return IsBlackNote(NoteOfKey(key)); }
+    // Key i shows this note and stands for this parameter index (wide: a layout's offsets may
+    // be any int).
+    long long NoteOfKey(int key) const { return static_cast<long long>(mFirstMidiNote) + mStartNoteOffset + key; }
+    long long ParamIndexOfKey(int key) const { return static_cast<long long>(key) + mStartNoteOffset; }
+    bool IsBlackKey(int key) const { return IsBlackNote(static_cast<int>(NoteOfKey(key) % 12)); }
     bool IsPlayable(int key) const;
 
     const std::vector<SSpan>& GetSpans() const { return mSpans; }

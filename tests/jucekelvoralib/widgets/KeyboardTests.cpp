@@ -235,6 +235,18 @@ TEST_F(BitmapKeyboardTest, FilePositionsScale)
     EXPECT_EQ(keyboard->GetKeys().at(61).mDownX, 50);
 }
 
+TEST_F(BitmapKeyboardTest, PositionsAndSpacingsBeyondReachAreKeptWithinIt)
+{
+    WriteMarker();
+    WriteKey(60, 0, 20, 100, kWhiteUp, kWhiteDown);
+    WriteKey(61, 2147483647, 12, 100, kBlackUp, kBlackDown);
+    WriteKey(62, 21, 20, 100, kWhiteUp, kWhiteDown);
+    auto keyboard = MakeKeyboard("nb-keys=\"3\" scale-keys-pos-x=\"1000000\" adjust-spacing=\"1\" "
+                                 "minimal-spacing=\"2147483647\"");
+    keyboard->InitAsynchronouslyAtTheEnd();
+    EXPECT_EQ(keyboard->GetKey(61)->getX(), 1 << 24);
+}
+
 TEST_F(BitmapKeyboardTest, AdjustedSpacingGivesEveryWhiteNeighbourTheSmallestGapOrTheMinimum)
 {
     WriteMarker();

@@ -6,6 +6,8 @@
 
 #include "jucekelvoralib/src/widgets/SoftKeyboard.h"
 
+#include <limits>
+
 using JuceKelvoraLib::SoftKeyboard;
 using namespace KeyboardTest;
 
@@ -220,6 +222,17 @@ TEST_F(SoftKeyboardTest, TheMarginIsGivenAtTheFirstWidthTheKeyboardHas)
     EXPECT_EQ(keyboard->GetSpans()[0], (Span{0, 96}));
     keyboard->setBounds(0, 0, 350, 96);
     EXPECT_EQ(keyboard->GetSpans()[0], (Span{0, 48})) << "half as wide, half the margin";
+}
+
+TEST_F(SoftKeyboardTest, OffsetsBeyondTheMidiNotesPlayNothing)
+{
+    auto keyboard = MakeKeyboard("nb-keys=\"12\" start-note-offset=\"2147483647\" white-margin=\"2147483647\"");
+    Press(*keyboard, 50, 48);
+    SetStartNoteOffset(*keyboard, std::numeric_limits<int>::min());
+    Press(*keyboard, 50, 48);
+    Feed(*keyboard, 60, 1.0f);
+    EXPECT_TRUE(TakeCalls().empty());
+    EXPECT_FALSE(keyboard->GetPressed()[0]);
 }
 
 TEST_F(SoftKeyboardTest, LayoutsItCannotPlayAreRefused)
