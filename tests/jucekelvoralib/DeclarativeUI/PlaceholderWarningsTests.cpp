@@ -55,7 +55,7 @@ TEST_F(PlaceholderWarningsTest, EachPlaceholderWidgetLogsOneWarningNamingItsClas
     // A plain placeholder, an OpenGL-drawn one and the log view, last: it takes the log over
     // once built, so only its own warning still reaches the test's sink.
     const SCase cases[] = {
-        {"orgelo-wavedrawer", "OrgeloWaveDrawer"}, {"blurable-component", "BlurableComponent"}, {"logger_output", "LoggerOutputView"}};
+        {"pianoroll", "PianoRoll"}, {"blurable-component", "BlurableComponent"}, {"logger_output", "LoggerOutputView"}};
     for (const SCase& each : cases)
     {
         const size_t before = SinkLines().size();
