@@ -259,10 +259,20 @@ void MappingSeeds(const fs::path& sourceRoot)
          "</instrument></param></rootnode>\n");
 }
 
-// Whole layouts: the product's own and one with every section, templates and includes.
+// Whole layouts: the product's own, one with every section, templates and includes, and the
+// two keyboards with the numbers they read.
 void LayoutFileSeeds(const fs::path& sourceRoot)
 {
     const std::string separator = VexoFuzz::kPartSeparator;
+    Seed("layout_file", "keyboards",
+         "<rootnode>\n<components x=\"0\" y=\"0\" w=\"PW\" h=\"PH\">\n"
+         "<soft-keyboard title=\"Soft\" param=\"1\" x=\"0\" y=\"0\" w=\"700\" h=\"96\" first-midi-note=\"60\" "
+         "first-active-midi-note=\"64\" start-note-offset=\"0\" nb-keys=\"12\" nb-keys-handled=\"24\" "
+         "white-margin=\"1\" white-released=\"w.png\" white-pressed=\"wp.png\" black-released=\"b.png\" "
+         "black-pressed=\"bp.png\"/>\n"
+         "<keyboard title=\"Bitmap\" param=\"1\" x=\"0\" y=\"100\" w=\"700\" h=\"96\" img-path=\"kbd\" "
+         "midi-first=\"60\" nb-keys=\"2\" scale-keys-pos-x=\"0.5\" adjust-spacing=\"1\" minimal-spacing=\"2\"/>\n"
+         "</components>\n</rootnode>\n");
     Seed("layout_file", "product", ReadFile(sourceRoot / "resources" / "Vexo V_gui.xml"));
     Seed("layout_file", "sections",
          "<rootnode>\n<constants><double name=\"GAP\" value=\"4\"/><xmlfile filename=\"included.xml\"/></constants>\n"

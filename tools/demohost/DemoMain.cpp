@@ -69,7 +69,8 @@ int RunEditorScreenshot(const SDemoOptions& options)
         return Fail(error);
     plugin->enableAllBuses();
     plugin->prepareToPlay(kSampleRate, kBlockSize);
-    const SScreenshot shot = TakeEditorScreenshot(*plugin, options.mEditorScreenshot, kEditorMilliseconds, options.mHoverAt);
+    const SScreenshot shot = TakeEditorScreenshot(*plugin, options.mEditorScreenshot, kEditorMilliseconds, options.mHoverAt,
+                                                  options.mPress);
     plugin->releaseResources();
     if (shot.mResult == EScreenshot::kNoEditor)
     {

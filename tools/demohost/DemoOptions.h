@@ -24,6 +24,9 @@ struct SDemoOptions
     // Set with the screenshot: the pointer rests at this point of the editor before the
     // screen is read, as a user pointing at a control.
     std::optional<juce::Point<int>> mHoverAt;
+    // Set with the screenshot: the same, with the left button held down there while the screen
+    // is read, as a user pressing a key of the keyboard.
+    bool mPress = false;
 };
 
 // The command line (without the program name); nothing, with error set, on a bad argument.

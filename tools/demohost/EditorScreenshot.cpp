@@ -53,7 +53,7 @@ bool WritePng(const juce::Image& image, const juce::File& file, juce::String& er
 } // namespace
 
 SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,
-                                 std::optional<juce::Point<int>> hoverAt)
+                                 std::optional<juce::Point<int>> hoverAt, bool press)
 {
     SScreenshot shot;
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.createEditorIfNeeded());
@@ -103,7 +103,8 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
         // What pointing there shows: the loop runs until the window has changed and then
         // stays the same for a few turns (the pointer's effects are painted, not half-way).
         ScreenReader reader;
-        if (!reader.MovePointer(window->getWindowHandle(), *hoverAt, shot.mError))
+        if (!reader.MovePointer(window->getWindowHandle(), *hoverAt, shot.mError) ||
+            (press && !reader.SetLeftButton(true, shot.mError)))
             image = {};
         const juce::Image before = image;
         juce::Image last = image;
@@ -124,6 +125,10 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
             if (changed && stableTurns >= kStableTurns)
                 break;
         }
+        // Released while the editor is still there to hear it: a key must not stay held.
+        if (press && reader.SetLeftButton(false, shot.mError))
+            for (int turn = 0; ran && turn < kStableTurns; ++turn)
+                ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
     }
     if (!ran)
         shot.mError = "the message loop was told to quit while the editor was open";

@@ -27,8 +27,9 @@ struct SScreenshot
 // and frames run on this thread) and on until the window shows the editor's paint (at most
 // 30 s), writes what the X server shows of the window as a PNG file, then deletes the editor
 // and the window in that order. With a hover point the pointer then moves there and the loop
-// runs on until the window shows something else (at most 30 s) before it is read. Needs an X
+// runs on until the window shows something else (at most 30 s) before it is read; with press
+// the left button is held down there meanwhile and released before the editor goes. Needs an X
 // display (HasXDisplay).
 SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,
-                                 std::optional<juce::Point<int>> hoverAt = std::nullopt);
+                                 std::optional<juce::Point<int>> hoverAt = std::nullopt, bool press = false);
 } // namespace DemoHost

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <cstdlib>
 
@@ -71,6 +72,25 @@ bool ScreenReader::MovePointer(void* nativeWindow, juce::Point<int> point, juce:
     Display* display = mDisplay->mDisplay;
     const auto window = static_cast<Window>(reinterpret_cast<uintptr_t>(nativeWindow));
     XWarpPointer(display, None, window, 0, 0, 0, 0, point.getX(), point.getY());
+    XSync(display, False);
+    return true;
+}
+
+bool ScreenReader::SetLeftButton(bool down, juce::String& error)
+{
+    if (!IsOpen(error))
+        return false;
+    Display* display = mDisplay->mDisplay;
+    int event = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display, &event, &errorBase, &major, &minor))
+    {
+        error = "the X server has no XTest extension to press a button with";
+        return false;
+    }
+    XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
     XSync(display, False);
     return true;
 }

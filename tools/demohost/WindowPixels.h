@@ -25,6 +25,8 @@ public:
     // Moves the pointer to a point of the window, as a user's hand would; false, with error
     // set, without a display.
     bool MovePointer(void* nativeWindow, juce::Point<int> point, juce::String& error);
+    // Presses or releases the left button where the pointer is, as a user's hand would.
+    bool SetLeftButton(bool down, juce::String& error);
 
 private:
     struct SDisplay;

@@ -10,7 +10,19 @@ const juce::Colour kLogoMark(0xFFF2F4F7u);
 const juce::Colour kHeaderTop(0xFF262C35u);
 const juce::Colour kHeaderBottom(0xFF1A1E25u);
 
+// The keys of the editor's keyboard, in the layout's named colours: INK_BRIGHT white keys
+// edged in KNOB_TRACK, plain BG_EDITOR black keys; a pressed key in ACCENT, darker on black keys.
+const juce::Colour kKeyWhite(0xFFF2F4F7u);
+const juce::Colour kKeyEdge(0xFF4A5360u);
+const juce::Colour kKeyBlack(0xFF14171Cu);
+const juce::Colour kKeyPressed(0xFF4FC3F7u);
+const juce::Colour kKeyBlackPressed = kKeyPressed.darker(0.6f);
+
 constexpr int kLogoSide = 48;
+constexpr int kWhiteKeyWidth = 24;
+constexpr int kWhiteKeyHeight = 96;
+constexpr int kBlackKeyWidth = 14;
+constexpr int kBlackKeyHeight = 60;
 constexpr int kHeaderWidth = 16;
 constexpr int kHeaderHeight = 64;
 
@@ -44,10 +56,24 @@ juce::Image DrawHeader()
     graphics.fillAll();
     return image;
 }
+// A key in its fill inside a one-pixel edge; the keyboard stretches it into the key's place, so
+// the inside stays one flat colour.
+juce::Image DrawKey(int width, int height, juce::Colour fill, juce::Colour edge)
+{
+    juce::Image image(juce::Image::ARGB, width, height, true);
+    image.clear(image.getBounds(), edge);
+    image.clear(image.getBounds().reduced(1), fill);
+    return image;
+}
 } // namespace
 
 std::vector<SProductImage> DrawProductImages()
 {
-    return {{"logo.png", DrawLogo()}, {"header.png", DrawHeader()}};
+    return {{"logo.png", DrawLogo()},
+            {"header.png", DrawHeader()},
+            {"key_white.png", DrawKey(kWhiteKeyWidth, kWhiteKeyHeight, kKeyWhite, kKeyEdge)},
+            {"key_white_pressed.png", DrawKey(kWhiteKeyWidth, kWhiteKeyHeight, kKeyPressed, kKeyEdge)},
+            {"key_black.png", DrawKey(kBlackKeyWidth, kBlackKeyHeight, kKeyBlack, kKeyBlack)},
+            {"key_black_pressed.png", DrawKey(kBlackKeyWidth, kBlackKeyHeight, kKeyBlackPressed, kKeyBlackPressed)}};
 }
 } // namespace ImageMaker

@@ -41,7 +41,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(PresetMultiLoaderComponent) X(CustomShapedComponent) X(Glower)                                              \
     X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower)                                         \
-    X(Keyboard) X(SoftKeyboard) X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)                 \
+    X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)                                             \
     X(EditableButton) X(FilterItem) X(PresetBrowser) X(PresetBrowserResultList) X(PresetBrowserResultListHeader)  \
     X(PresetInfoViewer) X(PresetSavePopup) X(SimpleBrowserToolbarPreset) X(ActiveFiltersComponent)                \
     X(EditableSmartFilledComponent) X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \

@@ -52,7 +52,7 @@ circularstatusbar CircularStatusBar - 1
 double_knob DoubleSlider SM 0
 double_fader DoubleSlider SM 0
 file_navigator FileNavigator - 1
-keyboard Keyboard S 1
+keyboard Keyboard - 1
 led Led - 1
 logger_output LoggerOutputView - 1
 orgelo-wavedrawer OrgeloWaveDrawer - 1
@@ -63,7 +63,7 @@ ribbon Ribbon - 1
 sclist SCList - 1
 knob Slider SM 0
 fader Slider SM 0
-soft-keyboard SoftKeyboard S 1
+soft-keyboard SoftKeyboard - 1
 statusbar StatusBar - 1
 undosystemdisplay UndoSystemDisplay - 1
 undosystemdisplaylist UndoSystemDisplayList - 1
@@ -254,6 +254,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "Slider",
             "DoubleSlider",
             "ZoomableComponent",
+            "Keyboard",
+            "SoftKeyboard",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {

@@ -25,6 +25,8 @@
 #include "jucekelvoralib/src/widgets/StatusBar.h"
 #include "jucekelvoralib/src/widgets/VuMeter.h"
 #include "jucekelvoralib/src/widgets/WebBrowser.h"
+#include "jucekelvoralib/src/widgets/Keyboard.h"
+#include "jucekelvoralib/src/widgets/SoftKeyboard.h"
 #include "jucekelvoralib/src/widgets/KWindow.h"
 #include "jucekelvoralib/src/widgets/TextBoxControlled.h"
 #include "jucekelvoralib/src/widgets/SCList.h"
@@ -143,6 +145,10 @@ inline std::string ClassOf(const SmartComponent* component)
         return "ProgressBar";
     if (dynamic_cast<const JuceKelvoraLib::CircularStatusBar*>(component))
         return "CircularStatusBar";
+    if (dynamic_cast<const JuceKelvoraLib::Keyboard*>(component))
+        return "Keyboard";
+    if (dynamic_cast<const JuceKelvoraLib::SoftKeyboard*>(component))
+        return "SoftKeyboard";
     if (dynamic_cast<const JuceKelvoraLib::TextBoxControlled*>(component))
         return "TextBoxControlled";
     if (dynamic_cast<const JuceKelvoraLib::TextBox*>(component))

@@ -53,7 +53,7 @@ TEST_F(PlaceholderWarningsTest, EachPlaceholderWidgetLogsOneWarningNamingItsClas
         const char* mClass;
     };
     // A plain placeholder and an OpenGL-drawn one.
-    const SCase cases[] = {{"keyboard", "Keyboard"}, {"blurable-component", "BlurableComponent"}};
+    const SCase cases[] = {{"pianoroll", "PianoRoll"}, {"blurable-component", "BlurableComponent"}};
     for (const SCase& each : cases)
     {
         const size_t before = SinkLines().size();

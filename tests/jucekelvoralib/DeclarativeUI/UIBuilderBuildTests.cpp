@@ -38,6 +38,15 @@ private:
     std::vector<std::string>& mEvents;
 };
 
+// Fails both passes after the tree, one with a library exception, one with a standard one.
+class PassThrower : public PassRecorder
+{
+public:
+    using PassRecorder::PassRecorder;
+    void InitAfterAllGUILoaded(SmartComponent*) override { throw std::runtime_error("no init today"); }
+    void InitAsynchronouslyAtTheEnd() override { throw CException("no keys today", "Thrower", 1); }
+};
+
 class BuildTest : public LayoutTestBase
 {
 protected:
@@ -179,6 +188,22 @@ TEST_F(BuildTest, AfterTheTreeEveryComponentIsInitialisedInNameOrderThenAsynchro
     ASSERT_TRUE(Build(kComponents + Component("pass", "b") + Component("pass", "a") + Component("pass", "c") + kEnd))
         << mLayout->GetLastError();
     EXPECT_EQ(events, (std::vector<std::string>{"init a", "init b", "init c", "async a", "async b", "async c"}));
+}
+
+TEST_F(BuildTest, AComponentFailingAPassAfterTheTreeLeavesTheOthersTheirPasses)
+{
+    std::vector<std::string> events;
+    LayoutBuilder& builder = NewBuilder();
+    builder.mCustomWidget = [&](const XmlTools::Node* element, const std::string& name) -> SmartComponent* {
+        if (std::string(element->name(), element->name_size()) == "thrower")
+            return new PassThrower(name, events);
+        return new PassRecorder(name, events);
+    };
+    EXPECT_TRUE(Build(kComponents + Component("thrower", "a") + Component("pass", "b") + kEnd))
+        << mLayout->GetLastError();
+    EXPECT_EQ(events, (std::vector<std::string>{"init b", "async b"}));
+    EXPECT_TRUE(Logged("[ InitAfterAllGUILoaded ] a: no init today"));
+    EXPECT_TRUE(Logged("[ InitAsynchronouslyAtTheEnd ] a: no keys today"));
 }
 
 TEST_F(BuildTest, TheLogTellsTheParserFaultAndTheTimes)

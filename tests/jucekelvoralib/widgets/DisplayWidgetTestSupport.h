@@ -8,6 +8,7 @@
 #include "../DeclarativeUI/ViewControlledTestSupport.h"
 
 #include "DisplayController.h"
+#include "WidgetFromSnippet.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 
@@ -46,42 +47,10 @@ public:
     std::map<uint32_t, SDisplayParam> mParams;
 };
 
-class DisplayFixture : public ViewTest::WidgetTest
+class DisplayFixture : public WidgetTestSupport::BuilderWidgetFixture<DisplayBuilder>
 {
 protected:
-    void SetUp() override
-    {
-        ViewTest::WidgetTest::SetUp();
-        JuceKelvoraLib::KelvoraImageManager::DeleteInstance();
-        mBuilder = std::make_unique<DisplayBuilder>(&mPresets);
-        mBuilder->SetResourcesPath(mResources);
-    }
-    void TearDown() override
-    {
-        mBuilder.reset();
-        juce::ImageCache::releaseUnusedImages();
-        ViewTest::WidgetTest::TearDown();
-    }
-
-    UI::SShared& Shared() { return mBuilder->GetShared(); }
     SDisplayParam& Param(uint32_t id) { return mBuilder->mParams[id]; }
-
-    // The widget a factory makes from the snippet, with the common attributes applied and
-    // laid out at that size, as the builder does.
-    template <class T, class Factory>
-    std::unique_ptr<T> Make(const std::string& xml, Factory factory, int width, int height)
-    {
-        // The place every element names, after the element's name.
-        std::string placed = xml;
-        placed.insert(placed.find_first_of(" /"), " x=\"0\" y=\"0\" w=\"" + std::to_string(width) + "\" h=\"" +
-                                                        std::to_string(height) + "\"");
-        const UITest::Xml element(placed);
-        std::unique_ptr<T> widget(factory(element.Root(), "m", Shared()));
-        UI::SmartComponent::GetSmartComponentAttribute(element.Root(), *widget, Shared());
-        widget->setBounds(0, 0, width, height);
-        widget->UpdateAfterChildrenLoading();
-        return widget;
-    }
 
     // A PNG whose columns left of split have one colour and the others another.
     void WriteSplitPng(const std::string& relative, int width, int height, int split, juce::Colour left,
@@ -95,13 +64,7 @@ protected:
         WriteResource(relative, std::string(static_cast<const char*>(bytes.getData()), bytes.getDataSize()));
     }
 
-    static juce::Image Snapshot(juce::Component& component)
-    {
-        return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
-    }
     static uint32_t PixelAt(const juce::Image& image, int x, int y) { return image.getPixelAt(x, y).getARGB(); }
 
-    UITest::FakePresetManager mPresets;
-    std::unique_ptr<DisplayBuilder> mBuilder;
 };
 } // namespace DisplayTest

@@ -1,8 +1,11 @@
 // A host session that opens and closes the plug-in's editor all day: the built bundle in JUCE's
 // VST3 host, its editor shown in a host window and closed 200 times. The process's resident
-// size after the last opening stays near its size after the twentieth (the first openings
-// load fonts, images and the toolkit's own caches once). Each opening makes a new OpenGL
-// context on a new render thread; a context the driver never frees costs about a megabyte.
+// size grows by no more than the allocator's noise over the openings after the twentieth (the
+// first openings load fonts, images and the toolkit's own caches once). Each opening makes a
+// new OpenGL context on a new render thread; a context the driver never frees costs about a
+// megabyte. On a loaded machine the driver may first load its own tens of megabytes in any one
+// opening, later than the twentieth: what is kept per opening grows both halves of the run,
+// that one load only one of them.
 
 #include "HostWindow.h"
 #include "HostedPluginTest.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -22,8 +26,10 @@ namespace
 {
 constexpr int kOpenings = 200;
 constexpr int kSettledOpening = 20;
-// Generous: resident size moves with the allocator and the X server's buffers.
-constexpr long kAllowedGrowthKb = 16 * 1024;
+constexpr int kHalfwayOpening = (kSettledOpening + kOpenings) / 2;
+// Generous: resident size moves with the allocator and the X server's buffers. Per half of the
+// openings after the settled one (90 openings, about 90 kB each).
+constexpr long kAllowedGrowthKb = 8 * 1024;
 
 long ResidentKb()
 {
@@ -50,6 +56,7 @@ TEST_F(EditorReopenMemoryTest, TwoHundredOpeningsOfTheEditorKeepTheResidentSize)
     ASSERT_NE(plugin, nullptr);
 
     long settled = 0;
+    long halfway = 0;
     for (int opening = 1; opening <= kOpenings; ++opening)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
@@ -64,11 +71,13 @@ TEST_F(EditorReopenMemoryTest, TwoHundredOpeningsOfTheEditorKeepTheResidentSize)
         ASSERT_TRUE(DemoHost::DeliverPendingMessages()) << "closing " << opening;
         if (opening == kSettledOpening)
             settled = ResidentKb();
+        if (opening == kHalfwayOpening)
+            halfway = ResidentKb();
     }
     const long last = ResidentKb();
     ASSERT_GT(settled, 0);
-    EXPECT_LE(last - settled, kAllowedGrowthKb)
-        << "resident " << settled << " kB after opening " << kSettledOpening << ", " << last << " kB after "
-        << kOpenings;
+    EXPECT_LE(std::min(halfway - settled, last - halfway), kAllowedGrowthKb)
+        << "resident " << settled << " kB after opening " << kSettledOpening << ", " << halfway << " kB after "
+        << kHalfwayOpening << ", " << last << " kB after " << kOpenings;
 }
 } // namespace

@@ -262,6 +262,16 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
     const double trackMiddle = panelTop + c.Number("ROW_TOP") + c.Number("ROW_H") * 1.5;
     for (const double x : {trackLeft + 2, trackLeft + trackW / 2, trackLeft + trackW - 2})
         EXPECT_TRUE(NearColour(at(x, trackMiddle), c.Colour("KNOB_TRACK"))) << "the level's track at " << x;
+
+    // The keyboard strip below the panels, C3 to C5 over 15 white keys: C3 white in its lower
+    // part, C#3 black across the edge between C3 and D3.
+    for (const char* name : {"KEYS_LEFT", "KEYS_TOP", "KEYS_W", "KEYS_H"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const double pitch = c.Number("KEYS_W") / 15.0;
+    EXPECT_TRUE(NearColour(at(c.Number("KEYS_LEFT") + pitch / 2, c.Number("KEYS_TOP") + c.Number("KEYS_H") * 5 / 6), ink))
+        << "C3";
+    EXPECT_TRUE(NearColour(at(c.Number("KEYS_LEFT") + pitch, c.Number("KEYS_TOP") + 20), c.Colour("BG_EDITOR")))
+        << "C#3";
 }
 // Pointing at the Cutoff knob writes its name and value into the header's message line: the
 // line's box shows the header's own image before, and label-coloured text after.
@@ -321,5 +331,42 @@ TEST(EditorInHost, PointingAtCutoffWritesTheMessageLineNeedsDisplay)
         }
     EXPECT_EQ(unlike, 0) << "before the hover the line's box shows the header's image";
     EXPECT_GT(inked, 10) << "after it, text in the label's ink";
+}
+} // namespace
+
+namespace
+{
+// A press at the vertical middle of C3, the lowest key of the strip below the panels, lights
+// the key in the accent colour while the button is held: the note reached the parameter and
+// came back to the key through the host's run loop.
+TEST(EditorInHost, PressingC3LightsItsKeyNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"KEYS_LEFT", "KEYS_TOP", "KEYS_W", "KEYS_H", "EDITOR_W"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    ASSERT_EQ(c.mColours.count("ACCENT"), 1u);
+    const double pitch = c.Number("KEYS_W") / 15.0;
+    const int x = static_cast<int>(c.Number("KEYS_LEFT") + pitch / 2);
+    const int pressY = static_cast<int>(c.Number("KEYS_TOP") + c.Number("KEYS_H") / 2);
+    const int lookY = static_cast<int>(c.Number("KEYS_TOP") + c.Number("KEYS_H") * 5 / 6);
+    EXPECT_EQ(juce::Point<int>(x, pressY), juce::Point<int>(44, 588));
+
+    const SHostHome home;
+    const juce::File png(home.mFolder.File("pressed.png"));
+    SHostRun run;
+    {
+        UiTest::DisplayLock lock;
+        ParkPointer();
+        run = RunDemoHost({VEXO_DEMO_HOST, "--plugin", installed.mBundle.getFullPathName(), "--editor-screenshot",
+                           png.getFullPathName(), "--press", juce::String(x) + "," + juce::String(pressY)});
+    }
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const juce::Image image = juce::ImageFileFormat::loadFrom(png);
+    ASSERT_TRUE(image.isValid());
+    ASSERT_EQ(image.getWidth(), static_cast<int>(c.Number("EDITOR_W"))) << "read at the layout's own size";
+    EXPECT_TRUE(NearColour(image.getPixelAt(x, lookY), c.Colour("ACCENT"))) << "C3 pressed";
+    EXPECT_TRUE(NearColour(image.getPixelAt(static_cast<int>(x + pitch), lookY), c.Colour("INK_BRIGHT"))) << "D3 not";
 }
 } // namespace

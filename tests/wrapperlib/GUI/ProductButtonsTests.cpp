@@ -243,8 +243,8 @@ TEST_F(ProductEditorWindowTest, AboutOpensTheBoxAndAClickOnItOrBesideItOrEscapeC
     auto* panel = dynamic_cast<JuceKelvoraLib::AboutPanel*>(Find("AboutPanel"));
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(OpenWindow()) << "needs an X server (scripts/xvfb-run-with-atoms)";
-    ASSERT_EQ(mEditor->getWidth(), 900);
-    ASSERT_EQ(mEditor->getHeight(), 540);
+    ASSERT_EQ(mEditor->getWidth(), EditorSize().getWidth());
+    ASSERT_EQ(mEditor->getHeight(), EditorSize().getHeight());
     EXPECT_FALSE(panel->isVisible());
 
     const auto open = [&] {
@@ -254,14 +254,19 @@ TEST_F(ProductEditorWindowTest, AboutOpensTheBoxAndAClickOnItOrBesideItOrEscapeC
     ASSERT_TRUE(open());
     EXPECT_EQ(Find("AboutPanel_Version")->GetText(), "1.1.1.1263");
     EXPECT_EQ(Find("AboutPanel_Name")->GetText(), "Vexo V");
-    EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(290, 190, 320, 160)) << "centred in the editor";
+    // The box of 320 x 160 centred in the editor.
+    const juce::Rectangle<int> box = EditorSize().withSizeKeepingCentre(320, 160);
+    EXPECT_EQ(box.getX(), 290);
+    EXPECT_EQ(panel->getBounds(), box) << "centred in the editor";
 
     const struct
     {
         const char* mWhere;
         int mX;
         int mY;
-    } clicks[] = {{"the name's label", 450, 270}, {"the box's margin", 300, 200}, {"the darkened editor", 100, 100}};
+    } clicks[] = {{"the name's label", box.getX() + 160, box.getY() + 80},
+                  {"the box's margin", box.getX() + 10, box.getY() + 10},
+                  {"the darkened editor", 100, 100}};
     for (const auto& click : clicks)
     {
         if (!panel->isVisible())

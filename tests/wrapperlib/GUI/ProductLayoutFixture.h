@@ -13,6 +13,8 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
 
+#include "LayoutConstants.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -57,11 +59,23 @@ protected:
     {
         mRoot = std::make_unique<JuceKelvoraLib::DeclarativeUI::SmartComponent>("root");
         if (sized)
-            mRoot->setSize(900, 540);
+            mRoot->setSize(EditorSize().getWidth(), EditorSize().getHeight());
         mBuilder = std::make_unique<Vexo::VexoUIBuilder>(WrapperLib::GetUIBuilderParts(*mController), 0,
                                                          mRoot.get());
         mBuilder->mOptions = WrapperLib::JucedUIBuilder::kStrictParamIdsOption;
         mBuilt = mBuilder->BuildUI(mDir.File(mResources + "Vexo V_gui.xml"), "", false);
+    }
+
+    // The editor's size as the layout file's constants give it, built or not.
+    juce::Rectangle<int> EditorSize() const
+    {
+        juce::String error;
+        const std::optional<DemoHost::SLayoutConstants> constants =
+            DemoHost::ReadLayoutConstants(juce::File(mDir.File(mResources + "Vexo V_gui.xml")), error);
+        EXPECT_TRUE(constants.has_value()) << error;
+        return constants ? juce::Rectangle<int>(static_cast<int>(constants->Number("EDITOR_W")),
+                                                static_cast<int>(constants->Number("EDITOR_H")))
+                         : juce::Rectangle<int>();
     }
 
     // The built layout's constants, by name.

@@ -171,7 +171,7 @@ TEST_F(ControllerProcessorQueueTest, KeyboardKeysBecomeNotes)
         ASSERT_EQ(notes.size(), 2u);
         EXPECT_EQ(notes[0].mStatus, 0x90);
         EXPECT_EQ(notes[0].mData1, 60);
-        EXPECT_EQ(notes[0].mData2, 101);
+        EXPECT_EQ(notes[0].mData2, 102) << "0.8 x 127 = 101.6, rounded";
         EXPECT_EQ(notes[0].mLength, 3u);
         EXPECT_EQ(notes[1].mStatus, 0x80);
         EXPECT_EQ(notes[1].mData2, 0);
@@ -183,6 +183,29 @@ TEST_F(ControllerProcessorQueueTest, KeyboardKeysBecomeNotes)
     EXPECT_TRUE(TakeNotes(0).empty());
     EXPECT_TRUE(TakeNotes(2).empty());
     EXPECT_TRUE(mCalls.empty());
+}
+
+TEST_F(ControllerProcessorQueueTest, AKeyboardVelocityWrittenAsAFractionOf127ArrivesWhole)
+{
+    constexpr uint32_t kBase = kInternalBit | 100;
+    mController.mMandatory[{0, 0}] = static_cast<int32_t>(kBase);
+    Declare(kBase + 48, "KeyboardNote49", -1).mTransmittedToProcessor = false;
+    // Every velocity an on-screen key writes, v x (1 / 127), some a hair below v / 127.
+    for (int velocity = 1; velocity <= 127; ++velocity)
+    {
+        SCOPED_TRACE(velocity);
+        ASSERT_TRUE(PushValue(kBase + 48, static_cast<float>(velocity) * (1.0f / 127.0f)));
+        const std::vector<Processor::KelvoraMIDIPacket> notes = TakeNotes(0);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].mStatus, 0x90);
+        EXPECT_EQ(notes[0].mData1, 48);
+        EXPECT_EQ(notes[0].mData2, velocity);
+    }
+    ASSERT_TRUE(PushValue(kBase + 48, 0.0f));
+    const std::vector<Processor::KelvoraMIDIPacket> off = TakeNotes(0);
+    ASSERT_EQ(off.size(), 1u);
+    EXPECT_EQ(off[0].mStatus, 0x80);
+    EXPECT_EQ(off[0].mData2, 0);
 }
 
 TEST_F(ControllerProcessorQueueTest, RefusalsLogAndSendNothing)

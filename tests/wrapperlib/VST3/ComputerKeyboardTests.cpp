@@ -6,7 +6,6 @@
 
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
 
-#include <regex>
 #include <set>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
@@ -21,17 +20,6 @@ constexpr float kKeyboardNoteOn = 100.0f / 127.0f;
 class ComputerKeyboardTest : public EditorFixture
 {
 protected:
-    // The note parameters the keyboard plays.
-    void PrepareResources(const std::string& resources) override
-    {
-        EditorFixture::PrepareResources(resources);
-        const std::string main = resources + "/Vexo V.xml";
-        CoreTest::WriteFile(main, std::regex_replace(CoreTest::ReadFile(main), std::regex("<internal>"),
-                                                     "<internal><block name=\"KeyboardNote\" nbblock=\"128\" "
-                                                     "underscore=\"0\"><param name=\"\" defaultvalnorm=\"0\" transmittedtoprocessor=\"0\" "
-                                                     "savedinpreset=\"0\" savedinstate=\"0\"/></block>"));
-    }
-
     std::unique_ptr<ComputerKeyboard> MakeKeyboard(bool standalone = true)
     {
         auto keyboard = std::make_unique<ComputerKeyboard>(mController);

@@ -7,6 +7,7 @@
 
 #include "basictools/Log.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -92,7 +93,8 @@ bool ProcessDataManager::PushKeyboardNote(uint32_t slot, uint32_t paramId, float
     if (baseId == -1 || paramId < base || paramId - base >= kKeyboardKeyCount)
         return false;
 
-    const int32_t velocity = static_cast<int32_t>(value * 127.0f);
+    // Rounded: a velocity written as v / 127 can land a hair below v, and must still arrive as v.
+    const int32_t velocity = static_cast<int32_t>(std::lround(value * 127.0f));
     Processor::KelvoraMIDIPacket note{};
     note.mStatus = (velocity & 0xFF) != 0 ? 0x90 : 0x80;
     note.mData1 = static_cast<uint8_t>((paramId - base) & 0x7F);

@@ -1,0 +1,27 @@
+#include "jucekelvoralib/src/widgets/KeyboardKey.h"
+
+#include "basictools/Exception.h"
+#include "basictools/Log.h"
+
+namespace JuceKelvoraLib
+{
+KeyboardKey::KeyboardKey(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+                         uint32_t paramId, unsigned note)
+    : ButtonControlled(name, true, generator, paramId), mNote(note)
+{
+    // A discrete parameter turns on at its middle step: the upper half of the key, where the
+    // velocities stay below 0.5, would sound nothing.
+    if (IParameterController* controller = CurrentController(); controller != nullptr && controller->HasItems())
+        throw CException("Do not use a discrete parameter for Keyboard keys - it makes the top part of the keys "
+                         "inactive due to a velocity < 0.5",
+                         "KeyboardKey", __LINE__);
+    SetClickOnMouseDown(true);
+    SetHoverColour(juce::Colour(DeclarativeUI::kUnsetColour));
+    SetPlacementMode(2);
+}
+
+void KeyboardKey::LogClick(CLog& log, const std::string& paramName, float value)
+{
+    log.Log("gui_event", CLog::kNotice, "Keyboard key clicked, param:", paramName, " velocity:", value);
+}
+} // namespace JuceKelvoraLib
