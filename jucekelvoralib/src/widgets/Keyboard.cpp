@@ -1,6 +1,7 @@
 #include "jucekelvoralib/src/widgets/Keyboard.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
+#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
