@@ -23,6 +23,8 @@ constexpr int kWhiteKeyWidth = 24;
 constexpr int kWhiteKeyHeight = 96;
 constexpr int kBlackKeyWidth = 14;
 constexpr int kBlackKeyHeight = 60;
+constexpr int kRibbonCursorWidth = 8;
+constexpr int kRibbonCursorHeight = 96;
 constexpr int kHeaderWidth = 16;
 constexpr int kHeaderHeight = 64;
 
@@ -74,6 +76,8 @@ std::vector<SProductImage> DrawProductImages()
             {"key_white.png", DrawKey(kWhiteKeyWidth, kWhiteKeyHeight, kKeyWhite, kKeyEdge)},
             {"key_white_pressed.png", DrawKey(kWhiteKeyWidth, kWhiteKeyHeight, kKeyPressed, kKeyEdge)},
             {"key_black.png", DrawKey(kBlackKeyWidth, kBlackKeyHeight, kKeyBlack, kKeyBlack)},
-            {"key_black_pressed.png", DrawKey(kBlackKeyWidth, kBlackKeyHeight, kKeyBlackPressed, kKeyBlackPressed)}};
+            {"key_black_pressed.png", DrawKey(kBlackKeyWidth, kBlackKeyHeight, kKeyBlackPressed, kKeyBlackPressed)},
+            // The pitch ribbon's cursor, one flat ACCENT bar the ribbon stretches to its height.
+            {"ribbon_cursor.png", DrawKey(kRibbonCursorWidth, kRibbonCursorHeight, kKeyPressed, kKeyPressed)}};
 }
 } // namespace ImageMaker

@@ -40,6 +40,7 @@ Ribbon* Ribbon::Create(const XmlTools::Node* node, const std::string& name, SSha
     if (!ribbon->SetImage("image", image, false))
         throw CException("Can't find image " + image + " for ribbon " + name, __FILE__, __LINE__);
     ParametersAttributes::ApplyTooltipOptions(params, ribbon.get(), *ribbon, shared);
+    ribbon->mShownValue = ribbon->GetParamController(kCurrentParamId)->GetValue();
     return ribbon.release();
 }
 
@@ -114,6 +115,11 @@ void Ribbon::enablementChanged()
 
 void Ribbon::OnParamValueChanged(uint32_t)
 {
+    IParameterController* controller = GetParamController(kCurrentParamId);
+    const float value = controller != nullptr ? controller->GetValue() : 0.5f;
+    if (value == mShownValue)
+        return;
+    mShownValue = value;
     mShowCursor = true;
     startTimer(kCursorTimeoutMs);
     repaint();

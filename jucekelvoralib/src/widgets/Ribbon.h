@@ -13,6 +13,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -53,5 +54,7 @@ private:
     bool mShowCursor = false;
     int mTouchX = -1;
     bool mPressed = false;
+    // The value last shown: a refresh that changes nothing (the editor's opening) shows no cursor.
+    float mShownValue = std::numeric_limits<float>::quiet_NaN();
 };
 } // namespace JuceKelvoraLib

@@ -86,6 +86,8 @@ TEST_F(RibbonTest, TheCursorFollowsTheTouchOrTheCentreAndHidesASecondAfterTheLas
 {
     auto ribbon = MakeRibbon();
     EXPECT_FALSE(ribbon->IsCursorShown());
+    ribbon->OnParamValueChanged(kBend);
+    EXPECT_FALSE(ribbon->IsCursorShown()) << "a refresh that changes nothing, as the editor's opening";
     Stroke(*ribbon, 30, {80}, false);
     EXPECT_TRUE(CursorAt(*ribbon, 80)) << "under the finger";
     ribbon->mouseUp(PointerAt(*ribbon, juce::ModifierKeys(), 30, 10, 80, 10));

@@ -272,6 +272,14 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
         << "C3";
     EXPECT_TRUE(NearColour(at(c.Number("KEYS_LEFT") + pitch, c.Number("KEYS_TOP") + 20), c.Colour("BG_EDITOR")))
         << "C#3";
+
+    // The pitch ribbon at the strip's left, its track bare at rest: the cursor shows only while
+    // the bend moves.
+    ASSERT_EQ(c.mNumbers.count("RIBBON_W"), 1u);
+    const double ribbonMiddle = c.Number("KEYS_TOP") + c.Number("KEYS_H") / 2;
+    for (const double part : {0.1, 0.5, 0.9})
+        EXPECT_TRUE(NearColour(at(c.Number("GAP") + c.Number("RIBBON_W") * part, ribbonMiddle), c.Colour("KNOB_TRACK")))
+            << "the ribbon's track at " << part;
 }
 // Pointing at the Cutoff knob writes its name and value into the header's message line: the
 // line's box shows the header's own image before, and label-coloured text after.
@@ -351,7 +359,7 @@ TEST(EditorInHost, PressingC3LightsItsKeyNeedsDisplay)
     const int x = static_cast<int>(c.Number("KEYS_LEFT") + pitch / 2);
     const int pressY = static_cast<int>(c.Number("KEYS_TOP") + c.Number("KEYS_H") / 2);
     const int lookY = static_cast<int>(c.Number("KEYS_TOP") + c.Number("KEYS_H") * 5 / 6);
-    EXPECT_EQ(juce::Point<int>(x, pressY), juce::Point<int>(44, 588));
+    EXPECT_EQ(juce::Point<int>(x, pressY), juce::Point<int>(176, 588)) << "right of the pitch ribbon";
 
     const SHostHome home;
     const juce::File png(home.mFolder.File("pressed.png"));
