@@ -165,11 +165,19 @@ TEST_F(DebugToolbarTest, SaveRewritesOnlyTheSelectedEntryAndWithoutASelectionNot
 
 TEST_F(DebugToolbarTest, DeletingTheSelectionClearsBothTools)
 {
-    SmartComponent& knob = Component("Knob");
-    ClickWith(knob, juce::ModifierKeys::altModifier);
-    ASSERT_EQ(mToolbar->GetMover()->GetTarget(), &knob);
-    // As a rebuild deletes it: the parent owns it.
-    knob.FindSmartComponentParent()->RemoveChildWithRelativeBounds(&knob);
+    // A component of the editor's tree that the build does not list (a rebuild clears the
+    // build's own list before it deletes the components in it).
+    auto panel = std::make_unique<SmartComponent>("Transient");
+    panel->setBounds(5, 5, 20, 20);
+    mRootView->addAndMakeVisible(*panel);
+    const juce::ModifierKeys alt(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+    mToolbar->onSmartComponentClicked(panel.get(), juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(),
+                                                                    {2.0f, 2.0f}, alt, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                                                    panel.get(), panel.get(), juce::Time(),
+                                                                    {2.0f, 2.0f}, juce::Time(), 1, false));
+    ASSERT_EQ(mToolbar->GetMover()->GetTarget(), panel.get());
+    ASSERT_EQ(mToolbar->GetParamEditor()->GetShownText(), "Transient");
+    panel.reset();
     EXPECT_EQ(mToolbar->GetCurrentComponent(), nullptr);
     EXPECT_EQ(mToolbar->GetMover()->GetTarget(), nullptr);
     EXPECT_EQ(mToolbar->GetParamEditor()->GetTarget(), nullptr);
