@@ -239,6 +239,50 @@ inline juce::Image SnapshotOf(juce::Component& component)
     return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
 }
 
+// Records the areas a visible component asks to repaint (JUCE hands them to the component's
+// cached image first). The image paints nothing: no snapshot while a recorder lives.
+class RepaintRecorder
+{
+public:
+    explicit RepaintRecorder(juce::Component& component) : mComponent(component)
+    {
+        component.setVisible(true);
+        // The component owns its cached image.
+        component.setCachedComponentImage(new Image(*this));
+        // Only what follows counts, not the repaint of taking the image.
+        mAreas.clear();
+    }
+    ~RepaintRecorder() { mComponent.setCachedComponentImage(nullptr); }
+    RepaintRecorder(const RepaintRecorder&) = delete;
+    RepaintRecorder& operator=(const RepaintRecorder&) = delete;
+
+    std::vector<juce::Rectangle<int>> mAreas;
+
+private:
+    class Image : public juce::CachedComponentImage
+    {
+    public:
+        explicit Image(RepaintRecorder& recorder) : mRecorder(recorder) {}
+        void paint(juce::Graphics&) override {}
+        bool invalidateAll() override
+        {
+            mRecorder.mAreas.push_back(mRecorder.mComponent.getLocalBounds());
+            return false;
+        }
+        bool invalidate(const juce::Rectangle<int>& area) override
+        {
+            mRecorder.mAreas.push_back(area);
+            return false;
+        }
+        void releaseResources() override {}
+
+    private:
+        RepaintRecorder& mRecorder;
+    };
+
+    juce::Component& mComponent;
+};
+
 constexpr int kCtrl = juce::ModifierKeys::ctrlModifier;
 constexpr int kShift = juce::ModifierKeys::shiftModifier;
 constexpr int kLeft = juce::ModifierKeys::leftButtonModifier;

@@ -34,7 +34,13 @@ TEST_F(SoftBarViews, TheFeatureBarIsTheValueAreaUnderThePointer)
     EXPECT_FALSE(bar->IsValueAreaHovered());
     EXPECT_TRUE(bar->getMouseCursor() == juce::MouseCursor(juce::MouseCursor::NormalCursor));
     bar->mouseMove(Event(*bar, 100, 17, 0));
-    bar->mouseExit(Event(*bar, 100, 30, 0));
+    {
+        RepaintRecorder repaints(*bar);
+        bar->mouseExit(Event(*bar, 100, 30, 0));
+        EXPECT_NE(std::find(repaints.mAreas.begin(), repaints.mAreas.end(), bar->getLocalBounds()),
+                  repaints.mAreas.end())
+            << "leaving repaints";
+    }
     EXPECT_EQ(bar->GetBarZone(), SoftBar::Outside);
     EXPECT_TRUE(bar->getMouseCursor() == juce::MouseCursor(juce::MouseCursor::NormalCursor));
 
@@ -75,8 +81,13 @@ TEST_F(SoftBarViews, MarkerLinesAreOnePixelInTheMarkerArea)
     auto bar = Bar("horizontal=\"1\" feature-bar-thickness=\"0.25\"", 200, 20);
     EXPECT_EQ(bar->ValueMarkerLine(0.2f), juce::Rectangle<float>(39.8f, 15, 1, 5));
     EXPECT_EQ(bar->ValueMarkerLine(0.8f), juce::Rectangle<float>(159.2f, 15, 1, 5));
-    // What RepaintValueMarkers repaints: the integer bounds of those two lines.
-    EXPECT_EQ(bar->ValueMarkerLine(0.2f).getSmallestIntegerContainer(), juce::Rectangle<int>(39, 15, 2, 5));
+    {
+        RepaintRecorder repaints(*bar);
+        bar->RepaintValueMarkers(0.2f, 0.8f);
+        EXPECT_EQ(repaints.mAreas,
+                  (std::vector<juce::Rectangle<int>>{{39, 15, 2, 5}, {159, 15, 2, 5}}))
+            << "only the integer bounds of the two lines";
+    }
 
     juce::Image image(juce::Image::ARGB, 200, 20, true);
     {

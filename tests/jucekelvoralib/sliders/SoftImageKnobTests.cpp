@@ -136,7 +136,18 @@ TEST_F(SoftImageKnobViews, TheSpanHoverImageShowsOnTheRingInItsTint)
     ASSERT_EQ(own->GetMouseZone(), SoftImageKnob::Ring);
     EXPECT_EQ(SnapshotOf(*own).getPixelAt(2, 2).getARGB(), 0xFF0000FFu) << "unset: its own colours";
 
+    {
+        RepaintRecorder repaints(*own);
+        ASSERT_TRUE(CallStringSlot(*own, "SetSpanHoverImageColor", "FFFF0000"));
+        EXPECT_FALSE(repaints.mAreas.empty()) << "on the ring the new tint shows at once";
+    }
+
     auto hidden = KnobWithRing(images + " span-hover-image-color=\"00FF0000\"");
+    {
+        RepaintRecorder repaints(*hidden);
+        ASSERT_TRUE(CallStringSlot(*hidden, "SetSpanHoverImageColor", "00FF0000"));
+        EXPECT_TRUE(repaints.mAreas.empty()) << "off the ring the slot does not repaint";
+    }
     hidden->mouseMove(Event(*hidden, 60, 14, 0));
     ASSERT_EQ(hidden->GetMouseZone(), SoftImageKnob::Ring);
     EXPECT_EQ(SnapshotOf(*hidden).getPixelAt(2, 2).getARGB(), kGreen) << "alpha 0: never drawn";
