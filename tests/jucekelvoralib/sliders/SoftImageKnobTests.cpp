@@ -88,6 +88,16 @@ TEST_F(SoftImageKnobViews, TheCentreImageTakesItsSizeAndFollowsTheHeight)
     odd->setSize(180, 180);
     EXPECT_EQ(odd->GetCenterImageBounds(), juce::Rectangle<int>(61, 61, 61, 61));
 
+    // Built 0 high (a collapsed panel): the design scale is 1, never a division by 0.
+    Param(1, "P", 0.5f);
+    std::unique_ptr<ISlider> collapsed(
+        Build("<softimageknob param=\"P\" center-image=\"center.png\" center-image-x=\"40\" center-image-y=\"40\"/>",
+              120, 0));
+    auto& flat = dynamic_cast<SoftImageKnob&>(*collapsed);
+    EXPECT_FLOAT_EQ(flat.GetDesignScale(), 1.0f);
+    flat.setSize(120, 120);
+    EXPECT_EQ(flat.GetCenterImageBounds(), juce::Rectangle<int>(40, 40, 40, 40));
+
     auto narrow = Knob("center-image=\"center.png\" center-image-w=\"30\"");
     EXPECT_EQ(narrow->GetCenterImageBounds(), juce::Rectangle<int>(0, 0, 30, 40)) << "the height from the image";
 }
