@@ -1,6 +1,7 @@
 // The slider core against JUCE's own pieces: one drag step (time and allocations) against a
 // rotary juce::Slider, one 120x120 knob paint against a plain component filling the same two
-// pie segments, and building 100 knobs from layout elements against 100 components placed by hand.
+// pie segments, building 100 knobs from layout elements against 100 components placed by hand,
+// the soft bar's paint against a juce::Slider bar, and the other knob views against the soft knob.
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
@@ -10,6 +11,8 @@
 #include "jucekelvoralib/src/widgets/sliders/SliderCompositions.h"
 #include "jucekelvoralib/src/widgets/sliders/Sliders.h"
 #include "tests/support/StubParameterController.h"
+
+#include "basictools/Resources.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -91,16 +94,40 @@ ISlider* BuildKnob(const XmlTools::Node* node, const std::string& name)
     return knob;
 }
 
-std::unique_ptr<ISlider> MakeKnob()
+// The element built and sized as the builder would.
+std::unique_ptr<ISlider> MakeSlider(std::string text, int w, int h)
 {
-    std::string text = "<softknob param=\"P\" x=\"0\" y=\"0\" w=\"120\" h=\"120\" mapping-min=\"20\" "
-                       "mapping-max=\"20000\" mapping-precision=\"2\" bg-color=\"FF808080\" fg-color=\"FFFF0000\"/>";
     XmlTools::Document document;
     document.parse<0>(text.data());
-    std::unique_ptr<ISlider> knob(BuildKnob(document.first_node(), "K"));
-    knob->setBounds(0, 0, 120, 120);
-    knob->UpdateAfterChildrenLoading();
-    return knob;
+    std::unique_ptr<ISlider> slider(BuildKnob(document.first_node(), "K"));
+    slider->setBounds(0, 0, w, h);
+    slider->UpdateAfterChildrenLoading();
+    return slider;
+}
+
+std::unique_ptr<ISlider> MakeKnob()
+{
+    return MakeSlider("<softknob param=\"P\" x=\"0\" y=\"0\" w=\"120\" h=\"120\" mapping-min=\"20\" "
+                      "mapping-max=\"20000\" mapping-precision=\"2\" bg-color=\"FF808080\" fg-color=\"FFFF0000\"/>",
+                      120, 120);
+}
+
+// Paints into an image of the component's size once per iteration, through its own paint or
+// a slider's background.
+template <class Paint>
+void PaintLoop(benchmark::State& state, juce::Component& component, Paint paint)
+{
+    juce::Image image(juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        paint(g);
+    }
+}
+
+void PaintLoop(benchmark::State& state, ISlider& slider)
+{
+    PaintLoop(state, slider, [&](juce::Graphics& g) { slider.PaintBackground(g); });
 }
 
 void BM_KnobDragStep(benchmark::State& state)
@@ -153,12 +180,7 @@ BENCHMARK(BM_JuceRotarySliderDragStep);
 void BM_KnobPaint(benchmark::State& state)
 {
     auto knob = MakeKnob();
-    juce::Image image(juce::Image::ARGB, 120, 120, true);
-    for (auto _ : state)
-    {
-        juce::Graphics g(image);
-        knob->PaintBackground(g);
-    }
+    PaintLoop(state, *knob);
 }
 BENCHMARK(BM_KnobPaint);
 
@@ -185,12 +207,7 @@ void BM_PlainComponentTwoSegments(benchmark::State& state)
     Gui();
     TwoSegments component;
     component.setBounds(0, 0, 120, 120);
-    juce::Image image(juce::Image::ARGB, 120, 120, true);
-    for (auto _ : state)
-    {
-        juce::Graphics g(image);
-        component.paint(g);
-    }
+    PaintLoop(state, component, [&](juce::Graphics& g) { component.paint(g); });
 }
 BENCHMARK(BM_PlainComponentTwoSegments);
 
@@ -236,4 +253,73 @@ void BM_Place100PlainComponents(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Place100PlainComponents);
+
+void BM_SoftBarPaint(benchmark::State& state)
+{
+    Gui();
+    const bool gradient = state.range(0) != 0;
+    auto bar = MakeSlider(std::string("<softbar param=\"P\" x=\"0\" y=\"0\" w=\"200\" h=\"20\" horizontal=\"1\" "
+                                      "bg-color=\"FF202020\" fg-color=\"FF0000FF\"") +
+                              (gradient ? " fg-gradient=\"1\" gradient-size=\"0.5\"" : "") + "/>",
+                          200, 20);
+    PaintLoop(state, *bar);
+}
+BENCHMARK(BM_SoftBarPaint)->Arg(0)->Arg(1);
+
+// JUCE's own bar slider, same size and value, through its default look and feel.
+void BM_JuceLinearBarPaint(benchmark::State& state)
+{
+    Gui();
+    juce::Slider slider(juce::Slider::LinearBar, juce::Slider::NoTextBox);
+    slider.setRange(0.0, 1.0);
+    slider.setValue(0.5, juce::dontSendNotification);
+    slider.setBounds(0, 0, 200, 20);
+    PaintLoop(state, slider, [&](juce::Graphics& g) { slider.paint(g); });
+}
+BENCHMARK(BM_JuceLinearBarPaint);
+
+void BM_SlidingKnobPaint(benchmark::State& state)
+{
+    Gui();
+    auto knob = MakeSlider("<slidingknob param=\"P\" x=\"0\" y=\"0\" w=\"120\" h=\"120\" thumb-angle=\"0.3\" "
+                           "bg-color=\"FF808080\" fg-color=\"FFFF0000\"/>",
+                           120, 120);
+    PaintLoop(state, *knob);
+}
+BENCHMARK(BM_SlidingKnobPaint);
+
+// The pictures of the image knob, written once into a resource folder of their own.
+void WriteKnobImages()
+{
+    static const bool written = [] {
+        const juce::File folder =
+            juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("vexo_slider_bench_images");
+        folder.createDirectory();
+        auto write = [&](const char* name, int size, juce::Colour colour) {
+            juce::Image image(juce::Image::ARGB, size, size, true);
+            image.clear(image.getBounds(), colour);
+            const juce::File file = folder.getChildFile(name);
+            file.deleteFile();
+            juce::FileOutputStream stream(file);
+            juce::PNGImageFormat().writeImageToStream(image, stream);
+        };
+        write("bg.png", 120, juce::Colour(0xFF00FF00u));
+        write("center.png", 40, juce::Colour(0xFFFF0000u));
+        Kelvora::Resources::Instance()->AddNewResourcesPath(folder.getFullPathName().toStdString() + "/");
+        return true;
+    }();
+    (void)written;
+}
+
+void BM_SoftImageKnobPaint(benchmark::State& state)
+{
+    Gui();
+    WriteKnobImages();
+    auto knob = MakeSlider("<softimageknob param=\"P\" x=\"0\" y=\"0\" w=\"120\" h=\"120\" bg-image=\"bg.png\" "
+                           "bg-image-color=\"40FF0000\" center-image=\"center.png\" center-image-x=\"40\" "
+                           "center-image-y=\"40\" bg-color=\"FF808080\" fg-color=\"FFFF0000\"/>",
+                           120, 120);
+    PaintLoop(state, *knob);
+}
+BENCHMARK(BM_SoftImageKnobPaint);
 } // namespace

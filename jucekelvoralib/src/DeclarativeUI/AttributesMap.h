@@ -116,6 +116,22 @@ public:
         return SetEntry(name, std::move(entry));
     }
 
+    // The image of a role of a smart component class C: its path, read through the
+    // component's image table and set through its image manager.
+    template <class C>
+    AttributesMap& DefImage(std::string_view role)
+    {
+        const std::string name(role);
+        Entry entry;
+        entry.mDefault = AttributeValue(std::string());
+        entry.mType = AttributeTypeOf(entry.mDefault);
+        entry.mGetter = WrapGetter<C>([name](const C& c) { return c.GetImagePath(name); }, classic_function_tag{});
+        entry.mSetter = WrapSetter<C>([name](C& c, const AttributeValue& v) { c.SetImage(name, v.ToStringRef(), true); },
+                                      classic_function_tag{});
+        entry.mFlags = kAttributeImage;
+        return SetEntry(role, std::move(entry));
+    }
+
     template <class C, class R>
     static Getter WrapGetter(R (C::*function)() const, member_function_pointer_tag)
     {

@@ -24,13 +24,6 @@ void Computed(AttributesMap& table, std::string_view name, const D& defaultValue
     table.SetEntry(name, std::move(entry));
 }
 
-void ImageEntry(AttributesMap& table, const char* role)
-{
-    const std::string name(role);
-    Computed(
-        table, name, std::string(), [name](const S& c) { return c.GetImagePath(name); },
-        [name](S& c, const AttributeValue& v) { c.SetImage(name, v.ToStringRef(), true); }, kAttributeImage);
-}
 } // namespace
 
 struct SmartComponentTable
@@ -58,8 +51,7 @@ struct SmartComponentTable
         Computed(
             table, "h", 0, [](const S& c) { return c.getHeight(); },
             [](S& c, const AttributeValue& v) { c.SetHeight(v.ToIntValue()); });
-        ImageEntry(table, "bg-image");
-        ImageEntry(table, "bg-image-hover");
+        table.DefImage<S>("bg-image").DefImage<S>("bg-image-hover");
         table.DefReadWrite("bg-image-corners", &S::mClipBackgroundImageToCorners, false)
             .DefReadWrite("fg-color", &S::mForegroundColour, kNoColour);
         Computed(

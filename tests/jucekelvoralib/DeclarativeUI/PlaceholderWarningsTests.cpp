@@ -1,6 +1,11 @@
 // Every placeholder names itself once in the log, the ones of a class of their own included,
-// and the tutorial placeholder the plug-in builds loads no preset.
+// the tutorial placeholder the plug-in builds loads no preset, and a slider element whose view
+// is not built yet waits as a placeholder beside working sliders.
+#include "FakeParameterController.h"
 #include "LayoutTestSupport.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
+#include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
 #include "../UiTestSupport.h"
 
@@ -44,6 +49,48 @@ public:
 class PlaceholderWarningsTest : public LayoutTestBase
 {
 };
+
+// A layout builder with parameters a slider can bind to.
+class ParamLayoutBuilder : public LayoutBuilder
+{
+public:
+    using LayoutBuilder::LayoutBuilder;
+    JuceKelvoraLib::IParameterController* CreateParameterController(
+        uint32_t id, SmartComponent*, JuceKelvoraLib::DeclarativeUI::IViewControlled*) override
+    {
+        return new UITest::FakeParameterController(id, mParams.at(id));
+    }
+    uint32_t GetParamIdFromName(const std::string&, const std::string& paramName, bool&) override
+    {
+        for (const auto& [id, param] : mParams)
+            if (param.mName == paramName)
+                return id;
+        return 0xFFFFFFFFu;
+    }
+    std::map<uint32_t, UITest::SFakeParam> mParams;
+};
+
+TEST_F(PlaceholderWarningsTest, ATextSliderWaitsAsAPlaceholderWhileTheKnobBesideItWorks)
+{
+    auto builder = std::make_unique<ParamLayoutBuilder>(&mPresets, &mMidi, mRoot.get(), 0);
+    builder->mParams[1].mName = "Cutoff";
+    builder->mParams[1].mValue = 0.25f;
+    builder->SetResourcesPath(mDir.Path() + "/");
+    mLayout = std::move(builder);
+    ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">
+        <textslider title="Text" param="Cutoff" x="10" y="20" w="80" h="16"/>
+        <softknob title="Knob" param="Cutoff" x="100" y="0" w="40" h="40"/></components>)"))
+        << mLayout->GetLastError();
+    auto* text = dynamic_cast<JuceKelvoraLib::DeclarativeUI::RecordingWidget*>(Find("Text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetClassName(), "TextSlider");
+    EXPECT_EQ(text->getBounds(), juce::Rectangle<int>(10, 20, 80, 16)) << "the element's bounds";
+    auto* knob = dynamic_cast<JuceKelvoraLib::ISlider*>(Find("Knob"));
+    ASSERT_NE(knob, nullptr);
+    EXPECT_FLOAT_EQ(knob->GetPosition(JuceKelvoraLib::DeclarativeUI::kCurrentParamId), 0.25f);
+    EXPECT_EQ(PlaceholderWarnings(SinkLines()),
+              std::vector<std::string>{"Placeholder TextSlider for element \"textslider\" (Text): not built yet"});
+}
 
 TEST_F(PlaceholderWarningsTest, EachPlaceholderWidgetLogsOneWarningNamingItsClass)
 {

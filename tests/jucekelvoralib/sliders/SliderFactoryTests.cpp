@@ -3,6 +3,11 @@
 
 #include "SliderTestSupport.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
+#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+
+#include <typeinfo>
+
 namespace SliderTest
 {
 using PlainKnob = JuceKelvoraLib::SliderComposer<JuceKelvoraLib::SoftKnob, JuceKelvoraLib::NoFeature,
@@ -10,7 +15,89 @@ using PlainKnob = JuceKelvoraLib::SliderComposer<JuceKelvoraLib::SoftKnob, JuceK
 
 class SliderFactory : public SliderFixture
 {
+public:
+    // The view's element with the kind's last "type" text builds exactly that composition.
+    template <class View, class Composition>
+    void CheckPair(const std::string& type)
+    {
+        const std::string element = std::string("<") + View::kElementName + " param=\"P\"" +
+                                    (type.empty() ? std::string() : " type=\"" + type + "\"") + "/>";
+        auto slider = Build(element);
+        EXPECT_NE(dynamic_cast<Composition*>(slider.get()), nullptr) << element;
+        EXPECT_EQ(typeid(*slider), typeid(Composition)) << element;
+    }
+
+    template <class View>
+    void CheckEveryKind()
+    {
+        // The kind list names its tags and features unqualified.
+        using namespace JuceKelvoraLib;
+#define VEXO_CHECK_KIND(Kind, ...)                                                                                \
+    CheckPair<View, JuceKelvoraLib::SliderComposer<View, Kind, __VA_ARGS__>>(Kind::TypeTexts().back());
+        VEXO_SLIDER_KINDS(VEXO_CHECK_KIND)
+#undef VEXO_CHECK_KIND
+    }
 };
+
+TEST_F(SliderFactory, EveryViewWithEveryKind)
+{
+    Param(1, "P", 0.5f);
+#define VEXO_CHECK_VIEW(View, Accessor) CheckEveryKind<JuceKelvoraLib::View>();
+    VEXO_SLIDER_VIEWS(VEXO_CHECK_VIEW)
+#undef VEXO_CHECK_VIEW
+    for (const char* view : {"softbar", "softimageknob", "slidingknob"})
+    {
+        auto byName = Build(std::string("<") + view + " param=\"P\"/>");
+        auto byAttribute = Build(std::string("<slider param=\"P\" view=\"") + view + "\"/>");
+        EXPECT_EQ(typeid(*byName), typeid(*byAttribute)) << view;
+        EXPECT_EQ(byName->GetAttributesMap().GetName(), view);
+    }
+}
+
+TEST_F(SliderFactory, ElementsWithoutTheirViewBuildAPlaceholderThatWarns)
+{
+    EXPECT_EQ(JuceKelvoraLib::SliderElementNamesWithoutView(),
+              (std::vector<std::string>{"imageslider", "textslider", "imagetextslider"}))
+        << "a view that lands takes its name off this list";
+    Param(1, "P", 0.5f);
+    struct SCase
+    {
+        const char* mXml;
+        const char* mElement;
+        const char* mClass;
+    };
+    const SCase cases[] = {{"<textslider param=\"P\"/>", "textslider", "TextSlider"},
+                           {"<slider param=\"P\" view=\"imageslider\" type=\"fader\"/>", "slider", "ImageSlider"},
+                           {"<imagetextslider param=\"P\"/>", "imagetextslider", "ImageTextSlider"}};
+    for (const SCase& each : cases)
+    {
+        const XmlNode xml(each.mXml);
+        UI::SWidgetArgs args;
+        args.mElement = xml.Root();
+        args.mElementName = each.mElement;
+        args.mComponentName = "Text";
+        args.mShared = &mBuilder->Shared();
+        args.mMidiAssignmentManager = &mLearnManager;
+        const size_t before = SinkLines().size();
+        std::unique_ptr<UI::SmartComponent> built(UI::CreateSliderView(args));
+        auto* placeholder = dynamic_cast<UI::RecordingWidget*>(built.get());
+        ASSERT_NE(placeholder, nullptr) << each.mXml;
+        EXPECT_EQ(placeholder->GetClassName(), each.mClass);
+        const std::vector<std::string> all = SinkLines();
+        const std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        EXPECT_EQ(UiTest::ParseLines(lines).size(), 1u) << each.mXml;
+        EXPECT_EQ(CountLogged("gui", "warning",
+                              std::string("Placeholder ") + each.mClass + " for element \"" + each.mElement +
+                                  "\" (Text): not built yet"),
+                  1)
+            << each.mXml;
+    }
+    EXPECT_EQ(mModel.mLiveControllers, 0) << "a placeholder binds no parameter";
+    // Every element name is a view or waits for one.
+    const std::vector<std::string> pending = JuceKelvoraLib::SliderElementNamesWithoutView();
+    for (const char* name : {"slider", "softbar", "softknob", "softimageknob", "slidingknob"})
+        EXPECT_EQ(std::count(pending.begin(), pending.end(), name), 0) << name;
+}
 
 TEST_F(SliderFactory, EightElementNamesExactly)
 {

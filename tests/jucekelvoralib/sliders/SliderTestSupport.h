@@ -223,6 +223,66 @@ private:
     XmlTools::Document mDocument;
 };
 
+// Calls the component's string slot of that name; false when it has none of that signature.
+inline bool CallStringSlot(UI::SmartComponent& component, const std::string& name, const std::string& text)
+{
+    UI::SignalSlotEntry entry;
+    if (!component.GetSlot(name, entry) || entry.type != UI::e_void_string)
+        return false;
+    boost::any_cast<UI::Slot<void(const std::string&)>>(entry.object)(text);
+    return true;
+}
+
+// The component painted into an image of its own size.
+inline juce::Image SnapshotOf(juce::Component& component)
+{
+    return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
+}
+
+// Records the areas a visible component asks to repaint (JUCE hands them to the component's
+// cached image first). The image paints nothing: no snapshot while a recorder lives.
+class RepaintRecorder
+{
+public:
+    explicit RepaintRecorder(juce::Component& component) : mComponent(component)
+    {
+        component.setVisible(true);
+        // The component owns its cached image.
+        component.setCachedComponentImage(new Image(*this));
+        // Only what follows counts, not the repaint of taking the image.
+        mAreas.clear();
+    }
+    ~RepaintRecorder() { mComponent.setCachedComponentImage(nullptr); }
+    RepaintRecorder(const RepaintRecorder&) = delete;
+    RepaintRecorder& operator=(const RepaintRecorder&) = delete;
+
+    std::vector<juce::Rectangle<int>> mAreas;
+
+private:
+    class Image : public juce::CachedComponentImage
+    {
+    public:
+        explicit Image(RepaintRecorder& recorder) : mRecorder(recorder) {}
+        void paint(juce::Graphics&) override {}
+        bool invalidateAll() override
+        {
+            mRecorder.mAreas.push_back(mRecorder.mComponent.getLocalBounds());
+            return false;
+        }
+        bool invalidate(const juce::Rectangle<int>& area) override
+        {
+            mRecorder.mAreas.push_back(area);
+            return false;
+        }
+        void releaseResources() override {}
+
+    private:
+        RepaintRecorder& mRecorder;
+    };
+
+    juce::Component& mComponent;
+};
+
 constexpr int kCtrl = juce::ModifierKeys::ctrlModifier;
 constexpr int kShift = juce::ModifierKeys::shiftModifier;
 constexpr int kLeft = juce::ModifierKeys::leftButtonModifier;
@@ -266,12 +326,13 @@ protected:
         return AddParam(mModel, id, name, value, items);
     }
 
-    // The element built through the factory, w x h, with the pointer port recording.
+    // The element built through the factory, w x h, with the pointer port recording. The
+    // layout gives at least 1 x 1; the component gets w x h, 0 included.
     std::unique_ptr<ISlider> Build(const std::string& element, int w = 120, int h = 120)
     {
         // The geometry every component element carries, right after the element's name.
         std::string placed = element;
-        placed.insert(placed.find_first_of(" />"), " x=\"0\" y=\"0\" w=\"" + std::to_string(w) + "\" h=\"" +
+        placed.insert(placed.find_first_of(" />"), " x=\"0\" y=\"0\" w=\"" + std::to_string(std::max(w, 1)) + "\" h=\"" +
                                                        std::to_string(std::max(h, 1)) + "\"");
         const XmlNode xml(placed);
         std::unique_ptr<ISlider> slider(

@@ -8,6 +8,9 @@
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderComposer.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderKinds.h"
+#include "jucekelvoralib/src/widgets/sliders/SlidingKnob.h"
+#include "jucekelvoralib/src/widgets/sliders/SoftBar.h"
+#include "jucekelvoralib/src/widgets/sliders/SoftImageKnob.h"
 #include "jucekelvoralib/src/widgets/sliders/SoftKnob.h"
 
 #include <memory>
@@ -38,7 +41,10 @@ struct SSliderViewRow
 };
 
 // X(view class, its row's accessor) for each view that has its composition unit.
-#define VEXO_SLIDER_VIEWS(X) X(ISlider, ISliderViewRow) X(SoftKnob, SoftKnobViewRow)
+#define VEXO_SLIDER_VIEWS(X)                                                                                      \
+    X(ISlider, ISliderViewRow)                                                                                    \
+    X(SoftBar, SoftBarViewRow)                                                                                    \
+    X(SoftKnob, SoftKnobViewRow) X(SoftImageKnob, SoftImageKnobViewRow) X(SlidingKnob, SlidingKnobViewRow)
 
 #define VEXO_DECLARE_VIEW_ROW(View, Accessor) const SSliderViewRow& Accessor();
 VEXO_SLIDER_VIEWS(VEXO_DECLARE_VIEW_ROW)
@@ -48,7 +54,16 @@ VEXO_SLIDER_VIEWS(VEXO_DECLARE_VIEW_ROW)
 #define VEXO_VIEW ISlider
 VEXO_SLIDER_KINDS(VEXO_EXTERN_COMPOSITION)
 #undef VEXO_VIEW
+#define VEXO_VIEW SoftBar
+VEXO_SLIDER_KINDS(VEXO_EXTERN_COMPOSITION)
+#undef VEXO_VIEW
 #define VEXO_VIEW SoftKnob
+VEXO_SLIDER_KINDS(VEXO_EXTERN_COMPOSITION)
+#undef VEXO_VIEW
+#define VEXO_VIEW SoftImageKnob
+VEXO_SLIDER_KINDS(VEXO_EXTERN_COMPOSITION)
+#undef VEXO_VIEW
+#define VEXO_VIEW SlidingKnob
 VEXO_SLIDER_KINDS(VEXO_EXTERN_COMPOSITION)
 #undef VEXO_VIEW
 #undef VEXO_EXTERN_COMPOSITION

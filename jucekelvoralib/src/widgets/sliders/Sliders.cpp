@@ -2,6 +2,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -23,6 +24,35 @@ const char* const kUnitPath = "jucekelvoralib/src/widgets/sliders/Sliders";
 
 const char* const kSliderElementNames[] = {"slider",        "softbar",     "softknob",   "softimageknob",
                                            "slidingknob",   "imageslider", "textslider", "imagetextslider"};
+
+// The views not built yet, by element name, with the class their placeholder names: a layout
+// that uses one still opens, with an empty area there.
+struct SPendingView
+{
+    const char* mElementName;
+    const char* mClassName;
+};
+const SPendingView kPendingViews[] = {
+    {"imageslider", "ImageSlider"}, {"textslider", "TextSlider"}, {"imagetextslider", "ImageTextSlider"}};
+
+const char* PendingViewClass(const std::string& view)
+{
+    for (const SPendingView& pending : kPendingViews)
+        if (view == pending.mElementName)
+            return pending.mClassName;
+    return nullptr;
+}
+
+// The element's name, or for "slider" its "view" attribute when it has one.
+std::string ViewNameOf(const XmlTools::Node* node, const DeclarativeUI::SShared& shared)
+{
+    const std::string elementName = DeclarativeUI::LayoutXml::NameOf(node);
+    if (elementName == "slider")
+        if (const XmlTools::Attribute* viewAttribute = node->first_attribute("view"))
+            return ResolveConstant(std::string(viewAttribute->value(), viewAttribute->value_size()),
+                                   shared.mStringConstants);
+    return elementName;
+}
 
 // The rows of the views whose compositions exist, by element name.
 const SSliderViewRow* FindViewRow(const std::string& view)
@@ -81,12 +111,7 @@ ISlider* CreateSlider(const XmlTools::Node* node, const std::string& componentNa
     const XmlTools::Node* style = Utils::GetPredefinedStyleNode(Utils::FindAttribute("predefined-style", node, nullptr),
                                                                 shared.mPredefinedStyles, shared.mStringConstants);
     const std::string type = Utils::GetStringAttribute("type", node, style, shared.mStringConstants, "");
-    const std::string elementName = DeclarativeUI::LayoutXml::NameOf(node);
-    std::string view = elementName;
-    if (elementName == "slider")
-        if (const XmlTools::Attribute* viewAttribute = node->first_attribute("view"))
-            view = ResolveConstant(std::string(viewAttribute->value(), viewAttribute->value_size()),
-                                   shared.mStringConstants);
+    const std::string view = ViewNameOf(node, shared);
     const SSliderViewRow* row = IsSliderElementName(view) ? FindViewRow(view) : nullptr;
     const SSliderKindEntry* kind = nullptr;
     if (type.empty() || type == "slider")
@@ -110,6 +135,14 @@ ISlider* CreateSlider(const XmlTools::Node* node, const std::string& componentNa
     return slider.release();
 }
 
+std::vector<std::string> SliderElementNamesWithoutView()
+{
+    std::vector<std::string> names;
+    for (const SPendingView& pending : kPendingViews)
+        names.emplace_back(pending.mElementName);
+    return names;
+}
+
 namespace DeclarativeUI
 {
 bool IsSliderElementName(const std::string& name)
@@ -120,6 +153,8 @@ bool IsSliderElementName(const std::string& name)
 // The builder's entry for slider elements.
 SmartComponent* CreateSliderView(const SWidgetArgs& args)
 {
+    if (const char* placeholder = PendingViewClass(ViewNameOf(args.mElement, *args.mShared)))
+        return new RecordingWidget(placeholder, args);
     return CreateSlider(args.mElement, args.mComponentName, args.mMidiAssignmentManager, *args.mShared);
 }
 } // namespace DeclarativeUI

@@ -6,6 +6,7 @@
 #include "basictools/XmlTools.h"
 
 #include <string>
+#include <vector>
 
 namespace JuceKelvoraLib
 {
@@ -19,6 +20,10 @@ struct SShared;
 
 // True for the eight slider element names exactly.
 bool IsSliderElementName(const std::string& name);
+
+// The element names whose view is not built yet: the builder makes a placeholder for them
+// (with a warning) instead of failing the layout.
+std::vector<std::string> SliderElementNamesWithoutView();
 
 // The new slider, owned by the caller; CException for an unknown view or kind and for every
 // error of the element's attributes (nothing is left behind then).

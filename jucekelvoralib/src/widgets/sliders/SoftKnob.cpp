@@ -4,10 +4,10 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/widgets/sliders/SliderViewShared.h"
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 namespace JuceKelvoraLib
 {
@@ -16,18 +16,7 @@ namespace
 namespace Utils = DeclarativeUI::UIBuilderUtils;
 const juce::Colour kNotSet(DeclarativeUI::kUnsetColour);
 
-// Hexadecimal ARGB as the standard conversion reads it; not set when it reads nothing.
-juce::Colour ParseHexColour(const std::string& text)
-{
-    try
-    {
-        return juce::Colour(static_cast<uint32_t>(std::stoul(text, nullptr, 16) & 0xFFFFFFFFul));
-    }
-    catch (const std::exception&)
-    {
-        return kNotSet;
-    }
-}
+using SliderViews::ParseHexColour;
 
 bool IsSet(juce::Colour colour)
 {

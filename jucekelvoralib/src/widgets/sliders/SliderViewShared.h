@@ -1,0 +1,39 @@
+#pragma once
+
+// What the slider views share: the colour reader of their colour slots and the source their
+// layout errors name.
+
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+
+#include "basictools/XmlTools.h"
+
+#include <string>
+
+namespace JuceKelvoraLib::DeclarativeUI
+{
+struct SShared;
+}
+
+namespace JuceKelvoraLib::SliderViews
+{
+constexpr const char* kErrorSource = "jucekelvoralib/src/widgets/sliders/SliderViews";
+
+// Hexadecimal ARGB as the standard conversion reads it (an optional "0x", up to the first
+// character that is no hexadecimal digit, the low 32 bits); not set when it reads nothing.
+juce::Colour ParseHexColour(const std::string& text);
+
+// The float on the element or its style, else the fallback; CException for a value that is
+// too big or not finite (a size or angle of inf or NaN would reach the drawing).
+float ReadFiniteFloat(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, float fallback,
+                      const DeclarativeUI::SShared& shared);
+
+inline bool IsSet(juce::Colour colour)
+{
+    return colour.getARGB() != DeclarativeUI::kUnsetColour;
+}
+
+inline bool IsVisible(juce::Colour colour)
+{
+    return colour.getAlpha() != 0;
+}
+} // namespace JuceKelvoraLib::SliderViews
