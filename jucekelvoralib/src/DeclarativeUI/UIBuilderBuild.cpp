@@ -266,9 +266,18 @@ void UIBuilder::RunAfterBuildPasses()
 {
     {
         CTiming initTiming("InitAfterAllGUILoaded", 2, true);
+        // One component's failure must not keep the others from their pass.
         for (auto& [name, component] : mShared.mComponents)
             if (component != nullptr)
-                component->InitAfterAllGUILoaded(mRootComponent);
+                try
+                {
+                    component->InitAfterAllGUILoaded(mRootComponent);
+                }
+                catch (const std::exception& error)
+                {
+                    CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "InitAfterAllGUILoaded of ", name, ": ",
+                                                      error.what());
+                }
         for (auto& [name, action] : mShared.mActions)
             if (action != nullptr)
                 action->onAllGUILoaded();
