@@ -12,7 +12,9 @@
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace JuceKelvoraLib
 {
@@ -24,7 +26,13 @@ constexpr const char* kLog = "gui";
 constexpr const char* kLoaderChanged = "ComponentChanged";
 constexpr const char* kPresetChangedSlot = "presetchanged";
 
-void Notice(const std::string& text) { CSingleton<CLog>::Instance()->Log(kLog, CLog::kNotice, text); }
+// The text is only made when the line is written.
+void Notice(const char* text)
+{
+    CLog& log = *CSingleton<CLog>::Instance();
+    if (log.IsEnabled(kLog, CLog::kNotice))
+        log.Log(kLog, CLog::kNotice, text);
+}
 } // namespace
 
 PresetMultiLoaderComponent::PresetMultiLoaderComponent(const std::string& name, IPresetManager& manager,
@@ -78,9 +86,13 @@ void PresetMultiLoaderComponent::RemoveRowListeners()
                 control->RemoveListener(this);
 }
 
-bool PresetMultiLoaderComponent::Guarded(const char* where, const std::function<void()>& call) const
+bool PresetMultiLoaderComponent::Guarded(const char* where, FunctionRef call) const
 {
-    return !LoggedFailureOf("PresetMultiLoaderComponent " + getName().toStdString(), where, [&] { call(); });
+    const std::optional<std::string> failure = FailureOf([&] { call(); });
+    if (failure)
+        CSingleton<CLog>::Instance()->Log(kLog, CLog::kError, "PresetMultiLoaderComponent ", getName().toStdString(),
+                                          " ", where, ": ", *failure);
+    return !failure.has_value();
 }
 
 void PresetMultiLoaderComponent::UpdateAfterChildrenLoading()
@@ -149,7 +161,8 @@ void PresetMultiLoaderComponent::InitAfterAllGUILoaded(SmartComponent* root)
         hasReset = hasReset || single.mResetButton != nullptr;
     if (hasReset)
     {
-        mMessagePopup = dynamic_cast<MessagePopup*>(root->FindOptionalChild("MessagePopup", true));
+        mMessagePopup = root != nullptr ? dynamic_cast<MessagePopup*>(root->FindOptionalChild("MessagePopup", true))
+                                        : nullptr;
         mMessagePopupComponent = mMessagePopup;
         if (mMessagePopup == nullptr)
             throw std::runtime_error("PresetMultiLoaderComponent: Mandatory component MessagePopup not found. "
@@ -166,7 +179,7 @@ void PresetMultiLoaderComponent::OnPresetManagerChanged()
     });
 }
 
-PresetDataId PresetMultiLoaderComponent::ShownIdentity() const
+const PresetDataId& PresetMultiLoaderComponent::ShownIdentity() const
 {
     const PresetData& edited = mPresetManager.GetEditedPreset().mPreset;
     if (mSlot >= 1 && mSlot - 1 < edited.mSlotIds.size())
@@ -174,7 +187,7 @@ PresetDataId PresetMultiLoaderComponent::ShownIdentity() const
     return edited.mId;
 }
 
-std::vector<PresetDataId> PresetMultiLoaderComponent::ShownSingles() const
+const std::vector<PresetDataId>& PresetMultiLoaderComponent::ShownSingles() const
 {
     const PresetData& edited = mPresetManager.GetEditedPreset().mPreset;
     if (mSlot >= 1 && mSlot - 1 < edited.mSlotChildren.size())
@@ -192,10 +205,12 @@ void PresetMultiLoaderComponent::ShowSingle(int single, const PresetDataId& id)
 void PresetMultiLoaderComponent::OnEditedPresetChanged()
 {
     Guarded("OnEditedPresetChanged", [&] {
-        const PresetDataId shown = ShownIdentity();
-        const std::vector<PresetDataId> list = ShownSingles();
+        const PresetDataId& shown = ShownIdentity();
+        const std::vector<PresetDataId>& list = ShownSingles();
         if (CSingleton<CLog>::Instance()->IsEnabled(kLog, CLog::kNotice))
-            Notice("PresetMultiLoaderComponent : the current preset has changed " + IPresetManager::ToLogString(shown));
+            CSingleton<CLog>::Instance()->Log(kLog, CLog::kNotice,
+                                              "PresetMultiLoaderComponent : the current preset has changed ",
+                                              IPresetManager::ToLogString(shown));
 
         for (SingleControls& row : mSingles)
         {
@@ -248,14 +263,16 @@ void PresetMultiLoaderComponent::SendSingleStateChanged()
 {
     Notice("PresetMultiLoaderComponent : send single state changed ");
     const bool single = ShownIdentity().mMode == 0;
-    // Copies: a slot may refresh the rows.
-    const std::vector<SingleControls> rows = mSingles;
+    // Decided before the first emission: a slot may refresh the rows.
+    std::vector<std::pair<int, int>> active;
+    active.reserve(mSingles.size());
+    for (const SingleControls& row : mSingles)
+        active.emplace_back(row.mIndex, (single ? row.mIndex == 0 : row.mGroupId == mCurrentGroupId) ? 1 : 0);
     const std::shared_ptr<IntIntSignal> states = mChildrenStateChanged;
     juce::Component::SafePointer<juce::Component> self(this);
-    for (const SingleControls& row : rows)
+    for (const auto& [index, on] : active)
     {
-        const bool active = single ? row.mIndex == 0 : row.mGroupId == mCurrentGroupId;
-        (*states)(row.mIndex, active ? 1 : 0);
+        (*states)(index, on);
         if (self == nullptr)
             return;
     }

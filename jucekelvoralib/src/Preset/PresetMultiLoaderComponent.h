@@ -8,6 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/SavePopupListener.h"
+#include "jucekelvoralib/src/widgets/FunctionRef.h"
 #include "jucekelvoralib/src/widgets/MenuPresenter.h"
 
 #include "basictools/XmlTools.h"
@@ -104,8 +105,9 @@ private:
     using IntSignal = DeclarativeUI::SignalOf<DeclarativeUI::e_void_int>;
 
     // The identity and the single list the rows show, from the edited preset.
-    PresetDataId ShownIdentity() const;
-    std::vector<PresetDataId> ShownSingles() const;
+    // References into the edited preset: valid until it next changes.
+    const PresetDataId& ShownIdentity() const;
+    const std::vector<PresetDataId>& ShownSingles() const;
     bool IsEnabled(const SingleControls& single) const;
     // Single i's loader and record show the identity; notify false.
     void ShowSingle(int single, const PresetDataId& id);
@@ -127,7 +129,7 @@ private:
     void ShowNameFromEditedPreset(int single);
 
     // Runs a handler at a boundary: failures are logged with the widget's name.
-    bool Guarded(const char* where, const std::function<void()>& call) const;
+    bool Guarded(const char* where, FunctionRef call) const;
 
     IPresetManager& mPresetManager;
     IPresetSavePopup* mSavePopup = nullptr;
