@@ -2,6 +2,7 @@
 // brings its class defines the factory beside it and removes its line here.
 
 #include "jucekelvoralib/src/DeclarativeUI/IWindowResizer.h"
+#include "jucekelvoralib/src/DeclarativeUI/RecordingPresetSavePopup.h"
 #include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 
@@ -39,11 +40,11 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
 } // namespace
 
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
-    X(PresetMultiLoaderComponent) X(CustomShapedComponent) X(Glower)                                              \
+    X(CustomShapedComponent) X(Glower)                                                                            \
     X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower)                                         \
     X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)                                             \
     X(EditableButton) X(FilterItem) X(PresetBrowser) X(PresetBrowserResultList) X(PresetBrowserResultListHeader)  \
-    X(PresetInfoViewer) X(PresetSavePopup) X(SimpleBrowserToolbarPreset) X(ActiveFiltersComponent)                \
+    X(PresetInfoViewer) X(SimpleBrowserToolbarPreset) X(ActiveFiltersComponent)                \
     X(EditableSmartFilledComponent) X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(SearchResultDialog) X(SimpleFilledComponent) X(SmartFilledBank) X(SmartFilledComponent) X(SmartFilledIcon)  \
     X(SmartFilledTypes) X(SmartFilledWithImage) X(SmartSearchBar) X(SmartSearchBarPresetBrowser)                  \
@@ -89,6 +90,11 @@ SmartComponent* CreateWindowResizerButtonControlled(const SWidgetArgs& args)
 SmartComponent* CreateSampleMissingPopup(const SWidgetArgs& args)
 {
     return new RecordingSampleMissingPopup("SampleMissingPopup", args);
+}
+
+SmartComponent* CreatePresetSavePopup(const SWidgetArgs& args)
+{
+    return new RecordingPresetSavePopup("PresetSavePopup", args);
 }
 
 bool FocusIfSearchBar(SmartComponent* component)

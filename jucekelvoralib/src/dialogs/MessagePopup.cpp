@@ -1,6 +1,7 @@
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/widgets/FailureOf.h"
 
 namespace JuceKelvoraLib
 {
@@ -20,19 +21,60 @@ MessagePopup::MessagePopup(const std::string& name)
     addAndMakeVisible(*mMessage);
 }
 
-MessagePopup::~MessagePopup() = default;
+MessagePopup::~MessagePopup() { ClearButtons(); }
+
+void MessagePopup::ClearButtons()
+{
+    for (auto& button : mButtons)
+    {
+        button->RemoveListener(this);
+        removeChildComponent(button.get());
+    }
+    mButtons.clear();
+    mActions.clear();
+}
 
 void MessagePopup::ShowInfo(const std::string& title, const std::string& message)
 {
-    for (auto& button : mButtons)
-        removeChildComponent(button.get());
-    mButtons.clear();
-    mButtons.push_back(std::make_unique<SmartComponent>("Ok"));
-    mButtons.back()->SetText("Ok");
-    addAndMakeVisible(*mButtons.back());
+    ClearButtons();
+    SetButton(0, "Ok", nullptr, true, true);
     SetTitleText(title);
     SetMessageText(message);
     SetMessage();
+}
+
+void MessagePopup::SetButton(size_t index, const std::string& text, std::function<bool()> action, bool visible,
+                             bool closesPopup)
+{
+    while (mButtons.size() <= index)
+    {
+        mButtons.push_back(std::make_unique<SmartComponent>(getName().toStdString() + " Button " +
+                                                            std::to_string(mButtons.size())));
+        mButtons.back()->AddListener(this);
+        addChildComponent(*mButtons.back());
+        mActions.emplace_back();
+    }
+    mButtons[index]->SetText(text);
+    mButtons[index]->setVisible(visible);
+    mActions[index] = {std::move(action), closesPopup};
+    LayoutChildren();
+}
+
+void MessagePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& /*event*/)
+{
+    for (size_t i = 0; i < mButtons.size(); ++i)
+        if (mButtons[i].get() == component)
+        {
+            // A copy: the action may set the buttons again.
+            const SButtonAction action = mActions[i];
+            juce::Component::SafePointer<juce::Component> self(this);
+            if (action.mAction &&
+                LoggedFailureOf("MessagePopup " + getName().toStdString(), "button", [&] { action.mAction(); }))
+                return;
+            if (self != nullptr && action.mClosesPopup)
+                CloseComponent(std::string());
+            return;
+        }
 }
 
 void MessagePopup::ShowBuildError(const std::string& title, const std::string& text)

@@ -6,13 +6,16 @@
 #include "jucekelvoralib/src/DeclarativeUI/IBuildErrorPopup.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace JuceKelvoraLib
 {
-class MessagePopup : public DeclarativeUI::SmartComponent, public DeclarativeUI::IBuildErrorPopup
+class MessagePopup : public DeclarativeUI::SmartComponent,
+                     public DeclarativeUI::IBuildErrorPopup,
+                     private DeclarativeUI::ISmartComponentListener
 {
 public:
     explicit MessagePopup(const std::string& name);
@@ -36,6 +39,11 @@ public:
     {
         return index < mButtons.size() ? mButtons[index].get() : nullptr;
     }
+    // Button index (added when missing) shows the text; a click runs the action, then closes
+    // the popup when asked to. An action's failure is logged and leaves the popup open.
+    void SetButton(size_t index, const std::string& text, std::function<bool()> action, bool visible,
+                   bool closesPopup);
+
     // Kept open when a click falls outside its buttons.
     void SetStayOpenOnOutsideClick(bool stay) { mStayOpenOnOutsideClick = stay; }
     bool GetStayOpenOnOutsideClick() const { return mStayOpenOnOutsideClick; }
@@ -46,9 +54,18 @@ public:
     void LayoutChildren() override;
 
 private:
+    struct SButtonAction
+    {
+        std::function<bool()> mAction;
+        bool mClosesPopup = true;
+    };
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void ClearButtons();
+
     std::unique_ptr<DeclarativeUI::SmartComponent> mTitle;
     std::unique_ptr<DeclarativeUI::SmartComponent> mMessage;
     std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mButtons;
+    std::vector<SButtonAction> mActions;
     std::string mTitleText;
     std::string mMessageText;
     bool mStayOpenOnOutsideClick = false;

@@ -19,7 +19,7 @@ namespace
 // and whether the builder then builds the element's children.
 const char* const kRegistryTable = R"(
 presetloader PresetLoaderComponent - 1
-presetmultiloader PresetMultiLoaderComponent SP 1
+presetmultiloader PresetMultiLoaderComponent - 1
 label SmartComponent - 1
 smartcomponent SmartComponent - 1
 tuto_title SmartComponent - 1
@@ -256,6 +256,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "ZoomableComponent",
             "Keyboard",
             "SoftKeyboard",
+            "PresetMultiLoaderComponent",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {

@@ -13,6 +13,7 @@
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/Preset/PresetLoaderComponent.h"
+#include "jucekelvoralib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/CircularButton.h"
@@ -123,6 +124,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "Button";
     if (dynamic_cast<const JuceKelvoraLib::PresetLoaderComponent*>(component))
         return "PresetLoaderComponent";
+    if (dynamic_cast<const JuceKelvoraLib::PresetMultiLoaderComponent*>(component))
+        return "PresetMultiLoaderComponent";
     if (dynamic_cast<const JuceKelvoraLib::CpuMeter*>(component))
         return "CpuMeter";
     if (dynamic_cast<const JuceKelvoraLib::ParamTextDisplay*>(component))
