@@ -14,6 +14,7 @@
 #include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/Preset/PresetLoaderComponent.h"
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
+#include "jucekelvoralib/src/widgets/BlurableComponent.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/CircularButton.h"
 #include "jucekelvoralib/src/widgets/CpuMeter.h"
@@ -128,6 +129,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "ResizableCornerComponent";
     if (dynamic_cast<const JuceKelvoraLib::Led*>(component))
         return "Led";
+    if (dynamic_cast<const JuceKelvoraLib::BlurableComponent*>(component))
+        return "BlurableComponent";
     if (dynamic_cast<const JuceKelvoraLib::StatusBar*>(component))
         return "StatusBar";
     if (dynamic_cast<const JuceKelvoraLib::ProgressBar*>(component))

@@ -52,8 +52,7 @@ TEST_F(PlaceholderWarningsTest, EachPlaceholderWidgetLogsOneWarningNamingItsClas
         const char* mElement;
         const char* mClass;
     };
-    // A plain placeholder and an OpenGL-drawn one.
-    const SCase cases[] = {{"keyboard", "Keyboard"}, {"blurable-component", "BlurableComponent"}};
+    const SCase cases[] = {{"keyboard", "Keyboard"}, {"spinner", "Spinner"}};
     for (const SCase& each : cases)
     {
         const size_t before = SinkLines().size();
