@@ -74,7 +74,7 @@ public:
     // (the render does so itself); true when it did.
     bool UpdateCurveIfNeeded();
     const std::vector<float>& GetFrequencies() const { return mFrequencies; }
-    const std::vector<juce::Point<float>>& GetCurveStrip() const { return mCurveStrip; }
+    const std::vector<float>& GetCurveStrip() const { return mCurveStrip; }
     const std::vector<float>& GetFillPolygon() const { return mFillPolygon; }
     const std::vector<juce::Point<float>>& GetCurvePoints() const { return mCurvePoints; }
     bool NeedsUpdate() const { return mNeedsUpdate; }
@@ -106,7 +106,7 @@ protected:
     uint32_t mResonanceParamId = kNoParam;
     uint32_t mResonanceContParamId = kNoParam;
     bool mNeedsUpdate = false;
-    std::vector<juce::Point<float>> mCurveStrip;
+    std::vector<float> mCurveStrip;
     std::vector<float> mFillPolygon;
     std::unique_ptr<juce::OpenGLFrameBuffer> mCurveFrameBuffer;
     std::unique_ptr<juce::OpenGLFrameBuffer> mGlowFrameBuffer;

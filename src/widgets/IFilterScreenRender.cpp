@@ -24,14 +24,22 @@ void SetColour(juce::Colour colour, float alpha)
     glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), alpha);
 }
 
-void DrawStrip(const std::vector<juce::Point<float>>& strip)
+// The texture over 0..width by 0..height of the current viewport: the quad's own projection,
+// the screen's restored after.
+void DrawTexture(GLuint texture, float width, float height)
 {
-    if (strip.empty())
-        return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, sizeof(juce::Point<float>), strip.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
-    glDisableClientState(GL_VERTEX_ARRAY);
+    glActiveTexture(GL_TEXTURE0);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    GLUtils::DrawTexturedQuad(texture, {static_cast<int>(width), static_cast<int>(height)}, false, false);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+bool IsTexture(GLuint texture)
+{
+    return texture != 0 && texture != GLUtils::kNoTexture;
 }
 
 // Makes the program current and gives it its uniforms when it exists.
@@ -87,17 +95,17 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
         const bool created = mCurveFrameBuffer == nullptr || mGlowFrameBuffer == nullptr;
         EnsureFrameBuffer(mCurveFrameBuffer, *context, static_cast<int>(width * 0.5f), static_cast<int>(height));
         EnsureFrameBuffer(mGlowFrameBuffer, *context, static_cast<int>(width), static_cast<int>(height));
-        const int glowTexture = static_cast<int>(mGlowFrameBuffer->getTextureID());
+        const GLuint glowTexture = mGlowFrameBuffer->getTextureID();
         if (rebuilt || created || sigma != mGlowSigma || colour.getARGB() != mGlowColour)
         {
             mGlowSigma = sigma;
             mGlowColour = colour.getARGB();
             // The plain curve, half the samples per pixel.
-            const int curveTexture = GLUtils::RenderToFramebuffer(
+            const GLuint curveTexture = GLUtils::RenderToFramebuffer(
                 mCurveFrameBuffer.get(), colour.withAlpha(0.0f),
                 [&] {
                     SetColour(colour, colour.getFloatAlpha());
-                    DrawStrip(mCurveStrip);
+                    GLUtils::DrawTriangleStrip(mCurveStrip);
                 },
                 {width, height});
             // Its vertical blur.
@@ -106,8 +114,8 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
                 [&] {
                     UseBlur(state, kBlurY, "height", height, sigma);
                     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-                    if (curveTexture > 0)
-                        GLUtils::DrawTexturedQuad(static_cast<GLuint>(curveTexture), width, height);
+                    if (IsTexture(curveTexture))
+                        DrawTexture(curveTexture, width, height);
                     GLUtils::UseDefaultShaderProgram(state, 0);
                 },
                 {});
@@ -149,13 +157,13 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
         // The glow: the horizontal blur of the vertical one.
         UseBlur(state, kBlurX, "width", width, sigma);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        if (glowTexture > 0)
-            GLUtils::DrawTexturedQuad(static_cast<GLuint>(glowTexture), width, height);
+        if (IsTexture(glowTexture))
+            DrawTexture(glowTexture, width, height);
         GLUtils::UseDefaultShaderProgram(state, 0);
 
         // The curve.
         SetColour(colour, colour.getFloatAlpha());
-        DrawStrip(mCurveStrip);
+        GLUtils::DrawTriangleStrip(mCurveStrip);
 
         GLUtils::DrawEdgeGradients(width, height, 60.0f * scale, 30.0f * scale, 0.6f);
         // From now on the toolkit's painting leaves the screen to this drawing; the frame's

@@ -48,15 +48,47 @@ std::string ConvolutionBlur(const std::string& sizeName, const std::string& step
            "}\n";
 }
 
-// The one-pass blurs arrive with the widgets that draw through them.
+// The near-flat blur of the blurable component, one axis per program: steps =
+// trunc(min(0.7 R, pi sqrt(R))) taps either side, R / steps pixels apart, each weighted just
+// below 1 and all scaled by bloom / (2 steps + 1). Below one step the texel times bloom.
+std::string Blur(const std::string& sizeName, const std::string& axis)
+{
+    return "uniform sampler2D texture0;\n"
+           "uniform float " + sizeName + ";\n"
+           "uniform float blurSize;\n"
+           "uniform float bloom;\n"
+           "void main()\n"
+           "{\n"
+           "    float pi = 3.141592653589793;\n"
+           "    float e = 1.0 / " + sizeName + ";\n"
+           "    float R = max(blurSize, 0.0);\n"
+           "    float steps = floor(min(0.7 * R, pi * sqrt(R)));\n"
+           "    float t = bloom / (2.0 * steps + 1.0);\n"
+           "    vec2 origin = gl_TexCoord[0].st;\n"
+           "    vec4 sum = texture2D(texture0, origin) * t;\n"
+           "    if (steps >= 1.0)\n"
+           "    {\n"
+           "        float r = R / steps;\n"
+           "        for (float i = 1.0; i <= steps; i += 1.0)\n"
+           "        {\n"
+           "            float v = (cos(float(i) / (steps + float(1)) / pi) + float(1)) * 0.5;\n"
+           "            vec2 offset = " + axis + " * (i * e * r);\n"
+           "            sum += texture2D(texture0, origin + offset) * v * t;\n"
+           "            sum += texture2D(texture0, origin - offset) * v * t;\n"
+           "        }\n"
+           "    }\n"
+           "    gl_FragColor = sum;\n"
+           "}\n";
+}
+
 const char* const kNothing = "nothing";
 
 ShaderTable MakeTable()
 {
     return {{
         {"Default Useless Shader", kNothing, kNothing},
-        {"Blur Shader X", kPassThroughVertex, kNothing},
-        {"Blur Shader Y", kPassThroughVertex, kNothing},
+        {"Blur Shader X", kPassThroughVertex, Blur("width", "vec2(1.0, 0.0)")},
+        {"Blur Shader Y", kPassThroughVertex, Blur("height", "vec2(0.0, 1.0)")},
         {"Texture Shader", kPassThroughVertex, kTextureFragment},
         {"Convo Blur X", kPassThroughVertex, ConvolutionBlur("width", "vec2(offset / width, 0.0)")},
         {"Convo Blur Y", kPassThroughVertex, ConvolutionBlur("height", "vec2(0.0, offset / height)")},

@@ -285,12 +285,12 @@ bool SmartComponent::IsHovered() const
     return mForcedHover || isMouseOver(false);
 }
 
-bool SmartComponent::NeedsOpenGLRendering() const
+bool SmartComponent::HasOpenGLContent() const
 {
     if (IsOpenGLRendered())
         return true;
     for (const SRelativeChild& entry : mRelativeChildren)
-        if (entry.mChild->isVisible() && entry.mChild->NeedsOpenGLRendering())
+        if (entry.mChild->isVisible() && entry.mChild->HasOpenGLContent())
             return true;
     return false;
 }

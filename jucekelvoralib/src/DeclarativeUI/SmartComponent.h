@@ -88,7 +88,12 @@ public:
     virtual void NotifyShowingChanged(bool showing);
     virtual void SetAlpha(float alpha, bool recursive);
     virtual bool IsHovered() const;
-    virtual bool NeedsOpenGLRendering() const;
+    // Whether a snapshot of the component must read OpenGL content back: its own, or that of
+    // a visible relatively placed child.
+    virtual bool HasOpenGLContent() const;
+    // Message thread, before each OpenGL frame whose content is repainted: takes the
+    // component's snapshot when one was requested, otherwise asks every visible child.
+    virtual void UpdateSnapshots();
     virtual void SetSizeFromImage(const std::string& role);
     const AttributesMap& GetAttributesMap() const override;
 
@@ -216,8 +221,6 @@ public:
     std::string DescribeForLog(int x, int y) const;
     void SetSnapshotMode(bool on);
     bool IsSnapshotMode() const { return mSnapshotMode; }
-    // Renders pending snapshots of this component and its visible descendants.
-    void RefreshSnapshots();
     juce::Image RenderToImage();
     void CreateSnapshot(juce::Image& target, const juce::Rectangle<int>& area);
     // Draws this component's OpenGL content (read back from the shared context) over an

@@ -125,7 +125,7 @@ void SmartComponent::RequestOpenGLRepaint()
 
 void SmartComponent::AddOpenGLContent(juce::Image& image)
 {
-    if (mOpenGLRenderState == nullptr || !image.isValid() || !NeedsOpenGLRendering())
+    if (mOpenGLRenderState == nullptr || !image.isValid() || !HasOpenGLContent())
         return;
     ViewComp* owner = mOpenGLRenderState->mOwner.load();
     juce::OpenGLContext* context = mOpenGLRenderState->mContext.load();

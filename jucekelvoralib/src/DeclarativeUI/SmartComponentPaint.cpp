@@ -81,8 +81,9 @@ void SmartComponent::paint(juce::Graphics& graphics)
     // A window's software paint that its top component refuses paints nothing.
     if (!NativePaintContext::MayPaint(graphics, *this))
         return;
+    // Its own pending snapshot only: the subtree's hooks run before the frames.
     if (mSnapshotMode && mSnapshotPending)
-        RefreshSnapshots();
+        SmartComponent::UpdateSnapshots();
     const ExcludedRegionClip clip(graphics, mExcludedRegion, getWidth(), getHeight());
     RefreshInSnapshotTree();
     if (mSnapshotMode)
@@ -191,7 +192,7 @@ void SmartComponent::SetSnapshotMode(bool on)
     repaint();
 }
 
-void SmartComponent::RefreshSnapshots()
+void SmartComponent::UpdateSnapshots()
 {
     if (mSnapshotMode && mSnapshotPending)
     {
@@ -204,7 +205,7 @@ void SmartComponent::RefreshSnapshots()
     }
     for (juce::Component* child : getChildren())
         if (auto* smart = dynamic_cast<SmartComponent*>(child); smart != nullptr && smart->isVisible())
-            smart->RefreshSnapshots();
+            smart->UpdateSnapshots();
 }
 
 juce::Image SmartComponent::RenderToImage()
@@ -245,7 +246,7 @@ void SmartComponent::CreateSnapshot(juce::Image& target, const juce::Rectangle<i
     paintEntireComponent(graphics, true);
     // The OpenGL content of the whole component, of which the area's part is drawn.
     const ViewComp* owner = mOpenGLRenderState == nullptr ? nullptr : mOpenGLRenderState->mOwner.load();
-    if (owner != nullptr && owner->IsFrameRendered() && NeedsOpenGLRendering())
+    if (owner != nullptr && owner->IsFrameRendered() && HasOpenGLContent())
     {
         juce::Image whole(juce::Image::ARGB, static_cast<int>(std::ceil(getWidth() * s)),
                           static_cast<int>(std::ceil(getHeight() * s)), true);

@@ -188,8 +188,13 @@ void ViewComp::AttachToOpenGLRenderState()
     mOpenGLContext->setRenderer(this);
     ConfigureOpenGLContext();
     juce::OpenGLContext* context = mOpenGLContext.get();
+    // The snapshots of the tree the frame draws are taken here, on the message thread, just
+    // before the frame: the render thread never paints components for them.
     mFramePacer = std::make_unique<FramePacer>([this] { return ShouldRenderFrame(); },
-                                               [context] { context->triggerRepaint(); });
+                                               [this, context] {
+                                                   UpdateSnapshots();
+                                                   context->triggerRepaint();
+                                               });
     mOpenGLContext->attachTo(*mContentView);
     mFramePacer->SetFrameInterval(1000 / std::max(1, mFrameRate));
 

@@ -25,13 +25,6 @@ public:
     void AddSamplesManager(ISamplesManager* /*samplesManager*/) override {}
 };
 
-SmartComponent* OpenGLRendered(const char* className, const SWidgetArgs& args)
-{
-    auto* widget = new RecordingWidget(className, args);
-    widget->MarkOpenGLRendered();
-    return widget;
-}
-
 RecordingWidget* Recording(SmartComponent* component, const char* className)
 {
     auto* recording = dynamic_cast<RecordingWidget*>(component);
@@ -70,11 +63,6 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     SmartComponent* Create##Class(const SWidgetArgs& args) { return new RecordingWidget(#Class, args); }
 VEXO_STUBBED_WIDGETS(VEXO_DEFINE_STUB)
 #undef VEXO_DEFINE_STUB
-
-SmartComponent* CreateBlurableComponent(const SWidgetArgs& args)
-{
-    return OpenGLRendered("BlurableComponent", args);
-}
 
 
 SmartComponent* CreateWindowResizerButton(const SWidgetArgs& args)

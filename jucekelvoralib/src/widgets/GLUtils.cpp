@@ -1,3 +1,6 @@
+// The drawing functions of the OpenGL helpers: the fixed-function pipeline, client vertex
+// arrays, the stencil and frame-buffer objects of the current context.
+
 #include "jucekelvoralib/src/widgets/GLUtils.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
@@ -9,6 +12,52 @@ namespace JuceKelvoraLib::GLUtils
 {
 using namespace juce::gl;
 
+namespace
+{
+// The single-precision value nearest to 1/255: a channel's byte to a GL component.
+constexpr float kByteToUnit = 0.003921569f;
+
+void Vertex(juce::Point<float> point)
+{
+    glVertex2f(point.x, point.y);
+}
+
+void DrawArray(GLenum mode, const VertexList& vertices)
+{
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
+    glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size() / 2));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+// Inside glBegin(GL_QUADS): a quad per pair of consecutive points of two outlines of one
+// length, shaded from the first's colour to the second's.
+void BandQuads(const PointList& a, juce::Colour colourA, const PointList& b, juce::Colour colourB)
+{
+    for (size_t i = 0; i + 1 < a.size(); ++i)
+    {
+        SetColour(colourA);
+        Vertex(a[i]);
+        Vertex(a[i + 1]);
+        SetColour(colourB);
+        Vertex(b[i + 1]);
+        Vertex(b[i]);
+    }
+}
+
+PointList ArcPoints(juce::Point<float> centre, float radius, float startAngle, float step, uint64_t segments)
+{
+    PointList points;
+    points.reserve(segments + 1);
+    for (uint64_t i = 0; i <= segments; ++i)
+    {
+        const float t = startAngle + static_cast<float>(i) * step;
+        points.push_back(centre + juce::Point<float>(std::cos(t), std::sin(t)) * radius);
+    }
+    return points;
+}
+} // namespace
+
 juce::OpenGLShaderProgram* UseDefaultShaderProgram(DeclarativeUI::OpenGLRenderState& state, int index)
 {
     state.UseShaderProgram(index);
@@ -16,9 +65,45 @@ juce::OpenGLShaderProgram* UseDefaultShaderProgram(DeclarativeUI::OpenGLRenderSt
                                                                                 : nullptr;
 }
 
+void SetColour(juce::Colour colour)
+{
+    glColor4f(colour.getRed() * kByteToUnit, colour.getGreen() * kByteToUnit, colour.getBlue() * kByteToUnit,
+              colour.getAlpha() * kByteToUnit);
+}
+
+void SetColour(float red, float green, float blue, float alpha)
+{
+    glColor4f(red, green, blue, alpha);
+}
+
+void DrawGradientArc(uint64_t segments, juce::Point<float> centre, juce::Colour colour1, juce::Colour colour2,
+                     float radius1, float radius2, float startAngle, float endAngle)
+{
+    glBegin(GL_QUADS);
+    if (startAngle < endAngle)
+    {
+        const uint64_t n = segments == 0 ? 1 : segments;
+        const float step = (endAngle - startAngle) / static_cast<float>(n);
+        const PointList inner = ArcPoints(centre, radius1, startAngle, step, n);
+        const PointList outer = ArcPoints(centre, radius2, startAngle, step, n);
+        BandQuads(inner, colour1, outer, colour2);
+    }
+    glEnd();
+}
+
+void DrawGradientBand(const PointList& outlineA, juce::Colour colourA, const PointList& outlineB,
+                      juce::Colour colourB)
+{
+    if (outlineA.empty() || outlineA.size() != outlineB.size())
+        return;
+    glBegin(GL_QUADS);
+    BandQuads(outlineA, colourA, outlineB, colourB);
+    glEnd();
+}
+
 void DrawEdgeGradients(float width, float height, float horizontalBand, float verticalBand, float alpha)
 {
-    const float edge = std::round(std::clamp(alpha, 0.0f, 1.0f) * 255.0f) / 255.0f;
+    const float edge = alpha <= 0.0f ? 0.0f : alpha >= 1.0f ? 1.0f : std::floor(alpha * 255.996f) / 255.0f;
     // Each quad: two corners on the edge at `edge`, two on the band's inner side at 0.
     const auto quad = [edge](float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
         glColor4f(0.0f, 0.0f, 0.0f, edge);
@@ -37,9 +122,28 @@ void DrawEdgeGradients(float width, float height, float horizontalBand, float ve
     glEnd();
 }
 
-void DrawStencilMask(const std::vector<float>& vertices, const std::function<void()>& draw)
+void DrawTriangles(const std::vector<Triangle>& triangles)
 {
-    if (vertices.size() < 6)
+    glBegin(GL_TRIANGLES);
+    for (const Triangle& triangle : triangles)
+    {
+        Vertex(triangle.mA);
+        Vertex(triangle.mB);
+        Vertex(triangle.mC);
+    }
+    glEnd();
+}
+
+void DrawTriangleStrip(const VertexList& vertices)
+{
+    if (vertices.size() < 2)
+        return;
+    DrawArray(GL_TRIANGLE_STRIP, vertices);
+}
+
+void DrawStencilMask(const VertexList& fan, const std::function<void()>& draw)
+{
+    if (fan.size() < 6)
         return;
     // Within the current scissor only, so neighbours keep theirs.
     glStencilMask(0xFF);
@@ -49,25 +153,23 @@ void DrawStencilMask(const std::vector<float>& vertices, const std::function<voi
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glStencilFunc(GL_ALWAYS, 0, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
-    glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(vertices.size() / 2));
-    glDisableClientState(GL_VERTEX_ARRAY);
+    DrawArray(GL_TRIANGLE_FAN, fan);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // Inverting all bits makes an odd cover 0xFF: the lowest bit tells.
+    // Inverting all bits makes an odd cover 0xFF: the lowest bit tells. A pixel written resets
+    // its stencil, so overlapping translucent drawing blends once per mask.
     glStencilFunc(GL_EQUAL, 1, 1);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
     if (draw)
         draw();
     glDisable(GL_STENCIL_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
 }
 
-int RenderToFramebuffer(juce::OpenGLFrameBuffer* frameBuffer, juce::Colour clear, const std::function<void()>& draw,
-                        juce::Point<float> extent)
+GLuint RenderToFramebuffer(juce::OpenGLFrameBuffer* frameBuffer, juce::Colour clear,
+                           const std::function<void()>& draw, juce::Rectangle<float> area)
 {
     if (frameBuffer == nullptr)
-        return -1;
+        return kNoTexture;
     if (!frameBuffer->isValid() || !frameBuffer->makeCurrentRenderingTarget())
         return 0;
     const int width = frameBuffer->getWidth();
@@ -75,70 +177,71 @@ int RenderToFramebuffer(juce::OpenGLFrameBuffer* frameBuffer, juce::Colour clear
     glViewport(0, 0, width, height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, width, height);
-    const bool useExtent = extent.x > 0.0f && extent.y > 0.0f;
+    const bool useArea = area.getWidth() > 0.0f && area.getHeight() > 0.0f;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0.0, useExtent ? extent.x : width, 0.0, useExtent ? extent.y : height, -1.0, 1.0);
+    glOrtho(0.0, useArea ? area.getWidth() : width, 0.0, useArea ? area.getHeight() : height, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glClearColor(clear.getFloatRed(), clear.getFloatGreen(), clear.getFloatBlue(), clear.getFloatAlpha());
+    glClearColor(clear.getRed() * kByteToUnit, clear.getGreen() * kByteToUnit, clear.getBlue() * kByteToUnit,
+                 clear.getAlpha() * kByteToUnit);
     glClear(GL_COLOR_BUFFER_BIT);
     if (draw)
         draw();
+    // The context's own target, which is not frame buffer 0 while the toolkit renders through
+    // its buffers.
     frameBuffer->releaseAsRenderingTarget();
-    return static_cast<int>(frameBuffer->getTextureID());
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    return frameBuffer->getTextureID();
 }
 
-void TessellatePolyline(const std::vector<juce::Point<float>>& points, std::vector<juce::Point<float>>& vertices,
-                        float thickness)
+void DrawTexturedQuad(GLuint texture, juce::Rectangle<int> size, bool flip, bool clear)
 {
-    vertices.clear();
-    const size_t count = points.size();
-    if (count < 2)
-        return;
-    vertices.reserve(count * 2);
-    const float half = thickness * 0.5f;
-    for (size_t i = 0; i < count; ++i)
-    {
-        // The direction through both neighbours keeps the width even at bends.
-        const juce::Point<float> before = points[i == 0 ? 0 : i - 1];
-        const juce::Point<float> after = points[i + 1 == count ? i : i + 1];
-        float dx = after.x - before.x;
-        float dy = after.y - before.y;
-        const float length = std::sqrt(dx * dx + dy * dy);
-        if (length > 0.0f)
-        {
-            dx /= length;
-            dy /= length;
-        }
-        else
-        {
-            dx = 1.0f;
-            dy = 0.0f;
-        }
-        const juce::Point<float> normal(-dy * half, dx * half);
-        vertices.push_back(points[i] + normal);
-        vertices.push_back(points[i] - normal);
-    }
-}
-
-void DrawTexturedQuad(GLuint texture, float width, float height)
-{
-    glActiveTexture(GL_TEXTURE0);
+    const float width = static_cast<float>(size.getWidth());
+    const float height = static_cast<float>(size.getHeight());
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
+    if (clear)
+        glClear(GL_COLOR_BUFFER_BIT);
+    const float a = flip ? 1.0f : 0.0f;
+    const float b = flip ? 0.0f : 1.0f;
     glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
+    glTexCoord2f(a, a);
     glVertex2f(0.0f, 0.0f);
-    glTexCoord2f(0.0f, 1.0f);
+    glTexCoord2f(a, b);
     glVertex2f(0.0f, height);
-    glTexCoord2f(1.0f, 1.0f);
+    glTexCoord2f(b, b);
     glVertex2f(width, height);
-    glTexCoord2f(1.0f, 0.0f);
+    glTexCoord2f(b, a);
     glVertex2f(width, 0.0f);
     glEnd();
-    glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void RenderTextureToTexture(GLuint source, GLuint destination, GLuint frameBuffer, juce::Rectangle<int> size,
+                            bool flip, bool clear)
+{
+    // Back to the frame buffer the caller drew into, which is not 0 while the toolkit renders
+    // through its own buffers.
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glActiveTexture(GL_TEXTURE0);
+    glPushMatrix();
+    glLoadIdentity();
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glBindTexture(GL_TEXTURE_2D, destination);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.getWidth(), size.getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, destination, 0);
+    DrawTexturedQuad(source, size, flip, clear);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glPopMatrix();
 }
 } // namespace JuceKelvoraLib::GLUtils

@@ -1,6 +1,7 @@
 #include "jucekelvoralib/src/widgets/OpenGLRenderedSmartComponent.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/widgets/GLUtils.h"
 #include "jucekelvoralib/src/widgets/KCachedComponentImage.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -8,36 +9,6 @@
 namespace JuceKelvoraLib
 {
 using namespace juce::gl;
-
-namespace
-{
-// The texture over (0, 0, width, height) of the current viewport: an orthographic projection of
-// the component's own units, texture coordinates in OpenGL's orientation (no flip, no clear).
-void DrawTexturedQuad(juce::OpenGLTexture& texture, int width, int height)
-{
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_TEXTURE_2D);
-    texture.bind();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, static_cast<double>(width), 0.0, static_cast<double>(height), -1.0, 1.0);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(0.0f, 0.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(0.0f, static_cast<float>(height));
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(static_cast<float>(width), static_cast<float>(height));
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(static_cast<float>(width), 0.0f);
-    glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    texture.unbind();
-    glDisable(GL_TEXTURE_2D);
-}
-} // namespace
 
 // The cached image that also schedules its own refresh on the message thread.
 class OpenGLRenderedSmartComponent::FrameImage : public KCachedComponentImage
@@ -205,7 +176,14 @@ void OpenGLRenderedSmartComponent::RenderOpenGLWithinParentContext()
         }
     }
     glColor4f(1.0f, 1.0f, 1.0f, 0.0f);
-    DrawTexturedQuad(*mTexture, getWidth(), getHeight());
+    // Over (0, 0, width, height) of the current viewport, in the component's own units.
+    glActiveTexture(GL_TEXTURE0);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    GLUtils::DrawTexturedQuad(mTexture->getTextureID(), getLocalBounds(), false, false);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
     if (state != nullptr)
         state->UseShaderProgram(0);
 }

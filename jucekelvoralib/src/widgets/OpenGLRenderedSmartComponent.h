@@ -42,7 +42,8 @@ public:
     void ReleaseOpenGLResources() override;
     void RequestOpenGLRepaint() override {}
     void LayoutChildren() override;
-    bool NeedsOpenGLRendering() const override { return false; }
+    // Its content reaches snapshots through its cached image, not read back.
+    bool HasOpenGLContent() const override { return false; }
 
     // The render state's program that draws the texture, with its sampler on unit 0.
     static constexpr int kTextureShader = 3;

@@ -26,7 +26,7 @@ tuto_title SmartComponent - 1
 smartcomponentover SmartComponentOver - 1
 smartcomponentmousegroup SmartComponentMouseGroup - 1
 dropcomponentmousegroup DropComponentMouseGroup - 1
-blurable-component BlurableComponent S 1
+blurable-component BlurableComponent - 1
 custom-shaped-component CustomShapedComponent S 1
 glower Glower S 1
 highlightcontainer HighlightContainer S 1

@@ -15,6 +15,7 @@
 #include "jucekelvoralib/src/Preset/PresetLoaderComponent.h"
 #include "jucekelvoralib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
+#include "jucekelvoralib/src/widgets/BlurableComponent.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/CircularButton.h"
 #include "jucekelvoralib/src/widgets/CpuMeter.h"
@@ -142,6 +143,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "ResizableCornerComponent";
     if (dynamic_cast<const JuceKelvoraLib::Led*>(component))
         return "Led";
+    if (dynamic_cast<const JuceKelvoraLib::BlurableComponent*>(component))
+        return "BlurableComponent";
     if (dynamic_cast<const JuceKelvoraLib::StatusBar*>(component))
         return "StatusBar";
     if (dynamic_cast<const JuceKelvoraLib::ProgressBar*>(component))

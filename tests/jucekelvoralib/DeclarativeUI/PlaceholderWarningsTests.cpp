@@ -99,8 +99,8 @@ TEST_F(PlaceholderWarningsTest, EachPlaceholderWidgetLogsOneWarningNamingItsClas
         const char* mElement;
         const char* mClass;
     };
-    // A plain placeholder and an OpenGL-drawn one.
-    const SCase cases[] = {{"pianoroll", "PianoRoll"}, {"blurable-component", "BlurableComponent"}};
+    // Widgets no part has built yet.
+    const SCase cases[] = {{"pianoroll", "PianoRoll"}, {"rangeselector", "RangeSelector"}};
     for (const SCase& each : cases)
     {
         const size_t before = SinkLines().size();

@@ -37,7 +37,7 @@ public:
 };
 
 // A desktop window of its own with an OpenGL context whose frames draw one OpenGL-rendered widget
-// alone, only while JUCE holds the message thread for them (as the editor's root view does).
+// (any smart component that draws in the pass) alone, only while JUCE holds the message thread for them (as the editor's root view does).
 // The widget's class gives it the host's render state through Attach.
 class GLHost : public GLWindowHost
 {
@@ -135,7 +135,7 @@ public:
     std::atomic<bool> mClosedOffMessageThread{false};
 
 private:
-    OpenGLRenderedSmartComponent& mProbe;
+    JuceKelvoraLib::DeclarativeUI::SmartComponent& mProbe;
     std::mutex mFrameMutex;
     juce::Image mFrame;
 };

@@ -20,6 +20,7 @@ using JuceKelvoraLib::ProgressBar;
 using JuceKelvoraLib::StatusBar;
 using JuceKelvoraLib::StatusBarControlled;
 using PixelChecks::NearColour;
+namespace UI = JuceKelvoraLib::DeclarativeUI;
 
 namespace
 {

@@ -4,7 +4,6 @@
 
 #include "ProductWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/GLUtils.h"
 #include "src/widgets/CombFilterScreen.h"
 #include "src/widgets/FilterResponses.h"
 #include "src/widgets/MultiModeBiquadScreen.h"
@@ -235,7 +234,11 @@ TEST_F(FilterResponseTest, TheFrequencyTableHasTwoSamplesPerPixelUpToJustBelowTw
     EXPECT_NEAR(table.back(), std::pow(10.0f, 1.30103f + 3.0f * 599.0f / 600.0f), 1.0f);
     EXPECT_TRUE(std::is_sorted(table.begin(), table.end()));
     ASSERT_TRUE(screen->UpdateCurveIfNeeded());
-    EXPECT_EQ(screen->GetCurveStrip().size(), 1200u) << "two strip vertices per sample";
+    // One strip of (x, y) floats: four vertices per segment of the open curve, three more at
+    // each sharp turn.
+    const size_t stripFloats = screen->GetCurveStrip().size();
+    EXPECT_GE(stripFloats, 2u * 4u * 599u);
+    EXPECT_EQ((stripFloats - 2u * 4u * 599u) % 6u, 0u);
     const std::vector<float>& fill = screen->GetFillPolygon();
     ASSERT_EQ(fill.size(), 1206u);
     EXPECT_EQ(fill[1200], 600.0f);
@@ -280,24 +283,6 @@ TEST_F(FilterResponseTest, FourWideAndScalarResponsesAgree)
                     }
                 }
     EXPECT_GT(compared, 1000);
-}
-
-TEST(TessellatePolylineTest, AThickLineHasTwoVerticesPerPointAcrossItsDirection)
-{
-    std::vector<juce::Point<float>> strip;
-    JuceKelvoraLib::GLUtils::TessellatePolyline({{0, 10}, {5, 10}, {10, 10}}, strip, 4.0f);
-    ASSERT_EQ(strip.size(), 6u);
-    for (size_t i = 0; i < strip.size(); i += 2)
-    {
-        EXPECT_FLOAT_EQ(strip[i].x, strip[i + 1].x);
-        EXPECT_FLOAT_EQ(std::abs(strip[i].y - strip[i + 1].y), 4.0f);
-        EXPECT_FLOAT_EQ(strip[i].y + strip[i + 1].y, 20.0f);
-    }
-    JuceKelvoraLib::GLUtils::TessellatePolyline({{0, 0}, {0, 8}}, strip, 2.0f);
-    ASSERT_EQ(strip.size(), 4u);
-    EXPECT_FLOAT_EQ(std::abs(strip[0].x - strip[1].x), 2.0f) << "a vertical line is widened sideways";
-    JuceKelvoraLib::GLUtils::TessellatePolyline({{3, 3}}, strip, 2.0f);
-    EXPECT_TRUE(strip.empty());
 }
 } // namespace
 } // namespace ProductWidgetTest

@@ -74,7 +74,18 @@ public:
             probe(*GetOpenGLRenderState());
             mProbesRun = mProbesRun + 1;
         }
+        if (mSnapshotsUpdated.exchange(false))
+            ++mRendersAfterUpdate;
         ++mRenders;
+    }
+    // The pre-frame hook of the tree: counted, with the thread it ran on.
+    void UpdateSnapshots() override
+    {
+        if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
+            ++mOffThreadUpdates;
+        ++mUpdates;
+        mSnapshotsUpdated = true;
+        SmartComponent::UpdateSnapshots();
     }
     void SetProbe(std::function<void(OpenGLRenderState&)> probe)
     {
@@ -83,6 +94,10 @@ public:
     }
     std::atomic<int> mRenders{0};
     std::atomic<int> mProbesRun{0};
+    std::atomic<int> mUpdates{0};
+    std::atomic<int> mOffThreadUpdates{0};
+    std::atomic<int> mRendersAfterUpdate{0};
+    std::atomic<bool> mSnapshotsUpdated{false};
 
 private:
     std::mutex mMutex;

@@ -407,6 +407,19 @@ TEST_F(EditorViewWindowTest, ASnapshotOfAnOpenGLDrawnComponentHoldsItsOpenGLPixe
     Release();
 }
 
+TEST_F(EditorViewWindowTest, TheFramePacerUpdatesTheTreesSnapshotsOnTheMessageThreadBeforeAFrameNeedsDisplay)
+{
+    ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_TRUE(WaitForFrames(1));
+    GLProbe* probe = mHost.Root()->mProbe;
+    const int updates = probe->mUpdates.load();
+    ASSERT_TRUE(WaitForFrames(mHost.Root()->GetRenderedFrameCount() + 2));
+    EXPECT_GT(probe->mUpdates.load(), updates);
+    EXPECT_GT(probe->mRendersAfterUpdate.load(), 0) << "a frame drawn after the hook ran";
+    EXPECT_EQ(probe->mOffThreadUpdates.load(), 0) << "never on the render thread";
+    Release();
+}
+
 TEST_F(EditorViewWindowTest, AHundredAttachRemoveAndRebuildCyclesDrawEveryTimeNeedsDisplay)
 {
     int failures = 0;
