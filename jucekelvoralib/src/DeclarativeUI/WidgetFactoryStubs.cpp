@@ -39,8 +39,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
 } // namespace
 
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
-    X(PresetMultiLoaderComponent) X(CustomShapedComponent) X(Glower)                                              \
-    X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower)                                         \
+    X(PresetMultiLoaderComponent) X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay)                      \
     X(FileNavigator) X(Keyboard) X(SCList) X(SoftKeyboard) X(UndoSystemDisplay)                                   \
     X(UndoSystemDisplayList)                                                                                      \
     X(WebBrowser) X(ZoomableComponent) X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)          \
