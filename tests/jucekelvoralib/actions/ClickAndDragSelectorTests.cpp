@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/actions/ClickAndDragSelector.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/widgets/IClickAndDragSlider.h"
+#include "jucekelvoralib/src/widgets/Slider.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +321,30 @@ TEST_F(ClickAndDragSelectorTest, ClassicSlidersProbeAlongTheirStyleAndShiftKeeps
     EXPECT_EQ(Count("down F2"), 3);
     EXPECT_EQ(Count("down F4") + Count("down F5"), 0);
     EXPECT_EQ(Count("up F2"), 1);
+}
+
+// The classic slider as a layout builds it: a reached bar jumps to the pointer (no click
+// tolerance) inside one gesture of its own, and the pressed one stops moving once it handed on.
+TEST_F(ClickAndDragSelectorTest, ReachedClassicBarsJumpToThePointerInOneGestureEach)
+{
+    ASSERT_TRUE(BuildRow(
+        [](int i) {
+            return R"(<fader title="K)" + std::to_string(i) + R"(" param=")" + std::to_string(20 + i) +
+                   R"(" style="kVerticalBar" image-nb="0" fg-color="0xFFFF0000" x=")" + std::to_string(i * 40) +
+                   R"(" y="10" w="30" h="80"/>)";
+        },
+        Selector(3, "K")))
+        << Error();
+    auto& first = *dynamic_cast<JuceKelvoraLib::Slider*>(Find("K1"));
+    EXPECT_FALSE(first.IsUnboundedDrag()) << "cleared when it joined";
+    mModel.mJournal.clear();
+    // The pointer at y 30 of the row is 20 px into the 80-px bars: 0.75 from their bottom.
+    Sweep(first, {{55, 50}, {95, 30}, {135, 30}});
+    EXPECT_EQ(Edits(22), (std::vector<std::string>{"begin 22", "end 22"}));
+    EXPECT_EQ(Edits(23), (std::vector<std::string>{"begin 23", "end 23"}));
+    EXPECT_FLOAT_EQ(mModel.Value(22), 0.75f);
+    EXPECT_FLOAT_EQ(mModel.Value(23), 0.75f);
+    EXPECT_TRUE(first.IsForwardDragOnly());
 }
 
 TEST_F(ClickAndDragSelectorTest, LayoutErrorsNameTheirPartsAndLeaveNoChildListingTheSelector)
