@@ -371,8 +371,8 @@ TEST_F(ClickAndDragSelectorTest, LayoutErrorsNameTheirPartsAndLeaveNoChildListin
         const std::string error = Error();
         EXPECT_NE(error.find(c.mText), std::string::npos) << error;
         // A child still listing the freed selector would call into it here (AddressSanitizer).
-        if (Find("B1") != nullptr)
-            Sweep(ButtonAt(1), {{45, 25}, {85, 25}});
+        ASSERT_NE(Find("B1"), nullptr) << "the components outlive the failed actions";
+        Sweep(ButtonAt(1), {{45, 25}, {85, 25}});
     }
 }
 

@@ -147,16 +147,39 @@ TEST_F(DecorationWrapperTest, AWrapperZeroHighAtLoadingScalesFromItsFirstHeight)
     EXPECT_FLOAT_EQ(shadower->GetShadowRadius(), 8.0f);
 }
 
-// The child calls its listeners while it is deleted; the wrapper has left it by then
-// (AddressSanitizer sees any call into the destroyed wrapper).
+// Records, as it dies, whether the wrapper still listens to it: a wrapper that does would be
+// called back half destroyed.
+class DyingChild : public SmartComponent
+{
+public:
+    DyingChild(bool& listened, const JuceKelvoraLib::DeclarativeUI::ISmartComponentListener*& wrapper)
+        : SmartComponent("C"), mListened(listened), mWrapper(wrapper)
+    {
+    }
+    ~DyingChild() override { mListened = HasListener(const_cast<JuceKelvoraLib::DeclarativeUI::ISmartComponentListener*>(mWrapper)); }
+
+private:
+    bool& mListened;
+    const JuceKelvoraLib::DeclarativeUI::ISmartComponentListener*& mWrapper;
+};
+
+// The wrapper leaves its child before its child list deletes it (AddressSanitizer also sees any
+// call into the destroyed wrapper).
 TEST_F(DecorationWrapperTest, DestroyingTheWrapperWithItsNotifyingChildIsClean)
 {
-    ASSERT_TRUE(BuildWrapper("shadower", "", Child("button"))) << Error();
-    SmartComponent* child = Find("C");
-    ASSERT_TRUE(child->HasListener(&TheShadower()));
-    mLayout.reset();
-    mRoot.reset();
-    mRoot = std::make_unique<SmartComponent>("root");
+    UITest::Xml element(R"(<shadower/>)");
+    auto shadower = std::unique_ptr<Shadower>(Shadower::Create(element.Root(), "W", Shared()));
+    shadower->setSize(100, 100);
+    bool listened = true;
+    const JuceKelvoraLib::DeclarativeUI::ISmartComponentListener* wrapper = shadower.get();
+    auto* child = new DyingChild(listened, wrapper);
+    child->setBounds(10, 10, 80, 80);
+    shadower->addAndMakeVisible(child);
+    shadower->AddChildWithRelativeBounds(child);
+    shadower->UpdateAfterChildrenLoading();
+    ASSERT_TRUE(child->HasListener(shadower.get()));
+    shadower.reset();
+    EXPECT_FALSE(listened) << "the dying child still listed its wrapper";
 }
 
 TEST_F(DecorationWrapperTest, TheGlowFollowsTheChildsOutline)
