@@ -1,13 +1,15 @@
 // The slider core against JUCE's own pieces: one drag step (time and allocations) against a
 // rotary juce::Slider, one 120x120 knob paint against a plain component filling the same two
 // pie segments, building 100 knobs from layout elements against 100 components placed by hand,
-// the soft bar's paint against a juce::Slider bar, and the other knob views against the soft knob.
+// the soft bar's paint against a juce::Slider bar, the other knob views against the soft knob,
+// and a click-and-drag sweep of 64 bars against the same drags without the selector.
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/actions/ClickAndDragSelector.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderCompositions.h"
 #include "jucekelvoralib/src/widgets/sliders/Sliders.h"
 #include "tests/support/StubParameterController.h"
@@ -322,4 +324,89 @@ void BM_SoftImageKnobPaint(benchmark::State& state)
     PaintLoop(state, *knob);
 }
 BENCHMARK(BM_SoftImageKnobPaint);
+// ---- A sweep across a row of 64 bar sliders: press the first, one drag event over each bar,
+// release; with the click-and-drag selector handing the gesture from bar to bar, against the
+// same events sent to the pressed bar with no selector. Time per drag event (items) and
+// allocations per event.
+
+constexpr int kSweepBars = 64;
+constexpr int kSweepBarW = 16;
+constexpr int kSweepBarH = 100;
+
+// A panel with the row of bars, each reporting its press at the press.
+struct SRow
+{
+    SRow()
+    {
+        mPanel.setSize(kSweepBars * kSweepBarW, kSweepBarH);
+        std::string text = R"(<slider param="P" x="0" y="0" w="16" h="100"/>)";
+        XmlTools::Document document;
+        document.parse<0>(text.data());
+        for (int i = 0; i < kSweepBars; ++i)
+        {
+            ISlider* bar = JuceKelvoraLib::CreateSlider(document.first_node(), "V" + std::to_string(i), nullptr,
+                                                        Gui().mBuilder.Shared());
+            bar->setBounds(i * kSweepBarW, 0, kSweepBarW, kSweepBarH);
+            bar->SetPointerPort(&mPointer);
+            bar->SetClickOnMouseDown(true);
+            bar->UpdateAfterChildrenLoading();
+            mPanel.addAndMakeVisible(bar);
+            mPanel.AddChildWithRelativeBounds(bar);
+            mBars.push_back(bar);
+        }
+    }
+    juce::MouseEvent At(float x, bool dragged)
+    {
+        ISlider& first = *mBars.front();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {x, 50.0f},
+                                juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f,
+                                0.0f, &first, &first, juce::Time(), {8.0f, 50.0f}, juce::Time(), 1, dragged);
+    }
+
+    NoPointer mPointer;
+    UI::SmartComponent mPanel{"P"};
+    std::vector<ISlider*> mBars;
+};
+
+void Sweep(benchmark::State& state, bool withSelector)
+{
+    SRow row;
+    std::unique_ptr<UI::ClickAndDragSelector> selector;
+    if (withSelector)
+    {
+        selector = std::make_unique<UI::ClickAndDragSelector>("S", &row.mPanel);
+        for (ISlider* bar : row.mBars)
+            selector->AddChild(bar);
+    }
+    std::vector<juce::MouseEvent> drags;
+    for (int i = 0; i < kSweepBars; ++i)
+        drags.push_back(row.At(static_cast<float>(i * kSweepBarW + kSweepBarW / 2), true));
+    ISlider& first = *row.mBars.front();
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        first.mouseDown(row.At(8.0f, false));
+        const BenchSupport::AllocationScope scope;
+        for (const juce::MouseEvent& drag : drags)
+            first.mouseDrag(drag);
+        allocations += scope.Elapsed().mCount;
+        first.mouseUp(drags.back());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSweepBars);
+    state.counters["allocs_per_drag"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                           static_cast<double>(kSweepBars),
+                                                           benchmark::Counter::kAvgIterations);
+}
+
+void BM_SweepOf64BarsWithSelector(benchmark::State& state)
+{
+    Sweep(state, true);
+}
+BENCHMARK(BM_SweepOf64BarsWithSelector);
+
+void BM_SameDragsTo64BarsWithoutSelector(benchmark::State& state)
+{
+    Sweep(state, false);
+}
+BENCHMARK(BM_SameDragsTo64BarsWithoutSelector);
 } // namespace

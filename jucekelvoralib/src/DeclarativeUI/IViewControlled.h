@@ -151,6 +151,8 @@ public:
 
     bool mTooltipEnabled = true;
     bool mTooltipPopup = false;
+    // Cleared while a click-and-drag sweep hands this view's gesture on; nothing else reads it.
+    bool mGestureIdle = true;
 
 protected:
     // Created when a consumer first asks the owner for them by name; emitted by the owner.

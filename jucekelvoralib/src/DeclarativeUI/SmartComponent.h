@@ -157,6 +157,7 @@ public:
     void SetPlacementMode(int mode) { mPlacementMode = mode; }
     int GetPlacementMode() const { return mPlacementMode; }
     void SetClickOnMouseDown(bool onDown) { mClickOnMouseDown = onDown; }
+    bool IsClickOnMouseDown() const { return mClickOnMouseDown; }
     void SetEllipsize(bool ellipsize) { mEllipsize = ellipsize; }
     void SetClipBackgroundImageToCorners(bool clip) { mClipBackgroundImageToCorners = clip; }
     void SetBackgroundGradient(bool gradient) { mBackgroundGradient = gradient; }

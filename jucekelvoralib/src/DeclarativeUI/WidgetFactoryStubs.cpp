@@ -33,9 +33,8 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
 } // namespace
 
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
-    X(CustomShapedComponent) X(Glower)                                                                            \
-    X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(Shadower)                                         \
-    X(BrowserCombobox) X(BrowserToolbarPreset) X(DropPresetComponent)                                             \
+    X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(BrowserCombobox) X(BrowserToolbarPreset)         \
+    X(DropPresetComponent)                                                                                        \
     X(EditableButton) X(FilterItem) X(PresetBrowser) X(PresetBrowserResultList) X(PresetBrowserResultListHeader)  \
     X(PresetInfoViewer) X(SimpleBrowserToolbarPreset) X(ActiveFiltersComponent)                \
     X(EditableSmartFilledComponent) X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \

@@ -143,7 +143,6 @@ public:
     juce::Colour GetTextColourActive() const { return mTextColourActive; }
     juce::Colour GetBackgroundColourActive() const { return mBackgroundColourActive; }
     const std::string& GetTextActive() const { return mTextActive; }
-    bool IsClickOnMouseDown() const { return mClickOnMouseDown; }
     const SRelative& GetTextAreaFractions() const { return mTextArea; }
 
     // The first pixel with a non-zero alpha, columns left to right, each top to bottom.

@@ -55,6 +55,8 @@ public:
 
     // Writes the current state's value, as one gesture, unless the parameter holds it.
     void SetParameterFromState();
+    // The same write, for a state set from outside the button (a click-and-drag sweep).
+    void PushToggleStateToParameter() { SetParameterFromState(); }
     // Returns the number of discrete values less one.
     int SetStateOnDiscreteIndex(int index);
 

@@ -170,6 +170,11 @@ float Slider::GetDisplayValue()
     return DisplayValueOf(GetParamController(kCurrentParamId)->GetValue());
 }
 
+float Slider::GetNormalisedValue()
+{
+    return GetParamController(kCurrentParamId)->GetValue();
+}
+
 float Slider::PlainOf(float displayValue) const
 {
     float d = std::isfinite(displayValue) ? displayValue : 0.0f;

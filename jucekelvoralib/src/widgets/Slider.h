@@ -8,6 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/IClickAndDragSlider.h"
 #include "jucekelvoralib/src/widgets/sliders/ISliderPointerPort.h"
 
 #include "basictools/XmlTools.h"
@@ -62,7 +63,8 @@ public:
 
 class Slider : public DeclarativeUI::SmartComponent,
                public DeclarativeUI::IViewControlled,
-               public juce::TextEditor::Listener
+               public juce::TextEditor::Listener,
+               public IClickAndDragSlider
 {
 public:
     // What a layout element sets, read by LoadAttributes and applied by Init.
@@ -155,9 +157,19 @@ public:
     int GetCurrentImage() const { return mCurrentImage; }
     int GetGhostImage() const { return mGhostImage; }
     float GetGhostValue() const { return mGhostValue; }
-    int GetNbDiscreteValues() const { return mNbDiscreteValues; }
+    int GetNbDiscreteValues() const override { return mNbDiscreteValues; }
     float GetInnerWidth() const { return mInnerWidth; }
-    bool IsReversed() const { return mReverse; }
+    bool IsReversed() const override { return mReverse; }
+
+    // ---- Click-and-drag sweep ----
+    int GetStyleValue() const override { return static_cast<int>(mStyle); }
+    float GetNormalisedValue() override;
+    void SetUnboundedDrag(bool unbounded) override { mUnboundedDrag = unbounded; }
+    void SetForwardDragOnly(bool forward) override { mForwardDragOnly = forward; }
+    void SetClickTolerance(bool tolerance) override { mClickTolerance = tolerance; }
+    bool IsUnboundedDrag() const { return mUnboundedDrag; }
+    bool IsForwardDragOnly() const { return mForwardDragOnly; }
+    bool HasClickTolerance() const { return mClickTolerance; }
     bool IsFineTuning() const { return mIsFineTuning; }
     const MappingTools::PotardMapping& GetSliderMapping() const { return mMapping; }
     TimerReset& GetTimerReset() { return mTimerReset; }
@@ -247,6 +259,12 @@ protected:
     // 0 until the children were built: the scale of image-pixel sizes is 1 then.
     int mReferenceHeight = 0;
     ISliderPointerPort* mPointerPort = nullptr;
+    // A drag locks the pointer.
+    bool mUnboundedDrag = true;
+    // A drag leaves the value alone and only goes to the listeners.
+    bool mForwardDragOnly = false;
+    // A press on a fader within half its cursor of the value grabs it without a jump.
+    bool mClickTolerance = true;
 
     friend class TimerReset;
 };

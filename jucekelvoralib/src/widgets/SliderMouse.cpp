@@ -102,18 +102,19 @@ void Slider::mouseDown(const juce::MouseEvent& event)
             const bool horizontal = IsHorizontalStyle(mStyle);
             const float length = static_cast<float>(horizontal ? getWidth() : getHeight());
             const float c = ReferenceScale() * static_cast<float>(mFaderCursorSize);
-            if (c > 0.0f && length > 0.0f)
+            // Without click tolerance (a click-and-drag sweep) every press jumps.
+            if (length > 0.0f && (c > 0.0f || !mClickTolerance))
             {
                 const float t = horizontal ? local.position.x / length
                                            : std::clamp(1.0f - local.position.y / length, 0.0f, 1.0f);
-                if (std::fabs(t - GetDisplayValue()) > c * 0.5f / length)
+                if (!mClickTolerance || std::fabs(t - GetDisplayValue()) > c * 0.5f / length)
                     SetNormalizedValue(t);
                 if (self == nullptr)
                     return;
             }
         }
         mGuiOldValueNormalized = GetDisplayValue();
-        if (Port().CanMoveUnbounded(event))
+        if (mUnboundedDrag && Port().CanMoveUnbounded(event))
             Port().SetUnbounded(event, true);
     });
     if (self != nullptr && !learning)
@@ -124,6 +125,11 @@ void Slider::mouseDrag(const juce::MouseEvent& event)
 {
     if (!isEnabled())
         return;
+    if (mForwardDragOnly)
+    {
+        SmartComponent::mouseDrag(event);
+        return;
+    }
     juce::Component::SafePointer<juce::Component> self(this);
     Guarded("mouseDrag", [&] {
         if (IsLearningOrMapping())
@@ -216,7 +222,7 @@ void Slider::mouseUp(const juce::MouseEvent& event)
         {
             // Disabled during the drag: the host still waits for the end of the gesture.
             EndGesture();
-            if (Port().CanMoveUnbounded(event))
+            if (mUnboundedDrag && Port().CanMoveUnbounded(event))
                 Port().SetUnbounded(event, false);
             return;
         }
@@ -228,7 +234,7 @@ void Slider::mouseUp(const juce::MouseEvent& event)
                 return;
         }
         EndGesture();
-        if (Port().CanMoveUnbounded(event))
+        if (mUnboundedDrag && Port().CanMoveUnbounded(event))
         {
             Port().SetUnbounded(event, false);
             if (mHasMoved)

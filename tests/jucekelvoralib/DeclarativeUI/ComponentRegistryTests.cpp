@@ -27,13 +27,13 @@ smartcomponentover SmartComponentOver - 1
 smartcomponentmousegroup SmartComponentMouseGroup - 1
 dropcomponentmousegroup DropComponentMouseGroup - 1
 blurable-component BlurableComponent - 1
-custom-shaped-component CustomShapedComponent S 1
-glower Glower S 1
+custom-shaped-component CustomShapedComponent - 1
+glower Glower - 1
 highlightcontainer HighlightContainer S 1
 highlightmenu HighlightMenu S 1
 highlight_overlay HighlightOverlay S 1
 opengl-smartcomponent OpenGLRenderedSmartComponent - 1
-shadower Shadower S 1
+shadower Shadower - 1
 aboutpanel AboutPanel - 1
 button Button - 1
 icon-button Button - 1
@@ -257,6 +257,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "Keyboard",
             "SoftKeyboard",
             "PresetMultiLoaderComponent",
+            "Glower",
+            "CustomShapedComponent",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {

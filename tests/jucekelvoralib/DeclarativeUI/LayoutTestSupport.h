@@ -22,6 +22,7 @@
 #include "jucekelvoralib/src/widgets/FileNavigator.h"
 #include "jucekelvoralib/src/widgets/LoggerOutputView.h"
 #include "jucekelvoralib/src/widgets/ResizableCornerComponent.h"
+#include "jucekelvoralib/src/widgets/Shadower.h"
 #include "jucekelvoralib/src/widgets/Led.h"
 #include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
 #include "jucekelvoralib/src/widgets/StatusBar.h"
@@ -117,6 +118,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "KTopLevelComponent";
     if (dynamic_cast<const JuceKelvoraLib::OpenGLRenderedSmartComponent*>(component))
         return "OpenGLRenderedSmartComponent";
+    if (dynamic_cast<const JuceKelvoraLib::Shadower*>(component))
+        return "Shadower";
     if (dynamic_cast<const JuceKelvoraLib::ButtonControlled*>(component))
         return "ButtonControlled";
     if (dynamic_cast<const JuceKelvoraLib::CircularButton*>(component))

@@ -102,11 +102,16 @@ public:
                                        bool finePrecision, float position);
     virtual bool IsValueAreaHovered();
 
+    // While set, a drag leaves the value alone and only goes to the listeners (a click-and-drag
+    // sweep moves the gesture to a neighbour).
+    bool mForwardDragOnly = false;
+
     // ---- State ----
     // The parameter's normalised value, or 1 minus it with "reverse".
     float GetPosition(uint32_t paramId);
     uint32_t GetDragDirection() const { return mDragDirection; }
     void SetUnboundedDrag(bool unbounded) { mUnboundedDrag = unbounded; }
+    bool IsHorizontal() const { return mDragDirection == kHorizontal; }
     uint32_t GetCurrentParamId();
     // The id of the painted entry; the current parameter (with a log line) for an index out of range.
     uint32_t GetPaintedParamId() const;

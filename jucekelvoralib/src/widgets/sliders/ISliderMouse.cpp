@@ -254,6 +254,11 @@ void ISlider::mouseDrag(const juce::MouseEvent& event)
 {
     if (!IsEnabledWithParents())
         return;
+    if (mForwardDragOnly)
+    {
+        SmartComponent::mouseDrag(event);
+        return;
+    }
     juce::Component::SafePointer<juce::Component> self(this);
     Guarded(*this, "mouseDrag", [&] {
         mDragging = true;
