@@ -22,14 +22,6 @@ namespace
 using JuceKelvoraLib::SoftKeyboard;
 using PixelChecks::NearColour;
 
-juce::MouseEvent KeyEvent(juce::Component& keyboard, juce::Point<float> at, juce::Point<float> pressedAt)
-{
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
-                            juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                            &keyboard, &keyboard, juce::Time::getCurrentTime(), pressedAt, juce::Time::getCurrentTime(),
-                            1, at != pressedAt);
-}
-
 struct SNote
 {
     uint8_t mStatus;
@@ -50,10 +42,9 @@ class ProductKeyboardTest : public ProductLayoutSupport::ProductLayoutFixture
 protected:
     void SetUp() override
     {
-        StartWithHostAndLayout();
+        StartWithBuiltLayout();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
         mKeyboard = dynamic_cast<SoftKeyboard*>(mBuilder->FindComponent("Keyboard"));
         ASSERT_NE(mKeyboard, nullptr);
         TakeNotes();
@@ -121,13 +112,13 @@ TEST_F(ProductKeyboardTest, TheStripLiesBelowThePanelsFromC3ToC5)
 TEST_F(ProductKeyboardTest, APressPlaysItsNoteWithTheVelocityOfItsHeightAndLightsTheKey)
 {
     const juce::Point<int> c3(WhiteKey(0).x, Pixels("KEYS_TOP") + Pixels("KEYS_H") / 2);
-    mKeyboard->mouseDown(KeyEvent(*mKeyboard, OnKeyboard(c3), OnKeyboard(c3)));
+    mKeyboard->mouseDown(ProductLayoutSupport::PressEvent(*mKeyboard, OnKeyboard(c3), OnKeyboard(c3)));
     EXPECT_EQ(TakeNotes(), (std::vector<SNote>{{0x90, 48, 63}}));
     EXPECT_FLOAT_EQ(mController->GetParamValue(IdOf("KeyboardNote49")), 63.0f / 127.0f);
     ASSERT_TRUE(Lit(0));
     EXPECT_TRUE(NearColour(At(WhiteKey(0)), Colour("ACCENT")));
 
-    mKeyboard->mouseUp(KeyEvent(*mKeyboard, OnKeyboard(c3), OnKeyboard(c3)));
+    mKeyboard->mouseUp(ProductLayoutSupport::PressEvent(*mKeyboard, OnKeyboard(c3), OnKeyboard(c3)));
     EXPECT_EQ(TakeNotes(), (std::vector<SNote>{{0x80, 48, 0}}));
     ASSERT_TRUE(Unlit(0));
     EXPECT_TRUE(NearColour(At(WhiteKey(0)), Colour("INK_BRIGHT")));
@@ -137,9 +128,9 @@ TEST_F(ProductKeyboardTest, ADragFromC3ToD3MovesTheNote)
 {
     const juce::Point<float> c3 = OnKeyboard(WhiteKey(0));
     const juce::Point<float> d3 = OnKeyboard(WhiteKey(1));
-    mKeyboard->mouseDown(KeyEvent(*mKeyboard, c3, c3));
-    mKeyboard->mouseDrag(KeyEvent(*mKeyboard, d3, c3));
-    mKeyboard->mouseUp(KeyEvent(*mKeyboard, d3, c3));
+    mKeyboard->mouseDown(ProductLayoutSupport::PressEvent(*mKeyboard, c3, c3));
+    mKeyboard->mouseDrag(ProductLayoutSupport::PressEvent(*mKeyboard, d3, c3));
+    mKeyboard->mouseUp(ProductLayoutSupport::PressEvent(*mKeyboard, d3, c3));
     const std::vector<SNote> notes = TakeNotes();
     ASSERT_EQ(notes.size(), 4u);
     EXPECT_EQ(notes[0].mNote, 48);

@@ -31,6 +31,15 @@ inline juce::MouseEvent KnobEvent(juce::Component& knob, float y, float downY, b
                             juce::Time::getCurrentTime(), 1, dragged);
 }
 
+// A left-button event at a point of the component, of a press that began at pressedAt.
+inline juce::MouseEvent PressEvent(juce::Component& component, juce::Point<float> at, juce::Point<float> pressedAt)
+{
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                            juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                            &component, &component, juce::Time::getCurrentTime(), pressedAt,
+                            juce::Time::getCurrentTime(), 1, at != pressedAt);
+}
+
 // The pointer stays where it is while a knob is dragged.
 class KnobPointer : public JuceKelvoraLib::ISliderPointerPort
 {
@@ -106,6 +115,14 @@ protected:
             return;
         ConnectHost();
         BuildProductLayout(true);
+    }
+
+    // The same, and the layout must have built.
+    void StartWithBuiltLayout()
+    {
+        StartWithHostAndLayout();
+        if (!HasFatalFailure())
+            ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
     }
 
     void TearDown() override

@@ -18,23 +18,14 @@ namespace
 using JuceKelvoraLib::Ribbon;
 using PixelChecks::NearColour;
 
-juce::MouseEvent RibbonEvent(juce::Component& ribbon, juce::Point<float> at, juce::Point<float> pressedAt)
-{
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
-                            juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                            &ribbon, &ribbon, juce::Time::getCurrentTime(), pressedAt, juce::Time::getCurrentTime(), 1,
-                            at != pressedAt);
-}
-
 class ProductRibbonTest : public ProductLayoutSupport::ProductLayoutFixture
 {
 protected:
     void SetUp() override
     {
-        StartWithHostAndLayout();
+        StartWithBuiltLayout();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
         mRibbon = dynamic_cast<Ribbon*>(mBuilder->FindComponent("PitchRibbon"));
         ASSERT_NE(mRibbon, nullptr);
         mBend = IdOf("VST3_PitchBend");
@@ -65,11 +56,11 @@ TEST_F(ProductRibbonTest, ADragBendsFromTheTouchInOneGestureAndTheCursorFollowsI
     EXPECT_EQ(y, 588);
     EXPECT_FALSE(mRibbon->IsCursorShown()) << "at rest";
 
-    mRibbon->mouseDown(RibbonEvent(*mRibbon, OnRibbon(72, y), OnRibbon(72, y)));
-    mRibbon->mouseDrag(RibbonEvent(*mRibbon, OnRibbon(100, y), OnRibbon(72, y)));
+    mRibbon->mouseDown(ProductLayoutSupport::PressEvent(*mRibbon, OnRibbon(72, y), OnRibbon(72, y)));
+    mRibbon->mouseDrag(ProductLayoutSupport::PressEvent(*mRibbon, OnRibbon(100, y), OnRibbon(72, y)));
     EXPECT_TRUE(NearColour(At(103, y), Colour("ACCENT"))) << "the cursor at x 84 of the ribbon";
     EXPECT_TRUE(NearColour(At(30, y), Colour("KNOB_TRACK"))) << "the track beside it";
-    mRibbon->mouseUp(RibbonEvent(*mRibbon, OnRibbon(100, y), OnRibbon(72, y)));
+    mRibbon->mouseUp(ProductLayoutSupport::PressEvent(*mRibbon, OnRibbon(100, y), OnRibbon(72, y)));
 
     const std::string id = std::to_string(mBend);
     EXPECT_EQ(mHost.mCalls,
