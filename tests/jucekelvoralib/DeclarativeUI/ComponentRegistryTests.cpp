@@ -151,7 +151,7 @@ confirmationbutton ConfirmationButton SM 1
 copyicon CopyIcon S 1
 dynalist DynaList S 1
 filedroptarget FileDropTarget S 1
-graduation GraduationComponent S 1
+graduation GraduationComponent - 1
 hoverable_knob HoverableSlider SM 0
 liveclock LiveClock S 1
 matrixhighlight MatrixHighlight S 1
@@ -159,13 +159,13 @@ matrixline MatrixLine SM 1
 modbutton ModulableButton SM 1
 modulemanager ModuleManager S 1
 opengl_knob OpenGLSlider SM 0
-param-label ParamLabel S 1
+param-label ParamLabel - 1
 partialselector PartialSelector S 1
 sampleloader SampleLoader S 1
 samplemarker SampleMarker S 1
 sampleviewer SampleViewer S 1
 samplewaveformviewer SampleWaveformViewer S 1
-spinner Spinner S 1
+spinner Spinner - 1
 voicemodulator VoiceModulator S 1
 windowresizerbutton WindowResizerButton S 1
 windowresizerbuttoncontrolled WindowResizerButtonControlled SM 1
@@ -256,6 +256,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "ZoomableComponent",
             "Keyboard",
             "SoftKeyboard",
+            "ParamLabel",
+            "Spinner",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {

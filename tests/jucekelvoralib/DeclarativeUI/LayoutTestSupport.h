@@ -32,6 +32,9 @@
 #include "jucekelvoralib/src/widgets/SCList.h"
 #include "jucekelvoralib/src/widgets/UndoSystemDisplay.h"
 #include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/indicators/GraduationComponent.h"
+#include "jucekelvoralib/src/widgets/indicators/ParamLabel.h"
+#include "jucekelvoralib/src/widgets/indicators/Spinner.h"
 
 #include <filesystem>
 #include <fstream>
@@ -169,6 +172,12 @@ inline std::string ClassOf(const SmartComponent* component)
         return "UndoSystemDisplayList";
     if (dynamic_cast<const JuceKelvoraLib::UndoSystemDisplay*>(component))
         return "UndoSystemDisplay";
+    if (dynamic_cast<const JuceKelvoraLib::GraduationComponent*>(component))
+        return "GraduationComponent";
+    if (dynamic_cast<const JuceKelvoraLib::ParamLabel*>(component))
+        return "ParamLabel";
+    if (dynamic_cast<const JuceKelvoraLib::Spinner*>(component))
+        return "Spinner";
     return "SmartComponent";
 }
 
