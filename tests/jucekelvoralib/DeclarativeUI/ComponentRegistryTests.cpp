@@ -148,7 +148,7 @@ stomps Stomps S 1
 vocalfilter VocalFilterComponentXY S 1
 xyparameterpin XYParameterPin S 1
 confirmationbutton ConfirmationButton SM 1
-copyicon CopyIcon S 1
+copyicon CopyIcon - 1
 dynalist DynaList S 1
 filedroptarget FileDropTarget S 1
 graduation GraduationComponent - 1

@@ -32,6 +32,7 @@
 #include "jucekelvoralib/src/widgets/SCList.h"
 #include "jucekelvoralib/src/widgets/UndoSystemDisplay.h"
 #include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/indicators/CopyIcon.h"
 #include "jucekelvoralib/src/widgets/indicators/GraduationComponent.h"
 #include "jucekelvoralib/src/widgets/indicators/ParamLabel.h"
 #include "jucekelvoralib/src/widgets/indicators/Spinner.h"
@@ -172,6 +173,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "UndoSystemDisplayList";
     if (dynamic_cast<const JuceKelvoraLib::UndoSystemDisplay*>(component))
         return "UndoSystemDisplay";
+    if (dynamic_cast<const JuceKelvoraLib::CopyIcon*>(component))
+        return "CopyIcon";
     if (dynamic_cast<const JuceKelvoraLib::GraduationComponent*>(component))
         return "GraduationComponent";
     if (dynamic_cast<const JuceKelvoraLib::ParamLabel*>(component))
