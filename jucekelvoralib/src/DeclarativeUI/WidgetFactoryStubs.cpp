@@ -59,7 +59,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(KeyboardSelector) X(PianoRoll) X(RangeSelector) X(ReverbScreen) X(StackableCableInput)                      \
     X(StackableCableOutput) X(StepSequencer) X(StompCable) X(Stomps) X(VocalFilterComponentXY) X(XYParameterPin)  \
     X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \
-    X(LiveClock) X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)             \
+    X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)                          \
     X(PartialSelector) X(SampleLoader) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                    \
     X(VoiceModulator) X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                           \
     X(OkCancelDialog) X(ProjectComponent) X(ProjectList) X(ProjectSavePopup)                                     \

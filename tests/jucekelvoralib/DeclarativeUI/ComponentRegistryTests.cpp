@@ -153,7 +153,7 @@ dynalist DynaList S 1
 filedroptarget FileDropTarget S 1
 graduation GraduationComponent - 1
 hoverable_knob HoverableSlider SM 0
-liveclock LiveClock S 1
+liveclock LiveClock - 1
 matrixhighlight MatrixHighlight S 1
 matrixline MatrixLine SM 1
 modbutton ModulableButton SM 1
@@ -258,6 +258,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "SoftKeyboard",
             "ParamLabel",
             "Spinner",
+            "LiveClock",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {

@@ -34,6 +34,7 @@
 #include "jucekelvoralib/src/widgets/ZoomableComponent.h"
 #include "jucekelvoralib/src/widgets/indicators/CopyIcon.h"
 #include "jucekelvoralib/src/widgets/indicators/GraduationComponent.h"
+#include "jucekelvoralib/src/widgets/indicators/LiveClock.h"
 #include "jucekelvoralib/src/widgets/indicators/ParamLabel.h"
 #include "jucekelvoralib/src/widgets/indicators/Spinner.h"
 
@@ -177,6 +178,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "CopyIcon";
     if (dynamic_cast<const JuceKelvoraLib::GraduationComponent*>(component))
         return "GraduationComponent";
+    if (dynamic_cast<const JuceKelvoraLib::LiveClock*>(component))
+        return "LiveClock";
     if (dynamic_cast<const JuceKelvoraLib::ParamLabel*>(component))
         return "ParamLabel";
     if (dynamic_cast<const JuceKelvoraLib::Spinner*>(component))
