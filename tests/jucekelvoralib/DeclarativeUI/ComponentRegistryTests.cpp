@@ -258,7 +258,6 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "SoftKeyboard",
             "ParamLabel",
             "Spinner",
-            "LiveClock",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {

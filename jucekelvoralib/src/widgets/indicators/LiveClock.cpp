@@ -22,7 +22,7 @@ constexpr float kQuarter = 1.5707964f;
 } // namespace
 
 LiveClock::LiveClock(const std::string& name, IParameterControllerGenerator* generator, uint32_t paramId)
-    : SmartComponent(name), IViewControlled(generator, std::vector<uint32_t>{paramId}, this)
+    : SmartComponent(name), IViewControlled(generator, paramId, this)
 {
 }
 
