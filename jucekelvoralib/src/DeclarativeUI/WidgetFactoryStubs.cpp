@@ -61,7 +61,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \
     X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)                          \
     X(PartialSelector) X(SampleLoader) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                    \
-    X(VoiceModulator) X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                           \
+    X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                                             \
     X(OkCancelDialog) X(ProjectComponent) X(ProjectList) X(ProjectSavePopup)                                     \
     X(TutoFocusComponent) X(TutoListComponent) X(TutoTextDisplay) X(TutoZoneSelection)
 

@@ -166,7 +166,7 @@ samplemarker SampleMarker S 1
 sampleviewer SampleViewer S 1
 samplewaveformviewer SampleWaveformViewer S 1
 spinner Spinner - 1
-voicemodulator VoiceModulator S 1
+voicemodulator VoiceModulator - 1
 windowresizerbutton WindowResizerButton S 1
 windowresizerbuttoncontrolled WindowResizerButtonControlled SM 1
 samplebanklist SampleBankList S 1

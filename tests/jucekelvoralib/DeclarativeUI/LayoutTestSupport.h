@@ -37,6 +37,7 @@
 #include "jucekelvoralib/src/widgets/indicators/LiveClock.h"
 #include "jucekelvoralib/src/widgets/indicators/ParamLabel.h"
 #include "jucekelvoralib/src/widgets/indicators/Spinner.h"
+#include "jucekelvoralib/src/widgets/indicators/VoiceModulator.h"
 
 #include <filesystem>
 #include <fstream>
@@ -184,6 +185,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "ParamLabel";
     if (dynamic_cast<const JuceKelvoraLib::Spinner*>(component))
         return "Spinner";
+    if (dynamic_cast<const JuceKelvoraLib::VoiceModulator*>(component))
+        return "VoiceModulator";
     return "SmartComponent";
 }
 
