@@ -131,3 +131,17 @@ TEST_F(GraduationTest, BeforeTheReferenceSizeTheTicksAreEightPixelsLong)
     EXPECT_EQ(PixelAt(image, 7, 80), 0xFFFFFFFFu);
     EXPECT_EQ(PixelAt(image, 8, 80), 0u);
 }
+
+TEST_F(GraduationTest, AHorizontalScaleTicksTwoPixelsDownFromTheTop)
+{
+    auto scale = MakeScale(R"(style="left-to-right" draw-text="0" text-color="FFFFFFFF")", 100, 40);
+    EXPECT_EQ(Marks(*scale), "0: 0, 20: 0.2, 40: 0.4, 60: 0.6, 80: 0.8, 100: 1");
+    const juce::Image image = Snapshot(*scale);
+    for (int x : {20, 40, 60, 80})
+    {
+        EXPECT_EQ(PixelAt(image, x, 0), 0xFFFFFFFFu) << x;
+        EXPECT_EQ(PixelAt(image, x, 1), 0xFFFFFFFFu) << x;
+        EXPECT_EQ(PixelAt(image, x, 2), 0u) << x;
+        EXPECT_EQ(PixelAt(image, x + 1, 0), 0u) << x;
+    }
+}
