@@ -305,6 +305,20 @@ TEST_F(RegistryTest, OtherNamesGoToTheSliderHookThenToTheDerivedBuilder)
     EXPECT_EQ(asked, (std::vector<std::string>{"Button", "empty"}));
 }
 
+TEST_F(RegistryTest, TheSmallIndicatorsAreBuiltWithoutAPlaceholderWarning)
+{
+    ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">
+      <graduation title="Scale" x="0" y="0" w="20" h="100"/>
+      <spinner title="Busy" x="0" y="0" w="20" h="20" period="1"/>
+      <copyicon title="Copy" x="0" y="0" w="20" h="20"/>
+      <liveclock title="Clock" x="0" y="0" w="20" h="20"/>
+      <voicemodulator title="Voices" x="0" y="0" w="20" h="20"/>
+    </components>)"))
+        << mLayout->GetLastError();
+    for (const std::string& line : SinkLines())
+        EXPECT_EQ(line.find("Placeholder"), std::string::npos) << line;
+}
+
 TEST_F(RegistryTest, PartSlotsGetPlaceholdersAndTheDeprecatedWidgets)
 {
     struct SCase
