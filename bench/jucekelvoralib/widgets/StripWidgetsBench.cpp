@@ -4,10 +4,9 @@
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
+#include "StubControllerGenerator.h"
 #include "jucekelvoralib/src/widgets/OrgeloWaveDrawer.h"
 #include "jucekelvoralib/src/widgets/Ribbon.h"
-#include "tests/support/StubParameterController.h"
 
 #include "basictools/Resources.h"
 
@@ -22,22 +21,7 @@
 
 namespace
 {
-namespace UI = JuceKelvoraLib::DeclarativeUI;
-
-class StripGenerator : public UI::IParameterControllerGenerator
-{
-public:
-    JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, UI::SmartComponent*,
-                                                                    UI::IViewControlled*) override
-    {
-        return new TestStubs::StubParameterController(id);
-    }
-    void RebindParameterController(JuceKelvoraLib::IParameterController* controller, uint32_t id) override
-    {
-        controller->mParamId = id;
-    }
-    JuceKelvoraLib::IPresetManager* GetPresetManager() override { return nullptr; }
-};
+using StripGenerator = BenchSupport::StubControllerGenerator;
 
 // PNG files the widgets load, in a resource folder of their own.
 const std::string& StripImageFolder()

@@ -51,10 +51,10 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(CableManager) X(CableOutput) X(DistortionScreen) X(EffectPedals) X(EightPositionsKeyboard) X(Joystick)      \
     X(KeyboardSelector) X(PianoRoll) X(RangeSelector) X(ReverbScreen) X(StackableCableInput)                      \
     X(StackableCableOutput) X(StepSequencer) X(StompCable) X(Stomps) X(VocalFilterComponentXY) X(XYParameterPin)  \
-    X(ConfirmationButton) X(CopyIcon) X(DynaList) X(FileDropTarget) X(GraduationComponent) X(HoverableSlider)     \
-    X(LiveClock) X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)             \
-    X(ParamLabel) X(PartialSelector) X(SampleLoader) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)      \
-    X(Spinner) X(VoiceModulator) X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                \
+    X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \
+    X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)                          \
+    X(PartialSelector) X(SampleLoader) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                    \
+    X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                                             \
     X(OkCancelDialog) X(ProjectComponent) X(ProjectList) X(ProjectSavePopup)                                     \
     X(TutoFocusComponent) X(TutoListComponent) X(TutoTextDisplay) X(TutoZoneSelection)
 

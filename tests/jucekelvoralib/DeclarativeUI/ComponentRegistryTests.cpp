@@ -148,25 +148,25 @@ stomps Stomps S 1
 vocalfilter VocalFilterComponentXY S 1
 xyparameterpin XYParameterPin S 1
 confirmationbutton ConfirmationButton SM 1
-copyicon CopyIcon S 1
+copyicon CopyIcon - 1
 dynalist DynaList S 1
 filedroptarget FileDropTarget S 1
-graduation GraduationComponent S 1
+graduation GraduationComponent - 1
 hoverable_knob HoverableSlider SM 0
-liveclock LiveClock S 1
+liveclock LiveClock - 1
 matrixhighlight MatrixHighlight S 1
 matrixline MatrixLine SM 1
 modbutton ModulableButton SM 1
 modulemanager ModuleManager S 1
 opengl_knob OpenGLSlider SM 0
-param-label ParamLabel S 1
+param-label ParamLabel - 1
 partialselector PartialSelector S 1
 sampleloader SampleLoader S 1
 samplemarker SampleMarker S 1
 sampleviewer SampleViewer S 1
 samplewaveformviewer SampleWaveformViewer S 1
-spinner Spinner S 1
-voicemodulator VoiceModulator S 1
+spinner Spinner - 1
+voicemodulator VoiceModulator - 1
 windowresizerbutton WindowResizerButton S 1
 windowresizerbuttoncontrolled WindowResizerButtonControlled SM 1
 samplebanklist SampleBankList S 1
@@ -259,6 +259,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "PresetMultiLoaderComponent",
             "Glower",
             "CustomShapedComponent",
+            "ParamLabel",
+            "Spinner",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
@@ -304,6 +306,20 @@ TEST_F(RegistryTest, OtherNamesGoToTheSliderHookThenToTheDerivedBuilder)
     std::unique_ptr<SmartComponent> empty(mLayout->CreateWidget(xml.Root(), "", "W", buildChildren));
     EXPECT_EQ(empty->getName(), "custom W");
     EXPECT_EQ(asked, (std::vector<std::string>{"Button", "empty"}));
+}
+
+TEST_F(RegistryTest, TheSmallIndicatorsAreBuiltWithoutAPlaceholderWarning)
+{
+    ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">
+      <graduation title="Scale" x="0" y="0" w="20" h="100"/>
+      <spinner title="Busy" x="0" y="0" w="20" h="20" period="1"/>
+      <copyicon title="Copy" x="0" y="0" w="20" h="20"/>
+      <liveclock title="Clock" x="0" y="0" w="20" h="20"/>
+      <voicemodulator title="Voices" x="0" y="0" w="20" h="20"/>
+    </components>)"))
+        << mLayout->GetLastError();
+    for (const std::string& line : SinkLines())
+        EXPECT_EQ(line.find("Placeholder"), std::string::npos) << line;
 }
 
 TEST_F(RegistryTest, PartSlotsGetPlaceholdersAndTheDeprecatedWidgets)

@@ -35,6 +35,12 @@
 #include "jucekelvoralib/src/widgets/SCList.h"
 #include "jucekelvoralib/src/widgets/UndoSystemDisplay.h"
 #include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/indicators/CopyIcon.h"
+#include "jucekelvoralib/src/widgets/indicators/GraduationComponent.h"
+#include "jucekelvoralib/src/widgets/indicators/LiveClock.h"
+#include "jucekelvoralib/src/widgets/indicators/ParamLabel.h"
+#include "jucekelvoralib/src/widgets/indicators/Spinner.h"
+#include "jucekelvoralib/src/widgets/indicators/VoiceModulator.h"
 
 #include <filesystem>
 #include <fstream>
@@ -178,6 +184,18 @@ inline std::string ClassOf(const SmartComponent* component)
         return "UndoSystemDisplayList";
     if (dynamic_cast<const JuceKelvoraLib::UndoSystemDisplay*>(component))
         return "UndoSystemDisplay";
+    if (dynamic_cast<const JuceKelvoraLib::CopyIcon*>(component))
+        return "CopyIcon";
+    if (dynamic_cast<const JuceKelvoraLib::GraduationComponent*>(component))
+        return "GraduationComponent";
+    if (dynamic_cast<const JuceKelvoraLib::LiveClock*>(component))
+        return "LiveClock";
+    if (dynamic_cast<const JuceKelvoraLib::ParamLabel*>(component))
+        return "ParamLabel";
+    if (dynamic_cast<const JuceKelvoraLib::Spinner*>(component))
+        return "Spinner";
+    if (dynamic_cast<const JuceKelvoraLib::VoiceModulator*>(component))
+        return "VoiceModulator";
     return "SmartComponent";
 }
 
