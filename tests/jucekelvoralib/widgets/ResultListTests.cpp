@@ -14,10 +14,10 @@ using namespace ResultListTest;
 
 namespace
 {
-const juce::ModifierKeys kLeft(juce::ModifierKeys::leftButtonModifier);
-const juce::ModifierKeys kCtrl(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
-const juce::ModifierKeys kShift(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
-const juce::ModifierKeys kRight(juce::ModifierKeys::rightButtonModifier);
+const juce::ModifierKeys kListLeft(juce::ModifierKeys::leftButtonModifier);
+const juce::ModifierKeys kListCtrl(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+const juce::ModifierKeys kListShift(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+const juce::ModifierKeys kListRight(juce::ModifierKeys::rightButtonModifier);
 
 class ResultListFixture : public ::testing::Test
 {
@@ -34,7 +34,7 @@ protected:
         infos.mRowHeight = 20.0f;
         return infos;
     }
-    void ReleaseOn(int row, juce::ModifierKeys mods = kLeft)
+    void ReleaseOn(int row, juce::ModifierKeys mods = kListLeft)
     {
         const juce::Point<float> at(10.0f, static_cast<float>(row * mList.GetRowHeight() + 5));
         mList.mouseUp(MouseAt(mList, at, mods));
@@ -139,7 +139,7 @@ TEST_F(ResultListFixture, ClickSequencesReportAsTheUserMeantThem)
 
     // A right click is a popup click: nothing in the base.
     mList.Advance(1000);
-    ReleaseOn(7, kRight);
+    ReleaseOn(7, kListRight);
     Tick();
     EXPECT_TRUE(mListener.mEvents.empty());
     EXPECT_EQ(mList.GetSelectedRows(), std::vector<int>{4});
@@ -149,7 +149,7 @@ TEST_F(ResultListFixture, ModifiersAreThoseOfTheClickNotOfTheReport)
 {
     mList.SetSelectedRows({2}, false);
     // Ctrl is up again long before the tick: the click still toggles.
-    ReleaseOn(4, kCtrl);
+    ReleaseOn(4, kListCtrl);
     Tick();
     EXPECT_EQ(mList.GetSelectedRows(), (std::vector<int>{2, 4}));
     EXPECT_EQ(mListener.mEvents, std::vector<std::string>{"selection 2 4"});
@@ -157,7 +157,7 @@ TEST_F(ResultListFixture, ModifiersAreThoseOfTheClickNotOfTheReport)
     mList.SetSelectedRows({2}, false);
     mListener.mEvents.clear();
     mList.Advance(1000);
-    ReleaseOn(5, kShift);
+    ReleaseOn(5, kListShift);
     Tick();
     EXPECT_EQ(mList.GetSelectedRows(), (std::vector<int>{2, 3, 4, 5}));
     EXPECT_EQ(mListener.mEvents, std::vector<std::string>{"selection 2 3 4 5"});
@@ -343,8 +343,8 @@ TEST_F(ResultListFixture, DragsStartFromSevenPixelsWithAtMostTheMostRows)
     mList.Fill(200);
     auto drag = [&](float distance) {
         const juce::Point<float> down(10.0f, 25.0f);
-        mList.mouseDrag(MouseAt(mList, down.translated(0.0f, distance), kLeft, down));
-        mList.mouseUp(MouseAt(mList, down.translated(0.0f, distance), kLeft, down));
+        mList.mouseDrag(MouseAt(mList, down.translated(0.0f, distance), kListLeft, down));
+        mList.mouseUp(MouseAt(mList, down.translated(0.0f, distance), kListLeft, down));
     };
     std::vector<int> rows;
     for (int row = 0; row < 129; ++row)
