@@ -135,6 +135,7 @@ TEST_F(TooltipManagerTest, TheTextManagerShowsTheTooltipTextAndHidesOnClick)
     EXPECT_EQ(PopupLine(), "none");
 }
 } // namespace
+
 namespace
 {
 // Counts how often the log formats it.
@@ -160,5 +161,4 @@ TEST_F(TooltipManagerTest, TheMissingComponentLineNamesItsPlaceAndIsFormattedOnl
     JuceKelvoraLib::TooltipManagerBase::LogMissingComponent("Tooltip", ':', 186, name);
     EXPECT_EQ(name.mFormatted, 1) << "nothing formatted at except";
 }
-
 } // namespace TipTest
