@@ -374,23 +374,29 @@ TEST_F(ResultListFixture, ALongTextRestsThenMovesAPixelPer20Ms)
     mList.SetColumns({SResultListColumn{0.25f, 0.0f, juce::Justification::centredLeft}});
     mList.LayoutChildren();
     // A text well beyond its 100-pixel column.
-    mList.mRows[3].mName = std::string(60, 'W');
+    mList.mRows[3].mName = std::string(30, 'W');
     mList.Refresh();
     mList.mouseMove(MouseAt(mList, {10.0f, 65.0f}));
     auto tick = [&] { mList.timerCallback(ResultList::kTextScrollTimer); };
-    for (int ms = 0; ms <= 500; ms += 30)
+    // Tick k reports the state at k × 30 ms.
+    std::vector<int> offsets;
+    for (int k = 0; k < 1000; ++k)
     {
         tick();
-        ASSERT_EQ(mList.GetTextScrollOffset(0), 0) << ms;
+        offsets.push_back(mList.GetTextScrollOffset(0));
     }
-    int last = 0;
-    for (int step = 0; step < 200 && mList.GetTextScrollOffset(0) > -100; ++step)
-    {
-        tick();
-        EXPECT_LE(mList.GetTextScrollOffset(0), last);
-        last = mList.GetTextScrollOffset(0);
-    }
-    EXPECT_LT(last, -50);
+    const int overflow = *std::min_element(offsets.begin(), offsets.end());
+    ASSERT_LT(overflow, -100) << "the text is far wider than its column";
+    for (int k = 0; k * 30 <= 500; ++k)
+        EXPECT_EQ(offsets[static_cast<size_t>(k)], 0) << "resting, " << k * 30 << " ms";
+    // 1,100 ms: 600 ms of travel at one pixel per 20 ms.
+    EXPECT_NEAR(offsets[1100 / 30], -(1100 / 30 * 30 - 500) / 20, 1);
+    const int travel = -overflow * 20;
+    const size_t end = static_cast<size_t>((500 + travel) / 30 + 1);
+    EXPECT_EQ(offsets[end + 1], overflow) << "the end shows";
+    EXPECT_EQ(offsets[end + 400 / 30], overflow) << "and rests";
+    const size_t restart = static_cast<size_t>((1000 + travel) / 30 + 2);
+    EXPECT_EQ(offsets[restart], 0) << "then it starts again";
     mList.mouseMove(MouseAt(mList, {10.0f, 25.0f}));
     EXPECT_EQ(mList.GetTextScrollOffset(0), 0) << "another row starts again";
 
@@ -399,4 +405,26 @@ TEST_F(ResultListFixture, ALongTextRestsThenMovesAPixelPer20Ms)
     for (int step = 0; step < 100; ++step)
         tick();
     EXPECT_EQ(mList.GetTextScrollOffset(0), 0) << "disabled, nothing moves";
+}
+
+TEST_F(ResultListFixture, ATallDragImageIsCutAtWholeRowsButTheDragKeepsThemAll)
+{
+    SResultListInfos infos;
+    infos.mRowHeight = 40.0f;
+    TestList list(infos);
+    list.Place(400, 400);
+    list.Fill(200);
+    DragParent parent;
+    parent.addAndMakeVisible(list);
+    list.SetDragEnabled(true);
+    std::vector<int> rows;
+    for (int row = 0; row < 128; ++row)
+        rows.push_back(row);
+    list.SetSelectedRows(rows, false);
+    const juce::Point<float> down(10.0f, 5.0f);
+    list.mouseDrag(MouseAt(list, down.translated(0.0f, 10.0f), kListLeft, down));
+    ASSERT_EQ(list.mDrags, 1);
+    EXPECT_EQ(list.mDragged.size(), 128u);
+    EXPECT_EQ(list.mDragImage.getHeight(), 4096 / 40 * 40) << "128 rows of 40 would be 5120 pixels";
+    parent.removeChildComponent(&list);
 }
