@@ -158,6 +158,28 @@ int ResultList::GetRowAt(float y) const
     return row < static_cast<int64_t>(mRowModel.GetRowCount()) + mExtraRows ? static_cast<int>(row) : -1;
 }
 
+int ResultList::GetFirstVisibleRow() const
+{
+    const juce::Viewport* viewport = GetContainingViewport();
+    if (viewport == nullptr)
+        return 0;
+    const int count = static_cast<int>(mRowModel.GetRowCount());
+    int first = viewport->getViewPositionY() / GetRowHeight();
+    first = first >= 0 && first < count + mExtraRows ? first - 1 : -2;
+    return std::clamp(first, 0, count);
+}
+
+int ResultList::GetEndVisibleRow() const
+{
+    const int count = static_cast<int>(mRowModel.GetRowCount());
+    const juce::Viewport* viewport = GetContainingViewport();
+    if (viewport == nullptr)
+        return count;
+    const int last = (viewport->getViewPositionY() + viewport->getViewHeight() - 1) / GetRowHeight();
+    const int end = last >= 0 && last < count + mExtraRows ? last + 1 : 0;
+    return std::clamp(end, 0, count);
+}
+
 void ResultList::SetColumns(std::vector<SResultListColumn> columns)
 {
     mColumns = std::move(columns);

@@ -162,6 +162,10 @@ public:
     int GetRowY(int row) const;
     // -1 outside the rows and blank rows.
     int GetRowAt(float y) const;
+    // The rows the containing viewport shows, with one row's margin above: first .. end − 1
+    // (every row without a viewport).
+    int GetFirstVisibleRow() const;
+    int GetEndVisibleRow() const;
     void SetExtraRows(int count) { mExtraRows = count < 0 ? 0 : count; }
     int GetExtraRows() const { return mExtraRows; }
     void SetColumns(std::vector<SResultListColumn> columns);
@@ -253,7 +257,7 @@ protected:
     void LayoutRows();
     float TextHeight() const;
     juce::Font RowFont() const;
-    int PendingClickRow() const { return mPendingRow; }
+    int PendingClickRow() const { return mPending.mRow; }
 
     ISRows& mRowModel;
     SResultListInfos mInfos;
@@ -303,7 +307,6 @@ private:
     std::chrono::steady_clock::time_point mLastClickTime;
     bool mHasClicked = false;
     SPendingClick mPending;
-    int& mPendingRow = mPending.mRow;
     bool mMultiSelection = true;
     bool mDeleteKeyEnabled = true;
     std::vector<int> mSelectedRows;

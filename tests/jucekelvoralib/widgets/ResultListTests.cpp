@@ -234,6 +234,9 @@ TEST_F(ResultListFixture, TheCurrentSingleSelectionDoesNotScroll)
     EXPECT_EQ(viewport.getViewPositionY(), 0);
     mList.SetSelectedRows({60}, true);
     EXPECT_GT(viewport.getViewPositionY(), 0);
+    viewport.setViewPosition(0, 200);
+    EXPECT_EQ(mList.GetFirstVisibleRow(), 9) << "row 10 at the top, one row's margin";
+    EXPECT_EQ(mList.GetEndVisibleRow(), 13) << "rows 10 to 12 shown";
     viewport.setViewedComponent(nullptr, false);
 }
 
