@@ -26,6 +26,10 @@ struct SShared;
 // A colour field holding it is not painted and overrides nothing.
 constexpr uint32_t kUnsetColour = 0x00FFFFFFu;
 
+// A colour slot's text: hexadecimal ARGB with optional leading blanks and "0x" (six digits
+// give alpha 0); anything else is the unset colour.
+juce::Colour ParseSlotColour(const std::string& text);
+
 class SmartComponent : public juce::Component, public KDrawable, public Slots, public Signals
 {
 public:

@@ -28,8 +28,8 @@ constexpr SBuiltInSignal kBuiltInSignals[] = {
     {"ComponentDraggedY", e_void_int},   {"TextChanged", e_void_string}, {"TextChangedVoid", e_void_void},
     {"VisibilityChanged", e_void_int},   {"NewTooltipMessage", e_void_string},
 };
+} // namespace
 
-// Hexadecimal ARGB with optional leading blanks and "0x"; anything else is the unset colour.
 juce::Colour ParseSlotColour(const std::string& text)
 {
     const char* begin = text.c_str();
@@ -44,7 +44,6 @@ juce::Colour ParseSlotColour(const std::string& text)
         return juce::Colour(kUnsetColour);
     return juce::Colour(static_cast<uint32_t>(value & 0xFFFFFFFFull));
 }
-} // namespace
 
 template <class Map>
 static auto FindSignal(const Map& map, const char* name)

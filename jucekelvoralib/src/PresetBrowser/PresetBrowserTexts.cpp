@@ -73,9 +73,6 @@ const std::string kPrefWarnAboutPresetDuplication = "Pref_WarnAboutPresetDuplica
 const std::string kPrefBypassPlaylistPresetAutosave = "BypassPlaylistPresetAutosave";
 const std::string kPrefSoundDesignExportFolderPath = "SoundDesign_export_folder_path";
 
-const std::string kAllowedNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
-const std::string kForbiddenNameCharacters = ",;:!?=<>#/\\\"";
 
 const std::string kPlaylistExtension = ".qdplaylist";
 const std::string kPlaylistFileName = "plugin.playlist.xml";

@@ -4,6 +4,8 @@
 // Status rows, preference keys, the character sets of names, playlist file names and drag
 // descriptions. Created before the plug-in's first object and never changed.
 
+#include "jucekelvoralib/src/Preset/PresetNaming.h"
+
 #include <string>
 
 namespace JuceKelvoraLib
@@ -49,9 +51,10 @@ extern const std::string kPrefWarnAboutPresetDuplication;
 extern const std::string kPrefBypassPlaylistPresetAutosave;
 extern const std::string kPrefSoundDesignExportFolderPath;
 
-// The 74 characters the name text boxes accept, and the 12 refused in names.
-extern const std::string kAllowedNameCharacters;
-extern const std::string kForbiddenNameCharacters;
+// The 74 characters the name text boxes accept, and the 12 refused in names: the preset
+// naming's sets under the browser's names, one object each.
+inline constexpr const char* const& kAllowedNameCharacters = kPresetNameCharacters;
+inline constexpr const char* const& kForbiddenNameCharacters = kPresetTextExtraCharacters;
 
 // Playlist files.
 extern const std::string kPlaylistExtension;

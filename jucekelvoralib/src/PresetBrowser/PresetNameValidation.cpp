@@ -4,6 +4,7 @@
 
 #include <array>
 #include <locale>
+#include <string_view>
 
 namespace JuceKelvoraLib
 {
@@ -37,7 +38,7 @@ bool IsSafeNameComponent(const std::string& name)
     for (char c : name)
     {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || c == '/' || c == '\\' || kForbiddenNameCharacters.find(c) != std::string::npos)
+        if (byte < 0x20 || c == '/' || c == '\\' || std::string_view(kForbiddenNameCharacters).find(c) != std::string_view::npos)
             return false;
     }
     return true;

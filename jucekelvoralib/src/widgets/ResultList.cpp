@@ -2,10 +2,15 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/KLookAndFeel.h"
 #include "jucekelvoralib/src/widgets/GuiBoundary.h"
 
+#include "basictools/Exception.h"
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace JuceKelvoraLib
 {
@@ -13,88 +18,209 @@ using namespace DeclarativeUI;
 
 namespace
 {
-constexpr float kMaxRowHeight = 4096.0f;
-constexpr float kMaxFontSize = 512.0f;
+constexpr float kListMaxFontSize = 512.0f;
+constexpr float kListMaxDesignWidth = 65536.0f;
+
+constexpr const char* kListSignalChanged = "ListChanged";
+// The name the undo history's layouts knew first.
+constexpr const char* kListSignalChangedFirstName = "ResultListChanged";
+constexpr const char* kListSignalDoubleClicked = "ListDoubleClicked";
+constexpr const char* kListSlotSetTextHoverColor = "SetTextHoverColor";
+constexpr const char* kListSlotSetTextActiveColor = "SetTextActiveColor";
+constexpr const char* kListSlotSetBgActiveColor = "SetBgActiveColor";
 } // namespace
+
+void LayoutResultListColumns(std::vector<SResultListColumn>& columns, int width, float margin)
+{
+    const int pad = static_cast<int>(static_cast<float>(width) * margin);
+    const int inner = width - 2 * pad;
+    int x = pad;
+    for (SResultListColumn& column : columns)
+    {
+        const int w = static_cast<int>(column.mWidthFraction * static_cast<float>(inner));
+        const int m = static_cast<int>(column.mMarginFraction * static_cast<float>(inner));
+        column.mX = x;
+        column.mWidth = w;
+        column.mTextX = x + m;
+        column.mTextWidth = w - m;
+        x += w;
+    }
+}
 
 SResultListInfos SResultListInfos::Read(const XmlTools::Node* node, SShared& shared)
 {
     namespace U = UIBuilderUtils;
+    const XmlTools::Node* style =
+        U::GetPredefinedStyleNode(node->first_attribute("predefined-style"), shared.mPredefinedStyles,
+                                  shared.mStringConstants);
     SResultListInfos infos;
-    infos.mRowHeight = U::GetFloatAttribute("row-height", node, nullptr, infos.mRowHeight, shared.mConstants,
-                                            kMaxRowHeight);
-    infos.mDesignWidth = U::GetFloatAttribute("row-design-width", node, nullptr, infos.mDesignWidth,
-                                              shared.mConstants, 65536.0f);
+    // Rows are divided by their height and the drag image is made from it: none of 0 or
+    // below, nor absurdly tall.
+    infos.mRowHeight =
+        U::GetFloatAttribute("row-height", node, style, infos.mRowHeight, shared.mConstants, ResultList::kMaxRowHeight);
+    if (!(infos.mRowHeight > 0.0f))
+    {
+        const XmlTools::Attribute* title = node->first_attribute("title");
+        const std::string name = title != nullptr ? title->value() : node->name();
+        THROW_EXCEPTION("ResultList " + name + ": row-height must be above 0");
+    }
+    infos.mDesignWidth =
+        U::GetFloatAttribute("row-design-width", node, style, infos.mDesignWidth, shared.mConstants, kListMaxDesignWidth);
     infos.mFontSize =
-        U::GetFloatAttribute("row-fontsize", node, nullptr, infos.mFontSize, shared.mConstants, kMaxFontSize);
+        U::GetFloatAttribute("row-fontsize", node, style, infos.mFontSize, shared.mConstants, kListMaxFontSize);
+    infos.mFontSize = U::GetFloatAttribute("fontsize", node, style, infos.mFontSize, shared.mConstants, kListMaxFontSize);
+    infos.mTitleFontSize =
+        U::GetFloatAttribute("fontsize-title", node, style, infos.mTitleFontSize, shared.mConstants, kListMaxFontSize);
+    infos.mScrollBarWidth = U::GetFloatAttribute("scrollbar-width", node, style, infos.mScrollBarWidth,
+                                                 shared.mConstants, kListMaxDesignWidth);
+    infos.mMargin = U::GetFloatAttribute("padding-x", node, style, infos.mMargin, shared.mConstants, 0.5f);
+    infos.mFont = U::GetStringAttribute("font", node, style, shared.mStringConstants, infos.mFont);
+    infos.mTitleFont = U::GetStringAttribute("font-title", node, style, shared.mStringConstants, infos.mFont);
+    infos.mNonClickableIcon =
+        U::GetStringAttribute("non-clickable-icon", node, style, shared.mStringConstants, infos.mNonClickableIcon);
+    infos.mDisplayTitle = U::GetBoolAttribute("display-title", node, nullptr, infos.mDisplayTitle, shared.mConstants);
+
     const KColour* colours = KColour::Instance();
     auto colour = [&](const char* name, juce::Colour& field) {
-        field = colours->GetColourAttributeOr(name, node, nullptr, field, shared);
+        field = colours->GetColourAttributeOr(name, node, style, field, shared);
     };
     colour("row-color", infos.mRowColour);
     colour("row-color-2", infos.mSecondRowColour);
     colour("row-selected-color", infos.mSelectedRowColour);
+    colour("bg-active-color", infos.mSelectedRowColour);
     colour("row-text-color", infos.mTextColour);
     colour("row-selected-text-color", infos.mSelectedTextColour);
+    colour("text-active-color", infos.mSelectedTextColour);
     colour("row-hover-color", infos.mHoverRowColour);
+    colour("bg-hover-color", infos.mHoverRowColour);
+    colour("text-hover-color", infos.mHoverTextColour);
+    colour("text-color-grey", infos.mGreyTextColour);
+    colour("title-color", infos.mTitleColour);
+    colour("header-color", infos.mHeaderColour);
+    colour("bar-color", infos.mBarColour);
     return infos;
 }
 
 ResultList::ResultList(const std::string& name, const SResultListInfos& infos, ISRows& rows)
-    : SmartComponent(name), mRowModel(rows), mInfos(infos)
+    : SmartComponent(name), mRowModel(rows), mInfos(infos), mClock([] { return std::chrono::steady_clock::now(); })
 {
+    mLastClickTime = mClock();
+    setWantsKeyboardFocus(true);
 }
 
 ResultList::~ResultList()
 {
-    stopTimer();
+    stopTimer(kClickTimer);
+    stopTimer(kTextScrollTimer);
 }
 
-float ResultList::GetRowHeight() const
+// ---- Geometry ----
+
+int ResultList::DeclaredWidth() const
 {
-    // A design width of 0 (not given) would divide by zero: the height is then unscaled.
-    if (mInfos.mDesignWidth <= 0.0f)
-        return mInfos.mRowHeight;
-    return mInfos.mRowHeight * static_cast<float>(getWidth()) / mInfos.mDesignWidth;
+    if (mInfos.mDesignWidth > 0.0f)
+        return static_cast<int>(mInfos.mDesignWidth);
+    const int declared = GetLayoutBounds().getWidth();
+    // Not declared: the current width, so that rows keep their layout height.
+    return declared > 0 ? declared : getWidth();
+}
+
+int ResultList::GetRowHeight() const
+{
+    const int declared = DeclaredWidth();
+    if (declared <= 0)
+        return std::max(1, static_cast<int>(mInfos.mRowHeight));
+    const double height = static_cast<double>(getWidth()) * mInfos.mRowHeight / declared;
+    // Divided by, and a narrow list would make it 0.
+    return std::max(1, static_cast<int>(std::min(height, static_cast<double>(INT_MAX / 4))));
+}
+
+int ResultList::GetRowY(int row) const
+{
+    const int total = static_cast<int>(mRowModel.GetRowCount()) + mExtraRows;
+    if (row < 0 || row >= total)
+        return 0;
+    return static_cast<int>(std::min<int64_t>(int64_t(row) * GetRowHeight(), INT_MAX));
 }
 
 int ResultList::GetRowAt(float y) const
 {
-    const float height = GetRowHeight();
-    if (height <= 0.0f || y < 0.0f)
+    if (!(y >= 0.0f))
         return -1;
-    const int row = static_cast<int>(y / height);
-    return row < static_cast<int>(mRowModel.GetRowCount()) ? row : -1;
+    const int64_t row = static_cast<int64_t>(y) / GetRowHeight();
+    return row < static_cast<int64_t>(mRowModel.GetRowCount()) + mExtraRows ? static_cast<int>(row) : -1;
 }
 
-void ResultList::SetSelectedRows(const std::vector<int>& rows, bool scrollIntoView)
+int ResultList::GetFirstVisibleRow() const
 {
-    mSelectedRows = rows;
-    if (scrollIntoView && !mScrollSuspended && !rows.empty())
-        ScrollToRow(rows.front());
-    repaint();
+    const juce::Viewport* viewport = GetContainingViewport();
+    if (viewport == nullptr)
+        return 0;
+    const int count = static_cast<int>(mRowModel.GetRowCount());
+    int first = viewport->getViewPositionY() / GetRowHeight();
+    first = first >= 0 && first < count + mExtraRows ? first - 1 : -2;
+    return std::clamp(first, 0, count);
 }
 
-void ResultList::Refresh()
+int ResultList::GetEndVisibleRow() const
 {
-    mHoverRow = -1;
-    mScrollSuspended = true;
-    LayoutRows();
-    mScrollSuspended = false;
-    repaint();
-    if (mChangedSignal != nullptr)
-    {
-        const auto signal = mChangedSignal;
-        (*signal)();
-    }
+    const int count = static_cast<int>(mRowModel.GetRowCount());
+    const juce::Viewport* viewport = GetContainingViewport();
+    if (viewport == nullptr)
+        return count;
+    const int last = (viewport->getViewPositionY() + viewport->getViewHeight() - 1) / GetRowHeight();
+    const int end = last >= 0 && last < count + mExtraRows ? last + 1 : 0;
+    return std::clamp(end, 0, count);
+}
+
+void ResultList::SetColumns(std::vector<SResultListColumn> columns)
+{
+    mColumns = std::move(columns);
+    LayoutResultListColumns(mColumns, getWidth(), mInfos.mMargin);
+}
+
+int ResultList::GetColumnTextWidth(int column) const
+{
+    if (column < 0 || column >= static_cast<int>(mColumns.size()))
+        return 0;
+    return mColumns[static_cast<size_t>(column)].mTextWidth;
 }
 
 void ResultList::LayoutRows()
 {
-    const float rows = static_cast<float>(mRowModel.GetRowCount() + static_cast<size_t>(mExtraRows));
-    const int height = static_cast<int>(std::ceil(rows * GetRowHeight()));
+    const int64_t rows = std::max<int64_t>(1, static_cast<int64_t>(mRowModel.GetRowCount()) + mExtraRows);
+    const int height = static_cast<int>(std::min<int64_t>(rows * GetRowHeight(), INT_MAX));
     if (height != getHeight())
         setSize(getWidth(), height);
+}
+
+void ResultList::LayoutChildren()
+{
+    LayoutRows();
+    SmartComponent::LayoutChildren();
+    if (!mRefreshing)
+        ScrollToRow(mSelectedRows.empty() ? 0 : mSelectedRows.front());
+    LayoutResultListColumns(mColumns, getWidth(), mInfos.mMargin);
+}
+
+void ResultList::UpdateAfterChildrenLoading()
+{
+    mInitialised = true;
+}
+
+float ResultList::TextHeight() const
+{
+    // A ratio to the declared width: a list 0 wide while its children load gets no text.
+    const int declared = DeclaredWidth();
+    if (declared <= 0)
+        return 0.0f;
+    return static_cast<float>(getWidth()) * mInfos.mFontSize / static_cast<float>(declared);
+}
+
+juce::Font ResultList::RowFont() const
+{
+    juce::Font font = mInfos.mFont.empty() ? juce::Font() : KFont::Instance()->GetFont(mInfos.mFont);
+    return font.withHeight(std::max(0.0f, TextHeight()));
 }
 
 juce::Viewport* ResultList::GetContainingViewport() const
@@ -104,179 +230,183 @@ juce::Viewport* ResultList::GetContainingViewport() const
 
 void ResultList::ScrollToRow(int row)
 {
+    const int height = GetRowHeight();
+    ScrollToRow(row, 3 * height, INT_MAX);
+}
+
+void ResultList::ScrollToRow(int row, int border, int maximumSpeed)
+{
     juce::Viewport* viewport = GetContainingViewport();
-    if (viewport == nullptr || row < 0)
+    if (viewport == nullptr)
         return;
-    const float height = GetRowHeight();
-    const int top = static_cast<int>(static_cast<float>(row) * height);
-    const int bottom = static_cast<int>(static_cast<float>(row + 1) * height);
-    const juce::Rectangle<int> visible = viewport->getViewArea();
-    if (top < visible.getY())
-        viewport->setViewPosition(visible.getX(), top);
-    else if (bottom > visible.getBottom())
-        viewport->setViewPosition(visible.getX(), bottom - visible.getHeight());
+    const int target = GetRowY(std::max(0, row));
+    const juce::Point<int> view = viewport->getViewPosition();
+    viewport->autoScroll(-view.x, target - view.y, border, maximumSpeed);
 }
 
-void ResultList::AddResultListListener(IListener* listener)
+// ---- Selection ----
+
+bool ResultList::IsRowSelected(int row) const
 {
-    if (listener != nullptr && std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
-        mListeners.push_back(listener);
+    return std::find(mSelectedRows.begin(), mSelectedRows.end(), row) != mSelectedRows.end();
 }
 
-void ResultList::RemoveResultListListener(IListener* listener)
+void ResultList::SetSelectedRows(const std::vector<int>& rows, bool scrollIntoView)
 {
-    mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), listener), mListeners.end());
+    if (scrollIntoView && rows.size() == 1 && rows != mSelectedRows)
+        ScrollToRow(rows.front());
+    else if (scrollIntoView && rows.empty())
+        if (juce::Viewport* viewport = GetContainingViewport())
+            viewport->setViewPosition(0, 0);
+    mSelectedRows = rows;
+    if (!mSelectedRows.empty())
+        mHighlightedRow = -1;
+    repaint();
 }
 
-void ResultList::OnRowsSelected(const std::vector<int>& rows)
+void ResultList::AddRowToSelection(int row)
 {
-    TellListeners([&](IListener& listener) { listener.OnResultListSelectionChanged(this, rows); });
+    if (row < 0 || row >= static_cast<int>(mRowModel.GetRowCount()) || IsRowSelected(row))
+        return;
+    mSelectedRows.push_back(row);
+    repaint();
+}
+
+void ResultList::RemoveRowFromSelection(int row)
+{
+    mSelectedRows.erase(std::remove(mSelectedRows.begin(), mSelectedRows.end(), row), mSelectedRows.end());
+    repaint();
+}
+
+void ResultList::ToggleRowSelection(int row)
+{
+    if (IsRowSelected(row))
+        RemoveRowFromSelection(row);
+    else
+        AddRowToSelection(row);
+}
+
+void ResultList::SelectRange(int row)
+{
+    if (mSelectedRows.empty())
+        return;
+    const int anchor = mSelectedRows.back();
+    const int count = static_cast<int>(mRowModel.GetRowCount());
+    mSelectedRows.clear();
+    for (int index = std::max(0, std::min(row, anchor)); index <= std::max(row, anchor) && index < count; ++index)
+        mSelectedRows.push_back(index);
+    repaint();
+}
+
+void ResultList::ClearSelection()
+{
+    mSelectedRows.clear();
+    mHighlightedRow = -1;
+    repaint();
+}
+
+void ResultList::SetHighlightedRow(int row)
+{
+    mHighlightedRow = row;
+    if (row >= 0)
+        ScrollToRow(row);
+    repaint();
+}
+
+void ResultList::Refresh()
+{
+    mHoverRow = -1;
+    // The pending click names a row of the old rows.
+    stopTimer(kClickTimer);
+    mPending = SPendingClick{};
+    mRefreshing = true;
+    LayoutChildren();
+    mRefreshing = false;
+    repaint();
+    if (mChangedSignal != nullptr)
+    {
+        const auto signal = mChangedSignal;
+        (*signal)();
+    }
+}
+
+// ---- Listeners ----
+
+void ResultList::AddListener(IListener* listener)
+{
+    if (listener != nullptr)
+        mListeners.insert(listener);
+}
+
+void ResultList::RemoveListener(IListener* listener)
+{
+    mListeners.erase(listener);
+}
+
+void ResultList::NotifyDeleteRequested(const std::vector<int>& rows)
+{
+    TellListeners([&](IListener& listener) { listener.OnDeleteRequested(rows); });
+}
+
+void ResultList::NotifyRowsMoved(int from, int to, bool copy)
+{
+    TellListeners([&](IListener& listener) { listener.OnRowsMoved(from, to, copy); });
 }
 
 void ResultList::NotifyRowClicked(int row, bool doubleClick)
 {
-    TellListeners([&](IListener& listener) { listener.OnResultListRowClicked(this, row, doubleClick); });
+    TellListeners([&](IListener& listener) { listener.OnRowClicked(row, doubleClick); });
 }
 
-void ResultList::GetRowColours(int row, juce::Colour& colour, juce::Colour& other)
+void ResultList::NotifySelectionChanged(const std::vector<int>& rows)
 {
-    colour = row % 2 == 0 ? mInfos.mRowColour : mInfos.mSecondRowColour;
-    other = mInfos.mTextColour;
-    AdjustRowColours(colour, other, row);
-    if (std::find(mSelectedRows.begin(), mSelectedRows.end(), row) != mSelectedRows.end())
-    {
-        colour = mInfos.mSelectedRowColour;
-        other = mInfos.mSelectedTextColour;
-    }
-    else if (row == mHoverRow)
-    {
-        colour = mInfos.mHoverRowColour;
-    }
+    TellListeners([&](IListener& listener) { listener.OnSelectionChanged(rows); });
 }
 
-void ResultList::PaintBackground(juce::Graphics& graphics)
+void ResultList::NotifyHoverRowChanged(int row)
 {
-    SmartComponent::PaintBackground(graphics);
-    const float height = GetRowHeight();
-    if (height <= 0.0f)
-        return;
-    const float width = static_cast<float>(getWidth());
-    const juce::Rectangle<int> clip = graphics.getClipBounds();
-    const int count = static_cast<int>(mRowModel.GetRowCount());
-    const int first = std::max(0, static_cast<int>(static_cast<float>(clip.getY()) / height));
-    const int last = std::min(count - 1, static_cast<int>(static_cast<float>(clip.getBottom()) / height));
-    graphics.setFont(juce::Font(mInfos.mFontSize));
-    for (int row = first; row <= last; ++row)
-    {
-        juce::Colour colour;
-        juce::Colour text;
-        GetRowColours(row, colour, text);
-        const juce::Rectangle<float> line(0.0f, static_cast<float>(row) * height, width, height);
-        graphics.setColour(colour);
-        graphics.fillRect(line);
-        graphics.setColour(text);
-        float x = 0.0f;
-        for (size_t column = 0; column < mColumns.size(); ++column)
-        {
-            const SResultListColumn& info = mColumns[column];
-            const float margin = info.mMarginFraction * width;
-            const float columnWidth = info.mWidthFraction * width;
-            const juce::Rectangle<float> area(x + margin, line.getY(), std::max(0.0f, columnWidth - 2.0f * margin),
-                                              height);
-            graphics.drawText(juce::String::fromUTF8(mRowModel.GetRowText(static_cast<size_t>(row), column).c_str()),
-                              area, info.mJustification, true);
-            x += columnWidth;
-        }
-    }
+    TellListeners([&](IListener& listener) { listener.OnRowHovered(row); });
 }
 
-void ResultList::ClickRow(int row, bool doubleClick)
-{
-    SetSelectedRows({row}, false);
-    juce::Component::SafePointer<juce::Component> self(this);
-    OnRowsSelected(mSelectedRows);
-    if (self != nullptr)
-        NotifyRowClicked(row, doubleClick);
-}
+// ---- Signals and slots ----
 
-void ResultList::mouseDown(const juce::MouseEvent& event)
+void ResultList::SetColourBySlot(juce::Colour& field, const std::string& text)
 {
-    juce::Component::SafePointer<juce::Component> self(this);
-    SmartComponent::mouseDown(event);
-    if (self == nullptr || !isEnabled())
-        return;
-    GuardGui(*this, "mouseDown", [&] {
-        const int row = GetRowAt(event.position.y);
-        if (row < 0)
-            return;
-        if (mDelayedClick)
-        {
-            // A second click within the double-click time arrives as one double click.
-            mPendingClickRow = row;
-            startTimer(juce::MouseEvent::getDoubleClickTimeout());
-            return;
-        }
-        ClickRow(row, false);
-    });
-}
-
-void ResultList::mouseDoubleClick(const juce::MouseEvent& event)
-{
-    juce::Component::SafePointer<juce::Component> self(this);
-    SmartComponent::mouseDoubleClick(event);
-    if (self == nullptr || !isEnabled() || !mDelayedClick)
-        return;
-    GuardGui(*this, "mouseDoubleClick", [&] {
-        stopTimer();
-        mPendingClickRow = -1;
-        const int row = GetRowAt(event.position.y);
-        if (row >= 0)
-            ClickRow(row, true);
-    });
-}
-
-void ResultList::timerCallback()
-{
-    GuardGui(*this, "timerCallback", [&] {
-        stopTimer();
-        const int row = mPendingClickRow;
-        mPendingClickRow = -1;
-        if (row >= 0 && row < static_cast<int>(mRowModel.GetRowCount()))
-            ClickRow(row, false);
-    });
-}
-
-void ResultList::mouseMove(const juce::MouseEvent& event)
-{
-    juce::Component::SafePointer<juce::Component> self(this);
-    SmartComponent::mouseMove(event);
-    if (self == nullptr)
-        return;
-    const int row = GetRowAt(event.position.y);
-    if (row == mHoverRow)
-        return;
-    mHoverRow = row;
+    field = ParseSlotColour(text);
     repaint();
-    TellListeners([&](IListener& listener) { listener.OnResultListRowHovered(this, row); });
 }
 
-void ResultList::mouseExit(const juce::MouseEvent& event)
+bool ResultList::RegisterSlotImpl(const std::string& name)
 {
-    juce::Component::SafePointer<juce::Component> self(this);
-    SmartComponent::mouseExit(event);
-    if (self == nullptr || mHoverRow < 0)
-        return;
-    mHoverRow = -1;
-    repaint();
+    auto add = [&](juce::Colour& field) {
+        RegisterSlot(name, e_void_string, SlotOf<e_void_string>([this, &field](const std::string& text) {
+                         GuardGui(*this, "colour slot", [&] { SetColourBySlot(field, text); });
+                     }));
+        return true;
+    };
+    if (name == kListSlotSetTextHoverColor)
+        return add(mInfos.mHoverTextColour);
+    if (name == kListSlotSetTextActiveColor)
+        return add(mInfos.mSelectedTextColour);
+    if (name == kListSlotSetBgActiveColor)
+        return add(mInfos.mSelectedRowColour);
+    return SmartComponent::RegisterSlotImpl(name);
 }
 
 bool ResultList::RegisterSignalImpl(const std::string& name)
 {
-    if (name == "ResultListChanged")
+    if (name == kListSignalChanged || name == kListSignalChangedFirstName)
     {
         if (mChangedSignal == nullptr)
             mChangedSignal = std::make_shared<SignalOf<e_void_void>>();
         RegisterSignal(name, e_void_void, mChangedSignal.get());
+        return true;
+    }
+    if (name == kListSignalDoubleClicked)
+    {
+        if (mDoubleClickedSignal == nullptr)
+            mDoubleClickedSignal = std::make_shared<SignalOf<e_void_void>>();
+        RegisterSignal(name, e_void_void, mDoubleClickedSignal.get());
         return true;
     }
     return SmartComponent::RegisterSignalImpl(name);

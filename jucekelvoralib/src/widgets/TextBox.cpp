@@ -1,5 +1,6 @@
 #include "jucekelvoralib/src/widgets/TextBox.h"
 
+#include "jucekelvoralib/src/Preset/PresetNaming.h"
 #include "jucekelvoralib/src/widgets/TextBoxNumbers.h"
 
 #include "basictools/Log.h"
@@ -83,8 +84,7 @@ TextBox::TextBox(const std::string& name, const STextBoxAttribute& attributes)
         mEditor.setInputFilter(new RemoveCharactersFilter("\\/:*?\"<>|", maxLength), true);
         break;
     case kLimitedString:
-        mEditor.setInputRestrictions(maxLength,
-                                     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'");
+        mEditor.setInputRestrictions(maxLength, kPresetNameCharacters);
         break;
     case kDecimal:
         mEditor.setInputRestrictions(maxLength, "0123456789");

@@ -73,10 +73,7 @@ void TooltipManagerBase::timerCallback()
             if (found != mComponents.end())
                 ShowTooltipOf(found->second);
             else
-                CSingleton<CLog>::Instance()->Log("gui", CLog::kError,
-                                                  "Component " +
-                                                      mHovered->getName().toStdString() +
-                                                      " not found in map, should never happen");
+                LogMissingComponent("Tooltip", ':', 186, mHovered->getName());
         }
         // A shown tooltip follows its value until it is hidden.
         startTimer(kRefreshMs);

@@ -10,6 +10,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/FunctionRef.h"
 
+#include "basictools/Log.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
@@ -60,6 +62,15 @@ public:
     bool IsRegistered(const DeclarativeUI::SmartComponent* component) const;
 
     bool mEnabled = true;
+
+    // The "gui" error line for a tracked component missing from the map; the name is
+    // formatted only when that line is enabled.
+    template <class Name>
+    static void LogMissingComponent(const char* file, char separator, int line, const Name& name)
+    {
+        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, file, separator, line, " [ ", "timerCallback", " ] ",
+                                          "Component ", name, " not found in map, should never happen");
+    }
 
 protected:
     // A component registered before keeps its first data.

@@ -120,6 +120,8 @@ UndoSystemDisplayList::UndoSystemDisplayList(const std::string& name, IPresetMan
     SetColumns({SResultListColumn{1.0f, 0.005f, juce::Justification::centredLeft}});
     // A click goes to its state at once.
     SetDelayedClick(false);
+    SetMultiSelection(false);
+    SetDeleteKeyEnabled(false);
     SetHoverLongTexts(true);
     SetExtraRows(0);
     OnUndoSystemChanged();
@@ -165,10 +167,10 @@ void UndoSystemDisplayList::RefreshRows()
     Refresh();
 }
 
-void UndoSystemDisplayList::OnRowsSelected(const std::vector<int>& rows)
+void UndoSystemDisplayList::NotifySelectionChanged(const std::vector<int>& rows)
 {
     juce::Component::SafePointer<juce::Component> self(this);
-    ResultList::OnRowsSelected(rows);
+    ResultList::NotifySelectionChanged(rows);
     if (self == nullptr || rows.empty() || mUndoSystem == nullptr || rows.front() < 0)
         return;
     // Last: going to a state may rebuild the editor and free this list.

@@ -75,7 +75,7 @@ public:
     void RefreshRows() override;
 
 protected:
-    void OnRowsSelected(const std::vector<int>& rows) override;
+    void NotifySelectionChanged(const std::vector<int>& rows) override;
     // Older states darker: 60 % of the brightness for the initial state up to the newest's own.
     void AdjustRowColours(juce::Colour& colour, juce::Colour& other, int row) override;
 

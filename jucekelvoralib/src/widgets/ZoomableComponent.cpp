@@ -16,6 +16,15 @@ namespace JuceKelvoraLib
 {
 using namespace DeclarativeUI;
 
+namespace
+{
+constexpr const char* kSignalIsScrolling = "IsScrolling";
+constexpr const char* kSlotChildDraggedY = "ChildDraggedY";
+constexpr const char* kSlotScrollToTopLeft = "ScrollToTopLeft";
+constexpr const char* kSlotScrollToBottomRight = "ScrollToBottomRight";
+constexpr const char* kSlotScrollToProportion = "ScrollToProportion";
+} // namespace
+
 ZoomableComponent::ZoomableComponent(const std::string& name, const std::string& attachedCompName,
                                      const std::string& controllerCompName, bool zooming, bool stretchWidth,
                                      bool buttonCombos, bool scrollXOnDrag, bool useKeyboard)
@@ -26,12 +35,12 @@ ZoomableComponent::ZoomableComponent(const std::string& name, const std::string&
 {
     mViewport->AddListener(this);
     mViewport->setWantsKeyboardFocus(useKeyboard);
-    RegisterSignal("IsScrolling", e_void_int, mIsScrollingSignal.get());
-    RegisterSlot("ChildDraggedY", e_void_int, SlotOf<e_void_int>([this](int y) { AutoScroll(y); }));
-    RegisterSlot("ScrollToTopLeft", e_void_void, SlotOf<e_void_void>([this] { MoveContent(0, 0); }));
-    RegisterSlot("ScrollToBottomRight", e_void_void,
+    RegisterSignal(kSignalIsScrolling, e_void_int, mIsScrollingSignal.get());
+    RegisterSlot(kSlotChildDraggedY, e_void_int, SlotOf<e_void_int>([this](int y) { AutoScroll(y); }));
+    RegisterSlot(kSlotScrollToTopLeft, e_void_void, SlotOf<e_void_void>([this] { MoveContent(0, 0); }));
+    RegisterSlot(kSlotScrollToBottomRight, e_void_void,
                  SlotOf<e_void_void>([this] { mViewport->setViewPositionProportionately(1.0, 1.0); }));
-    RegisterSlot("ScrollToProportion", e_void_double_double, SlotOf<e_void_double_double>([this](double x, double y) {
+    RegisterSlot(kSlotScrollToProportion, e_void_double_double, SlotOf<e_void_double_double>([this](double x, double y) {
                      mViewport->setViewPositionProportionately(std::clamp(x, 0.0, 1.0), std::clamp(y, 0.0, 1.0));
                  }));
 }

@@ -135,4 +135,30 @@ TEST_F(TooltipManagerTest, TheTextManagerShowsTheTooltipTextAndHidesOnClick)
     EXPECT_EQ(PopupLine(), "none");
 }
 } // namespace
+
+namespace
+{
+// Counts how often the log formats it.
+struct SCountedName
+{
+    mutable int mFormatted = 0;
+};
+std::ostream& operator<<(std::ostream& stream, const SCountedName& name)
+{
+    ++name.mFormatted;
+    return stream << "X";
+}
+} // namespace
+
+TEST_F(TooltipManagerTest, TheMissingComponentLineNamesItsPlaceAndIsFormattedOnlyWhenEnabled)
+{
+    const SCountedName name;
+    JuceKelvoraLib::TooltipManagerBase::LogMissingComponent("Tooltip", ':', 186, name);
+    EXPECT_EQ(CountLogged("gui", "error", "Tooltip:186 [ timerCallback ] Component X not found in map, should never happen"),
+              1);
+    EXPECT_EQ(name.mFormatted, 1);
+    Configure("LogInRelease 1\ngui except\n");
+    JuceKelvoraLib::TooltipManagerBase::LogMissingComponent("Tooltip", ':', 186, name);
+    EXPECT_EQ(name.mFormatted, 1) << "nothing formatted at except";
+}
 } // namespace TipTest

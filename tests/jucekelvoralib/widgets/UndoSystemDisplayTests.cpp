@@ -42,9 +42,9 @@ protected:
         UndoSystemDisplayList& list = *List();
         const juce::Point<float> at(10.0f, (static_cast<float>(row) + 0.5f) * list.GetRowHeight());
         const juce::Time now = juce::Time::getCurrentTime();
-        list.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
-                                        juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f,
-                                        0.0f, 0.0f, 0.0f, &list, &list, now, at, now, 1, false));
+        list.mouseUp(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                                      juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f,
+                                      0.0f, 0.0f, &list, &list, now, at, now, 1, false));
     }
 };
 } // namespace

@@ -217,6 +217,13 @@ TEST_F(ZoomableTest, TheSlotsScrollToACornerOrAProportionWithinTheContent)
     ASSERT_TRUE(view->GetSlot("ScrollToBottomRight", entry));
     boost::any_cast<UI::SlotOf<UI::e_void_void>>(entry.object)();
     EXPECT_EQ(view->GetVisibleArea().getPosition(), juce::Point<int>(200, 100));
+    ASSERT_TRUE(view->GetSlot("ScrollToProportion", entry));
+    boost::any_cast<UI::SlotOf<UI::e_void_double_double>>(entry.object)(-0.5, 2.0);
+    EXPECT_EQ(view->GetVisibleArea().getPosition(), juce::Point<int>(0, 100)) << "as (0, 1)";
+    const juce::Rectangle<int> size = view->GetAttachedComponent()->getBounds();
+    ASSERT_TRUE(view->GetSlot("ScrollToTopLeft", entry));
+    boost::any_cast<UI::SlotOf<UI::e_void_void>>(entry.object)();
+    EXPECT_EQ(view->GetAttachedComponent()->getBounds(), size.withPosition(0, 0)) << "the size is kept";
 }
 
 TEST_F(ZoomableTest, StretchedContentKeepsItsRatioAndSnapsToTheViewsHeight)

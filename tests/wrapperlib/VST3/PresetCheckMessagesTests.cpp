@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 using namespace WrapperLib;
 
 TEST(PresetCheckMessages, EveryCodeGivesItsText)
@@ -47,11 +45,11 @@ TEST(PresetCheckMessages, EveryCodeGivesItsText)
         EXPECT_EQ(GetPresetCheckMessage(code), message) << code;
 }
 
-TEST(PresetCheckMessages, CodesWithoutAnEntryFail)
+TEST(PresetCheckMessages, CodesWithoutAnEntryAnswerTheFallback)
 {
     for (const int code : {29, 34, 100, -1})
-        EXPECT_THROW(GetPresetCheckMessage(code), std::out_of_range) << code;
-    EXPECT_THROW(FormatPresetCheckGroupTitle(29, 2), std::out_of_range);
+        EXPECT_EQ(GetPresetCheckMessage(code), "Unknown check") << code;
+    EXPECT_EQ(FormatPresetCheckGroupTitle(29, 2), "Unknown check (2) ");
 }
 
 TEST(PresetCheckMessages, GroupTitlesAndBulkRepair)

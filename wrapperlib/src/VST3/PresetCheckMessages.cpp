@@ -1,7 +1,6 @@
 #include "wrapperlib/src/VST3/PresetCheckMessages.h"
 
 #include <map>
-#include <stdexcept>
 
 namespace WrapperLib
 {
@@ -53,7 +52,11 @@ const std::map<int, std::string>& Messages()
 
 const std::string& GetPresetCheckMessage(int code)
 {
-    return Messages().at(code);
+    // A rule reports code 29, which has no text: the validator's GUI must not fail on it.
+    static const std::string unknown = kUnknownPresetCheckMessage;
+    const auto& messages = Messages();
+    const auto found = messages.find(code);
+    return found != messages.end() ? found->second : unknown;
 }
 
 bool IsBulkFixablePresetCheck(int code)

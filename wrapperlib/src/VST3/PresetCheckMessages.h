@@ -7,7 +7,10 @@
 
 namespace WrapperLib
 {
-// The message of a check code; std::out_of_range for a code without an entry (29, above 33).
+// The text of a code without an entry (29, and any code outside 0 to 33).
+constexpr const char* kUnknownPresetCheckMessage = "Unknown check";
+
+// The message of a check code; kUnknownPresetCheckMessage for a code without an entry.
 const std::string& GetPresetCheckMessage(int code);
 
 // Codes whose findings the validator repairs in bulk ("Fix All"); the others are only reported.
