@@ -1,6 +1,7 @@
 #include "jucekelvoralib/src/widgets/indicators/GraduationComponent.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
+#include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
