@@ -5,12 +5,7 @@
 
 #include "jucekelvoralib/src/widgets/FailureOf.h"
 
-#include "basictools/Log.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <optional>
-#include <string>
 
 namespace JuceKelvoraLib
 {
@@ -18,11 +13,6 @@ namespace JuceKelvoraLib
 inline bool GuardGui(const juce::Component& component, const char* where, FunctionRef call)
 {
     // The name first: the call may free the component.
-    const std::string name = component.getName().toStdString();
-    const std::optional<std::string> failure = FailureOf(call);
-    if (!failure)
-        return true;
-    CSingleton<CLog>::Instance()->Log("gui", CLog::kError, name + " " + where + ": " + *failure);
-    return false;
+    return !LoggedFailureOf(component.getName().toStdString(), where, call);
 }
 } // namespace JuceKelvoraLib
