@@ -413,9 +413,14 @@ TEST_F(EditorViewWindowTest, TheFramePacerUpdatesTheTreesSnapshotsOnTheMessageTh
     ASSERT_TRUE(WaitForFrames(1));
     GLProbe* probe = mHost.Root()->mProbe;
     const int updates = probe->mUpdates.load();
-    ASSERT_TRUE(WaitForFrames(mHost.Root()->GetRenderedFrameCount() + 2));
-    EXPECT_GT(probe->mUpdates.load(), updates);
-    EXPECT_GT(probe->mRendersAfterUpdate.load(), 0) << "a frame drawn after the hook ran";
+    // Frames the server's exposes start come without the pacer: wait for one the pacer asked for.
+    TestRoot* root = mHost.Root();
+    EXPECT_TRUE(mFrame.ServeUntil([&] {
+        if (probe->mUpdates.load() > updates && probe->mRendersAfterUpdate.load() > 0)
+            return true;
+        root->RequestOpenGLFrame();
+        return false;
+    })) << "a frame drawn after the hook ran";
     EXPECT_EQ(probe->mOffThreadUpdates.load(), 0) << "never on the render thread";
     Release();
 }
