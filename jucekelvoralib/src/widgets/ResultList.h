@@ -127,6 +127,22 @@ struct SResultListInfos
     static SResultListInfos Read(const XmlTools::Node* node, DeclarativeUI::SShared& shared);
 };
 
+// A listener may leave, or free the owner, while it is told: the set is walked over a copy, a
+// listener that left meanwhile is skipped, and the walk stops once the owner is gone.
+template <class Listener, class Tell>
+void TellEachListener(juce::Component& owner, const std::set<Listener*>& listeners, Tell&& tell)
+{
+    juce::Component::SafePointer<juce::Component> self(&owner);
+    const std::set<Listener*> copy = listeners;
+    for (Listener* listener : copy)
+    {
+        if (self == nullptr)
+            return;
+        if (listeners.count(listener) != 0)
+            tell(*listener);
+    }
+}
+
 class ResultList : public DeclarativeUI::SmartComponent, public juce::MultiTimer
 {
 public:
@@ -263,19 +279,10 @@ protected:
     SResultListInfos mInfos;
 
 private:
-    // A listener may leave, or free the list, while it is told: a copy, checked each time.
     template <class Tell>
     void TellListeners(Tell&& tell)
     {
-        juce::Component::SafePointer<juce::Component> self(this);
-        const std::set<IListener*> listeners = mListeners;
-        for (IListener* listener : listeners)
-        {
-            if (self == nullptr)
-                return;
-            if (mListeners.count(listener) != 0)
-                tell(*listener);
-        }
+        TellEachListener(*this, mListeners, tell);
     }
     struct SPendingClick
     {

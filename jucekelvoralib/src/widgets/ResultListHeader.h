@@ -70,15 +70,7 @@ private:
     template <class Tell>
     void TellListeners(Tell&& tell)
     {
-        juce::Component::SafePointer<juce::Component> self(this);
-        const std::set<IListener*> listeners = mListeners;
-        for (IListener* listener : listeners)
-        {
-            if (self == nullptr)
-                return;
-            if (mListeners.count(listener) != 0)
-                tell(*listener);
-        }
+        TellEachListener(*this, mListeners, tell);
     }
     void ShowGlyph(size_t column);
     void ShowChoices(size_t column);

@@ -265,6 +265,21 @@ protected:
 
     // The build's error without the source location at its end.
     std::string Error() const { return UITest::MessageOf(mLayout->GetLastError()); }
+    // The build error after the file it names ("<file> : <cause>").
+    std::string Cause() const
+    {
+        const std::string error = Error();
+        const size_t at = error.find(" : ");
+        return at == std::string::npos ? error : error.substr(at + 3);
+    }
+    // A fresh root and builder for each layout of a test.
+    void Fresh()
+    {
+        mLayout.reset();
+        mRoot = std::make_unique<SmartComponent>("root");
+        mRoot->setSize(800, 600);
+        NewBuilder();
+    }
 
     SmartComponent* Find(const std::string& name) const { return mLayout->FindComponent(name); }
 

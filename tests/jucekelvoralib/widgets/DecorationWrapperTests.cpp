@@ -45,21 +45,6 @@ protected:
         return Snapshot(component).getPixelAt(x, y).getAlpha();
     }
 
-    // The build error after the file it names.
-    std::string Cause() const
-    {
-        const std::string error = Error();
-        const size_t at = error.find(" : ");
-        return at == std::string::npos ? error : error.substr(at + 3);
-    }
-    // A fresh root and builder for each layout of a test.
-    void Fresh()
-    {
-        mLayout.reset();
-        mRoot = std::make_unique<SmartComponent>("root");
-        mRoot->setSize(800, 600);
-        NewBuilder();
-    }
 
     juce::ScopedJuceInitialiser_GUI mJuce;
 };
