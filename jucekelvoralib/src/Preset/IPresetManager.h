@@ -205,6 +205,7 @@ public:
     }
     virtual bool HasSysExDecoder() const { return false; }
     virtual bool GetPreferenceInt(const std::string& /*key*/, int& /*value*/) { return false; }
+    virtual bool GetPreferenceFloat(const std::string& /*key*/, float& /*value*/) { return false; }
     virtual void SetPreferenceFloat(const std::string& /*key*/, float /*value*/, bool /*save*/) {}
     virtual bool GetPreferenceString(const std::string& /*key*/, std::string& /*value*/) { return false; }
     virtual void SetPreferenceString(const std::string& /*key*/, const std::string& /*value*/, bool /*save*/) {}
@@ -237,6 +238,10 @@ public:
     // The controller's undo system, or null without a controller.
     virtual IUndoSystem* GetUndoSystem() { return nullptr; }
     virtual void BeginPresetChange(int32_t /*reason*/) {}
+    // The change begun did not happen: recording as before, nothing recorded.
+    virtual void CancelPresetChange() {}
+    // The current playlist row, for an instrument that publishes it (this one does not).
+    virtual void SetPlaylistPosition(float /*row*/) {}
     virtual void EndPresetChange() {}
     virtual void RestoreUndoRecording() {}
 

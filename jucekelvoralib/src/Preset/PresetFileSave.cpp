@@ -91,7 +91,7 @@ bool SavePresetFileAndUpdatePresetList(const PresetData& preset, unsigned slot, 
         {
             copy.mId.mPlaylistPresetMappingInitialized = true;
             const std::string path =
-                context.mPlaylist != nullptr ? context.mPlaylist->GetCurrentPlaylist().mFilePath : std::string();
+                context.mPlaylist != nullptr ? context.mPlaylist->GetCurrentPreset().mFilePath : std::string();
             saved = SaveToFileFromFullPath(copy, path, context.mDatabase, view);
         }
         else

@@ -140,5 +140,7 @@ public:
     virtual void RefreshCurrentPreset() {}
     // One of the toolbar's two popups is showing.
     virtual bool IsPopupShowing() const { return false; }
+    // Saves the edited preset, with the toolbar's own refusals.
+    virtual void SavePreset() {}
 };
 } // namespace JuceKelvoraLib

@@ -1,12 +1,17 @@
 #pragma once
 
-// The playlist controller in the least form the browser controller needs: created by it on a
-// second connection to the database file, with its folders and file, and the deferred
-// import of the legacy playlist file that the update's end starts. Message thread only.
+// The user's playlists of this instrument: kept in the preset database (Playlists,
+// Preset_Playlists and a Preset_Id row per copy), mirrored by a folder per playlist that
+// holds the files of its preset copies, flattened into rows for the views. It tracks the
+// row that is loaded and tells its views of every change. Message thread only, except the
+// removal of a renamed copy's old file, which runs as a task of its own.
 
 #include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,37 +21,104 @@ namespace JuceKelvoraLib
 class Database;
 class IPresetManager;
 class PresetBrowserController;
+struct PresetData;
 
 class PlaylistController : public IPlaylistController
 {
 public:
-    struct SPlaylist
-    {
-        int64_t mKey = 0;
-        std::string mName;
-        // The file paths of its presets.
-        std::vector<std::string> mPresets;
-    };
-
-    // Told when the browsing cursor moves and of the row it names.
-    class ICursorListener
+    // A view that follows the playlists. It registers once and leaves in its destructor.
+    class IView
     {
     public:
-        virtual ~ICursorListener() = default;
-        virtual void OnCursorMoved(int32_t cursor) = 0;
-        virtual void OnCursorItem(int32_t index) = 0;
+        // mPlaylists and mRows were rebuilt.
+        virtual void OnPlaylistsChanged() = 0;
+        // At the end of every selection, with mCurrentRow (-1 for none).
+        virtual void OnCurrentRowChanged(int32_t row) = 0;
+        // Brings the row into sight.
+        virtual void AutoScrollToIndex(int32_t row) = 0;
+        // The step-by-step navigation's row (-1 for none) becomes the view's selection.
+        virtual void SetSelectedRow(int32_t row) = 0;
+
+    protected:
+        ~IView() = default;
     };
 
-    // Throws std::runtime_error without a browser controller.
+    static constexpr int32_t kMaxPresetsPerPlaylist = 128;
+    // Draws of a unique folder name, and targets tried for a moved folder, before giving up.
+    static constexpr int kMaxUniqueTries = 64;
+    static constexpr int kRenameRemovalAttempts = 10;
+
+    // Throws std::runtime_error without a browser controller. The folders are made by the
+    // browser controller, which computes them.
     PlaylistController(PresetBrowserController* browser, IPresetManager* presetManager,
                        const std::string& databasePath, std::string folder, std::string filePath);
+    // Waits for the pending rename task.
     ~PlaylistController() override;
     PlaylistController(const PlaylistController&) = delete;
     PlaylistController& operator=(const PlaylistController&) = delete;
 
-    SPlaylistEntry GetCurrentPlaylist() const override;
-    int32_t FindPlaylistIndexByName(const std::string& name) const override;
-    void SelectPreset(int32_t index, bool keepPrevious, bool selectionOnly) override;
+    virtual bool IsResetInsteadOfDelete() const { return false; }
+    // -1: no limit.
+    virtual int32_t GetMaxPlaylists() const { return -1; }
+    virtual int32_t GetMaxPresetsPerPlaylist() const { return kMaxPresetsPerPlaylist; }
+    virtual std::string GetPlaylistNoun(bool plural) const { return plural ? "Songs" : "Song"; }
+    virtual bool CreateNewPlaylist() { return CreateUntitledPlaylist(); }
+
+    void AddView(IView* view);
+    void RemoveView(IView* view);
+    const std::vector<IView*>& GetViews() const { return mViews; }
+
+    // --- Playlists.
+    // Rebuilds mPlaylists and mRows, tells the views and re-selects the current preset by
+    // its path (without loading it again).
+    virtual void LoadPlaylists();
+    // The playlist, or an empty one (logged) for an index out of range.
+    const SPlaylist& GetPlaylist(int32_t index) const;
+    SPlaylistPreset GetCurrentPreset() const override;
+    int32_t FindPresetRowByPath(const std::string& path) const override;
+    bool SelectPreset(int32_t row, bool noAutosave, bool noLoad) override;
+    // SelectPreset on the first row with this file; false when there is none.
+    bool SelectPresetByPath(const std::string& path, bool noAutosave, bool noLoad);
+    // Saves the edited preset through the toolbar when it is a modified playlist copy and
+    // the current row is a preset row.
+    void SaveCurrentPresetIfModified();
+    // Inserts a playlist at index (out of range: last); with makeUnique a taken name gets
+    // the next free " (n)". False, nothing changed, for a refused or taken name, a reached
+    // limit or a failed statement or folder.
+    bool CreatePlaylist(const std::string& name, int32_t index, bool makeUnique);
+    bool CreateUntitledPlaylist();
+    // Deletes the playlists, their copies and their folders, all or nothing (indices are
+    // sorted in place).
+    void DeletePlaylists(std::vector<int32_t>& indices);
+    bool DeleteAllPlaylists();
+    void SetPlaylistNotes(int32_t index, const std::string& notes);
+    // Removes the instrument's playlists from the database before the playlist file is
+    // loaded again; the copies that keep names (paths relative to their playlist's folder)
+    // keep their preset rows.
+    void ClearPlaylistsInDatabase(const std::vector<SPlaylist>& keep);
+    // Selects the program-th preset counted from the first preset of the program-change
+    // playlist, running on into the following playlists.
+    bool SelectPresetByProgram(int32_t program);
+
+    int32_t GetRowCount() const override { return static_cast<int32_t>(mRows.size()); }
+    void SelectPresetInCurrentBank(int32_t index) override { SelectPresetByProgram(index); }
+    int32_t GetBankCount() const override { return static_cast<int32_t>(mPlaylists.size()); }
+    void SetCurrentBank(int32_t bank) override;
+
+    // --- Presets of playlists. Each added preset becomes a copy of its own.
+    // playlist < 0: the last one; position < 0 or beyond the end: appended. All or none
+    // within the limit; a preset that cannot be written or registered is skipped.
+    void AddPresetsToPlaylist(const std::vector<PresetData>& presets, int32_t playlist, int32_t position);
+    // Reads the files and adds the readable ones.
+    void DropInConcert(const std::vector<std::string>& paths, int32_t playlist, int32_t position);
+    // toIndex out of range: the end. Across playlists the copy's folder moves along.
+    void MovePreset(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist, int32_t toIndex);
+    // Renames a copy: new file, identity and row; the old file goes in a task of its own.
+    bool RenamePreset(int32_t playlist, int32_t index, const std::string& newName);
+    // The pattern with every "%" replaced by a random lower-case hexadecimal digit.
+    std::string MakeUniqueId(const std::string& pattern) const;
+    // Waits for the pending rename task (the destructor and the next rename do as well).
+    void WaitForRenameTask();
 
     // Removes the playlist copies at the paths: their rows, their places in their playlists
     // and their copy folders; stops at the first path it cannot place, then reloads.
@@ -54,31 +126,11 @@ public:
 
     // Nothing while the browser still waits for a database update; the runs are counted.
     virtual void ImportPlaylistFile();
-    // The playlists of this controller's instrument, from the database.
-    virtual void LoadPlaylists();
+    // Writes the playlist file; true when it was written.
+    virtual bool SaveToFile() { return true; }
 
-    // The flat list of the playlists' header rows and preset rows.
-    void SetItems(std::vector<SPlaylistEntry> items) { mItems = std::move(items); }
-    const std::vector<SPlaylistEntry>& GetItems() const { return mItems; }
-    void SetPlaylists(std::vector<SPlaylist> playlists) { mPlaylists = std::move(playlists); }
-    // The playlist that program changes select in.
-    void SetProgramPlaylist(int32_t index) { mProgramPlaylistIndex = index; }
-    int32_t GetProgramPlaylist() const { return mProgramPlaylistIndex; }
-    // Selects (and loads) the preset at a position of the program playlist; positions past
-    // its end run on into the next playlists, their headers skipped.
-    bool SelectPresetAtPosition(int32_t position);
-
-    int32_t GetCursor() const { return mCursorIndex; }
-    // Stores the cursor and tells the listeners.
-    void MoveCursor(int32_t cursor);
-    void AddCursorListener(ICursorListener* listener) { mCursorListeners.push_back(listener); }
-    // The playlist whose header comes last at or before the row; -1 when none.
-    int32_t FindPlaylistOfRow(int32_t row) const;
-
-    int32_t GetCurrentIndex() const { return mCurrentIndex; }
-    void SetCurrentIndex(int32_t index) { mCurrentIndex = index; }
-    const std::string& GetFolder() const { return mFolder; }
-    const std::string& GetFilePath() const { return mFilePath; }
+    const std::string& GetFolder() const { return mPlaylistFolder; }
+    const std::string& GetFilePath() const { return mPlaylistXmlFilePath; }
     const std::string& GetInstrumentId() const { return mInstrumentId; }
     const std::vector<SPlaylist>& GetPlaylists() const { return mPlaylists; }
     int GetImportCount() const { return mImportCount; }
@@ -86,30 +138,55 @@ public:
     // their playlists, and an open costs the parse of the whole schema.
     Database& GetDatabase();
 
+    // For tests: the wait between attempts of the rename task, and the seed of the ids.
+    void SetRenameRetryDelay(std::chrono::milliseconds delay) { mRenameRetryDelay = delay; }
+    void SetIdSeedSource(std::function<uint32_t()> source) { mIdSeedSource = std::move(source); }
+
+    // Read by the views and the browser controller.
+    std::vector<SPlaylist> mPlaylists;
+    std::vector<SPlaylistRow> mRows;
+    // The selected and loaded preset row; -1 for none. Readers check it against mRows.
+    int32_t mCurrentRow = -1;
+    // The row the step-by-step navigation reached but did not load; -1 for none.
+    int32_t mBrowseRow = -1;
+    // The playlist program changes select in; -1 until first used.
+    int32_t mProgramChangePlaylist = -1;
+
 private:
+    // The rebuild with the current preset's path taken before the rows changed.
+    void Reload(const std::string& previousPath);
+    void TellViewsOfRow();
+    // The header row of the playlist with this idx; -1 when none.
+    int32_t FindHeaderRow(int32_t playlist) const;
+    int64_t FindPlaylistKey(int32_t playlist);
+    void SaveEditedPreset();
     // The copy's folder when the path has the copy layout under the playlist folder, else the
     // file alone and the folders it leaves empty; nothing outside that folder.
     void RemoveCopyFiles(const std::string& path) const;
+    // Removes the folder with its content when it is a real folder depth levels below the
+    // playlist folder; false otherwise.
+    bool RemoveFolderBelowRoot(const std::string& folder, size_t depth) const;
+    // The new file of a copy; "" (logged) when none can be made.
+    std::string MakeCopyPath(PresetData& copy, const std::string& playlistName);
+    bool MovePresetAcross(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist, int64_t srcKey,
+                          int64_t dstKey, int64_t linkKey, int32_t target, std::string& movedTo);
 
-    bool mEnabled = true;
-    // Set while a selection loads its preset, so that the load's own clearing of the
-    // playlist selection is ignored.
+    bool mClearCopyExtraText = true;
     bool mSelecting = false;
+    bool mInitializedFromFile = false;
+    bool mLoadingFromFile = false;
     IPresetManager* mPresetManager;
     PresetBrowserController* mBrowser;
-    std::vector<SPlaylist> mPlaylists;
-    std::vector<SPlaylistEntry> mItems;
-    int32_t mCurrentIndex = -1;
-    int32_t mCursorIndex = -1;
-    int32_t mProgramPlaylistIndex = -1;
-    int32_t mCounter = 0;
+    std::vector<IView*> mViews;
+    std::future<void> mRenameTask;
+    std::chrono::milliseconds mRenameRetryDelay{250};
+    std::function<uint32_t()> mIdSeedSource;
     std::string mDatabasePath;
     std::unique_ptr<Database> mDatabase;
-    std::string mFolder;
-    std::string mFilePath;
-    SPlaylistEntry mCurrentPlaylist;
+    std::string mPlaylistFolder;
+    std::string mPlaylistXmlFilePath;
+    SPlaylist mEmptyPlaylist;
     std::string mInstrumentId = "51";
     int mImportCount = 0;
-    std::vector<ICursorListener*> mCursorListeners;
 };
 } // namespace JuceKelvoraLib

@@ -41,7 +41,7 @@ void PresetBrowserController::CreatePlaylistController()
 
 bool PresetBrowserController::IsPlaylistLiveViewActive() const
 {
-    return mPlaylistController != nullptr && mPlaylistController->GetCurrentIndex() != -1 &&
+    return mPlaylistController != nullptr && mPlaylistController->mCurrentRow != -1 &&
            mPlaylistComponent != nullptr && mPlaylistComponent->IsLiveViewVisible();
 }
 } // namespace JuceKelvoraLib

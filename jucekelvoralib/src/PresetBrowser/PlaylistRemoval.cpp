@@ -47,26 +47,33 @@ std::vector<fs::path> PartsBelow(const fs::path& path, const fs::path& root)
 }
 } // namespace
 
+bool PlaylistController::RemoveFolderBelowRoot(const std::string& folder, size_t depth) const
+{
+    const fs::path root = Canonical(mPlaylistFolder);
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(folder, error);
+    if (error || !fs::is_directory(status) || fs::is_symlink(status) ||
+        PartsBelow(Canonical(folder), root).size() != depth)
+        return false;
+    fs::remove_all(folder, error);
+    return !error;
+}
+
 void PlaylistController::RemoveCopyFiles(const std::string& path) const
 {
-    const fs::path root = Canonical(mFolder);
+    const fs::path root = Canonical(mPlaylistFolder);
     const fs::path file = Canonical(path);
     const std::vector<fs::path> parts = PartsBelow(file, root);
-    // root / copy / "Factory" or "User" / pack / name: the copy's folder goes with its file.
-    if (parts.size() == 4 && (parts[1] == "Factory" || parts[1] == "User"))
-    {
-        const fs::path copy = root / parts[0];
-        if (!fs::is_symlink(copy) && fs::is_directory(copy))
-        {
-            fs::remove_all(copy);
-            return;
-        }
-    }
+    // root / playlist / copy / "Factory" or "User" / pack / name: the copy's folder goes
+    // with its file.
+    if (parts.size() == 5 && (parts[2] == "Factory" || parts[2] == "User") &&
+        RemoveFolderBelowRoot((root / parts[0] / parts[1]).string(), 2))
+        return;
     // Any other layout: the file alone, then the folders it leaves empty, up to the root.
     fs::remove(file);
     if (parts.empty())
         return;
-    for (fs::path folder = file.parent_path(); folder != root && PartsBelow(folder, root).size() > 0;
+    for (fs::path folder = file.parent_path(); folder != root && PartsBelow(folder, root).size() > 1;
          folder = folder.parent_path())
     {
         std::error_code error;

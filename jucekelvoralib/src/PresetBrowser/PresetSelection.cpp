@@ -265,17 +265,17 @@ void PresetBrowserController::RefreshResults()
 bool PresetBrowserController::SelectPlaylist(int32_t index)
 {
     if (mPlaylistController == nullptr || index < 0 ||
-        static_cast<size_t>(index) >= mPlaylistController->GetPlaylists().size())
+        static_cast<size_t>(index) >= mPlaylistController->mPlaylists.size())
         return false;
-    mPlaylistController->SetProgramPlaylist(index);
+    mPlaylistController->mProgramChangePlaylist = index;
     return true;
 }
 
 bool PresetBrowserController::SelectPlaylistPreset(int32_t position)
 {
-    if (mPlaylistController == nullptr || mPlaylistController->GetItems().empty())
+    if (mPlaylistController == nullptr || mPlaylistController->mRows.empty())
         return false;
-    return mPlaylistController->SelectPresetAtPosition(position);
+    return mPlaylistController->SelectPresetByProgram(position);
 }
 
 void PresetBrowserController::SetNavigationSwitch(int32_t kind, bool value)

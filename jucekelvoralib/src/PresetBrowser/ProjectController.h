@@ -60,10 +60,15 @@ public:
     }
     IProjectView* GetView() const { return mView; }
 
+    // Whether the current project has unsaved changes.
+    void SetModified(bool modified) { mModified = modified; }
+    bool IsModified() const { return mModified; }
+
 private:
     std::string mName;
     std::string mFolder;
     std::vector<std::unique_ptr<IProjectModule>> mModules;
     IProjectView* mView = nullptr;
+    bool mModified = false;
 };
 } // namespace JuceKelvoraLib

@@ -127,22 +127,22 @@ void PresetBrowserController::OnFeaturedToggled(bool on, bool refresh)
 
 bool PresetBrowserController::IsPlaylistStepping()
 {
-    return mPlaylistController != nullptr && mPlaylistController->GetCurrentIndex() != -1 &&
+    return mPlaylistController != nullptr && mPlaylistController->mCurrentRow != -1 &&
            !ForcesResultList();
 }
 
 void PresetBrowserController::StepPlaylist(int32_t direction)
 {
-    const std::vector<IPlaylistController::SPlaylistEntry>& items = mPlaylistController->GetItems();
-    const int32_t count = static_cast<int32_t>(items.size());
-    for (int32_t i = mPlaylistController->GetCurrentIndex() + direction; i >= 0 && i < count; i += direction)
+    const std::vector<SPlaylistRow>& rows = mPlaylistController->mRows;
+    const int32_t count = static_cast<int32_t>(rows.size());
+    for (int32_t i = mPlaylistController->mCurrentRow + direction; i >= 0 && i < count; i += direction)
     {
-        if (items[static_cast<size_t>(i)].mLeadingText.empty())
+        if (!rows[static_cast<size_t>(i)].mIsPlaylist)
         {
             mPlaylistController->SelectPreset(i, false, false);
             return;
         }
-        mPlaylistController->SetCurrentIndex(i);
+        mPlaylistController->mCurrentRow = i;
     }
 }
 

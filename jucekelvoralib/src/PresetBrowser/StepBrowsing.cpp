@@ -11,43 +11,64 @@ namespace JuceKelvoraLib
 {
 namespace
 {
-using Items = std::vector<IPlaylistController::SPlaylistEntry>;
+using Rows = std::vector<SPlaylistRow>;
 
-bool IsPresetRow(const Items& items, int32_t index)
+bool IsPresetRow(const Rows& rows, int32_t index)
 {
-    return index >= 0 && static_cast<size_t>(index) < items.size() && !items[static_cast<size_t>(index)].mHeader;
+    return index >= 0 && static_cast<size_t>(index) < rows.size() && !rows[static_cast<size_t>(index)].mIsPlaylist;
 }
 
-const PlaylistController::SPlaylist* PlaylistAt(const PlaylistController& playlists, int32_t index)
+const SPlaylist* PlaylistAt(const PlaylistController& playlists, int32_t index)
 {
-    const auto& lists = playlists.GetPlaylists();
+    const auto& lists = playlists.mPlaylists;
     return index >= 0 && static_cast<size_t>(index) < lists.size() ? &lists[static_cast<size_t>(index)] : nullptr;
 }
 
 std::string PlaylistName(const PlaylistController& playlists, int32_t index)
 {
-    const PlaylistController::SPlaylist* playlist = PlaylistAt(playlists, index);
+    const SPlaylist* playlist = PlaylistAt(playlists, index);
     return playlist != nullptr ? playlist->mName : std::string();
+}
+
+// The playlist whose header comes last at or before the row; -1 when none.
+int32_t PlaylistOfRow(const PlaylistController& playlists, int32_t row)
+{
+    const Rows& rows = playlists.mRows;
+    for (int32_t i = std::min<int32_t>(row, static_cast<int32_t>(rows.size()) - 1); i >= 0; --i)
+        if (rows[static_cast<size_t>(i)].mIsPlaylist)
+            return rows[static_cast<size_t>(i)].mPlaylist.mIdx;
+    return -1;
 }
 
 // A header row of another playlist than the one named, with presets to step to.
 bool IsOtherFilledHeader(const PlaylistController& playlists, int32_t row, const std::string& currentName)
 {
-    const Items& items = playlists.GetItems();
-    if (row < 0 || static_cast<size_t>(row) >= items.size() || !items[static_cast<size_t>(row)].mHeader)
+    const Rows& rows = playlists.mRows;
+    if (row < 0 || static_cast<size_t>(row) >= rows.size() || !rows[static_cast<size_t>(row)].mIsPlaylist)
         return false;
-    const PlaylistController::SPlaylist* playlist = PlaylistAt(playlists, items[static_cast<size_t>(row)].mPlaylist);
-    return playlist != nullptr && playlist->mName != currentName && !playlist->mPresets.empty();
+    const SPlaylist& playlist = rows[static_cast<size_t>(row)].mPlaylist;
+    return playlist.mName != currentName && !playlist.mPresets.empty();
 }
 
 // The flat index of the playlist's header row; -1 when it has none.
 int32_t FindHeaderRow(const PlaylistController& playlists, int32_t playlist)
 {
-    const Items& items = playlists.GetItems();
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i].mHeader && items[i].mPlaylist == playlist)
+    const Rows& rows = playlists.mRows;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].mIsPlaylist && rows[i].mPlaylist.mIdx == playlist)
             return static_cast<int32_t>(i);
     return -1;
+}
+
+// The browse row moves: every view selects it, then brings it into sight.
+void MoveBrowseRow(PlaylistController& playlists, int32_t row)
+{
+    playlists.mBrowseRow = row;
+    for (PlaylistController::IView* view : playlists.GetViews())
+        view->SetSelectedRow(row);
+    if (row >= 0 && static_cast<size_t>(row) < playlists.mRows.size())
+        for (PlaylistController::IView* view : playlists.GetViews())
+            view->AutoScrollToIndex(row);
 }
 
 // Selects (and loads) the row after the header of the first playlist with presets that
@@ -60,7 +81,7 @@ void SelectFirstFilledPlaylist(PlaylistController& playlists, int32_t from, Next
         if (PlaylistAt(playlists, playlist)->mPresets.empty())
             continue;
         const int32_t header = FindHeaderRow(playlists, playlist);
-        if (header != -1 && header + 1 < static_cast<int32_t>(playlists.GetItems().size()))
+        if (header != -1 && header + 1 < static_cast<int32_t>(playlists.mRows.size()))
             playlists.SelectPreset(header + 1, false, false);
         return;
     }
@@ -78,15 +99,15 @@ std::pair<std::string, std::string> PresetBrowserController::SetPendingEntry(int
 
 void PresetBrowserController::StepPlaylistCursor(int32_t step)
 {
-    const Items& items = mPlaylistController->GetItems();
+    const Rows& items = mPlaylistController->mRows;
     const int32_t count = static_cast<int32_t>(items.size());
-    const int32_t cursor = mPlaylistController->GetCursor();
+    const int32_t cursor = mPlaylistController->mBrowseRow;
     if (step > 0)
     {
         for (int32_t i = std::max(cursor + 1, 0); i < count; ++i)
             if (IsPresetRow(items, i))
             {
-                mPlaylistController->MoveCursor(i);
+                MoveBrowseRow(*mPlaylistController, i);
                 return;
             }
     }
@@ -95,7 +116,7 @@ void PresetBrowserController::StepPlaylistCursor(int32_t step)
         for (int32_t i = std::min(cursor, count) - 1; i >= 0; --i)
             if (IsPresetRow(items, i))
             {
-                mPlaylistController->MoveCursor(i);
+                MoveBrowseRow(*mPlaylistController, i);
                 return;
             }
     }
@@ -105,12 +126,12 @@ std::string PresetBrowserController::DescribePlaylistItem() const
 {
     if (mPlaylistController == nullptr)
         return {};
-    const Items& items = mPlaylistController->GetItems();
-    const int32_t cursor = mPlaylistController->GetCursor();
-    if (!IsPresetRow(items, cursor))
+    const Rows& rows = mPlaylistController->mRows;
+    const int32_t cursor = mPlaylistController->mBrowseRow;
+    if (!IsPresetRow(rows, cursor))
         return {};
-    const IPlaylistController::SPlaylistEntry& item = items[static_cast<size_t>(cursor)];
-    return std::to_string(item.mPosition) + " - " + item.mName;
+    const SPlaylistPreset& preset = rows[static_cast<size_t>(cursor)].mPreset;
+    return std::to_string(preset.mIdx) + " - " + preset.mName;
 }
 
 std::pair<std::string, std::string> PresetBrowserController::StepSelection(int32_t step)
@@ -118,8 +139,8 @@ std::pair<std::string, std::string> PresetBrowserController::StepSelection(int32
     if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
     {
         StepPlaylistCursor(step);
-        const int32_t playlist = mPlaylistController->FindPlaylistOfRow(mPlaylistController->GetCursor());
-        const auto& playlists = mPlaylistController->GetPlaylists();
+        const int32_t playlist = PlaylistOfRow(*mPlaylistController, mPlaylistController->mBrowseRow);
+        const auto& playlists = mPlaylistController->mPlaylists;
         const std::string group = playlist >= 0 && static_cast<size_t>(playlist) < playlists.size()
                                       ? playlists[static_cast<size_t>(playlist)].mName
                                       : std::string();
@@ -167,8 +188,8 @@ void PresetBrowserController::LoadBrowsedSelection()
 {
     if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
     {
-        const int32_t cursor = mPlaylistController->GetCursor();
-        if (IsPresetRow(mPlaylistController->GetItems(), cursor))
+        const int32_t cursor = mPlaylistController->mBrowseRow;
+        if (IsPresetRow(mPlaylistController->mRows, cursor))
             mPlaylistController->SelectPreset(cursor, false, false);
         return;
     }
@@ -183,18 +204,18 @@ bool PresetBrowserController::IsBrowsingBlocked() const
 bool PresetBrowserController::WalkPlaylistSelection(int32_t direction)
 {
     PlaylistController* playlists = mPlaylistController.get();
-    if (playlists == nullptr || playlists->GetCurrentIndex() == -1)
+    if (playlists == nullptr || playlists->mCurrentRow == -1)
         return false;
-    const Items& items = playlists->GetItems();
-    const int32_t count = static_cast<int32_t>(items.size());
-    for (int32_t i = playlists->GetCurrentIndex() + direction; i >= 0 && i < count; i += direction)
+    const Rows& rows = playlists->mRows;
+    const int32_t count = static_cast<int32_t>(rows.size());
+    for (int32_t i = playlists->mCurrentRow + direction; i >= 0 && i < count; i += direction)
     {
-        if (!items[static_cast<size_t>(i)].mHeader)
+        if (!rows[static_cast<size_t>(i)].mIsPlaylist)
         {
             playlists->SelectPreset(i, false, false);
             break;
         }
-        playlists->SetCurrentIndex(i);
+        playlists->mCurrentRow = i;
     }
     return true;
 }
@@ -235,9 +256,9 @@ void PresetBrowserController::BrowseStep(int32_t step, bool plain)
 void PresetBrowserController::JumpPlaylist(int32_t step)
 {
     PlaylistController& playlists = *mPlaylistController;
-    const int32_t count = static_cast<int32_t>(playlists.GetPlaylists().size());
-    const int32_t selected = playlists.GetCurrentIndex();
-    const int32_t current = selected < 0 ? -1 : playlists.FindPlaylistOfRow(selected);
+    const int32_t count = static_cast<int32_t>(playlists.mPlaylists.size());
+    const int32_t selected = playlists.mCurrentRow;
+    const int32_t current = selected < 0 ? -1 : PlaylistOfRow(playlists, selected);
     if (step > 0)
     {
         int32_t from = current < 0 ? 0 : current + 1;
@@ -254,13 +275,13 @@ void PresetBrowserController::JumpPlaylist(int32_t step)
 void PresetBrowserController::StepPlaylistGroup(int32_t step)
 {
     PlaylistController& playlists = *mPlaylistController;
-    const Items& items = playlists.GetItems();
+    const Rows& items = playlists.mRows;
     const int32_t count = static_cast<int32_t>(items.size());
-    const int32_t cursor = playlists.GetCursor();
-    const std::string currentName = PlaylistName(playlists, playlists.FindPlaylistOfRow(cursor));
+    const int32_t cursor = playlists.mBrowseRow;
+    const std::string currentName = PlaylistName(playlists, PlaylistOfRow(playlists, cursor));
     if (step > 0)
     {
-        const int32_t playlistCount = static_cast<int32_t>(playlists.GetPlaylists().size());
+        const int32_t playlistCount = static_cast<int32_t>(playlists.mPlaylists.size());
         if (playlistCount == 0)
             return;
         const int32_t lastHeader = FindHeaderRow(playlists, playlistCount - 1);
@@ -270,7 +291,7 @@ void PresetBrowserController::StepPlaylistGroup(int32_t step)
             if (IsOtherFilledHeader(playlists, row, currentName))
             {
                 if (IsPresetRow(items, row + 1))
-                    playlists.MoveCursor(row + 1);
+                    MoveBrowseRow(playlists, row + 1);
                 return;
             }
         return;
@@ -280,10 +301,10 @@ void PresetBrowserController::StepPlaylistGroup(int32_t step)
         for (int32_t row = std::min(cursor, count) - 1; row >= 0; --row)
             if (IsOtherFilledHeader(playlists, row, currentName))
             {
-                playlists.MoveCursor(IsPresetRow(items, row + 1) ? row + 1 : row);
+                MoveBrowseRow(playlists, IsPresetRow(items, row + 1) ? row + 1 : row);
                 return;
             }
-        playlists.MoveCursor(-1);
+        MoveBrowseRow(playlists, -1);
     }
 }
 
@@ -362,31 +383,18 @@ PresetBrowserController::SBrowseDisplay PresetBrowserController::BeginFilterBrow
 std::pair<std::string, std::string> PresetBrowserController::DescribePlaylistSelection(
     const PlaylistController& playlists)
 {
-    const int32_t selected = playlists.GetCurrentIndex();
+    const int32_t selected = playlists.mCurrentRow;
     if (selected == -1)
         return {};
-    const Items& items = playlists.GetItems();
     if (selected < 0)
         return {"", "No preset"};
-    const int32_t header = [&] {
-        for (int32_t i = std::min<int32_t>(selected, static_cast<int32_t>(items.size()) - 1); i >= 0; --i)
-            if (items[static_cast<size_t>(i)].mHeader)
-                return i;
-        return -1;
-    }();
-    if (header == -1)
+    const int32_t playlist = PlaylistOfRow(playlists, selected);
+    if (playlist == -1)
         return {"", "No preset"};
-    const int32_t playlist = items[static_cast<size_t>(header)].mPlaylist;
-    const auto& lists = playlists.GetPlaylists();
-    const bool valid = playlist >= 0 && static_cast<size_t>(playlist) < lists.size();
-    const std::string name = valid ? lists[static_cast<size_t>(playlist)].mName : std::string();
-    if (static_cast<size_t>(selected) >= items.size() || items[static_cast<size_t>(selected)].mHeader ||
-        items[static_cast<size_t>(selected)].mPosition < 0)
+    const std::string name = PlaylistName(playlists, playlist);
+    if (!IsPresetRow(playlists.mRows, selected))
         return {name, "No preset"};
-    const int32_t position = items[static_cast<size_t>(selected)].mPosition;
-    if (!valid || static_cast<size_t>(position) >= lists[static_cast<size_t>(playlist)].mPresets.size())
-        return {name, ""};
-    const std::string& path = lists[static_cast<size_t>(playlist)].mPresets[static_cast<size_t>(position)];
+    const std::string& path = playlists.mRows[static_cast<size_t>(selected)].mPreset.mFilePath;
     const size_t slash = path.rfind('/');
     return {name, slash == std::string::npos ? path : path.substr(slash + 1)};
 }

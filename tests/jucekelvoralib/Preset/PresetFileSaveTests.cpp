@@ -38,10 +38,10 @@ public:
 class OnePlaylist : public IPlaylistController
 {
 public:
-    SPlaylistEntry GetCurrentPlaylist() const override { return mEntry; }
-    int32_t FindPlaylistIndexByName(const std::string&) const override { return -1; }
-    void SelectPreset(int32_t, bool, bool) override {}
-    SPlaylistEntry mEntry;
+    SPlaylistPreset GetCurrentPreset() const override { return mEntry; }
+    int32_t FindPresetRowByPath(const std::string&) const override { return -1; }
+    bool SelectPreset(int32_t, bool, bool) override { return true; }
+    SPlaylistPreset mEntry;
 };
 
 class SavePresetTest : public PresetFileFixture
@@ -81,7 +81,7 @@ TEST_F(SavePresetTest, BankFollowsTheSoundDesignModeAndTheFileIsRegistered)
 
 TEST_F(SavePresetTest, PlaylistPresetGoesToThePlaylistPathMarkedInitialised)
 {
-    mPlaylist.mEntry = {3, "Entry 3", mDir.File("playlist/Entry 3")};
+    mPlaylist.mEntry = {3, mDir.File("playlist/Entry 3"), "Entry 3"};
     fs::create_directories(mDir.File("playlist"));
     PresetData preset = MakePreset("Pack", "Lead");
     preset.mId.mPlaylistPreset = 1;

@@ -25,7 +25,7 @@ TEST_F(PlaylistCreationTest, CreatesUserThenPlaylistBesideTheProductsDataFolder)
     EXPECT_EQ(playlists->GetFolder(), user + "/Playlist");
     EXPECT_EQ(playlists->GetFilePath(), user + "/Playlist/plugin.concert.xml");
     EXPECT_EQ(playlists->GetInstrumentId(), "51");
-    EXPECT_EQ(playlists->GetCurrentIndex(), -1);
+    EXPECT_EQ(playlists->mCurrentRow, -1);
     ASSERT_EQ(controller->GetProjectController().GetModules().size(), 1u);
     auto* module = dynamic_cast<PlaylistProjectModule*>(controller->GetProjectController().GetModules()[0].get());
     ASSERT_NE(module, nullptr);
@@ -69,7 +69,7 @@ TEST_F(PlaylistCreationTest, LiveViewIsActiveOnlyWithACurrentEntryAndAVisibleZoo
 
     view.mVisible = true;
     EXPECT_FALSE(controller->IsPlaylistLiveViewActive());
-    controller->GetPlaylistControllerObject()->SetCurrentIndex(0);
+    controller->GetPlaylistControllerObject()->mCurrentRow = 0;
     view.mVisible = false;
     EXPECT_FALSE(controller->IsPlaylistLiveViewActive());
     view.mVisible = true;

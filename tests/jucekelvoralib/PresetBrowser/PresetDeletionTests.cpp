@@ -27,7 +27,7 @@ protected:
     std::string AddCopy(int64_t key, int64_t idx, std::string path = "")
     {
         if (path.empty())
-            path = Playlists().GetFolder() + "/copy" + std::to_string(key) + "/User/Pack/p" + std::to_string(key);
+            path = Playlists().GetFolder() + "/Live/copy" + std::to_string(key) + "/User/Pack/p" + std::to_string(key);
         fs::create_directories(fs::path(path).parent_path());
         CoreTest::WriteFile(path, "preset");
         Run("INSERT INTO Preset_Id (key_id, name, instrument_key, sound_designer, pack, file_path, time_last_save) "
@@ -94,7 +94,7 @@ TEST_F(PresetDeletionTest, AnUnknownPathStopsTheRemovalBeforeIt)
     const std::string first = AddCopy(100, 0);
     const std::string third = AddCopy(101, 1);
     // What the playlists hold in memory shows whether they were reloaded.
-    Playlists().SetPlaylists({{7, "In memory", {}}});
+    Playlists().mPlaylists = {SPlaylist{7, "In memory", "", {}}};
     Playlists().RemovePresetFromPlaylists({first, Playlists().GetFolder() + "/nowhere", third});
     ASSERT_EQ(Playlists().GetPlaylists().size(), 1u);
     EXPECT_EQ(Playlists().GetPlaylists()[0].mName, "In memory");
@@ -120,13 +120,14 @@ TEST_F(PresetDeletionTest, ACopyOutsideTheCopyLayoutRemovesNoFolder)
     mController->DeletePreset("100", inherited);
     EXPECT_TRUE(fs::exists(sibling));
     EXPECT_TRUE(fs::is_directory(OwnFolder() + "/User/Pack"));
-    // Under the playlist folder but one level short: the file and the folders it empties.
-    const std::string shallow = Playlists().GetFolder() + "/copy/User/p101";
+    // Under the playlist folder but one level short: the file and the folders it empties,
+    // up to the playlist's own folder.
+    const std::string shallow = Playlists().GetFolder() + "/Live/copy/User/p101";
     AddCopy(101, 0, shallow);
     mController->DeletePreset("101", shallow);
     EXPECT_FALSE(fs::exists(shallow));
-    EXPECT_FALSE(fs::exists(Playlists().GetFolder() + "/copy"));
-    EXPECT_TRUE(fs::is_directory(Playlists().GetFolder()));
+    EXPECT_FALSE(fs::exists(Playlists().GetFolder() + "/Live/copy"));
+    EXPECT_TRUE(fs::is_directory(Playlists().GetFolder() + "/Live"));
 }
 
 TEST_F(PresetDeletionTest, ACopyFolderThatLinksElsewhereRemovesTheFileAlone)

@@ -2,6 +2,7 @@
 // preset kept in step with the manager, the result modes, the quick types, the views'
 // farewell, the toolbar's switches and the playlists' program selection.
 
+#include "PlaylistTestSupport.h"
 #include "SelectionTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/PresetFolders.h"
@@ -41,8 +42,8 @@ TEST_F(PresetSelectionTest, APreparedEntryIsAppliedAndClearsThePlaylistSelection
 {
     mController->CreatePlaylistController();
     PlaylistController& playlists = *mController->GetPlaylistControllerObject();
-    playlists.SetItems({{}, {}});
-    playlists.SetCurrentIndex(1);
+    PlaylistTest::FillPlaylists(playlists, {{"Live", {WritePreset("Pack", "p")}}});
+    playlists.mCurrentRow = 1;
     mController->setToolbarComponent(&mToolbar);
     mController->setBrowserComponent(&mView);
     SetEntries({Entry("A", "/a"), Entry("B", "/b")});
@@ -52,7 +53,7 @@ TEST_F(PresetSelectionTest, APreparedEntryIsAppliedAndClearsThePlaylistSelection
     EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"select 1"}));
     EXPECT_EQ(LoaderCalls(), (std::vector<std::string>{"init 0 /b check", "apply"}));
     EXPECT_EQ(mToolbar.mCalls, (std::vector<std::string>{"result 0"}));
-    EXPECT_EQ(playlists.GetCurrentIndex(), -1);
+    EXPECT_EQ(playlists.mCurrentRow, -1);
     EXPECT_EQ(Model().mSelectedIndex, 1);
     EXPECT_EQ(Model().mPendingIndex, -1);
     EXPECT_EQ(Model().mCurrentPresetId.mName, "B");
@@ -311,32 +312,20 @@ TEST_F(PresetSelectionTest, ProgramChangesSelectInTheProgramPlaylistAndRunOn)
     mController->CreatePlaylistController();
     PlaylistController& playlists = *mController->GetPlaylistControllerObject();
     EXPECT_FALSE(mController->SelectPlaylistPreset(0));
-    const auto header = [](int32_t playlist) {
-        IPlaylistController::SPlaylistEntry entry;
-        entry.mHeader = true;
-        entry.mPlaylist = playlist;
-        return entry;
-    };
-    const auto preset = [this](const std::string& name) {
-        IPlaylistController::SPlaylistEntry entry;
-        entry.mName = name;
-        entry.mFilePath = WritePreset("Pack", name);
-        return entry;
-    };
-    playlists.SetPlaylists({{1, "First", {}}, {2, "Second", {}}});
-    playlists.SetItems({header(0), preset("a"), preset("b"), header(1), preset("c")});
+    PlaylistTest::FillPlaylists(playlists, {{"First", {WritePreset("Pack", "a"), WritePreset("Pack", "b")}},
+                                            {"Second", {WritePreset("Pack", "c")}}});
     EXPECT_FALSE(mController->SelectPlaylist(2));
     EXPECT_TRUE(mController->SelectPlaylist(0));
 
     EXPECT_TRUE(mController->SelectPlaylistPreset(0));
-    EXPECT_EQ(playlists.GetCurrentIndex(), 1);
+    EXPECT_EQ(playlists.mCurrentRow, 1);
     // The load of the playlist's own preset keeps its selection.
     ASSERT_EQ(LoaderCalls().size(), 2u);
     EXPECT_NE(LoaderCalls()[0].find("/a"), std::string::npos);
     EXPECT_TRUE(mController->SelectPlaylistPreset(2));
-    EXPECT_EQ(playlists.GetCurrentIndex(), 4);
+    EXPECT_EQ(playlists.mCurrentRow, 4);
     EXPECT_FALSE(mController->SelectPlaylistPreset(3));
     EXPECT_FALSE(mController->SelectPlaylistPreset(-1));
-    EXPECT_EQ(playlists.GetCurrentIndex(), 4);
+    EXPECT_EQ(playlists.mCurrentRow, 4);
 }
 } // namespace

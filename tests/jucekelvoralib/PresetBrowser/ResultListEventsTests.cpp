@@ -3,6 +3,7 @@
 // stepping to the next or previous preset in the results or a running playlist, and the
 // filter panels shown or hidden.
 
+#include "PlaylistTestSupport.h"
 #include "SelectionTestSupport.h"
 
 namespace
@@ -12,22 +13,14 @@ using namespace SelectionTest;
 class ResultListEventsTest : public SelectionFixture
 {
 protected:
-    void Playlist(std::vector<std::string> leadingTexts, int32_t current)
+    void Playlist(const std::vector<PlaylistTest::SPlaylistFill>& fills, int32_t current)
     {
         mController->CreatePlaylistController();
         PlaylistController& playlists = *mController->GetPlaylistControllerObject();
-        std::vector<IPlaylistController::SPlaylistEntry> items;
-        for (size_t i = 0; i < leadingTexts.size(); ++i)
-        {
-            IPlaylistController::SPlaylistEntry item;
-            item.mLeadingText = leadingTexts[i];
-            item.mFilePath = leadingTexts[i].empty() ? WritePreset("Pack", "p" + std::to_string(i)) : "";
-            items.push_back(item);
-        }
-        playlists.SetItems(items);
-        playlists.SetCurrentIndex(current);
+        PlaylistTest::FillPlaylists(playlists, fills);
+        playlists.mCurrentRow = current;
     }
-    int32_t PlaylistIndex() { return mController->GetPlaylistControllerObject()->GetCurrentIndex(); }
+    int32_t PlaylistIndex() { return mController->GetPlaylistControllerObject()->mCurrentRow; }
 };
 
 TEST_F(ResultListEventsTest, SingleAndDoubleClicksLoadAlikeAndAreCounted)
@@ -190,22 +183,23 @@ TEST_F(ResultListEventsTest, PreviousOnTheFirstEntryAndAnUnreadableEntry)
 TEST_F(ResultListEventsTest, SteppingInARunningPlaylist)
 {
     SetEntries({Entry("A", "/a"), Entry("B", "/b")});
-    Playlist({"", "note", "", "note"}, 0);
+    // Rows: 0 "One", 1 p0, 2 "Two", 3 p2, 4 "Empty".
+    Playlist({{"One", {WritePreset("Pack", "p0")}}, {"Two", {WritePreset("Pack", "p2")}}, {"Empty", {}}}, 1);
     // No current preset: previous takes the results, next the playlist.
     EXPECT_EQ(mController->SelectPreviousPreset(), 0);
     EXPECT_EQ(Model().mCurrentPresetId.mName, "A");
     Model().mCurrentPresetId = PresetDataId();
     EXPECT_EQ(mController->SelectNextPreset(), -1);
-    EXPECT_EQ(PlaylistIndex(), 2);
+    EXPECT_EQ(PlaylistIndex(), 3);
     ASSERT_EQ(LoaderCalls().size(), 2u);
     EXPECT_NE(LoaderCalls()[0].find("/p2"), std::string::npos);
-    // Only rows with a leading text remain: nothing loads, the last row becomes current.
+    // Only a header row remains: nothing loads, the last row becomes current.
     EXPECT_EQ(mController->SelectNextPreset(), -1);
-    EXPECT_EQ(PlaylistIndex(), 3);
+    EXPECT_EQ(PlaylistIndex(), 4);
     EXPECT_EQ(LoaderCalls().size(), 2u);
     Model().mCurrentPresetId = Entry("A", "/a").id;
     EXPECT_EQ(mController->SelectPreviousPreset(), -1);
-    EXPECT_EQ(PlaylistIndex(), 2);
+    EXPECT_EQ(PlaylistIndex(), 3);
 }
 
 class ShownPanel : public IFilterPanel

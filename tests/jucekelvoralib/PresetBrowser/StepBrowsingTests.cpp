@@ -2,6 +2,7 @@
 // the middle of one, the result cursor with its wrap and its deferred load, the playlist's
 // arrow keys, the live playlist's group steps and jumps, and the hardware display's texts.
 
+#include "PlaylistTestSupport.h"
 #include "SelectionTestSupport.h"
 
 namespace
@@ -205,30 +206,29 @@ TEST_F(StepBrowsingTest, ArrowKeysInThePlaylist)
     mController->CreatePlaylistController();
     PlaylistController& playlists = *mController->GetPlaylistControllerObject();
     EXPECT_FALSE(mController->OnPlaylistKeyPressed(PresetBrowserController::EPlaylistKey::kDown));
-    IPlaylistController::SPlaylistEntry header;
-    header.mHeader = true;
-    IPlaylistController::SPlaylistEntry preset;
-    preset.mFilePath = WritePreset("Pack", "a");
-    playlists.SetItems({header, preset, header, preset});
-    playlists.SetCurrentIndex(1);
+    const std::string preset = WritePreset("Pack", "a");
+    PlaylistTest::FillPlaylists(playlists, {{"One", {preset}}, {"Two", {preset}}});
+    playlists.mCurrentRow = 1;
     EXPECT_TRUE(mController->OnPlaylistKeyPressed(PresetBrowserController::EPlaylistKey::kDown));
-    EXPECT_EQ(playlists.GetCurrentIndex(), 3);
+    EXPECT_EQ(playlists.mCurrentRow, 3);
     EXPECT_EQ(LoaderCalls().size(), 2u);
     // The last preset of the last playlist: nothing further is selected.
     EXPECT_TRUE(mController->OnPlaylistKeyPressed(PresetBrowserController::EPlaylistKey::kDown));
-    EXPECT_EQ(playlists.GetCurrentIndex(), 3);
+    EXPECT_EQ(playlists.mCurrentRow, 3);
     EXPECT_EQ(LoaderCalls().size(), 2u);
     EXPECT_FALSE(mController->OnPlaylistKeyPressed(PresetBrowserController::EPlaylistKey::kOther));
     EXPECT_TRUE(mController->OnPlaylistKeyPressed(PresetBrowserController::EPlaylistKey::kUp));
-    EXPECT_EQ(playlists.GetCurrentIndex(), 1);
+    EXPECT_EQ(playlists.mCurrentRow, 1);
 }
 
-class RecordingCursorListener : public PlaylistController::ICursorListener
+// Hears the browse row's steps only.
+class RecordingBrowseView : public PlaylistTest::RecordingPlaylistView
 {
 public:
-    void OnCursorMoved(int32_t cursor) override { mCalls.push_back("moved " + std::to_string(cursor)); }
-    void OnCursorItem(int32_t index) override { mCalls.push_back("item " + std::to_string(index)); }
-    std::vector<std::string> mCalls;
+    void OnPlaylistsChanged() override {}
+    void OnCurrentRowChanged(int32_t) override {}
+    void AutoScrollToIndex(int32_t row) override { mCalls.push_back("item " + std::to_string(row)); }
+    void SetSelectedRow(int32_t row) override { mCalls.push_back("moved " + std::to_string(row)); }
 };
 
 // Rows: 0 "One" (1 a, 2 b), 3 "Empty", 4 "Two" (5 c), 6 "Three" (7 d); the live view shows.
@@ -239,41 +239,19 @@ protected:
     {
         StepBrowsingTest::SetUp();
         mController->CreatePlaylistController();
-        const std::map<std::string, std::string> paths{
-            {"a", WritePreset("Pack", "a")}, {"b", WritePreset("Pack", "b")}, {"c", WritePreset("Pack", "c")},
-            {"d", WritePreset("Pack", "d")}};
-        Playlists().SetPlaylists({{1, "One", {paths.at("a"), paths.at("b")}},
-                                  {2, "Empty", {}},
-                                  {3, "Two", {paths.at("c")}},
-                                  {4, "Three", {paths.at("d")}}});
-        std::vector<IPlaylistController::SPlaylistEntry> items;
-        const auto header = [&](int32_t playlist) {
-            IPlaylistController::SPlaylistEntry item;
-            item.mHeader = true;
-            item.mPlaylist = playlist;
-            items.push_back(item);
-        };
-        const auto preset = [&](const std::string& name, int32_t position) {
-            IPlaylistController::SPlaylistEntry item;
-            item.mName = name;
-            item.mFilePath = paths.at(name);
-            item.mPosition = position;
-            items.push_back(item);
-        };
-        header(0);
-        preset("a", 0);
-        preset("b", 1);
-        header(1);
-        header(2);
-        preset("c", 0);
-        header(3);
-        preset("d", 0);
-        Playlists().SetItems(items);
-        Playlists().SetCurrentIndex(1);
-        Playlists().AddCursorListener(&mListener);
+        PlaylistTest::FillPlaylists(Playlists(), {{"One", {WritePreset("Pack", "a"), WritePreset("Pack", "b")}},
+                                                  {"Empty", {}},
+                                                  {"Two", {WritePreset("Pack", "c")}},
+                                                  {"Three", {WritePreset("Pack", "d")}}});
+        Playlists().mCurrentRow = 1;
+        Playlists().AddView(&mListener);
         mController->mLiveView = true;
     }
     PlaylistController& Playlists() { return *mController->GetPlaylistControllerObject(); }
+    void MoveCursor(int32_t row)
+    {
+        Playlists().mBrowseRow = row;
+    }
     // The file names the loader was given, in order.
     std::vector<std::string> Loaded()
     {
@@ -284,7 +262,7 @@ protected:
         return names;
     }
 
-    RecordingCursorListener mListener;
+    RecordingBrowseView mListener;
 };
 
 TEST_F(PlaylistBrowsingTest, GroupStepsMoveTheCursorToAnotherPlaylistWithPresets)
@@ -307,10 +285,10 @@ TEST_F(PlaylistBrowsingTest, GroupStepsMoveTheCursorToAnotherPlaylistWithPresets
     };
     for (const SCase& item : cases)
     {
-        Playlists().MoveCursor(item.mCursor);
+        MoveCursor(item.mCursor);
         const PresetBrowserController::SBrowseDisplay display = mController->StepBrowseGroup(item.mStep);
         const std::string label = std::to_string(item.mCursor) + " by " + std::to_string(item.mStep);
-        EXPECT_EQ(Playlists().GetCursor(), item.mNewCursor) << label;
+        EXPECT_EQ(Playlists().mBrowseRow, item.mNewCursor) << label;
         EXPECT_EQ(display.group, item.mGroup) << label;
         EXPECT_EQ(display.item, item.mItem) << label;
         EXPECT_FALSE(display.isCurrent) << label;
@@ -321,13 +299,13 @@ TEST_F(PlaylistBrowsingTest, GroupStepsMoveTheCursorToAnotherPlaylistWithPresets
 
 TEST_F(PlaylistBrowsingTest, TheListenersHearOfAGroupStepOnlyWhenTheCursorMoves)
 {
-    Playlists().MoveCursor(5);
+    MoveCursor(5);
     mListener.mCalls.clear();
     mController->StepBrowseGroup(1);
     mController->StepBrowseGroup(1);
     mController->StepBrowseGroup(-1);
     EXPECT_EQ(mListener.mCalls, (std::vector<std::string>{"moved 7", "item 7", "moved 5", "item 5"}));
-    Playlists().MoveCursor(1);
+    MoveCursor(1);
     mListener.mCalls.clear();
     mController->StepBrowseGroup(-1);
     EXPECT_EQ(mListener.mCalls, (std::vector<std::string>{"moved -1"}));
@@ -341,12 +319,12 @@ TEST_F(PlaylistBrowsingTest, JumpsSelectTheFirstPresetOfTheNextPlaylistWithPrese
     for (int i = 0; i < 3; ++i)
     {
         mController->BrowseNext(false);
-        selected.push_back(Playlists().GetCurrentIndex());
+        selected.push_back(Playlists().mCurrentRow);
     }
     for (int i = 0; i < 3; ++i)
     {
         mController->BrowsePrevious(false);
-        selected.push_back(Playlists().GetCurrentIndex());
+        selected.push_back(Playlists().mCurrentRow);
     }
     EXPECT_EQ(selected, (std::vector<int32_t>{5, 7, 1, 7, 5, 1}));
     EXPECT_EQ(Loaded(), (std::vector<std::string>{"c", "d", "a", "d", "c", "a"}));
@@ -357,13 +335,13 @@ TEST_F(PlaylistBrowsingTest, JumpsSelectTheFirstPresetOfTheNextPlaylistWithPrese
 TEST_F(PlaylistBrowsingTest, PlainStepsAndStepsOutsideFilterBrowsingWalkToTheNeighbouringPreset)
 {
     mController->BrowseNext(false);
-    EXPECT_EQ(Playlists().GetCurrentIndex(), 2);
+    EXPECT_EQ(Playlists().mCurrentRow, 2);
     mController->BeginFilterBrowsing();
     // The empty playlist's header and the next one's are passed on the way.
     mController->BrowseNext(true);
-    EXPECT_EQ(Playlists().GetCurrentIndex(), 5);
+    EXPECT_EQ(Playlists().mCurrentRow, 5);
     mController->BrowsePrevious(true);
-    EXPECT_EQ(Playlists().GetCurrentIndex(), 2);
+    EXPECT_EQ(Playlists().mCurrentRow, 2);
     EXPECT_EQ(Loaded(), (std::vector<std::string>{"b", "c", "b"}));
 }
 

@@ -67,6 +67,16 @@ TEST_F(PresetLoadUndoTest, APartLoadIsOneStepThatUndoesToTheEarlierPreset)
     EXPECT_EQ(mPlaylist.mCalls.back(), "select 1 1 1");
 }
 
+TEST_F(PresetLoadUndoTest, TwoCopiesOfOnePresetAreToldApartByTheirFiles)
+{
+    mPlaylist.mEntries = {"Pad", "Lead", "Pad"};
+    LoadThroughBrowser("Pad", 0, 2);
+    mC.mClock.Advance(200);
+    mC.mUndo.Undo();
+    mC.mUndo.Redo();
+    EXPECT_EQ(mPlaylist.mCalls, (std::vector<std::string>{"select 0 1 1", "select 2 1 1"}));
+}
+
 TEST_F(PresetLoadUndoTest, DescriptionsNameTheLoadedPresetOrPart)
 {
     struct Case

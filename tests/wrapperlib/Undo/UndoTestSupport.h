@@ -76,25 +76,28 @@ public:
 class FakePlaylist : public JuceKelvoraLib::IPlaylistController
 {
 public:
-    SPlaylistEntry GetCurrentPlaylist() const override
+    JuceKelvoraLib::SPlaylistPreset GetCurrentPreset() const override
     {
         if (mCurrent < 0)
             return {};
-        return {mCurrent, mEntries[static_cast<size_t>(mCurrent)], "/presets/" + mEntries[static_cast<size_t>(mCurrent)]};
+        return {mCurrent, PathOf(mCurrent), mEntries[static_cast<size_t>(mCurrent)]};
     }
-    int32_t FindPlaylistIndexByName(const std::string& name) const override
+    int32_t FindPresetRowByPath(const std::string& path) const override
     {
         for (size_t i = 0; i < mEntries.size(); ++i)
-            if (!name.empty() && mEntries[i] == name)
+            if (!path.empty() && PathOf(static_cast<int32_t>(i)) == path)
                 return static_cast<int32_t>(i);
         return -1;
     }
-    void SelectPreset(int32_t index, bool keepPrevious, bool selectionOnly) override
+    bool SelectPreset(int32_t index, bool noAutosave, bool noLoad) override
     {
-        mCalls.push_back("select " + std::to_string(index) + " " + std::to_string(keepPrevious) + " " +
-                         std::to_string(selectionOnly));
+        mCalls.push_back("select " + std::to_string(index) + " " + std::to_string(noAutosave) + " " +
+                         std::to_string(noLoad));
         mCurrent = index;
+        return true;
     }
+    // Each row its own copy: names may repeat, paths do not.
+    static std::string PathOf(int32_t row) { return "/presets/" + std::to_string(row) + "/copy"; }
 
     std::vector<std::string> mEntries{"Pad", "Lead", "Bass"};
     int32_t mCurrent = -1;

@@ -305,9 +305,9 @@ TEST_F(AssignmentSweepTest, EveryChannelAndControllerUnderEachSetting)
 class RecordingPlaylist : public JuceKelvoraLib::IPlaylistController
 {
 public:
-    SPlaylistEntry GetCurrentPlaylist() const override { return {}; }
-    int32_t FindPlaylistIndexByName(const std::string&) const override { return -1; }
-    void SelectPreset(int32_t, bool, bool) override {}
+    JuceKelvoraLib::SPlaylistPreset GetCurrentPreset() const override { return {}; }
+    int32_t FindPresetRowByPath(const std::string&) const override { return -1; }
+    bool SelectPreset(int32_t, bool, bool) override { return true; }
     int32_t GetRowCount() const override { return 3; }
     void SelectPresetInCurrentBank(int32_t index) override { mCalls.push_back("preset " + std::to_string(index)); }
     int32_t GetBankCount() const override { return mBanks; }

@@ -17,9 +17,9 @@ JuceKelvoraLib::IPlaylistController* GetPlaylistControllerOrThrow(JuceKelvoraLib
     return manager.GetPresetBrowserController().GetPlaylistController();
 }
 
-std::string GetCurrentPlaylistEntryName(JuceKelvoraLib::IPresetManager& manager)
+std::string GetCurrentPlaylistEntryPath(JuceKelvoraLib::IPresetManager& manager)
 {
     JuceKelvoraLib::IPlaylistController* playlist = GetPlaylistControllerOrThrow(manager);
-    return playlist != nullptr ? playlist->GetCurrentPlaylist().mName : std::string();
+    return playlist != nullptr ? playlist->GetCurrentPreset().mFilePath : std::string();
 }
 } // namespace WrapperLib

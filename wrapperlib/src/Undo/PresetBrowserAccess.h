@@ -17,6 +17,7 @@ extern const char* const kNoBrowserControllerMessage;
 // std::runtime_error when the preset manager has no browser controller.
 JuceKelvoraLib::IPlaylistController* GetPlaylistControllerOrThrow(JuceKelvoraLib::IPresetManager& manager);
 
-// The name of the playlist's current entry, empty when there is none.
-std::string GetCurrentPlaylistEntryName(JuceKelvoraLib::IPresetManager& manager);
+// The file of the playlist's current preset, empty when there is none. Names repeat when a
+// preset was copied twice; paths do not.
+std::string GetCurrentPlaylistEntryPath(JuceKelvoraLib::IPresetManager& manager);
 } // namespace WrapperLib

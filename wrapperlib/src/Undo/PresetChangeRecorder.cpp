@@ -26,7 +26,7 @@ void PresetChangeRecorder::BeginPresetChange(int32_t part)
         return;
     // Checked before anything changes: a throw after recording was switched off would
     // leave it off for the rest of the session.
-    const std::string entryBefore = GetCurrentPlaylistEntryName(*presets);
+    const std::string entryBefore = GetCurrentPlaylistEntryPath(*presets);
 
     mSavedUndoEnabled = mUndoSystem.IsEnabled();
     mUndoSystem.SetEnabled(false);
@@ -61,7 +61,7 @@ void PresetChangeRecorder::EndPresetChange()
     std::string entryAfter;
     try
     {
-        entryAfter = GetCurrentPlaylistEntryName(*presets);
+        entryAfter = GetCurrentPlaylistEntryPath(*presets);
     }
     catch (const std::runtime_error&)
     {

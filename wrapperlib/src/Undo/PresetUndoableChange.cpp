@@ -45,7 +45,7 @@ void PresetUndoableChange::LoadAndSelect(const JuceKelvoraLib::PresetData& prese
     JuceKelvoraLib::IPlaylistController* playlist = GetPlaylistControllerOrThrow(*mPresetManager);
     if (playlist == nullptr)
         return;
-    const int32_t index = playlistEntry.empty() ? -1 : playlist->FindPlaylistIndexByName(playlistEntry);
+    const int32_t index = playlist->FindPresetRowByPath(playlistEntry);
     playlist->SelectPreset(index, true, true);
 }
 

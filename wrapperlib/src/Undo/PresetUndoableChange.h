@@ -14,7 +14,7 @@ class IPresetManager;
 
 namespace WrapperLib
 {
-// A preset load: the preset before and after it, and the playlist entry selected before
+// A preset load: the preset before and after it, and the playlist file selected before
 // and after. Undo and redo load the preset again through the preset manager and move the
 // playlist selection without loading the entry.
 class PresetUndoableChange : public UndoableChange

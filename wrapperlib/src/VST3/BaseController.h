@@ -356,6 +356,7 @@ public:
     void ApplySlotPreferences(uint32_t slot);
     bool SavePreferences(uint32_t slot, int32_t paramId);
     bool GetPrefValue(const std::string& name, int32_t& outValue) const;
+    bool GetPrefValue(const std::string& name, float& outValue) const;
     bool GetPrefText(const std::string& name, std::string& outText) const;
     void SetPrefValue(const std::string& name, float value);
     void SetPrefText(const std::string& name, const std::string& text);

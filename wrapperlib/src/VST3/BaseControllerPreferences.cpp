@@ -24,6 +24,11 @@ bool BaseController::GetPrefValue(const std::string& name, int32_t& outValue) co
     return mSlotPreferences.GetValue(name, outValue);
 }
 
+bool BaseController::GetPrefValue(const std::string& name, float& outValue) const
+{
+    return mSlotPreferences.GetValue(name, outValue);
+}
+
 bool BaseController::GetPrefText(const std::string& name, std::string& outText) const
 {
     return mSlotPreferences.GetText(name, outText);

@@ -177,6 +177,11 @@ bool ControllerSlotPreferences::GetValue(const std::string& name, int32_t& outVa
     return true;
 }
 
+bool ControllerSlotPreferences::GetValue(const std::string& name, float& outValue) const
+{
+    return mView.SlotPreferences(0)->GetGuiFloat(name, outValue);
+}
+
 bool ControllerSlotPreferences::GetText(const std::string& name, std::string& outText) const
 {
     return mView.SlotPreferences(0)->GetString(name, outText);

@@ -63,6 +63,7 @@ public:
     // The main slot's named settings that are not parameters; the file is written by the next
     // save.
     bool GetValue(const std::string& name, int32_t& outValue) const;
+    bool GetValue(const std::string& name, float& outValue) const;
     bool GetText(const std::string& name, std::string& outText) const;
     void SetValue(const std::string& name, float value);
     void SetText(const std::string& name, const std::string& text);

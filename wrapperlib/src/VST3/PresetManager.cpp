@@ -325,6 +325,11 @@ bool PresetManager::GetPreferenceInt(const std::string& key, int& value)
     return true;
 }
 
+bool PresetManager::GetPreferenceFloat(const std::string& key, float& value)
+{
+    return mController != nullptr && mController->GetPrefValue(key, value);
+}
+
 void PresetManager::SetPreferenceFloat(const std::string& key, float value, bool save)
 {
     if (mController == nullptr)
@@ -402,6 +407,12 @@ void PresetManager::EndPresetChange()
 {
     if (mPresetChanges != nullptr)
         mPresetChanges->EndPresetChange();
+}
+
+void PresetManager::CancelPresetChange()
+{
+    if (mPresetChanges != nullptr)
+        mPresetChanges->CancelPresetChange();
 }
 
 void PresetManager::RestoreUndoRecording()

@@ -65,6 +65,7 @@ public:
     void ImportSysExFile(const std::string& file, std::vector<PresetData>& presets, const std::string& bank) override;
     bool HasSysExDecoder() const override { return false; }
     bool GetPreferenceInt(const std::string& key, int& value) override;
+    bool GetPreferenceFloat(const std::string& key, float& value) override;
     void SetPreferenceFloat(const std::string& key, float value, bool save) override;
     bool GetPreferenceString(const std::string& key, std::string& value) override;
     void SetPreferenceString(const std::string& key, const std::string& value, bool save) override;
@@ -81,6 +82,7 @@ public:
     IUndoSystem* GetUndoSystem() override;
     void BeginPresetChange(int32_t reason) override;
     void EndPresetChange() override;
+    void CancelPresetChange() override;
     void RestoreUndoRecording() override;
     JuceKelvoraLib::PresetLoader* GetPresetLoader() override { return &mPresetLoader; }
     // The controller: it relays the plug-in's events to the stand-alone host; null without one.

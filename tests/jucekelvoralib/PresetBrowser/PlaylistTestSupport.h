@@ -1,0 +1,53 @@
+#pragma once
+
+// Playlists made the way users make them: created by name, then filled with copies of
+// preset files.
+
+#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace PlaylistTest
+{
+using namespace JuceKelvoraLib;
+using SPlaylistFill = std::pair<std::string, std::vector<std::string>>;
+
+inline PresetData ReadPreset(const std::string& path)
+{
+    PresetData preset;
+    EXPECT_TRUE(ReadPresetFile(path, preset, true, false, true)) << path;
+    return preset;
+}
+
+// Appends the playlists in order, each holding copies of its files.
+inline void FillPlaylists(PlaylistController& playlists, const std::vector<SPlaylistFill>& fills)
+{
+    for (const SPlaylistFill& fill : fills)
+    {
+        ASSERT_TRUE(playlists.CreatePlaylist(fill.first, -1, false)) << fill.first;
+        std::vector<PresetData> presets;
+        for (const std::string& file : fill.second)
+            presets.push_back(ReadPreset(file));
+        const int32_t index = static_cast<int32_t>(playlists.mPlaylists.size()) - 1;
+        playlists.AddPresetsToPlaylist(presets, index, -1);
+        ASSERT_EQ(playlists.mPlaylists[static_cast<size_t>(index)].mPresets.size(), fill.second.size()) << fill.first;
+    }
+}
+
+// Records the calls of the controller on a view, as "name row".
+class RecordingPlaylistView : public PlaylistController::IView
+{
+public:
+    void OnPlaylistsChanged() override { mCalls.push_back("changed"); }
+    void OnCurrentRowChanged(int32_t row) override { mCalls.push_back("current " + std::to_string(row)); }
+    void AutoScrollToIndex(int32_t row) override { mCalls.push_back("scroll " + std::to_string(row)); }
+    void SetSelectedRow(int32_t row) override { mCalls.push_back("selected " + std::to_string(row)); }
+    std::vector<std::string> mCalls;
+};
+} // namespace PlaylistTest
