@@ -133,6 +133,24 @@ TEST_F(PlaylistDeletionTest, DeletingAllEmptiesTheList)
     EXPECT_TRUE(fs::is_empty(Playlists().GetFolder()));
 }
 
+TEST_F(PlaylistListsTest, ClearingBeforeAFileLoadKeepsTheRowsOfTheCopiesTheFileNames)
+{
+    FillPlaylists(Playlists(), {{"Live", {WritePreset("Pack", "a"), WritePreset("Pack", "b")}}});
+    const std::string kept = PresetPath(0, 0);
+    const std::string dropped = PresetPath(0, 1);
+    Playlists().mCurrentRow = 1;
+    const SPlaylist keep{0, "Live", "", {{0, fs::path(kept).lexically_relative(PlaylistFolder("Live")).string(), "a"}}};
+    Playlists().ClearPlaylistsInDatabase({keep});
+    EXPECT_TRUE(Playlists().mRows.empty());
+    EXPECT_EQ(Playlists().mCurrentRow, -1);
+    EXPECT_EQ(CountRows("Playlists"), 0u);
+    EXPECT_EQ(CountRows("Preset_Playlists"), 0u);
+    EXPECT_FALSE(KeyOf(kept).empty());
+    EXPECT_TRUE(KeyOf(dropped).empty());
+    // No file goes: the file load that follows decides.
+    EXPECT_TRUE(fs::exists(dropped));
+}
+
 TEST_F(PlaylistListsTest, APlaylistOutOfRangeIsLoggedAndEmpty)
 {
     Playlists().LoadPlaylists();

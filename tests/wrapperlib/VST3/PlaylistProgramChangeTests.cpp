@@ -1,0 +1,65 @@
+// The host's program change and bank select in the real plug-in: they pick presets of the
+// playlists, whose copies the browser loads.
+
+#include "PresetPluginTestSupport.h"
+
+#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+using namespace PresetPluginTest;
+
+namespace
+{
+class PlaylistProgramChangeTest : public PluginFixture
+{
+protected:
+    JuceKelvoraLib::PlaylistController& Playlists()
+    {
+        auto* browser = dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(
+            &mController->Presets().GetPresetBrowserController());
+        EXPECT_NE(browser, nullptr);
+        EXPECT_NE(browser->GetPlaylistControllerObject(), nullptr);
+        return *browser->GetPlaylistControllerObject();
+    }
+    static JuceKelvoraLib::PresetData AtVolume(const std::string& name, float volume)
+    {
+        JuceKelvoraLib::PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mPack = "Mine";
+        preset.mId.mInstrumentIndex = 51;
+        preset.mValues = {{"Volume", volume}};
+        return preset;
+    }
+    // A host's MIDI message on channel 1, as its helper parameter carries it.
+    void Send(uint32_t id, int32_t value)
+    {
+        EXPECT_EQ(mController->setParamNormalized(id, value / 127.0), Steinberg::kResultOk);
+        EXPECT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    }
+    uint32_t ProgramChange() const { return IdOf("VST_ProgramChange_0"); }
+    uint32_t BankSelect() const { return mController->GetDescProxy().GetFirstMIDICCHelperVstIndex(0); }
+    float Volume() const { return mController->GetParamValue(IdOf("Volume")); }
+};
+
+TEST_F(PlaylistProgramChangeTest, ProgramChangesLoadPresetsOfTheBankThatBankSelectChose)
+{
+    JuceKelvoraLib::PlaylistController& playlists = Playlists();
+    ASSERT_TRUE(playlists.CreatePlaylist("Set One", -1, false));
+    playlists.AddPresetsToPlaylist({AtVolume("Loud", 0.8f), AtVolume("Soft", 0.2f)}, 0, -1);
+    ASSERT_TRUE(playlists.CreatePlaylist("Set Two", -1, false));
+    playlists.AddPresetsToPlaylist({AtVolume("Loud Again", 0.8f)}, 1, -1);
+    ASSERT_EQ(playlists.GetRowCount(), 5);
+
+    Send(ProgramChange(), 1);
+    EXPECT_FLOAT_EQ(Volume(), 0.2f);
+    EXPECT_EQ(playlists.GetCurrentPreset().mName, "Soft");
+
+    Send(BankSelect(), 1);
+    Send(ProgramChange(), 0);
+    EXPECT_FLOAT_EQ(Volume(), 0.8f);
+    EXPECT_EQ(playlists.GetCurrentPreset().mName, "Loud Again");
+    EXPECT_EQ(mController->Presets().GetEditedPreset().mPreset.mId.mName, "Loud Again");
+}
+} // namespace
+#endif
