@@ -171,9 +171,10 @@ private:
     bool MovePresetAcross(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist, int64_t srcKey,
                           int64_t dstKey, int64_t linkKey, int32_t target, std::string& movedTo);
 
+    // Copies lose their extra text (never their comment, which the user wrote).
     bool mClearCopyExtraText = true;
     bool mSelecting = false;
-    bool mInitializedFromFile = false;
+    // Set while the playlist file is written into the database: one reload follows.
     bool mLoadingFromFile = false;
     IPresetManager* mPresetManager;
     PresetBrowserController* mBrowser;

@@ -417,8 +417,7 @@ void PresetManager::CancelPresetChange()
 
 void PresetManager::RestoreUndoRecording()
 {
-    if (mPresetChanges != nullptr)
-        mPresetChanges->CancelPresetChange();
+    CancelPresetChange();
 }
 
 bool PresetManager::RemoveSlotOfEditedPreset(unsigned slot)
