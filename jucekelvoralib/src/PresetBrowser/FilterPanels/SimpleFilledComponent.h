@@ -15,7 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,7 +269,7 @@ protected:
     std::array<int, 4> mElementBounds{};
     bool mHasElementBounds = false;
     std::string mImagePath;
-    std::map<std::string, std::string> mImagePathCache;
+    std::unordered_map<std::string, std::string> mImagePathCache;
     std::string mImageType;
     bool mSeparator;
     juce::Colour mSeparatorColour;

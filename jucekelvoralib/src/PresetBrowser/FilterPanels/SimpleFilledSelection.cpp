@@ -60,14 +60,13 @@ SmartComponent* SimpleFilledComponent::GetSeparator(size_t index) const
 std::vector<std::string> SimpleFilledComponent::GetSelectedNames()
 {
     std::vector<std::string> names;
+    const std::string plus = GetAdditionalElementText();
     // Items beyond the last fill keep stale texts: they are not values of the panel.
     for (size_t i = 0; i < std::min(mNbItems, mItems.size()); ++i)
     {
         const EditableButton& item = *mItems[i];
         const std::string& text = item.GetFullText();
-        if (text == GetAdditionalElementText() || text == mLastElementName)
-            continue;
-        if (item.GetToggleState())
+        if (item.GetToggleState() && text != plus && text != mLastElementName)
             names.push_back(text);
     }
     std::sort(names.begin(), names.end());
@@ -100,8 +99,13 @@ bool SimpleFilledComponent::IsMatching(const std::string& /*name*/)
 
 bool SimpleFilledComponent::IsSelected(const std::string& name)
 {
-    const std::vector<std::string> selected = GetSelectedNames();
-    return std::find(selected.begin(), selected.end(), name) != selected.end();
+    // What GetSelectedNames holds, without building it: every fill asks once per item.
+    if (name == GetAdditionalElementText() || name == mLastElementName)
+        return false;
+    for (size_t i = 0; i < std::min(mNbItems, mItems.size()); ++i)
+        if (mItems[i]->GetToggleState() && mItems[i]->GetFullText() == name)
+            return true;
+    return false;
 }
 
 bool SimpleFilledComponent::IsDisabled(const std::string& name)
