@@ -142,13 +142,15 @@ TEST_F(FilterPanelLayout, BuilderErrorsNameWhatIsWrong)
                               SCase{R"(item-h="5000")", "item-h too big"},
                               SCase{R"(item-h="20" elem-by-row="65")", "elem-by-row too big"},
                               SCase{R"(item-h="20" padding="-1")", "padding too small"},
-                              SCase{R"(item-h="20" nb-char-before-ellipsize="2000")", "nb-char-before-ellipsize too big"},
+                              SCase{R"(item-h="20" nb-char-before-ellipsize="2000")",
+                                    "nb-char-before-ellipsize too big"},
                               SCase{R"(item-h="20" title-bounds="0,0,20000,4")", "title-bounds out of range"},
                               SCase{R"(item-h="20" image-type="../png")", "image-type"}})
     {
         SCOPED_TRACE(test.mAttributes);
         Fresh();
-        EXPECT_FALSE(BuildComponents(std::string(kPopup) + R"(<simplefilledcomponent title="P" x="0" y="0" w="300" h="20" )" +
+        EXPECT_FALSE(BuildComponents(std::string(kPopup) +
+                                     R"(<simplefilledcomponent title="P" x="0" y="0" w="300" h="20" )" +
                            test.mAttributes + "/>"));
         EXPECT_NE(Cause().find(test.mError), std::string::npos) << Cause();
         EXPECT_EQ(dynamic_cast<SimpleFilledComponent*>(Find("P")), nullptr);
@@ -158,7 +160,8 @@ TEST_F(FilterPanelLayout, BuilderErrorsNameWhatIsWrong)
 TEST_F(FilterPanelLayout, TheItemHeightMayComeFromThePredefinedStyle)
 {
     ASSERT_TRUE(BuildComponents(
-        std::string(kPopup) + R"(<simplefilledcomponent title="P" x="0" y="0" w="300" h="20" predefined-style="filters" padding="6"/>)",
+        std::string(kPopup) + R"(<simplefilledcomponent title="P" x="0" y="0" w="300" h="20")"
+                              R"( predefined-style="filters" padding="6"/>)",
         R"(<predefined-styles><predefined-style title="filters" item-h="16" padding="3"/></predefined-styles>)"))
         << Error();
     auto* panel = dynamic_cast<SimpleFilledComponent*>(Find("P"));
@@ -218,7 +221,8 @@ TEST_F(FilterPanelLayout, NotMatchingKeepsObscureForAnyTextButTheThreeNames)
 TEST_F(FilterPanelLayout, WithoutTheMessagePopupTheBuilderReportsItAndNothingIsLaidOut)
 {
     // The builder logs a component's failed final pass and keeps the others'.
-    ASSERT_TRUE(BuildComponents(R"(<simplefilledcomponent title="P" x="0" y="0" w="300" h="20" elem-by-row="3" item-h="20"/>)"));
+    ASSERT_TRUE(BuildComponents(
+        R"(<simplefilledcomponent title="P" x="0" y="0" w="300" h="20" elem-by-row="3" item-h="20"/>)"));
     EXPECT_TRUE(Logged("Mandatory component MessagePopup not found"));
     auto* panel = dynamic_cast<SimpleFilledComponent*>(Find("P"));
     ASSERT_NE(panel, nullptr);
@@ -299,7 +303,8 @@ TEST_F(FilterPanelLayout, SnapshotShowsCellsGapsAndSeparatorsInTheirColours)
     {
         SCOPED_TRACE(i);
         const bool selected = i == 1 || i == 5;
-        EXPECT_EQ(image.getPixelAt(xs[i % 3] + 3, (i < 3 ? 0 : 30) + 3).getARGB(), selected ? 0xFFFF0000u : 0xFF0000FFu);
+        EXPECT_EQ(image.getPixelAt(xs[i % 3] + 3, (i < 3 ? 0 : 30) + 3).getARGB(),
+                  selected ? 0xFFFF0000u : 0xFF0000FFu);
     }
     EXPECT_EQ(image.getPixelAt(97, 10).getARGB(), 0xFF000010u) << "the gap shows the panel";
     EXPECT_EQ(image.getPixelAt(150, 30).getARGB(), 0xFF00FF00u);

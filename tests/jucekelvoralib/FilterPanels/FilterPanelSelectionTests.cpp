@@ -25,7 +25,8 @@ protected:
                                             const std::string& name) -> UI::SmartComponent* {
             if (std::string(element->name()) != "matchingpanel")
                 return nullptr;
-            return new MatchingPanel(name, SimpleFilledComponent::GetFilledComponentData(element, mLayout->GetShared()));
+            return new MatchingPanel(name,
+                                     SimpleFilledComponent::GetFilledComponentData(element, mLayout->GetShared()));
         };
         return dynamic_cast<MatchingPanel*>(BuildPanel(attributes, "matchingpanel"));
     }
@@ -144,6 +145,40 @@ TEST_F(FilterPanelSelection, CommandReachesTheTogglesOnlyWhenBothFlagsAllowIt)
         Click(*panel->GetItem(0), test.mCtrl ? juce::ModifierKeys::ctrlModifier : 0);
         EXPECT_EQ(panel->mCommand, std::vector<bool>{test.mCommand});
     }
+}
+
+TEST_F(FilterPanelSelection, TheTypesPanelsTitlesAreButtonsWhoseClicksToggleTheirValue)
+{
+    SimpleFilledComponent* panel =
+        BuildPanel(R"(item-h="20" display-title-out-of-element="1" title-bounds="0,20,40,10")", "simplefilledcomponent",
+                   "Types Filter");
+    ASSERT_NE(panel, nullptr);
+    panel->FillWithNames(Names({"Bass", "Keys"}), false, true);
+    auto* title =
+        dynamic_cast<JuceKelvoraLib::Button*>(panel->GetItem(1)->FindOptionalChild("Types Filter title Keys", false));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getParentComponent(), panel) << "drawn outside its item";
+    EXPECT_EQ(title->getY(), panel->GetItem(1)->getY() + 20);
+    SignalLog log;
+    log.ListenAll(*panel);
+    title->SetForcedHover(true);
+    title->mouseDown(ClickOn(*title, juce::ModifierKeys::leftButtonModifier));
+    title->mouseUp(ClickOn(*title, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ(log.Take({"AddOrRemoveNames", "ElementClicked"}), Names({"AddOrRemoveNames:Keys,1", "ElementClicked"}));
+
+    // A plain panel's titles take no clicks.
+    Fresh();
+    panel = BuildPanel(R"(item-h="20" display-title-out-of-element="1" title-bounds="0,20,40,10")");
+    ASSERT_NE(panel, nullptr);
+    panel->FillWithNames(Names({"Bass"}), false, true);
+    UI::SmartComponent* plain = panel->GetItem(0)->FindOptionalChild("P title Bass", false);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<JuceKelvoraLib::Button*>(plain), nullptr);
+    bool self = true;
+    bool children = true;
+    plain->getInterceptsMouseClicks(self, children);
+    EXPECT_FALSE(self);
+    EXPECT_FALSE(children);
 }
 
 TEST_F(FilterPanelSelection, TheLastElementButtonOnlySaysItWasClicked)

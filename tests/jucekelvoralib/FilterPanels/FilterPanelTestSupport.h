@@ -97,12 +97,14 @@ protected:
     static constexpr const char* kPopup = R"(<message-popup title="MessagePopup" x="0" y="400" w="300" h="100"/>)";
 
     // A panel "P" of the attributes given, 300 wide, built under a root with the popup.
-    SimpleFilledComponent* BuildPanel(const std::string& attributes, const std::string& element = "simplefilledcomponent")
+    SimpleFilledComponent* BuildPanel(const std::string& attributes,
+                                      const std::string& element = "simplefilledcomponent",
+                                      const std::string& name = "P")
     {
-        EXPECT_TRUE(BuildComponents(std::string(kPopup) + "<" + element + R"( title="P" x="0" y="0" w="300" h="20" )" +
-                                    attributes + "/>"))
+        EXPECT_TRUE(BuildComponents(std::string(kPopup) + "<" + element + " title=\"" + name +
+                                    R"(" x="0" y="0" w="300" h="20" )" + attributes + "/>"))
             << Error();
-        auto* panel = dynamic_cast<SimpleFilledComponent*>(Find("P"));
+        auto* panel = dynamic_cast<SimpleFilledComponent*>(Find(name));
         EXPECT_NE(panel, nullptr);
         return panel;
     }

@@ -300,7 +300,8 @@ void SimpleFilledComponent::onSmartComponentDoubleClicked(SmartComponent* /*comp
 {
     Guarded("double click", [&] {
         const juce::MouseEvent copy = event;
-        NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentDoubleClicked(this, copy); });
+        NotifyListeners(
+            [&](ISmartComponentListener* listener) { listener->onSmartComponentDoubleClicked(this, copy); });
     });
 }
 
@@ -397,20 +398,15 @@ void SimpleFilledComponent::AddName(const std::string& name)
 {
     std::vector<std::string> names = GetNames();
     const std::string plus = GetAdditionalElementText();
-    if (!names.empty() && names.back() == plus)
+    // A last " + " means nothing was typed: the same names again.
+    if (names.empty() || names.back() != plus)
     {
-    }
-    else if (names.size() == 1)
-    {
-        names.push_back(plus);
-    }
-    else if (!names.empty() && std::find(names.begin(), names.end() - 1, name) != names.end() - 1)
-    {
-        names.back() = plus;
-    }
-    else
-    {
-        names.push_back(plus);
+        const bool duplicate =
+            names.size() > 1 && std::find(names.begin(), names.end() - 1, name) != names.end() - 1;
+        if (duplicate)
+            names.back() = plus;
+        else
+            names.push_back(plus);
     }
     FillWithNames(names, false, true);
 }
@@ -489,7 +485,8 @@ bool SimpleFilledComponent::RegisterSignalImpl(const std::string& name)
 bool SimpleFilledComponent::RegisterSlotImpl(const std::string& name)
 {
     auto addVoid = [&](const char* where, void (SimpleFilledComponent::*call)()) {
-        RegisterSlot(name, e_void_void, SlotOf<e_void_void>([this, where, call] { Guarded(where, [&] { (this->*call)(); }); }));
+        RegisterSlot(name, e_void_void,
+                     SlotOf<e_void_void>([this, where, call] { Guarded(where, [&] { (this->*call)(); }); }));
         return true;
     };
     auto addString = [&](const char* where, std::function<void(const std::string&)> call) {
