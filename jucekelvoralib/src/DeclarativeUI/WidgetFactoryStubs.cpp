@@ -38,7 +38,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(EditableButton) X(FilterItem) X(PresetBrowser) X(PresetBrowserResultList) X(PresetBrowserResultListHeader)  \
     X(PresetInfoViewer) X(SimpleBrowserToolbarPreset) X(ActiveFiltersComponent)                \
     X(EditableSmartFilledComponent) X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
-    X(SearchResultDialog) X(SimpleFilledComponent) X(SmartFilledBank) X(SmartFilledComponent) X(SmartFilledIcon)  \
+    X(SearchResultDialog) X(SmartFilledBank) X(SmartFilledComponent) X(SmartFilledIcon)  \
     X(SmartFilledTypes) X(SmartFilledWithImage) X(SmartSearchBar) X(SmartSearchBarPresetBrowser)                  \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
     X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(ADSREnvelope) X(BasicCurveEditor)     \

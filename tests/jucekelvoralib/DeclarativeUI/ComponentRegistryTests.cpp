@@ -261,6 +261,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "CustomShapedComponent",
             "ParamLabel",
             "Spinner",
+            "SimpleFilledComponent",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
