@@ -154,8 +154,12 @@ TEST_F(MultiPointEditorTest, APopupClickRemovesAPointAtReleaseWhereAllowed)
         int mIndex;
         int mMods;
         int mLeft;
+        bool mCanRemoveLast = false;
     } cases[] = {
         {"right click", "", 1, kRight, 2},
+        // The released point is the one deleted.
+        {"an unconstrained last point the editor lets go", R"( constrained-last-point="0")", 2, kRight, 2, true},
+        {"an unconstrained last point the editor keeps", R"( constrained-last-point="0")", 2, kRight, 3},
         {"control click", "", 1, kLeft | kCtrl, 2},
         {"never the first point", "", 0, kRight, 3},
         {"never the constrained last point", "", 2, kRight, 3},
@@ -165,6 +169,7 @@ TEST_F(MultiPointEditorTest, APopupClickRemovesAPointAtReleaseWhereAllowed)
     for (const auto& c : cases)
     {
         auto editor = Make(std::string(kBase) + c.mAttributes);
+        editor->mCanRemoveLast = c.mCanRemoveLast;
         DraggablePoint& point = *editor->GetPoint(c.mIndex);
         const juce::Point<float> centre = point.getLocalBounds().getCentre().toFloat();
         point.mouseDown(Event(point, centre, c.mMods, centre));
