@@ -23,21 +23,6 @@ bool FineHeld(const juce::MouseEvent& event)
     return (event.mods.getRawFlags() & kFineModifiers) != 0;
 }
 
-class SystemPointerPort : public ISliderPointerPort
-{
-public:
-    bool CanMoveUnbounded(const juce::MouseEvent& event) override { return event.source.canDoUnboundedMovement(); }
-    void SetUnbounded(const juce::MouseEvent& event, bool unbounded) override
-    {
-        juce::MouseInputSource source = event.source;
-        source.enableUnboundedMouseMovement(unbounded, false);
-    }
-    void MovePointerTo(juce::Point<float> screenPosition) override
-    {
-        juce::Desktop::setMousePosition(screenPosition.roundToInt());
-    }
-};
-
 // Runs a handler body; an exception is logged and ends the open gestures.
 template <class Body>
 void Guarded(ISlider& slider, const char* where, Body&& body, void (ISlider::*onError)(const char*, const std::exception&))
@@ -52,12 +37,6 @@ void Guarded(ISlider& slider, const char* where, Body&& body, void (ISlider::*on
     }
 }
 } // namespace
-
-ISliderPointerPort& ISliderPointerPort::System()
-{
-    static SystemPointerPort port;
-    return port;
-}
 
 void ISlider::OnCallbackException(const char* where, const std::exception& e)
 {

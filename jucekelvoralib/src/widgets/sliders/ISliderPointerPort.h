@@ -1,24 +1,10 @@
 #pragma once
 
-// The system pointer as a slider moves it: unbounded movement during a drag and the place
-// it is put at the end. Tests replace it; the default drives JUCE's mouse sources.
+// The sliders drive the system pointer through the widgets' general port.
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "jucekelvoralib/src/widgets/PointerPort.h"
 
 namespace JuceKelvoraLib
 {
-class ISliderPointerPort
-{
-public:
-    virtual ~ISliderPointerPort() = default;
-    // A real mouse, not a touch source.
-    virtual bool CanMoveUnbounded(const juce::MouseEvent& event) = 0;
-    // Hides the pointer and lifts the screen limits, or gives them back.
-    virtual void SetUnbounded(const juce::MouseEvent& event, bool unbounded) = 0;
-    // Screen coordinates.
-    virtual void MovePointerTo(juce::Point<float> screenPosition) = 0;
-
-    // JUCE's own: the event's input source and the desktop's pointer.
-    static ISliderPointerPort& System();
-};
+using ISliderPointerPort = IPointerPort;
 } // namespace JuceKelvoraLib
