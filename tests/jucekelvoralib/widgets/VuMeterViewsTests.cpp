@@ -6,6 +6,7 @@
 
 #include "basictools/math/mapping/VuMeterMapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -396,4 +397,38 @@ TEST_F(VuMeterViewsTest, ASinglePictureIsRevealedUpToTheLevel)
                                                       : Bands({{50, juce::Colour(clear)}, {50, kViewsGreen}});
         EXPECT_EQ(rows, expected) << invert;
     }
+}
+
+TEST_F(VuMeterViewsTest, AHorizontalMeterFillsFromTheLeftAndFromTheRightWhenInverted)
+{
+    for (const bool invert : {false, true})
+    {
+        auto meter = Soft(kGreenMeter + R"(release-time="0" horizontal="1" invert=")" + (invert ? "1" : "0") + "\"",
+                          kYellowAbove6, 100, 20);
+        Feed(*meter, 0.630957f);
+        const juce::Image image = Snapshot(*meter);
+        std::vector<uint32_t> columns;
+        for (int x = 0; x < image.getWidth(); ++x)
+            columns.push_back(image.getPixelAt(x, 10).getARGB());
+        std::vector<uint32_t> expected =
+            Bands({{85, kViewsGreen}, {1, kViewsTrack}, {4, kViewsYellow}, {10, kViewsTrack}});
+        if (invert)
+            std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(columns, expected) << invert;
+    }
+}
+
+TEST_F(VuMeterViewsTest, TheGlowNarrowsTheTrackAndFadesOutAtTheSides)
+{
+    auto meter = Soft(kGreenMeter + R"(release-time="0" glow="0.25")");
+    Feed(*meter, 0.630957f);
+    const juce::Image image = Snapshot(*meter);
+    // The track band is 10 of the 20 columns, from column 5.
+    EXPECT_EQ(image.getPixelAt(5, 50).getARGB(), kViewsGreen.getARGB());
+    EXPECT_EQ(image.getPixelAt(14, 50).getARGB(), kViewsGreen.getARGB());
+    EXPECT_EQ(image.getPixelAt(2, 5).getAlpha(), 0) << "no track outside the band";
+    const juce::Colour glow = image.getPixelAt(3, 50);
+    EXPECT_GT(glow.getAlpha(), 0);
+    EXPECT_LT(glow.getAlpha(), 60) << "a faint halo beside the segment";
+    EXPECT_LT(image.getPixelAt(0, 50).getAlpha(), glow.getAlpha()) << "fading towards the edge";
 }
