@@ -432,3 +432,23 @@ TEST_F(VuMeterViewsTest, TheGlowNarrowsTheTrackAndFadesOutAtTheSides)
     EXPECT_LT(glow.getAlpha(), 60) << "a faint halo beside the segment";
     EXPECT_LT(image.getPixelAt(0, 50).getAlpha(), glow.getAlpha()) << "fading towards the edge";
 }
+
+TEST_F(VuMeterViewsTest, ASinglePeakPictureShowsThePeaksStepOnlyAboveTheLevelsStep)
+{
+    for (int k = 1; k <= 10; ++k)
+        WritePng("step" + std::to_string(k) + ".png", 20, 100, ViewsFrameColour(k));
+    WritePng("peak.png", 20, 100, kViewsRed);
+    auto meter =
+        Image(R"(fg-image="step.png" image-nb="10" peak-image="peak.png" release-time="400" peak-hold-time="400")");
+    ASSERT_TRUE(meter->GetPeakFrames().empty());
+    Feed(*meter, std::pow(10.0f, -0.1f)); // position 0.95
+    meter->timerCallback();
+    EXPECT_EQ(Snapshot(*meter).getPixelAt(10, 5).getARGB(), ViewsFrameColour(10).getARGB()) << "the peak at the level";
+    Feed(*meter, 0.0f);
+    meter->timerCallback();
+    // The level at 0.85 (frame 9), the peak's step 8 of 9: the top ninth, rows 0 to 11.
+    const juce::Image image = Snapshot(*meter);
+    EXPECT_EQ(image.getPixelAt(10, 5).getARGB(), kViewsRed.getARGB());
+    EXPECT_EQ(image.getPixelAt(10, 11).getARGB(), kViewsRed.getARGB());
+    EXPECT_EQ(image.getPixelAt(10, 12).getARGB(), ViewsFrameColour(9).getARGB());
+}
