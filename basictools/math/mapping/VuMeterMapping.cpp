@@ -27,6 +27,14 @@ constexpr Piece kPieces[] = {
 constexpr float kQuietestLog = -3.5f;
 } // namespace
 
+float PpmPosition(float amplitude)
+{
+    for (const Piece& piece : kPieces)
+        if (amplitude > piece.amplitudeFloor)
+            return piece.slope * std::log10(amplitude) + piece.offset;
+    return 0.0f;
+}
+
 float VuMeterMapping::Map(float x) const
 {
     const float meter = 1.0f - x;
@@ -38,11 +46,6 @@ float VuMeterMapping::Map(float x) const
 
 float VuMeterMapping::InverseMap(float y) const
 {
-    const float amplitude = std::pow(10.0f, -3.0f * y);
-    const float level = std::log10(amplitude);
-    for (const Piece& piece : kPieces)
-        if (amplitude > piece.amplitudeFloor)
-            return 1.0f - (piece.slope * level + piece.offset);
-    return 1.0f;
+    return 1.0f - PpmPosition(std::pow(10.0f, -3.0f * y));
 }
 } // namespace Kelvora::MappingTools

@@ -1,7 +1,9 @@
 // The parameter displays against plain JUCE: one update step plus the paint of an 85 x 12
 // horizontal level meter against a juce::Component filling the same bar from a float, and
 // the parameter text's refresh for a discrete parameter against juce::Label::setText with the
-// same item text; heap allocations counted per update, per paint and per refresh.
+// same item text; heap allocations counted per update, per paint and per refresh. Then 64
+// drawn meters ticking at a steady level against 64 components with one timer that compare
+// the level by hand, and one drawn meter's paint against the same fills by hand.
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "tests/jucekelvoralib/widgets/DisplayController.h"
@@ -11,6 +13,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
 #include "jucekelvoralib/src/widgets/VuMeter.h"
+#include "jucekelvoralib/src/widgets/VuMeterViews.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -188,4 +191,150 @@ void BM_JuceLabelSetText(benchmark::State& state)
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_JuceLabelSetText);
+
+constexpr int kSoftW = 20;
+constexpr int kSoftH = 100;
+constexpr int kMeterCount = 64;
+const char* const kSoftMeter = R"(<softvumeter param="Meter" x="0" y="0" w="20" h="100" release-time="400"
+    peak-hold-time="1000" peak-cursor-size="2" backlight="0.5" fg-color="FF4FC3F7" bg-color="FF101318">
+    <optionnalcolor threshold="-12" color="FF80E080"/><optionnalcolor threshold="-6" color="FFFFB300"/>
+    <optionnalcolor threshold="-3" color="FFFF6000"/></softvumeter>)";
+
+// Every meter hears the same steady level, then ticks.
+void BM_SoftVuMeterSteadyTicks(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<JuceKelvoraLib::SoftVuMeter>> meters;
+    for (int k = 0; k < kMeterCount; ++k)
+        meters.push_back(Build<JuceKelvoraLib::SoftVuMeter>(kSoftMeter, &JuceKelvoraLib::SoftVuMeter::Create, kSoftW,
+                                                            kSoftH));
+    DisplayGui().mBuilder.mParams[1].mValue = 0.5f;
+    for (auto& meter : meters)
+    {
+        meter->OnParamValueChanged(1);
+        for (int tick = 0; tick < 40; ++tick)
+            meter->timerCallback();
+    }
+    long before = 0;
+    for (auto& meter : meters)
+        before += meter->GetRepaintRequests();
+    for (auto _ : state)
+        for (auto& meter : meters)
+        {
+            meter->OnParamValueChanged(1);
+            meter->timerCallback();
+        }
+    long after = 0;
+    for (auto& meter : meters)
+        after += meter->GetRepaintRequests();
+    state.SetItemsProcessed(state.iterations() * kMeterCount);
+    state.counters["repaints_per_tick"] = benchmark::Counter(
+        static_cast<double>(after - before) / static_cast<double>(kMeterCount), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SoftVuMeterSteadyTicks);
+
+// The same level compared by hand in one timer for all.
+class PlainMeter : public juce::Component
+{
+public:
+    float mLevel = 0.0f;
+    int mRepaints = 0;
+};
+
+class PlainMeterTimer : public juce::Timer
+{
+public:
+    void timerCallback() override
+    {
+        for (auto& meter : mMeters)
+        {
+            const float level = JuceKelvoraLib::VuMeter::LevelOfAmplitude(mAmplitude);
+            if (static_cast<int>(level * kSoftH) != static_cast<int>(meter->mLevel * kSoftH))
+            {
+                meter->mLevel = level;
+                ++meter->mRepaints;
+                meter->repaint();
+            }
+        }
+    }
+    std::vector<std::unique_ptr<PlainMeter>> mMeters;
+    float mAmplitude = 0.5f;
+};
+
+void BM_PlainComponentsSteadyTicks(benchmark::State& state)
+{
+    DisplayGui();
+    PlainMeterTimer timer;
+    for (int k = 0; k < kMeterCount; ++k)
+    {
+        timer.mMeters.push_back(std::make_unique<PlainMeter>());
+        timer.mMeters.back()->setBounds(0, 0, kSoftW, kSoftH);
+    }
+    timer.timerCallback();
+    int before = 0;
+    for (auto& meter : timer.mMeters)
+        before += meter->mRepaints;
+    for (auto _ : state)
+        timer.timerCallback();
+    int after = 0;
+    for (auto& meter : timer.mMeters)
+        after += meter->mRepaints;
+    state.SetItemsProcessed(state.iterations() * kMeterCount);
+    state.counters["repaints_per_tick"] = benchmark::Counter(
+        static_cast<double>(after - before) / static_cast<double>(kMeterCount), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PlainComponentsSteadyTicks);
+
+void BM_SoftVuMeterPaint(benchmark::State& state)
+{
+    auto meter = Build<JuceKelvoraLib::SoftVuMeter>(kSoftMeter, &JuceKelvoraLib::SoftVuMeter::Create, kSoftW, kSoftH);
+    DisplayGui().mBuilder.mParams[1].mValue = 0.9f;
+    meter->OnParamValueChanged(1);
+    meter->timerCallback();
+    meter->stopTimer();
+    juce::Image image(juce::Image::ARGB, kSoftW, kSoftH, true, juce::SoftwareImageType());
+    {
+        juce::Graphics first(image);
+        meter->PaintBackground(first);
+    }
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        const BenchSupport::AllocationScope scope;
+        meter->PaintBackground(g);
+        allocations += scope.Elapsed().mCount;
+    }
+    state.counters["allocs_per_paint"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SoftVuMeterPaint);
+
+// The track, four segments with a gradient across each, by hand.
+void BM_PlainComponentSegmentsPaint(benchmark::State& state)
+{
+    DisplayGui();
+    juce::Image image(juce::Image::ARGB, kSoftW, kSoftH, true, juce::SoftwareImageType());
+    const juce::Colour colours[] = {juce::Colour(0xFF4FC3F7u), juce::Colour(0xFF80E080u), juce::Colour(0xFFFFB300u),
+                                    juce::Colour(0xFFFF6000u)};
+    const int edges[] = {100, 30, 22, 15, 10};
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        const BenchSupport::AllocationScope scope;
+        g.setColour(juce::Colour(0xFF101318u));
+        g.fillRect(0, 0, kSoftW, kSoftH);
+        for (int k = 0; k < 4; ++k)
+        {
+            juce::ColourGradient gradient(colours[k], 0.0f, 0.0f, colours[k], static_cast<float>(kSoftW), 0.0f, false);
+            gradient.addColour(0.5, colours[k].brighter());
+            g.setGradientFill(gradient);
+            g.fillRect(0, edges[k + 1], kSoftW, edges[k] - edges[k + 1] - 1);
+        }
+        allocations += scope.Elapsed().mCount;
+    }
+    state.counters["allocs_per_paint"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PlainComponentSegmentsPaint);
 } // namespace

@@ -8,6 +8,7 @@
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
 #include "basictools/PathTools.h"
+#include "basictools/math/mapping/VuMeterMapping.h"
 
 #include <algorithm>
 #include <climits>
@@ -170,20 +171,7 @@ float VuMeter::LevelOfAmplitude(float amplitude)
 {
     if (!std::isfinite(amplitude) || amplitude <= 0.0f)
         return 0.0f;
-    const float decades = std::log10(amplitude);
-    if (amplitude > 0.1f)
-        return 0.5f * decades + 1.0f;
-    if (amplitude > 0.031622775f)
-        return 0.4f * decades + 0.9f;
-    if (amplitude > 0.01f)
-        return 0.3f * decades + 0.75f;
-    if (amplitude > 0.0031622776f)
-        return 0.15f * decades + 0.45f;
-    if (amplitude > 0.001f)
-        return 0.05f * decades + 0.2f;
-    if (amplitude > 0.00031622776f)
-        return 0.1f * decades + 0.35f;
-    return 0.0f;
+    return MappingTools::PpmPosition(amplitude);
 }
 
 float VuMeter::CurrentLevel()

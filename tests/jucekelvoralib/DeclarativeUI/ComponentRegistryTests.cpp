@@ -118,16 +118,16 @@ velocitycurveeditor VelocityCurveEditor S 1
 circular-bands-view CircularBandsViewer S 1
 feedbacktracer FeedbackTracer S 1
 histogram Histogram S 1
-imagevumeter ImageVuMeter S 1
+imagevumeter ImageVuMeter - 1
 multibandeq MultiBandEQ S 0
 opengl_oscilloscope OpenGLOscilloscope S 1
 oscilloscope Oscilloscope S 1
 param-eq ParamEQ S 1
-softvumeter SoftVuMeter S 0
+softvumeter SoftVuMeter - 0
 spectrum Spectrum S 1
 streamfeedbacktracer StreamFeedbackTracer S 1
-vumeterclip VuMeterClip S 1
-vumeterpeak VuMeterPeakDisplay S 1
+vumeterclip VuMeterClip - 1
+vumeterpeak VuMeterPeakDisplay - 1
 waveformdisplay WaveformDisplay S 1
 cableinput CableInput S 1
 cablemanager CableManager S 1
@@ -262,6 +262,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "ParamLabel",
             "Spinner",
             "SimpleFilledComponent",
+            "VuMeterPeakDisplay",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
@@ -436,7 +437,7 @@ std::vector<std::string> Messages(const std::vector<std::string>& lines)
 TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
 {
     ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">
-      <vumeterclip title="Clip" x="0" y="0" w="10" h="10"/>
+      <stomp-cable title="Cable" x="0" y="0" w="10" h="10"/>
       <label title="Plain" x="0" y="0" w="10" h="10"/>
     </components>
     <actions><positionner title="Mover"/></actions>)"))
@@ -447,7 +448,7 @@ TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
         if (message.rfind("Placeholder", 0) == 0)
             placeholders.push_back(message);
     EXPECT_EQ(placeholders, (std::vector<std::string>{
-                                "Placeholder VuMeterClip for element \"vumeterclip\" (Clip): not built yet",
+                                "Placeholder StompCable for element \"stomp-cable\" (Cable): not built yet",
                                 "Placeholder Positionner for action \"positionner\" (Mover): not built yet"}));
     for (const std::string& line : SinkLines())
     {

@@ -27,6 +27,9 @@
 #include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
 #include "jucekelvoralib/src/widgets/StatusBar.h"
 #include "jucekelvoralib/src/widgets/VuMeter.h"
+#include "jucekelvoralib/src/widgets/VuMeterClip.h"
+#include "jucekelvoralib/src/widgets/VuMeterPeakDisplay.h"
+#include "jucekelvoralib/src/widgets/VuMeterViews.h"
 #include "jucekelvoralib/src/widgets/WebBrowser.h"
 #include "jucekelvoralib/src/widgets/Keyboard.h"
 #include "jucekelvoralib/src/widgets/SoftKeyboard.h"
@@ -116,6 +119,14 @@ inline std::string ClassOf(const SmartComponent* component)
     if (auto* recording = dynamic_cast<const RecordingWidget*>(component))
         return recording->GetClassName();
     // The built buttons, panels and windows, derived classes first.
+    if (dynamic_cast<const JuceKelvoraLib::VuMeterClip*>(component))
+        return "VuMeterClip";
+    if (dynamic_cast<const JuceKelvoraLib::VuMeterPeakDisplay*>(component))
+        return "VuMeterPeakDisplay";
+    if (dynamic_cast<const JuceKelvoraLib::SoftVuMeter*>(component))
+        return "SoftVuMeter";
+    if (dynamic_cast<const JuceKelvoraLib::ImageVuMeter*>(component))
+        return "ImageVuMeter";
     if (dynamic_cast<const JuceKelvoraLib::AboutPanel*>(component))
         return "AboutPanel";
     if (dynamic_cast<const JuceKelvoraLib::KWindow*>(component))

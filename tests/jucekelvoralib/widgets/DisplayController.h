@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct SDisplayParam
     // A data parameter answers with these bytes.
     bool mIsData = false;
     std::vector<uint8_t> mBytes;
+    // Reading the value throws, as a controller whose parameter went away does.
+    bool mThrows = false;
 };
 
 class DisplayController : public JuceKelvoraLib::IParameterController
@@ -30,7 +33,12 @@ class DisplayController : public JuceKelvoraLib::IParameterController
 public:
     DisplayController(uint32_t id, SDisplayParam& param) : mParam(param) { mParamId = id; }
 
-    float GetValue() override { return mParam.mValue; }
+    float GetValue() override
+    {
+        if (mParam.mThrows)
+            throw std::runtime_error("the controller failed");
+        return mParam.mValue;
+    }
     void GetData(const void*& bytes, uint64_t& size) override
     {
         if (mParam.mIsData)

@@ -244,7 +244,7 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
     EXPECT_LT(backdrop.getPerceivedBrightness(), 0.1f) << "a dark backdrop above the curve";
 
     // The wave button names its waveform in bright ink.
-    for (const char* name : {"ROW_TOP", "ROW_H", "CONTROL_LEFT", "CONTROL_SIDE", "LABEL_LEFT", "METER_H"})
+    for (const char* name : {"ROW_TOP", "ROW_H", "CONTROL_LEFT", "CONTROL_SIDE", "LABEL_LEFT", "LEVEL_H"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
     ASSERT_EQ(c.mColours.count("KNOB_TRACK"), 1u);
     const double controlSide = c.Number("CONTROL_SIDE");
@@ -262,6 +262,22 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
     const double trackMiddle = panelTop + c.Number("ROW_TOP") + c.Number("ROW_H") * 1.5;
     for (const double x : {trackLeft + 2, trackLeft + trackW / 2, trackLeft + trackW - 2})
         EXPECT_TRUE(NearColour(at(x, trackMiddle), c.Colour("KNOB_TRACK"))) << "the level's track at " << x;
+
+    // The output peak's meter beside the Volume knob: silent, its dark track without a bar, and
+    // the clip light under it out.
+    for (const char* name : {"METER_LEFT", "METER_TOP", "METER_W", "METER_H", "CLIP_SIDE"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    for (const char* name : {"METER_TRACK", "CLIP_OFF"})
+        ASSERT_EQ(c.mColours.count(name), 1u) << "the layout defines no colour " << name;
+    const double meterX = c.Number("OUT_LEFT") + c.Number("METER_LEFT") + c.Number("METER_W") / 2;
+    const double meterTop = panelTop + c.Number("ROW_TOP") + c.Number("METER_TOP");
+    EXPECT_TRUE(NearColour(at(meterX, meterTop + c.Number("METER_H") / 2), c.Colour("METER_TRACK")))
+        << "the meter's track at its centre";
+    EXPECT_TRUE(NearColour(at(meterX, meterTop + c.Number("METER_H") * 0.9), c.Colour("METER_TRACK")))
+        << "no bar at the meter's foot";
+    EXPECT_TRUE(NearColour(at(meterX, meterTop + c.Number("METER_H") + 2 + c.Number("CLIP_SIDE") / 2),
+                           c.Colour("CLIP_OFF")))
+        << "the clip light out";
 
     // The keyboard strip below the panels, C3 to C5 over 15 white keys: C3 white in its lower
     // part, C#3 black across the edge between C3 and D3.

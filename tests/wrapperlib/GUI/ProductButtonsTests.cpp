@@ -334,9 +334,9 @@ TEST_F(ProductEditorTest, TheOutputLevelFromTheProcessorShowsAsABarWithItsPeakHe
     juce::Component* editor = track->getTopLevelComponent();
     const juce::Rectangle<int> area = editor->getLocalArea(track, track->getLocalBounds());
     const int left = Pixels("OUT_LEFT") + Pixels("CONTROL_LEFT");
-    const int top = Pixels("PANEL_TOP") + Pixels("ROW_TOP") + Pixels("ROW_H") + (Pixels("ROW_H") - Pixels("METER_H")) / 2;
+    const int top = Pixels("PANEL_TOP") + Pixels("ROW_TOP") + Pixels("ROW_H") + (Pixels("ROW_H") - Pixels("LEVEL_H")) / 2;
     EXPECT_EQ(area, juce::Rectangle<int>(left, top, Pixels("PANEL_W") - Pixels("CONTROL_LEFT") - Pixels("LABEL_LEFT"),
-                                         Pixels("METER_H")));
+                                         Pixels("LEVEL_H")));
     const int middle = area.getCentreY();
     const uint32_t accent = Colour("ACCENT").getARGB();
     const uint32_t trackColour = Colour("KNOB_TRACK").getARGB();
