@@ -150,6 +150,9 @@ TEST_F(FaderFeature, LayoutErrorsNameWhatIsWrong)
         {"fader-image=\"missing.png\"", "Fader image missing.png doesn't exists."},
         {"fader-image=\"broken.png\"", "Can't get size of image: broken.png"},
         {"fader-size=\"-4\"", "attribute fader-size is negative: -4.000000"},
+        {"fader-size=\"20\" fader-glow-size=\"1/0\"",
+         "attribute fader-glow-size too big: inf (max 340282346638528859811704183484516925440.000000)"},
+        {"fader-size=\"0/0\"", "attribute fader-size is not a finite number"},
     };
     for (const auto& [attributes, text] : cases)
         EXPECT_EQ(BuildError(std::string("<slider param=\"P\" type=\"fader\" ") + attributes + "/>"), text)

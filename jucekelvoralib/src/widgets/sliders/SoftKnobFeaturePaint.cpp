@@ -12,7 +12,6 @@ namespace JuceKelvoraLib
 {
 namespace
 {
-constexpr float kPi = 3.14159265358979f;
 // The gap a mirrored range and the outline leave on each side of their start.
 constexpr float kGap = 0.0125f;
 
@@ -169,7 +168,7 @@ juce::Rectangle<float> SoftKnob::GetArcBounds(const SKnobGeometry& geometry, flo
     float top = std::min(p.y, q.y);
     float bottom = std::max(p.y, q.y);
     // The leftmost, topmost and rightmost points of the circle, where the range passes them.
-    for (const float theta : {-kPi / 2.0f, 0.0f, kPi / 2.0f})
+    for (const float theta : {-juce::MathConstants<float>::halfPi, 0.0f, juce::MathConstants<float>::halfPi})
     {
         if (geometry.mAngle <= 0.0f)
             break;
