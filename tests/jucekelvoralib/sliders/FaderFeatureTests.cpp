@@ -74,6 +74,19 @@ TEST_F(FaderFeature, ThumbSitsAtTheValueAndFollowsTheHeight)
     EXPECT_EQ(RowsOf(SnapshotOf(*fader), kRed), (std::pair<int, int>{180, 219})) << "40 rows at twice the height";
 }
 
+TEST_F(FaderFeature, ImageThumbIgnoresTheColourAndTakesTheLearnOverlay)
+{
+    WritePng("thumb.png", 30, 20, juce::Colour(0xFF00FF00u));
+    auto fader = Fader("fader-image=\"thumb.png\" fader-color=\"FFFF0000\"");
+    EXPECT_EQ(RowsOf(SnapshotOf(*fader), 0xFF00FF00u), (std::pair<int, int>{90, 109}));
+    fader->GetMidiAssignable(1).SetMidiLearnMode(true);
+    const juce::Colour learning = SnapshotOf(*fader).getPixelAt(15, 100);
+    const juce::Colour expected = juce::Colour(0xFF00FF00u).overlaidWith(juce::Colour(0x7F8A2BE2u));
+    EXPECT_NEAR(learning.getRed(), expected.getRed(), 2);
+    EXPECT_NEAR(learning.getBlue(), expected.getBlue(), 2) << "the image again, filled with the overlay colour";
+    EXPECT_EQ(SnapshotOf(*fader).getPixelAt(15, 50).getAlpha(), 0) << "nothing outside the thumb";
+}
+
 TEST_F(FaderFeature, BuiltWithoutHeightScalesByOne)
 {
     auto fader = Fader("fader-size=\"20\" fader-color=\"FFFF0000\"", 30, 0);
