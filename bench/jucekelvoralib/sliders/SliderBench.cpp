@@ -2,7 +2,9 @@
 // rotary juce::Slider, one 120x120 knob paint against a plain component filling the same two
 // pie segments, building 100 knobs from layout elements against 100 components placed by hand,
 // the soft bar's paint against a juce::Slider bar, the other knob views against the soft knob,
-// and a click-and-drag sweep of 64 bars against the same drags without the selector.
+// a click-and-drag sweep of 64 bars against the same drags without the selector, the knob's
+// feedback trail against a gradient-stroked arc, the fader against a vertical juce::Slider,
+// and a drag step on the "double" kind against the plain one.
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
@@ -48,7 +50,7 @@ public:
     BenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0)
     {
         mShared.mBuilder = this;
-        mShared.mGetParamId = [](const std::string&, const std::string&, bool&) { return 1u; };
+        mShared.mGetParamId = [](const std::string&, const std::string& name, bool&) { return name == "Q" ? 2u : 1u; };
     }
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, UI::SmartComponent*,
                                                                     UI::IViewControlled*) override
@@ -268,15 +270,21 @@ void BM_SoftBarPaint(benchmark::State& state)
 }
 BENCHMARK(BM_SoftBarPaint)->Arg(0)->Arg(1);
 
-// JUCE's own bar slider, same size and value, through its default look and feel.
-void BM_JuceLinearBarPaint(benchmark::State& state)
+// JUCE's own slider of that style at 0.5, through its default look and feel.
+void JuceSliderPaint(benchmark::State& state, juce::Slider::SliderStyle style, int w, int h)
 {
     Gui();
-    juce::Slider slider(juce::Slider::LinearBar, juce::Slider::NoTextBox);
+    juce::Slider slider(style, juce::Slider::NoTextBox);
     slider.setRange(0.0, 1.0);
     slider.setValue(0.5, juce::dontSendNotification);
-    slider.setBounds(0, 0, 200, 20);
+    slider.setBounds(0, 0, w, h);
     PaintLoop(state, slider, [&](juce::Graphics& g) { slider.paint(g); });
+}
+
+// The same size and value as the soft bar.
+void BM_JuceLinearBarPaint(benchmark::State& state)
+{
+    JuceSliderPaint(state, juce::Slider::LinearBar, 200, 20);
 }
 BENCHMARK(BM_JuceLinearBarPaint);
 
@@ -409,4 +417,133 @@ void BM_SameDragsTo64BarsWithoutSelector(benchmark::State& state)
     Sweep(state, false);
 }
 BENCHMARK(BM_SameDragsTo64BarsWithoutSelector);
+// ---- The knob's feedback trail at 120 and 300 pixels: the first paint of a record renders
+// its gradient image, a repeated one draws the kept image again. Against a plain component
+// stroking the same arc with a two-colour gradient.
+
+void BM_KnobFeedbackTrail(benchmark::State& state)
+{
+    Gui();
+    const int size = static_cast<int>(state.range(0));
+    const bool repeated = state.range(1) != 0;
+    const std::string side = std::to_string(size);
+    auto slider = MakeSlider("<softknob param=\"P\" x=\"0\" y=\"0\" w=\"" + side + "\" h=\"" + side + "\"/>",
+                             size, size);
+    juce::Image image(juce::Image::ARGB, size, size, true);
+    JuceKelvoraLib::SFeedbackStatistics trail{0.2f, 0.8f, 0.5f, 0.25f, 1.0f};
+    const juce::Colour red(0xFFFF0000u);
+    const juce::Colour none(0x00FFFFFFu);
+    {
+        juce::Graphics g(image);
+        slider->PaintFeedbackTrail(g, trail, red, none, 1);
+    }
+    uint64_t allocations = 0;
+    bool flip = false;
+    for (auto _ : state)
+    {
+        if (!repeated)
+        {
+            // A new average each time: the image is rendered again.
+            trail.mAverage = flip ? 0.5f : 0.51f;
+            flip = !flip;
+        }
+        juce::Graphics g(image);
+        const BenchSupport::AllocationScope scope;
+        slider->PaintFeedbackTrail(g, trail, red, none, 1);
+        allocations += scope.Elapsed().mCount;
+    }
+    state.counters["allocs_per_paint"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_KnobFeedbackTrail)->Args({120, 0})->Args({120, 1})->Args({300, 0})->Args({300, 1});
+
+class GradientArc : public juce::Component
+{
+public:
+    void paint(juce::Graphics& g) override
+    {
+        const float m = static_cast<float>(getWidth() / 2);
+        const float ring = 0.4f * m;
+        const float angle = 2.6703539f;
+        juce::Path arc;
+        arc.addCentredArc(m, m, m - ring / 2.0f, m - ring / 2.0f, 0.0f, (2.0f * 0.2f - 1.0f) * angle,
+                          (2.0f * 0.8f - 1.0f) * angle, true);
+        g.setGradientFill(juce::ColourGradient(juce::Colour(0x3FFF0000u), 0.0f, m, juce::Colour(0xFFFF0000u),
+                                               2.0f * m, m, false));
+        g.strokePath(arc, juce::PathStrokeType(ring));
+    }
+};
+
+void BM_PlainGradientArc(benchmark::State& state)
+{
+    Gui();
+    const int size = static_cast<int>(state.range(0));
+    GradientArc component;
+    component.setBounds(0, 0, size, size);
+    juce::Image image(juce::Image::ARGB, size, size, true);
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        const BenchSupport::AllocationScope scope;
+        component.paint(g);
+        allocations += scope.Elapsed().mCount;
+    }
+    state.counters["allocs_per_paint"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PlainGradientArc)->Arg(120)->Arg(300);
+
+// ---- The fader's shape thumb with glow on the plain view, 30 x 200, against a vertical
+// juce::Slider through its default look and feel.
+
+void BM_FaderPaint(benchmark::State& state)
+{
+    Gui();
+    auto fader = MakeSlider("<slider param=\"P\" type=\"fader\" x=\"0\" y=\"0\" w=\"30\" h=\"200\" "
+                            "fader-size=\"20\" fader-color=\"FFFF0000\" fader-glow-size=\"5\"/>",
+                            30, 200);
+    PaintLoop(state, *fader);
+}
+BENCHMARK(BM_FaderPaint);
+
+void BM_JuceLinearVerticalPaint(benchmark::State& state)
+{
+    JuceSliderPaint(state, juce::Slider::LinearVertical, 30, 200);
+}
+BENCHMARK(BM_JuceLinearVerticalPaint);
+
+// ---- One drag step on the "double" kind (its mouse and sensitivity hooks run) against the
+// plain kind on the same view.
+
+void DragStep(benchmark::State& state, const std::string& element)
+{
+    Gui();
+    auto slider = MakeSlider(element, 120, 120);
+    NoPointer pointer;
+    slider->SetPointerPort(&pointer);
+    slider->mouseDown(At(*slider, 60.0f, false));
+    const juce::MouseEvent up = At(*slider, 40.0f, true);
+    const juce::MouseEvent down = At(*slider, 50.0f, true);
+    bool flip = false;
+    for (auto _ : state)
+    {
+        slider->mouseDrag(flip ? up : down);
+        flip = !flip;
+    }
+    slider->mouseUp(At(*slider, 50.0f, true));
+}
+
+void BM_DoubleDragStep(benchmark::State& state)
+{
+    DragStep(state, "<slider param=\"P\" type=\"double\" x=\"0\" y=\"0\" w=\"120\" h=\"120\">"
+                    "<multiple_params param=\"Q\" title=\"secondary\"/></slider>");
+}
+BENCHMARK(BM_DoubleDragStep);
+
+void BM_NoFeatureDragStep(benchmark::State& state)
+{
+    DragStep(state, "<slider param=\"P\" x=\"0\" y=\"0\" w=\"120\" h=\"120\"/>");
+}
+BENCHMARK(BM_NoFeatureDragStep);
 } // namespace

@@ -154,6 +154,7 @@ public:
     juce::Colour GetForegroundColour() const { return mForegroundColour; }
     void SetDisabledBackgroundColour(const juce::Colour& colour) { mDisabledBackgroundColour = colour; }
     void SetDisabledOverlayColour(const juce::Colour& colour) { mDisabledOverlayColour = colour; }
+    juce::Colour GetDisabledOverlayColour() const { return mDisabledOverlayColour; }
     void SetExcludedRegion(const SExcludedRegion& region) { mExcludedRegion = region; }
     const SExcludedRegion& GetExcludedRegion() const { return mExcludedRegion; }
     void SetRotation(float degrees) { mRotation = degrees; }

@@ -205,3 +205,134 @@ TEST_F(SliderComposition, OneTablePerClassNamedAfterTheView)
     EXPECT_EQ(knobTable.GetEntries().size(), base + 13 + 23 + 1);
 }
 } // namespace SliderTest
+
+namespace SliderTest
+{
+namespace HookForms
+{
+// Features that take fewer of the attribute hook's arguments, each recording what it got.
+struct SFormCalls
+{
+    int mCalls = 0;
+    std::string mName;
+    const XmlTools::Node* mNode = nullptr;
+    UI::SShared* mShared = nullptr;
+};
+class NodeOnly : public JuceKelvoraLib::SliderFeature
+{
+public:
+    void SetAttributes(const XmlTools::Node* node)
+    {
+        ++mRecord.mCalls;
+        mRecord.mNode = node;
+    }
+    SFormCalls mRecord;
+};
+class NodeAndName : public JuceKelvoraLib::SliderFeature
+{
+public:
+    void SetAttributes(const XmlTools::Node* node, const std::string& name)
+    {
+        ++mRecord.mCalls;
+        mRecord.mNode = node;
+        mRecord.mName = name;
+    }
+    SFormCalls mRecord;
+};
+class NodeNameAndShared : public JuceKelvoraLib::SliderFeature
+{
+public:
+    void SetAttributes(const XmlTools::Node* node, const std::string& name, UI::SShared& shared)
+    {
+        ++mRecord.mCalls;
+        mRecord.mNode = node;
+        mRecord.mName = name;
+        mRecord.mShared = &shared;
+    }
+    SFormCalls mRecord;
+};
+struct FormsKind
+{
+    static const std::string& XmlName()
+    {
+        static const std::string name = "forms";
+        return name;
+    }
+    static std::vector<std::string> TypeTexts() { return {"forms"}; }
+};
+using FormsRow = JuceKelvoraLib::SliderKind<FormsKind, NodeOnly, NodeAndName, NodeNameAndShared>;
+
+class SliderHookForms : public SliderFixture
+{
+};
+
+TEST_F(SliderHookForms, ShorterAttributeHooksAreCalledOnceWithWhatTheyTake)
+{
+    Param(1, "P", 0.5f);
+    const JuceKelvoraLib::SSliderKindEntry entry =
+        JuceKelvoraLib::MakeSliderKindEntry<ComposeToyView>(static_cast<FormsRow*>(nullptr));
+    std::unique_ptr<ISlider> slider = entry.mCreate("K", JuceKelvoraLib::ISliderAttribute(), mBuilder.get(), {1});
+    const XmlNode xml("<toyview param=\"P\"/>");
+    entry.mSetFeaturesAttributes(*slider, xml.Root(), "K", mBuilder->Shared(), JuceKelvoraLib::SParameterAttribute());
+    const SFormCalls& node = dynamic_cast<NodeOnly&>(*slider).mRecord;
+    const SFormCalls& named = dynamic_cast<NodeAndName&>(*slider).mRecord;
+    const SFormCalls& shared = dynamic_cast<NodeNameAndShared&>(*slider).mRecord;
+    EXPECT_EQ(node.mCalls, 1);
+    EXPECT_EQ(node.mNode, xml.Root());
+    EXPECT_EQ(named.mCalls, 1);
+    EXPECT_EQ(named.mName, "K");
+    EXPECT_EQ(shared.mCalls, 1);
+    EXPECT_EQ(shared.mShared, &mBuilder->Shared());
+}
+
+// The table of each built kind: the view's entries, then "type", then the features' entries
+// in the order they add them; one table per class.
+TEST_F(SliderHookForms, EachKindHasItsOwnTableWithTheFeatureEntriesLast)
+{
+    Param(1, "P", 0.5f);
+    Param(2, "Q", 0.5f);
+    struct SCase
+    {
+        const char* mXml;
+        const char* mType;
+        std::vector<std::string> mFeatureEntries;
+    };
+    const SCase cases[] = {
+        {"<softknob param=\"P\" type=\"fader\" fader-size=\"8\"/>", "fader",
+         {"fader-image", "fader-size", "fader-moustache-box-external-size", "fader-shape", "fader-color",
+          "fader-glow", "fader-glow-size", "fader-inner-shadow-radius", "fader-corners-size", "jump-to-mouse",
+          "fader-with-text"}},
+        {"<softknob param=\"P\" type=\"double\"><multiple_params param=\"Q\" title=\"secondary\"/></softknob>",
+         "double",
+         {"show-both-params", "secondary-color", "hide-secondary-tooltip"}},
+        {"<softknob param=\"P\" type=\"ghost\"/>", "ghost", {"ghost-color"}},
+    };
+    const AttributesMap& knob = JuceKelvoraLib::SoftKnob::ViewAttributesMap();
+    std::vector<const AttributesMap*> tables;
+    for (const SCase& each : cases)
+    {
+        auto first = Build(each.mXml);
+        auto second = Build(each.mXml);
+        const AttributesMap& table = first->GetAttributesMap();
+        EXPECT_EQ(&table, &second->GetAttributesMap()) << each.mType;
+        EXPECT_EQ(table.GetName(), "softknob");
+        EXPECT_EQ(table.GetEntry("type").mGetter(*first).ToStringRef(), each.mType);
+        std::vector<std::string> expected = knob.GetNames();
+        expected.push_back("type");
+        expected.insert(expected.end(), each.mFeatureEntries.begin(), each.mFeatureEntries.end());
+        EXPECT_EQ(table.GetNames(), expected) << each.mType;
+        tables.push_back(&table);
+    }
+    EXPECT_NE(tables[0], tables[1]);
+    EXPECT_NE(tables[1], tables[2]);
+
+    // The feature entries read and write the feature's own members.
+    auto fader = Build(cases[0].mXml);
+    const AttributesMap& table = fader->GetAttributesMap();
+    EXPECT_EQ(table.GetEntry("fader-size").mGetter(*fader).ToFloatValue(), 8.0f);
+    table.GetEntry("fader-color").mSetter(*fader, JuceKelvoraLib::AttributeValue(juce::Colour(0xFF123456u)));
+    EXPECT_EQ(dynamic_cast<JuceKelvoraLib::WithFader&>(*fader).GetFaderColour().getARGB(), 0xFF123456u);
+    EXPECT_THROW(table.GetEntry("fader-shape").mParser("oval", "K"), CException);
+}
+} // namespace HookForms
+} // namespace SliderTest

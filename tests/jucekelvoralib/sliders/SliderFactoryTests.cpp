@@ -13,15 +13,38 @@ namespace SliderTest
 using PlainKnob = JuceKelvoraLib::SliderComposer<JuceKelvoraLib::SoftKnob, JuceKelvoraLib::NoFeature,
                                                  JuceKelvoraLib::WithNoFeature>;
 
+// What a kind's features need of a minimal element: attributes, then children.
+template <class Kind>
+struct SMinimalElement
+{
+    static std::pair<std::string, std::string> Parts() { return {"", ""}; }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::Fader>
+{
+    static std::pair<std::string, std::string> Parts() { return {" fader-size=\"10\"", ""}; }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::Double>
+{
+    static std::pair<std::string, std::string> Parts()
+    {
+        return {"", "<multiple_params param=\"Q\" title=\"secondary\"/>"};
+    }
+};
+
 class SliderFactory : public SliderFixture
 {
 public:
-    // The view's element with the kind's last "type" text builds exactly that composition.
-    template <class View, class Composition>
+    // The view's minimal element with the kind's last "type" text builds exactly that
+    // composition.
+    template <class View, class Kind, class Composition>
     void CheckPair(const std::string& type)
     {
+        const auto [attributes, children] = SMinimalElement<Kind>::Parts();
         const std::string element = std::string("<") + View::kElementName + " param=\"P\"" +
-                                    (type.empty() ? std::string() : " type=\"" + type + "\"") + "/>";
+                                    (type.empty() ? std::string() : " type=\"" + type + "\"") + attributes + ">" +
+                                    children + "</" + View::kElementName + ">";
         auto slider = Build(element);
         EXPECT_NE(dynamic_cast<Composition*>(slider.get()), nullptr) << element;
         EXPECT_EQ(typeid(*slider), typeid(Composition)) << element;
@@ -33,7 +56,7 @@ public:
         // The kind list names its tags and features unqualified.
         using namespace JuceKelvoraLib;
 #define VEXO_CHECK_KIND(Kind, ...)                                                                                \
-    CheckPair<View, JuceKelvoraLib::SliderComposer<View, Kind, __VA_ARGS__>>(Kind::TypeTexts().back());
+    CheckPair<View, Kind, JuceKelvoraLib::SliderComposer<View, Kind, __VA_ARGS__>>(Kind::TypeTexts().back());
         VEXO_SLIDER_KINDS(VEXO_CHECK_KIND)
 #undef VEXO_CHECK_KIND
     }
@@ -42,6 +65,7 @@ public:
 TEST_F(SliderFactory, EveryViewWithEveryKind)
 {
     Param(1, "P", 0.5f);
+    Param(2, "Q", 0.5f);
 #define VEXO_CHECK_VIEW(View, Accessor) CheckEveryKind<JuceKelvoraLib::View>();
     VEXO_SLIDER_VIEWS(VEXO_CHECK_VIEW)
 #undef VEXO_CHECK_VIEW

@@ -7,6 +7,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/sliders/FeedbackStatistics.h"
 #include "jucekelvoralib/src/widgets/sliders/ISliderAttribute.h"
 #include "jucekelvoralib/src/widgets/sliders/ISliderPointerPort.h"
 #include "jucekelvoralib/src/widgets/sliders/ISliderTimers.h"
@@ -90,6 +91,13 @@ public:
     }
     virtual void PaintValueMarker(juce::Graphics&, juce::Colour, juce::Colour, uint32_t, float) {}
     virtual void RepaintValueMarkers(float, float) { repaint(); }
+    virtual void RepaintRanges(const SFeedbackStatistics&, const SFeedbackStatistics&) { repaint(); }
+    // A trail of fed-back values; the default is a marker at the average.
+    virtual void PaintFeedbackTrail(juce::Graphics& graphics, const SFeedbackStatistics& trail, juce::Colour colour,
+                                    juce::Colour overlay, uint32_t paramId)
+    {
+        PaintValueMarker(graphics, colour, overlay, paramId, trail.mAverage);
+    }
     virtual void SetSpecificAttributes(const XmlTools::Node*, DeclarativeUI::SShared&) {}
     // True consumes the event; the id may be replaced by the parameter the event edits.
     virtual bool HandleMouseEvent(int, const juce::MouseEvent&, uint32_t&) { return false; }
@@ -105,6 +113,11 @@ public:
     // While set, a drag leaves the value alone and only goes to the listeners (a click-and-drag
     // sweep moves the gesture to a neighbour).
     bool mForwardDragOnly = false;
+
+    // ---- Edits that features open outside the slider's own drag ----
+    // Both go through the slider's one list of open edits, which the mouse up ends.
+    void BeginEditOf(uint32_t paramId) { BeginGestureOn(paramId); }
+    void EndOpenEdits() { EndAllGestures(); }
 
     // ---- State ----
     // The parameter's normalised value, or 1 minus it with "reverse".

@@ -29,7 +29,14 @@ using Void = void;
 
 // Static: the table is built once for the class, before any instance.
 VEXO_COMPOSER_HOOK(HasAddAttributesToMap, F::AddAttributesToMap(std::declval<AttributesMap&>()))
-VEXO_COMPOSER_HOOK(HasSetAttributes,
+// The attributes in their leading forms: a feature takes as many of the four as it needs.
+VEXO_COMPOSER_HOOK(HasSetAttributes1, std::declval<F&>().SetAttributes(std::declval<const XmlTools::Node*>()))
+VEXO_COMPOSER_HOOK(HasSetAttributes2, std::declval<F&>().SetAttributes(std::declval<const XmlTools::Node*>(),
+                                                                        std::declval<const std::string&>()))
+VEXO_COMPOSER_HOOK(HasSetAttributes3, std::declval<F&>().SetAttributes(std::declval<const XmlTools::Node*>(),
+                                                                        std::declval<const std::string&>(),
+                                                                        std::declval<DeclarativeUI::SShared&>()))
+VEXO_COMPOSER_HOOK(HasSetAttributes4,
                    std::declval<F&>().SetAttributes(std::declval<const XmlTools::Node*>(),
                                                     std::declval<const std::string&>(),
                                                     std::declval<DeclarativeUI::SShared&>(),
@@ -46,6 +53,69 @@ VEXO_COMPOSER_HOOK(HasGetDragSensitivity,
                    std::declval<F&>().GetDragSensitivity(std::declval<const juce::MouseEvent&>(), uint32_t{}))
 VEXO_COMPOSER_HOOK(HasApplyDragDelta, std::declval<F&>().ApplyDragDelta(uint32_t{}, 0.0f, 0.0f))
 #undef VEXO_COMPOSER_HOOK
+
+// Whether a feature declares a member of that name, whatever its form: looking the name up in
+// a class that also inherits a data member of that name is ambiguous exactly then.
+#define VEXO_COMPOSER_DECLARES(Name)                                                                             \
+    struct Name##Decoy                                                                                            \
+    {                                                                                                             \
+        int Name;                                                                                                 \
+    };                                                                                                            \
+    template <class F>                                                                                            \
+    struct Name##Probe : F, Name##Decoy                                                                           \
+    {                                                                                                             \
+    };                                                                                                            \
+    template <class F, class = void>                                                                              \
+    struct Declares##Name : std::true_type                                                                        \
+    {                                                                                                             \
+    };                                                                                                            \
+    template <class F>                                                                                            \
+    struct Declares##Name<F, Void<decltype(&Name##Probe<F>::Name)>> : std::false_type                             \
+    {                                                                                                             \
+    };
+VEXO_COMPOSER_DECLARES(AddAttributesToMap)
+VEXO_COMPOSER_DECLARES(SetAttributes)
+VEXO_COMPOSER_DECLARES(PaintFeature)
+VEXO_COMPOSER_DECLARES(OnParamValueChanged)
+VEXO_COMPOSER_DECLARES(SetGhostValue)
+VEXO_COMPOSER_DECLARES(GetTooltipLines)
+VEXO_COMPOSER_DECLARES(HandleMouseEvent)
+VEXO_COMPOSER_DECLARES(GetDragSensitivity)
+VEXO_COMPOSER_DECLARES(ApplyDragDelta)
+#undef VEXO_COMPOSER_DECLARES
+
+template <class F>
+constexpr bool kHasSetAttributes = HasSetAttributes1<F>::value || HasSetAttributes2<F>::value ||
+                                   HasSetAttributes3<F>::value || HasSetAttributes4<F>::value;
+
+// A feature that names a hook in a form the composition cannot call fails here, naming the
+// hook, instead of being skipped without a word.
+template <class F>
+struct CheckHookForms
+{
+    static_assert(!DeclaresAddAttributesToMap<F>::value || HasAddAttributesToMap<F>::value,
+                  "slider feature hook AddAttributesToMap: expected static void AddAttributesToMap(AttributesMap&)");
+    static_assert(!DeclaresSetAttributes<F>::value || kHasSetAttributes<F>,
+                  "slider feature hook SetAttributes: expected (node), (node, name), (node, name, shared) or "
+                  "(node, name, shared, parameters)");
+    static_assert(!DeclaresPaintFeature<F>::value || HasPaintFeature<F>::value,
+                  "slider feature hook PaintFeature: expected PaintFeature(juce::Graphics&)");
+    static_assert(!DeclaresOnParamValueChanged<F>::value || HasOnParamValueChanged<F>::value,
+                  "slider feature hook OnParamValueChanged: expected OnParamValueChanged(uint32_t)");
+    static_assert(!DeclaresSetGhostValue<F>::value || HasSetGhostValue<F>::value,
+                  "slider feature hook SetGhostValue: expected SetGhostValue(float)");
+    static_assert(!DeclaresGetTooltipLines<F>::value || HasGetTooltipLines<F>::value,
+                  "slider feature hook GetTooltipLines: expected GetTooltipLines(std::vector<SParamInfo>&)");
+    static_assert(!DeclaresHandleMouseEvent<F>::value || HasHandleMouseEvent<F>::value,
+                  "slider feature hook HandleMouseEvent: expected HandleMouseEvent(int, const juce::MouseEvent&, "
+                  "uint32_t&)");
+    static_assert(!DeclaresGetDragSensitivity<F>::value || HasGetDragSensitivity<F>::value,
+                  "slider feature hook GetDragSensitivity: expected GetDragSensitivity(const juce::MouseEvent&, "
+                  "uint32_t)");
+    static_assert(!DeclaresApplyDragDelta<F>::value || HasApplyDragDelta<F>::value,
+                  "slider feature hook ApplyDragDelta: expected ApplyDragDelta(uint32_t, float, float)");
+    static constexpr bool value = true;
+};
 } // namespace ComposerHooks
 
 template <class View, class Kind, class... Features>
@@ -54,6 +124,7 @@ SliderComposer<View, Kind, Features...>::SliderComposer(const std::string& name,
                                                         const std::vector<uint32_t>& paramIds)
     : View(name, attributes, generator, paramIds), Features()...
 {
+    static_assert((ComposerHooks::CheckHookForms<Features>::value && ...));
 }
 
 template <class View, class Kind, class... Features>
@@ -65,8 +136,15 @@ void SliderComposer<View, Kind, Features...>::SetFeaturesAttributes(const XmlToo
                                                                     const SParameterAttribute& parameters)
 {
     auto one = [&](auto& feature) {
-        if constexpr (ComposerHooks::HasSetAttributes<std::remove_reference_t<decltype(feature)>>::value)
+        using F = std::remove_reference_t<decltype(feature)>;
+        if constexpr (ComposerHooks::HasSetAttributes4<F>::value)
             feature.SetAttributes(node, name, shared, parameters);
+        else if constexpr (ComposerHooks::HasSetAttributes3<F>::value)
+            feature.SetAttributes(node, name, shared);
+        else if constexpr (ComposerHooks::HasSetAttributes2<F>::value)
+            feature.SetAttributes(node, name);
+        else if constexpr (ComposerHooks::HasSetAttributes1<F>::value)
+            feature.SetAttributes(node);
     };
     (one(static_cast<Features&>(*this)), ...);
 }

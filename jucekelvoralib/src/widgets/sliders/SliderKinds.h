@@ -6,6 +6,7 @@
 // it: a new kind adds its row here (and its tag below) and nowhere else.
 
 #include "jucekelvoralib/src/widgets/sliders/SliderFeature.h"
+#include "jucekelvoralib/src/widgets/sliders/SliderFeatures.h"
 
 #include <string>
 #include <tuple>
@@ -14,7 +15,11 @@
 namespace JuceKelvoraLib
 {
 // X(tag, features...) for each kind.
-#define VEXO_SLIDER_KINDS(X) X(NoFeature, WithNoFeature)
+#define VEXO_SLIDER_KINDS(X)                                                                                      \
+    X(NoFeature, WithNoFeature)                                                                                   \
+    X(Fader, WithFader)                                                                                           \
+    X(Double, WithSecondaryParam)                                                                                 \
+    X(Ghost, WithGhost)
 
 // The tags: the kind's XML name (the "type" entry of its table) and every "type" text that
 // selects it.
@@ -27,6 +32,22 @@ struct NoFeature
     }
     static std::vector<std::string> TypeTexts() { return {"", "slider"}; }
 };
+
+// A kind selected by its XML name alone.
+#define VEXO_NAMED_SLIDER_KIND(Tag, Name)                                                                        \
+    struct Tag                                                                                                    \
+    {                                                                                                             \
+        static const std::string& XmlName()                                                                       \
+        {                                                                                                         \
+            static const std::string name = Name;                                                                 \
+            return name;                                                                                          \
+        }                                                                                                         \
+        static std::vector<std::string> TypeTexts() { return {Name}; }                                            \
+    };
+VEXO_NAMED_SLIDER_KIND(Fader, "fader")
+VEXO_NAMED_SLIDER_KIND(Double, "double")
+VEXO_NAMED_SLIDER_KIND(Ghost, "ghost")
+#undef VEXO_NAMED_SLIDER_KIND
 
 template <class Kind, class... Features>
 struct SliderKind

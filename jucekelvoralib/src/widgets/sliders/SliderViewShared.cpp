@@ -4,6 +4,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 
 #include "basictools/Exception.h"
+#include "basictools/Log.h"
 
 #include <cmath>
 #include <limits>
@@ -11,7 +12,7 @@
 
 namespace JuceKelvoraLib::SliderViews
 {
-juce::Colour ParseHexColour(const std::string& text)
+std::optional<juce::Colour> ReadHexColour(const std::string& text)
 {
     try
     {
@@ -19,8 +20,23 @@ juce::Colour ParseHexColour(const std::string& text)
     }
     catch (const std::exception&)
     {
-        return juce::Colour(DeclarativeUI::kUnsetColour);
+        return std::nullopt;
     }
+}
+
+juce::Colour ParseHexColour(const std::string& text)
+{
+    return ReadHexColour(text).value_or(juce::Colour(DeclarativeUI::kUnsetColour));
+}
+
+void SetColourFromSlot(juce::Colour& target, const std::string& text, const std::string& componentName,
+                       const char* slotName)
+{
+    if (const std::optional<juce::Colour> colour = ReadHexColour(text))
+        target = *colour;
+    else
+        CLog::Instance()->Log("gui", CLog::kError, "SliderViewShared.cpp:", __LINE__, " [ ", slotName, " ] ",
+                              componentName, ": not a hexadecimal colour: '", text, "'");
 }
 
 float ReadFiniteFloat(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, float fallback,
@@ -30,6 +46,16 @@ float ReadFiniteFloat(const char* name, const XmlTools::Node* node, const XmlToo
                                                                          std::numeric_limits<float>::max());
     if (!std::isfinite(value))
         throw CException(std::string("attribute ") + name + " is not a finite number", kErrorSource, __LINE__);
+    return value;
+}
+
+float ReadSize(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, float fallback,
+               const DeclarativeUI::SShared& shared)
+{
+    const float value = ReadFiniteFloat(name, node, style, fallback, shared);
+    if (value < 0.0f)
+        throw CException(std::string("attribute ") + name + " is negative: " + std::to_string(value), kErrorSource,
+                         __LINE__);
     return value;
 }
 } // namespace JuceKelvoraLib::SliderViews

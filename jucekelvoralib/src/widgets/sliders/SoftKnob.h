@@ -6,8 +6,33 @@
 
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
+#include <cstdint>
+
 namespace JuceKelvoraLib
 {
+// The knob's geometry as the feature drawing reads it: size, half size m, hover-blended
+// radius R and ring thickness T, half sweep.
+struct SKnobGeometry
+{
+    int mWidth = 0;
+    int mHeight = 0;
+    float mHalf = 0.0f;
+    float mRadius = 1.0f;
+    float mRing = 0.4f;
+    float mAngle = 2.6703539f;
+
+    float AngleOf(float position) const { return (2.0f * position - 1.0f) * mAngle; }
+    float ClampedAngleOf(float position) const;
+    // The middle of the ring, in pixels.
+    float MiddleRadius() const { return (1.0f - mRing / 2.0f) * mHalf * mRadius; }
+    juce::Point<float> Centre() const { return {static_cast<float>(mWidth) * 0.5f, static_cast<float>(mHeight) * 0.5f}; }
+    bool operator==(const SKnobGeometry& o) const
+    {
+        return mWidth == o.mWidth && mHeight == o.mHeight && mHalf == o.mHalf && mRadius == o.mRadius &&
+               mRing == o.mRing && mAngle == o.mAngle;
+    }
+};
+
 class SoftKnob : public ISlider
 {
 public:
@@ -36,6 +61,31 @@ public:
     bool HandleMouseEvent(int kind, const juce::MouseEvent& event, uint32_t& paramId) override;
     bool FeaturesHandleMouse() override;
     bool IsValueAreaHovered() override;
+
+    // ---- What the knob draws for the features ----
+    void PaintRange(juce::Graphics& graphics, juce::Colour colour, juce::Colour overlay, bool mirrored, float start,
+                    float length) override;
+    void PaintHighlightedRegion(juce::Graphics& graphics, juce::Colour colour, juce::Colour overlay,
+                                std::pair<bool, bool> flags, float from, float to) override;
+    void PaintValueMarker(juce::Graphics& graphics, juce::Colour colour, juce::Colour overlay, uint32_t paramId,
+                          float position) override;
+    void RepaintValueMarkers(float a, float b) override;
+    void RepaintRanges(const SFeedbackStatistics& a, const SFeedbackStatistics& b) override;
+    void PaintFeedbackTrail(juce::Graphics& graphics, const SFeedbackStatistics& trail, juce::Colour colour,
+                            juce::Colour overlay, uint32_t paramId) override;
+
+    // A one-pixel line along the middle of the ring.
+    void StrokeRingLine(juce::Graphics& graphics, juce::Colour colour, float from, float to, float glow);
+    static juce::Path MakeValueMarkerPath(const SKnobGeometry& geometry, float position);
+    // The box of the ring's middle arc between two positions.
+    static juce::Rectangle<float> GetArcBounds(const SKnobGeometry& geometry, float from, float to);
+    // What the two repaint operations repaint.
+    static juce::Rectangle<int> ValueMarkerRepaintArea(const SKnobGeometry& geometry, float position);
+    static juce::Rectangle<int> RangeRepaintArea(const SKnobGeometry& geometry, float from, float to);
+    // The trail's gradient over the whole component, pixel by pixel.
+    static void RenderTrail(juce::Image& image, const SKnobGeometry& geometry, const SFeedbackStatistics& trail,
+                            juce::Colour colour);
+    SKnobGeometry Geometry() const;
 
     virtual void PaintBackgroundImage(juce::Graphics& graphics);
     virtual void PaintCenter(juce::Graphics& graphics, bool highlighted, bool enabled);
@@ -104,5 +154,15 @@ protected:
 
 private:
     void UpdateCenterLayer();
+
+    // The last trail image and what it was drawn from: a repeated paint draws it again.
+    struct STrailCache
+    {
+        juce::Image mImage;
+        SKnobGeometry mGeometry;
+        SFeedbackStatistics mTrail;
+        uint32_t mColour = 0;
+    };
+    STrailCache mTrailCache;
 };
 } // namespace JuceKelvoraLib
