@@ -24,6 +24,8 @@ using JuceKelvoraLib::Button;
 using JuceKelvoraLib::TabbedGroup;
 using LayoutTest::SmartComponent;
 
+using Events = std::vector<std::string>;
+constexpr uint32_t kThree = FakeParamModel::kThree;
 constexpr uint32_t kPageColours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
 constexpr int kPageWidth = 300;
 constexpr int kPageHeight = 100;
@@ -69,14 +71,15 @@ private:
     FakeParamModel& mModel;
 };
 
-inline std::string Pages()
+// The pages are elements of that name.
+inline std::string Pages(const std::string& pageElement = "smartcomponent")
 {
     std::string text = R"(<components x="0" y="0" w="PW" h="PH"><smartcomponent title="Area" x="0" y="0" w="300" h="100">)";
     for (int i = 0; i < 3; ++i)
     {
         char colour[16];
         std::snprintf(colour, sizeof colour, "0x%08X", kPageColours[i]);
-        text += "<smartcomponent title=\"P" + std::to_string(i) + R"(" x="0" y="0" w="300" h="100" bg-color=")" +
+        text += "<" + pageElement + " title=\"P" + std::to_string(i) + R"(" x="0" y="0" w="300" h="100" bg-color=")" +
                 colour + "\"/>";
     }
     text += "</smartcomponent>";
@@ -99,14 +102,15 @@ class TabbedGroupTestBase : public LayoutTest::LayoutTestBase
 {
 protected:
     // The pages and buttons, then the actions; the group under test is named "G".
-    bool BuildGroup(const std::string& actions)
+    bool BuildGroup(const std::string& actions, const std::string& pageElement = "smartcomponent")
     {
         mLayout.reset();
         mRoot = std::make_unique<SmartComponent>("root");
         mRoot->setSize(800, 600);
         mLayout = std::make_unique<ModelBuilder>(&mPresets, &mMidi, mRoot.get(), mModel);
         mLayout->SetResourcesPath(mDir.Path() + "/");
-        return Build(Pages() + "<actions>" + actions + "</actions>");
+        mLayout->mCustomWidget = mCustomWidget;
+        return Build(Pages(pageElement) + "<actions>" + actions + "</actions>");
     }
 
     TabbedGroup& Group() const { return *dynamic_cast<TabbedGroup*>(mLayout->FindAction("G")); }
@@ -151,6 +155,7 @@ protected:
         return count;
     }
 
+    std::function<SmartComponent*(const XmlTools::Node*, const std::string&)> mCustomWidget;
     juce::ScopedJuceInitialiser_GUI mJuce;
     FakeParamModel mModel;
     std::vector<std::string> mEvents;

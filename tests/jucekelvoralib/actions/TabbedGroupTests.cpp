@@ -14,7 +14,6 @@ using DispatchersTest::Invoke;
 using JuceKelvoraLib::DeclarativeUI::SignalConnector;
 using JuceKelvoraLib::DeclarativeUI::e_void_int;
 using JuceKelvoraLib::DeclarativeUI::e_void_void;
-using Events = std::vector<std::string>;
 
 class TabbedGroupTest : public TabbedGroupTestBase
 {
