@@ -24,8 +24,8 @@ protected:
     void SetUp() override
     {
         TabbedGroupTestBase::SetUp();
-        mModel.mParams[kTwo] = {"Two", {"off", "on"}};
-        mModel.mParams[kFour] = {"Four", {"a", "b", "c", "d"}};
+        mModel.mParams[kTwo] = {"Two", {"off", "on"}, 0.0f, false, {}};
+        mModel.mParams[kFour] = {"Four", {"a", "b", "c", "d"}, 0.0f, false, {}};
     }
     static std::string Bound(const std::string& attributes = "", uint32_t param = kThree, int tabs = 3)
     {
