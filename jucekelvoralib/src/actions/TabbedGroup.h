@@ -6,6 +6,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/widgets/FailureOf.h"
 
 #include "basictools/XmlTools.h"
 
@@ -91,12 +92,7 @@ protected:
 private:
     void LogBadIndex(const char* operation, int line, int index) const;
 };
-} // namespace JuceKelvoraLib
 
-#include "jucekelvoralib/src/widgets/FailureOf.h"
-
-namespace JuceKelvoraLib
-{
 template <class Call>
 void TabbedGroup::Guarded(const char* where, Call&& call)
 {
