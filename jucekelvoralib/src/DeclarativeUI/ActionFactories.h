@@ -47,17 +47,6 @@ struct SActionArgs
 #define VEXO_DECLARE_ACTION_FACTORY(Class) ISmartComponentListener* Create##Class(const SActionArgs& args);
 VEXO_ACTION_CLASSES(VEXO_DECLARE_ACTION_FACTORY)
 #undef VEXO_DECLARE_ACTION_FACTORY
-
-// The tabbed groups as the builder configures them; false when the action is no group.
-bool IsTabbedGroup(ISmartComponentListener* action);
-// The "control" of a group's controller must be a toggle button.
-bool IsToggleButton(SmartComponent* component);
-void AddTabbedGroupConnection(ISmartComponentListener* group, SmartComponent* button, SmartComponent* component,
-                              SmartComponent* componentOff);
-void SelectTabbedGroupComponent(ISmartComponentListener* group, SmartComponent* component);
-// -1 selects nothing.
-void SetTabbedGroupSelectedIndex(ISmartComponentListener* group, int index);
-void RefreshTabbedGroup(ISmartComponentListener* group);
 } // namespace JuceKelvoraLib::DeclarativeUI
 
 namespace JuceKelvoraLib::DeclarativeUI

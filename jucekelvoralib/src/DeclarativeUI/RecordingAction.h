@@ -32,7 +32,7 @@ public:
     const std::string& GetClassName() const { return mClassName; }
     const SActionArgs& GetArgs() const { return mArgs; }
     int mAllGUILoaded = 0;
-    // What the builder told a tabbed group: "connection b c o", "select c", "index i", "refresh".
+    // What a recording stand-in was told, in order (the tutorial action's test double).
     std::vector<std::string> mGroupCalls;
 
 private:

@@ -7,6 +7,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/actions/TabbedGroup.h"
+#include "jucekelvoralib/src/widgets/Button.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -231,7 +233,8 @@ void UIBuilder::BuildActionsNode(const XmlTools::Node* element)
 void UIBuilder::BuildTabbedGroupActions(ISmartComponentListener* listener, const XmlTools::Node* element,
                                         const std::string& title)
 {
-    if (!IsTabbedGroup(listener))
+    auto* group = dynamic_cast<TabbedGroup*>(listener);
+    if (group == nullptr)
         return;
     auto widget = [&](const XmlTools::Node* node, const char* attribute) {
         return GetWidgetFromAttribute(LayoutXml::Own(node, attribute), attribute, title, false);
@@ -242,28 +245,36 @@ void UIBuilder::BuildTabbedGroupActions(ISmartComponentListener* listener, const
             SmartComponent* control = widget(controller, "control");
             SmartComponent* component = widget(controller, "component");
             SmartComponent* componentOff = widget(controller, "component_off");
-            if (control != nullptr && !IsToggleButton(control))
+            auto* button = dynamic_cast<Button*>(control);
+            if (control != nullptr && button == nullptr)
                 throw CException("Controller (" + control->getName().toStdString() + ") on group " + title +
                                      " should be a toggle button",
                                  __FILE__, __LINE__);
-            AddTabbedGroupConnection(listener, control, component, componentOff);
+            group->AddConnection(button, component, componentOff);
         },
         0);
     if (const XmlTools::Node* defaultChild = DefaultChild(element))
     {
         if (const XmlTools::Attribute* component = LayoutXml::Own(defaultChild, "component"))
         {
-            SelectTabbedGroupComponent(listener, GetWidgetFromAttribute(component, "component", title, true));
+            group->SetActiveComponent(GetWidgetFromAttribute(component, "component", title, true));
         }
-        else
+        else if (group->IsSetActiveOnShow())
         {
+            // Without "idx" the index is -1, which a group of several tabs refuses.
             const XmlTools::Attribute* idx = LayoutXml::Own(defaultChild, "idx");
-            // -1, the value without "idx", means no selection.
-            const int index = idx == nullptr ? -1 : std::atoi(LayoutXml::ValueOf(idx).c_str());
-            SetTabbedGroupSelectedIndex(listener, index);
+            group->SetSelectedIndex(idx == nullptr ? -1 : std::atoi(LayoutXml::ValueOf(idx).c_str()), false);
         }
     }
-    if (mOptions & 2)
-        RefreshTabbedGroup(listener);
+    // A group whose tabs do not match its parameter is reported, not refused: layouts that
+    // loaded before keep loading, and the group logs what it cannot show.
+    try
+    {
+        group->CheckConnections();
+    }
+    catch (const CException& error)
+    {
+        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, error.what());
+    }
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

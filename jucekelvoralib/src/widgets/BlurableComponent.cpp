@@ -38,6 +38,12 @@ BlurableComponent::~BlurableComponent()
     DeletePassObjects();
 }
 
+void BlurableComponent::SetBlur(int mode, float amount)
+{
+    if (mode >= kBlurOff && mode <= kBlurBoth)
+        SetBlur(static_cast<EBlurMode>(mode), amount);
+}
+
 void BlurableComponent::SetBlur(EBlurMode mode, float amount)
 {
     if (!std::isfinite(amount))

@@ -6,6 +6,7 @@
 // context, along x, along y or both. Turning it off shows the live children again.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/IBlurable.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -15,7 +16,7 @@
 
 namespace JuceKelvoraLib
 {
-class BlurableComponent : public DeclarativeUI::SmartComponent
+class BlurableComponent : public DeclarativeUI::SmartComponent, public IBlurable
 {
 public:
     enum EBlurMode : int32_t
@@ -37,6 +38,8 @@ public:
     // Message thread. The amount (pixels) is clamped to 0..kMaxBlurAmount; a call with a
     // non-finite amount changes nothing. The amount given with mode 0 is not stored.
     void SetBlur(EBlurMode mode, float amount);
+    // The same for an animation's mode number; a number outside the modes changes nothing.
+    void SetBlur(int mode, float amount) override;
 
     void UpdateSnapshots() override;
     void RenderOpenGLWithinParentContext() override;

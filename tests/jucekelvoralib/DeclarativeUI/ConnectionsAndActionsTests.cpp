@@ -1,4 +1,7 @@
 #include "LayoutTestSupport.h"
+#include "../actions/TabbedGroupTestSupport.h"
+
+#include "jucekelvoralib/src/actions/TabbedGroupControlled.h"
 
 #include <set>
 
@@ -7,6 +10,8 @@ using JuceKelvoraLib::DeclarativeUI::Signals;
 using JuceKelvoraLib::DeclarativeUI::SignalConnectionKey;
 using JuceKelvoraLib::DeclarativeUI::SlotOf;
 using JuceKelvoraLib::DeclarativeUI::e_void_void;
+using JuceKelvoraLib::TabbedGroup;
+using JuceKelvoraLib::TabbedGroupControlled;
 
 namespace
 {
@@ -234,16 +239,49 @@ TEST_F(WiringTest, TabbedGroupsGetTheirControllersAndDefault)
     ASSERT_TRUE(BuildWith(Label("Page1") + Label("Page2") +
                               R"(<button title="Toggle" x="0" y="0" w="1" h="1"/>)",
                           R"(<tabbed_group title="Plain"><controller control="Toggle" component="Page1"/>
-            <default component="Page2"/></tabbed_group>
-        <tabbed_group title="Bound"><default param="7"/></tabbed_group>
-        <resizable_tabbed_group title="Unset"><default/><default param="1"/></resizable_tabbed_group>)"))
+            <default component="Page2"/></tabbed_group>)"))
         << mLayout->GetLastError();
-    auto group = [&](const char* name) { return dynamic_cast<RecordingAction*>(mLayout->FindAction(name)); };
-    EXPECT_EQ(group("Plain")->GetClassName(), "TabbedGroup");
-    EXPECT_EQ(group("Plain")->mGroupCalls, (std::vector<std::string>{"connection Toggle Page1 -", "select Page2"}));
-    EXPECT_EQ(group("Bound")->GetClassName(), "TabbedGroupControlled");
-    EXPECT_EQ(group("Unset")->GetClassName(), "ResizableTabbedGroup") << "only the first default is looked at";
-    EXPECT_EQ(group("Unset")->mGroupCalls, (std::vector<std::string>{"index -1"})) << "-1: no selection";
+    auto* plain = dynamic_cast<TabbedGroup*>(mLayout->FindAction("Plain"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<TabbedGroupControlled*>(plain), nullptr);
+    ASSERT_EQ(plain->GetConnections().size(), 1u);
+    auto* toggle = dynamic_cast<JuceKelvoraLib::Button*>(Find("Toggle"));
+    EXPECT_EQ(plain->GetConnections()[0].mButton, toggle);
+    EXPECT_EQ(plain->GetConnections()[0].mPage, Find("Page1"));
+    // One connection is a single toggle: a default page that is not the off page turns it on.
+    EXPECT_TRUE(toggle->GetToggleState());
+    EXPECT_TRUE(Find("Page1")->GetRequestedVisible());
+    std::vector<std::string> signals;
+    ActionTest::SignalLog log(signals);
+    log.Listen(*plain, "ChangeFinished");
+    toggle->mouseUp(ActionTest::MouseWith(*toggle, 0));
+    JuceKelvoraLib::DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(plain->GetSlot("SetActive", entry));
+    boost::any_cast<SlotOf<JuceKelvoraLib::DeclarativeUI::e_void_int>>(entry.object)(0);
+    EXPECT_FALSE(toggle->GetToggleState());
+    EXPECT_FALSE(Find("Page1")->GetRequestedVisible());
+    EXPECT_EQ(signals, (std::vector<std::string>{"ChangeFinished"}));
+
+    // A parameter on the first default binds the group, whose default then re-applies the
+    // parameter's tab (0), which a group without tabs does not have; a plain group refuses
+    // the -1 of a default without index. Only the first default is looked at.
+    DispatchersTest::FakeParamModel model;
+    const std::pair<const char*, const char*> failures[] = {
+        {R"(<tabbed_group title="Bound"><default param="7"/></tabbed_group>)",
+         "Idx 0 not valid for tabbed button group Bound"},
+        {R"(<resizable_tabbed_group title="Unset"><default/><default param="1"/></resizable_tabbed_group>)",
+         "Idx -1 not valid for tabbed button group Unset"},
+    };
+    for (const auto& [actions, error] : failures)
+    {
+        mLayout.reset();
+        mRoot = std::make_unique<SmartComponent>("root");
+        mRoot->setSize(800, 600);
+        mLayout = std::make_unique<TabbedGroupTest::ModelBuilder>(&mPresets, &mMidi, mRoot.get(), model);
+        mLayout->SetResourcesPath(mDir.Path() + "/");
+        EXPECT_FALSE(BuildWith("", actions)) << actions;
+        EXPECT_EQ(Cause(), error);
+    }
 
     mRoot = std::make_unique<SmartComponent>("root");
     mRoot->setSize(800, 600);
@@ -251,6 +289,8 @@ TEST_F(WiringTest, TabbedGroupsGetTheirControllersAndDefault)
         "klavro.xml", "<rootnode>" + kComponents + kEnd + R"(<actions><sliding_tabbed_group title="S"/></actions>)" +
                           "</rootnode>");
     ASSERT_TRUE(NewBuilder(1).BuildUI(path, "Klavro", false)) << mLayout->GetLastError();
-    EXPECT_EQ(group("S")->GetClassName(), "TabbedGroup");
+    auto* klavro = dynamic_cast<TabbedGroup*>(mLayout->FindAction("S"));
+    ASSERT_NE(klavro, nullptr);
+    EXPECT_EQ(dynamic_cast<TabbedGroupControlled*>(klavro), nullptr);
     EXPECT_TRUE(Logged("[XML] Add actions tabbed_group (S)"));
 }

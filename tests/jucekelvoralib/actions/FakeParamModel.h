@@ -60,16 +60,16 @@ public:
 
     FakeParamModel()
     {
-        mParams[kOne] = {"One", {"only"}};
-        mParams[kThree] = {"Three", {"a", "b", "c"}};
-        mParams[kOther3] = {"Other3", {"x", "y", "z"}};
-        mParams[kFive] = {"Five", {"v0", "v1", "v2", "v3", "v4"}};
+        mParams[kOne] = {"One", {"only"}, 0.0f, false, {}};
+        mParams[kThree] = {"Three", {"a", "b", "c"}, 0.0f, false, {}};
+        mParams[kOther3] = {"Other3", {"x", "y", "z"}, 0.0f, false, {}};
+        mParams[kFive] = {"Five", {"v0", "v1", "v2", "v3", "v4"}, 0.0f, false, {}};
         mParams[kData6] = {"Data6", {}, 0.0f, true, std::vector<uint8_t>(6, 0)};
         mParams[kData11] = {"Data11", {}, 0.0f, true, std::vector<uint8_t>(11, 0)};
-        mParams[kLevel] = {"Level"};
-        mParams[kDepth] = {"Depth"};
+        mParams[kLevel] = {"Level", {}, 0.0f, false, {}};
+        mParams[kDepth] = {"Depth", {}, 0.0f, false, {}};
         for (uint32_t i = 1; i <= 3; ++i)
-            mParams[30 + i] = {"Gain" + std::to_string(i) + "_L"};
+            mParams[30 + i] = {"Gain" + std::to_string(i) + "_L", {}, 0.0f, false, {}};
     }
 
     SFakeParam& Param(uint32_t id) { return mParams[id]; }

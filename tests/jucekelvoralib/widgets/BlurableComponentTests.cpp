@@ -160,6 +160,21 @@ TEST_F(BlurableStatesTest, OffWhileTheSnapshotIsPendingKeepsTheChildrenAtTheNext
     EXPECT_FALSE(blur.GetBlurSnapshot().isValid()) << "no snapshot was taken";
 }
 
+TEST_F(BlurableStatesTest, AnAnimationBlursThroughTheModeNumberAndAnUnknownNumberChangesNothing)
+{
+    Blurable blur;
+    JuceKelvoraLib::IBlurable& animated = blur;
+    animated.SetBlur(2, 5.0f);
+    EXPECT_EQ(blur.GetBlurMode(), BlurableComponent::kBlurVertical);
+    EXPECT_FLOAT_EQ(blur.GetBlurAmount(), 5.0f);
+    for (int unknown : {4, -1})
+        animated.SetBlur(unknown, 9.0f);
+    EXPECT_EQ(blur.GetBlurMode(), BlurableComponent::kBlurVertical);
+    EXPECT_FLOAT_EQ(blur.GetBlurAmount(), 5.0f);
+    animated.SetBlur(0, 0.0f);
+    EXPECT_EQ(blur.GetBlurMode(), BlurableComponent::kBlurOff);
+}
+
 TEST_F(BlurableStatesTest, AmountsAreClampedAndANonFiniteOneChangesNothing)
 {
     Blurable blur;
