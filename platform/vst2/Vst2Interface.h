@@ -96,6 +96,7 @@ enum EEffectOpcode : int32_t
     kEffEditGetRect = 13,
     kEffEditOpen = 14,
     kEffEditClose = 15,
+    kEffEditIdle = 19,
     kEffGetChunk = 23,
     kEffSetChunk = 24,
     kEffProcessEvents = 25,
@@ -116,9 +117,20 @@ enum EHostOpcode : int32_t
     kHostVersion = 1,
     kHostCurrentId = 2,
     kHostIdle = 3,
+    kHostSizeWindow = 15, // index: width, value: height
     kHostGetVendorString = 32,
     kHostGetProductString = 33,
     kHostCanDo = 37,
+};
+
+// The editor's rectangle the plug-in answers to kEffEditGetRect; it stays valid while the
+// effect lives.
+struct Rect
+{
+    int16_t top = 0;
+    int16_t left = 0;
+    int16_t bottom = 0;
+    int16_t right = 0;
 };
 
 // Plug-in categories answered to kEffGetPlugCategory.

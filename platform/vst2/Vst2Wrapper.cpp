@@ -1,11 +1,14 @@
 #include "platform/vst2/Vst2Wrapper.h"
 
+#include "basictools/Log.h"
+
 #include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/vst/ivstunits.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 namespace Steinberg
 {
@@ -79,7 +82,9 @@ Vst2Wrapper* Vst2Wrapper::Create(IPluginFactory* factory, const TUID classId, in
 }
 
 Vst2Wrapper::Vst2Wrapper(IPluginFactory* factory, int32 vst2UniqueId, ::Vst2::HostCallback hostCallback)
-    : mHostCallback(hostCallback), mFactory(factory)
+    : mHostCallback(hostCallback), mFactory(factory),
+      mKeyLights([this] { return (mEffect.flags & ::Vst2::kFlagHasEditor) != 0; },
+                 [this] { return mHostHasVendorCallbacks; })
 {
     mEffect.object = this;
     mEffect.uniqueID = vst2UniqueId;
@@ -93,6 +98,11 @@ Vst2Wrapper::Vst2Wrapper(IPluginFactory* factory, int32 vst2UniqueId, ::Vst2::Ho
 
 Vst2Wrapper::~Vst2Wrapper()
 {
+    // A host may close the effect with its editor open: the view goes before the instance.
+    mEditor.reset();
+    if (mAwareController != nullptr)
+        mAwareController->SetKeyLightNotifier(nullptr);
+    mAwareController = nullptr;
     if (mActive)
         SetActive(false);
     mController = nullptr;
@@ -132,7 +142,52 @@ bool Vst2Wrapper::Init(const TUID classId)
     ProgramListInfo programs{};
     if (units && units->getProgramListCount() > 0 && units->getProgramListInfo(0, programs) == kResultOk)
         mEffect.numPrograms = programs.programCount;
+    SetUpEditor();
     return true;
+}
+
+bool Vst2Wrapper::HostCanDo(const char* capability)
+{
+    // Read as a plain integer: hosts answer 1, 0 or -1.
+    return mHostCallback(&mEffect, ::Vst2::kHostCanDo, 0, 0, const_cast<char*>(capability), 0.0f) > 0;
+}
+
+void Vst2Wrapper::SetUpEditor()
+{
+    if (!mController)
+        return;
+    mHostHasVendorCallbacks = HostCanDo(kVendorCallbacks);
+    mAwareController = dynamic_cast<::Vst2::IVst2AwareController*>(mController.get());
+    if (mAwareController != nullptr)
+        mAwareController->SetKeyLightNotifier(&mKeyLights);
+    mEditor = std::make_unique<::Vst2::Editor>(mController.get(), &mEffect, mHostCallback);
+    // Offered while the probe runs, so that the controller's checks made inside it see an
+    // editor; taken back when no view comes.
+    mEffect.flags |= ::Vst2::kFlagHasEditor;
+    if (mAwareController != nullptr && !mAwareController->CanBuildEditorHere())
+    {
+        mProbeDeferred = true;
+        return;
+    }
+    if (!mEditor->Probe())
+    {
+        mEffect.flags &= ~::Vst2::kFlagHasEditor;
+        mEditor.reset();
+    }
+}
+
+::Vst2::Editor* Vst2Wrapper::ProbedEditor()
+{
+    if (mProbeDeferred && mEditor != nullptr)
+    {
+        mProbeDeferred = false;
+        if (!mEditor->Probe())
+        {
+            mEffect.flags &= ~::Vst2::kFlagHasEditor;
+            mEditor.reset();
+        }
+    }
+    return mEditor.get();
 }
 
 void Vst2Wrapper::ReadClassTexts(const TUID classId)
@@ -197,6 +252,20 @@ intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 /*index*/, intptr_t value, vo
         return 0;
     case ::Vst2::kEffMainsChanged:
         SetActive(value != 0);
+        return 0;
+    case ::Vst2::kEffEditGetRect:
+        if (::Vst2::Editor* editor = ProbedEditor())
+            return editor->GetRect(static_cast<::Vst2::Rect**>(ptr));
+        return 0;
+    case ::Vst2::kEffEditOpen:
+        if (::Vst2::Editor* editor = ProbedEditor())
+            return editor->Open(ptr);
+        return 0;
+    case ::Vst2::kEffEditClose:
+        return mEditor != nullptr ? mEditor->Close() : 0;
+    case ::Vst2::kEffEditIdle:
+        if (mEditor != nullptr && mEditor->IsOpen())
+            mEditor->Idle();
         return 0;
     case ::Vst2::kEffGetChunk:
         return GetChunk(static_cast<void**>(ptr));
@@ -301,12 +370,25 @@ intptr_t Vst2Wrapper::DispatcherCall(::Vst2::Effect* effect, int32_t opcode, int
     Vst2Wrapper* wrapper = FromEffect(effect);
     if (wrapper == nullptr)
         return 0;
-    if (opcode == ::Vst2::kEffClose)
+    // Nothing may unwind into the host.
+    try
     {
-        delete wrapper;
-        return 1;
+        if (opcode == ::Vst2::kEffClose)
+        {
+            delete wrapper;
+            return 1;
+        }
+        return wrapper->Dispatch(opcode, index, value, ptr, opt);
     }
-    return wrapper->Dispatch(opcode, index, value, ptr, opt);
+    catch (const std::exception& error)
+    {
+        CLog::Instance()->Log("internal", CLog::kError, "VST2 opcode ", opcode, " failed: ", error.what());
+    }
+    catch (...)
+    {
+        CLog::Instance()->Log("internal", CLog::kError, "VST2 opcode ", opcode, " failed");
+    }
+    return 0;
 }
 
 void Vst2Wrapper::ProcessReplacingCall(::Vst2::Effect* effect, float** inputs, float** outputs,

@@ -4,6 +4,8 @@
 // effect record, the wrapper translates to the instance's component, processor and
 // controller. The wrapper lives until the host's close call, which deletes it.
 
+#include "platform/vst2/HostKeyLights.h"
+#include "platform/vst2/Vst2Editor.h"
 #include "platform/vst2/Vst2Interface.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
@@ -13,6 +15,7 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,12 @@ public:
     ::Vst2::Effect* GetEffect() { return &mEffect; }
     static Vst2Wrapper* FromEffect(::Vst2::Effect* effect);
 
+    // The capability the key-light hosts announce.
+    static constexpr const char* kVendorCallbacks = "NIMKPIVendorSpecificCallbacks";
+    const ::Vst2::HostKeyLights& GetKeyLights() const { return mKeyLights; }
+    // Null when the effect offers no editor.
+    ::Vst2::Editor* GetEditor() { return mEditor.get(); }
+
 private:
     // The instance's host context: the application name, nothing else.
     class HostApplication : public IHostApplication
@@ -52,6 +61,10 @@ private:
 
     Vst2Wrapper(IPluginFactory* factory, int32 vst2UniqueId, ::Vst2::HostCallback hostCallback);
     bool Init(const TUID classId);
+    void SetUpEditor();
+    // The editor once the deferred probe has found one; null otherwise.
+    ::Vst2::Editor* ProbedEditor();
+    bool HostCanDo(const char* capability);
     void ReadClassTexts(const TUID classId);
     void DescribeBuses();
 
@@ -91,6 +104,12 @@ private:
     std::vector<AudioBusBuffers> mInputBuffers;
     std::vector<AudioBusBuffers> mOutputBuffers;
     std::vector<char> mChunk;
+    bool mHostHasVendorCallbacks = false;
+    ::Vst2::HostKeyLights mKeyLights;
+    ::Vst2::IVst2AwareController* mAwareController = nullptr;
+    std::unique_ptr<::Vst2::Editor> mEditor;
+    // The set-up ran off the controller's GUI thread: the first editor opcode probes.
+    bool mProbeDeferred = false;
 };
 } // namespace Vst
 } // namespace Steinberg

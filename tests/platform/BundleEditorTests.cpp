@@ -3,6 +3,7 @@
 // the host's run loop serves the plug-in's descriptors, taken off, attached again and released.
 #include "BundleInstance.h"
 #include "LayoutConstants.h"
+#include "ScreenColour.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 
@@ -19,18 +20,11 @@ using namespace Steinberg;
 
 namespace
 {
-constexpr int kTolerance = 3;
 constexpr unsigned long kParentBackground = 0xFFFFFFul; // XCreateSimpleWindow's white
 
 bool Same(const ViewRect& a, const ViewRect& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-bool Near(unsigned long seen, juce::Colour expected)
-{
-    auto close = [](unsigned long a, juce::uint8 b) { return std::abs(static_cast<int>(a & 0xFF) - b) <= kTolerance; };
-    return close(seen >> 16, expected.getRed()) && close(seen >> 8, expected.getGreen()) && close(seen, expected.getBlue());
 }
 
 class BundleEditorTest : public BundleTest::InstalledBundle
@@ -72,7 +66,7 @@ protected:
         const juce::Point<int> point = BackgroundPoint(size);
         return mParent.ReadPixel(point.x, point.y);
     }
-    bool ShowsTheLayout(const ViewRect& size) const { return Near(BackgroundPixel(size), mLayout->Colour("BG_EDITOR")); }
+    bool ShowsTheLayout(const ViewRect& size) const { return BundleTest::ScreenShows(BackgroundPixel(size), mLayout->Colour("BG_EDITOR")); }
     // Lines of the plug-in's log with the text (and the other text too, when given).
     int CountInLog(const std::string& text, const std::string& also = "") const
     {

@@ -194,7 +194,7 @@ TEST_F(VexoBundleTest, Vst2EntryGivesAnInstrumentEffectRecord)
     EXPECT_EQ(sHostOpcodes.front(), Vst2::kHostVersion);
     EXPECT_EQ(effect->magic, 0x56737450); // "VstP"
     EXPECT_EQ(effect->uniqueID, 0x5665786F); // "Vexo"
-    EXPECT_EQ(effect->flags, Vst2::kFlagIsSynth | Vst2::kFlagCanReplacing | Vst2::kFlagProgramChunks);
+    EXPECT_EQ(effect->flags, Vst2::kFlagIsSynth | Vst2::kFlagCanReplacing | Vst2::kFlagProgramChunks | Vst2::kFlagHasEditor);
     EXPECT_NE(effect->processReplacing, nullptr);
 
     char name[Vst2::kEffectNameSize] = {};

@@ -4,6 +4,7 @@
 
 #include "ProductPlugin.h"
 
+#include "../../BenchCallTiming.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
@@ -40,16 +41,6 @@ const juce::Component* WalkByHand(const juce::Component& parent, const char* nam
     return nullptr;
 }
 
-template <class Call>
-double NanosecondsPerCall(Call&& call)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kCallsPerRound; ++i)
-        call();
-    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / kCallsPerRound;
-}
-
 void BM_FindChildMissOnTheProductsEditor(benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
@@ -81,9 +72,9 @@ void BM_FindChildMissOnTheProductsEditor(benchmark::State& state)
     for (auto _ : state)
     {
         const BenchSupport::AllocationScope allocations;
-        ours += NanosecondsPerCall([&] { benchmark::DoNotOptimize(root.FindChild(missing, true)); });
+        ours += BenchSupport::NanosecondsPerCall(kCallsPerRound, [&] { benchmark::DoNotOptimize(root.FindChild(missing, true)); });
         ourAllocations += allocations.Elapsed().mCount;
-        byHand += NanosecondsPerCall([&] { benchmark::DoNotOptimize(WalkByHand(root, kMissing)); });
+        byHand += BenchSupport::NanosecondsPerCall(kCallsPerRound, [&] { benchmark::DoNotOptimize(WalkByHand(root, kMissing)); });
         ++rounds;
     }
     const double calls = static_cast<double>(rounds) * kCallsPerRound;

@@ -4,7 +4,7 @@
 #include "ControllerParametersTestSupport.h"
 
 #include "wrapperlib/src/VST3/HardwarePresetBrowser.h"
-#include "wrapperlib/src/VST3/KeyLightListener.h"
+#include "platform/vst2/KeyLightNotifier.h"
 
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
@@ -49,7 +49,7 @@ LoaderTest::SDescription ReservedDescription()
     return description;
 }
 
-class KeyLights : public IKeyLightListener
+class KeyLights : public Vst2::IKeyLightNotifier
 {
 public:
     KeyLights() { mColours.fill(0); }
@@ -70,7 +70,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Build(ReservedDescription(), "reserved-" + std::to_string(++count) + ".xml"));
         mController->SetPresetManager(std::make_unique<JuceKelvoraLib::IPresetManager>());
         mController->setComponentHandler(&mHost);
-        mController->SetKeyLightListener(&mLights);
+        mController->SetKeyLightNotifier(&mLights);
         mController->SubscribeReservedParameters(true);
     }
 
@@ -79,7 +79,7 @@ protected:
         if (mController != nullptr)
         {
             mController->SubscribeReservedParameters(false);
-            mController->SetKeyLightListener(nullptr);
+            mController->SetKeyLightNotifier(nullptr);
         }
         ParametersFixture::TearDown();
     }
@@ -110,13 +110,13 @@ TEST_F(ReservedReactionsTest, ASplitLightsItsTwoZonesAndASplitSwitchedOffTheWhol
 {
     Set("Split Mode", 1.0f);
     Set("Split Point", 60.0f / 128.0f);
-    EXPECT_EQ(mLights.mColours, Zones(60, IKeyLightListener::kLowerZone, IKeyLightListener::kUpperZone));
+    EXPECT_EQ(mLights.mColours, Zones(60, Vst2::IKeyLightNotifier::kLowerZone, Vst2::IKeyLightNotifier::kUpperZone));
 
     Set("Split Point", 0.0f);
-    EXPECT_EQ(mLights.mColours, Zones(0, IKeyLightListener::kLowerZone, IKeyLightListener::kUpperZone));
+    EXPECT_EQ(mLights.mColours, Zones(0, Vst2::IKeyLightNotifier::kLowerZone, Vst2::IKeyLightNotifier::kUpperZone));
 
     Set("Split Mode", 0.0f);
-    EXPECT_EQ(mLights.mColours, Zones(0, 0, IKeyLightListener::kWholeKeyboard));
+    EXPECT_EQ(mLights.mColours, Zones(0, 0, Vst2::IKeyLightNotifier::kWholeKeyboard));
 }
 
 TEST_F(ReservedReactionsTest, TheLiveButtonAndAKeySetTheSplitThenTheSameKeyTurnsItOff)
@@ -247,7 +247,7 @@ TEST_F(ReservedReactionsTest, LoadsDisplayOnlyValuesAndMidiAssignChangeNothing)
     EXPECT_EQ(mLights.mColours, Zones(0, 0, 0));
     Set("MIDI Assign", 0.0f);
     Set("Split Point", 0.5f);
-    EXPECT_EQ(mLights.mColours, Zones(64, IKeyLightListener::kLowerZone, IKeyLightListener::kUpperZone));
+    EXPECT_EQ(mLights.mColours, Zones(64, Vst2::IKeyLightNotifier::kLowerZone, Vst2::IKeyLightNotifier::kUpperZone));
 }
 
 // --- Hardware preset browsing against a recording browser.

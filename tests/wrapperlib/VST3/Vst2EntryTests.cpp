@@ -78,7 +78,7 @@ TEST_F(Vst2EntryTest, TheEffectWrapsOneInstanceUntilTheHostClosesIt)
     EXPECT_EQ(effect->magic, Vst2::kEffectMagic);
     EXPECT_EQ(effect->uniqueID, WrapperLib::kVst2UniqueId);
     EXPECT_EQ(effect->uniqueID, Vst2::FourCharCode('V', 'e', 'x', 'o'));
-    EXPECT_EQ(effect->flags, Vst2::kFlagIsSynth | Vst2::kFlagCanReplacing | Vst2::kFlagProgramChunks);
+    EXPECT_EQ(effect->flags, Vst2::kFlagIsSynth | Vst2::kFlagCanReplacing | Vst2::kFlagProgramChunks | Vst2::kFlagHasEditor);
     EXPECT_EQ(effect->version, 1110);
     EXPECT_EQ(effect->dispatcher(effect, Vst2::kEffGetVstVersion, 0, 0, nullptr, 0.0f), 2400);
 

@@ -5,6 +5,7 @@
 // builds the parts with their defaults and locates the description files; everything else
 // happens in initialize.
 
+#include "platform/vst2/KeyLightNotifier.h"
 #include "wrapperlib/src/VST3/HardwareControlDecoders.h"
 #include "wrapperlib/src/VST3/HostApplication.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
@@ -74,7 +75,6 @@ class PlugInsManager;
 class PlugInsMixer;
 class ProcessDataManager;
 class RemoteController;
-class IKeyLightListener;
 
 // Holds JUCE's GUI runtime for as long as the controller lives (the runtime's own holder
 // cannot be derived from).
@@ -96,6 +96,7 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public IParametersModifier,
                        public IProcessDataController,
                        protected ParametersModifierData,
+                       public Vst2::IVst2AwareController,
                        private JuceGuiRuntimeHolder,
                        public StandaloneHostNotifier,
                        public IStandaloneHostListener,
@@ -541,8 +542,27 @@ public:
                              bool ignored);
     // Not owned; must outlive the controller or be reset. Null: the built-in sample files.
     void SetSampleExportService(JuceKelvoraLib::ISampleExportService* service) { mSampleExportService = service; }
-    // Not owned; null in a VST3 host.
-    void SetKeyLightListener(IKeyLightListener* listener) { mKeyLightListener = listener; }
+    // Not owned; null in a VST3 host. The VST2 wrapper hands its own.
+    void SetKeyLightNotifier(Vst2::IKeyLightNotifier* notifier) override { mKeyLightNotifier = notifier; }
+    Vst2::IKeyLightNotifier* GetKeyLightNotifier() const { return mKeyLightNotifier; }
+    bool CanBuildEditorHere() const override;
+    // The one-shot refresh an editor creation starts in a key-light host: 500 ms later every
+    // parameter of slot 0 is announced again, for the host's own reading of the values.
+    class NKSColorUpdaterTimer : public juce::Timer
+    {
+    public:
+        explicit NKSColorUpdaterTimer(BaseController& controller) : mController(controller) {}
+        // Public so that tests tick it without waiting.
+        void timerCallback() override;
+
+    private:
+        BaseController& mController;
+    };
+    static constexpr int kNksRefreshDelayMs = 500;
+    // Null until an editor is created in such a host.
+    NKSColorUpdaterTimer* GetNksColorUpdaterTimer() const { return mNksColorUpdaterTimer.get(); }
+    // Whether the notifier's effect has an editor and its host answers the key-light query.
+    bool IsNksHost() const;
     // The standalone host: announces the current hardware controller on attach.
     void AttachHost(IStandaloneHost* host) override;
     void OnStandaloneHostEvent(int32_t kind, const char* text) override;
@@ -726,7 +746,8 @@ protected:
         float mVelocity = 0.0f;
     };
     std::array<std::string, kSlotCount> mSlotInstrumentNames;
-    IKeyLightListener* mKeyLightListener = nullptr;
+    Vst2::IKeyLightNotifier* mKeyLightNotifier = nullptr;
+    std::unique_ptr<NKSColorUpdaterTimer> mNksColorUpdaterTimer;
     JuceKelvoraLib::ISampleExportService* mSampleExportService = nullptr;
     SSplitState mSplit;
     float mLastMpeValue = 0.0f;

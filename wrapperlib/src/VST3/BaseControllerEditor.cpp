@@ -214,6 +214,7 @@ bool BaseController::LoadGui(bool record)
     CreateViewComp();
     CreateUIBuilder(0, "", mViewComp.get());
     JucedUIBuilder& builder = *mSlotBuilders[0];
+    builder.SetNksHost(IsNksHost());
 
     const std::string name = ChooseGuiLayout();
     std::string path;
@@ -293,6 +294,13 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
                 mSlotBuilders[0]->FitToDisplay();
             NotifySlotParameters(0, kSourceProgrammatic);
             mViewComp->UpdateBaseViewSize();
+            // Such hosts read the values again after the editor came up: a new creation
+            // restarts the wait rather than adding a second announcement.
+            if (IsNksHost())
+            {
+                mNksColorUpdaterTimer = std::make_unique<NKSColorUpdaterTimer>(*this);
+                mNksColorUpdaterTimer->startTimer(kNksRefreshDelayMs);
+            }
         }
         Logger().Log("init", CLog::kDebug, "Out : ", LOG_SOURCE, " [ createView ] ");
     }

@@ -4,7 +4,6 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HardwarePresetBrowser.h"
-#include "wrapperlib/src/VST3/KeyLightListener.h"
 
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
@@ -103,8 +102,8 @@ void BaseController::ParamChangedNotification(uint32_t paramId, const ParamValue
 void BaseController::ReactToKeyboardNote(uint32_t key, const ParamValue& value)
 {
     const float velocity = value.IsFloat() ? value.GetFloat() : 0.0f;
-    if (mKeyLightListener != nullptr)
-        mKeyLightListener->SetKeyPressed(key, velocity > 0.0f);
+    if (mKeyLightNotifier != nullptr)
+        mKeyLightNotifier->SetKeyPressed(key, velocity > 0.0f);
     if (!mHardwareButtonHeld[0] || velocity <= 0.0f)
         return;
     const int32_t lowOne = ReservedId("Slot1_LowNote");
@@ -252,9 +251,9 @@ void BaseController::ShiftPartOctave(uint32_t part, int32_t step)
 
 void BaseController::RefreshKeyLights(uint32_t paramId, const ParamValue& value)
 {
-    if (mKeyLightListener == nullptr)
+    if (mKeyLightNotifier == nullptr)
         return;
-    IKeyLightListener& lights = *mKeyLightListener;
+    Vst2::IKeyLightNotifier& lights = *mKeyLightNotifier;
     const auto floatOf = [this](int32_t id) { return GetParamValue(static_cast<uint32_t>(id)); };
     const auto paint = [&](uint32_t from, uint32_t to, uint8_t colour) {
         for (uint32_t key = from; key < to && key < kKeyCount; ++key)
@@ -266,7 +265,7 @@ void BaseController::RefreshKeyLights(uint32_t paramId, const ParamValue& value)
     {
         const auto index = static_cast<uint32_t>(
             std::clamp(ItemIndex(GetParamDescriptor(static_cast<uint32_t>(firstPlayable)), floatOf(firstPlayable)), 0, 255));
-        paint(0, index, IKeyLightListener::kSilentKey);
+        paint(0, index, Vst2::IKeyLightNotifier::kSilentKey);
     }
     const int32_t firstColour = ReservedId("NoteColor1");
     if (firstColour != -1 && paramId >= static_cast<uint32_t>(firstColour) &&
@@ -283,12 +282,12 @@ void BaseController::RefreshKeyLights(uint32_t paramId, const ParamValue& value)
         if (active)
         {
             const auto split = static_cast<uint32_t>(std::clamp(static_cast<int32_t>(floatOf(splitPoint) * 128.0f), 0, 128));
-            paint(0, split + 1, IKeyLightListener::kLowerZone);
-            paint(split, kKeyCount, IKeyLightListener::kUpperZone);
+            paint(0, split + 1, Vst2::IKeyLightNotifier::kLowerZone);
+            paint(split, kKeyCount, Vst2::IKeyLightNotifier::kUpperZone);
         }
         else
         {
-            paint(0, kKeyCount, IKeyLightListener::kWholeKeyboard);
+            paint(0, kKeyCount, Vst2::IKeyLightNotifier::kWholeKeyboard);
         }
     }
 
@@ -297,18 +296,18 @@ void BaseController::RefreshKeyLights(uint32_t paramId, const ParamValue& value)
     if (bass != -1 && grey != -1 &&
         (paramId == static_cast<uint32_t>(bass) || paramId == static_cast<uint32_t>(grey)))
     {
-        paint(0, 21, IKeyLightListener::kSilentKey);
+        paint(0, 21, Vst2::IKeyLightNotifier::kSilentKey);
         if (floatOf(bass) != 0.0f)
         {
             const uint32_t boundary = floatOf(grey) != 0.0f ? 60 : 48;
-            paint(21, boundary, IKeyLightListener::kLowerZone);
-            paint(boundary, 109, IKeyLightListener::kUpperZone);
+            paint(21, boundary, Vst2::IKeyLightNotifier::kLowerZone);
+            paint(boundary, 109, Vst2::IKeyLightNotifier::kUpperZone);
         }
         else
         {
-            paint(21, 109, IKeyLightListener::kWholeKeyboard);
+            paint(21, 109, Vst2::IKeyLightNotifier::kWholeKeyboard);
         }
-        paint(109, kKeyCount, IKeyLightListener::kSilentKey);
+        paint(109, kKeyCount, Vst2::IKeyLightNotifier::kSilentKey);
     }
 
     const int32_t midiMode = ReservedId("MIDI Mode");
@@ -323,24 +322,24 @@ void BaseController::RefreshKeyLights(uint32_t paramId, const ParamValue& value)
         if (lower == -1 || upper == -1 ||
             !(modeChanged || paramId == static_cast<uint32_t>(lower) || paramId == static_cast<uint32_t>(upper)))
             return;
-        paint(0, kKeyCount, IKeyLightListener::kSilentKey);
+        paint(0, kKeyCount, Vst2::IKeyLightNotifier::kSilentKey);
         const uint32_t low = std::max<uint32_t>(static_cast<uint8_t>(RoundHalfAway(floatOf(lower) * 129.0f) - 1), 36);
         const uint32_t high = std::max<uint32_t>(static_cast<uint8_t>(RoundHalfAway(floatOf(upper) * 129.0f) - 1), 36);
-        paint(36, std::min<uint32_t>(low, 49), IKeyLightListener::kThirdZone);
-        paint(low, std::min<uint32_t>(high, 85), IKeyLightListener::kLowerZone);
-        paint(high, 85, IKeyLightListener::kUpperZone);
+        paint(36, std::min<uint32_t>(low, 49), Vst2::IKeyLightNotifier::kThirdZone);
+        paint(low, std::min<uint32_t>(high, 85), Vst2::IKeyLightNotifier::kLowerZone);
+        paint(high, 85, Vst2::IKeyLightNotifier::kUpperZone);
         return;
     }
     if (!modeChanged)
         return;
-    paint(0, kKeyCount, IKeyLightListener::kSilentKey);
+    paint(0, kKeyCount, Vst2::IKeyLightNotifier::kSilentKey);
     if (mode == 0 || mode == 4)
-        paint(36, 85, IKeyLightListener::kUpperZone);
+        paint(36, 85, Vst2::IKeyLightNotifier::kUpperZone);
     else if (mode == 3)
-        paint(36, 85, IKeyLightListener::kLowerZone);
+        paint(36, 85, Vst2::IKeyLightNotifier::kLowerZone);
     else if (mode == 2)
-        paint(36, 49, IKeyLightListener::kThirdZone);
+        paint(36, 49, Vst2::IKeyLightNotifier::kThirdZone);
     else
-        paint(0, kKeyCount, IKeyLightListener::kWholeKeyboard);
+        paint(0, kKeyCount, Vst2::IKeyLightNotifier::kWholeKeyboard);
 }
 } // namespace WrapperLib

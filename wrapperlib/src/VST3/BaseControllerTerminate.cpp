@@ -56,6 +56,8 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     log.Log("exit", CLog::kDebug, "In : ", "BaseController.cpp", ':', __LINE__, " [ ", "terminate", " ] ");
     mTerminating = true;
     bool ok = true;
+    // A refresh tick after this point would announce the parameters of a terminated slot.
+    mNksColorUpdaterTimer.reset();
     ok &= Guarded("hardware display", [&] { ShowHardwareDisplayText(""); });
 
     // Users before what they use: the mixer runs the slots the data manager feeds and the

@@ -1,0 +1,19 @@
+#pragma once
+
+// The mean time of one call over a round of calls, for benchmarks that time two things in the
+// same run and report both.
+
+#include <chrono>
+
+namespace BenchSupport
+{
+template <class Call>
+double NanosecondsPerCall(int calls, Call&& call)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i)
+        call();
+    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() / calls;
+}
+} // namespace BenchSupport

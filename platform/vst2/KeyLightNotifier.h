@@ -1,0 +1,40 @@
+#pragma once
+
+// The lights of a hardware keyboard's keys, as a VST2 host that drives them offers them to the
+// plug-in, and what the controller asks before it relies on that host. A VST3 host offers none.
+
+#include <cstdint>
+
+namespace Vst2
+{
+class IKeyLightNotifier
+{
+public:
+    // Colour numbers the controller's reactions use.
+    static constexpr uint8_t kLowerZone = 1;
+    static constexpr uint8_t kUpperZone = 6;
+    static constexpr uint8_t kThirdZone = 10;
+    static constexpr uint8_t kWholeKeyboard = 16;
+    static constexpr uint8_t kSilentKey = 17;
+
+    virtual ~IKeyLightNotifier() = default;
+    virtual void SetKeyColour(uint32_t key, uint8_t colour) = 0;
+    virtual void SetKeyPressed(uint32_t key, bool pressed) = 0;
+    // Whether the effect offers the host an editor.
+    virtual bool EffectHasEditor() const { return false; }
+    // Whether the host answers the key-light hosts' capability query positively.
+    virtual bool HostHasVendorCallbacks() const { return false; }
+};
+
+// What the wrapper asks of an edit controller that knows VST2 hosts. The controller lives in
+// the same binary, so the wrapper reaches it by a cast of the controller it holds.
+class IVst2AwareController
+{
+public:
+    virtual ~IVst2AwareController() = default;
+    // Not owned; lives as long as the wrapper, which hands null before it goes.
+    virtual void SetKeyLightNotifier(IKeyLightNotifier* notifier) = 0;
+    // Whether the editor may be built on the calling thread now (its toolkit's own thread).
+    virtual bool CanBuildEditorHere() const = 0;
+};
+} // namespace Vst2
