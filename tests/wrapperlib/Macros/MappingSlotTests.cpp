@@ -253,7 +253,7 @@ TEST_F(MappingSlotTest, ASampleConditionAsksTheSampleNameOfTheParametersData)
     sample.mDefaultValue = ParamValue("wave", 4);
     Main().Internal(sample).Internal(Plain("Level")).Reserved(-1);
     Start();
-    mManager->SetSampleNameReader([](const ParamValue& value) { return value.GetSize() == 4 ? "Saw" : ""; });
+    mManager->SetSampleNameReader([](int32_t, const ParamValue& value) { return value.GetSize() == 4 ? "Saw" : ""; });
     Mapping mapping;
     mapping.mName = "Own";
     MappingCondition active;
