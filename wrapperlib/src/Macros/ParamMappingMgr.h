@@ -84,6 +84,7 @@ public:
     uint32_t GetCurrentMappingPage(int32_t type) const;
     ResolvedMapping ResolveMapping(const Mapping& mapping, int32_t slot);
     void SetBuildingEditor(bool on);
+    bool IsBuildingEditor() const { return mBuildingEditor; }
     void RefreshMappableComponents(uint32_t mappableId, uint32_t targetId, int32_t mappingIndex);
 
     // --- Queries and macro assignment.
