@@ -208,8 +208,9 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
         << "the background below the panels";
     const std::pair<const char*, const char*> panels[] = {
         {"OSC_LEFT", "BG_OSC"}, {"FILTER_LEFT", "BG_FILTER"}, {"ENV_LEFT", "BG_ENV"}, {"OUT_LEFT", "BG_OUT"}};
+    // Right of the Output panel's MIDI learn switch.
     for (const auto& [left, fill] : panels)
-        EXPECT_TRUE(NearColour(at(c.Number(left) + c.Number("PANEL_W") / 2, panelTop + panelH - gap), c.Colour(fill)))
+        EXPECT_TRUE(NearColour(at(c.Number(left) + c.Number("PANEL_W") - gap, panelTop + panelH - gap), c.Colour(fill)))
             << "the fill of the panel at " << left;
 
     // The logo above the point of its V, as its file has it.
