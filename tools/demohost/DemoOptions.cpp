@@ -46,7 +46,7 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             continue;
         }
         if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds" &&
-            name != "--editor-screenshot" && name != "--hover" && name != "--press")
+            name != "--editor-screenshot" && name != "--hover" && name != "--press" && name != "--editor-click")
         {
             error = "unknown argument \"" + name + "\"";
             return std::nullopt;
@@ -65,14 +65,13 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             options.mOutput = FromArgument(value);
         else if (name == "--editor-screenshot")
             options.mEditorScreenshot = FromArgument(value);
-        else if (name == "--hover" || name == "--press")
+        else if (name == "--hover" || name == "--press" || name == "--editor-click")
         {
-            if (options.mHoverAt)
+            if (name != "--editor-click" && options.mHoverAt)
             {
                 error = "--hover and --press name one point: give one of them";
                 return std::nullopt;
             }
-            options.mPress = name == "--press";
             const juce::StringArray parts = juce::StringArray::fromTokens(value, ",", "");
             if (parts.size() != 2 || !parts[0].trim().containsOnly("0123456789") ||
                 !parts[1].trim().containsOnly("0123456789") || parts[0].trim().isEmpty() ||
@@ -81,7 +80,14 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
                 error = name + " needs a point of the editor as x,y, not \"" + value + "\"";
                 return std::nullopt;
             }
-            options.mHoverAt = juce::Point<int>(parts[0].trim().getIntValue(), parts[1].trim().getIntValue());
+            const juce::Point<int> point(parts[0].trim().getIntValue(), parts[1].trim().getIntValue());
+            if (name == "--editor-click")
+                options.mClicks.push_back(point);
+            else
+            {
+                options.mPress = name == "--press";
+                options.mHoverAt = point;
+            }
         }
         else
         {
@@ -105,6 +111,11 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         error = juce::String(options.mPress ? "--press" : "--hover") + " goes with --editor-screenshot";
         return std::nullopt;
     }
+    if (!options.mClicks.empty() && options.mEditorScreenshot == juce::File())
+    {
+        error = "--editor-click goes with --editor-screenshot";
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -112,7 +123,8 @@ juce::String DemoUsage()
 {
     return "usage: vexo_demo_host [--plugin <Vexo V.vst3>] [--midi <file.mid>] [--out <file.wav>] [--seconds N]\n"
            "       vexo_demo_host --self-test [--plugin <Vexo V.vst3>]\n"
-           "       vexo_demo_host --editor-screenshot <file.png> [--hover x,y | --press x,y] [--plugin <Vexo V.vst3>]\n"
+           "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]...\n"
+           "                      [--hover x,y | --press x,y] [--plugin <Vexo V.vst3>]\n"
            "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
            "  --midi     a standard MIDI file whose notes are played (default: a built-in phrase)\n"
            "  --out      the 24-bit stereo WAV file to write (default: ./vexo-demo.wav)\n"
@@ -124,6 +136,8 @@ juce::String DemoUsage()
            "             when the plug-in offers no editor\n"
            "  --hover    with --editor-screenshot: the pointer moves to this point of the editor and the\n"
            "             screen is read once the editor has shown what pointing there shows\n"
-           "  --press    the same with the left button held down there, released after the reading\n";
+           "  --press    the same with the left button held down there, released after the reading\n"
+           "  --editor-click  with --editor-screenshot, repeatable: a click of the left button at this\n"
+           "             point of the editor once it has painted, each in turn, 200 ms apart\n";
 }
 } // namespace DemoHost

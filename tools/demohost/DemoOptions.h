@@ -4,6 +4,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <optional>
+#include <vector>
 
 namespace DemoHost
 {
@@ -27,6 +28,9 @@ struct SDemoOptions
     // Set with the screenshot: the same, with the left button held down there while the screen
     // is read, as a user pressing a key of the keyboard.
     bool mPress = false;
+    // With the screenshot: clicks of the left button at these points of the editor, in order,
+    // once it has painted and before the hover point or the reading.
+    std::vector<juce::Point<int>> mClicks;
 };
 
 // The command line (without the program name); nothing, with error set, on a bad argument.

@@ -12,6 +12,7 @@ namespace
 constexpr int kPaintTurnMilliseconds = 20;
 constexpr juce::uint32 kPaintDeadlineMilliseconds = 30000;
 constexpr int kStableTurns = 5;
+constexpr int kClickApartMilliseconds = 200;
 
 // Whether the window shows anything but the host window's black: the editor has painted.
 bool ShowsPaint(const juce::Image& image)
@@ -53,7 +54,8 @@ bool WritePng(const juce::Image& image, const juce::File& file, juce::String& er
 } // namespace
 
 SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,
-                                 std::optional<juce::Point<int>> hoverAt, bool press)
+                                 std::optional<juce::Point<int>> hoverAt, bool press,
+                                 const std::vector<juce::Point<int>>& clicks)
 {
     SScreenshot shot;
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.createEditorIfNeeded());
@@ -96,6 +98,43 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
                 image = {};
                 break;
             }
+        }
+    }
+    if (ran && !clicks.empty() && image.isValid())
+    {
+        ScreenReader reader;
+        // 200 ms of the loop, then on until what the step changed is painted, not half-way.
+        const auto settle = [&] {
+            ran = ran && messages.runDispatchLoopUntil(kClickApartMilliseconds);
+            juce::Image last;
+            int stableTurns = 0;
+            const juce::uint32 end = juce::Time::getMillisecondCounter() + kPaintDeadlineMilliseconds;
+            while (ran && stableTurns < kStableTurns && juce::Time::getMillisecondCounter() < end)
+            {
+                image = reader.Read(window->getWindowHandle(), {shot.mWidth, shot.mHeight}, shot.mError);
+                if (!image.isValid())
+                    return;
+                stableTurns = last.isValid() && !Differs(image, last) ? stableTurns + 1 : 0;
+                last = image;
+                ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
+            }
+        };
+        for (const juce::Point<int>& at : clicks)
+        {
+            if (!reader.MovePointer(window->getWindowHandle(), at, shot.mError) ||
+                !reader.SetLeftButton(true, shot.mError))
+            {
+                image = {};
+                break;
+            }
+            ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
+            if (!reader.SetLeftButton(false, shot.mError))
+                image = {};
+            if (!ran || !image.isValid())
+                break;
+            settle();
+            if (!ran || !image.isValid())
+                break;
         }
     }
     if (ran && hoverAt && image.isValid())

@@ -1,13 +1,15 @@
 // Parameter-bound views on the plug-in's controller: one change fanned out to 5,000 bound
 // views against the same change reaching 5,000 bare listeners of the parameter; 1,000
 // envelope widgets' views built from "multiple_params" against their 4,000 controllers alone;
-// and a click's gesture through a view's controller against the same calls on the controller.
+// a click's gesture through a view's controller against the same calls on the controller;
+// and one MIDI-assignment announcement reaching 500 bound widgets against 500 repaints.
 #include "../BenchAllocationCounter.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList.h"
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
@@ -320,4 +322,63 @@ void BM_ClickGestureOnTheBaseController(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ClickGestureOnTheBaseController)->Unit(benchmark::kNanosecond);
+
+constexpr int kLearnWidgets = 500;
+
+// A widget bound to a parameter, with its learn overlay bound to the widget.
+struct SLearnWidget
+{
+    SLearnWidget(Generator& generator, BaseController& controller, uint32_t id, int64_t& refreshes)
+        : mView(&generator, id, refreshes)
+    {
+        mWidget.setSize(56, 56);
+        mWidget.setVisible(true);
+        mView.InitMidiAssignables(&controller.GetMidiAssignmentManager(), &mWidget);
+    }
+    UI::SmartComponent mWidget{"knob"};
+    CountingView mView;
+};
+
+// One "ParamIdMidiAssignmentChanged" record for every parameter (id all ones) reaching 500
+// bound widgets: the controllers' notification, the overlays' setters and their repaints.
+void BM_LearnAnnouncementToBoundWidgets(benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    BenchRig rig;
+    if (!rig.Ready(state))
+        return;
+    Generator generator(*rig.mController);
+    const uint32_t id = rig.IdOf("Cutoff");
+    const uint32_t announcement = rig.IdOf("ParamIdMidiAssignmentChanged");
+    int64_t refreshes = 0;
+    std::vector<std::unique_ptr<SLearnWidget>> widgets;
+    for (int i = 0; i < kLearnWidgets; ++i)
+        widgets.push_back(std::make_unique<SLearnWidget>(generator, *rig.mController, id, refreshes));
+    int32_t record[6] = {-1, 0, 0, 0, 0, 0};
+    for (auto _ : state)
+    {
+        record[1] = record[1] == 7 ? 9 : 7;
+        rig.mController->SetParamValue(kSourceProgrammatic, announcement, ParamValue(record, sizeof record));
+    }
+    state.counters["assigned_controller"] = widgets.front()->mView.GetControlledParams().front().mMidiAssignable.GetAssignedController();
+    widgets.clear();
+}
+BENCHMARK(BM_LearnAnnouncementToBoundWidgets)->Unit(benchmark::kMicrosecond);
+
+// 500 repaint requests of visible components, the least such an announcement can cost.
+void BM_RepaintOf500Components(benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    std::vector<std::unique_ptr<juce::Component>> components;
+    for (int i = 0; i < kLearnWidgets; ++i)
+    {
+        components.push_back(std::make_unique<juce::Component>());
+        components.back()->setSize(56, 56);
+        components.back()->setVisible(true);
+    }
+    for (auto _ : state)
+        for (auto& component : components)
+            component->repaint();
+}
+BENCHMARK(BM_RepaintOf500Components)->Unit(benchmark::kMicrosecond);
 } // namespace

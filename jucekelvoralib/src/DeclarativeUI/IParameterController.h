@@ -44,6 +44,8 @@ public:
     virtual bool IsMidiAssignable() const = 0;
     virtual bool IsMappable() const = 0;
     virtual bool IsMacroAssignable() const = 0;
+    // A click in mapping mode may make the parameter a target of the edited mapping.
+    virtual bool IsMapTarget() const { return false; }
     virtual bool IsPresetRelevant() const = 0;
     // An edit reaches the host or is saved (and so is recorded for undo): no place for the
     // editor's internal requests.

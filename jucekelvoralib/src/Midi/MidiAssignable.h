@@ -2,8 +2,6 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 
-#include "basictools/Exception.h"
-
 #include <cstdint>
 
 namespace juce
@@ -29,40 +27,22 @@ public:
     virtual ~MidiAssignable() = default;
 
     // Binds the overlay once to its widget and controller, after the view's entries exist.
+    // Throws without a parent.
     void Init(IMidiAssignmentManager* manager, DeclarativeUI::SmartComponent* parent,
-              IParameterController* controller)
-    {
-        if (parent == nullptr)
-            throw CException("Cannot have a parent null", "Init", __LINE__);
-        mManager = manager;
-        mParent = parent;
-        SetController(controller);
-    }
+              IParameterController* controller);
+    // Re-binds the overlay to a controller (or to none): its capabilities and its assignment
+    // in the current configuration. The modes stay; the selection and current target go.
+    void SetController(IParameterController* controller);
 
-    // Binds the overlay to a controller (or to none) and takes its capabilities.
-    void SetController(IParameterController* controller)
-    {
-        mController = controller;
-        mIsMidiAssignable = controller != nullptr && controller->IsMidiAssignable();
-        mIsMappable = controller != nullptr && controller->IsMappable();
-        mIsMapTarget = controller != nullptr && controller->IsMacroAssignable();
-        mSelectedForAssignment = false;
-        mIsCurrentMapTarget = false;
-        if (controller != nullptr)
-            controller->mMidiAssignable = this;
-    }
-
-    void SetMidiLearnMode(bool on) { mMidiLearnMode = on; }
-    void SetSelectedForAssignment(bool selected) { mSelectedForAssignment = selected; }
-    void SetAssignedController(int32_t controller, int32_t channel)
-    {
-        mAssignedController = controller;
-        mAssignedChannel = channel;
-    }
-    void SetMacroMappingMode(bool on) { mMappingMode = on; }
-    void SetHardwareMappingMode(bool on) { mMapTargetMode = on; }
-    void SetMappedToCurrent(bool current) { mIsCurrentMapTarget = current; }
-    void SetMappedFlag(bool mapped) { mIsMapped = mapped; }
+    // Each stores only while the parameter allows it, and then repaints the parent, even for
+    // the value already stored: the widget shows a state change at once.
+    void SetAssignedController(int32_t controller, int32_t channel);
+    void SetSelectedForAssignment(bool selected);
+    void SetMidiLearnMode(bool on);
+    void SetMappingMode(bool on);
+    void SetMapTargetMode(bool on);
+    void SetCurrentMapTarget(bool current);
+    void SetMappedFlag(bool mapped);
 
     bool IsMidiAssignable() const { return mIsMidiAssignable; }
     bool IsMappable() const { return mIsMappable; }
@@ -71,32 +51,38 @@ public:
     bool IsSelectedForAssignment() const { return mSelectedForAssignment; }
     int32_t GetAssignedController() const { return mAssignedController; }
     int32_t GetAssignedChannel() const { return mAssignedChannel; }
-    bool IsMacroMappingMode() const { return mMappingMode; }
-    bool IsHardwareMappingMode() const { return mMapTargetMode; }
-    bool IsMappedToCurrent() const { return mIsCurrentMapTarget; }
+    bool IsMappingMode() const { return mMappingMode; }
+    bool IsMapTargetMode() const { return mMapTargetMode; }
+    bool IsCurrentMapTarget() const { return mIsCurrentMapTarget; }
     bool IsMapped() const { return mIsMapped; }
     IParameterController* GetController() const { return mController; }
     IMidiAssignmentManager* GetManager() const { return mManager; }
     DeclarativeUI::SmartComponent* GetParent() const { return mParent; }
 
-    // While this holds, clicks on the widget belong to the learn code: no drag, no reset.
-    bool IsLearningOrMapping() const
+    // While this holds, clicks on the widget belong to the learn or mapping code: no drag,
+    // no reset.
+    bool IsActive() const
     {
         return (mIsMidiAssignable && mMidiLearnMode) ||
-               (mIsMappable && (mMappingMode || mMapTargetMode));
+               (mIsMapTarget && (mMappingMode || mMapTargetMode));
     }
-    // Any of the three modes is on, whatever this parameter allows.
-    bool IsAnyLearnModeOn() const { return mMidiLearnMode || mMappingMode || mMapTargetMode; }
+    // The parameter is selected, a mode is on and the widget can be used.
+    bool IsSelectionShown() const;
     // The widget and all its parents are enabled (false without a parent).
     bool IsParentEnabled() const;
-    // Transparent white, or red / blue-violet at alpha 0x7F for the learn and mapping state.
-    juce::Colour GetLearnOverlayColour() const;
-    // Outlines the widget when this parameter is the one selected or mapped to the current
-    // source, then leaves the overlay colour set on the graphics and answers true; false when
-    // there is nothing to show.
+    // Transparent white, or red (assigned, mapped) or blue-violet (not) at alpha 0x7F; the
+    // MIDI-learn state wins over the mapping state.
+    juce::Colour GetOverlayColour() const;
+    // Outlines the widget when this parameter is the one selected or the current map target,
+    // then leaves the overlay colour set on the graphics for the widget to fill its own shape
+    // with, and answers true; false when there is nothing to show.
     bool PaintOverlay(juce::Graphics& g) const;
 
 private:
+    // Reads the parameter's plain CC assignment from the current configuration.
+    void LookUpAssignment(const IParameterController& controller);
+    void RepaintParent() const;
+
     bool mIsMidiAssignable = false;
     bool mIsMappable = false;
     bool mIsMapTarget = false;

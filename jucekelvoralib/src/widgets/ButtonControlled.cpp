@@ -33,7 +33,7 @@ int StepOf(float value, int n)
 
 bool TakesClickForAssignment(const MidiAssignable& assignable)
 {
-    return assignable.IsLearningOrMapping();
+    return assignable.IsActive();
 }
 
 IParameterController* BoundParamController(DeclarativeUI::IViewControlled& view)

@@ -452,7 +452,7 @@ bool Slider::IsHorizontalStyle(SliderStyle style)
 
 bool Slider::IsLearningOrMapping() const
 {
-    return !mControlledParams.empty() && mControlledParams.front().mMidiAssignable.IsLearningOrMapping();
+    return !mControlledParams.empty() && mControlledParams.front().mMidiAssignable.IsActive();
 }
 } // namespace JuceKelvoraLib
 

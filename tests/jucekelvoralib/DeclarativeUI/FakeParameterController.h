@@ -68,6 +68,7 @@ public:
     bool IsMidiAssignable() const override { return true; }
     bool IsMappable() const override { return false; }
     bool IsMacroAssignable() const override { return true; }
+    bool IsMapTarget() const override { return true; }
     bool IsPresetRelevant() const override { return true; }
     bool IsBypass() const override { return false; }
     bool IsDataParameter() const override { return false; }

@@ -108,3 +108,23 @@ TEST_F(SoftKnobPixels, TranslucentCentreCastsItsShadowOnlyOutside)
     EXPECT_LT(outside.getRed(), 40);
 }
 } // namespace SliderTest
+
+namespace SliderTest
+{
+TEST_F(SoftKnobPixels, TheKnobSelectedForLearningIsOutlinedAndItsRingStillTinted)
+{
+    Param(1, "P", 0.25f);
+    auto knob = Build(std::string("<softknob param=\"P\"") + kColours + "/>");
+    JuceKelvoraLib::MidiAssignable& learn = knob->GetMidiAssignable(1);
+    learn.SetMidiLearnMode(true);
+    const juce::Image plain = Snapshot(*knob);
+    learn.SetSelectedForAssignment(true);
+    const juce::Image selected = Snapshot(*knob);
+    // The ring reaches the knob's left edge: the outline lies under its tint there.
+    const juce::Colour violet(0x7F8A2BE2u);
+    const int middle = knob->getHeight() / 2;
+    ExpectNear(plain.getPixelAt(1, middle), juce::Colour(kRed).overlaidWith(violet), "the span, not outlined");
+    ExpectNear(selected.getPixelAt(1, middle), juce::Colours::black.overlaidWith(violet), "the outline");
+    ExpectNear(At(selected, 0), juce::Colour(kGrey).overlaidWith(violet), "the ring");
+}
+} // namespace SliderTest

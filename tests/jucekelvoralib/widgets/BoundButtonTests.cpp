@@ -3,6 +3,8 @@
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/CircularButton.h"
 
+#include "tests/support/PixelChecks.h"
+
 #include <algorithm>
 
 using namespace ButtonTest;
@@ -157,6 +159,28 @@ TEST_F(BoundButtonTest, InLearnModeAClickOnlySelectsTheParameter)
     Click(*button, LeftButton());
     EXPECT_EQ(mModel.mJournal, std::vector<std::string>{"select 1 0"});
     EXPECT_FALSE(button->GetToggleState());
+}
+
+TEST_F(BoundButtonTest, InLearnModeTheButtonIsTintedAndTheSelectedOneOutlined)
+{
+    auto button = Make<ButtonControlled>(R"(<buttoncontrolled title="B" param="Vol"/>)",
+                                         [&](const XmlTools::Node* node, const std::string& name, UI::SShared& shared) {
+                                             return ButtonControlled::Create(node, name, &mMidi, shared);
+                                         },
+                                         40, 20);
+    auto& learn = const_cast<JuceKelvoraLib::MidiAssignable&>(button->GetControlledParams().front().mMidiAssignable);
+    EXPECT_EQ(Snapshot(*button).getPixelAt(20, 10).getAlpha(), 0) << "no mode, no overlay";
+    learn.SetMidiLearnMode(true);
+    const juce::Colour violet(0x7F8A2BE2u);
+    juce::Image image = Snapshot(*button);
+    EXPECT_EQ(image.getPixelAt(20, 10).getAlpha(), 0x7F);
+    EXPECT_TRUE(PixelChecks::NearColour(image.getPixelAt(20, 10), violet));
+    EXPECT_EQ(image.getPixelAt(1, 10).getAlpha(), 0x7F) << "not outlined";
+    learn.SetSelectedForAssignment(true);
+    image = Snapshot(*button);
+    EXPECT_TRUE(PixelChecks::NearColour(image.getPixelAt(1, 10), juce::Colours::black.overlaidWith(violet)))
+        << "the outline, under the tint";
+    EXPECT_EQ(image.getPixelAt(1, 10).getAlpha(), 0xFF);
 }
 
 TEST_F(BoundButtonTest, TheAutomaticResetFadesOutAndSwitchesOffAtHalfOpacity)

@@ -172,7 +172,7 @@ TEST_F(ClassicSliderTest, LearnModeWritesNothing)
 {
     auto slider = Build(R"(<knob param="Cutoff" image-nb="0"/>)");
     slider->GetMidiAssignable(kCont).SetMidiLearnMode(true);
-    ASSERT_TRUE(slider->GetControlledParams().front().mMidiAssignable.IsLearningOrMapping());
+    ASSERT_TRUE(slider->GetControlledParams().front().mMidiAssignable.IsActive());
     slider->mouseDown(Event(*slider, 10, 50));
     slider->mouseDrag(Event(*slider, 10, 0, kLeft, 10, 50, 1, true));
     slider->mouseDoubleClick(Event(*slider, 10, 0, kLeft, 10, 50, 2));

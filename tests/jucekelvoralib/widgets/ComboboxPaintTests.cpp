@@ -43,7 +43,7 @@ TEST_F(ComboboxPaintTest, LearnModeAndDisabledCoverTheBox)
 {
     auto box = Box(R"(param="Osc" disable-color="FF0000FF")");
     Assignable(*box).SetMidiLearnMode(true);
-    const uint32_t overlay = Assignable(*box).GetLearnOverlayColour().getARGB();
+    const uint32_t overlay = Assignable(*box).GetOverlayColour().getARGB();
     // A corner: the text does not reach it.
     const uint32_t corner = PixelAt(Snapshot(*box), 2, 2);
     EXPECT_TRUE(ButtonTest::Near(corner, overlay)) << std::hex << corner << " " << overlay;

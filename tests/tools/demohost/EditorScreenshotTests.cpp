@@ -208,8 +208,9 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
         << "the background below the panels";
     const std::pair<const char*, const char*> panels[] = {
         {"OSC_LEFT", "BG_OSC"}, {"FILTER_LEFT", "BG_FILTER"}, {"ENV_LEFT", "BG_ENV"}, {"OUT_LEFT", "BG_OUT"}};
+    // Right of the Output panel's MIDI learn switch.
     for (const auto& [left, fill] : panels)
-        EXPECT_TRUE(NearColour(at(c.Number(left) + c.Number("PANEL_W") / 2, panelTop + panelH - gap), c.Colour(fill)))
+        EXPECT_TRUE(NearColour(at(c.Number(left) + c.Number("PANEL_W") - gap, panelTop + panelH - gap), c.Colour(fill)))
             << "the fill of the panel at " << left;
 
     // The logo above the point of its V, as its file has it.
@@ -392,5 +393,93 @@ TEST(EditorInHost, PressingC3LightsItsKeyNeedsDisplay)
     ASSERT_EQ(image.getWidth(), static_cast<int>(c.Number("EDITOR_W"))) << "read at the layout's own size";
     EXPECT_TRUE(NearColour(image.getPixelAt(x, lookY), c.Colour("ACCENT"))) << "C3 pressed";
     EXPECT_TRUE(NearColour(image.getPixelAt(static_cast<int>(x + pitch), lookY), c.Colour("INK_BRIGHT"))) << "D3 not";
+}
+} // namespace
+
+namespace
+{
+// MIDI learn as a new user tries it: the "MIDI Learn" switch of the Output panel tints the
+// knobs by whether a controller drives them, a click on a knob outlines it and moves nothing,
+// and a second click on the switch takes the tint away.
+class EditorMidiLearnInHost : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mInstalled.mLayout.has_value()) << mInstalled.mError;
+        for (const char* name : {"OUT_LEFT", "FILTER_LEFT", "PANEL_TOP", "LABEL_LEFT", "MIDILEARN_TOP", "MIDILEARN_W",
+                                 "MIDILEARN_H", "CONTROL_LEFT", "CONTROL_SIDE", "ROW_TOP", "ROW_H"})
+            ASSERT_EQ(Layout().mNumbers.count(name), 1u) << "the layout defines no " << name;
+    }
+    const DemoHost::SLayoutConstants& Layout() const { return *mInstalled.mLayout; }
+    int Number(const char* name) const { return static_cast<int>(Layout().Number(name)); }
+
+    juce::Point<int> LearnSwitch() const
+    {
+        return {Number("OUT_LEFT") + Number("LABEL_LEFT") + Number("MIDILEARN_W") / 2,
+                Number("PANEL_TOP") + Number("MIDILEARN_TOP") + Number("MIDILEARN_H") / 2};
+    }
+    // The top left of the knob of the panel at that left edge, in that row.
+    juce::Point<int> Knob(const char* panelLeft, int row) const
+    {
+        return {Number(panelLeft) + Number("CONTROL_LEFT"),
+                Number("PANEL_TOP") + Number("ROW_TOP") + row * Number("ROW_H") +
+                    (Number("ROW_H") - Number("CONTROL_SIDE")) / 2};
+    }
+    // Inside the top of the knob's ring, on its vertical axis.
+    juce::Point<int> RingTop(juce::Point<int> knob) const { return knob + juce::Point<int>(Number("CONTROL_SIDE") / 2, 3); }
+
+    juce::Image Shot(const std::vector<juce::Point<int>>& clicks)
+    {
+        const juce::File png(mHome.mFolder.File("shot" + std::to_string(++mShots) + ".png"));
+        juce::StringArray args{VEXO_DEMO_HOST, "--plugin", mInstalled.mBundle.getFullPathName(), "--editor-screenshot",
+                               png.getFullPathName()};
+        for (const juce::Point<int>& at : clicks)
+            args.addArray({"--editor-click", juce::String(at.x) + "," + juce::String(at.y)});
+        SHostRun run;
+        {
+            UiTest::DisplayLock lock;
+            ParkPointer();
+            run = RunDemoHost(args);
+        }
+        EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
+        return juce::ImageFileFormat::loadFrom(png);
+    }
+
+    const SInstalledLayout mInstalled;
+    const SHostHome mHome;
+    int mShots = 0;
+};
+
+TEST_F(EditorMidiLearnInHost, TheSwitchTintsTheKnobsAndAClickOutlinesOneNeedsDisplay)
+{
+    const juce::Point<int> cutoff = Knob("FILTER_LEFT", 0);
+    const juce::Point<int> resonance = Knob("FILTER_LEFT", 1);
+    const juce::Point<int> volume = Knob("OUT_LEFT", 0);
+    EXPECT_EQ(LearnSwitch(), juce::Point<int>(751, 502)) << "below the Output panel's rows";
+    EXPECT_EQ(cutoff, juce::Point<int>(345, 128));
+
+    const juce::Image plain = Shot({});
+    ASSERT_TRUE(plain.isValid());
+    const juce::Point<int> middle(Number("CONTROL_SIDE") / 2, Number("CONTROL_SIDE") / 2);
+    const juce::Image learning = Shot({LearnSwitch(), volume + middle});
+    ASSERT_TRUE(learning.isValid());
+    const auto pixel = [](const juce::Image& image, juce::Point<int> at) { return image.getPixelAt(at.x, at.y); };
+    EXPECT_TRUE(NearColour(pixel(learning, RingTop(cutoff)),
+                           pixel(plain, RingTop(cutoff)).overlaidWith(juce::Colour(0x7FFF0000u))))
+        << "\"Default\" gives Cutoff CC 74";
+    EXPECT_TRUE(NearColour(pixel(learning, RingTop(resonance)),
+                           pixel(plain, RingTop(resonance)).overlaidWith(juce::Colour(0x7F8A2BE2u))));
+    // Volume selected: its outline along the knob's left edge, under the ring's tint.
+    const juce::Point<int> edge = volume + juce::Point<int>(1, Number("CONTROL_SIDE") / 2);
+    EXPECT_TRUE(NearColour(pixel(learning, edge), juce::Colours::black.overlaidWith(juce::Colour(0x7F8A2BE2u))));
+    EXPECT_TRUE(NearColour(pixel(learning, RingTop(volume)),
+                           pixel(plain, RingTop(volume)).overlaidWith(juce::Colour(0x7F8A2BE2u))))
+        << "the click moved no value";
+
+    const juce::Image again = Shot({LearnSwitch(), LearnSwitch()});
+    ASSERT_TRUE(again.isValid());
+    for (const juce::Point<int> knob : {cutoff, resonance, volume})
+        EXPECT_TRUE(NearColour(pixel(again, RingTop(knob)), pixel(plain, RingTop(knob)))) << "learn off again";
 }
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
 #include <optional>
 #include <string>
@@ -47,10 +48,11 @@ public:
         param.mParamId = controller->mParamId;
         mControlledParams.push_back(std::move(param));
     }
+    // With the view's widget as their parent and no MIDI-assignment manager.
     void BindOverlays()
     {
         for (auto& param : mControlledParams)
-            param.mMidiAssignable.SetController(param.mController);
+            param.mMidiAssignable.Init(nullptr, &mWidget, param.mController);
     }
     void SetLinked(JuceKelvoraLib::IParameterController* controller) { SetMacroController(controller); }
     const JuceKelvoraLib::MidiAssignable& Overlay(size_t index) const
@@ -65,6 +67,7 @@ public:
         return mValueText ? *mValueText : IViewControlled::GetParamValueText(id);
     }
 
+    JuceKelvoraLib::DeclarativeUI::SmartComponent mWidget{"widget"};
     std::vector<uint32_t> mUpdated;
     std::vector<std::pair<uint32_t, float>> mShown;
     std::optional<std::string> mValueText;

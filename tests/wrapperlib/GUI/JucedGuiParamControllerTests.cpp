@@ -379,13 +379,13 @@ TEST_F(GuiParamControllerTest, MappingStateReachesTheOverlayOfMacroTargets)
 
     mManager.SetParamValue(kSourceProgrammatic, ParamTest::kMapAssignTargetId,
                            static_cast<float>(kCutoffId));
-    EXPECT_TRUE(overlay.IsMappedToCurrent());
+    EXPECT_TRUE(overlay.IsCurrentMapTarget());
     mManager.SetParamValue(kSourceProgrammatic, ParamTest::kMapAssignTargetId, ParamTest::kNoParamFloat);
-    EXPECT_FALSE(overlay.IsMappedToCurrent());
+    EXPECT_FALSE(overlay.IsCurrentMapTarget());
 
     mManager.SetParamValue(kSourceProgrammatic, ParamTest::kMapAssignModeOnId, 1.0f);
-    EXPECT_TRUE(overlay.IsMacroMappingMode());
-    EXPECT_TRUE(overlay.IsHardwareMappingMode());
+    EXPECT_TRUE(overlay.IsMappingMode());
+    EXPECT_TRUE(overlay.IsMapTargetMode());
     // In mapping mode a macro target can be selected, and MIDI learn is not needed for it.
     EXPECT_TRUE(mView.GetControlledParams()[0].mController->SelectForMidiAssignment(false, true));
     EXPECT_EQ(mManager.mEvents.back(), "select 3 0 1");
@@ -402,7 +402,7 @@ TEST_F(GuiParamControllerTest, MappableWidgetStandsForWhatItDrives)
     mMapping.mTargets[kMacroId] = kResonanceId;
 
     mManager.SetParamValue(kSourceProgrammatic, ParamTest::kMapAssignModeOnId, 1.0f);
-    EXPECT_TRUE(overlay.IsMacroMappingMode());
+    EXPECT_TRUE(overlay.IsMappingMode());
     mManager.SetParamValue(kSourceProgrammatic, ParamTest::kSelectedForMidiCCId,
                            static_cast<float>(kResonanceId));
     EXPECT_TRUE(overlay.IsSelectedForAssignment());
@@ -423,8 +423,8 @@ TEST_F(GuiParamControllerTest, MappableWidgetStandsForWhatItDrives)
     // A target driven by several mappings cannot be mapped again from here.
     mMapping.mToMacro.insert(kMacroId);
     mManager.SetParamValue(kSourceProgrammatic, ParamTest::kMapAssignModeOnId, 1.0f);
-    EXPECT_FALSE(overlay.IsMacroMappingMode());
-    EXPECT_TRUE(overlay.IsHardwareMappingMode());
+    EXPECT_FALSE(overlay.IsMappingMode());
+    EXPECT_FALSE(overlay.IsMapTargetMode()) << "a driver of several mappings is no target";
 
     // The assignment of the driven parameter is shown on the driver.
     mManager.SetParamValue(kSourceProgrammatic, ParamTest::kMidiAssignmentChangedId,

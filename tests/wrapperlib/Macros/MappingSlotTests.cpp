@@ -253,7 +253,7 @@ TEST_F(MappingSlotTest, ASampleConditionAsksTheSampleNameOfTheParametersData)
     sample.mDefaultValue = ParamValue("wave", 4);
     Main().Internal(sample).Internal(Plain("Level")).Reserved(-1);
     Start();
-    mManager->SetSampleNameReader([](const ParamValue& value) { return value.GetSize() == 4 ? "Saw" : ""; });
+    mManager->SetSampleNameReader([](int32_t, const ParamValue& value) { return value.GetSize() == 4 ? "Saw" : ""; });
     Mapping mapping;
     mapping.mName = "Own";
     MappingCondition active;
@@ -265,5 +265,16 @@ TEST_F(MappingSlotTest, ASampleConditionAsksTheSampleNameOfTheParametersData)
     // Only a sample parameter has a sample.
     mapping.mConditions[0].mIf = "Level";
     EXPECT_EQ(mManager->ResolveMapping(mapping, 0).mName, "Own");
+
+    // The reader is asked for the slot of the mapping; an empty sample takes the else branch.
+    mapping.mConditions[0].mIf = "Sample";
+    mapping.mConditions[0].mElseParam = "WithoutSample";
+    std::vector<int32_t> slots;
+    mManager->SetSampleNameReader([&slots](int32_t slot, const ParamValue&) {
+        slots.push_back(slot);
+        return std::string();
+    });
+    EXPECT_EQ(mManager->ResolveMapping(mapping, 0).mName, "WithoutSample");
+    EXPECT_EQ(slots, std::vector<int32_t>{0});
 }
 } // namespace

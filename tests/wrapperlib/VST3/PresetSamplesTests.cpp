@@ -23,6 +23,7 @@ namespace
 struct NamedManager : ISamplesManager
 {
     explicit NamedManager(std::string name) : mName(std::move(name)) {}
+    std::string GetSampleName(const void*, uint64_t) const override { return {}; }
     std::string mName;
 };
 

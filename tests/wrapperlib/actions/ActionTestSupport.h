@@ -34,6 +34,7 @@ class FakeSamplesManager : public JuceKelvoraLib::ISamplesManager
 {
 public:
     explicit FakeSamplesManager(int32_t instrumentIndex) : mInstrumentIndex(instrumentIndex) {}
+    std::string GetSampleName(const void*, uint64_t) const override { return {}; }
     int32_t mInstrumentIndex;
 };
 

@@ -94,7 +94,7 @@ JucedGuiParamController::JucedGuiParamController(
     try
     {
         const bool midiAssignable = IsMidiAssignable();
-        const bool mapTarget = IsMappable() || IsMacroAssignable();
+        const bool mapTarget = IsMappable() || IsMapTarget();
         if (midiAssignable || mapTarget)
             Subscribe(mSelectedForMidiCC,
                       manager->GetReservedInternalParam(kReservedSelectedForMidiCC, kStateSlot));
@@ -209,14 +209,14 @@ void JucedGuiParamController::OnStateParamChanged(uint32_t paramId, const ParamV
     }
     else if (is(mMapAssignTarget))
     {
-        mMidiAssignable->SetMappedToCurrent(ParamIdFromFloat(value.GetFloat()) == ownId);
+        mMidiAssignable->SetCurrentMapTarget(ParamIdFromFloat(value.GetFloat()) == ownId);
     }
     else if (is(mMapAssignModeOn))
     {
         const bool allowed = mapped ? !mMappingMgr->IsMappedToMacro(ownId) : true;
         const bool on = value.GetFloat() > 0.0f;
-        mMidiAssignable->SetMacroMappingMode(allowed && on);
-        mMidiAssignable->SetHardwareMappingMode(on);
+        mMidiAssignable->SetMappingMode(allowed && on);
+        mMidiAssignable->SetMapTargetMode(on);
     }
 }
 
@@ -374,6 +374,11 @@ bool JucedGuiParamController::IsMidiAssignable() const
     return (mDescriptor->mFlags & kMidiAssignable) != 0;
 }
 
+bool JucedGuiParamController::IsMapTarget() const
+{
+    return IsVstParamId(GetParamId()) && mDescriptor->IsAutomatable();
+}
+
 bool JucedGuiParamController::IsPresetRelevant() const
 {
     return (mDescriptor->mFlags & (kSavedInState | kSavedInPreset | kNotSetModified)) !=
@@ -422,7 +427,7 @@ bool JucedGuiParamController::SelectForMidiAssignment(bool unselect, bool flag)
     mManager->SetLastSelectedParameterId(target, unselect, flag, mView);
     if (mManager->GetMidiAssignmentManager().IsMidiAssignOn())
         return true;
-    return IsMacroAssignable() && IsMapAssignModeOn();
+    return IsMapTarget() && IsMapAssignModeOn();
 }
 
 void JucedGuiParamController::SetValue(float value, bool notify)

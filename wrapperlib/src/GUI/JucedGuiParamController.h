@@ -64,6 +64,9 @@ public:
     bool IsMidiAssignable() const override;
     bool IsMappable() const override { return mDescriptor->mMappable; }
     bool IsMacroAssignable() const override { return mDescriptor->IsAutomatable(); }
+    // The test the mapping mode's click applies: an automatable host parameter that drives
+    // at most one mapping itself.
+    bool IsMapTarget() const override;
     bool IsPresetRelevant() const override;
     bool IsHostOrSaved() const override;
     bool IsBypass() const override;

@@ -58,8 +58,8 @@ public:
     // Chains of single mappings followed by the name and number queries end after this many steps.
     static constexpr int kMaxMappingChain = 8;
 
-    // The name of a sample that a sample parameter's data describes (empty: no sample).
-    using SampleNameReader = std::function<std::string(const ParamValue&)>;
+    // The name of the sample that a sample parameter of a slot holds (empty: no sample).
+    using SampleNameReader = std::function<std::string(int32_t slot, const ParamValue&)>;
 
     ParamMappingMgr(IParamManager& paramManager, JuceKelvoraLib::MidiConfigManager& midiConfigManager,
                     InstrumentParamDescProxy& descriptors, OutputMidiManager& outputMidiManager);
@@ -84,6 +84,7 @@ public:
     uint32_t GetCurrentMappingPage(int32_t type) const;
     ResolvedMapping ResolveMapping(const Mapping& mapping, int32_t slot);
     void SetBuildingEditor(bool on);
+    bool IsBuildingEditor() const { return mBuildingEditor; }
     void RefreshMappableComponents(uint32_t mappableId, uint32_t targetId, int32_t mappingIndex);
 
     // --- Queries and macro assignment.

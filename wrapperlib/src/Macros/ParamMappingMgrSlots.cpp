@@ -238,7 +238,7 @@ bool ParamMappingMgr::ConditionHolds(const MappingCondition& condition, int32_t 
         const bool sample = (mParameterDescriptors.GetDescriptorFromParamId(tested).mFlags & kIsAudioSampleObject) != 0;
         ParamInterface* parameter = FindParam(tested);
         holds = sample && parameter != nullptr && mSampleNameReader &&
-                !mSampleNameReader(parameter->GetValue()).empty();
+                !mSampleNameReader(slot, parameter->GetValue()).empty();
     }
     else
     {

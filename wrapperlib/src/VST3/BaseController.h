@@ -540,6 +540,8 @@ public:
                              bool inApp);
     void ImportPresetSamples(JuceKelvoraLib::PresetData& preset, std::vector<JuceKelvoraLib::FileToImport>& files,
                              bool ignored);
+    // Lets the mapping manager's "sample_active" test read the slots' samples.
+    void InstallSampleNameReader();
     // Not owned; must outlive the controller or be reset. Null: the built-in sample files.
     void SetSampleExportService(JuceKelvoraLib::ISampleExportService* service) { mSampleExportService = service; }
     // Not owned; null in a VST3 host. The VST2 wrapper hands its own.

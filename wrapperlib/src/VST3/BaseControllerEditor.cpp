@@ -2,7 +2,7 @@
 // a new editor view for each createView; the host's editor callbacks; the rebuild.
 
 #include "wrapperlib/src/VST3/BaseController.h"
-#include "wrapperlib/src/VST3/BuildingFlag.h"
+#include "wrapperlib/src/VST3/EditorBuildScope.h"
 
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
@@ -261,7 +261,7 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
     Steinberg::IPlugView* view = nullptr;
     try
     {
-        const BuildingFlag building(mGuiBuilding[0]);
+        const EditorBuildScope building(mGuiBuilding[0], mMappingManager);
         Logger().Log("init", CLog::kDebug, "In : ", LOG_SOURCE, " [ createView ] ");
         {
             CTiming timing("Create View", 2, true);
@@ -369,7 +369,7 @@ bool BaseController::ReloadGui()
 {
     if (mPlugView == nullptr)
         return false;
-    const BuildingFlag building(mGuiBuilding[0]);
+    const EditorBuildScope building(mGuiBuilding[0], mMappingManager);
     auto* view = dynamic_cast<JuceKelvoraLib::DeclarativeUI::BaseView*>(mPlugView);
     if (view == nullptr)
         return false;

@@ -126,6 +126,7 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
             mHostName = converted.text8();
         }
 
+        InstallSampleNameReader();
         if (!InitProcessing())
             return Steinberg::kResultFalse;
 

@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/HardwareDisplayName.h"
 #include "wrapperlib/src/VST3/PresetSampleFiles.h"
 #include "wrapperlib/src/VST3/PresetSamples.h"
+#include "wrapperlib/src/VST3/SlotSampleName.h"
 
 #include "jucekelvoralib/src/SampleBrowser/ISampleExportService.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
@@ -40,6 +41,13 @@ std::string SamplesFolder(const std::string& dataFolder)
     return dataFolder.empty() ? std::string() : dataFolder + "/Samples";
 }
 } // namespace
+
+void BaseController::InstallSampleNameReader()
+{
+    mMappingManager.SetSampleNameReader([this](int32_t slot, const ParamValue& value) {
+        return SlotSampleName(ControllerSampleSlots(mSlots), slot, value);
+    });
+}
 
 void BaseController::ShowHardwareDisplayText(const std::string& text)
 {

@@ -172,7 +172,18 @@ juce::Colour ISlider::GetLearnOverlayColour(uint32_t paramId)
 {
     if (!IsEnabledWithParents() || mControlledParams.empty())
         return kNotSet;
-    return GetMidiAssignable(paramId).GetLearnOverlayColour();
+    return GetMidiAssignable(paramId).GetOverlayColour();
+}
+
+bool ISlider::PaintLearnOverlay(juce::Graphics& graphics, uint32_t paramId, juce::Colour& fill)
+{
+    if (mControlledParams.empty())
+        return false;
+    const MidiAssignable& assignable = GetMidiAssignable(paramId);
+    if (!assignable.PaintOverlay(graphics))
+        return false;
+    fill = assignable.GetOverlayColour();
+    return true;
 }
 
 void ISlider::SetGhostValue(float value)

@@ -132,6 +132,9 @@ public:
     const MappingTools::PotardMapping& MappingFor(uint32_t paramId);
     // Transparent white, or the learn and mapping colour of the entry of that id.
     juce::Colour GetLearnOverlayColour(uint32_t paramId);
+    // After the view has drawn itself: the learn outline of the entry of that id, and true
+    // with the colour the view then fills its own shape with.
+    bool PaintLearnOverlay(juce::Graphics& graphics, uint32_t paramId, juce::Colour& fill);
     bool IsEnabledWithParents() const;
     int32_t GetMainDisplayState() const { return mMainDisplayState; }
     void SetMainDisplayState(int32_t state) { mMainDisplayState = state; }

@@ -68,7 +68,7 @@ void ISlider::BeginGesture(const juce::MouseEvent& event, uint32_t paramId, floa
     IParameterController* controller = GetParamController(paramId);
     mFineResidue = RoundToDisplayPrecision(MappingFor(paramId), MappingFor(paramId).ToPlain(position));
     controller->SelectForMidiAssignment(FineHeld(event), false);
-    if (GetMidiAssignable(paramId).IsLearningOrMapping())
+    if (GetMidiAssignable(paramId).IsActive())
         return;
     mGuiOldValueNormalized = position;
     mLastDraggedParamId = paramId;
@@ -241,7 +241,7 @@ void ISlider::mouseDrag(const juce::MouseEvent& event)
     juce::Component::SafePointer<juce::Component> self(this);
     Guarded(*this, "mouseDrag", [&] {
         mDragging = true;
-        if (GetMidiAssignable(kCurrentParamId).IsLearningOrMapping())
+        if (GetMidiAssignable(kCurrentParamId).IsActive())
             return;
         uint32_t id = GetCurrentParamId();
         if (HandleMouseEvent(mDragEventKind, event, id))
@@ -327,7 +327,7 @@ void ISlider::mouseDoubleClick(const juce::MouseEvent& event)
         return;
     bool refused = false;
     Guarded(*this, "mouseDoubleClick", [&] {
-        if (GetMidiAssignable(kCurrentParamId).IsLearningOrMapping())
+        if (GetMidiAssignable(kCurrentParamId).IsActive())
         {
             refused = true;
             return;

@@ -102,8 +102,8 @@ void SlidingKnob::PaintBackground(juce::Graphics& graphics)
     const float T = mRingThickness;
     PaintArc(graphics, mBgColour, true, true, 0.0f, 1.0f, 1.0f, T, 1.0f, 0.0f);
     PaintArc(graphics, mForegroundColour, true, true, ThumbStart(v), ThumbLength(), 1.0f, T, 1.0f, 0.0f);
-    const juce::Colour learn = GetLearnOverlayColour(painted);
-    if (SliderViews::IsVisible(learn))
+    juce::Colour learn;
+    if (PaintLearnOverlay(graphics, painted, learn) && SliderViews::IsVisible(learn))
         PaintArc(graphics, learn, true, true, 0.0f, 1.0f, 1.0f, T, 1.0f, 0.0f);
 }
 } // namespace JuceKelvoraLib

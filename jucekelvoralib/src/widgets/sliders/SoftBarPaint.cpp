@@ -127,8 +127,8 @@ void SoftBar::PaintBackground(juce::Graphics& graphics)
     if (hasFeatureBar)
         PaintBarBorder(graphics, feature, mBarZone == FeatureBar);
 
-    const juce::Colour learn = GetLearnOverlayColour(painted);
-    if (IsVisible(learn))
+    juce::Colour learn;
+    if (PaintLearnOverlay(graphics, painted, learn) && IsVisible(learn))
     {
         graphics.setColour(learn);
         graphics.fillRect(main);

@@ -136,16 +136,19 @@ void SoftKnob::PaintBackground(juce::Graphics& graphics)
             PaintArc(graphics, mForegroundColour, true, true, 0.0f, v, 1.0f, T, 1.0f, 0.0f);
     }
 
-    const juce::Colour learn = GetLearnOverlayColour(painted);
-    juce::Colour overlay = learn;
+    juce::Colour overlay = juce::Colours::transparentWhite;
     const juce::Colour hover = GetHoverColour();
     if (hoverLook && Visible(hover) &&
         ((mMouseZone == Ring && mHoverColourOnRing) || mMouseZone == None))
-        overlay = hover.overlaidWith(learn);
+        overlay = hover;
     if (!enabled && Visible(mDisabledOverlayColour))
         overlay = overlay.overlaidWith(mDisabledOverlayColour);
-    if (Visible(overlay) && (Visible(mForegroundColour) || Visible(mBgColour)))
+    const bool hasRing = Visible(mForegroundColour) || Visible(mBgColour);
+    if (Visible(overlay) && hasRing)
         PaintArc(graphics, overlay, true, true, 0.0f, 1.0f, 1.0f, T, 1.0f, 0.0f);
+    juce::Colour learn;
+    if (PaintLearnOverlay(graphics, painted, learn) && Visible(learn) && hasRing)
+        PaintArc(graphics, learn, true, true, 0.0f, 1.0f, 1.0f, T, 1.0f, 0.0f);
 }
 
 void SoftKnob::PaintCenter(juce::Graphics& graphics, bool highlighted, bool /*enabled*/)
