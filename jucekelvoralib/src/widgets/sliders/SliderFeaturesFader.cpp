@@ -252,7 +252,7 @@ void WithFader::HandleMouseEvent(int kind, const juce::MouseEvent& event, uint32
     if (kind != ISlider::kMouseDown || !mJumpToMouse)
         return;
     ISlider& slider = GetSlider();
-    if (slider.GetMidiAssignable(paramId).IsLearningOrMapping())
+    if (slider.GetMidiAssignable(paramId).IsActive())
         return;
     if (paramId != slider.GetParamIdFromIdx(static_cast<int32_t>(slider.GetPaintedParamIdx())))
         return;
