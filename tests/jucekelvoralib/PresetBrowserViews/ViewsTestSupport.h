@@ -98,7 +98,8 @@ public:
     ProjectPanel() : SmartComponent("Project Main Panel") {}
 };
 
-class Root : public SmartComponent
+// The editor's root: rows are dragged inside it.
+class Root : public SmartComponent, public juce::DragAndDropContainer
 {
 public:
     Root() : SmartComponent("root") {}
@@ -124,12 +125,16 @@ protected:
     {
         BrowserFixture::SetUp();
         Configure("LogInRelease 1\ngui info\ninternal info\n");
+        WritePresetFiles();
         mController = std::make_unique<ViewController>(
             DatabaseFile(), &mManager, std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)},
             MakeOptions());
-        mController->Initialize(false, false, false);
+        mController->Initialize(mScan, false, false);
         mManager.mBrowser = mController.get();
     }
+    // Presets written before the controller starts, scanned when mScan is set.
+    virtual void WritePresetFiles() {}
+
     void TearDown() override
     {
         mRoot.reset();
@@ -197,6 +202,7 @@ protected:
         mPanel->UpdateView(false);
     }
 
+    bool mScan = false;
     ViewManager mManager;
     std::unique_ptr<ViewController> mController;
     std::unique_ptr<Root> mRoot;
