@@ -25,7 +25,18 @@ juce::File DefaultOutput()
     const juce::File folder = here.hasWriteAccess() ? here : juce::File::getSpecialLocation(juce::File::tempDirectory);
     return folder.getChildFile("vexo-demo.wav");
 }
+
+// "x,y" of whole non-negative numbers.
+std::optional<juce::Point<int>> ParsePoint(const juce::String& value)
+{
+    const juce::StringArray parts = juce::StringArray::fromTokens(value, ",", "");
+    if (parts.size() != 2 || !parts[0].trim().containsOnly("0123456789") || !parts[1].trim().containsOnly("0123456789") ||
+        parts[0].trim().isEmpty() || parts[1].trim().isEmpty())
+        return std::nullopt;
+    return juce::Point<int>(parts[0].trim().getIntValue(), parts[1].trim().getIntValue());
+}
 } // namespace
+
 
 std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce::String& error)
 {
@@ -46,7 +57,7 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             continue;
         }
         if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds" &&
-            name != "--editor-screenshot" && name != "--hover" && name != "--press")
+            name != "--editor-screenshot" && name != "--hover" && name != "--press" && name != "--editor-click")
         {
             error = "unknown argument \"" + name + "\"";
             return std::nullopt;
@@ -65,23 +76,26 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             options.mOutput = FromArgument(value);
         else if (name == "--editor-screenshot")
             options.mEditorScreenshot = FromArgument(value);
-        else if (name == "--hover" || name == "--press")
+        else if (name == "--hover" || name == "--press" || name == "--editor-click")
         {
-            if (options.mHoverAt)
+            if (name != "--editor-click" && options.mHoverAt)
             {
                 error = "--hover and --press name one point: give one of them";
                 return std::nullopt;
             }
-            options.mPress = name == "--press";
-            const juce::StringArray parts = juce::StringArray::fromTokens(value, ",", "");
-            if (parts.size() != 2 || !parts[0].trim().containsOnly("0123456789") ||
-                !parts[1].trim().containsOnly("0123456789") || parts[0].trim().isEmpty() ||
-                parts[1].trim().isEmpty())
+            const std::optional<juce::Point<int>> point = ParsePoint(value);
+            if (!point)
             {
                 error = name + " needs a point of the editor as x,y, not \"" + value + "\"";
                 return std::nullopt;
             }
-            options.mHoverAt = juce::Point<int>(parts[0].trim().getIntValue(), parts[1].trim().getIntValue());
+            if (name == "--editor-click")
+                options.mClicks.push_back(*point);
+            else
+            {
+                options.mPress = name == "--press";
+                options.mHoverAt = point;
+            }
         }
         else
         {
@@ -105,6 +119,11 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         error = juce::String(options.mPress ? "--press" : "--hover") + " goes with --editor-screenshot";
         return std::nullopt;
     }
+    if (!options.mClicks.empty() && options.mEditorScreenshot == juce::File())
+    {
+        error = "--editor-click goes with --editor-screenshot";
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -112,7 +131,8 @@ juce::String DemoUsage()
 {
     return "usage: vexo_demo_host [--plugin <Vexo V.vst3>] [--midi <file.mid>] [--out <file.wav>] [--seconds N]\n"
            "       vexo_demo_host --self-test [--plugin <Vexo V.vst3>]\n"
-           "       vexo_demo_host --editor-screenshot <file.png> [--hover x,y | --press x,y] [--plugin <Vexo V.vst3>]\n"
+           "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]... [--hover x,y | --press x,y]\n"
+           "                      [--plugin <Vexo V.vst3>]\n"
            "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
            "  --midi     a standard MIDI file whose notes are played (default: a built-in phrase)\n"
            "  --out      the 24-bit stereo WAV file to write (default: ./vexo-demo.wav)\n"
@@ -124,6 +144,9 @@ juce::String DemoUsage()
            "             when the plug-in offers no editor\n"
            "  --hover    with --editor-screenshot: the pointer moves to this point of the editor and the\n"
            "             screen is read once the editor has shown what pointing there shows\n"
-           "  --press    the same with the left button held down there, released after the reading\n";
+           "  --press    the same with the left button held down there, released after the reading\n"
+           "  --editor-click  with --editor-screenshot, repeatable: the editor is clicked at this point\n"
+           "             before the reading, the pointer's move and the button's press and release\n"
+           "             500 ms apart\n";
 }
 } // namespace DemoHost

@@ -4,6 +4,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <optional>
+#include <vector>
 
 namespace DemoHost
 {
@@ -27,6 +28,9 @@ struct SDemoOptions
     // Set with the screenshot: the same, with the left button held down there while the screen
     // is read, as a user pressing a key of the keyboard.
     bool mPress = false;
+    // Set with the screenshot: the editor is clicked at these points in turn (pointer moves
+    // and button events 500 ms apart) before the screen is read.
+    std::vector<juce::Point<int>> mClicks;
 };
 
 // The command line (without the program name); nothing, with error set, on a bad argument.

@@ -12,6 +12,7 @@ namespace
 constexpr int kPaintTurnMilliseconds = 20;
 constexpr juce::uint32 kPaintDeadlineMilliseconds = 30000;
 constexpr int kStableTurns = 5;
+constexpr int kClickStepMilliseconds = 500;
 
 // Whether the window shows anything but the host window's black: the editor has painted.
 bool ShowsPaint(const juce::Image& image)
@@ -53,7 +54,8 @@ bool WritePng(const juce::Image& image, const juce::File& file, juce::String& er
 } // namespace
 
 SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,
-                                 std::optional<juce::Point<int>> hoverAt, bool press)
+                                 std::optional<juce::Point<int>> hoverAt, bool press,
+                                 const std::vector<juce::Point<int>>& clicks)
 {
     SScreenshot shot;
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.createEditorIfNeeded());
@@ -97,6 +99,25 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
                 break;
             }
         }
+    }
+    if (ran && !clicks.empty() && image.isValid())
+    {
+        // Each event waits for the editor to take up the last one; the screen is read again
+        // after the last step.
+        ScreenReader reader;
+        const auto step = [&](bool done) {
+            if (!done)
+                image = {};
+            ran = image.isValid() && messages.runDispatchLoopUntil(kClickStepMilliseconds);
+            return ran;
+        };
+        for (const juce::Point<int>& point : clicks)
+            if (!step(reader.MovePointer(window->getWindowHandle(), point, shot.mError)) ||
+                !step(reader.SetLeftButton(true, shot.mError)) || !step(reader.SetLeftButton(false, shot.mError)))
+                break;
+        // A click may act after the double-click time: one more step before the reading.
+        if (ran && step(true))
+            image = reader.Read(window->getWindowHandle(), {shot.mWidth, shot.mHeight}, shot.mError);
     }
     if (ran && hoverAt && image.isValid())
     {

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <optional>
+#include <vector>
 
 namespace DemoHost
 {
@@ -30,6 +31,9 @@ struct SScreenshot
 // runs on until the window shows something else (at most 30 s) before it is read; with press
 // the left button is held down there meanwhile and released before the editor goes. Needs an X
 // display (HasXDisplay).
+// Clicks: before any hover, the editor is clicked at each point in turn, as a hand would: the
+// pointer moves there, the left button goes down, then up, each 500 ms after the last.
 SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,
-                                 std::optional<juce::Point<int>> hoverAt = std::nullopt, bool press = false);
+                                 std::optional<juce::Point<int>> hoverAt = std::nullopt, bool press = false,
+                                 const std::vector<juce::Point<int>>& clicks = {});
 } // namespace DemoHost
