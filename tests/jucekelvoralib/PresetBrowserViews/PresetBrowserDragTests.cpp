@@ -85,7 +85,20 @@ TEST_F(DragTest, RowsReplacedDuringTheDragAreLeftOut)
     DragRow(3);
     SetEntries({mController->GetModel().mEntries[0]});
     EXPECT_TRUE(mList->GetDraggedPresets().empty());
-    EXPECT_EQ(mList->GetDraggedPresetPath(), "");
+    const std::vector<std::string> lines = SinkLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("2 dragged rows left out") != std::string::npos; }),
+              1);
+}
+
+TEST_F(DragTest, ANewListsEmptyRowStartsNoDrag)
+{
+    auto* fresh = Add(*mPanel, new PresetBrowserResultList("Fresh", ListInfos(), *mController));
+    fresh->setBounds(0, 0, 400, 20);
+    ASSERT_TRUE(mRecorder.Listen(*fresh, "StartDraggingPresetList"));
+    mEvents.clear();
+    fresh->mouseDrag(::ResultListTest::MouseAt(*fresh, {40.0f, 10.0f}, kLeft, {10.0f, 10.0f}));
+    EXPECT_TRUE(mEvents.empty());
 }
 
 TEST_F(DragTest, TheDragEndedCallbackRunsOnceEvenAfterTheListIsGone)

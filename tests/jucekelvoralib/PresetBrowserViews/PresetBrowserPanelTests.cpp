@@ -174,3 +174,17 @@ TEST_F(PanelTest, MissingMandatoryChildrenAreNamed)
     EXPECT_EQ(FailureText([&] { PresetBrowser panel("P", none); }),
               "The preset Browser Controller hasn't been created yet");
 }
+
+TEST_F(PanelTest, AThrowingSlotOfTheSelectionLeavesTheNextReselectionFree)
+{
+    Build();
+    Fill(3);
+    namespace UI = JuceKelvoraLib::DeclarativeUI;
+    UI::Slots failing;
+    failing.RegisterSlot("fail", UI::e_void_void, UI::SlotOf<UI::e_void_void>([] { throw std::runtime_error("slot"); }));
+    ASSERT_TRUE(UI::SignalConnector(mPanel, &failing).Connect("ResultListSelectionChanged", "fail"));
+    EXPECT_THROW(mPanel->OnResultListSelectionChanged(), std::runtime_error);
+    mList->SetSelectedRows({2}, false);
+    Slot("UpdateResultListToCurrentPreset");
+    EXPECT_TRUE(mList->GetSelectedRows().empty()) << "the current preset's row (none) was selected again";
+}

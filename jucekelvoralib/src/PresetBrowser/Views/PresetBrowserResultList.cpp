@@ -223,14 +223,17 @@ std::vector<int> PresetBrowserResultList::DraggedEntryRows() const
 {
     const auto& entries = mController.GetModel().mEntries;
     std::vector<int> rows;
+    size_t left = 0;
     for (int row : GetDraggedRows())
     {
         if (row >= 0 && static_cast<size_t>(row) < entries.size())
             rows.push_back(row);
         else
-            CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, "Dragged row ", row,
-                                              " left out: the results changed during the drag");
+            ++left;
     }
+    if (left != 0)
+        CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, left,
+                                          " dragged rows left out: the results changed during the drag");
     return rows;
 }
 
