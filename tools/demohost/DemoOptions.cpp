@@ -25,7 +25,18 @@ juce::File DefaultOutput()
     const juce::File folder = here.hasWriteAccess() ? here : juce::File::getSpecialLocation(juce::File::tempDirectory);
     return folder.getChildFile("vexo-demo.wav");
 }
+
+// "x,y" of whole non-negative numbers.
+std::optional<juce::Point<int>> ParsePoint(const juce::String& value)
+{
+    const juce::StringArray parts = juce::StringArray::fromTokens(value, ",", "");
+    if (parts.size() != 2 || !parts[0].trim().containsOnly("0123456789") || !parts[1].trim().containsOnly("0123456789") ||
+        parts[0].trim().isEmpty() || parts[1].trim().isEmpty())
+        return std::nullopt;
+    return juce::Point<int>(parts[0].trim().getIntValue(), parts[1].trim().getIntValue());
+}
 } // namespace
+
 
 std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce::String& error)
 {
@@ -72,17 +83,14 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
                 error = "--hover and --press name one point: give one of them";
                 return std::nullopt;
             }
-            const juce::StringArray parts = juce::StringArray::fromTokens(value, ",", "");
-            if (parts.size() != 2 || !parts[0].trim().containsOnly("0123456789") ||
-                !parts[1].trim().containsOnly("0123456789") || parts[0].trim().isEmpty() ||
-                parts[1].trim().isEmpty())
+            const std::optional<juce::Point<int>> point = ParsePoint(value);
+            if (!point)
             {
                 error = name + " needs a point of the editor as x,y, not \"" + value + "\"";
                 return std::nullopt;
             }
-            const juce::Point<int> point(parts[0].trim().getIntValue(), parts[1].trim().getIntValue());
             if (name == "--editor-click")
-                options.mClicks.push_back(point);
+                options.mClicks.push_back(*point);
             else
             {
                 options.mPress = name == "--press";
@@ -138,6 +146,6 @@ juce::String DemoUsage()
            "             screen is read once the editor has shown what pointing there shows\n"
            "  --press    the same with the left button held down there, released after the reading\n"
            "  --editor-click  with --editor-screenshot, repeatable: a click of the left button at this\n"
-           "             point of the editor once it has painted, each in turn, 200 ms apart\n";
+           "             point of the editor once it has painted, each in turn, the double-click time apart\n";
 }
 } // namespace DemoHost

@@ -13,6 +13,8 @@ constexpr int kPaintTurnMilliseconds = 20;
 constexpr juce::uint32 kPaintDeadlineMilliseconds = 30000;
 constexpr int kStableTurns = 5;
 constexpr int kClickApartMilliseconds = 200;
+// A click may act only once the double-click time has passed.
+constexpr int kDoubleClickMilliseconds = 500;
 
 // Whether the window shows anything but the host window's black: the editor has painted.
 bool ShowsPaint(const juce::Image& image)
@@ -121,8 +123,14 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
         };
         for (const juce::Point<int>& at : clicks)
         {
-            if (!reader.MovePointer(window->getWindowHandle(), at, shot.mError) ||
-                !reader.SetLeftButton(true, shot.mError))
+            // The pointer arrives first, as a hand's would: the editor sees it enter.
+            if (!reader.MovePointer(window->getWindowHandle(), at, shot.mError))
+            {
+                image = {};
+                break;
+            }
+            ran = messages.runDispatchLoopUntil(kClickApartMilliseconds);
+            if (!ran || !reader.SetLeftButton(true, shot.mError))
             {
                 image = {};
                 break;
@@ -132,6 +140,9 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
                 image = {};
             if (!ran || !image.isValid())
                 break;
+            // A click may act only after the double-click time, and the next one must not
+            // make a double click of it.
+            ran = messages.runDispatchLoopUntil(kDoubleClickMilliseconds);
             settle();
             if (!ran || !image.isValid())
                 break;

@@ -30,8 +30,9 @@ struct SScreenshot
 // and the window in that order. With a hover point the pointer then moves there and the loop
 // runs on until the window shows something else (at most 30 s) before it is read; with press
 // the left button is held down there meanwhile and released before the editor goes. Clicks
-// come first, once the editor has painted: each a press and release at its point, then 200 ms
-// of the loop and on until the window stays the same. Needs an X display (HasXDisplay).
+// come first, once the editor has painted: each the pointer's move to its point, a press and
+// a release, then the double-click time and on until the window stays the same. Needs an X
+// display (HasXDisplay).
 SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,
                                  std::optional<juce::Point<int>> hoverAt = std::nullopt, bool press = false,
                                  const std::vector<juce::Point<int>>& clicks = {});

@@ -4,6 +4,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IWindowResizer.h"
 #include "jucekelvoralib/src/DeclarativeUI/RecordingPresetSavePopup.h"
 #include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
+#include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 
 namespace JuceKelvoraLib::DeclarativeUI
@@ -25,6 +26,13 @@ public:
     void AddSamplesManager(ISamplesManager* /*samplesManager*/) override {}
 };
 
+// The browser's attachment needs a project view beside it.
+class RecordingProjectComponent : public RecordingWidget, public IProjectView
+{
+public:
+    using RecordingWidget::RecordingWidget;
+};
+
 RecordingWidget* Recording(SmartComponent* component, const char* className)
 {
     auto* recording = dynamic_cast<RecordingWidget*>(component);
@@ -35,7 +43,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(BrowserCombobox) X(BrowserToolbarPreset)         \
     X(DropPresetComponent)                                                                                        \
-    X(EditableButton) X(FilterItem) X(PresetBrowser) X(PresetBrowserResultList) X(PresetBrowserResultListHeader)  \
+    X(EditableButton) X(FilterItem)                                                                               \
     X(PresetInfoViewer) X(SimpleBrowserToolbarPreset) X(ActiveFiltersComponent)                \
     X(EditableSmartFilledComponent) X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(SearchResultDialog) X(SmartFilledBank) X(SmartFilledComponent) X(SmartFilledIcon)  \
@@ -55,7 +63,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)                          \
     X(PartialSelector) X(SampleLoader) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                    \
     X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                                             \
-    X(OkCancelDialog) X(ProjectComponent) X(ProjectList) X(ProjectSavePopup)                                     \
+    X(OkCancelDialog) X(ProjectList) X(ProjectSavePopup)                                                          \
     X(TutoFocusComponent) X(TutoListComponent) X(TutoTextDisplay) X(TutoZoneSelection)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \
@@ -72,6 +80,11 @@ SmartComponent* CreateWindowResizerButton(const SWidgetArgs& args)
 SmartComponent* CreateWindowResizerButtonControlled(const SWidgetArgs& args)
 {
     return new RecordingWindowResizer("WindowResizerButtonControlled", args);
+}
+
+SmartComponent* CreateProjectComponent(const SWidgetArgs& args)
+{
+    return new RecordingProjectComponent("ProjectComponent", args);
 }
 
 SmartComponent* CreateSampleMissingPopup(const SWidgetArgs& args)

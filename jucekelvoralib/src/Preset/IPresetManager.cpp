@@ -239,6 +239,16 @@ std::vector<unsigned> IPresetManager::GetParameterIndices(IPresetParamWrapper& w
     return ids;
 }
 
+bool IPresetManager::GetPreferenceFloat(const std::string& key, float& value)
+{
+    // The stored preferences are whole numbers (the booleans 0 and 1, option indices).
+    int read = 0;
+    if (!GetPreferenceInt(key, read))
+        return false;
+    value = static_cast<float>(read);
+    return true;
+}
+
 std::string IPresetManager::GetModifiedSuffix() const
 {
     return mEditedPreset.mModified ? std::string(kModifiedMarker) : std::string();

@@ -205,7 +205,8 @@ public:
     }
     virtual bool HasSysExDecoder() const { return false; }
     virtual bool GetPreferenceInt(const std::string& /*key*/, int& /*value*/) { return false; }
-    virtual bool GetPreferenceFloat(const std::string& /*key*/, float& /*value*/) { return false; }
+    // False when no preference of that name is stored.
+    virtual bool GetPreferenceFloat(const std::string& key, float& value);
     virtual void SetPreferenceFloat(const std::string& /*key*/, float /*value*/, bool /*save*/) {}
     virtual bool GetPreferenceString(const std::string& /*key*/, std::string& /*value*/) { return false; }
     virtual void SetPreferenceString(const std::string& /*key*/, const std::string& /*value*/, bool /*save*/) {}

@@ -100,6 +100,10 @@ public:
     virtual IProjectView* FindProjectView(const std::string& /*name*/) { return nullptr; }
 
     // The result list and its header; the views without them keep the defaults.
+    // Rebuilds the rows from the controller's entries; then selects the current preset's row
+    // when asked.
+    virtual void UpdateView(bool /*selectCurrent*/) {}
+    virtual void SelectCurrentPreset() {}
     // Highlights exactly that row.
     virtual void SelectSingleIndex(int32_t /*index*/, bool /*notify*/) {}
     // Recounts the selected and found entries.

@@ -142,7 +142,29 @@ public:
     // Hidden presets count too.
     virtual uint64_t CountInstrumentPresets();
     virtual std::string GetDefaultPresetPath();
-    virtual void Refilter(bool rebuild, bool updateView);
+    // rebuild: the query runs again; selectCurrent: the view then selects the current preset.
+    virtual void Refilter(bool rebuild, bool selectCurrent);
+    // Set while a refilter or the view's first update runs; cleared on every way out.
+    class ScopedViewUpdate
+    {
+    public:
+        explicit ScopedViewUpdate(PresetBrowserController& controller) : mFlag(controller.mRefiltering)
+        {
+            mFlag = true;
+        }
+        ~ScopedViewUpdate() { mFlag = false; }
+        ScopedViewUpdate(const ScopedViewUpdate&) = delete;
+        ScopedViewUpdate& operator=(const ScopedViewUpdate&) = delete;
+
+    private:
+        bool& mFlag;
+    };
+    bool IsViewUpdateRunning() const { return mRefiltering; }
+    // The current preset's display text on the hardware's screen; answers it.
+    std::string UpdateHardwareDisplay();
+    // Clears the favourites and recently-played modes, and the user-presets mode unless told
+    // not to; true when the user-presets mode was on.
+    bool ClearResultModes(bool userPresetsToo = true);
     // --- Selection and loading. False when nothing was handed to the loader (LoadEntry) or
     // when the loader did not prepare the preset (LoadPresetFile).
     virtual bool LoadEntry(int32_t index);
@@ -223,7 +245,7 @@ public:
     // --- The result list's and its header's events.
     void OnRowClicked(int32_t row, bool doubleClick) override;
     void OnSelectionChanged(const std::vector<int32_t>& rows) override;
-    void OnFavoriteClicked(int32_t row, const SResultRow& record) override;
+    void OnFavoriteClicked(int32_t row, const SBrowserRow& record) override;
     void OnColumnTypeChanged(uint64_t column, uint64_t typeIndex, bool refresh) override;
     void OnSortColumnChanged(uint64_t column, uint64_t typeIndex, bool ascending) override;
     void OnFavoritesToggled(bool on, bool refresh) override;
@@ -289,6 +311,7 @@ public:
     virtual void OnFilterChanged(SmartFilledController* controller);
     void SetSearchText(const std::string& text) { mSearchText = text; }
     void SetShuffle(bool shuffle) { mShuffle = shuffle; }
+    const std::string& GetSearchText() const { return mSearchText; }
     void SeedRandomEngine(uint32_t seed) { mRandomEngine.seed(seed); }
     // The last filter query run, with its bound values.
     const SSqlFragment& GetLastFilterQuery() const { return mLastFilterQuery; }

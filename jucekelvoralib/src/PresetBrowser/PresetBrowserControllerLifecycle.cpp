@@ -311,23 +311,18 @@ void PresetBrowserController::RefreshUnlessResultModeActive()
     Refilter(true, true);
 }
 
-void PresetBrowserController::Refilter(bool /*rebuild*/, bool /*updateView*/)
+void PresetBrowserController::Refilter(bool rebuild, bool updateView)
 {
     // Before the first reader nobody sees the result list: it is made for the reader then.
+    // A refilter from within a refilter (a view reacting to its update) does nothing.
     if (mRefiltering || mInitialListsPending)
         return;
-    mRefiltering = true;
-    try
-    {
+    const ScopedViewUpdate guard(*this);
+    if (rebuild)
         BuildFilterQuery(mSearchText, mFavoritesOnly, mFavoritesFirst, mFeaturedFirst, mRecentOnly, mUserPresetsOnly,
                          mSortOrder, mSortDescending, mSecondarySortOrder, mSecondarySortDescending);
-    }
-    catch (...)
-    {
-        mRefiltering = false;
-        throw;
-    }
-    mRefiltering = false;
+    if (mBrowserView != nullptr)
+        mBrowserView->UpdateView(updateView);
 }
 
 void PresetBrowserController::OnFilterChanged(SmartFilledController* /*controller*/)

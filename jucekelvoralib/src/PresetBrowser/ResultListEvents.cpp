@@ -44,7 +44,7 @@ void PresetBrowserController::NotifySelectionChanged()
         mBrowserView->UpdateSelectionInfo();
 }
 
-void PresetBrowserController::OnFavoriteClicked(int32_t row, const SResultRow& record)
+void PresetBrowserController::OnFavoriteClicked(int32_t row, const SBrowserRow& record)
 {
     WriteEntryFavorite(row, record.mFavorite);
 }

@@ -5,21 +5,34 @@
 
 #include "jucekelvoralib/src/widgets/ResultListListeners.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace JuceKelvoraLib
 {
-// The record of one row of the result list, as a favourite click hands it over.
-struct SResultRow
+// One row of the preset result list: its three texts and its marks. A favourite click hands
+// the row over with its new favourite flag.
+struct SBrowserRow
 {
-    // The row's new favourite flag.
+    std::string mName;
+    std::string mType;
+    // The designer, bank or instrument, as the header's third column chooses.
+    std::string mThirdColumn;
+    bool mTwoPartMulti = false;
     bool mFavorite = false;
+    bool mFeatured = false;
+
+    const std::string& GetText(size_t column) const
+    {
+        return column == 0 ? mName : column == 1 ? mType : mThirdColumn;
+    }
 };
 
 class IPresetBrowserResultListListener : public IResultListListener
 {
 public:
-    virtual void OnFavoriteClicked(int32_t row, const SResultRow& record) = 0;
+    virtual void OnFavoriteClicked(int32_t row, const SBrowserRow& record) = 0;
 };
 
 class IPresetBrowserResultListHeaderListener : public IResultListHeaderListener

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Makes the library's own face from a sans-serif face: a Latin subset under the family
 name "Kelvora", with U+E905 (the close mark of the window title bar) drawn as a cross and
-U+E908 (the drop-down mark of the combo boxes) drawn as a downward triangle.
+U+E908 (the drop-down mark of the combo boxes) drawn as a downward triangle, and the result
+list's solid marks: U+E900 (featured) a diamond, U+EA3C and U+EA3D (favourite, its hover hint
+and its set state) a heart-like shield.
 
 usage: make_kelvora_font.py <source.ttf> <output.ttf>
 """
@@ -16,33 +18,51 @@ CLOSE_MARK = 0xE905
 CROSS = 0x00D7  # the multiplication sign
 DROP_DOWN_MARK = 0xE908
 DROP_DOWN_GLYPH = "dropdownmark"
+FEATURED_MARK = 0xE900
+FEATURED_GLYPH = "featuredmark"
+FAVORITE_MARKS = (0xEA3C, 0xEA3D)
+FAVORITE_GLYPH = "favoritemark"
+
+
+def put_glyph(font, name, points, advance):
+    """A solid polygon of font units under the name, one advance wide."""
+    pen = TTGlyphPen(None)
+    pen.moveTo(points[0])
+    for point in points[1:]:
+        pen.lineTo(point)
+    pen.closePath()
+    glyph = pen.glyph()
+    order = font.getGlyphOrder()
+    if name not in order:
+        order = order + [name]
+        font.setGlyphOrder(order)
+        font["glyf"].setGlyphOrder(order)
+    font["glyf"][name] = glyph
+    glyph.recalcBounds(font["glyf"])
+    font["hmtx"][name] = (advance, glyph.xMin)
+    font["maxp"].numGlyphs = len(font.getGlyphOrder())
+
+
+def add_glyph(font, name, fractions):
+    """A solid polygon one em wide, in em fractions from the baseline."""
+    em = font["head"].unitsPerEm
+    put_glyph(font, name, [(int(x * em), int(y * em)) for x, y in fractions], em)
+
+
+def map_code(font, code, name):
+    for table in font["cmap"].tables:
+        if table.isUnicode():
+            table.cmap[code] = name
 
 
 def add_drop_down_glyph(font):
     """A downward triangle the width of the em, centred on the lower-case height."""
     em = font["head"].unitsPerEm
-    advance = em
     x_height = getattr(font["OS/2"], "sxHeight", 0) or em // 2
     half = em * 3 // 10
     top = x_height // 2 + half // 2 + em // 10
-    bottom = top - half
-    centre = advance // 2
-    pen = TTGlyphPen(None)
-    pen.moveTo((centre - half, top))
-    pen.lineTo((centre + half, top))
-    pen.lineTo((centre, bottom))
-    pen.closePath()
-    glyph = pen.glyph()
-    order = font.getGlyphOrder()
-    if DROP_DOWN_GLYPH not in order:
-        order = order + [DROP_DOWN_GLYPH]
-        font.setGlyphOrder(order)
-        font["glyf"].setGlyphOrder(order)
-    font["glyf"][DROP_DOWN_GLYPH] = glyph
-    glyph.recalcBounds(font["glyf"])
-    font["hmtx"][DROP_DOWN_GLYPH] = (advance, glyph.xMin)
-    font["maxp"].numGlyphs = len(font.getGlyphOrder())
-
+    centre = em // 2
+    put_glyph(font, DROP_DOWN_GLYPH, [(centre - half, top), (centre + half, top), (centre, top - half)], em)
 
 def main(source, output):
     font = TTFont(source)
@@ -62,9 +82,15 @@ def main(source, output):
             table.cmap[CLOSE_MARK] = cross
 
     add_drop_down_glyph(font)
-    for table in font["cmap"].tables:
-        if table.isUnicode():
-            table.cmap[DROP_DOWN_MARK] = DROP_DOWN_GLYPH
+    map_code(font, DROP_DOWN_MARK, DROP_DOWN_GLYPH)
+
+    add_glyph(font, FEATURED_GLYPH, [(0.5, 0.75), (0.8, 0.4), (0.5, 0.05), (0.2, 0.4)])
+    map_code(font, FEATURED_MARK, FEATURED_GLYPH)
+    add_glyph(font, FAVORITE_GLYPH,
+              [(0.5, 0.55), (0.65, 0.72), (0.85, 0.6), (0.85, 0.38), (0.5, 0.05), (0.15, 0.38),
+               (0.15, 0.6), (0.35, 0.72)])
+    for code in FAVORITE_MARKS:
+        map_code(font, code, FAVORITE_GLYPH)
 
     names = font["name"]
     renamed = {1: FAMILY, 3: FAMILY + " Regular", 4: FAMILY, 6: FAMILY, 16: FAMILY}

@@ -274,16 +274,19 @@ protected:
     float TextHeight() const;
     juce::Font RowFont() const;
     int PendingClickRow() const { return mPending.mRow; }
-
-    ISRows& mRowModel;
-    SResultListInfos mInfos;
-
-private:
+    int PendingClickX() const { return mPending.mX; }
+    // Between the start of a drag of rows and the release that ends it.
+    bool IsDraggingRows() const { return mDragging; }
     template <class Tell>
     void TellListeners(Tell&& tell)
     {
         TellEachListener(*this, mListeners, tell);
     }
+
+    ISRows& mRowModel;
+    SResultListInfos mInfos;
+
+private:
     struct SPendingClick
     {
         int mRow = -1;

@@ -62,16 +62,16 @@ public:
 protected:
     float TitleHeight() const;
     float TextHeight() const;
-
-    SResultListInfos mInfos;
-    std::vector<SResultListColumn> mColumns;
-
-private:
     template <class Tell>
     void TellListeners(Tell&& tell)
     {
         TellEachListener(*this, mListeners, tell);
     }
+
+    SResultListInfos mInfos;
+    std::vector<SResultListColumn> mColumns;
+
+private:
     void ShowGlyph(size_t column);
     void ShowChoices(size_t column);
     void ApplyChoice(size_t column, int result);

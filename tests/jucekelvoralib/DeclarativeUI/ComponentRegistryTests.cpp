@@ -77,7 +77,7 @@ editablebutton EditableButton S 1
 filteritem FilterItem S 1
 presetbrowser PresetBrowser P 1
 presetbrowserresultlist PresetBrowserResultList SP 1
-presetbrowserresultlistheader PresetBrowserResultListHeader S 1
+presetbrowserresultlistheader PresetBrowserResultListHeader - 1
 preset-viewer PresetInfoViewer SP 1
 preset-save-popup PresetSavePopup SP 1
 simple_browser_toolbar_preset SimpleBrowserToolbarPreset SPB 1
@@ -267,6 +267,16 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
         if (kThrowingFactories.count(row.mClass) != 0)
         {
             EXPECT_THROW(Create(row.mName, buildChildren), CException) << row.mName;
+            continue;
+        }
+        // The browser's views need the browser controller, which this builder's manager lacks.
+        static const std::set<std::string> kBrowserViews = {
+            "PresetBrowser",
+            "PresetBrowserResultList",
+        };
+        if (kBrowserViews.count(row.mClass) != 0)
+        {
+            EXPECT_THROW(Create(row.mName, buildChildren), std::runtime_error) << row.mName;
             continue;
         }
         std::unique_ptr<SmartComponent> widget =

@@ -14,6 +14,7 @@
 #include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/Preset/PresetLoaderComponent.h"
 #include "jucekelvoralib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/BlurableComponent.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
@@ -129,6 +130,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "ImageVuMeter";
     if (dynamic_cast<const JuceKelvoraLib::AboutPanel*>(component))
         return "AboutPanel";
+    if (dynamic_cast<const JuceKelvoraLib::PresetBrowserResultListHeader*>(component))
+        return "PresetBrowserResultListHeader";
     if (dynamic_cast<const JuceKelvoraLib::KWindow*>(component))
         return "KWindow";
     if (dynamic_cast<const JuceKelvoraLib::KTopLevelComponent*>(component))

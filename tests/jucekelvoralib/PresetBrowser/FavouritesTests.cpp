@@ -9,6 +9,13 @@ namespace
 {
 using namespace SelectionTest;
 
+SBrowserRow FavouriteRow(bool favourite)
+{
+    SBrowserRow row;
+    row.mFavorite = favourite;
+    return row;
+}
+
 class FavouritesTest : public SelectionFixture
 {
 protected:
@@ -97,9 +104,9 @@ TEST_F(FavouritesTest, TheCurrentRowsToggleChangesTheEditedPreset)
     ASSERT_EQ(Model().mEntries.size(), 2u);
     Model().mCurrentPresetPath = b;
     Model().mSelectedIndex = 1;
-    mController->OnFavoriteClicked(0, SResultRow{true});
+    mController->OnFavoriteClicked(0, FavouriteRow(true));
     EXPECT_FALSE(mManager.GetEditedPreset().mPreset.mId.mFavorite);
-    mController->OnFavoriteClicked(1, SResultRow{true});
+    mController->OnFavoriteClicked(1, FavouriteRow(true));
     EXPECT_TRUE(mManager.GetEditedPreset().mPreset.mId.mFavorite);
     EXPECT_EQ(Favorite(b), "1");
 }
@@ -113,25 +120,25 @@ TEST_F(FavouritesTest, ShuffledResultsKeepTheirOrderUnlessOnlyFavouritesShow)
     Model().mEntries[0].key = std::atoll(Key(a).c_str());
     mController->SetShuffle(true);
     mController->mRefilters.clear();
-    mController->OnFavoriteClicked(0, SResultRow{true});
+    mController->OnFavoriteClicked(0, FavouriteRow(true));
     EXPECT_TRUE(mController->mRefilters.empty());
     EXPECT_EQ(Favorite(a), "1");
     // Not shuffled: refiltered once.
     mController->SetShuffle(false);
-    mController->OnFavoriteClicked(0, SResultRow{false});
+    mController->OnFavoriteClicked(0, FavouriteRow(false));
     EXPECT_EQ(mController->mRefilters.size(), 1u);
     EXPECT_EQ(Favorite(a), "0");
-    mController->OnFavoriteClicked(0, SResultRow{true});
+    mController->OnFavoriteClicked(0, FavouriteRow(true));
     mController->mRefilters.clear();
-    mController->OnFavoriteClicked(-1, SResultRow{false});
-    mController->OnFavoriteClicked(1, SResultRow{false});
+    mController->OnFavoriteClicked(-1, FavouriteRow(false));
+    mController->OnFavoriteClicked(1, FavouriteRow(false));
     EXPECT_EQ(Favorite(a), "1");
     EXPECT_TRUE(mController->mRefilters.empty());
     // Shuffled liked sounds: an un-liked row leaves the list.
     mController->SetShuffle(true);
     mController->ShowLikedSounds();
     mController->mRefilters.clear();
-    mController->OnFavoriteClicked(0, SResultRow{false});
+    mController->OnFavoriteClicked(0, FavouriteRow(false));
     EXPECT_EQ(mController->mRefilters.size(), 1u);
 }
 
@@ -150,7 +157,7 @@ TEST_F(FavouritesTest, UnlikingARowAboveTheCurrentOneInLikedSoundsLeavesTheCurre
     Model().mCurrentPresetPath = b;
     Model().mSelectedIndex = 1;
     mManager.EditedPreset().mPreset.mId.mFavorite = true;
-    mController->OnFavoriteClicked(0, SResultRow{false});
+    mController->OnFavoriteClicked(0, FavouriteRow(false));
     EXPECT_TRUE(mManager.GetEditedPreset().mPreset.mId.mFavorite);
     EXPECT_EQ(Favorite(b), "1");
     EXPECT_EQ(Favorite(a), "0");

@@ -1,5 +1,6 @@
 // What the plug-in logs while the demo host opens its editor: the product's layout builds no
-// placeholder, and the search for the mini-view button it leaves out reports no miss.
+// placeholder but the browser's search bar and project view, and the search for the
+// mini-view button it leaves out reports no miss.
 
 #include "../../jucekelvoralib/UiTestSupport.h"
 
@@ -26,7 +27,7 @@ juce::String RunHostWithEditor(const juce::StringArray& arguments, int& exitCode
     return output;
 }
 
-TEST(EditorOpenLog, TheProductsEditorLogsNoPlaceholderAndNoMissedMiniViewButtonNeedsDisplay)
+TEST(EditorOpenLog, TheProductsEditorLogsOnlyTheBrowsersPlaceholdersAndNoMissedMiniViewButtonNeedsDisplay)
 {
     CoreTest::TempDir folder;
     CoreTest::ScopedEnv home("HOME", folder.File("home"));
@@ -48,7 +49,13 @@ TEST(EditorOpenLog, TheProductsEditorLogsNoPlaceholderAndNoMissedMiniViewButtonN
     }
     ASSERT_EQ(exitCode, 0) << output;
     ASSERT_TRUE(output.contains("| gui ")) << "the plug-in's interface log reached the host's output:\n" << output;
-    EXPECT_FALSE(output.contains("Placeholder ")) << output;
+    juce::StringArray lines;
+    lines.addLines(output);
+    for (const juce::String& line : lines)
+        if (line.contains("Placeholder "))
+            EXPECT_TRUE(line.contains("Placeholder SmartSearchBarPresetBrowser ") ||
+                        line.contains("Placeholder ProjectComponent "))
+                << line;
     EXPECT_FALSE(output.contains("Child Toolbar_MiniView not found")) << output;
 }
 } // namespace

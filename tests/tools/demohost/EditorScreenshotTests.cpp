@@ -16,6 +16,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -341,7 +342,7 @@ TEST(EditorInHost, PointingAtCutoffWritesTheMessageLineNeedsDisplay)
     const juce::Rectangle<int> box(static_cast<int>(c.Number("MSG_LEFT")),
                                    static_cast<int>((c.Number("HEADER_H") - c.Number("MSG_H")) / 2),
                                    static_cast<int>(c.Number("MSG_W")), static_cast<int>(c.Number("MSG_H")));
-    EXPECT_EQ(box, juce::Rectangle<int>(412, 20, 348, 24));
+    EXPECT_EQ(box, juce::Rectangle<int>(412, 20, 268, 24));
     const juce::Colour ink = c.Colour("INK_LABEL");
     int unlike = 0;
     int inked = 0;
@@ -483,3 +484,88 @@ TEST_F(EditorMidiLearnInHost, TheSwitchTintsTheKnobsAndAClickOutlinesOneNeedsDis
         EXPECT_TRUE(NearColour(pixel(again, RingTop(knob)), pixel(plain, RingTop(knob)))) << "learn off again";
 }
 } // namespace
+
+// The preset browser in the built bundle on a new user's home: "Browse" opens it over the
+// panels with the factory presets installed at the start, the current preset "Default" on the
+// active row; a click on the row of "Sub Bass" loads it, and once the browser is closed the
+// Cutoff knob shows its 300 Hz.
+TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "BROWSER_W", "BROWSER_H",
+                             "PANEL_TOP", "PRL_LEFT", "PRL_BODY_TOP", "PRL_PITCH", "FILTER_LEFT", "CONTROL_LEFT",
+                             "CONTROL_SIDE", "ROW_TOP", "ROW_H"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    for (const char* name : {"BG_BROWSER", "BG_RESULT_ACTIVE", "ACCENT", "KNOB_TRACK"})
+        ASSERT_EQ(c.mColours.count(name), 1u) << "the layout defines no colour " << name;
+
+    const auto point = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
+    const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
+    const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
+    const double listY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
+    const double pitch = c.Number("PRL_PITCH");
+    // The results in the list's order: by name.
+    const std::vector<std::string> order = {"Dark Sweep", "Default",    "Saw Lead", "Slow Strings",
+                                            "Soft Pluck", "Square Keys", "Sub Bass", "Wide Pad"};
+    const auto rowOf = [&](const std::string& name) {
+        return static_cast<double>(std::find(order.begin(), order.end(), name) - order.begin());
+    };
+    const auto rowPixel = [&](const juce::Image& image, const std::string& name) {
+        return image.getPixelAt(static_cast<int>(listX + 4), static_cast<int>(listY + rowOf(name) * pitch + pitch / 2));
+    };
+    const juce::String subBass = point(listX + 40, listY + rowOf("Sub Bass") * pitch + pitch / 2);
+
+    // Each run on a home of its own, as a new user's first start.
+    const auto shoot = [&](const juce::StringArray& clicks) {
+        const SHostHome home;
+        const juce::File png(home.mFolder.File("browser.png"));
+        juce::StringArray arguments{VEXO_DEMO_HOST, "--plugin", installed.mBundle.getFullPathName(),
+                                    "--editor-screenshot", png.getFullPathName()};
+        for (const juce::String& click : clicks)
+            arguments.addArray({"--editor-click", click});
+        SHostRun run;
+        {
+            UiTest::DisplayLock lock;
+            ParkPointer();
+            run = RunDemoHost(arguments);
+        }
+        EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
+        return juce::ImageFileFormat::loadFrom(png);
+    };
+
+    const juce::Image opened = shoot({browse});
+    ASSERT_TRUE(opened.isValid());
+    ASSERT_EQ(opened.getWidth(), static_cast<int>(c.Number("EDITOR_W"))) << "read at the layout's own size";
+    EXPECT_TRUE(NearColour(opened.getPixelAt(static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("BROWSER_W") / 2),
+                                             static_cast<int>(c.Number("PANEL_TOP") + c.Number("BROWSER_H") - 8)),
+                           c.Colour("BG_BROWSER")))
+        << "the browser's background over the panels";
+    EXPECT_TRUE(NearColour(rowPixel(opened, "Default"), c.Colour("BG_RESULT_ACTIVE"))) << "the current preset's row";
+
+    const juce::Image clicked = shoot({browse, subBass});
+    ASSERT_TRUE(clicked.isValid());
+    EXPECT_TRUE(NearColour(rowPixel(clicked, "Sub Bass"), c.Colour("BG_RESULT_ACTIVE"))) << "the clicked row";
+    EXPECT_FALSE(NearColour(rowPixel(clicked, "Default"), c.Colour("BG_RESULT_ACTIVE"))) << "the row before";
+
+    // 300 Hz on Cutoff's exponential mapping from 20 Hz to 20 kHz.
+    const double k = 6.907755;
+    const double position = std::log(1.0 + (300.0 - 20.0) / (20000.0 - 20.0) * (std::exp(k) - 1.0)) / k;
+    const juce::Image loaded = shoot({browse, subBass, browse});
+    ASSERT_TRUE(loaded.isValid());
+    const double side = c.Number("CONTROL_SIDE");
+    const double centreX = c.Number("FILTER_LEFT") + c.Number("CONTROL_LEFT") + side / 2;
+    const double centreY = c.Number("PANEL_TOP") + c.Number("ROW_TOP") + c.Number("ROW_H") / 2;
+    const auto ring = [&](double p) {
+        // The knob's ring runs over 2.67 radians to each side of the top.
+        const double theta = (2.0 * p - 1.0) * 2.6703539;
+        const double r = side / 2 * 0.8;
+        return loaded.getPixelAt(static_cast<int>(std::lround(centreX + r * std::sin(theta))),
+                                 static_cast<int>(std::lround(centreY - r * std::cos(theta))));
+    };
+    EXPECT_TRUE(NearColour(ring(position - 0.02), c.Colour("ACCENT"))) << "the span up to 300 Hz";
+    EXPECT_TRUE(NearColour(ring(position + 0.02), c.Colour("KNOB_TRACK"))) << "the track beyond it";
+}

@@ -60,6 +60,8 @@ protected:
         namespace fs = std::filesystem;
         fs::copy(fs::path(VEXO_RESOURCES_DIR) / "images", fs::path(resources) / "images", fs::copy_options::recursive);
         fs::copy(VEXO_FONTS_DIR, fs::path(resources) / "fonts", fs::copy_options::recursive);
+        // The factory presets as the bundle ships them: the start installs them and loads "Default".
+        fs::copy(fs::path(VEXO_RESOURCES_DIR) / "presets", fs::path(resources) / "presets", fs::copy_options::recursive);
     }
 
     // Into a new root: of the editor's size, or without one, as the controller's view component

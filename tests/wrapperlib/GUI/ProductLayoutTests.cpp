@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,17 +150,18 @@ TEST_F(ProductLayoutTest, PaintsTheBackgroundTheHeaderAndEachPanelsFill)
         for (int x = Pixels("NAME_LEFT"); x < Pixels("NAME_LEFT") + Pixels("NAME_W"); ++x)
             inked += NearColour(image.getPixelAt(x, y), ink) ? 1 : 0;
     EXPECT_GT(inked, 40);
-    // Right of it only the glyphs of the about button and of the undo and redo buttons, inside
-    // their boxes.
+    // Right of it only the glyphs of the about button, of the undo and redo buttons and the
+    // browser toggle's text, inside their boxes.
     const int aboutLeft = Pixels("EDITOR_W") - Pixels("GAP") - Pixels("ABOUT_SIDE");
     const int aboutTop = (Pixels("HEADER_H") - Pixels("ABOUT_SIDE")) / 2;
     const juce::Rectangle<int> aboutBox(aboutLeft, aboutTop, Pixels("ABOUT_SIDE"), Pixels("ABOUT_SIDE"));
     const juce::Rectangle<int> undoBox(Pixels("UNDO_LEFT"), aboutTop, Pixels("UNDO_W"), Pixels("ABOUT_SIDE"));
+    const juce::Rectangle<int> browseBox(Pixels("BROWSE_LEFT"), aboutTop, Pixels("BROWSE_W"), Pixels("ABOUT_SIDE"));
     int outside = 0;
     int glyph = 0;
     for (int y = 0; y < Pixels("HEADER_H"); ++y)
         for (int x = Pixels("NAME_LEFT") + Pixels("NAME_W"); x < Pixels("EDITOR_W"); ++x)
-            if (NearColour(image.getPixelAt(x, y), ink) && !undoBox.contains(x, y))
+            if (NearColour(image.getPixelAt(x, y), ink) && !undoBox.contains(x, y) && !browseBox.contains(x, y))
                 ++(aboutBox.contains(x, y) ? glyph : outside);
     EXPECT_EQ(outside, 0);
     EXPECT_GT(glyph, 0) << "the about button's glyph";
@@ -187,15 +189,22 @@ TEST_F(ProductLayoutTest, PointingAtAPanelLightsItsBorderUntilThePointerLeaves)
     EXPECT_TRUE(NearColour(image.getPixelAt(border, middle), Colour("BG_FILTER")));
 }
 
-// The layout grows: a box it names whose class is still a placeholder must not slip in unnoticed.
-TEST_F(ProductLayoutTest, BuildsWithoutAnyPlaceholder)
+// The layout grows: a box it names whose class is still a placeholder must not slip in
+// unnoticed. The browser's search bar and the project view it attaches to are the ones left.
+TEST_F(ProductLayoutTest, BuildsNoPlaceholderButTheSearchBarAndTheProjectView)
 {
     Configure("LogInRelease 1\ngui debug\n");
     mBuilder.reset();
     BuildProductLayout(false);
     ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    std::set<std::string> placeholders;
     for (const std::string& line : SinkLines())
-        EXPECT_EQ(line.find(" | Placeholder "), std::string::npos) << line;
+    {
+        const size_t at = line.find(" | Placeholder ");
+        if (at != std::string::npos)
+            placeholders.insert(line.substr(at + 15, line.find(' ', at + 15) - at - 15));
+    }
+    EXPECT_EQ(placeholders, (std::set<std::string>{"ProjectComponent", "SmartSearchBarPresetBrowser"}));
 }
 } // namespace
 #endif

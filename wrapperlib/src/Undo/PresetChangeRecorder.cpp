@@ -50,7 +50,10 @@ void PresetChangeRecorder::EndPresetChange()
     {
         // A load begun before the restore started must not leave recording off.
         CancelPresetChange();
-        mUndoSystem.Clear();
+        // The start's own init preset has no history to clear: a clear would only keep the
+        // user's first edits out of the history for the quiet time after it.
+        if (mController.IsInitialized())
+            mUndoSystem.Clear();
         return;
     }
     JuceKelvoraLib::IPresetManager* presets = mController.GetPresetManager();

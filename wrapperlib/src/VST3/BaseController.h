@@ -388,6 +388,8 @@ public:
     virtual bool setStateFromPresetData(const JuceKelvoraLib::PresetData& preset, bool fromHost);
     // Reads the named start-up preset ("" finds it) into the start-up preset record.
     bool LoadInitPreset(const std::string& name);
+    // Copies the shipped presets the user's tree lacks; answers how many.
+    int InstallFactoryPresets(const std::string& shippedFolder);
 
     // --- IProcessDataController, for the process-data manager and the mixer.
     bool IsAudioStarted() const override { return mAudioStarted.load(); }

@@ -11,6 +11,7 @@
 #include "jucekelvoralib/src/KLookAndFeel.h"
 #include "basictools/Log.h"
 #include "basictools/PathTools.h"
+#include "jucekelvoralib/src/Preset/FactoryPresetInstall.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/InstrumentLookups.h"
 #include "jucekelvoralib/src/Preset/PresetFolders.h"
@@ -109,6 +110,9 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         // Saves and imports go to the user's preset tree, never to the host's working folder.
         presetManager->SetRootFolder(JuceKelvoraLib::GetUserPresetsFolder());
         mPresetManager = std::move(presetManager);
+        // Before the init preset is looked up and the browser scans: a new user's tree holds
+        // the shipped factory presets from the first start on.
+        InstallFactoryPresets(resourcesFolder + "/presets");
         ReadBrowserDatabaseConfig();
 
         mSlots[0].mPreferences.Load();
@@ -265,6 +269,16 @@ void BaseController::LoadHardwareControllers()
         SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(id), ParamValue(value));
         return;
     }
+}
+
+int BaseController::InstallFactoryPresets(const std::string& shippedFolder)
+{
+    const std::string root = JuceKelvoraLib::GetUserPresetsFolder();
+    const int installed = JuceKelvoraLib::InstallShippedPresets(
+        shippedFolder, root, JuceKelvoraLib::ListShippedPresets(shippedFolder));
+    if (installed > 0)
+        Logger().Log("init", CLog::kNotice, "Installed ", installed, " factory presets into ", root);
+    return installed;
 }
 
 bool BaseController::LoadInitPreset(const std::string& name)

@@ -1,0 +1,92 @@
+#include "ViewsTestSupport.h"
+
+#include "jucekelvoralib/src/KLookAndFeel.h"
+
+#include "basictools/Resources.h"
+
+#include <gtest/gtest.h>
+
+using namespace ViewsTest;
+
+namespace
+{
+constexpr int kRow = 20;
+
+class ListPaintTest : public ViewsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewsFixture::SetUp();
+        // The icon face as the bundle ships it.
+        CSingleton<Kelvora::Resources>::DeleteInstance();
+        const std::string resources = mDir.File("resources") + "/";
+        std::filesystem::create_directories(resources + "fonts");
+        std::filesystem::copy_file(std::string(VEXO_FONTS_DIR) + "/Kelvora.ttf", resources + "fonts/Kelvora.ttf");
+        Kelvora::Resources::Instance()->AddNewResourcesPath(resources);
+        JuceKelvoraLib::KFont::DeleteInstance();
+    }
+    void TearDown() override
+    {
+        JuceKelvoraLib::KFont::DeleteInstance();
+        CSingleton<Kelvora::Resources>::DeleteInstance();
+        ViewsFixture::TearDown();
+    }
+    static SResultListInfos PaintInfos()
+    {
+        SResultListInfos infos;
+        infos.mRowHeight = static_cast<float>(kRow);
+        infos.mTextColour = juce::Colour(0xFFFFFFFFu);
+        infos.mSelectedRowColour = juce::Colour(0xFF0000FFu);
+        infos.mSelectedTextColour = juce::Colour(0xFFFFFFFFu);
+        infos.mHoverRowColour = juce::Colour(0xFF000000u);
+        infos.mHoverTextColour = juce::Colour(0xFFFF0000u);
+        return infos;
+    }
+    // Pixels in [x0, x1) of the row that pass the test.
+    template <class Test>
+    static int Count(const juce::Image& image, int x0, int x1, int row, Test&& test)
+    {
+        int count = 0;
+        for (int y = row * kRow + 1; y < (row + 1) * kRow - 1; ++y)
+            for (int x = x0; x < x1; ++x)
+                count += test(image.getPixelAt(x, y)) ? 1 : 0;
+        return count;
+    }
+    static bool White(juce::Colour c) { return c.getAlpha() > 200 && c.getRed() > 200 && c.getGreen() > 200; }
+    // The red hint at a fifth of its strength over the black hover row.
+    static bool Hint(juce::Colour c) { return c.getRed() > 20 && c.getRed() < 120 && c.getGreen() < 10; }
+};
+} // namespace
+
+TEST_F(ListPaintTest, MarksSelectionAndHoverHintLandOnTheirRowsOnly)
+{
+    PresetBrowserResultList list("L", PaintInfos(), *mController);
+    list.SetLayoutBounds({0, 0, 400, 120});
+    list.setBounds(0, 0, 400, 120);
+    list.UpdateAfterChildrenLoading();
+    list.mRows.assign(6, SBrowserRow{});
+    for (int row = 0; row < 6; ++row)
+        list.mRows[static_cast<size_t>(row)].mName = "P" + std::to_string(row);
+    list.mRows[2].mFavorite = true;
+    list.mRows[4].mFavorite = true;
+    list.mRows[3].mFeatured = true;
+    list.OnRowsChanged();
+    list.SetSelectedRows({1}, false);
+    list.SetHighlightedRow(0);
+    list.mouseMove(SmartTest::MouseAt(list, 10, 5 * kRow + 10));
+    ASSERT_EQ(list.GetHoverRow(), 5);
+
+    const juce::Image image = list.createComponentSnapshot({0, 0, 400, 120}, true, 1.0f);
+    for (int row = 0; row < 6; ++row)
+    {
+        const bool selected = image.getPixelAt(5, row * kRow + 10) == juce::Colour(0xFF0000FFu);
+        EXPECT_EQ(selected, row == 1) << row;
+        const int favourite = Count(image, 380, 400, row, White);
+        EXPECT_EQ(favourite > 10, row == 2 || row == 4) << row << ": " << favourite;
+        const int featured = Count(image, 133, 152, row, White);
+        EXPECT_EQ(featured > 10, row == 3) << row << ": " << featured;
+        const int hint = Count(image, 380, 400, row, Hint);
+        EXPECT_EQ(hint > 10, row == 5) << row << ": " << hint;
+    }
+}
