@@ -217,6 +217,11 @@ int RunSelfTest(const juce::File& bundle)
     passed = CheckMidiControllers([&player](const juce::MidiBuffer& events) { return player.Play(events); },
                                   kSampleRate, kBlockSize) &&
              passed;
+    juce::AudioProcessorParameter* volume = FindParameter(*plugin, kVolumeName);
+    passed = CheckProgramChange([&player](const juce::MidiBuffer& events) { return player.Play(events); },
+                                [volume] { return volume != nullptr ? volume->getValue() : -1.0f; }, kSampleRate,
+                                kBlockSize) &&
+             passed;
     passed = CheckAutomation(*plugin, player) && passed;
     passed = CheckState(*plugin) && passed;
     plugin->releaseResources();

@@ -145,6 +145,9 @@ public:
     // loaded. Nothing while the browser still waits for a database update; the runs are
     // counted.
     static void ImportPlaylistLegacy(PresetBrowserController& browser);
+    // The playlists of a legacy file, their items' paths as the file has them; throws when
+    // the file has no "rootnode" or lacks a required attribute.
+    static std::vector<SPlaylist> ReadLegacyFile(const std::string& path);
 
     // --- Playlist folders that travel (project export and import, playlist bundles): the
     // further files of their presets packed beside each preset, or unpacked and written out.

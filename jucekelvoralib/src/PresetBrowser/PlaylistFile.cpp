@@ -363,6 +363,31 @@ void PlaylistController::MergeIntoFirstPlaylist()
     }
 }
 
+std::vector<SPlaylist> PlaylistController::ReadLegacyFile(const std::string& path)
+{
+    XmlTools::Document document;
+    std::string text;
+    const XmlTools::Node* root = XmlTools::LoadRootNode(path, document, text, false);
+    if (root == nullptr)
+        throw std::runtime_error("Error on opening playlist XML file : " + path);
+    std::vector<SPlaylist> legacy;
+    for (XmlTools::NamedChildIterator it(root, kPlaylistXmlPlaylist), end; it != end; ++it)
+    {
+        SPlaylist playlist;
+        playlist.mIdx = std::atoi(Required(*it, "idx").c_str());
+        playlist.mName = Required(*it, kPlaylistXmlName);
+        for (XmlTools::NamedChildIterator item(it.Get(), "item"); item != end; ++item)
+        {
+            SPlaylistPreset entry;
+            entry.mIdx = std::atoi(Required(*item, "idx").c_str());
+            entry.mFilePath = Required(*item, kPlaylistXmlPath);
+            playlist.mPresets.push_back(std::move(entry));
+        }
+        legacy.push_back(std::move(playlist));
+    }
+    return legacy;
+}
+
 void PlaylistController::ImportLegacyFile()
 {
     const std::string user = PathTools::GetParentPath(mPlaylistFolder);
@@ -379,26 +404,7 @@ void PlaylistController::ImportLegacyFile()
         return;
     try
     {
-        XmlTools::Document document;
-        std::string text;
-        const XmlTools::Node* root = XmlTools::LoadRootNode(path, document, text, false);
-        if (root == nullptr)
-            throw std::runtime_error("Error on opening playlist XML file : " + path);
-        std::vector<SPlaylist> legacy;
-        for (XmlTools::NamedChildIterator it(root, kPlaylistXmlPlaylist), end; it != end; ++it)
-        {
-            SPlaylist playlist;
-            playlist.mIdx = std::atoi(Required(*it, "idx").c_str());
-            playlist.mName = Required(*it, kPlaylistXmlName);
-            for (XmlTools::NamedChildIterator item(it.Get(), "item"); item != end; ++item)
-            {
-                SPlaylistPreset entry;
-                entry.mIdx = std::atoi(Required(*item, "idx").c_str());
-                entry.mFilePath = Required(*item, kPlaylistXmlPath);
-                playlist.mPresets.push_back(std::move(entry));
-            }
-            legacy.push_back(std::move(playlist));
-        }
+        const std::vector<SPlaylist> legacy = ReadLegacyFile(path);
         ClearPlaylistsInDatabase({});
         // The database now holds what the file is to hold: the legacy playlists replace it.
         mInitializedFromFile = true;
