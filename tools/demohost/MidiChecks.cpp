@@ -126,8 +126,9 @@ bool CheckBrightness(const BlockRenderer& render, double rate, int block)
                juce::String(kMinFilterDropDb, 0) + " dB)");
     return passed;
 }
-// The user's playlist file where the plug-in looks for it.
-juce::File PlaylistFile()
+} // namespace
+
+juce::File UserPlaylistFile()
 {
     const char* data = std::getenv("XDG_DATA_HOME");
     const juce::File root = data != nullptr && *data != 0
@@ -136,14 +137,18 @@ juce::File PlaylistFile()
     return root.getChildFile("Kelvora/User/Playlist/plugin.concert.xml");
 }
 
+namespace
+{
 // Sends the program change until the plug-in's volume reads the expected value (the load
 // happens on the message thread); false at the deadline.
-bool LoadByProgramChange(const BlockRenderer& render, const std::function<float()>& volume, int program, float expected)
+bool LoadByProgramChange(const BlockRenderer& render, const std::function<void(int)>& programChange,
+                         const std::function<float()>& volume, int program, float expected)
 {
     const auto deadline = std::chrono::steady_clock::now() + kImportDeadline;
     while (std::chrono::steady_clock::now() < deadline)
     {
-        render(One(juce::MidiMessage::programChange(1, program)));
+        programChange(program);
+        render({});
         for (int poll = 0; poll < 20; ++poll)
         {
             if (!DeliverPendingMessages())
@@ -166,15 +171,10 @@ double HeldNoteRms(const BlockRenderer& render, double rate, int block)
 }
 } // namespace
 
-bool CheckProgramChange(const BlockRenderer& render, const std::function<float()>& volume, double sampleRate,
-                        int blockSize)
+bool CheckProgramChange(const BlockRenderer& render, const std::function<void(int)>& programChange,
+                        const std::function<float()>& volume, double sampleRate, int blockSize)
 {
-    if (!PlaylistFile().existsAsFile())
-    {
-        Report(true, "program change", "skipped: no playlist file at " + PlaylistFile().getFullPathName());
-        return true;
-    }
-    if (!LoadByProgramChange(render, volume, 1, kSoftVolume))
+    if (!LoadByProgramChange(render, programChange, volume, 1, kSoftVolume))
     {
         Report(false, "program change",
                "program change 1 did not load the playlist's second preset (Volume " + juce::String(volume(), 3) +
@@ -183,13 +183,16 @@ bool CheckProgramChange(const BlockRenderer& render, const std::function<float()
         return false;
     }
     const double soft = HeldNoteRms(render, sampleRate, blockSize);
-    if (!LoadByProgramChange(render, volume, 0, kLoudVolume))
+    if (!LoadByProgramChange(render, programChange, volume, 0, kLoudVolume))
     {
         Report(false, "program change",
                "program change 0 did not load the playlist's first preset (Volume " + juce::String(volume(), 3) + ")");
         return false;
     }
     const double loud = HeldNoteRms(render, sampleRate, blockSize);
+    // The note is held again, as the checks after this one expect it.
+    Render(render, blockSize, sampleRate, 0.6,
+           One(juce::MidiMessage::noteOn(1, kPlayedNote, static_cast<juce::uint8>(100))));
     const double drop = soft > 0.0 && loud > 0.0 ? 20.0 * std::log10(loud / soft) : 0.0;
     const double expected = 0.5 * 20.0 * std::log10(static_cast<double>(kLoudVolume) / kSoftVolume);
     const bool passed = loud > 0.0 && drop >= expected;
