@@ -182,6 +182,7 @@ void BM_InitFromFile20x128(benchmark::State& state)
     {
         using Clock = std::chrono::steady_clock;
         state.PauseTiming();
+        library.Db().executeValues("DELETE FROM Preset_Playlists", {}, nullptr, nullptr);
         library.Db().executeValues("DELETE FROM Playlists WHERE instrument_id = 51", {}, nullptr, nullptr);
         state.ResumeTiming();
         const auto start = Clock::now();
@@ -197,7 +198,7 @@ void BM_InitFromFile20x128(benchmark::State& state)
     state.counters["init_from_file_ms"] = median;
     state.counters["one_transaction_ms"] = bare;
     state.counters["ratio"] = bare > 0 ? median / bare : 0;
-    state.counters["presets"] = static_cast<double>(library.Playlists().mRows.size());
+    state.counters["rows"] = static_cast<double>(library.Playlists().mRows.size());
     state.counters["filled"] = filled ? 1 : 0;
 }
 BENCHMARK(BM_InitFromFile20x128)->Unit(benchmark::kMillisecond)->Iterations(5);
