@@ -56,6 +56,15 @@ std::string GetParentPath(const std::string& path)
     return slash == std::string::npos ? std::string() : trimmed.substr(0, slash);
 }
 
+std::string JoinPath(const std::string& left, const std::string& right)
+{
+    if (right.empty())
+        return left;
+    if (left.empty() || left.back() == '/' || right.front() == '/')
+        return left + right;
+    return left + "/" + right;
+}
+
 std::string GetFileName(const std::string& path)
 {
     const size_t slash = path.rfind('/');

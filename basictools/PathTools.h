@@ -15,6 +15,11 @@ std::string GetHostExecutablePath();
 // The folder part without a trailing separator: "a/b/c/" gives "a/b", "/a" and "a" give "".
 std::string GetParentPath(const std::string& path);
 
+// left and right with one "/" between them: none is added when left is empty or ends with
+// "/", or right begins with "/"; an empty right adds nothing. (A right side beginning with
+// "/" is appended, not taken as a new root.)
+std::string JoinPath(const std::string& left, const std::string& right);
+
 // The part after the last "/" (the whole text when there is none).
 std::string GetFileName(const std::string& path);
 

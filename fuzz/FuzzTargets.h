@@ -31,6 +31,8 @@ int MidiConfig(const uint8_t* data, size_t size);
 int MappingXml(const uint8_t* data, size_t size);
 int Layout(const uint8_t* data, size_t size);
 int LayoutFile(const uint8_t* data, size_t size);
+int PlaylistFile(const uint8_t* data, size_t size);
+int LegacyPlaylist(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -59,5 +61,7 @@ inline constexpr STarget kTargets[] = {
     {"mapping_xml", &MappingXml},
     {"layout", &Layout},
     {"layout_file", &LayoutFile},
+    {"playlist_file", &PlaylistFile},
+    {"legacy_playlist", &LegacyPlaylist},
 };
 } // namespace VexoFuzz

@@ -46,6 +46,15 @@ TEST(PathToolsTest, PathPieces)
     EXPECT_EQ(PathTools::GetSeparator(), "/");
 }
 
+TEST(PathToolsTest, JoinPathAddsOneSeparatorAndKeepsARootedRightSide)
+{
+    const std::vector<std::vector<const char*>> cases = {
+        {"a", "b", "a/b"}, {"a/", "b", "a/b"}, {"a", "/b", "a/b"}, {"a/", "/b", "a//b"},
+        {"", "b", "b"},    {"", "/b", "/b"},   {"a", "", "a"},    {"/", "b", "/b"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PathTools::JoinPath(c[0], c[1]), c[2]) << c[0] << " + " << c[1];
+}
+
 TEST(PathToolsTest, SpecialFolders)
 {
     TempDir home;

@@ -3,10 +3,13 @@
 
 #include "MidiChecks.h"
 
+#include "MessagePump.h"
 #include "PitchMeter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 namespace DemoHost
@@ -20,6 +23,12 @@ constexpr double kWindowSeconds = 0.02;
 constexpr double kMinVibratoCents = 30.0;
 constexpr double kMaxStillCents = 2.0;
 constexpr double kMinFilterDropDb = 20.0;
+constexpr float kLoudVolume = 0.8f;
+constexpr float kSoftVolume = 0.2f;
+constexpr float kVolumeTolerance = 0.01f;
+// The start-up import waits for the preset database; a loaded machine takes its time.
+constexpr auto kImportDeadline = std::chrono::seconds(40);
+constexpr int kPlayedNote = 69;
 
 void Report(bool passed, const juce::String& check, const juce::String& detail)
 {
@@ -118,6 +127,80 @@ bool CheckBrightness(const BlockRenderer& render, double rate, int block)
     return passed;
 }
 } // namespace
+
+juce::File UserPlaylistFile()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const juce::File root = data != nullptr && *data != 0
+                                ? juce::File(juce::String(data))
+                                : juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".local/share");
+    return root.getChildFile("Kelvora/User/Playlist/plugin.concert.xml");
+}
+
+namespace
+{
+// Sends the program change until the plug-in's volume reads the expected value (the load
+// happens on the message thread); false at the deadline.
+bool LoadByProgramChange(const BlockRenderer& render, const std::function<void(int)>& programChange,
+                         const std::function<float()>& volume, int program, float expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kImportDeadline;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        programChange(program);
+        render({});
+        for (int poll = 0; poll < 20; ++poll)
+        {
+            if (!DeliverPendingMessages())
+                return false;
+            render({});
+            if (std::fabs(volume() - expected) <= kVolumeTolerance)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The RMS of a held note once it is steady; the note is released afterwards.
+double HeldNoteRms(const BlockRenderer& render, double rate, int block)
+{
+    const juce::AudioBuffer<float> audio =
+        Render(render, block, rate, 0.6, One(juce::MidiMessage::noteOn(1, kPlayedNote, static_cast<juce::uint8>(100))));
+    Render(render, block, rate, 0.3, One(juce::MidiMessage::noteOff(1, kPlayedNote)));
+    return Rms(audio, static_cast<int>(0.3 * rate));
+}
+} // namespace
+
+bool CheckProgramChange(const BlockRenderer& render, const std::function<void(int)>& programChange,
+                        const std::function<float()>& volume, double sampleRate, int blockSize)
+{
+    if (!LoadByProgramChange(render, programChange, volume, 1, kSoftVolume))
+    {
+        Report(false, "program change",
+               "program change 1 did not load the playlist's second preset (Volume " + juce::String(volume(), 3) +
+                   ", expected " + juce::String(kSoftVolume, 1) + ") within " +
+                   juce::String(static_cast<int>(kImportDeadline.count())) + " s");
+        return false;
+    }
+    const double soft = HeldNoteRms(render, sampleRate, blockSize);
+    if (!LoadByProgramChange(render, programChange, volume, 0, kLoudVolume))
+    {
+        Report(false, "program change",
+               "program change 0 did not load the playlist's first preset (Volume " + juce::String(volume(), 3) + ")");
+        return false;
+    }
+    const double loud = HeldNoteRms(render, sampleRate, blockSize);
+    // The note is held again, as the checks after this one expect it.
+    Render(render, blockSize, sampleRate, 0.6,
+           One(juce::MidiMessage::noteOn(1, kPlayedNote, static_cast<juce::uint8>(100))));
+    const double drop = soft > 0.0 && loud > 0.0 ? 20.0 * std::log10(loud / soft) : 0.0;
+    const double expected = 0.5 * 20.0 * std::log10(static_cast<double>(kLoudVolume) / kSoftVolume);
+    const bool passed = loud > 0.0 && drop >= expected;
+    Report(passed, "program change",
+           "the playlist's copies at Volume 0.8 and 0.2: the note after program change 1 is " + juce::String(drop, 1) +
+               " dB below the note after 0 (at least " + juce::String(expected, 1) + " dB)");
+    return passed;
+}
 
 bool CheckMidiControllers(const BlockRenderer& render, double sampleRate, int blockSize)
 {

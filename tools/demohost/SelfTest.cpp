@@ -1,5 +1,6 @@
 #include "SelfTest.h"
 
+#include "HostWindow.h"
 #include "MessagePump.h"
 #include "MidiChecks.h"
 #include "PitchMeter.h"
@@ -29,6 +30,8 @@ constexpr double kSteadyFromSeconds = 0.5;
 constexpr double kSteadySeconds = 0.5;
 
 constexpr const char* kVolumeName = "Volume";
+constexpr const char* kProgramChangeName = "VST_ProgramChange_0";
+constexpr float kLastProgram = 127.0f;
 // Below -100 dBFS counts as silence.
 constexpr float kSilence = 1.0e-5f;
 
@@ -167,6 +170,42 @@ bool CheckAutomation(juce::AudioPluginInstance& plugin, BlockPlayer& player)
     return passed;
 }
 
+// With the user's playlist file in place, program changes through the playlist rebuilt from
+// it; the editor stays open meanwhile, so that the plug-in's timers run.
+bool CheckPlaylistProgramChanges(juce::AudioPluginInstance& plugin, BlockPlayer& player)
+{
+    if (!UserPlaylistFile().existsAsFile())
+    {
+        Report(true, "program change", "skipped: no playlist file at " + UserPlaylistFile().getFullPathName());
+        return true;
+    }
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.createEditorIfNeeded());
+    if (editor == nullptr || editor->getWidth() <= 0 || editor->getHeight() <= 0)
+    {
+        Report(false, "program change", "the plug-in's editor, whose window runs the plug-in's timers, did not open");
+        return false;
+    }
+    auto window = std::make_unique<HostWindow>();
+    window->Show(*editor);
+    juce::AudioProcessorParameter* volume = FindParameter(plugin, kVolumeName);
+    // A host changes programs through the program-change parameter of the first channel.
+    juce::AudioProcessorParameter* program = FindParameter(plugin, kProgramChangeName);
+    if (volume == nullptr || program == nullptr)
+    {
+        Report(false, "program change", "the plug-in has no \"" + juce::String(kVolumeName) + "\" or \"" +
+                                            juce::String(kProgramChangeName) + "\" parameter");
+        return false;
+    }
+    const bool passed = CheckProgramChange(
+        [&player](const juce::MidiBuffer& events) { return player.Play(events); },
+        [program](int number) { program->setValueNotifyingHost(static_cast<float>(number) / kLastProgram); },
+        [volume] { return volume->getValue(); }, kSampleRate, kBlockSize);
+    window.reset();
+    editor.reset();
+    DeliverPendingMessages();
+    return passed;
+}
+
 bool CheckState(juce::AudioPluginInstance& plugin)
 {
     const SStateRoundTrip state = CheckStateRoundTrip(plugin);
@@ -217,6 +256,7 @@ int RunSelfTest(const juce::File& bundle)
     passed = CheckMidiControllers([&player](const juce::MidiBuffer& events) { return player.Play(events); },
                                   kSampleRate, kBlockSize) &&
              passed;
+    passed = CheckPlaylistProgramChanges(*plugin, player) && passed;
     passed = CheckAutomation(*plugin, player) && passed;
     passed = CheckState(*plugin) && passed;
     plugin->releaseResources();

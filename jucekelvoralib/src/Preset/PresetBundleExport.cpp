@@ -40,38 +40,7 @@ void LogExport(const char* operation, const Args&... values)
 // Appends the second archive of an entry: the additional files that could be read.
 void AddFilesToStream(std::ostream& stream, const std::vector<FileToExport>& files)
 {
-    std::vector<FileToImport> collected;
-    for (const FileToExport& file : files)
-    {
-        std::error_code ignored;
-        if (!fs::exists(file.mSourcePath, ignored))
-            LogExport("AddFilesToStream", "Couldn't find file to export: ", file.mSourcePath);
-        // Only relative paths travel, so an import can never be steered to a place of the
-        // bundle's choosing.
-        if (!IsPlainRelativePath(file.mDestinationPath))
-        {
-            LogExport("AddFilesToStream", "File to export has no relative bundle path: ",
-                      file.mDestinationPath);
-            continue;
-        }
-        // Only regular files are read: a folder would "open" and give a senseless size.
-        if (!fs::is_regular_file(file.mSourcePath, ignored))
-            continue;
-        std::ifstream source(file.mSourcePath, std::ios::binary);
-        if (!source.is_open())
-            continue;
-        try
-        {
-            FileToImport entry;
-            entry.mContent = ReadFileToString(source);
-            entry.mPath = file.mDestinationPath;
-            collected.push_back(std::move(entry));
-        }
-        catch (const std::runtime_error&)
-        {
-            LogExport("AddFilesToStream", "Failed to read file for export: ", file.mSourcePath);
-        }
-    }
+    const std::vector<FileToImport> collected = CollectFilesToExport(files, "AddFilesToStream");
     if (!collected.empty())
         SaveFilesToImportToStream(stream, collected);
 }

@@ -42,47 +42,6 @@ bool StartsAsEmptyArchive(const std::string& path)
     return file.gcount() == 4 && std::string(signature, 4) == std::string("PK\x05\x06", 4);
 }
 
-// False (logged) when the file is refused or cannot be written; a bare name is skipped.
-bool WriteAdditionalFile(const FileToImport& file, const std::string& filesRoot)
-{
-    if (fs::path(file.mPath).parent_path().empty())
-    {
-        LogImport("Additional file: ", file.mPath, " has an empty parent directory");
-        return true;
-    }
-    const std::string target = MapIntoRoot(filesRoot, file.mPath);
-    std::error_code error;
-    if (target.empty() || fs::is_symlink(fs::symlink_status(target, error)))
-    {
-        LogImport("Additional file: ", file.mPath, " is outside the import folder");
-        return false;
-    }
-    if (fs::exists(target, error))
-    {
-        std::string existing;
-        try
-        {
-            existing = ReadWholeFile(target);
-        }
-        catch (const std::runtime_error&)
-        {
-            LogImport("Couldn't import additional file: ", file.mPath);
-            return false;
-        }
-        if (existing == file.mContent)
-            return true;
-        LogImport("Additional file: ", file.mPath, " would replace a different existing file");
-        return false;
-    }
-    fs::create_directories(fs::path(target).parent_path(), error);
-    if (error || !WriteFileAtomically(target, file.mContent))
-    {
-        LogImport("Couldn't import additional file: ", file.mPath);
-        return false;
-    }
-    return true;
-}
-
 // One entry into one preset; false when something failed on the way. Sets keep to false
 // when the entry holds no preset.
 bool ImportEntry(const std::string& data, PresetData& preset, bool& keep,

@@ -78,6 +78,11 @@ class IProjectView
 public:
     virtual ~IProjectView();
 
+    // Shows the project's name ("": none).
+    virtual void SetCurrentProjectName(const std::string& /*name*/) {}
+    // Selects the project's entry in the list and scrolls to it.
+    virtual void SelectProject(const std::string& /*name*/) {}
+
     ProjectController* mAttachedTo = nullptr;
 };
 

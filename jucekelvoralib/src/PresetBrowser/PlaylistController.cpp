@@ -284,11 +284,4 @@ void PlaylistController::SetCurrentBank(int32_t bank)
         mProgramChangePlaylist = bank;
 }
 
-void PlaylistController::ImportPlaylistFile()
-{
-    if (mBrowser->IsWaitingForUpdate())
-        return;
-    ++mImportCount;
-    LoadPlaylists();
-}
 } // namespace JuceKelvoraLib

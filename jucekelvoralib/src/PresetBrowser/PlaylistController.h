@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <future>
 #include <memory>
@@ -20,6 +21,7 @@ namespace JuceKelvoraLib
 {
 class Database;
 class IPresetManager;
+class ProjectController;
 class PresetBrowserController;
 struct PresetData;
 
@@ -44,6 +46,8 @@ public:
     };
 
     static constexpr int32_t kMaxPresetsPerPlaylist = 128;
+    // The local time a backup is named after.
+    using Clock = std::function<std::time_t()>;
     // Draws of a unique folder name, and targets tried for a moved folder, before giving up.
     static constexpr int kMaxUniqueTries = 64;
     static constexpr int kRenameRemovalAttempts = 10;
@@ -124,10 +128,31 @@ public:
     // and their copy folders; stops at the first path it cannot place, then reloads.
     void RemovePresetFromPlaylists(const std::vector<std::string>& paths);
 
-    // Nothing while the browser still waits for a database update; the runs are counted.
-    virtual void ImportPlaylistFile();
-    // Writes the playlist file; true when it was written.
-    virtual bool SaveToFile() { return true; }
+    // --- The playlist file.
+    // Fills playlists from the file (emptied first). True when the file was read, also
+    // without any playlist; false when it is missing, has no "rootnode" or fails to parse,
+    // and then a failed parse leaves a backup of the file.
+    static bool ParseFromFile(std::vector<SPlaylist>& playlists, const std::string& path, const Clock& clock = {});
+    // Replaces the file with mPlaylists; true when it was written. Before the first
+    // InitFromFile it only writes a file where there is none.
+    virtual bool SaveToFile();
+    // Copies the file to path + ".bck_" + the local time, unless the newest backup already
+    // holds the same bytes.
+    static void BackupFile(const std::string& path, const Clock& clock = {});
+    // Rebuilds the playlist rows of the database from the file and reloads the lists.
+    void InitFromFile();
+    // The start-up of the playlists: the older storage carried over once, then the file
+    // loaded. Nothing while the browser still waits for a database update; the runs are
+    // counted.
+    static void ImportPlaylistLegacy(PresetBrowserController& browser);
+    // The playlists of a legacy file, their items' paths as the file has them; throws when
+    // the file has no "rootnode" or lacks a required attribute.
+    static std::vector<SPlaylist> ReadLegacyFile(const std::string& path);
+
+    // --- Playlist folders that travel (project export and import, playlist bundles): the
+    // further files of their presets packed beside each preset, or unpacked and written out.
+    void PrepareForExport(const std::string& folder);
+    void PrepareForImport(const std::string& folder);
 
     const std::string& GetFolder() const { return mPlaylistFolder; }
     const std::string& GetFilePath() const { return mPlaylistXmlFilePath; }
@@ -141,6 +166,9 @@ public:
     // For tests: the wait between attempts of the rename task, and the seed of the ids.
     void SetRenameRetryDelay(std::chrono::milliseconds delay) { mRenameRetryDelay = delay; }
     void SetIdSeedSource(std::function<uint32_t()> source) { mIdSeedSource = std::move(source); }
+    void SetClock(Clock clock) { mClock = std::move(clock); }
+    bool IsInitializedFromFile() const { return mInitializedFromFile; }
+    bool IsSinglePlaylist() const { return mSinglePlaylist; }
 
     // Read by the views and the browser controller.
     std::vector<SPlaylist> mPlaylists;
@@ -168,6 +196,17 @@ private:
     bool RemoveFolderBelowRoot(const std::string& folder, size_t depth) const;
     // The new file of a copy; "" (logged) when none can be made.
     std::string MakeCopyPath(PresetData& copy, const std::string& playlistName);
+    // The file's playlists into the database; true when something was left out.
+    bool LoadFromFileIntoDB(const std::vector<SPlaylist>& playlists);
+    // Every playlist's presets appended to the first one, the emptied playlists deleted;
+    // stops where a move or a deletion changes nothing.
+    void MergeIntoFirstPlaylist();
+    // Step A of the start-up: the legacy file into playlists, then removed.
+    void ImportLegacyFile();
+    // Step B: one project per playlist, each left with its own playlist.
+    void SplitIntoProjects(ProjectController& projects);
+    // The seconds since the epoch of the file's last change; 0 when unknown.
+    static uint64_t FileTime(const std::string& path);
     bool MovePresetAcross(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist, int64_t srcKey,
                           int64_t dstKey, int64_t linkKey, int32_t target, std::string& movedTo);
 
@@ -176,6 +215,12 @@ private:
     bool mSelecting = false;
     // Set while the playlist file is written into the database: one reload follows.
     bool mLoadingFromFile = false;
+    // Set by the first InitFromFile and every written file.
+    bool mInitializedFromFile = false;
+    // Set at start-up when projects hold the other playlists: InitFromFile folds every
+    // playlist into the first.
+    bool mSinglePlaylist = false;
+    Clock mClock;
     IPresetManager* mPresetManager;
     PresetBrowserController* mBrowser;
     std::vector<IView*> mViews;

@@ -38,7 +38,9 @@ void MakeUserIdentity(PresetDataId& id)
     id.mPlaylistPresetMappingInitialized = false;
 }
 
-uint64_t FileTime(const std::string& path)
+} // namespace
+
+uint64_t PlaylistController::FileTime(const std::string& path)
 {
     std::error_code error;
     const auto time = fs::last_write_time(path, error);
@@ -49,6 +51,8 @@ uint64_t FileTime(const std::string& path)
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(since).count());
 }
 
+namespace
+{
 // Moves a folder; across file systems by a copy and a removal of the source.
 bool MoveFolder(const fs::path& from, const fs::path& to, std::string& reason)
 {

@@ -467,7 +467,7 @@ public:
     virtual bool IsPlaylistLiveViewActive() const;
     IPlaylistController* GetPlaylistController() override;
     PlaylistController* GetPlaylistControllerObject() const { return mPlaylistController.get(); }
-    ProjectController& GetProjectController() { return mProjectController; }
+    virtual ProjectController& GetProjectController() { return mProjectController; }
     // Not owned; null forgets it. A view that goes away detaches itself.
     void SetPlaylistComponent(IPlaylistView* view);
     IPlaylistView* GetPlaylistComponent() const { return mPlaylistComponent; }

@@ -52,7 +52,7 @@ void PresetBrowserController::timerCallback(int timerId)
         case kPlaylistImportTimer:
             stopTimer(kPlaylistImportTimer);
             if (mPlaylistController != nullptr)
-                mPlaylistController->ImportPlaylistFile();
+                PlaylistController::ImportPlaylistLegacy(*this);
             break;
         case kPendingEntryTimer:
             LoadPendingEntry();
@@ -208,7 +208,7 @@ void PresetBrowserController::PollOtherInstances()
         mBusy = false;
         Refilter(true, true);
         if (mPlaylistController != nullptr)
-            mPlaylistController->ImportPlaylistFile();
+            PlaylistController::ImportPlaylistLegacy(*this);
     }
 }
 

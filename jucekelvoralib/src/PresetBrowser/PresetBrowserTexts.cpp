@@ -71,6 +71,8 @@ const std::string kPrefResultListFavorites = "Pref_presetbrowserresultlist_favor
 const std::string kPrefResultListFeatured = "Pref_presetbrowserresultlist_featured";
 const std::string kPrefWarnAboutPresetDuplication = "Pref_WarnAboutPresetDuplication";
 const std::string kPrefBypassPlaylistPresetAutosave = "BypassPlaylistPresetAutosave";
+const std::string kPrefLegacyPlaylistAlreadyLoaded = "LegacyPlaylistAlreadyLoaded";
+const std::string kPrefLegacyPlaylistV2AlreadyLoaded = "LegacyPlaylistV2AlreadyLoaded";
 const std::string kPrefSoundDesignExportFolderPath = "SoundDesign_export_folder_path";
 
 
@@ -87,6 +89,8 @@ const std::string kPlaylistXmlPreset = "preset";
 const std::string kPlaylistXmlPath = "path";
 const std::string kPlaylistXmlNotes = "notes";
 const std::string kPlaylistXmlName = "name";
+const std::string kPlaylistBackupInfix = ".bck_";
+const std::string kLegacyPlaylistsProjectName = "Quodeck 3 Playlists";
 
 const std::string kDragPresetsFromPlaylists = "DRAG_PRESETS_FROM_PLAYLISTS";
 const std::string kDragResultRows = "ROW_PRESET_DRAG";

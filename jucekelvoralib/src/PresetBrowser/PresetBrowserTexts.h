@@ -49,6 +49,9 @@ extern const std::string kPrefResultListFavorites;
 extern const std::string kPrefResultListFeatured;
 extern const std::string kPrefWarnAboutPresetDuplication;
 extern const std::string kPrefBypassPlaylistPresetAutosave;
+// Present once the legacy playlist file, and then the split into projects, were handled.
+extern const std::string kPrefLegacyPlaylistAlreadyLoaded;
+extern const std::string kPrefLegacyPlaylistV2AlreadyLoaded;
 extern const std::string kPrefSoundDesignExportFolderPath;
 
 // The 74 characters the name text boxes accept, and the 12 refused in names: the preset
@@ -70,6 +73,9 @@ extern const std::string kPlaylistXmlPreset;
 extern const std::string kPlaylistXmlPath;
 extern const std::string kPlaylistXmlNotes;
 extern const std::string kPlaylistXmlName;
+extern const std::string kPlaylistBackupInfix;
+// The project the legacy playlists are carried into.
+extern const std::string kLegacyPlaylistsProjectName;
 
 // Drag-and-drop descriptions.
 extern const std::string kDragPresetsFromPlaylists;

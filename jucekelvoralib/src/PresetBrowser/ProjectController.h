@@ -32,16 +32,28 @@ public:
     const std::string& GetFolder() const { return mFolder; }
     PlaylistController* GetPlaylistController() const { return mPlaylistController; }
 
+    // Rebuilds the playlists from their file and selects the preset that was current, by
+    // its path, without loading it again.
+    void Load();
+    bool Save();
+    // On projectFolder/"Playlist" when that is a folder; a warning otherwise.
+    void PrepareForExport(const std::string& projectFolder);
+    void PrepareForImport(const std::string& projectFolder);
+
 private:
+    void Prepare(const std::string& projectFolder, const char* operation,
+                 void (PlaylistController::*prepare)(const std::string&));
+
     std::string mFolder;
     PlaylistController* mPlaylistController; // not owned
 };
 
+// Projects are not kept yet: every project operation answers as if there were none.
 class ProjectController
 {
 public:
     ProjectController(std::string name, std::string folder) : mName(std::move(name)), mFolder(std::move(folder)) {}
-    ~ProjectController() { SetView(nullptr); }
+    virtual ~ProjectController() { SetView(nullptr); }
     ProjectController(const ProjectController&) = delete;
     ProjectController& operator=(const ProjectController&) = delete;
 
@@ -64,11 +76,31 @@ public:
     void SetModified(bool modified) { mModified = modified; }
     bool IsModified() const { return mModified; }
 
+    // Whether projects hold playlists of their own; without them all playlists stay in the
+    // one playlist file.
+    virtual bool SupportsProjects() const { return false; }
+    // The current project's name from the projects folder's description; "" for none.
+    virtual std::string ReadProjectDescription() { return {}; }
+    virtual std::vector<std::string> ListProjects() { return {}; }
+    virtual bool LoadProject(const std::string& /*name*/, bool /*force*/, bool /*noQuestion*/, bool /*flag*/)
+    {
+        return false;
+    }
+    virtual bool CreateNewProject(const std::string& /*name*/, bool /*askFirst*/, bool /*flag*/) { return false; }
+    virtual void SaveProject() {}
+    virtual void Initialize() {}
+    // A valid name that no project has yet.
+    virtual bool IsNewProjectName(const std::string& /*name*/) { return false; }
+
+    const std::string& GetCurrentProjectName() const { return mCurrentProjectName; }
+    void SetCurrentProjectName(std::string name) { mCurrentProjectName = std::move(name); }
+
 private:
     std::string mName;
     std::string mFolder;
     std::vector<std::unique_ptr<IProjectModule>> mModules;
     IProjectView* mView = nullptr;
+    std::string mCurrentProjectName;
     bool mModified = false;
 };
 } // namespace JuceKelvoraLib

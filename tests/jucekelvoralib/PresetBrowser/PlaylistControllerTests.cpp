@@ -130,7 +130,13 @@ TEST_F(PlaylistDeletionTest, DeletingAllEmptiesTheList)
     EXPECT_TRUE(Playlists().DeleteAllPlaylists());
     EXPECT_TRUE(Playlists().mRows.empty());
     EXPECT_EQ(CountRows("Playlists"), 0u);
-    EXPECT_TRUE(fs::is_empty(Playlists().GetFolder()));
+    // Only the playlist file stays, now without playlists.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(Playlists().GetFolder()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"plugin.concert.xml"});
+    EXPECT_EQ(CoreTest::ReadFile(Playlists().GetFilePath()),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode/>\n\n");
 }
 
 TEST_F(PlaylistListsTest, ClearingBeforeAFileLoadKeepsTheRowsOfTheCopiesTheFileNames)

@@ -95,7 +95,7 @@ TEST_F(PlaylistCreationTest, TheImportWaitsForTheUpdateAndLoadsThePlaylists)
     Db().execute("INSERT INTO Playlists (name, idx, instrument_id) VALUES ('Live', 0, 51), ('Other', 0, 7)", nullptr,
                  nullptr);
     controller->Initialize(true, true, false);
-    playlists.ImportPlaylistFile();
+    PlaylistController::ImportPlaylistLegacy(*controller);
     EXPECT_EQ(playlists.GetImportCount(), 0);
     ASSERT_TRUE(controller->WaitForUpdateTask(std::chrono::seconds(60)));
     controller->timerCallback(PresetBrowserController::kUpdateTimer);

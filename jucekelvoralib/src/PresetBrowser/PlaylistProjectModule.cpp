@@ -1,0 +1,52 @@
+// The playlists' part of a project: loaded from and saved to the playlist file, and the
+// project folder's "Playlist" folder prepared for export and import.
+
+#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
+
+#include "basictools/Log.h"
+#include "basictools/PathTools.h"
+#include "basictools/Singleton.h"
+
+#include <filesystem>
+
+namespace JuceKelvoraLib
+{
+void PlaylistProjectModule::Load()
+{
+    if (mPlaylistController == nullptr)
+        return;
+    const std::string path = mPlaylistController->GetCurrentPreset().mFilePath;
+    mPlaylistController->InitFromFile();
+    if (!path.empty())
+        mPlaylistController->SelectPresetByPath(path, false, false);
+}
+
+bool PlaylistProjectModule::Save()
+{
+    return mPlaylistController != nullptr && mPlaylistController->SaveToFile();
+}
+
+void PlaylistProjectModule::PrepareForExport(const std::string& projectFolder)
+{
+    Prepare(projectFolder, "PrepareForExport", &PlaylistController::PrepareForExport);
+}
+
+void PlaylistProjectModule::PrepareForImport(const std::string& projectFolder)
+{
+    Prepare(projectFolder, "PrepareForImport", &PlaylistController::PrepareForImport);
+}
+
+void PlaylistProjectModule::Prepare(const std::string& projectFolder, const char* operation,
+                                    void (PlaylistController::*prepare)(const std::string&))
+{
+    const std::string folder = PathTools::JoinPath(projectFolder, kPlaylistRootFolder);
+    std::error_code error;
+    if (mPlaylistController != nullptr && std::filesystem::is_directory(folder, error))
+        (mPlaylistController->*prepare)(folder);
+    else
+        CSingleton<CLog>::Instance()->Log("internal", CLog::kWarning, "PlaylistProjectModule::", operation,
+                                          " : 'Playlist' directory not found in ", projectFolder);
+}
+} // namespace JuceKelvoraLib

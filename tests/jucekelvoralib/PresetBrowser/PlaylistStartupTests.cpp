@@ -1,0 +1,120 @@
+// The start-up of the playlists: the legacy file carried over once, the split into one
+// project per playlist, the merge into one playlist where projects keep the others (and its
+// stop at a full playlist), and playlists that stay as they are without projects.
+
+#include "PlaylistFileFixture.h"
+
+namespace
+{
+using namespace PlaylistTest;
+
+class PlaylistStartupTest : public PlaylistFileFixture
+{
+protected:
+    void Import() { PlaylistController::ImportPlaylistLegacy(*mController); }
+    void MarkMigrated()
+    {
+        mManager.mPreferences["LegacyPlaylistAlreadyLoaded"] = 1;
+        mManager.mPreferences["LegacyPlaylistV2AlreadyLoaded"] = 1;
+    }
+    std::string LegacyFile() const { return mDir.File("data/Kelvora/User/plugin.playlist.xml"); }
+    // The legacy form of a preset's path: appended to the presets folder as it stands.
+    std::string LegacyItem(const std::string& path) const { return path.substr(PresetsFolder().size()); }
+    std::vector<std::string> Flags()
+    {
+        std::vector<std::string> flags;
+        for (const char* name : {"LegacyPlaylistAlreadyLoaded", "LegacyPlaylistV2AlreadyLoaded"})
+            if (mManager.mPreferences.count(name) != 0)
+                flags.push_back(std::string(name) + "=" + std::to_string(static_cast<int>(mManager.mPreferences[name])));
+        return flags;
+    }
+};
+
+TEST_F(PlaylistStartupTest, TheLegacyFileIsCarriedOverOnceAndRemoved)
+{
+    RecordingProjects& projects = UseProjects();
+    const std::string a = WritePreset("Pack", "a");
+    const std::string b = WritePreset("Pack", "b");
+    const std::string climbing = "/../../outside";
+    CoreTest::WriteFile(LegacyFile(), "<rootnode><playlist idx=\"0\" name=\"First\"><item idx=\"0\" path=\"" +
+                                          LegacyItem(a) + "\"/><item idx=\"1\" path=\"" + LegacyItem(b) +
+                                          "\"/></playlist><playlist idx=\"x\" name=\"Second\"><item idx=\"0\" "
+                                          "path=\"" + climbing + "\"/><item idx=\"1\" path=\"" + LegacyItem(b) +
+                                          "\"/></playlist></rootnode>");
+    Import();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Second:1", "First:2"}));
+    EXPECT_FALSE(fs::exists(LegacyFile()));
+    EXPECT_EQ(Flags(), (std::vector<std::string>{"LegacyPlaylistAlreadyLoaded=1", "LegacyPlaylistV2AlreadyLoaded=1"}));
+    EXPECT_EQ(projects.mCalls.at(0), "create Quodeck 3 Playlists 01");
+    EXPECT_EQ(Count("Legacy playlist item " + PresetsFolder() + climbing), 1u);
+    // The file now holds them, and the next start loads them from it.
+    Start();
+    Import();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Second:1", "First:2"}));
+}
+
+TEST_F(PlaylistStartupTest, AnUnreadableLegacyFileStaysAndTheFlagIsWrittenAnyway)
+{
+    const std::string broken = "<rootnode><playlist name=\"NoIndex\"/></rootnode>";
+    CoreTest::WriteFile(LegacyFile(), broken);
+    Import();
+    EXPECT_EQ(CoreTest::ReadFile(LegacyFile()), broken);
+    EXPECT_EQ(Flags().at(0), "LegacyPlaylistAlreadyLoaded=1");
+    EXPECT_EQ(Count("[ImportPlaylistLegacy][XML] Error on parse playlist file " + LegacyFile() +
+                    " : Attribute (idx) required not defined"),
+              1u);
+}
+
+TEST_F(PlaylistStartupTest, EachPlaylistBecomesAProjectHoldingOnlyItself)
+{
+    RecordingProjects& projects = UseProjects();
+    projects.mNewNames = true;
+    projects.mKeepProjects = true;
+    projects.mSupports = true;
+    mManager.mPreferences["LegacyPlaylistAlreadyLoaded"] = 1;
+    WriteConcert({{"A", {"a"}}, {"B", {"b1", "b2"}}});
+    Import();
+    EXPECT_EQ(projects.mCalls, (std::vector<std::string>{"initialize", "new? A", "save A A;B;", "new? B",
+                                                         "save B A;B;", "load A 110", "save A A;", "load B 110",
+                                                         "save B B;"}));
+    EXPECT_EQ(Names(), std::vector<std::string>{"B:2"});
+    EXPECT_TRUE(Playlists().IsSinglePlaylist());
+    EXPECT_EQ(Flags().at(1), "LegacyPlaylistV2AlreadyLoaded=1");
+}
+
+TEST_F(PlaylistStartupTest, WhereProjectsKeepPlaylistsAllAreMergedIntoTheFirst)
+{
+    UseProjects().mSupports = true;
+    MarkMigrated();
+    WriteConcert({{"A", {"a1", "a2"}}, {"B", {"b1"}}, {"C", {"c1", "c2"}}});
+    Import();
+    EXPECT_EQ(Names(), std::vector<std::string>{"A:5"});
+    EXPECT_EQ(PresetNamesOf(0), (std::vector<std::string>{"0 a1", "1 a2", "2 b1", "3 c1", "4 c2"}));
+    EXPECT_FALSE(fs::exists(Folder() + "/B"));
+    EXPECT_EQ(CoreTest::ReadFile(ConcertFile()).find("name=\"C\""), std::string::npos);
+}
+
+TEST_F(PlaylistStartupTest, TheMergeStopsAtAFullPlaylistAndKeepsTheRest)
+{
+    UseProjects().mSupports = true;
+    MarkMigrated();
+    WriteConcert({{"A", Numbered("a", 100)}, {"B", Numbered("b", 50)}});
+    Import();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A:128", "B:22"}));
+    EXPECT_EQ(PresetNamesOf(1).front(), "0 b28");
+    EXPECT_EQ(Count("could not be merged into the first one"), 1u);
+}
+
+TEST_F(PlaylistStartupTest, WithoutProjectsThePlaylistsStayAcrossStarts)
+{
+    WriteConcert({{"A", {"a"}}, {"B", {"b"}}, {"C", {"c"}}});
+    for (int start = 0; start < 2; ++start)
+    {
+        Start();
+        Import();
+        EXPECT_EQ(Names(), (std::vector<std::string>{"A:1", "B:1", "C:1"})) << start;
+        EXPECT_FALSE(Playlists().IsSinglePlaylist());
+    }
+    EXPECT_EQ(Flags().size(), 2u);
+}
+} // namespace
