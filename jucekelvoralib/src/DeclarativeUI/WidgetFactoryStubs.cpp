@@ -44,7 +44,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(ADSREnvelope) X(BasicCurveEditor)     \
     X(BasicMultiPointEnvelopEditor) X(BrowsableVelocityEditor) X(CurveEditor) X(CurveSmallView)                   \
     X(EnvelopeEditor) X(EnvelopeMixer) X(LoopableMultipointEnvelopEditor) X(ModulationCurve)                      \
-    X(MsegPresetBrowser) X(NoteCurveEditor) X(SyncedTimeRuler) X(TimeRuler) X(VelocityCurveEditor)                \
+    X(MsegPresetBrowser) X(NoteCurveEditor) X(VelocityCurveEditor)                                              \
     X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(FeedbackTracer) X(Histogram) X(ImageVuMeter)        \
     X(MultiBandEQ) X(OpenGLOscilloscope) X(Oscilloscope) X(ParamEQ) X(DeprecatedParamEQ) X(SoftVuMeter)           \
     X(Spectrum) X(StreamFeedbackTracer) X(VuMeterClip) X(VuMeterPeakDisplay) X(WaveformDisplay) X(CableInput)     \

@@ -262,6 +262,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "ParamLabel",
             "Spinner",
             "SimpleFilledComponent",
+            "TimeRuler",
+            "SyncedTimeRuler",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
