@@ -177,7 +177,8 @@ void VisitSyncedMarks(const SSyncedScale& scale, const juce::Rectangle<int>& cli
     const int lastColumn =
         TimeColumns::SaturatedInt(static_cast<double>(clip.getRight()) + scale.mLabelWidth);
     // The strongest step first: a fourth bar (which keeps its number), a bar, a beat, a sub-beat.
-    const double strongest[] = {4.0 * m, static_cast<double>(m), m / 4.0, static_cast<double>(SubStep(m))};
+    const double strongest[] = {4.0 * m, static_cast<double>(m), static_cast<double>(m / 4),
+                               static_cast<double>(SubStep(m))};
     TimeColumns::ForEachColumn(steps, firstColumn, lastColumn, [&](int x, double first, double last) {
         double step = first;
         for (double every : strongest)
