@@ -64,6 +64,8 @@ public:
     float GetMaxTime() const { return mMaxTime; }
     int GetRulerHeight() const { return mRulerHeight; }
     int GetReferenceWidth() const { return mReferenceWidth; }
+    // The anchor in the parent, which also gathers every scroll step: the mouse-bounds scroll
+    // reads it as the accumulated scroll offset.
     int GetAnchorX() const { return mAnchorX; }
     void SetAnchor(float fraction, int x);
     // The band's height in pixels at the current height.
