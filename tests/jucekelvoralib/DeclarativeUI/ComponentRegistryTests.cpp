@@ -263,6 +263,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "Spinner",
             "SimpleFilledComponent",
             "VuMeterPeakDisplay",
+            "TimeRuler",
+            "SyncedTimeRuler",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
