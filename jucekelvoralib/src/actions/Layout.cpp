@@ -314,15 +314,10 @@ void Layout::UpdateLayout(bool stretch)
     double carry = 0.0;
     double total = 0.0;
     int p = 0;
-    // A copy of the list: a resized item may make the layout forget its items.
-    const std::vector<LayoutItem*> items = [&] {
-        std::vector<LayoutItem*> pointers;
-        for (LayoutItem& item : mItems)
-            pointers.push_back(&item);
-        return pointers;
-    }();
-    for (LayoutItem* item : items)
+    // By index: a resized item may make the layout forget its items, which ends the pass.
+    for (size_t i = 0; i < mItems.size(); ++i)
     {
+        LayoutItem* item = &mItems[i];
         SmartComponent* component = item->component;
         const float scale = component->GetScale();
         int size = 0;
@@ -377,10 +372,9 @@ void Layout::ResizeLayout(SmartComponent* component)
 
     CLog* log = CSingleton<CLog>::Instance();
     int p = 0;
-    const std::vector<LayoutItem> items = mItems;
-    for (const LayoutItem& item : items)
+    for (size_t i = 0; i < mItems.size(); ++i)
     {
-        SmartComponent* child = item.component;
+        SmartComponent* child = mItems[i].component;
         const int own = MainOf(child);
         // The container's drawable size just set: the toolkit size follows in SetLayoutSize.
         const int cross = mHorizontal ? height : width;

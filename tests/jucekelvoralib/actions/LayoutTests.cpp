@@ -275,6 +275,27 @@ TEST_F(LayoutTest, APageChangeOfItsTabbedGroupRepacksOnce)
     EXPECT_EQ(Find("Area")->getHeight(), 100);
 }
 
+TEST_F(LayoutTest, AGroupItCannotConnectToIsLoggedAndTheActionsAfterItStillStart)
+{
+    // A group whose page-change signal is gone.
+    mCustomAction = [](const XmlTools::Node*, const std::string& title)
+        -> JuceKelvoraLib::DeclarativeUI::ISmartComponentListener* {
+        auto* group = new JuceKelvoraLib::TabbedGroup(title);
+        group->UnregisterSignal("ChangeFinishedForComponent");
+        return group;
+    };
+    ASSERT_TRUE(BuildWith(Box("Box", 0, 0, 300, 200, "", Box("A", 0, 0, 300, 20)) + Box("T", 0, 300, 10, 10),
+                          R"(<odd-group title="G"/><layout title="L" component="Box" tabbed-group="G">
+                               <smartcomponent title="A"/></layout>
+                             <relative-positionner title="R" comp="T" reference_comp="Box" direction="bottom"/>)"))
+        << Error();
+    EXPECT_EQ(Logged("error", "Cannot connect signal ChangeFinishedForComponent from TabbedGroup to slot resize-end "
+                              "from Layout"),
+              1);
+    EXPECT_EQ(Bounds("Box"), "0 0 300 20");
+    EXPECT_EQ(Bounds("T"), "0 20 10 10") << "told after the layout";
+}
+
 TEST_F(LayoutTest, ALayoutSkippedInAHostedBuildDoesNothing)
 {
     const std::string items = Box("A", 0, 0, 300, 20) + Box("B", 0, 0, 300, 30);
