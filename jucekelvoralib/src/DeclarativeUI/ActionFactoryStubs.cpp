@@ -6,7 +6,6 @@
 namespace JuceKelvoraLib::DeclarativeUI
 {
 #define VEXO_STUBBED_ACTIONS(X)                                                                                   \
-    X(Positionner) X(RelativePositionner) X(Layout)                                                            \
     X(AnimatedLayout) X(Animation) X(KnobMover) X(ComponentAnimator) X(MultipleStepComponentAnimator)             \
     X(ComponentFlasher) X(FunctionGenerator) X(ViewLinked) X(ViewLinkedControlled) X(ViewLinkedGroup)             \
     X(MouseBoundsScroll) X(MultiEnvAutoZoom) X(EnvelopePanelManager) X(MsegPanelManager)                          \

@@ -8,9 +8,15 @@ namespace JuceKelvoraLib::DeclarativeUI
 {
 ISmartComponentListener::~ISmartComponentListener()
 {
+    StopObservingAllBut(nullptr);
+}
+
+void ISmartComponentListener::StopObservingAllBut(const SmartComponent* kept)
+{
     // RemoveListener edits the set: walk a copy.
     const std::vector<SmartComponent*> components(mObservedComponents.begin(), mObservedComponents.end());
     for (SmartComponent* component : components)
-        component->RemoveListener(this);
+        if (component != kept)
+            component->RemoveListener(this);
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -55,6 +55,9 @@ public:
     const std::string& GetListenerName() const { return mListenerName; }
 
 protected:
+    // Leaves every component this listener observes but the one given (a dying one).
+    void StopObservingAllBut(const SmartComponent* kept);
+
     std::string mListenerName;
 
 private:

@@ -452,7 +452,7 @@ TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
       <stomp-cable title="Cable" x="0" y="0" w="10" h="10"/>
       <label title="Plain" x="0" y="0" w="10" h="10"/>
     </components>
-    <actions><positionner title="Mover"/></actions>)"))
+    <actions><abcomparison title="Mover"/></actions>)"))
         << mLayout->GetLastError();
 
     std::vector<std::string> placeholders;
@@ -461,7 +461,7 @@ TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
             placeholders.push_back(message);
     EXPECT_EQ(placeholders, (std::vector<std::string>{
                                 "Placeholder StompCable for element \"stomp-cable\" (Cable): not built yet",
-                                "Placeholder Positionner for action \"positionner\" (Mover): not built yet"}));
+                                "Placeholder ABComparison for action \"abcomparison\" (Mover): not built yet"}));
     for (const std::string& line : SinkLines())
     {
         if (line.find("Placeholder") != std::string::npos)

@@ -1,6 +1,7 @@
 #include "LayoutTestSupport.h"
 #include "../actions/TabbedGroupTestSupport.h"
 
+#include "jucekelvoralib/src/actions/Layout.h"
 #include "jucekelvoralib/src/actions/TabbedGroupControlled.h"
 
 #include <set>
@@ -229,7 +230,7 @@ TEST_F(WiringTest, TheActionsNodeKeepsLayoutsTutorialAndCustomActions)
     EXPECT_EQ(mLayout->GetTutorialAction(), nullptr) << "no tutorial is accepted";
     EXPECT_EQ(mLayout->GetShared().mActions.count("Tuto"), 0u);
     EXPECT_EQ(asked, (std::vector<std::string>{"Layout Custom"}));
-    EXPECT_EQ(dynamic_cast<RecordingAction*>(mLayout->FindAction("L1"))->mAllGUILoaded, 1);
+    EXPECT_NE(dynamic_cast<JuceKelvoraLib::Layout*>(mLayout->FindAction("L1")), nullptr);
     EXPECT_TRUE(Logged("[XML] Add actions layout (L1)"));
     EXPECT_TRUE(Logged("[layout] BuildUI Loading time : "));
 }

@@ -258,6 +258,27 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
             waveInk += NearColour(at(x, y), ink) ? 1 : 0;
     EXPECT_GT(waveInk, 10) << "bright text pixels of the waveform's name on its button";
 
+    // One unison voice: the Oscillator panel's Detune row is hidden, its label's place shows the
+    // panel's fill and none of the labels' ink.
+    for (const char* name : {"OSC_LEFT", "LABEL_W"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const juce::Colour labelInk = c.Colour("INK_LABEL");
+    const double detuneLeft = c.Number("OSC_LEFT") + c.Number("LABEL_LEFT");
+    const double detuneTop = panelTop + c.Number("ROW_TOP") + 2 * c.Number("ROW_H");
+    int detuneInk = 0;
+    int detuneFill = 0;
+    int detunePixels = 0;
+    for (double y = detuneTop + 1; y < detuneTop + c.Number("ROW_H") - 1; y += 1.0 / scale)
+        for (double x = detuneLeft + 1; x < detuneLeft + c.Number("LABEL_W") - 1; x += 1.0 / scale)
+        {
+            const juce::Colour pixel = at(x, y);
+            detuneInk += NearColour(pixel, labelInk) ? 1 : 0;
+            detuneFill += NearColour(pixel, c.Colour("BG_OSC")) ? 1 : 0;
+            ++detunePixels;
+        }
+    EXPECT_EQ(detuneInk, 0) << "no Detune label with one voice";
+    EXPECT_EQ(detuneFill, detunePixels) << "only the Oscillator panel's fill where the Detune row would be";
+
     // The output level's track in the Output panel's second row, empty while nothing plays.
     const double trackLeft = c.Number("OUT_LEFT") + c.Number("CONTROL_LEFT");
     const double trackW = c.Number("PANEL_W") - c.Number("CONTROL_LEFT") - c.Number("LABEL_LEFT");
