@@ -8,6 +8,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "CoreTestSupport.h"
+#include "Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,8 @@ TEST_F(FactoryPresetsTest, AFirstStartInstallsAndListsTheFactoryPresets)
     for (const auto& entry : fs::recursive_directory_iterator(FactoryFolder()))
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 8);
+    // The library scan runs as a task whose end a timer hands to the message thread.
+    TestWaits::PumpUntil([this] { return Browser().GetModel().mEntries.size() >= 8; });
     std::set<std::string> names;
     for (const JuceKelvoraLib::PresetBrowserEntry& entry : Browser().GetModel().mEntries)
         names.insert(entry.id.mName);
