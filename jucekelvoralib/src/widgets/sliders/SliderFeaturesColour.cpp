@@ -101,6 +101,7 @@ void WithVaryingColor::SetAttributes(const XmlTools::Node* node, const std::stri
     if (mAlphaOrigin < 0.0f || mAlphaOrigin > 1.0f)
         throw CException("(" + name + ") WithVaryingColor: Invalid alpha origin", kErrorSource, __LINE__);
     mMaxDistance = std::max(mMaxAlpha - mAlphaOrigin, mAlphaOrigin - mMinAlpha);
+    mBackground = &GetSlider().GetAttributesMap().GetEntry("bg-color");
 }
 
 void WithVaryingColor::OnParamValueChanged(uint32_t paramId)
@@ -113,7 +114,9 @@ void WithVaryingColor::OnParamValueChanged(uint32_t paramId)
         c = 0.0f;
     c = std::clamp(c, 0.0f, 1.0f);
     const float alpha = mMinAlpha + (mMaxAlpha - mMinAlpha) * c;
-    const AttributesMap::Entry& background = slider.GetAttributesMap().GetEntry("bg-color");
+    if (mBackground == nullptr)
+        mBackground = &slider.GetAttributesMap().GetEntry("bg-color");
+    const AttributesMap::Entry& background = *mBackground;
     const juce::Colour colour = background.mGetter(slider);
     background.mSetter(slider, AttributeValue(colour.withAlpha(AlphaByte(alpha))));
     slider.repaint();

@@ -4,6 +4,7 @@
 // while it sits at its default, and a background whose opacity grows with the distance from an
 // origin. Both read and write the drawable's properties through the slider's attribute table.
 
+#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeature.h"
 
 #include "basictools/XmlTools.h"
@@ -15,7 +16,6 @@
 
 namespace JuceKelvoraLib
 {
-class AttributesMap;
 namespace DeclarativeUI
 {
 struct SShared;
@@ -54,5 +54,7 @@ private:
     float mMinAlpha = 0.5f;
     float mMaxAlpha = 1.0f;
     float mMaxDistance = 1.0f;
+    // The "bg-color" entry of the slider's table, looked up once: the table never changes.
+    const AttributesMap::Entry* mBackground = nullptr;
 };
 } // namespace JuceKelvoraLib
