@@ -223,6 +223,12 @@ TEST_F(ColourFeaturesOnScreen, HeldMouseAndAFocusedChildLiftTheCoverNeedsDisplay
 {
     ASSERT_TRUE(Open()) << "needs an X server (scripts/xvfb-run-with-atoms)";
     EXPECT_TRUE(Covered());
+    for (const bool down : {true, false})
+    {
+        RepaintRecorder recorder(*mSlider);
+        Press(down);
+        EXPECT_FALSE(recorder.mAreas.empty()) << (down ? "the press" : "the release") << " repaints the cover";
+    }
     Press(true);
     ASSERT_TRUE(mSlider->isMouseButtonDown());
     EXPECT_FALSE(Covered()) << "shown while the mouse is held, the value unchanged";

@@ -269,6 +269,16 @@ TEST_F(ValueShaping, OneValueRangeAndFewStepsDoNotSnap)
     }
 }
 
+TEST_F(ValueShaping, StepsBeyondTheIntRangeAreRefused)
+{
+    Param(1, "P", 0.0f);
+    EXPECT_EQ(BuildError("<slider param=\"P\" type=\"discretized\" steps=\"3000000000\"/>")
+                  .rfind("attribute steps too big: 3000000000", 0),
+              0u);
+    auto slider = Build("<slider param=\"P\" type=\"discretized\" steps=\"2147483647\"/>");
+    EXPECT_EQ(dynamic_cast<JuceKelvoraLib::WithDiscretization&>(*slider).GetNbSteps(), 2147483647);
+}
+
 TEST_F(ValueShaping, InvertedMappingMirrorsTheSnapPositionsAndReanchorsOnChange)
 {
     // Drags ending between the snap boundaries, and two past each end.

@@ -52,6 +52,9 @@ void WithHideOnDefaultValue::SetAttributes(const XmlTools::Node* node, const std
 {
     mHidingColor = CSingleton<KColour>::Instance()->GetColourAttributeOr(
         "hidding-color", node, SliderViews::PredefinedStyleOf(node, shared), mHidingColor, shared);
+    // The cover follows the button: a press or a release must paint the slider again, whether
+    // the value moved or not.
+    GetSlider().setRepaintsOnMouseActivity(true);
 }
 
 void WithHideOnDefaultValue::PaintFeature(juce::Graphics& graphics)
