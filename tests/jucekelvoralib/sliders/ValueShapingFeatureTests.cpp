@@ -351,6 +351,22 @@ TEST_F(CustomReset, DoubleClickWritesTheCustomValueAsOneEdit)
     EXPECT_TRUE(mSlider->GetOpenGestures().empty());
 }
 
+TEST_F(CustomReset, ThePressBeforeTheDoubleClickAddsNoFinePart)
+{
+    mModel.mParams[1].mValue = 0.4537f;
+    auto slider = Build("<slider param=\"P\" type=\"customreset\" custom-reset-value=\"0.3\" mapping-min=\"0\" "
+                        "mapping-max=\"100\" mapping-precision=\"0\" mapping-precision-finetune=\"2\"/>");
+    // The toolkit's order: press, release, press, release, then the double click.
+    for (int i = 0; i < 2; ++i)
+    {
+        slider->mouseDown(Event(*slider, 10, 10, kLeft, 10, 10, i + 1));
+        slider->mouseUp(Event(*slider, 10, 10, kLeft, 10, 10, i + 1));
+    }
+    mModel.mJournal.clear();
+    slider->mouseDoubleClick(Event(*slider, 10, 10, kLeft, 10, 10, 2));
+    EXPECT_EQ(mModel.Writes(1), std::vector<float>{0.3f}) << "not 30.37 of 100";
+}
+
 TEST_F(CustomReset, SwitchedOffOrWithCtrlTheSliderResetsItself)
 {
     DoubleClick(kLeft | kCtrl);
@@ -447,14 +463,20 @@ TEST_F(MouseUpNotifier, TheEditsTheSliderOpenedEndOnceWhateverTheReleaseNames)
 
 TEST_F(MouseUpNotifier, DoubleClickGivesTheSecondaryTheMainDefault)
 {
-    for (const bool reverse : {false, true})
+    for (const char* attributes :
+         {"", " reverse=\"1\"", " mapping-min=\"0\" mapping-max=\"100\" mapping-precision=\"0\" mapping-precision-finetune=\"2\""})
     {
+        mModel.mParams[1].mValue = 0.4537f;
         mModel.mParams[2].mValue = 0.9f;
-        auto slider = Notifier(reverse ? " reverse=\"1\"" : "");
+        auto slider = Notifier(attributes);
+        // The toolkit's order: the second press comes before the double click.
+        slider->mouseDown(Event(*slider, 10, 10, kLeft, 10, 10, 2));
+        slider->mouseUp(Event(*slider, 10, 10, kLeft, 10, 10, 2));
+        mModel.mJournal.clear();
         slider->mouseDoubleClick(Event(*slider, 10, 10, kLeft, 10, 10, 2));
-        EXPECT_EQ(mModel.Writes(2), std::vector<float>{0.3f}) << "reverse " << reverse;
-        EXPECT_EQ(mModel.Writes(1), std::vector<float>{0.3f}) << "the slider's own reset runs too";
-        EXPECT_NEAR(slider->GetPosition(2), slider->GetPosition(1), 1e-6f);
+        EXPECT_EQ(mModel.Writes(2), std::vector<float>{0.3f}) << attributes;
+        EXPECT_EQ(mModel.Writes(1), std::vector<float>{0.3f}) << attributes << ": the slider's own reset runs too";
+        EXPECT_NEAR(slider->GetPosition(2), slider->GetPosition(1), 1e-6f) << attributes;
     }
 }
 

@@ -201,7 +201,9 @@ bool WithCustomResetValue::HandleMouseEvent(int kind, const juce::MouseEvent& ev
     ISlider& slider = GetSlider();
     if (!slider.GetParamController(paramId)->IsResetable())
         return false;
-    // One edit of its own, as a host expects of any reset: one undo step.
+    // As the slider's own reset: the value as it stands, and one edit of its own, which a host
+    // takes as one undo step.
+    slider.ClearFineResidue();
     slider.BeginEditOf(paramId);
     SetToPosition(slider, paramId, mCustomResetValue);
     slider.EndGestureOn(paramId);
@@ -243,6 +245,8 @@ bool WithNotifyOnMouseUp::HandleMouseEvent(int kind, const juce::MouseEvent& /*e
     if (kind == ISlider::kMouseDoubleClick)
     {
         const float value = slider.GetParamController(paramId)->GetDefaultValue();
+        // The default as it stands, as the slider's own reset that follows writes it.
+        slider.ClearFineResidue();
         WriteSecondary(slider.mReverse ? 1.0f - value : value);
     }
     return false;
