@@ -4,10 +4,13 @@
 // the soft bar's paint against a juce::Slider bar, the other knob views against the soft knob,
 // a click-and-drag sweep of 64 bars against the same drags without the selector, the knob's
 // feedback trail against a gradient-stroked arc, the fader against a vertical juce::Slider,
-// and a drag step on the "double" kind against the plain one.
+// a drag step on the "double" kind against the plain one, a drag step on a "discretized" knob
+// against a juce::Slider with a step interval, and the varying background's update through the
+// attribute table against the same write straight to the drawable.
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
@@ -21,6 +24,8 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,8 +43,11 @@ public:
     explicit BenchController(uint32_t id) : StubParameterController(id, "P")
     {
         mValue = 0.5f;
-        mMapping = MappingTools::PotardMapping{1, 2, 20.0f, 20000.0f, 1.0f, 0.5f};
+        mMapping = id == kExponentialId ? MappingTools::PotardMapping{4, -1, 20.0f, 20000.0f, 4.0f, 0.5f}
+                                        : MappingTools::PotardMapping{1, 2, 20.0f, 20000.0f, 1.0f, 0.5f};
     }
+    // "E": 20 to 20000 on an exponential curve.
+    static constexpr uint32_t kExponentialId = 3;
     float GetDefaultValue() override { return 0.5f; }
     bool IsMidiAssignable() const override { return true; }
 };
@@ -50,7 +58,7 @@ public:
     BenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0)
     {
         mShared.mBuilder = this;
-        mShared.mGetParamId = [](const std::string&, const std::string& name, bool&) { return name == "Q" ? 2u : 1u; };
+        mShared.mGetParamId = [](const std::string&, const std::string& name, bool&) { return name == "Q" ? 2u : name == "E" ? 3u : 1u; };
     }
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, UI::SmartComponent*,
                                                                     UI::IViewControlled*) override
@@ -546,4 +554,151 @@ void BM_NoFeatureDragStep(benchmark::State& state)
     DragStep(state, "<slider param=\"P\" x=\"0\" y=\"0\" w=\"120\" h=\"120\"/>");
 }
 BENCHMARK(BM_NoFeatureDragStep);
+
+// ---- One drag step on a "discretized" knob (5 steps over an exponential 20 to 20000) against
+// a rotary juce::Slider snapping to the same 5 values, driven by the same events.
+
+void BM_DiscretizedKnobDragStep(benchmark::State& state)
+{
+    Gui();
+    auto knob = MakeSlider("<softknob param=\"E\" type=\"discretized\" steps=\"5\" x=\"0\" y=\"0\" w=\"120\" "
+                           "h=\"120\"/>",
+                           120, 120);
+    NoPointer pointer;
+    knob->SetPointerPort(&pointer);
+    knob->mouseDown(At(*knob, 60.0f, false));
+    // 150 px apart: each event snaps to the other end of the first step, and writes it.
+    const juce::MouseEvent up = At(*knob, -90.0f, true);
+    const juce::MouseEvent down = At(*knob, 60.0f, true);
+    bool flip = false;
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        const BenchSupport::AllocationScope scope;
+        knob->mouseDrag(flip ? up : down);
+        allocations += scope.Elapsed().mCount;
+        flip = !flip;
+    }
+    knob->mouseUp(At(*knob, 60.0f, true));
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["position"] = knob->GetPosition(JuceKelvoraLib::DeclarativeUI::kCurrentParamId);
+}
+BENCHMARK(BM_DiscretizedKnobDragStep);
+
+void BM_JuceSteppedRotarySliderDragStep(benchmark::State& state)
+{
+    Gui();
+    juce::Slider slider(juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
+    slider.setRange(20.0, 20000.0, (20000.0 - 20.0) / 4.0);
+    slider.setBounds(0, 0, 120, 120);
+    slider.mouseDown(At(slider, 60.0f, false));
+    const juce::MouseEvent up = At(slider, -90.0f, true);
+    const juce::MouseEvent down = At(slider, 60.0f, true);
+    bool flip = false;
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        const BenchSupport::AllocationScope scope;
+        slider.mouseDrag(flip ? up : down);
+        allocations += scope.Elapsed().mCount;
+        flip = !flip;
+    }
+    slider.mouseUp(At(slider, 60.0f, true));
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["value"] = slider.getValue();
+}
+BENCHMARK(BM_JuceSteppedRotarySliderDragStep);
+
+// ---- The varying background's update per parameter notification: the feature's hook, which
+// reads and writes "bg-color" through the slider's attribute table, against the same alpha
+// written straight through the drawable's own accessors.
+
+std::unique_ptr<ISlider> MakeVaryingSlider()
+{
+    return MakeSlider("<slider param=\"P\" type=\"hiddenandvarying\" bg-color=\"FF3060A0\" x=\"0\" y=\"0\" "
+                      "w=\"100\" h=\"40\"/>",
+                      100, 40);
+}
+
+void BM_VaryingColourNotification(benchmark::State& state)
+{
+    Gui();
+    auto slider = MakeVaryingSlider();
+    auto& feature = dynamic_cast<JuceKelvoraLib::WithVaryingColor&>(*slider);
+    JuceKelvoraLib::IParameterController* controller = slider->GetParamController(1);
+    bool flip = false;
+    for (auto _ : state)
+    {
+        controller->SetValue(flip ? 0.3f : 0.7f, false);
+        feature.OnParamValueChanged(1);
+        flip = !flip;
+    }
+    benchmark::DoNotOptimize(slider->GetBgColour());
+}
+BENCHMARK(BM_VaryingColourNotification);
+
+// The feature's steps by hand: the painted position, its distance from 0.5 over 0.5, the alpha
+// between 0.5 and 1, the colour written through the drawable and the repaint.
+void WriteAlphaByHand(ISlider& slider)
+{
+    if (slider.GetPaintedParamId() != 1)
+        return;
+    const float c = std::clamp(std::fabs(slider.GetPosition(1) - 0.5f) / 0.5f, 0.0f, 1.0f);
+    const float alpha = 0.5f + 0.5f * c;
+    slider.SetBgColour(slider.GetBgColour().withAlpha(static_cast<uint8_t>(alpha * 255.996f)));
+    slider.repaint();
+}
+
+void BM_PlainDrawableColourWrite(benchmark::State& state)
+{
+    Gui();
+    auto slider = MakeVaryingSlider();
+    JuceKelvoraLib::IParameterController* controller = slider->GetParamController(1);
+    bool flip = false;
+    for (auto _ : state)
+    {
+        controller->SetValue(flip ? 0.3f : 0.7f, false);
+        WriteAlphaByHand(*slider);
+        flip = !flip;
+    }
+    benchmark::DoNotOptimize(slider->GetBgColour());
+}
+BENCHMARK(BM_PlainDrawableColourWrite);
+
+// The whole notification of the slider (the view's part, then the features'), against the plain
+// kind's notification followed by the write by hand.
+void BM_VaryingSliderNotification(benchmark::State& state)
+{
+    Gui();
+    auto slider = MakeVaryingSlider();
+    JuceKelvoraLib::IParameterController* controller = slider->GetParamController(1);
+    bool flip = false;
+    for (auto _ : state)
+    {
+        controller->SetValue(flip ? 0.3f : 0.7f, false);
+        slider->OnParamValueChanged(1);
+        flip = !flip;
+    }
+    benchmark::DoNotOptimize(slider->GetBgColour());
+}
+BENCHMARK(BM_VaryingSliderNotification);
+
+void BM_PlainSliderNotificationAndColourWrite(benchmark::State& state)
+{
+    Gui();
+    auto slider = MakeSlider("<slider param=\"P\" bg-color=\"FF3060A0\" x=\"0\" y=\"0\" w=\"100\" h=\"40\"/>", 100, 40);
+    JuceKelvoraLib::IParameterController* controller = slider->GetParamController(1);
+    bool flip = false;
+    for (auto _ : state)
+    {
+        controller->SetValue(flip ? 0.3f : 0.7f, false);
+        slider->OnParamValueChanged(1);
+        WriteAlphaByHand(*slider);
+        flip = !flip;
+    }
+    benchmark::DoNotOptimize(slider->GetBgColour());
+}
+BENCHMARK(BM_PlainSliderNotificationAndColourWrite);
 } // namespace

@@ -71,6 +71,41 @@ TEST_F(GhostFeature, RangeFromTheValueToTheGhostRepaintedAtOnce)
     }
 }
 
+// A view whose ranges cover it whole, under whatever the features paint after them.
+class RangeFillingView : public ISlider
+{
+public:
+    static constexpr const char* kElementName = "rangefilling";
+    using ISlider::ISlider;
+    static const AttributesMap& ViewAttributesMap() { return ISlider::ViewAttributesMap(); }
+    void PaintRange(juce::Graphics& graphics, juce::Colour colour, juce::Colour, bool, float, float) override
+    {
+        graphics.fillAll(colour);
+    }
+};
+using GhostFaderSlider = JuceKelvoraLib::SliderComposer<RangeFillingView, JuceKelvoraLib::GhostFader,
+                                                        JuceKelvoraLib::WithGhost, JuceKelvoraLib::WithFader,
+                                                        JuceKelvoraLib::WithDiscretization>;
+
+TEST_F(GhostFeature, GhostFaderPaintsTheGhostUnderTheThumbAndSnapsItsDrags)
+{
+    Param(1, "P", 0.5f);
+    GhostFaderSlider slider("K", JuceKelvoraLib::ISliderAttribute(), mBuilder.get(), {1});
+    slider.setBounds(0, 0, 30, 100);
+    slider.SetPointerPort(&mPort);
+    const XmlNode xml("<slider fader-size=\"10\" fader-color=\"0xFFFF0000\" ghost-color=\"0xFF00FF00\" steps=\"5\"/>");
+    JuceKelvoraLib::SParameterAttribute parameters;
+    slider.SetFeaturesAttributes(xml.Root(), "K", mBuilder->Shared(), parameters);
+    slider.SetGhostValue(0.2f);
+    const juce::Image image = SnapshotOf(slider);
+    EXPECT_EQ(image.getPixelAt(15, 50).getARGB(), 0xFFFF0000u) << "the thumb over the ghost";
+    EXPECT_EQ(image.getPixelAt(15, 80).getARGB(), 0xFF00FF00u);
+
+    // Pressed on the thumb: 10 px stay on 0.5, 40 px reach the next step.
+    DragVertically(slider, 50, {40, 10});
+    EXPECT_EQ(mModel.Writes(1), std::vector<float>{0.75f});
+}
+
 class SecondaryFeature : public SliderFixture
 {
 protected:

@@ -306,6 +306,12 @@ TEST_F(SliderHookForms, EachKindHasItsOwnTableWithTheFeatureEntriesLast)
          "double",
          {"show-both-params", "secondary-color", "hide-secondary-tooltip"}},
         {"<softknob param=\"P\" type=\"ghost\"/>", "ghost", {"ghost-color"}},
+        {"<softknob param=\"P\" type=\"ghostfader\" fader-size=\"8\"/>", "ghostfader",
+         {"ghost-color", "fader-image", "fader-size", "fader-moustache-box-external-size", "fader-shape",
+          "fader-color", "fader-glow", "fader-glow-size", "fader-inner-shadow-radius", "fader-corners-size",
+          "jump-to-mouse", "fader-with-text", "steps"}},
+        {"<softknob param=\"P\" type=\"hiddenandvarying\"/>", "hiddenandvarying",
+         {"hidding-color", "min-alpha", "max-alpha", "alpha-origin"}},
     };
     const AttributesMap& knob = JuceKelvoraLib::SoftKnob::ViewAttributesMap();
     std::vector<const AttributesMap*> tables;

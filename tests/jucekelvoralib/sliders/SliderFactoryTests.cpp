@@ -32,6 +32,27 @@ struct SMinimalElement<JuceKelvoraLib::Double>
         return {"", "<multiple_params param=\"Q\" title=\"secondary\"/>"};
     }
 };
+template <>
+struct SMinimalElement<JuceKelvoraLib::GhostFader>
+{
+    static std::pair<std::string, std::string> Parts() { return {" fader-size=\"10\"", ""}; }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::Constrained>
+{
+    static std::pair<std::string, std::string> Parts()
+    {
+        return {"", "<multiple_params param=\"Q\" title=\"constrain-upper\"/>"};
+    }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::MouseUpNotifier>
+{
+    static std::pair<std::string, std::string> Parts()
+    {
+        return {"", "<multiple_params param=\"Q\" title=\"secondary\"/>"};
+    }
+};
 
 class SliderFactory : public SliderFixture
 {

@@ -144,6 +144,8 @@ public:
     int GetInitialHeight() const { return mInitialHeight; }
     float GetGhostValue() const { return mGhostValue; }
     float GetFineResidue() const { return mFineResidue; }
+    // A reset writes its value as it stands, without the fine part of the last press.
+    void ClearFineResidue() { mFineResidue = 0.0f; }
     uint32_t GetDraggedParamId() const { return mDraggedParamId; }
     ISliderTimerReset& GetResetTimer() { return mResetTimer; }
     ISliderTimerHover& GetHoverTimer() { return mHoverTimer; }

@@ -4,9 +4,9 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KColour.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
+#include "jucekelvoralib/src/widgets/sliders/SliderViewShared.h"
 
 #include "basictools/Exception.h"
 
@@ -16,24 +16,10 @@ namespace JuceKelvoraLib
 {
 namespace
 {
-namespace Utils = DeclarativeUI::UIBuilderUtils;
 using DeclarativeUI::kCurrentParamId;
 
 constexpr int kSecondaryModifiers = juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier |
                                     juce::ModifierKeys::rightButtonModifier;
-
-const XmlTools::Node* StyleOf(const XmlTools::Node* node, const DeclarativeUI::SShared& shared)
-{
-    return Utils::GetPredefinedStyleNode(Utils::FindAttribute("predefined-style", node, nullptr),
-                                         shared.mPredefinedStyles, shared.mStringConstants);
-}
-
-bool Flag(const char* attribute, const XmlTools::Node* node, const XmlTools::Node* style,
-          const DeclarativeUI::SShared& shared, bool fallback)
-{
-    const XmlTools::Attribute* found = Utils::FindAttribute(attribute, node, style);
-    return found != nullptr ? XmlTools::GetBoolAttributeWithConstants(found, attribute, shared.mConstants) : fallback;
-}
 } // namespace
 
 // ---- Ghost ----
@@ -45,8 +31,8 @@ void WithGhost::AddAttributesToMap(AttributesMap& map)
 
 void WithGhost::SetAttributes(const XmlTools::Node* node, const std::string& /*name*/, DeclarativeUI::SShared& shared)
 {
-    mColour = CSingleton<KColour>::Instance()->GetColourAttributeOr("ghost-color", node, StyleOf(node, shared),
-                                                                     mColour, shared);
+    mColour = CSingleton<KColour>::Instance()->GetColourAttributeOr(
+        "ghost-color", node, SliderViews::PredefinedStyleOf(node, shared), mColour, shared);
 }
 
 void WithGhost::PaintFeature(juce::Graphics& graphics)
@@ -83,9 +69,9 @@ void WithSecondaryParam::SetAttributes(const XmlTools::Node* node, const std::st
         throw CException("(" + name + ") WithSecondaryParam requires a multiple-param with title \"secondary\" ",
                          SliderFeatures::kErrorSource, 299);
     mIndex = static_cast<int32_t>(found - titles.begin());
-    const XmlTools::Node* style = StyleOf(node, shared);
-    mHideTooltip = Flag("hide-secondary-tooltip", node, style, shared, mHideTooltip);
-    mShowBoth = Flag("show-both-params", node, style, shared, mShowBoth);
+    const XmlTools::Node* style = SliderViews::PredefinedStyleOf(node, shared);
+    mHideTooltip = SliderViews::ReadFlag("hide-secondary-tooltip", node, style, shared, mHideTooltip);
+    mShowBoth = SliderViews::ReadFlag("show-both-params", node, style, shared, mShowBoth);
     mColour = CSingleton<KColour>::Instance()->GetColourAttributeOr("secondary-color", node, style, mColour, shared);
 }
 

@@ -7,6 +7,8 @@
 
 #include "jucekelvoralib/src/widgets/sliders/SliderFeature.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeatures.h"
+#include "jucekelvoralib/src/widgets/sliders/SliderFeaturesColour.h"
+#include "jucekelvoralib/src/widgets/sliders/SliderFeaturesValue.h"
 
 #include <string>
 #include <tuple>
@@ -19,7 +21,14 @@ namespace JuceKelvoraLib
     X(NoFeature, WithNoFeature)                                                                                   \
     X(Fader, WithFader)                                                                                           \
     X(Double, WithSecondaryParam)                                                                                 \
-    X(Ghost, WithGhost)
+    X(Ghost, WithGhost)                                                                                           \
+    X(GhostFader, WithGhost, WithFader, WithDiscretization)                                                       \
+    X(HiddenAndVarying, WithHideOnDefaultValue, WithVaryingColor)                                                 \
+    X(MappedSensitivity, WithMappedSensitivity)                                                                   \
+    X(Constrained, WithParamConstrainer)                                                                          \
+    X(CustomReset, WithCustomResetValue)                                                                          \
+    X(Discretized, WithDiscretization)                                                                            \
+    X(MouseUpNotifier, WithNotifyOnMouseUp)
 
 // The tags: the kind's XML name (the "type" entry of its table) and every "type" text that
 // selects it.
@@ -47,6 +56,13 @@ struct NoFeature
 VEXO_NAMED_SLIDER_KIND(Fader, "fader")
 VEXO_NAMED_SLIDER_KIND(Double, "double")
 VEXO_NAMED_SLIDER_KIND(Ghost, "ghost")
+VEXO_NAMED_SLIDER_KIND(GhostFader, "ghostfader")
+VEXO_NAMED_SLIDER_KIND(HiddenAndVarying, "hiddenandvarying")
+VEXO_NAMED_SLIDER_KIND(MappedSensitivity, "mapped_sensitivity")
+VEXO_NAMED_SLIDER_KIND(Constrained, "constrained")
+VEXO_NAMED_SLIDER_KIND(CustomReset, "customreset")
+VEXO_NAMED_SLIDER_KIND(Discretized, "discretized")
+VEXO_NAMED_SLIDER_KIND(MouseUpNotifier, "mouseupnotifier")
 #undef VEXO_NAMED_SLIDER_KIND
 
 template <class Kind, class... Features>

@@ -39,6 +39,20 @@ void SetColourFromSlot(juce::Colour& target, const std::string& text, const std:
                               componentName, ": not a hexadecimal colour: '", text, "'");
 }
 
+const XmlTools::Node* PredefinedStyleOf(const XmlTools::Node* node, const DeclarativeUI::SShared& shared)
+{
+    namespace Utils = DeclarativeUI::UIBuilderUtils;
+    return Utils::GetPredefinedStyleNode(Utils::FindAttribute("predefined-style", node, nullptr),
+                                         shared.mPredefinedStyles, shared.mStringConstants);
+}
+
+bool ReadFlag(const char* name, const XmlTools::Node* node, const XmlTools::Node* style,
+              const DeclarativeUI::SShared& shared, bool fallback)
+{
+    const XmlTools::Attribute* found = DeclarativeUI::UIBuilderUtils::FindAttribute(name, node, style);
+    return found != nullptr ? XmlTools::GetBoolAttributeWithConstants(found, name, shared.mConstants) : fallback;
+}
+
 float ReadFiniteFloat(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, float fallback,
                       const DeclarativeUI::SShared& shared)
 {

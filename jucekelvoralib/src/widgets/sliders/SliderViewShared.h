@@ -29,6 +29,13 @@ juce::Colour ParseHexColour(const std::string& text);
 void SetColourFromSlot(juce::Colour& target, const std::string& text, const std::string& componentName,
                        const char* slotName);
 
+// The element's predefined style node, or null.
+const XmlTools::Node* PredefinedStyleOf(const XmlTools::Node* node, const DeclarativeUI::SShared& shared);
+
+// The flag on the element or its style (a constant may stand for it), else the fallback.
+bool ReadFlag(const char* name, const XmlTools::Node* node, const XmlTools::Node* style,
+              const DeclarativeUI::SShared& shared, bool fallback);
+
 // The float on the element or its style, else the fallback; CException for a value that is
 // too big or not finite (a size or angle of inf or NaN would reach the drawing).
 float ReadFiniteFloat(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, float fallback,
