@@ -16,6 +16,7 @@
 #include "jucekelvoralib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/BlurableComponent.h"
+#include "jucekelvoralib/src/widgets/CableJacks.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/CircularButton.h"
 #include "jucekelvoralib/src/widgets/CpuMeter.h"
@@ -207,6 +208,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "Spinner";
     if (dynamic_cast<const JuceKelvoraLib::VoiceModulator*>(component))
         return "VoiceModulator";
+    if (dynamic_cast<const JuceKelvoraLib::CableInput*>(component))
+        return "CableInput";
     return "SmartComponent";
 }
 
