@@ -90,7 +90,7 @@ Physics ReadCablePhysics(const XmlTools::Node* node)
     ReadCablePhysics(node, "delta_time", physics.mTimeStep);
     ReadCablePhysics(node, "mass", physics.mMass);
     if (const XmlTools::Attribute* finger = node->first_attribute("finger_active"))
-        physics.mFingerActive = XmlTools::GetBoolAttribute(finger, "finger_active");
+        physics.mFingerActive = XmlTools::GetBoolAttribute(finger, "cablemanager");
     ReadCablePhysics(node, "finger_size", physics.mFingerSize);
     ReadCablePhysics(node, "finger_strength", physics.mFingerStrength);
     ReadCablePhysics(node, "cable_tension", physics.mCableTension);

@@ -119,6 +119,7 @@ void CableStyle::UpdatePath(const std::vector<RopeParticle>& particles)
             mPath.lineTo((mPoints[i] - origin).toFloat());
             AddCableBox(dirty, CableSegmentBox(mPoints[i - 1], mPoints[i], origin, w));
         }
+    mLastDirty = dirty;
     if (isVisible())
         repaint(dirty);
 }

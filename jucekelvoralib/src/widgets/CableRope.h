@@ -69,6 +69,8 @@ public:
     std::vector<SCableStroke> GetStrokes() const;
     juce::Point<int> GetPoint(size_t index) const { return mPoints[index]; }
     const juce::Path& GetPath() const { return mPath; }
+    // The area the last UpdatePath asked to repaint, in this component's coordinates.
+    juce::Rectangle<int> GetLastDirty() const { return mLastDirty; }
 
 private:
     std::array<juce::Colour, 256> mShades{};
@@ -76,6 +78,7 @@ private:
     size_t mPointCount;
     std::unique_ptr<juce::Point<int>[]> mPoints;
     juce::Path mPath;
+    juce::Rectangle<int> mLastDirty;
 };
 
 class CableRope

@@ -5,6 +5,7 @@
 #include "CableTestSupport.h"
 
 #include <optional>
+#include <stdexcept>
 
 using namespace CableTest;
 
@@ -149,4 +150,16 @@ TEST_F(CableOnScreenTest, ACableIsAHalfOpaqueDarkEdgeAroundALightCore)
         EXPECT_NEAR(core.getGreen(), light.getGreen(), 2) << y;
         EXPECT_NEAR(core.getBlue(), light.getBlue(), 2) << y;
     }
+}
+
+TEST_F(CableOnScreenTest, AFailingTickIsLoggedWithTheManagersNameAndTheEditorStays)
+{
+    CableManager* manager = Standard();
+    ASSERT_NE(manager, nullptr);
+    manager->SetClock([]() -> int64_t { throw std::runtime_error("no clock"); });
+    manager->timerCallback();
+    EXPECT_EQ(CountLogged("gui", "error", "M timerCallback: no clock"), 1);
+    manager->SetClock([this] { return mNow; });
+    Select(*manager, kPatch1, 1);
+    EXPECT_TRUE(manager->GetCable(0)->GetStyle().isVisible());
 }
