@@ -94,6 +94,10 @@ TEST_F(CableOnScreenTest, TheAnimationSleepsOnceTheCablesSettleAndANewConnection
     CableManager* manager = Standard();
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(Open());
+    EXPECT_TRUE(manager->isTimerRunning()) << "from the end of the build";
+    Tick(*manager, CableManager::kIdleTicks);
+    EXPECT_FALSE(manager->isTimerRunning()) << "nothing shows: the hidden dragged cable's sway keeps nothing awake";
+
     Select(*manager, kPatch1, 2);
     EXPECT_TRUE(manager->isTimerRunning());
     int ticks = 0;
