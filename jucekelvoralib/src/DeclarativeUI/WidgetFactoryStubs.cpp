@@ -54,8 +54,8 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(EnvelopeEditor) X(EnvelopeMixer) X(LoopableMultipointEnvelopEditor) X(ModulationCurve)                      \
     X(MsegPresetBrowser) X(NoteCurveEditor) X(VelocityCurveEditor) X(DeprecatedVelocityCurveEditor)               \
     X(CircularBandsViewer) X(FeedbackTracer) X(Histogram) X(MultiBandEQ) X(OpenGLOscilloscope) X(Oscilloscope)    \
-    X(ParamEQ) X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer) X(WaveformDisplay) X(CableInput)          \
-    X(CableManager) X(CableOutput) X(DistortionScreen) X(EffectPedals) X(EightPositionsKeyboard) X(Joystick)      \
+    X(ParamEQ) X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer) X(WaveformDisplay) X(DistortionScreen)    \
+    X(EffectPedals) X(EightPositionsKeyboard) X(Joystick)                                                         \
     X(KeyboardSelector) X(PianoRoll) X(RangeSelector) X(ReverbScreen) X(StackableCableInput)                      \
     X(StackableCableOutput) X(StepSequencer) X(StompCable) X(Stomps) X(VocalFilterComponentXY) X(XYParameterPin)  \
     X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \

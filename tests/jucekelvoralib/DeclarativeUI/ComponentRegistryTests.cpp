@@ -129,7 +129,7 @@ streamfeedbacktracer StreamFeedbackTracer S 1
 vumeterclip VuMeterClip - 1
 vumeterpeak VuMeterPeakDisplay - 1
 waveformdisplay WaveformDisplay S 1
-cableinput CableInput S 1
+cableinput CableInput - 1
 cablemanager CableManager S 1
 cableoutput CableOutput S 1
 distortion-screen DistortionScreen S 1
@@ -265,6 +265,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "VuMeterPeakDisplay",
             "TimeRuler",
             "SyncedTimeRuler",
+            "CableManager",
+            "CableOutput",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {

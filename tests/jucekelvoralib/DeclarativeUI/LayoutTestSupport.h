@@ -17,6 +17,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/BlurableComponent.h"
+#include "jucekelvoralib/src/widgets/CableJacks.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/CircularButton.h"
 #include "jucekelvoralib/src/widgets/CpuMeter.h"
@@ -210,6 +211,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "Spinner";
     if (dynamic_cast<const JuceKelvoraLib::VoiceModulator*>(component))
         return "VoiceModulator";
+    if (dynamic_cast<const JuceKelvoraLib::CableInput*>(component))
+        return "CableInput";
     return "SmartComponent";
 }
 
