@@ -41,7 +41,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(SearchResultDialog) X(SmartFilledBank) X(SmartFilledComponent) X(SmartFilledIcon)  \
     X(SmartFilledTypes) X(SmartFilledWithImage) X(SmartSearchBar) X(SmartSearchBarPresetBrowser)                  \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
-    X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(ADSREnvelope) X(BasicCurveEditor)     \
+    X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(BasicCurveEditor)                     \
     X(BasicMultiPointEnvelopEditor) X(BrowsableVelocityEditor) X(CurveEditor) X(CurveSmallView)                   \
     X(EnvelopeEditor) X(EnvelopeMixer) X(LoopableMultipointEnvelopEditor) X(ModulationCurve)                      \
     X(MsegPresetBrowser) X(NoteCurveEditor) X(SyncedTimeRuler) X(TimeRuler) X(VelocityCurveEditor)                \
