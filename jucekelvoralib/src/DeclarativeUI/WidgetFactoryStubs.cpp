@@ -43,7 +43,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
     X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(BasicCurveEditor)                     \
     X(BasicMultiPointEnvelopEditor) X(BrowsableVelocityEditor) X(CurveEditor) X(CurveSmallView)                   \
-    X(EnvelopeMixer) X(LoopableMultipointEnvelopEditor)                                                           \
+    X(LoopableMultipointEnvelopEditor)                                                                            \
     X(MsegPresetBrowser) X(NoteCurveEditor) X(SyncedTimeRuler) X(TimeRuler) X(VelocityCurveEditor)                \
     X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(FeedbackTracer) X(Histogram)                        \
     X(MultiBandEQ) X(OpenGLOscilloscope) X(Oscilloscope) X(ParamEQ) X(DeprecatedParamEQ)                          \

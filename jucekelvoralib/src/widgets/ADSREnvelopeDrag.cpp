@@ -5,6 +5,7 @@
 #include "jucekelvoralib/src/widgets/ADSREnvelope.h"
 
 #include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/widgets/MousePrecision.h"
 
 #include <algorithm>
 
@@ -15,25 +16,20 @@ using namespace DeclarativeUI;
 namespace
 {
 // What dragging each point writes: its time, the next stage's time (with shift) and its level.
-struct SPointRoles
+struct SADSRPointRoles
 {
     int mTime;
     int mNextTime;
     int mLevel;
 };
 
-constexpr SPointRoles kPointRoles[] = {
+constexpr SADSRPointRoles kADSRPointRoles[] = {
     {-1, -1, -1},
     {ADSREnvelope::kDelay, ADSREnvelope::kAttack, ADSREnvelope::kInitialPeak},
     {ADSREnvelope::kAttack, ADSREnvelope::kDecay, ADSREnvelope::kPeak},
     {ADSREnvelope::kDecay, ADSREnvelope::kRelease, ADSREnvelope::kSustain},
     {ADSREnvelope::kRelease, -1, ADSREnvelope::kReleaseLevel},
 };
-
-float Unit(float value)
-{
-    return std::clamp(value, 0.0f, 1.0f);
-}
 } // namespace
 
 void ADSREnvelope::GuardedPointCall(const char* where, FunctionRef call)
@@ -85,7 +81,7 @@ void ADSREnvelope::OnPointDown(DraggablePoint* /*point*/, int index, juce::Point
         return;
     GuardedPointCall("OnPointDown", [&] {
         CloseDragGestures();
-        const SPointRoles& roles = kPointRoles[index];
+        const SADSRPointRoles& roles = kADSRPointRoles[index];
         OpenGesture(roles.mTime);
         OpenGesture(roles.mLevel);
         if (mShiftDragEnabled && event.mods.isShiftDown() && roles.mNextTime >= 0)
@@ -133,7 +129,7 @@ void ADSREnvelope::Drag(int i, juce::Point<int> position, const juce::MouseEvent
     const int previous = PointCentre(i - 1).x;
     const int next = i <= 3 ? PointCentre(i + 1).x : w;
     // A collapsed editor has no width to share out.
-    const auto fractionOf = [&](float pixels) { return span > 0.0f ? Unit(pixels * n / span) : 0.0f; };
+    const auto fractionOf = [&](float pixels) { return span > 0.0f ? ClampToUnit(pixels * n / span) : 0.0f; };
 
     const int limit = shift && i <= 3 ? next : w;
     int x = position.x >= limit ? limit : std::max(position.x, previous);
@@ -160,9 +156,9 @@ void ADSREnvelope::Drag(int i, juce::Point<int> position, const juce::MouseEvent
     }
     const float pointHeight = static_cast<float>(mPoints[static_cast<size_t>(i)]->getHeight());
     const float levelSpan = h - 0.5f * pointHeight;
-    const float level = levelSpan > 0.0f ? Unit((h - static_cast<float>(position.y)) / levelSpan) : 0.0f;
+    const float level = levelSpan > 0.0f ? ClampToUnit((h - static_cast<float>(position.y)) / levelSpan) : 0.0f;
 
-    const SPointRoles& roles = kPointRoles[i];
+    const SADSRPointRoles& roles = kADSRPointRoles[i];
     const auto knob = [&](int role, float f) { return mLinearTime ? PositionOfFraction(role, f) : f; };
     if (IsBound(roles.mTime))
     {

@@ -26,13 +26,7 @@ namespace Utils = UIBuilderUtils;
 namespace
 {
 // Within 0.1 display units of a point.
-constexpr float kPickDistanceSquared = 0.01f;
-constexpr int kFineModifiers = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::rightButtonModifier;
-
-float Unit(float value)
-{
-    return std::clamp(value, 0.0f, 1.0f);
-}
+constexpr float kEditorPickDistanceSquared = 0.01f;
 } // namespace
 
 EnvelopeEditor::EnvelopeEditor(const std::string& name, IParameterControllerGenerator* generator,
@@ -170,7 +164,7 @@ void EnvelopeEditor::Press(const juce::MouseEvent& event)
             best = distance;
         }
     }
-    if (best > kPickDistanceSquared)
+    if (best > kEditorPickDistanceSquared)
     {
         mDraggedPoint = -1;
         return;
@@ -182,7 +176,7 @@ void EnvelopeEditor::Press(const juce::MouseEvent& event)
     mDragStartTime = nearest == 0 ? 0.0f : mDurations[static_cast<size_t>(nearest - 1)];
     mDragStartLevel = mLevels[static_cast<size_t>(nearest)];
     // Chosen at the press for the whole drag.
-    mPrecision = (event.mods.getRawFlags() & kFineModifiers) != 0 ? mFinePrecision : mNormalPrecision;
+    mPrecision = IsFineDrag(event.mods) ? mFinePrecision : mNormalPrecision;
     mDragStartX = at.x;
     mDragStartY = at.y;
     repaint();
@@ -192,8 +186,8 @@ void EnvelopeEditor::DragTo(const juce::MouseEvent& event)
 {
     const juce::Point<float> at = ToDisplay(event.position);
     const float precision = static_cast<float>(mPrecision);
-    const float t = Unit((mDragStartX - at.x) / precision + mDragStartTime);
-    const float l = Unit((mDragStartY - at.y) / precision + mDragStartLevel);
+    const float t = ClampToUnit((mDragStartX - at.x) / precision + mDragStartTime);
+    const float l = ClampToUnit((mDragStartY - at.y) / precision + mDragStartLevel);
     const int point = mDraggedPoint - 1;
     const std::vector<size_t> indices = DraggedIndices(point);
     const auto write = [this](size_t index, float value) {

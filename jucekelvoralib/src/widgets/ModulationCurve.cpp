@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/KColour.h"
 #include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/widgets/MousePrecision.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Singleton.h"
@@ -21,17 +22,12 @@ namespace Utils = UIBuilderUtils;
 
 namespace
 {
-constexpr size_t kStartIndex = 0;
-constexpr size_t kControlXIndex = 1;
-constexpr size_t kControlYIndex = 2;
-constexpr size_t kEndIndex = 3;
+constexpr size_t kCurveStartIndex = 0;
+constexpr size_t kCurveControlXIndex = 1;
+constexpr size_t kCurveControlYIndex = 2;
+constexpr size_t kCurveEndIndex = 3;
 // About 0.14 curve units around a handle.
-constexpr float kPickRadiusSquared = 0.02f;
-
-float Unit(float value)
-{
-    return std::clamp(value, 0.0f, 1.0f);
-}
+constexpr float kCurvePickRadiusSquared = 0.02f;
 } // namespace
 
 ModulationCurve::ModulationCurve(const std::string& name, IParameterControllerGenerator* generator,
@@ -76,10 +72,10 @@ void ModulationCurve::Write(size_t index, float value)
 
 void ModulationCurve::ReadValues()
 {
-    mStartValue = Read(kStartIndex);
-    mControlX = Read(kControlXIndex);
-    mControlY = Read(kControlYIndex);
-    mEndValue = Read(kEndIndex);
+    mStartValue = Read(kCurveStartIndex);
+    mControlX = Read(kCurveControlXIndex);
+    mControlY = Read(kCurveControlYIndex);
+    mEndValue = Read(kCurveEndIndex);
 }
 
 void ModulationCurve::OnParamValueChanged(uint32_t /*paramId*/)
@@ -92,11 +88,11 @@ std::vector<uint32_t> ModulationCurve::HandleIds(int handle) const
 {
     std::vector<size_t> indices;
     if (handle == kStart)
-        indices = {kStartIndex};
+        indices = {kCurveStartIndex};
     else if (handle == kControl)
-        indices = {kControlXIndex, kControlYIndex};
+        indices = {kCurveControlXIndex, kCurveControlYIndex};
     else if (handle == kEnd)
-        indices = {kEndIndex};
+        indices = {kCurveEndIndex};
     std::vector<uint32_t> ids;
     for (const size_t index : indices)
         if (mControlledParams[index].mParamId != kCurrentParamId)
@@ -151,7 +147,7 @@ void ModulationCurve::Press(const juce::MouseEvent& event)
         handle = kEnd;
         best = d3;
     }
-    if (best > kPickRadiusSquared)
+    if (best > kCurvePickRadiusSquared)
     {
         mDraggedHandle = kNone;
         return;
@@ -165,13 +161,13 @@ void ModulationCurve::Press(const juce::MouseEvent& event)
     mPressValue = v;
     // The handle jumps to the pointer; the parameter keeps its values within its range.
     if (handle == kStart)
-        Write(kStartIndex, v);
+        Write(kCurveStartIndex, v);
     else if (handle == kEnd)
-        Write(kEndIndex, v);
+        Write(kCurveEndIndex, v);
     else
     {
-        Write(kControlXIndex, x);
-        Write(kControlYIndex, v);
+        Write(kCurveControlXIndex, x);
+        Write(kCurveControlYIndex, v);
     }
     ReadValues();
     repaint();
@@ -180,16 +176,16 @@ void ModulationCurve::Press(const juce::MouseEvent& event)
 void ModulationCurve::DragTo(const juce::MouseEvent& event)
 {
     const juce::Point<float> at = ToCurve(event);
-    const float x = Unit(at.x + mHandleX - mPressX);
-    const float v = Unit(at.y + mHandleValue - mPressValue);
+    const float x = ClampToUnit(at.x + mHandleX - mPressX);
+    const float v = ClampToUnit(at.y + mHandleValue - mPressValue);
     if (mDraggedHandle == kStart)
-        Write(kStartIndex, v);
+        Write(kCurveStartIndex, v);
     else if (mDraggedHandle == kEnd)
-        Write(kEndIndex, v);
+        Write(kCurveEndIndex, v);
     else
     {
-        Write(kControlXIndex, x);
-        Write(kControlYIndex, v);
+        Write(kCurveControlXIndex, x);
+        Write(kCurveControlYIndex, v);
     }
     ReadValues();
     repaint();
