@@ -144,6 +144,7 @@ void EnvelopeEditor::Guarded(const char* where, FunctionRef call)
     if (LoggedFailureOf(getName().toStdString(), where, call))
     {
         mDraggedPoint = -1;
+        mDragGestures.clear();
         LoggedFailureOf(getName().toStdString(), where, [&] { EndAllGestures(); });
     }
 }

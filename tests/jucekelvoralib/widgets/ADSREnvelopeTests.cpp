@@ -4,6 +4,7 @@
 
 #include "PixelChecks.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
 #include "jucekelvoralib/src/widgets/ADSREnvelope.h"
 
 #include <functional>
@@ -240,6 +241,22 @@ TEST_F(ADSRTest, TheStatusSlotReachesTheEditorOfTheNextIndexOnly)
     EXPECT_EQ(first->GetStatus(), 1) << "the envelope after it";
 }
 
+TEST_F(ADSRTest, TheAttributeTableAddsTheEditorsEntriesToTheComponents)
+{
+    auto editor = Make(R"(index="2" sustain-style="line" sustain-size="0.5" using-rates="1")");
+    const JuceKelvoraLib::AttributesMap& table = editor->GetAttributesMap();
+    EXPECT_EQ(table.GetName(), "adsrenvelope");
+    EXPECT_EQ(&table, &Make("")->GetAttributesMap()) << "built once";
+    EXPECT_NE(table.FindEntry("fg-color"), nullptr) << "the component's own entries";
+    EXPECT_EQ(table.GetEntry("index").mGetter(*editor).ToIntValue(), 2);
+    table.GetEntry("index").mSetter(*editor, JuceKelvoraLib::AttributeValue(int64_t{5}));
+    EXPECT_EQ(editor->GetIndex(), 5);
+    EXPECT_EQ(table.GetEntry("sustain-style").mGetter(*editor).ToUnsignedValue(), 2u);
+    EXPECT_DOUBLE_EQ(table.GetEntry("sustain-size").mGetter(*editor).ToDoubleValue(), 0.5);
+    EXPECT_TRUE(table.GetEntry("using-rates").mGetter(*editor).ToBool());
+    EXPECT_TRUE(table.GetEntry("linear-time").mDefault.ToBool());
+}
+
 TEST_F(ADSRTest, PressingAPointWritesTheEditedPointAndItsSignal)
 {
     Add("edited_point", 0.0f, {}, 4);
@@ -327,6 +344,15 @@ TEST_F(ADSRTest, EveryDragIsOneGesturePerParameterWritten)
     DragPoint(*disabled->GetPoint(2), {5, -5}, kLeft, false);
     disabled->setEnabled(false);
     EXPECT_EQ(Model().Gestures(), (std::vector<std::string>{"begin attack", "begin peak", "end attack", "end peak"}));
+}
+
+TEST_F(ADSRTest, AFailedWriteInADragIsLoggedAndClosesTheGestures)
+{
+    auto editor = Make("");
+    Param("decay").mThrows = true;
+    EXPECT_NO_THROW(DragPoint(*editor->GetPoint(3), {5, -5}, kLeft, false));
+    EXPECT_EQ(Model().Gestures(), (std::vector<std::string>{"begin decay", "begin sustain", "end decay", "end sustain"}));
+    EXPECT_EQ(GuiErrorsWith("Env OnPointDragged: write refused"), 1);
 }
 
 TEST_F(ADSRTest, APlayingStagePutsTheDotOnItsSegment)

@@ -161,6 +161,16 @@ TEST_F(EnvelopeEditorTest, WithTheReleaseSwitchOnTheLastPointFollowsTheMouseThro
     EXPECT_EQ(Model().Gestures(), (std::vector<std::string>{"begin rel2", "begin l4", "end rel2", "end l4"}));
 }
 
+TEST_F(EnvelopeEditorTest, AFailedWriteInADragIsLoggedAndEndsTheGestures)
+{
+    auto editor = Make();
+    Param("d2").mThrows = true;
+    EXPECT_NO_THROW(Drag(*editor, {1.0f, 0.5f}, {1.2f, 0.7f}));
+    EXPECT_EQ(Model().Gestures(), (std::vector<std::string>{"begin d2", "begin l2", "end d2", "end l2"}));
+    EXPECT_EQ(GuiErrorsWith("Env5 mouseDrag: write refused"), 1);
+    EXPECT_EQ(editor->GetDraggedPoint(), -1);
+}
+
 TEST_F(EnvelopeEditorTest, AZeroPrecisionOrAShortListIsRefused)
 {
     for (const char* precision : {R"(mouse-precision="0")", R"(mouse-precision="none")",

@@ -171,6 +171,16 @@ TEST_F(EnvelopeMixerTest, PointsStayInTheSquareWhenTheMouseLeavesTheDiamond)
     EXPECT_EQ(Model().Writes().size(), 2u);
 }
 
+TEST_F(EnvelopeMixerTest, AFailedWriteInADragIsLoggedAndEndsTheGestures)
+{
+    AddPoints({{0.1f, 0.1f}, {0.3f, 0.3f}, {0.5f, 0.5f}, {0.7f, 0.7f}, {0.9f, 0.9f}});
+    auto mixer = Make();
+    Param("X1").mThrows = true;
+    EXPECT_NO_THROW(Drag(*mixer, mixer->PixelOf({0.3f, 0.3f}).toFloat(), mixer->PixelOf({0.4f, 0.4f}).toFloat()));
+    EXPECT_EQ(Model().Gestures(), (std::vector<std::string>{"begin X1", "begin Y1", "end X1", "end Y1"}));
+    EXPECT_EQ(GuiErrorsWith("Mixer mouseDrag: write refused"), 1);
+}
+
 TEST_F(EnvelopeMixerTest, MissingPointParametersAndShortWeightListsAreRefused)
 {
     AddPoints({{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}, true);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ struct SParam
     MappingTools::PotardMapping mMapping;
     // Discrete with this many items when above 1.
     int mItems = 0;
+    // Writes throw, as a controller whose parameter went away does.
+    bool mThrows = false;
 };
 
 struct SModel
@@ -115,6 +118,8 @@ public:
     void SetData(const void*, uint32_t, bool) override {}
     void SetValue(float value, bool notify) override
     {
+        if (P().mThrows)
+            throw std::runtime_error("write refused");
         P().mValue = value;
         mModel.mLog.push_back("set " + P().mName + " " + Number(value));
         if (notify && mView != nullptr)
@@ -218,7 +223,7 @@ protected:
     uint32_t Add(const std::string& name, float value, MappingTools::PotardMapping mapping = {}, int items = 0)
     {
         const uint32_t id = static_cast<uint32_t>(Model().mParams.size()) + 1;
-        Model().mParams[id] = {name, value, mapping, items};
+        Model().mParams[id] = {name, value, mapping, items, false};
         return id;
     }
     SParam& Param(const std::string& name)
@@ -231,6 +236,14 @@ protected:
         return none;
     }
     float Value(const std::string& name) { return Param(name).mValue; }
+    // Error lines under "gui" that hold the text.
+    int GuiErrorsWith(const std::string& text) const
+    {
+        int count = 0;
+        for (const UiTest::SLogLine& line : Logged())
+            count += line.mCategory == "gui" && line.mLevel == "error" && line.mText.find(text) != std::string::npos;
+        return count;
+    }
     // "<multiple_params param=... title=.../>" for each (title, parameter) pair.
     static std::string Params(const std::vector<std::pair<std::string, std::string>>& titled)
     {

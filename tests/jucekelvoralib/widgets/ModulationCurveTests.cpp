@@ -96,6 +96,16 @@ TEST_F(ModulationCurveTest, AReleaseAfterAPressThatCaughtNothingEndsNoGesture)
     EXPECT_TRUE(Model().mLog.empty());
 }
 
+TEST_F(ModulationCurveTest, AFailedWriteAtThePressIsLoggedAndEndsTheGesture)
+{
+    auto curve = Make(0.0f, 0.5f, 0.5f, 0.0f);
+    Param("start").mThrows = true;
+    EXPECT_NO_THROW(Press(*curve, At(0.0f, 0.1f)));
+    EXPECT_EQ(Model().Gestures(), (std::vector<std::string>{"begin start", "end start"}));
+    EXPECT_EQ(GuiErrorsWith("Curve mouseDown: write refused"), 1);
+    EXPECT_EQ(curve->GetDraggedHandle(), ModulationCurve::kNone);
+}
+
 TEST_F(ModulationCurveTest, AListOfFewerThanFourParametersIsRefused)
 {
     Add("start", 0.0f);
