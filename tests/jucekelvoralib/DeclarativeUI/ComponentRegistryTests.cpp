@@ -263,6 +263,10 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "Spinner",
             "SimpleFilledComponent",
             "VuMeterPeakDisplay",
+            "ADSREnvelope",
+            "EnvelopeEditor",
+            "EnvelopeMixer",
+            "ModulationCurve",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
