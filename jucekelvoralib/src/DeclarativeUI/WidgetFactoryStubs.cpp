@@ -49,13 +49,12 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(SearchResultDialog) X(SmartFilledBank) X(SmartFilledComponent) X(SmartFilledIcon)  \
     X(SmartFilledTypes) X(SmartFilledWithImage) X(SmartSearchBar) X(SmartSearchBarPresetBrowser)                  \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
-    X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(ADSREnvelope) X(BasicCurveEditor)     \
+    X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(BasicCurveEditor)                     \
     X(BasicMultiPointEnvelopEditor) X(BrowsableVelocityEditor) X(CurveEditor) X(CurveSmallView)                   \
-    X(EnvelopeEditor) X(EnvelopeMixer) X(LoopableMultipointEnvelopEditor) X(ModulationCurve)                      \
-    X(MsegPresetBrowser) X(NoteCurveEditor) X(VelocityCurveEditor) X(DeprecatedVelocityCurveEditor)               \
-    X(CircularBandsViewer) X(FeedbackTracer) X(Histogram) X(MultiBandEQ) X(OpenGLOscilloscope) X(Oscilloscope)    \
-    X(ParamEQ) X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer) X(WaveformDisplay) X(DistortionScreen)    \
-    X(EffectPedals) X(EightPositionsKeyboard) X(Joystick)                                                         \
+    X(LoopableMultipointEnvelopEditor) X(MsegPresetBrowser) X(NoteCurveEditor) X(VelocityCurveEditor)             \
+    X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(FeedbackTracer) X(Histogram) X(MultiBandEQ)         \
+    X(OpenGLOscilloscope) X(Oscilloscope) X(ParamEQ) X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer)     \
+    X(WaveformDisplay) X(DistortionScreen) X(EffectPedals) X(EightPositionsKeyboard) X(Joystick)                  \
     X(KeyboardSelector) X(PianoRoll) X(RangeSelector) X(ReverbScreen) X(StackableCableInput)                      \
     X(StackableCableOutput) X(StepSequencer) X(StompCable) X(Stomps) X(VocalFilterComponentXY) X(XYParameterPin)  \
     X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \

@@ -6,6 +6,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/ButtonControlled.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"

@@ -267,6 +267,10 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "SyncedTimeRuler",
             "CableManager",
             "CableOutput",
+            "ADSREnvelope",
+            "EnvelopeEditor",
+            "EnvelopeMixer",
+            "ModulationCurve",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {

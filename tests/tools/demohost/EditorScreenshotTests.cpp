@@ -209,9 +209,12 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
         << "the background below the panels";
     const std::pair<const char*, const char*> panels[] = {
         {"OSC_LEFT", "BG_OSC"}, {"FILTER_LEFT", "BG_FILTER"}, {"ENV_LEFT", "BG_ENV"}, {"OUT_LEFT", "BG_OUT"}};
-    // Right of the Output panel's MIDI learn switch.
+    // In the bottom margin, below the panels' content (the envelope's shape ends a margin above it).
+    ASSERT_EQ(c.mNumbers.count("LABEL_LEFT"), 1u);
+    const double margin = c.Number("LABEL_LEFT");
     for (const auto& [left, fill] : panels)
-        EXPECT_TRUE(NearColour(at(c.Number(left) + c.Number("PANEL_W") - gap, panelTop + panelH - gap), c.Colour(fill)))
+        EXPECT_TRUE(NearColour(at(c.Number(left) + c.Number("PANEL_W") / 2, panelTop + panelH - margin / 2),
+                               c.Colour(fill)))
             << "the fill of the panel at " << left;
 
     // The logo above the point of its V, as its file has it.
@@ -301,6 +304,20 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
     EXPECT_TRUE(NearColour(at(meterX, meterTop + c.Number("METER_H") + 2 + c.Number("CLIP_SIDE") / 2),
                            c.Colour("CLIP_OFF")))
         << "the clip light out";
+
+    // The envelope's shape under the Envelope panel's knobs, at the default stages: the decay
+    // line in the accent colour, the faint fill below it, the bare track right of the shape,
+    // and rings at the attack, decay and release points but none at the start.
+    const double shapeLeft = c.Number("ENV_LEFT") + c.Number("LABEL_LEFT");
+    const double shapeTop = panelTop + c.Number("ROW_TOP") + 4 * c.Number("ROW_H") + 8;
+    auto shape = [&](double x, double y) { return at(shapeLeft + x, shapeTop + y); };
+    EXPECT_TRUE(NearColour(shape(15, 42), c.Colour("ACCENT"), 2)) << "the decay line";
+    EXPECT_TRUE(NearColour(shape(25, 80), juce::Colour(74, 94, 111), 2)) << "the fill below the shape";
+    EXPECT_TRUE(NearColour(shape(120, 40), c.Colour("KNOB_TRACK"), 2)) << "the track right of the shape";
+    const std::pair<double, double> rings[] = {{0, 32}, {30, 52}, {60, 96}};
+    for (const auto& [x, y] : rings)
+        EXPECT_TRUE(NearColour(shape(x + 9, y - 9), ink, 8)) << "the ring of the point at " << x << ", " << y;
+    EXPECT_FALSE(NearColour(shape(9, 96 - 9), ink, 40)) << "no ring at the start";
 
     // The keyboard strip below the panels, C3 to C5 over 15 white keys: C3 white in its lower
     // part, C#3 black across the edge between C3 and D3.

@@ -121,9 +121,10 @@ TEST_F(ProductLayoutTest, PaintsTheBackgroundTheHeaderAndEachPanelsFill)
     for (const SPanel& panel : Panels())
     {
         const int left = Pixels(panel.mLeft);
-        // Below the rows, right of the Output panel's MIDI learn switch, where the panel shows its
-        // own fill; the light is off until pointed at.
-        EXPECT_TRUE(NearColour(image.getPixelAt(left + panelW - gap, panelTop + panelH - gap), Colour(panel.mFill)))
+        // In the bottom margin below the content, where the panel shows its own fill; the light
+        // is off until pointed at.
+        EXPECT_TRUE(NearColour(image.getPixelAt(left + panelW / 2, panelTop + panelH - Pixels("LABEL_LEFT") / 2),
+                               Colour(panel.mFill)))
             << panel.mName;
         EXPECT_TRUE(NearColour(image.getPixelAt(left + 1, panelTop + panelH / 2), Colour(panel.mFill))) << panel.mName;
         // The title bar's left end, clear of the corners and of the centred title.
