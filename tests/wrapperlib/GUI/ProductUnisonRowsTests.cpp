@@ -13,7 +13,7 @@
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace
 {
-class ProductUnisonRowsTest : public ProductEditorTest
+class ProductUnisonRowsTest : public ProductLayoutSupport::ProductEditorTest
 {
 protected:
     int Pixels(const char* name) const
