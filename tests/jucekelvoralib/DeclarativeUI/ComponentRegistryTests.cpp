@@ -265,6 +265,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "VuMeterPeakDisplay",
             "TimeRuler",
             "SyncedTimeRuler",
+            "KeyboardSelector",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
