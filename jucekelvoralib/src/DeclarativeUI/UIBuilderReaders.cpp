@@ -157,6 +157,22 @@ float GetFloatAttribute(const std::string& name, const XmlTools::Node* node, con
     return CheckAttributeRange<float>(name, node, style, defaultValue, constants, maximum);
 }
 
+uint8_t GetByteAttribute(const std::string& name, const XmlTools::Node* node, const XmlTools::Node* style,
+                         uint8_t defaultValue, const NumericConstants& constants, uint8_t maximum)
+{
+    const XmlTools::Attribute* attribute = FindAttribute(name, node, style);
+    if (attribute == nullptr)
+        return defaultValue;
+    const double evaluated = evaluate(ValueOf(attribute), constants);
+    // Values with no 64-bit integer (NaN, infinities, huge numbers) keep no low bits: 0.
+    const bool representable = std::isfinite(evaluated) && std::fabs(evaluated) < std::ldexp(1.0, 62);
+    const int64_t whole = representable ? static_cast<int64_t>(std::trunc(evaluated)) : 0;
+    const auto value = static_cast<uint8_t>(static_cast<uint64_t>(whole) & 0xFFu);
+    if (value > maximum)
+        THROW_EXCEPTION(TooBig(name, NumberText(static_cast<int>(value)), NumberText(static_cast<int>(maximum))));
+    return value;
+}
+
 template <class T>
 T GetRequiredAttributeWithMax(const std::string& name, const XmlTools::Node* node, const XmlTools::Node* style,
                               const NumericConstants& constants, const std::string& context, T maximum)

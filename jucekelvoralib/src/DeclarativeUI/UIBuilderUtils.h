@@ -80,6 +80,11 @@ template <class T>
 T GetRequiredAttributeWithMax(const std::string& name, const XmlTools::Node* node, const XmlTools::Node* style,
                               const NumericConstants& constants, const std::string& context, T maximum);
 
+// Optional: the expression truncated to an integer and reduced to its low 8 bits; above the
+// maximum fails with the too-big text.
+uint8_t GetByteAttribute(const std::string& name, const XmlTools::Node* node, const XmlTools::Node* style,
+                         uint8_t defaultValue, const NumericConstants& constants, uint8_t maximum);
+
 bool GetBoolAttribute(const std::string& name, const XmlTools::Node* node, const XmlTools::Node* style,
                       bool defaultValue, const NumericConstants& constants);
 

@@ -54,8 +54,8 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(LoopableMultipointEnvelopEditor) X(MsegPresetBrowser) X(NoteCurveEditor) X(VelocityCurveEditor)             \
     X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(FeedbackTracer) X(Histogram) X(MultiBandEQ)         \
     X(OpenGLOscilloscope) X(Oscilloscope) X(ParamEQ) X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer)     \
-    X(WaveformDisplay) X(DistortionScreen) X(EffectPedals) X(EightPositionsKeyboard) X(Joystick)                  \
-    X(KeyboardSelector) X(PianoRoll) X(RangeSelector) X(ReverbScreen) X(StackableCableInput)                      \
+    X(WaveformDisplay) X(DistortionScreen) X(EffectPedals) X(EightPositionsKeyboard) X(Joystick) X(PianoRoll)     \
+    X(RangeSelector) X(ReverbScreen) X(StackableCableInput)                                                       \
     X(StackableCableOutput) X(StepSequencer) X(StompCable) X(Stomps) X(VocalFilterComponentXY) X(XYParameterPin)  \
     X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \
     X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)                          \

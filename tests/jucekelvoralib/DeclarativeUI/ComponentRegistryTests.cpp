@@ -271,6 +271,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "EnvelopeEditor",
             "EnvelopeMixer",
             "ModulationCurve",
+            "KeyboardSelector",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
