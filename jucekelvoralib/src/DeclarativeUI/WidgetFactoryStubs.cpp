@@ -50,7 +50,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(SmartFilledTypes) X(SmartFilledWithImage) X(SmartSearchBar) X(SmartSearchBarPresetBrowser)                  \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
     X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(ADSREnvelope) X(BasicCurveEditor)     \
-    X(BasicMultiPointEnvelopEditor) X(BrowsableVelocityEditor) X(CurveEditor) X(CurveSmallView)                   \
+    X(BrowsableVelocityEditor) X(CurveEditor) X(CurveSmallView)                   \
     X(EnvelopeEditor) X(EnvelopeMixer) X(LoopableMultipointEnvelopEditor) X(ModulationCurve)                      \
     X(MsegPresetBrowser) X(NoteCurveEditor) X(VelocityCurveEditor) X(DeprecatedVelocityCurveEditor)               \
     X(CircularBandsViewer) X(FeedbackTracer) X(Histogram) X(MultiBandEQ) X(OpenGLOscilloscope) X(Oscilloscope)    \

@@ -265,6 +265,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "VuMeterPeakDisplay",
             "TimeRuler",
             "SyncedTimeRuler",
+            "BasicMultiPointEnvelopEditor",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
