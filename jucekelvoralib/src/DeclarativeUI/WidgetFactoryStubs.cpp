@@ -51,7 +51,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
     X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(ADSREnvelope) X(BasicCurveEditor)     \
     X(BrowsableVelocityEditor) X(CurveEditor) X(CurveSmallView)                   \
-    X(EnvelopeEditor) X(EnvelopeMixer) X(LoopableMultipointEnvelopEditor) X(ModulationCurve)                      \
+    X(EnvelopeEditor) X(EnvelopeMixer) X(ModulationCurve)                      \
     X(MsegPresetBrowser) X(NoteCurveEditor) X(VelocityCurveEditor) X(DeprecatedVelocityCurveEditor)               \
     X(CircularBandsViewer) X(FeedbackTracer) X(Histogram) X(MultiBandEQ) X(OpenGLOscilloscope) X(Oscilloscope)    \
     X(ParamEQ) X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer) X(WaveformDisplay) X(CableInput)          \

@@ -266,6 +266,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "TimeRuler",
             "SyncedTimeRuler",
             "BasicMultiPointEnvelopEditor",
+            "LoopableMultipointEnvelopEditor",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
