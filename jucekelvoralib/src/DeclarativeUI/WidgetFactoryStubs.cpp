@@ -52,7 +52,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(ADSREnvelope) X(BasicCurveEditor)     \
     X(BrowsableVelocityEditor) X(CurveEditor) X(CurveSmallView)                   \
     X(EnvelopeEditor) X(EnvelopeMixer) X(ModulationCurve)                      \
-    X(MsegPresetBrowser) X(NoteCurveEditor) X(VelocityCurveEditor) X(DeprecatedVelocityCurveEditor)               \
+    X(MsegPresetBrowser) X(VelocityCurveEditor) X(DeprecatedVelocityCurveEditor)               \
     X(CircularBandsViewer) X(FeedbackTracer) X(Histogram) X(MultiBandEQ) X(OpenGLOscilloscope) X(Oscilloscope)    \
     X(ParamEQ) X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer) X(WaveformDisplay) X(CableInput)          \
     X(CableManager) X(CableOutput) X(DistortionScreen) X(EffectPedals) X(EightPositionsKeyboard) X(Joystick)      \

@@ -267,6 +267,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "SyncedTimeRuler",
             "BasicMultiPointEnvelopEditor",
             "LoopableMultipointEnvelopEditor",
+            "NoteCurveEditor",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
