@@ -57,7 +57,7 @@ public:
     int GetMarkerHeight(int note) const { return mMarkerHeight[static_cast<size_t>(note)]; }
     bool IsSendingToProcessor() const { return mSendToProcessor; }
 
-private:
+protected:
     // Reads the data parameter into the record; false (record kept, logged) when corrupted.
     bool ReadCurveData();
     void PaintGrid(juce::Graphics& graphics);

@@ -312,7 +312,7 @@ TEST_F(BasicEnvelopeTest, LinkedEndsShareTheirLevel)
     }
 }
 
-TEST_F(BasicEnvelopeTest, RandomnessTensionAndParameterBlocks)
+TEST_F(BasicEnvelopeTest, RandomnessTensionAndParameterBlocksNeedsDisplay)
 {
     auto editor = MakeThree({"RandX1"});
     Change(*editor, "RandX1", 0.4f);
