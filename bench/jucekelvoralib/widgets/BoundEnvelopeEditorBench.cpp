@@ -25,9 +25,11 @@ class CountingLoopable : public JuceKelvoraLib::LoopableMultipointEnvelopEditor
 {
 public:
     using LoopableMultipointEnvelopEditor::LoopableMultipointEnvelopEditor;
+    // Counts the rebuilds made, not those put off to the end of a change.
     void RebuildCurve() override
     {
-        ++mRebuilds;
+        if (mCurveBatch == 0)
+            ++mRebuilds;
         LoopableMultipointEnvelopEditor::RebuildCurve();
     }
     // Max points, the parameter tables and the points, as reading an element would leave them.

@@ -97,6 +97,8 @@ public:
     void UpdateSegmentTension(int index) override;
     void UpdatePointPosition(int index) override;
     void EmitPointMoved(int index) override;
+    // Inside one parameter change the curve is rebuilt once, at its end.
+    void RebuildCurve() override;
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
     void enablementChanged() override;
@@ -177,5 +179,7 @@ protected:
     juce::Colour mHighlightColour{0x00000000u};
     DeclarativeUI::SignalOf<DeclarativeUI::e_void_double> mLastPointPosition;
     bool mPressAdding = false;
+    int mCurveBatch = 0;
+    bool mCurvePending = false;
 };
 } // namespace JuceKelvoraLib

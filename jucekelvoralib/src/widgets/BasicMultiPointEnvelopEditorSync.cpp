@@ -265,8 +265,8 @@ void BasicMultiPointEnvelopEditor::OnPointDown(DraggablePoint* point, int index,
             positions.push_back(2 * j);
             positions.push_back(2 * j + 1);
         }
-    // The other end follows a linked or zeroed end.
-    if ((mLinkFirstAndLast || mZeroLastY) && mNbPoints >= 2 && (index == 0 || index == mNbPoints - 1))
+    // The other end follows a linked end.
+    if (mLinkFirstAndLast && mNbPoints >= 2 && (index == 0 || index == mNbPoints - 1))
         positions.push_back(2 * (index == 0 ? mNbPoints - 1 : 0) + 1);
     if (index == mEditedPoint)
         for (const ERole role : {kEditedXRole, kEditedYRole})
@@ -307,8 +307,31 @@ void BasicMultiPointEnvelopEditor::enablementChanged()
 
 // ---- Changes made elsewhere ----
 
+void BasicMultiPointEnvelopEditor::RebuildCurve()
+{
+    if (mCurveBatch > 0)
+    {
+        mCurvePending = true;
+        return;
+    }
+    IMultiPointEnvelopeEditor::RebuildCurve();
+}
+
 void BasicMultiPointEnvelopEditor::OnParamValueChanged(uint32_t paramId)
 {
+    ++mCurveBatch;
+    struct SBatchEnd
+    {
+        BasicMultiPointEnvelopEditor& mEditor;
+        ~SBatchEnd()
+        {
+            if (--mEditor.mCurveBatch == 0 && mEditor.mCurvePending)
+            {
+                mEditor.mCurvePending = false;
+                mEditor.RebuildCurve();
+            }
+        }
+    } batchEnd{*this};
     Guarded("OnParamValueChanged", [&] {
         if (ApplyRoleChange(paramId))
             return;
