@@ -50,8 +50,7 @@ RecordingWidget* Recording(SmartComponent* component, const char* className)
     X(SmartFilledTypes) X(SmartFilledWithImage) X(SmartSearchBar) X(SmartSearchBarPresetBrowser)                  \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
     X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(BasicCurveEditor)                     \
-    X(BasicMultiPointEnvelopEditor) X(BrowsableVelocityEditor) X(CurveEditor) X(CurveSmallView)                   \
-    X(LoopableMultipointEnvelopEditor) X(MsegPresetBrowser) X(NoteCurveEditor) X(VelocityCurveEditor)             \
+    X(BrowsableVelocityEditor) X(CurveEditor) X(CurveSmallView) X(MsegPresetBrowser) X(VelocityCurveEditor)       \
     X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(FeedbackTracer) X(Histogram) X(MultiBandEQ)         \
     X(OpenGLOscilloscope) X(Oscilloscope) X(ParamEQ) X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer)     \
     X(WaveformDisplay) X(DistortionScreen) X(EffectPedals) X(EightPositionsKeyboard) X(Joystick) X(PianoRoll)     \

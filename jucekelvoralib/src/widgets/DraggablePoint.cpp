@@ -59,6 +59,22 @@ void DraggablePoint::SetCircled(bool circled)
     repaint();
 }
 
+void DraggablePoint::SetDisplayImage(bool display)
+{
+    if (display == mDisplayImage)
+        return;
+    mDisplayImage = display;
+    repaint();
+}
+
+void DraggablePoint::SetHighlightColour(juce::Colour colour)
+{
+    if (colour == mHighlightColour)
+        return;
+    mHighlightColour = colour;
+    repaint();
+}
+
 juce::Point<int> DraggablePoint::Clamped(juce::Point<int> position) const
 {
     if (mOwnerComponent == nullptr)

@@ -92,6 +92,11 @@ public:
     float GetHoverDiameter() const { return 0.6f * static_cast<float>(getHeight()); }
     void SetCircled(bool circled);
     bool IsCircled() const { return mCircled; }
+    // One point of an owner drawn with the image (a sustain point), or in its own colour.
+    void SetDisplayImage(bool display);
+    bool IsDisplayImage() const { return mDisplayImage; }
+    void SetHighlightColour(juce::Colour colour);
+    juce::Colour GetHighlightColour() const { return mHighlightColour; }
     // Hovered, or a button held on it.
     bool IsActive() const { return mHovered || mPressed; }
 

@@ -6,6 +6,8 @@
 
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
 
+#include "basictools/Log.h"
+
 #include <cstdint>
 #include <string>
 

@@ -272,6 +272,9 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "EnvelopeMixer",
             "ModulationCurve",
             "KeyboardSelector",
+            "BasicMultiPointEnvelopEditor",
+            "LoopableMultipointEnvelopEditor",
+            "NoteCurveEditor",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
