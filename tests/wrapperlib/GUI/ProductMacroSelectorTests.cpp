@@ -145,6 +145,7 @@ TEST_F(ProductMacroSelectorTest, EachMacroMayDriveTheEightContinuousParameters)
             names.push_back(mapping.mName);
         EXPECT_THAT(names, ElementsAreArray(kTargets)) << family.mName;
         EXPECT_EQ(family.mType, WrapperLib::kMappingTypeDestinations);
+        EXPECT_EQ(family.mDestSlot, WrapperLib::kDestSlotAny) << "a part being current leaves the targets alone";
     }
     EXPECT_THAT(families, ElementsAre("Macro1_Mapped", "Macro2_Mapped", "Macro3_Mapped", "Macro4_Mapped"));
 }
