@@ -521,6 +521,24 @@ TEST_F(EditorMidiLearnInHost, TheSwitchTintsTheKnobsAndAClickOutlinesOneNeedsDis
     for (const juce::Point<int> knob : {cutoff, resonance, volume})
         EXPECT_TRUE(NearColour(pixel(again, RingTop(knob)), pixel(plain, RingTop(knob)))) << "learn off again";
 }
+
+// The first macro's target under its knob in the Output panel: its arrow in the accent colour
+// at the right edge, and a click on it opens the targets' menu over the editor.
+TEST_F(EditorMidiLearnInHost, TheFirstMacrosTargetShowsItsArrowAndAClickOpensItsMenuNeedsDisplay)
+{
+    const juce::Rectangle<int> target(697, 354, 80, 18);
+    ASSERT_EQ(target.getX(), Number("OUT_LEFT") + 14 + 4);
+    ASSERT_EQ(target.getY(), Number("PANEL_TOP") + Number("ROW_TOP") + 2 * Number("ROW_H") + 12 + 78);
+    const juce::Image plain = Shot({});
+    ASSERT_TRUE(plain.isValid());
+    EXPECT_TRUE(NearColour(plain.getPixelAt(774, 363), Layout().Colour("ACCENT")));
+
+    const juce::Point<int> click = target.getCentre();
+    const juce::Image opened = Shot({click});
+    ASSERT_TRUE(opened.isValid());
+    const juce::Point<int> inMenu = click + juce::Point<int>(10, 30);
+    EXPECT_FALSE(NearColour(opened.getPixelAt(inMenu.x, inMenu.y), plain.getPixelAt(inMenu.x, inMenu.y), 2));
+}
 } // namespace
 
 // The preset browser in the built bundle on a new user's home: "Browse" opens it over the

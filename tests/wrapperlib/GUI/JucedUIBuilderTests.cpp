@@ -8,7 +8,9 @@
 
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/JucedWidgetFactories.h"
+#include "wrapperlib/src/GUI/ParamSelector.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
 
@@ -43,7 +45,7 @@ protected:
     {
         PluginFixture::SetUp();
         Configure("LogInRelease 1\ninit notice\npreset debug\ninternal error\ngui notice\n");
-        mRoot = std::make_unique<SmartComponent>("root");
+        mRoot = std::make_unique<WrapperLib::JucedViewComp>("root");
         mRoot->setSize(400, 300);
     }
 
@@ -141,17 +143,38 @@ TEST_F(JucedUIBuilderTest, ControllersServeTheirParameterAndFollowARebind)
 
 TEST_F(JucedUIBuilderTest, TheTwoPlugInWidgetsAreBuiltByTheirExactNames)
 {
-    JucedUIBuilder& builder = Builder();
     const std::string layout = mDir.File("layout_gui.xml");
-    CoreTest::WriteFile(layout, R"(<rootnode><components x="0" y="0" w="PW" h="PH">
-        <param-selector title="Selector" x="0" y="0" w="10" h="10"/>
-        <macro-content-panel title="Macros" x="0" y="10" w="10" h="10"/>
-      </components></rootnode>)");
+    auto write = [&](const std::string& selector) {
+        CoreTest::WriteFile(layout, R"(<rootnode><components x="0" y="0" w="PW" h="PH">)" + selector +
+                                        R"(<macro-content-panel title="Macros" x="0" y="10" w="10" h="10"/>
+                                        </components></rootnode>)");
+    };
+    const std::string selectorElement =
+        R"(<param-selector title="Selector" param="Macro 1" mapping-index="3" x="0" y="0" w="10" h="10"/>)";
+    write(selectorElement);
+    // Only the plug-in's editor view hosts the selectors.
+    {
+        SmartComponent plainRoot("plain");
+        plainRoot.setSize(400, 300);
+        JucedUIBuilder plain(WrapperLib::GetUIBuilderParts(*mController), 0, &plainRoot);
+        plain.mOptions = JucedUIBuilder::kStrictParamIdsOption;
+        EXPECT_FALSE(plain.BuildUI(layout, "", false));
+        EXPECT_THAT(plain.GetLastError(),
+                    testing::HasSubstr("[ParamSelector] RootComponent should be a JucedViewComp"));
+    }
+
+    JucedUIBuilder& builder = Builder();
     ASSERT_TRUE(builder.BuildUI(layout, "", false)) << builder.GetLastError();
     auto* selector = dynamic_cast<WrapperLib::ParamSelector*>(builder.FindComponent("Selector"));
     ASSERT_NE(selector, nullptr);
-    EXPECT_EQ(selector->GetMappingManager(), &mController->GetParamMappingMgr());
-    EXPECT_EQ(selector->GetShared(), &builder.GetShared());
+    EXPECT_EQ(&selector->GetMappingManager(), &mController->GetParamMappingMgr());
+    EXPECT_EQ(selector->GetMappingIndex(), 3);
+
+    // Past the macro's four mappings it would write the next macro's.
+    write(R"(<param-selector title="Selector" param="Macro 1" mapping-index="2 + 2" x="0" y="0" w="10" h="10"/>)");
+    JucedUIBuilder& outOfRange = Builder();
+    EXPECT_FALSE(outOfRange.BuildUI(layout, "", false));
+    EXPECT_THAT(outOfRange.GetLastError(), testing::HasSubstr("[ParamSelector] mapping-index 4 out of range for Macro 1"));
     auto* macros = dynamic_cast<WrapperLib::MacroContentPanel*>(builder.FindComponent("Macros"));
     ASSERT_NE(macros, nullptr);
     EXPECT_EQ(macros->GetMappingManager(), &mController->GetParamMappingMgr());

@@ -11,6 +11,7 @@
 #include "src/controller/VexoController.h"
 #include "src/controller/VexoUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
 
 #include "LayoutConstants.h"
@@ -68,7 +69,7 @@ protected:
     // is when the layout is built (the layout then gives it the last resolution's size).
     void BuildProductLayout(bool sized)
     {
-        mRoot = std::make_unique<JuceKelvoraLib::DeclarativeUI::SmartComponent>("root");
+        mRoot = std::make_unique<WrapperLib::JucedViewComp>("root");
         if (sized)
             mRoot->setSize(EditorSize().getWidth(), EditorSize().getHeight());
         mBuilder = std::make_unique<Vexo::VexoUIBuilder>(WrapperLib::GetUIBuilderParts(*mController), 0,

@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/GUI/JucedWidgetFactories.h"
+#include "wrapperlib/src/GUI/ParamSelector.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
@@ -28,12 +29,6 @@ constexpr uint32_t kInternalBit = 0x80000000u;
 constexpr unsigned kDesktopFolder = 3;
 constexpr const char* kMidiCCHelperName = "MIDI CC helper ";
 } // namespace
-
-ParamSelector* ParamSelector::Create(const XmlTools::Node* /*element*/, const std::string& name,
-                                     ParamMappingMgr* mappingManager, JuceKelvoraLib::DeclarativeUI::SShared& shared)
-{
-    return new ParamSelector(name, mappingManager, shared);
-}
 
 JucedUIBuilder::JucedUIBuilder(const SUIBuilderParts& parts, int32_t slotIndex,
                                JuceKelvoraLib::DeclarativeUI::SmartComponent* rootComponent)

@@ -1,9 +1,8 @@
 #pragma once
 
-// The two plug-in-level widgets the plug-in's builder makes: the parameter selector of the
-// mapping layer and the macro content panel. Until the mapping views exist they are plain
-// smart components that remember what the builder gave them, so that a build around them can
-// be checked.
+// The macro content panel the plug-in's builder makes. Until it exists it is a plain smart
+// component that remembers what the builder gave it, so that a build around it can be checked.
+// The parameter selector is in ParamSelector.h.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
@@ -23,27 +22,6 @@ struct SShared;
 namespace WrapperLib
 {
 class ParamMappingMgr;
-
-// "param-selector".
-class ParamSelector : public JuceKelvoraLib::DeclarativeUI::SmartComponent
-{
-public:
-    static ParamSelector* Create(const XmlTools::Node* element, const std::string& name,
-                                 ParamMappingMgr* mappingManager, JuceKelvoraLib::DeclarativeUI::SShared& shared);
-
-    ParamSelector(const std::string& name, ParamMappingMgr* mappingManager,
-                  JuceKelvoraLib::DeclarativeUI::SShared& shared)
-        : SmartComponent(name), mMappingManager(mappingManager), mShared(&shared)
-    {
-    }
-
-    ParamMappingMgr* GetMappingManager() const { return mMappingManager; }
-    JuceKelvoraLib::DeclarativeUI::SShared* GetShared() const { return mShared; }
-
-private:
-    ParamMappingMgr* mMappingManager;
-    JuceKelvoraLib::DeclarativeUI::SShared* mShared;
-};
 
 // "macro-content-panel".
 class MacroContentPanel : public JuceKelvoraLib::DeclarativeUI::SmartComponent

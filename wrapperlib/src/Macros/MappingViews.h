@@ -41,5 +41,8 @@ public:
     virtual void UpdateEnablement() = 0;
     // Binds the rows again to the mappings of a macro family (as many rows as both have).
     virtual void BindRowsToFamily(const FamilyMappings& family) = 0;
+    // The panel's named signals the selectors raise: "OpenEditViewPanel" (with the part),
+    // "OpenMacroPanel" and "CloseMacroPanel" (the value unused).
+    virtual void EmitPanelSignal(const std::string& /*name*/, int /*value*/) {}
 };
 } // namespace WrapperLib

@@ -199,6 +199,17 @@ public:
     void RemoveMappableComponent(IMappableComponent* component);
     void SetSampleNameReader(SampleNameReader reader) { mSampleNameReader = std::move(reader); }
 
+    // --- What the parameter selectors ask of the manager besides the mapping operations.
+    IMacroContentPanel* GetMacroContentPanel() const { return mMacroContentPanel; }
+    const InstrumentParamDescProxy& GetDescriptors() const { return mParameterDescriptors; }
+    bool IsMapAssignModeOn();
+    void SetSelectedMappableId(int32_t id) { mSelectedMappableId = id; }
+    bool IsMacroChosenAfterConversion() const { return mMacroChosenAfterConversion; }
+    // "CurrentParamIdSelectedForMidiCCAssignment" := the id (no effect without the parameter).
+    void SelectForMidiCCAssignment(uint32_t paramId);
+    // The preset manager's edited part (no effect without a preset manager).
+    void SetPresetEditedPart(int32_t part);
+
     // Read access to the model.
     const std::deque<MappingFamily>& GetMappingFamilies() const { return mMappingFamilies; }
     const SlotMappings& GetSlot(uint32_t slot) const { return mSlots.at(slot); }

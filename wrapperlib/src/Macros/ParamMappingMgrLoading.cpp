@@ -240,8 +240,11 @@ bool ParamMappingMgr::LoadConfig(JuceKelvoraLib::IPresetManager* presetManager, 
                 const std::vector<uint32_t>& macros = mSlots[mCurrentSlot < 3 ? mCurrentSlot : 0].mMacroParamIds;
                 for (size_t i = 0; i < macros.size(); ++i)
                 {
-                    MappingFamily family("Macro" + std::to_string(i + 1) + "_Mapped", kMappingTypeDestinations,
-                                         kDestSlotAny, false, {});
+                    // A family the file gives keeps its destinations.
+                    const std::string name = "Macro" + std::to_string(i + 1) + "_Mapped";
+                    if (FindFamilyByName(name) != nullptr)
+                        continue;
+                    MappingFamily family(name, kMappingTypeDestinations, kDestSlotAny, false, {});
                     family.mIndex = static_cast<int32_t>(i);
                     family.mPages.resize(1);
                     mMappingFamilies.push_back(std::move(family));

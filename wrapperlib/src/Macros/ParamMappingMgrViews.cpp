@@ -85,7 +85,10 @@ void ParamMappingMgr::RefreshMappableComponents(uint32_t mappableId, uint32_t ta
         return;
     for (IMappableComponent* component : components->second)
     {
-        bool selectorOfIndex = component->GetMappingIndex() == mappingIndex;
+        // A macro's own selector (no mapping index) shows the macro's name, also when the
+        // refresh names no mapping (a renamed macro): it never shows a target.
+        bool selectorOfIndex =
+            component->GetMappingIndex() == mappingIndex && !(mappingIndex == -1 && info->second.mNbMapping >= 2);
         if (!selectorOfIndex && component->GetMappingIndex() == -1)
         {
             if (info->second.mNbMapping == 1)

@@ -137,9 +137,12 @@ bool ParamMappingMgr::LoadMappedParams(const ParamMappingInstrumentData::Node* p
             }
             else
             {
-                // A family of direct destinations always looks them up in the current slot.
-                mMappingFamilies.emplace_back(name, kMappingTypeDestinations, kDestSlotCurrent, defaultMapping,
-                                              prefixes);
+                // A family of direct destinations looks them up in the current slot; "any"
+                // keeps whole ids, as the instrument's own macro families do, so that a main
+                // macro's targets stay its own while a part is current.
+                mMappingFamilies.emplace_back(name, kMappingTypeDestinations,
+                                              destSlot == kDestSlotAny ? kDestSlotAny : kDestSlotCurrent,
+                                              defaultMapping, prefixes);
                 MappingFamily& family = mMappingFamilies.back();
                 family.mIndex = blockIndex;
                 family.mPages.resize(1);
