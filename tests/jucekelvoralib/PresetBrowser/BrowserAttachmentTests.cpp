@@ -175,7 +175,9 @@ TEST_F(BrowserAttachmentTest, ACharacteristicTypeRegisteredAgainReplacesItsPanel
 TEST_F(BrowserAttachmentTest, ActiveFiltersBecomeChipsOnceAttachedExceptThePackKind)
 {
     auto& filters = mController->GetActiveFilters();
-    filters.mEntries = {{"Bass", "Bass", 1}, {"Pack", "Pack", 4}, {"Ann", "Ann", 8}};
+    filters.mEntries = {{"Bass", FilterCallback(1, "Bass", mController.get())},
+                         {"Pack", FilterCallback(4, "Pack", mController.get())},
+                         {"Ann", FilterCallback(8, "Ann", mController.get())}};
     FakeView view;
     view.mWithProject = true;
     FakePanel chips;
@@ -195,7 +197,7 @@ std::vector<std::string> Described(const ActiveFilterList& filters)
 {
     std::vector<std::string> described;
     for (const ActiveFilterList::SEntry& entry : filters.mEntries)
-        described.push_back(entry.mValue + "/" + std::to_string(entry.mKind));
+        described.push_back(entry.mName + "/" + std::to_string(entry.mType));
     return described;
 }
 
@@ -215,7 +217,7 @@ TEST_F(BrowserAttachmentTest, TheActiveFiltersFollowWhatThePanelsShowSelected)
     variations.mSelected = {"Keys"};
     auto& filters = mController->GetActiveFilters();
     // "Gone" is not listed by the types panel, so its entry stays.
-    filters.mEntries = {{"Gone", "Gone", 1}};
+    filters.mEntries = {{"Gone", FilterCallback(1, "Gone", mController.get())}};
     types.mSelected = {"Bass"};
     packs.mSelected = {"Pack"};
 
@@ -237,7 +239,7 @@ TEST_F(BrowserAttachmentTest, TheActiveFiltersFollowWhatThePanelsShowSelected)
 
 TEST_F(BrowserAttachmentTest, WithoutAViewTheResetKeepsTheActiveFilters)
 {
-    mController->GetActiveFilters().mEntries = {{"Bass", "Bass", 1}};
+    mController->GetActiveFilters().mEntries = {{"Bass", FilterCallback(1, "Bass", mController.get())}};
     mController->ResetFilters(false);
     EXPECT_EQ(mController->GetActiveFilters().mEntries.size(), 1u);
 }
@@ -275,7 +277,7 @@ TEST_F(BrowserAttachmentTest, AChipPanelDestroyedWithoutDetachingIsNotTouchedAft
         mController->setBrowserComponent(&view);
         view.mPanels.clear();
     }
-    mController->GetActiveFilters().mEntries = {{"Bass", "Bass", 1}};
+    mController->GetActiveFilters().mEntries = {{"Bass", FilterCallback(1, "Bass", mController.get())}};
     // Would write into the freed chip panel (caught by AddressSanitizer).
     mController->UpdateResultList();
     mController->ResetFilters(false);
