@@ -5,6 +5,8 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/widgets/EditableButton.h"
 
+#include "basictools/Log.h"
+
 namespace JuceKelvoraLib
 {
 ActiveFiltersComponent* ActiveFiltersComponent::Create(const XmlTools::Node* node, const std::string& name,
@@ -81,20 +83,33 @@ void ActiveFiltersComponent::OnItemUpdated(EditableButton* item, const std::stri
         return;
     }
     item->SetStateTextColours(mTitleTextColour, mTitleTextColour, item->GetHoverTextColour());
-    if (!mCross || item->GetCross() != nullptr)
+    if (!mCross)
         return;
-    auto cross = std::make_unique<Button>(item->getName().toStdString() + " delete", false);
-    // A click on the cross is a click on its chip.
-    cross->setInterceptsMouseClicks(false, false);
+    if (item->GetCross() == nullptr)
+    {
+        auto cross = std::make_unique<Button>(item->getName().toStdString() + " delete", false);
+        // A click on the cross is a click on its chip.
+        cross->setInterceptsMouseClicks(false, false);
+        cross->SetText(kCrossGlyph);
+        cross->SetTextColour(mTextColourActive);
+        item->SetCross(std::move(cross));
+    }
+    // A square at the chip's right end, its glyph 1.2 times as high as the cross is wide.
+    DeclarativeUI::SmartComponent& cross = *item->GetCross();
     const int side = item->getHeight();
-    const juce::Font icon = KFont::Instance()->GetFont("Kelvora.ttf");
-    cross->SetFont(icon.withHeight(kCrossFontHeight * static_cast<float>(side)));
-    cross->SetText(kCrossGlyph);
-    cross->SetTextColour(mTextColourActive);
-    Button* made = cross.get();
-    item->SetCross(std::move(cross));
-    made->setBounds(item->getWidth() - side, 0, side, side);
-    made->setVisible(true);
+    juce::Font icon = cross.GetFont();
+    // Without the icon font the cross keeps the default one: the chip still removes its filter.
+    try
+    {
+        icon = KFont::Instance()->GetFont("Kelvora.ttf");
+    }
+    catch (const std::exception& error)
+    {
+        CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, "ActiveFiltersComponent ", error.what());
+    }
+    cross.setBounds(item->getWidth() - side, 0, side, side);
+    cross.SetFont(icon.withHeight(kCrossFontHeight * static_cast<float>(side)));
+    cross.setVisible(true);
 }
 
 namespace DeclarativeUI
