@@ -353,3 +353,63 @@ TEST_F(BrowserAttachmentTest, TheProjectPanelIsMandatoryOnlyOutsideTheReducedVie
     }
 }
 } // namespace
+
+namespace
+{
+// A panel whose selection is its category's, as the real panels show it.
+class FollowingPanel : public FakePanel
+{
+public:
+    std::vector<std::string> GetSelectedNames() const override
+    {
+        return mFilterController == nullptr ? std::vector<std::string>{}
+                                            : std::vector<std::string>(mFilterController->mSelectedValues.begin(),
+                                                                       mFilterController->mSelectedValues.end());
+    }
+};
+
+TEST_F(BrowserAttachmentTest, RemovingAChipTurnsItsFilterOffAndKeepsEveryOtherEntry)
+{
+    FakeView view;
+    view.mWithProject = true;
+    FakePanel chips;
+    FollowingPanel types, packs;
+    FollowingPanel designers;
+    view.mPanels = {{"Active Filters", &chips},
+                    {"Types Filter", &types},
+                    {"Packs Filter", &packs},
+                    {"Designers Filter", &designers}};
+    mController->setBrowserComponent(&view);
+    ASSERT_EQ(types.mFilterController, mController->GetCategoryOfFilterType(1));
+    mController->GetCategoryOfFilterType(5)->SelectValue("Pack", true, false);
+    mController->GetCategoryOfFilterType(1)->SelectValue("Bass", true, false);
+    auto& filters = mController->GetActiveFilters();
+    ASSERT_EQ(Described(filters), (std::vector<std::string>{"Pack/5", "Pack/4", "Bass/1"}));
+    ASSERT_EQ(chips.mItems, (std::vector<std::string>{"Pack", "Bass"}));
+
+    // The type's chip is the second: its entry stands third, after the bank's two.
+    mController->RemoveActiveFilter(2, true);
+    EXPECT_TRUE(mController->GetCategoryOfFilterType(1)->mSelectedValues.empty());
+    EXPECT_EQ(Described(filters), (std::vector<std::string>{"Pack/5", "Pack/4"}));
+    EXPECT_EQ(chips.mItems, (std::vector<std::string>{"Pack"}));
+
+    // With the type first, the callback's refresh drops it and the entries behind it move up:
+    // none of them is erased in its place.
+    mController->GetCategoryOfFilterType(1)->SelectValue("Bass", true, false);
+    mController->GetCategoryOfFilterType(8)->SelectValue("Ann", true, false);
+    filters.mEntries.erase(filters.mEntries.begin(), filters.mEntries.begin() + 2);
+    mController->UpdateResultList();
+    ASSERT_EQ(Described(filters), (std::vector<std::string>{"Bass/1", "Ann/8", "Pack/5", "Pack/4"}));
+    mController->RemoveActiveFilter(0, true);
+    EXPECT_EQ(Described(filters), (std::vector<std::string>{"Ann/8", "Pack/5", "Pack/4"}));
+    EXPECT_EQ(chips.mItems, (std::vector<std::string>{"Ann", "Pack"}));
+
+    // The only entry, out of range or not, empties the list and refreshes it.
+    for (FilterType type : {1, 5, 8})
+        mController->GetCategoryOfFilterType(type)->mSelectedValues.clear();
+    filters.mEntries = {{"Gone", FilterCallback(1, "Gone", mController.get())}};
+    mController->RemoveActiveFilter(7, false);
+    EXPECT_TRUE(filters.mEntries.empty());
+    EXPECT_TRUE(chips.mItems.empty());
+}
+} // namespace
