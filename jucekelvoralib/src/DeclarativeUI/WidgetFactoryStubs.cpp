@@ -32,22 +32,16 @@ class RecordingProjectComponent : public RecordingWidget, public IProjectView
 public:
     using RecordingWidget::RecordingWidget;
 };
-
-RecordingWidget* Recording(SmartComponent* component, const char* className)
-{
-    auto* recording = dynamic_cast<RecordingWidget*>(component);
-    return recording != nullptr && recording->GetClassName() == className ? recording : nullptr;
-}
 } // namespace
 
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(BrowserCombobox) X(BrowserToolbarPreset)         \
     X(DropPresetComponent)                                                                                        \
     X(EditableButton) X(FilterItem)                                                                               \
-    X(PresetInfoViewer) X(SimpleBrowserToolbarPreset) X(ActiveFiltersComponent)                \
+    X(PresetInfoViewer) X(SimpleBrowserToolbarPreset)                                           \
     X(EditableSmartFilledComponent) X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
-    X(SearchResultDialog) X(SmartFilledBank) X(SmartFilledComponent) X(SmartFilledIcon)  \
-    X(SmartFilledTypes) X(SmartFilledWithImage) X(SmartSearchBar) X(SmartSearchBarPresetBrowser)                  \
+    X(SmartFilledBank) X(SmartFilledComponent) X(SmartFilledIcon)                         \
+    X(SmartFilledTypes) X(SmartFilledWithImage)                                                                  \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
     X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(BasicCurveEditor)                     \
     X(BrowsableVelocityEditor) X(CurveEditor) X(CurveSmallView) X(MsegPresetBrowser) X(VelocityCurveEditor)       \
@@ -92,14 +86,5 @@ SmartComponent* CreateSampleMissingPopup(const SWidgetArgs& args)
 SmartComponent* CreatePresetSavePopup(const SWidgetArgs& args)
 {
     return new RecordingPresetSavePopup("PresetSavePopup", args);
-}
-
-bool FocusIfSearchBar(SmartComponent* component)
-{
-    RecordingWidget* bar = Recording(component, "SmartSearchBarPresetBrowser");
-    if (bar == nullptr)
-        return false;
-    ++bar->mFocusCount;
-    return true;
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -98,7 +98,7 @@ void PresetBrowserController::UpdateResultList()
         return;
     std::vector<std::string> labels;
     for (const ActiveFilterList::SEntry& entry : mActiveFilters.mEntries)
-        if (entry.mKind != ActiveFilterList::kNoChipKind)
+        if (entry.mType != ActiveFilterList::kNoChipKind)
             labels.push_back(entry.mLabel);
     mActiveFilters.mPanel->SetItems(labels, 0, true);
 }

@@ -3,6 +3,8 @@
 // The small records of the preset browser controller: the description of a filter category,
 // a node of the browse tree and the list of active filters.
 
+#include "jucekelvoralib/src/PresetBrowser/Search/FilterCallback.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,14 +42,16 @@ struct BrowseNode
 // The active filters with the panel of their chips; filled by the filter refresh.
 struct ActiveFilterList
 {
-    struct SEntry
+    // The filter with the text of its chip.
+    struct SEntry : FilterCallback
     {
+        SEntry(std::string label, FilterCallback filter) : FilterCallback(std::move(filter)), mLabel(std::move(label))
+        {
+        }
         std::string mLabel;
-        std::string mValue;
-        int32_t mKind = 0;
     };
     // Kind 4 (a bank given as a pack filter) gets no chip.
-    static constexpr int32_t kNoChipKind = 4;
+    static constexpr FilterType kNoChipKind = 4;
     std::vector<SEntry> mEntries;
     // Set while the browser view with its chip panel is attached.
     PresetBrowserController* mController = nullptr;

@@ -121,6 +121,9 @@ public:
     virtual void SetFeaturedToggle(bool /*on*/) {}
     virtual bool HasResultList() const { return false; }
     virtual void ScrollResultListToTop() {}
+    // Gives the result list the keyboard focus; passes it a key (a juce key code), true when used.
+    virtual void FocusResultList() {}
+    virtual bool PassKeyToResultList(int /*keyCode*/) { return false; }
     virtual void ShowResultRow(int32_t /*row*/) {}
     // Marks the first result row of that name and subtype (or type) as favourite or not.
     virtual void SetResultRowFavorite(const PresetDataId& /*id*/, bool /*favorite*/) {}

@@ -86,6 +86,10 @@ struct RemotePresetMatch
     int32_t instrumentKey = 0;
 };
 
+class PresetBrowserController;
+// The concrete controller behind the preset manager; std::runtime_error when there is none.
+PresetBrowserController& BrowserControllerOf(IPresetManager& manager);
+
 class PresetBrowserController : public juce::MultiTimer,
                                 public IPresetBrowserResultListListener,
                                 public IPresetBrowserResultListHeaderListener,
@@ -329,6 +333,9 @@ public:
     IBrowserToolbar* GetToolbar() const { return mToolbar; }
     bool IsProjectViewAttached() const { return mProjectController.GetView() != nullptr; }
     ActiveFilterList& GetActiveFilters() { return mActiveFilters; }
+    // Removes the active filter at index; with invoke its callback toggles it off first. A
+    // list of one entry is always emptied. The chips are refilled.
+    void RemoveActiveFilter(int32_t index, bool invoke);
     // Shows the active filters as chips; nothing before a view is attached.
     void UpdateResultList();
     // Brings the active filters of that kind in line with the panel's selection: entries whose
@@ -501,6 +508,18 @@ public:
     bool IsStopRequested() const { return mStopRequested.load(); }
     const std::string& GetLastUpdateCounter() const { return mLastUpdateCounter; }
     uint32_t GetInstrumentKey() const { return mInstrumentKey; }
+    // The category that a filter type number selects in (5 and 4: the banks); null for others.
+    SmartFilledController* GetCategoryOfFilterType(uint64_t type);
+    // The values a category lists, as the search keeps its names (the styles of every type).
+    std::vector<std::string> GetListedValuesOfFilterType(uint64_t type);
+    // Makes the row of the result list current; nothing out of range.
+    void SelectResultRow(int32_t row);
+    // What a click on the current row does: it loads.
+    virtual void ActivateCurrentRow();
+    // The browser view's result list: the keyboard focus, and a key it answers (false: not used).
+    void FocusResultList();
+    bool PassKeyToResultList(int keyCode);
+    bool HasResultList() const;
     // The eight filter controllers in the order they are set up.
     std::array<SmartFilledController*, 8> GetFilterControllers();
     std::string GetSharedDataFolder() const;

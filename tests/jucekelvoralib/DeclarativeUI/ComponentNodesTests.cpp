@@ -1,6 +1,7 @@
 #include "LayoutTestSupport.h"
 
 #include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"
 
 #include "SmartComponentTestSupport.h"
 
@@ -150,13 +151,17 @@ TEST_F(NodesTest, AnExactlyNamedFileWinsTheLetterCaseCheck)
 TEST_F(NodesTest, TheAboutPanelAndTheSearchBarAreFoundByName)
 {
     ASSERT_TRUE(BuildComponents(R"(<aboutpanel title="AboutPanel" hide="1")" + kAt + R"(/>
-        <smartsearchbarpresetbrowser title="searchbar")" + kAt + "/>"))
+        <smartsearchbar title="searchbar" editable="1")" + kAt + "/>"))
         << mLayout->GetLastError();
     ASSERT_FALSE(Find("AboutPanel")->isVisible());
+    auto* bar = dynamic_cast<JuceKelvoraLib::SmartSearchBar*>(Find("searchbar"));
+    ASSERT_NE(bar, nullptr);
+    bar->SetText("bass");
     mLayout->OpenAboutBox();
     mLayout->FocusSearchBar();
     EXPECT_TRUE(Find("AboutPanel")->isVisible());
-    EXPECT_EQ(dynamic_cast<RecordingWidget*>(Find("searchbar"))->mFocusCount, 1);
+    EXPECT_TRUE(bar->IsEditing());
+    EXPECT_EQ(bar->mEditor.getHighlightedRegion(), juce::Range<int>(0, 4)) << "the whole text is selected";
 
     mRoot = std::make_unique<SmartComponent>("root");
     mRoot->setSize(800, 600);

@@ -93,7 +93,7 @@ smartfilledcomponent SmartFilledComponent SP 1
 smartfilledicon SmartFilledIcon SP 1
 smartfilledtypes SmartFilledTypes SP 1
 smartfilledwithimage SmartFilledWithImage SP 1
-smartsearchbar SmartSearchBar S 1
+smartsearchbar SmartSearchBar - 1
 smartsearchbarpresetbrowser SmartSearchBarPresetBrowser SP 1
 toolbar_midiconfig KelvoraToolbarMidiConfig SM 1
 midiassignmentresultlist MidiAssigmentResultList SPM 1
@@ -262,6 +262,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "ParamLabel",
             "Spinner",
             "SimpleFilledComponent",
+            "ActiveFiltersComponent",
             "VuMeterPeakDisplay",
             "TimeRuler",
             "SyncedTimeRuler",
@@ -285,6 +286,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
         static const std::set<std::string> kBrowserViews = {
             "PresetBrowser",
             "PresetBrowserResultList",
+            "SearchResultDialog",
+            "SmartSearchBarPresetBrowser",
         };
         if (kBrowserViews.count(row.mClass) != 0)
         {

@@ -14,6 +14,7 @@
 #include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/Preset/PresetLoaderComponent.h"
 #include "jucekelvoralib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/BlurableComponent.h"
@@ -179,6 +180,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "Keyboard";
     if (dynamic_cast<const JuceKelvoraLib::SoftKeyboard*>(component))
         return "SoftKeyboard";
+    if (dynamic_cast<const JuceKelvoraLib::SmartSearchBar*>(component))
+        return "SmartSearchBar";
     if (dynamic_cast<const JuceKelvoraLib::TextBoxControlled*>(component))
         return "TextBoxControlled";
     if (dynamic_cast<const JuceKelvoraLib::TextBox*>(component))

@@ -175,7 +175,9 @@ TEST_F(BrowserAttachmentTest, ACharacteristicTypeRegisteredAgainReplacesItsPanel
 TEST_F(BrowserAttachmentTest, ActiveFiltersBecomeChipsOnceAttachedExceptThePackKind)
 {
     auto& filters = mController->GetActiveFilters();
-    filters.mEntries = {{"Bass", "Bass", 1}, {"Pack", "Pack", 4}, {"Ann", "Ann", 8}};
+    filters.mEntries = {{"Bass", FilterCallback(1, "Bass", mController.get())},
+                         {"Pack", FilterCallback(4, "Pack", mController.get())},
+                         {"Ann", FilterCallback(8, "Ann", mController.get())}};
     FakeView view;
     view.mWithProject = true;
     FakePanel chips;
@@ -195,7 +197,7 @@ std::vector<std::string> Described(const ActiveFilterList& filters)
 {
     std::vector<std::string> described;
     for (const ActiveFilterList::SEntry& entry : filters.mEntries)
-        described.push_back(entry.mValue + "/" + std::to_string(entry.mKind));
+        described.push_back(entry.mName + "/" + std::to_string(entry.mType));
     return described;
 }
 
@@ -215,7 +217,7 @@ TEST_F(BrowserAttachmentTest, TheActiveFiltersFollowWhatThePanelsShowSelected)
     variations.mSelected = {"Keys"};
     auto& filters = mController->GetActiveFilters();
     // "Gone" is not listed by the types panel, so its entry stays.
-    filters.mEntries = {{"Gone", "Gone", 1}};
+    filters.mEntries = {{"Gone", FilterCallback(1, "Gone", mController.get())}};
     types.mSelected = {"Bass"};
     packs.mSelected = {"Pack"};
 
@@ -237,7 +239,7 @@ TEST_F(BrowserAttachmentTest, TheActiveFiltersFollowWhatThePanelsShowSelected)
 
 TEST_F(BrowserAttachmentTest, WithoutAViewTheResetKeepsTheActiveFilters)
 {
-    mController->GetActiveFilters().mEntries = {{"Bass", "Bass", 1}};
+    mController->GetActiveFilters().mEntries = {{"Bass", FilterCallback(1, "Bass", mController.get())}};
     mController->ResetFilters(false);
     EXPECT_EQ(mController->GetActiveFilters().mEntries.size(), 1u);
 }
@@ -275,7 +277,7 @@ TEST_F(BrowserAttachmentTest, AChipPanelDestroyedWithoutDetachingIsNotTouchedAft
         mController->setBrowserComponent(&view);
         view.mPanels.clear();
     }
-    mController->GetActiveFilters().mEntries = {{"Bass", "Bass", 1}};
+    mController->GetActiveFilters().mEntries = {{"Bass", FilterCallback(1, "Bass", mController.get())}};
     // Would write into the freed chip panel (caught by AddressSanitizer).
     mController->UpdateResultList();
     mController->ResetFilters(false);
@@ -349,5 +351,65 @@ TEST_F(BrowserAttachmentTest, TheProjectPanelIsMandatoryOnlyOutsideTheReducedVie
         EXPECT_EQ(controller.GetBrowserView(), &view);
         controller.SetViewsAttached(false);
     }
+}
+} // namespace
+
+namespace
+{
+// A panel whose selection is its category's, as the real panels show it.
+class FollowingPanel : public FakePanel
+{
+public:
+    std::vector<std::string> GetSelectedNames() const override
+    {
+        return mFilterController == nullptr ? std::vector<std::string>{}
+                                            : std::vector<std::string>(mFilterController->mSelectedValues.begin(),
+                                                                       mFilterController->mSelectedValues.end());
+    }
+};
+
+TEST_F(BrowserAttachmentTest, RemovingAChipTurnsItsFilterOffAndKeepsEveryOtherEntry)
+{
+    FakeView view;
+    view.mWithProject = true;
+    FakePanel chips;
+    FollowingPanel types, packs;
+    FollowingPanel designers;
+    view.mPanels = {{"Active Filters", &chips},
+                    {"Types Filter", &types},
+                    {"Packs Filter", &packs},
+                    {"Designers Filter", &designers}};
+    mController->setBrowserComponent(&view);
+    ASSERT_EQ(types.mFilterController, mController->GetCategoryOfFilterType(1));
+    mController->GetCategoryOfFilterType(5)->SelectValue("Pack", true, false);
+    mController->GetCategoryOfFilterType(1)->SelectValue("Bass", true, false);
+    auto& filters = mController->GetActiveFilters();
+    ASSERT_EQ(Described(filters), (std::vector<std::string>{"Pack/5", "Pack/4", "Bass/1"}));
+    ASSERT_EQ(chips.mItems, (std::vector<std::string>{"Pack", "Bass"}));
+
+    // The type's chip is the second: its entry stands third, after the bank's two.
+    mController->RemoveActiveFilter(2, true);
+    EXPECT_TRUE(mController->GetCategoryOfFilterType(1)->mSelectedValues.empty());
+    EXPECT_EQ(Described(filters), (std::vector<std::string>{"Pack/5", "Pack/4"}));
+    EXPECT_EQ(chips.mItems, (std::vector<std::string>{"Pack"}));
+
+    // With the type first, the callback's refresh drops it and the entries behind it move up:
+    // none of them is erased in its place.
+    mController->GetCategoryOfFilterType(1)->SelectValue("Bass", true, false);
+    mController->GetCategoryOfFilterType(8)->SelectValue("Ann", true, false);
+    filters.mEntries.erase(filters.mEntries.begin(), filters.mEntries.begin() + 2);
+    mController->UpdateResultList();
+    ASSERT_EQ(Described(filters), (std::vector<std::string>{"Bass/1", "Ann/8", "Pack/5", "Pack/4"}));
+    mController->RemoveActiveFilter(0, true);
+    EXPECT_EQ(Described(filters), (std::vector<std::string>{"Ann/8", "Pack/5", "Pack/4"}));
+    EXPECT_EQ(chips.mItems, (std::vector<std::string>{"Ann", "Pack"}));
+
+    // The only entry, out of range or not, empties the list and refreshes it.
+    for (FilterType type : {1, 5, 8})
+        mController->GetCategoryOfFilterType(type)->mSelectedValues.clear();
+    filters.mEntries = {{"Gone", FilterCallback(1, "Gone", mController.get())}};
+    mController->RemoveActiveFilter(7, false);
+    EXPECT_TRUE(filters.mEntries.empty());
+    EXPECT_TRUE(chips.mItems.empty());
 }
 } // namespace

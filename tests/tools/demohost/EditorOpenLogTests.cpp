@@ -53,9 +53,7 @@ TEST(EditorOpenLog, TheProductsEditorLogsOnlyTheBrowsersPlaceholdersAndNoMissedM
     lines.addLines(output);
     for (const juce::String& line : lines)
         if (line.contains("Placeholder "))
-            EXPECT_TRUE(line.contains("Placeholder SmartSearchBarPresetBrowser ") ||
-                        line.contains("Placeholder ProjectComponent "))
-                << line;
+            EXPECT_TRUE(line.contains("Placeholder ProjectComponent ")) << line;
     EXPECT_FALSE(output.contains("Child Toolbar_MiniView not found")) << output;
 }
 } // namespace

@@ -205,7 +205,7 @@ TEST_F(ProductLayoutTest, BuildsNoPlaceholderButTheSearchBarAndTheProjectView)
         if (at != std::string::npos)
             placeholders.insert(line.substr(at + 15, line.find(' ', at + 15) - at - 15));
     }
-    EXPECT_EQ(placeholders, (std::set<std::string>{"ProjectComponent", "SmartSearchBarPresetBrowser"}));
+    EXPECT_EQ(placeholders, (std::set<std::string>{"ProjectComponent"}));
 }
 } // namespace
 #endif

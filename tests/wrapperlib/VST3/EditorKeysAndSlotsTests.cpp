@@ -4,8 +4,8 @@
 
 #include "EditorTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
+#include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"
 
 #include <gmock/gmock.h>
 
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        WriteLayout(LayoutWith(R"(<smartsearchbarpresetbrowser title="searchbar" x="0" y="0" w="100" h="20"/>)",
+        WriteLayout(LayoutWith(R"(<smartsearchbar title="searchbar" editable="1" x="0" y="0" w="100" h="20"/>)",
                                R"(<sharedcomponents><messagemanager x="0" y="0" w="10" h="10"/></sharedcomponents>)"));
         mView = Open();
         ASSERT_NE(mView, nullptr);
@@ -52,14 +52,16 @@ protected:
 
 TEST_F(EditorKeysTest, CtrlFFocusesTheSearchBarAndEscapeIsAnnounced)
 {
-    auto* bar = dynamic_cast<DUI::RecordingWidget*>(mController->GetUIBuilder(0)->FindComponent("searchbar"));
+    auto* bar = dynamic_cast<JuceKelvoraLib::SmartSearchBar*>(mController->GetUIBuilder(0)->FindComponent("searchbar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(mView->HandleKeyPressed(ShortcutKey('f', kKeysCtrl, 'f')));
-    EXPECT_EQ(bar->mFocusCount, 1);
+    EXPECT_TRUE(bar->IsEditing());
+    bar->SetEditingState(false);
     Invoke("FocusSearchBar");
-    EXPECT_EQ(bar->mFocusCount, 2) << "the slot is the same shortcut";
+    EXPECT_TRUE(bar->IsEditing()) << "the slot is the same shortcut";
+    bar->SetEditingState(false);
     EXPECT_FALSE(mView->HandleKeyPressed(ShortcutKey('f', kKeysCtrl | kKeysShift, 'F')));
-    EXPECT_EQ(bar->mFocusCount, 2);
+    EXPECT_FALSE(bar->IsEditing());
 
     EXPECT_TRUE(mView->HandleKeyPressed(ShortcutKey(juce::KeyPress::escapeKey, 0)));
     EXPECT_EQ(mRecorder.Count("KeyPressedEchap"), 1);
@@ -149,9 +151,9 @@ TEST_F(EditorKeysTest, WithNoEditorOpenTheEditorSlotsDoNothing)
         Invoke(slot);
     EXPECT_EQ(Resolution(), "100%");
     EXPECT_TRUE(Logged("No component called AboutPanel").empty());
-    auto* bar = dynamic_cast<DUI::RecordingWidget*>(mController->GetUIBuilder(0)->FindComponent("searchbar"));
+    auto* bar = dynamic_cast<JuceKelvoraLib::SmartSearchBar*>(mController->GetUIBuilder(0)->FindComponent("searchbar"));
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->mFocusCount, 0);
+    EXPECT_FALSE(bar->IsEditing());
 }
 
 TEST_F(EditorKeysTest, TheViewComponentRegistersItsNineSignalsAndSevenSlots)

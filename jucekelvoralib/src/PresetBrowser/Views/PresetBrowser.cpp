@@ -262,6 +262,17 @@ void PresetBrowser::SetFeaturedToggle(bool on)
         mHeader->GetFeaturedButton()->SetToggleState(on);
 }
 
+void PresetBrowser::FocusResultList()
+{
+    if (mList != nullptr)
+        mList->grabKeyboardFocus();
+}
+
+bool PresetBrowser::PassKeyToResultList(int keyCode)
+{
+    return mList != nullptr && mList->keyPressed(juce::KeyPress(keyCode));
+}
+
 void PresetBrowser::ScrollResultListToTop()
 {
     if (mList == nullptr)

@@ -58,6 +58,8 @@ public:
     void SetFeaturedToggle(bool on) override;
     bool HasResultList() const override { return mList != nullptr; }
     void ScrollResultListToTop() override;
+    void FocusResultList() override;
+    bool PassKeyToResultList(int keyCode) override;
     void ShowResultRow(int32_t row) override;
     void SetResultRowFavorite(const PresetDataId& id, bool favorite) override;
     void CloseFilterPanel() override;

@@ -32,16 +32,6 @@ SResultListColumn ListColumn(float width, float inset)
 }
 } // namespace
 
-PresetBrowserController& BrowserControllerOf(IPresetManager& manager)
-{
-    auto* controller = manager.HasPresetBrowserController()
-                           ? dynamic_cast<PresetBrowserController*>(&manager.GetPresetBrowserController())
-                           : nullptr;
-    if (controller == nullptr)
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-    return *controller;
-}
-
 PresetBrowserResultList::PresetBrowserResultList(const std::string& name, const SResultListInfos& infos,
                                                  PresetBrowserController& controller)
     : ResultList(name, infos, *this), mController(controller), mStartDraggingPreset(*this, "StartDraggingPreset"),

@@ -22,9 +22,6 @@ namespace DeclarativeUI
 struct SShared;
 }
 
-// The concrete controller behind the preset manager; std::runtime_error when there is none.
-PresetBrowserController& BrowserControllerOf(IPresetManager& manager);
-
 class PresetBrowserResultList : public ResultList,
                                 public SRows<SBrowserRow>,
                                 public juce::DragAndDropTarget,
