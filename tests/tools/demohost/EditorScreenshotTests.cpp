@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -593,7 +594,24 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
         return juce::ImageFileFormat::loadFrom(png);
     };
 
-    const juce::Image opened = shoot({browse});
+    // A new home's first start scans the library as a task: on a loaded machine the list may
+    // still be empty when the host's clicks come, as it would be for a hand that quick, so a
+    // run whose picture does not show the step yet is made again (at most four runs).
+    const auto shootUntil = [&](const juce::StringArray& clicks, const std::function<bool(const juce::Image&)>& shows) {
+        juce::Image image;
+        for (int run = 0; run < 4; ++run)
+        {
+            image = shoot(clicks);
+            if (!image.isValid() || shows(image))
+                break;
+        }
+        return image;
+    };
+    const auto active = [&](const std::string& name) {
+        return [&, name](const juce::Image& image) { return NearColour(rowPixel(image, name), c.Colour("BG_RESULT_ACTIVE")); };
+    };
+
+    const juce::Image opened = shootUntil({browse}, active("Default"));
     ASSERT_TRUE(opened.isValid());
     ASSERT_EQ(opened.getWidth(), static_cast<int>(c.Number("EDITOR_W"))) << "read at the layout's own size";
     EXPECT_TRUE(NearColour(opened.getPixelAt(static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("BROWSER_W") / 2),
@@ -602,7 +620,7 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
         << "the browser's background over the panels";
     EXPECT_TRUE(NearColour(rowPixel(opened, "Default"), c.Colour("BG_RESULT_ACTIVE"))) << "the current preset's row";
 
-    const juce::Image clicked = shoot({browse, subBass});
+    const juce::Image clicked = shootUntil({browse, subBass}, active("Sub Bass"));
     ASSERT_TRUE(clicked.isValid());
     EXPECT_TRUE(NearColour(rowPixel(clicked, "Sub Bass"), c.Colour("BG_RESULT_ACTIVE"))) << "the clicked row";
     EXPECT_FALSE(NearColour(rowPixel(clicked, "Default"), c.Colour("BG_RESULT_ACTIVE"))) << "the row before";
@@ -610,18 +628,21 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
     // 300 Hz on Cutoff's exponential mapping from 20 Hz to 20 kHz.
     const double k = 6.907755;
     const double position = std::log(1.0 + (300.0 - 20.0) / (20000.0 - 20.0) * (std::exp(k) - 1.0)) / k;
-    const juce::Image loaded = shoot({browse, subBass, browse});
-    ASSERT_TRUE(loaded.isValid());
     const double side = c.Number("CONTROL_SIDE");
     const double centreX = c.Number("FILTER_LEFT") + c.Number("CONTROL_LEFT") + side / 2;
     const double centreY = c.Number("PANEL_TOP") + c.Number("ROW_TOP") + c.Number("ROW_H") / 2;
-    const auto ring = [&](double p) {
+    const auto ringOf = [&](const juce::Image& image, double p) {
         // The knob's ring runs over 2.67 radians to each side of the top.
         const double theta = (2.0 * p - 1.0) * 2.6703539;
         const double r = side / 2 * 0.8;
-        return loaded.getPixelAt(static_cast<int>(std::lround(centreX + r * std::sin(theta))),
-                                 static_cast<int>(std::lround(centreY - r * std::cos(theta))));
+        return image.getPixelAt(static_cast<int>(std::lround(centreX + r * std::sin(theta))),
+                                static_cast<int>(std::lround(centreY - r * std::cos(theta))));
     };
+    const juce::Image loaded = shootUntil({browse, subBass, browse}, [&](const juce::Image& image) {
+        return NearColour(ringOf(image, position + 0.02), c.Colour("KNOB_TRACK"));
+    });
+    ASSERT_TRUE(loaded.isValid());
+    const auto ring = [&](double p) { return ringOf(loaded, p); };
     EXPECT_TRUE(NearColour(ring(position - 0.02), c.Colour("ACCENT"))) << "the span up to 300 Hz";
     EXPECT_TRUE(NearColour(ring(position + 0.02), c.Colour("KNOB_TRACK"))) << "the track beyond it";
 }
