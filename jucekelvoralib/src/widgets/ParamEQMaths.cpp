@@ -269,7 +269,7 @@ double ParamEQMaths::ComputeMagnitude(double hz) const
         const double ni = b.mB1 * s + b.mB2 * s2;
         const double dr = 1.0 + b.mA1 * c + b.mA2 * c2;
         const double di = b.mA1 * s + b.mA2 * s2;
-        magnitude *= std::sqrt(nr * nr + ni * ni) / std::sqrt(dr * dr + di * di);
+        magnitude *= std::sqrt((nr * nr + ni * ni) / (dr * dr + di * di));
     }
     return magnitude;
 }
