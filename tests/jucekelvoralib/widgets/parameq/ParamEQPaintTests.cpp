@@ -121,6 +121,23 @@ TEST_F(ParamEQPaintTest, TheZeroLineIsSolidTheOthersDashedAndDashesScaleWithHeig
         EXPECT_FALSE(RowLit(tall, x, tallBelow)) << x;
 }
 
+TEST_F(ParamEQPaintTest, TheGlowWidensTheCurveAndTheGridCanBeOff)
+{
+    for (int band = 1; band < ParamEQ::kBandCount; ++band)
+        Param(ParamEQ::kOnOffPositions[static_cast<size_t>(band)]).mValue = 0.0f;
+    auto plain = Make(R"(draw-grid="0")");
+    auto glowing = Make(R"(draw-grid="0" draw-glow="1")");
+    const juce::Image plainImage = Snapshot(*plain);
+    const juce::Image glowImage = Snapshot(*glowing);
+    // The flat curve at mid-plot, 3 px thick; the glow reaches 15 px either side.
+    EXPECT_GT(Green(plainImage, 100, 76), 200);
+    EXPECT_GT(Green(glowImage, 100, 76), 200);
+    EXPECT_EQ(Green(plainImage, 100, 84), 0);
+    EXPECT_GT(Green(glowImage, 100, 84), 3);
+    EXPECT_FALSE(RowLit(plainImage, 100, LevelRow(*plain, -15.0))) << "no grid";
+    EXPECT_EQ(Green(plainImage, 150, 100), 0) << "no grid";
+}
+
 TEST_F(ParamEQPaintTest, WithoutAReferenceHeightLinesKeepTheirSize)
 {
     auto editor = MakeShelf("");
