@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,7 +49,25 @@ struct SParam
     std::vector<std::string> mItemTexts;
     // Writes throw, as a controller whose parameter went away does.
     bool mRefusesWrites = false;
+    // A data parameter's block; the float value's own bytes while not set.
+    bool mIsData = false;
+    std::vector<uint8_t> mData;
 };
+
+// The block of a data parameter: the floats' bytes, in the machine's order.
+inline void SetFloatData(SParam& param, const std::vector<float>& values)
+{
+    param.mIsData = true;
+    param.mData.resize(values.size() * sizeof(float));
+    if (!values.empty())
+        std::memcpy(param.mData.data(), values.data(), param.mData.size());
+}
+
+inline void SetByteData(SParam& param, const std::vector<uint8_t>& bytes)
+{
+    param.mIsData = true;
+    param.mData = bytes;
+}
 
 inline std::string Text(float value)
 {
@@ -109,6 +128,12 @@ public:
     float GetValue() override { return P().mValue; }
     void GetData(const void*& bytes, uint64_t& size) override
     {
+        if (P().mIsData)
+        {
+            bytes = P().mData.data();
+            size = P().mData.size();
+            return;
+        }
         bytes = &P().mValue;
         size = sizeof(float);
     }
@@ -138,8 +163,8 @@ public:
     bool IsMacroAssignable() const override { return false; }
     bool IsPresetRelevant() const override { return true; }
     bool IsBypass() const override { return false; }
-    bool IsDataParameter() const override { return false; }
-    uint64_t GetDataSize() const override { return 4; }
+    bool IsDataParameter() const override { return P().mIsData; }
+    uint64_t GetDataSize() const override { return P().mIsData ? P().mData.size() : 4; }
     bool BeginEdit() override
     {
         mModel.mJournal.push_back("begin " + std::to_string(mParamId));
