@@ -12,6 +12,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
+#include "jucekelvoralib/src/widgets/sliders/ModulationManagerDest.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderCompositions.h"
 #include "jucekelvoralib/src/widgets/sliders/Sliders.h"
 
@@ -224,6 +225,44 @@ public:
 
 private:
     SModel& mModel;
+};
+
+// The modulation manager as its destinations see it: it tells each its index once, and on a
+// source's selection rebinds the amount (and activation) entries to the source's parameters,
+// each rebinding storing the id and then telling the slider, before it switches the display on.
+class FakeModulationManager
+{
+public:
+    void Add(ISlider& slider)
+    {
+        auto& destination = dynamic_cast<JuceKelvoraLib::ModulationManagerDest&>(slider);
+        destination.SetDestIndex(mDestinations.size());
+        mDestinations.push_back({&slider, &destination});
+    }
+    void SelectSource(uint32_t amountId, uint32_t activatedId = UI::kCurrentParamId)
+    {
+        for (const SDestination& each : mDestinations)
+        {
+            each.mSlider->SetParamIdForIndex(each.mDestination->GetModAmountParamIdx(), amountId);
+            const int32_t activated = each.mDestination->GetModActivatedParamIdx();
+            if (activated >= 0 && activatedId != UI::kCurrentParamId)
+                each.mSlider->SetParamIdForIndex(activated, activatedId);
+            each.mDestination->SetHasModulation(true);
+        }
+    }
+    void SelectNone()
+    {
+        for (const SDestination& each : mDestinations)
+            each.mDestination->SetHasModulation(false);
+    }
+
+private:
+    struct SDestination
+    {
+        ISlider* mSlider;
+        JuceKelvoraLib::ModulationManagerDest* mDestination;
+    };
+    std::vector<SDestination> mDestinations;
 };
 
 class RecordingPointerPort : public JuceKelvoraLib::ISliderPointerPort
