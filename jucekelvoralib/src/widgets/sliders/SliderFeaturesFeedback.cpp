@@ -190,32 +190,49 @@ void WithFeedback::AppendSlice(const uint8_t* bytes, uint64_t size)
 
 SFeedbackStatistics WithFeedback::ComputeStatistics() const
 {
-    SFeedbackStatistics result;
-    const size_t n = mHistory.size();
-    const auto h = static_cast<float>(mHistorySize);
-    result.mLowest = 1.0f;
-    result.mHighest = 0.0f;
+    // The ring as its two runs, oldest first: the scan reads them in place.
+    const auto first = const_cast<boost::circular_buffer<float>&>(mHistory).array_one();
+    const auto second = const_cast<boost::circular_buffer<float>&>(mHistory).array_two();
+    const size_t n = first.second + second.second;
+    auto at = [&](size_t k) { return k < first.second ? first.first[k] : second.first[k - first.second]; };
+    float lowest = 1.0f;
+    float highest = 0.0f;
+    size_t lowestAt = n;
+    size_t highestAt = n;
     // Newest to oldest: among equal extremes the newest wins.
-    for (size_t k = n; k-- > 0;)
-    {
-        const float value = mHistory[k];
-        const float position = (h - static_cast<float>(n) + static_cast<float>(k) + 1.0f) / h;
-        if (value < result.mLowest)
+    auto scan = [&](const float* values, size_t count, size_t base) {
+        for (size_t k = count; k-- > 0;)
         {
-            result.mLowest = value;
-            result.mLowestPosition = position;
+            const float value = values[k];
+            if (value < lowest)
+            {
+                lowest = value;
+                lowestAt = base + k;
+            }
+            if (value > highest)
+            {
+                highest = value;
+                highestAt = base + k;
+            }
         }
-        if (value > result.mHighest)
-        {
-            result.mHighest = value;
-            result.mHighestPosition = position;
-        }
-    }
+    };
+    scan(second.first, second.second, first.second);
+    scan(first.first, first.second, 0);
+    const auto h = static_cast<float>(mHistorySize);
+    // Index 0 is the oldest value; the newest sits at 1.
+    auto position = [&](size_t k) {
+        return k == n ? 0.0f : (h - static_cast<float>(n) + static_cast<float>(k) + 1.0f) / h;
+    };
     const size_t window = mSmoothWindow != 0 && n >= mSmoothWindow ? mSmoothWindow : n;
     double sum = 0.0;
     for (size_t k = n - window; k < n; ++k)
-        sum += mHistory[k];
+        sum += at(k);
+    SFeedbackStatistics result;
+    result.mLowest = lowest;
+    result.mHighest = highest;
     result.mAverage = static_cast<float>(sum / static_cast<double>(window));
+    result.mLowestPosition = position(lowestAt);
+    result.mHighestPosition = position(highestAt);
     if (mReverse)
     {
         result.mLowest = 1.0f - result.mLowest;
