@@ -265,19 +265,21 @@ void ViewLinked::Propagate(uint32_t paramId)
     for (size_t i = 0; i < count; ++i)
     {
         const int32_t position = static_cast<int32_t>(i);
-        const uint32_t target = mControlledParams[i].mParamId;
-        IParameterController* controller = GetParamController(target);
+        // The entry's own controller: no search by id for each of the list.
+        IParameterController* controller = mControlledParams[i].mController;
+        if (controller == nullptr)
+            continue;
         switch (mMode)
         {
         case SynchronousMode::kNotified:
             if (position != k && mControlledParams[i].mIsActive && ValuesDiffer(controller->GetValue(), value))
-                WriteNotified(target, value);
+                controller->SetValue(value, true);
             break;
         case SynchronousMode::kIncreasing:
         {
             const float current = controller->GetValue();
             if ((position > k && !(current >= value)) || (position < k && current > value))
-                WriteNotified(target, value);
+                controller->SetValue(value, true);
             break;
         }
         case SynchronousMode::kDiscreteIncreasing:
@@ -287,19 +289,14 @@ void ViewLinked::Propagate(uint32_t paramId)
             const float ratio =
                 items == 0 ? 1.0f : std::clamp(static_cast<float>(changedItem) / static_cast<float>(items), 0.0f, 1.0f);
             if ((position > k && item < changedItem) || (position < k && item > changedItem))
-                WriteNotified(target, ratio);
+                controller->SetValue(ratio, true);
             break;
         }
         }
     }
 }
 
-void ViewLinked::WriteNotified(uint32_t paramId, float value)
-{
-    SetParamValueById(paramId, true, value);
-}
-
-void ViewLinked::Guarded(const char* where, const std::function<void()>& call)
+void ViewLinked::Guarded(const char* where, FunctionRef call)
 {
     LoggedFailureOf(mListenerName, where, call);
 }

@@ -9,11 +9,11 @@
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/widgets/FunctionRef.h"
 
 #include "basictools/XmlTools.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,7 +76,8 @@ public:
 protected:
     // The change of one linked parameter reaches the others.
     void Propagate(uint32_t paramId);
-    void Guarded(const char* where, const std::function<void()>& call);
+    // What the call throws is logged and goes no further: slots and parameter callbacks end here.
+    void Guarded(const char* where, FunctionRef call);
 
     IPresetManager* mPresetManager;
     std::vector<uint32_t> mLinkedParamIds;
@@ -93,7 +94,6 @@ protected:
 
 private:
     void ReadOptions(const XmlTools::Node* element, const std::string& name, size_t linkedCount);
-    void WriteNotified(uint32_t paramId, float value);
 };
 
 // The link follows a controlling parameter: on while its value is above 0.

@@ -29,13 +29,9 @@ ViewLinkedGroup* ViewLinkedGroup::Create(const XmlTools::Node* element, const st
     {
         const std::string text = ValueOf(mode);
         if (text == "copy")
-            group->mLinkMode = LinkMode::kCopy;
+            group->SetLinkMode(LinkMode::kCopy);
         else if (text == "offset")
-        {
-            group->mLinkMode = LinkMode::kOffset;
-            for (const auto& entry : group->mGroupTable)
-                group->mOffsetTable.emplace_back(entry.first, group->GetParamValue(entry.first));
-        }
+            group->SetLinkMode(LinkMode::kOffset);
     }
     if (const XmlTools::Attribute* key = Own(element, "suspend-link"))
     {
@@ -60,6 +56,17 @@ ViewLinkedGroup::ViewLinkedGroup(const std::string& name, IParameterControllerGe
     RegisterSlot("ChangeGroupValue", e_void_int_int,
                  SlotOf<e_void_int_int>([this](int position, int group) { ChangeGroupValue(position, group); }));
     RegisterSlot("SuspendLinks", e_void_int, SlotOf<e_void_int>([this](int value) { SuspendLinks(value); }));
+}
+
+void ViewLinkedGroup::SetLinkMode(LinkMode mode)
+{
+    mLinkMode = mode;
+    mOffsetTable.clear();
+    if (mode != LinkMode::kOffset)
+        return;
+    mOffsetTable.reserve(mGroupTable.size());
+    for (const auto& entry : mGroupTable)
+        mOffsetTable.emplace_back(entry.first, GetParamValue(entry.first));
 }
 
 void ViewLinkedGroup::ChangeGroupValue(int position, int group)
@@ -129,28 +136,25 @@ void ViewLinkedGroup::Propagate(uint32_t paramId)
     if (IsPresetLoading())
         return;
 
-    // Copied: a write may reach a view that changes the table.
-    const std::vector<std::pair<uint32_t, uint32_t>> table = mGroupTable;
-    for (size_t i = 0; i < table.size(); ++i)
+    // By index: a write may reach a slot that regroups the members (the table keeps its size).
+    // The tables and the controllers are all in list order.
+    for (size_t i = 0; i < mGroupTable.size() && i < mControlledParams.size(); ++i)
     {
-        const auto& [id, memberGroup] = table[i];
-        if (memberGroup != group)
+        const auto [id, memberGroup] = mGroupTable[i];
+        IParameterController* controller = mControlledParams[i].mController;
+        if (memberGroup != group || controller == nullptr)
             continue;
         if (mLinkMode == LinkMode::kCopy)
         {
-            if (ValuesDiffer(GetParamValue(id), x))
-                SetParamValueById(id, true, x);
+            if (ValuesDiffer(controller->GetValue(), x))
+                controller->SetValue(x, true);
             continue;
         }
-        if (!ValuesDiffer(x, 0.0f) || id == paramId)
+        if (!ValuesDiffer(x, 0.0f) || id == paramId || i >= mOffsetTable.size())
             continue;
-        for (auto& offset : mOffsetTable)
-            if (offset.first == id)
-            {
-                offset.second -= x;
-                SetParamValueById(id, true, std::clamp(offset.second, 0.0f, 1.0f));
-                break;
-            }
+        float& position = mOffsetTable[i].second;
+        position -= x;
+        controller->SetValue(std::clamp(position, 0.0f, 1.0f), true);
     }
 }
 } // namespace JuceKelvoraLib

@@ -50,6 +50,8 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override {}
     void OnParamValueChanged(uint32_t paramId) override;
 
+    // Offset mode starts from the parameters' current values.
+    void SetLinkMode(LinkMode mode);
     // Positions outside the list change nothing.
     void ChangeGroupValue(int position, int group);
     void SuspendLinks(int value) { mLinksSuspended = value > 0; }
