@@ -172,6 +172,20 @@ void BM_Refilter(benchmark::State& state)
     }
     state.counters["entries"] = static_cast<double>(browser.GetModel().mEntries.size());
     state.counters["reallocations"] = reallocations;
+    // The bare SELECT of the same keys, for the ratio.
+    std::string keys;
+    for (const PresetBrowserEntry& entry : browser.GetModel().mEntries)
+        keys += (keys.empty() ? "" : ",") + std::to_string(entry.key);
+    std::vector<double> bare;
+    std::vector<std::string> read;
+    for (int i = 0; i < 5; ++i)
+    {
+        read.clear();
+        const auto start = std::chrono::steady_clock::now();
+        browser.GetModel().mDatabase.ExecuteList("SELECT key_id FROM Preset_Id WHERE key_id IN (" + keys + ")", &read);
+        bare.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["bare_select_ms"] = Median(bare);
     Characteristics(browser).mSelectedValues.clear();
     browser.SetSearchText("");
 }

@@ -190,13 +190,17 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
 
     const std::string joins =
         (plainRows ? kPresetValueJoins : kPresetRowJoins) + std::to_string(mInstrumentKey) + pieces.mExtraJoins;
+    // Without the tag join and the characteristics' joins every other join meets at most one
+    // row per preset: DISTINCT would only sort all the rows once more.
+    const std::string rowSelect =
+        plainRows && pieces.mExtraJoins.empty() ? "SELECT pi.key_id," + kPresetRowColumns : kSelectDistinctPresetRows;
     const SSqlFragment select =
         !plainRows ? BuildPresetRowSelect(searchText)
         // CROSS JOIN keeps the found keys first: the planner, knowing nothing of the temporary
         // table, would walk every preset and look each up in it.
-        : indexed  ? SSqlFragment(kSelectDistinctPresetRows + ", found.rank search_found FROM " + kSearchFoundTable +
+        : indexed ? SSqlFragment(rowSelect + ", found.rank search_found FROM " + kSearchFoundTable +
                                  " found CROSS JOIN Preset_Id pi ON pi.key_id = found.key_id ")
-                   : SSqlFragment(kSelectDistinctPresetRows + kFromPresetId);
+                  : SSqlFragment(rowSelect + kFromPresetId);
     mLastFilterQuery = select + joins + main + ordering + limit;
     LogDatabase(CLog::kDebug, "[Filter Query] ", mLastFilterQuery.mText);
 

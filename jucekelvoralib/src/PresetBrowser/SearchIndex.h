@@ -28,6 +28,17 @@ bool PrepareSearchIndex(Database& database);
 // (a non-ASCII letter with another).
 bool SearchIndexAnswers(const std::string& pattern);
 
+// A bulk write (the library scan's first pass over many files) pauses the index: kept row by
+// row it would cost several times the write itself. The index is filled whole again when the
+// write ends; until then, and after a write that never ended (filled at the next start), the
+// search compares every preset's texts.
+bool SearchIndexKept(Database& database);
+bool SearchIndexPaused(Database& database);
+// Inside the bulk write's first transaction.
+int PauseSearchIndex(Database& database);
+// In a transaction of its own; true when the index is current again.
+bool ResumeSearchIndex(Database& database);
+
 // Whether a run between the pattern's wildcards is three characters long: the trigrams can
 // narrow the search; a shorter pattern is compared with every preset's texts.
 bool SearchIndexNarrows(const std::string& pattern);

@@ -104,6 +104,37 @@ TEST_F(SearchIndexTest, TheIndexFindsWhatTheScanFindsInTheSameOrder)
     EXPECT_EQ(Names("Pad warm"), (std::vector<std::string>{"PAD warm", "Commented", "Tagged"}));
 }
 
+TEST_F(SearchIndexTest, EveryResultModeGivesTheRowsOfTheQueryBefore)
+{
+    struct SMode
+    {
+        const char* mName;
+        bool mFavoritesOnly, mFavoritesFirst, mFeaturedFirst, mRecentOnly, mUserOnly;
+    };
+    const SMode modes[] = {{"plain", false, false, false, false, false},  {"favourites", true, false, false, false, false},
+                           {"favourites first", false, true, false, false, false},
+                           {"featured first", false, false, true, false, false},
+                           {"recent", false, false, false, true, false}, {"user", false, false, false, false, true}};
+    Db().execute("UPDATE Preset_Id SET favorite = 1 WHERE name LIKE '%a%'", nullptr, nullptr);
+    Db().execute("UPDATE Preset_Id SET time_last_open = key_id", nullptr, nullptr);
+    const auto rows = [&](const SMode& mode, const std::string& text, bool index) {
+        mController->GetModel().mSearchIndexReady = index;
+        mController->BuildFilterQuery(text, mode.mFavoritesOnly, mode.mFavoritesFirst, mode.mFeaturedFirst,
+                                      mode.mRecentOnly, mode.mUserOnly, 1, false, 3, false);
+        mController->GetModel().mSearchIndexReady = true;
+        std::vector<std::string> found;
+        for (const PresetBrowserEntry& entry : mController->GetModel().mEntries)
+            found.push_back(entry.filePath + (entry.id.mFavorite ? " *" : ""));
+        return found;
+    };
+    for (const SMode& mode : modes)
+        for (const std::string text : {"", "pad", "a"})
+        {
+            const std::vector<std::string> before = rows(mode, text, false);
+            EXPECT_EQ(rows(mode, text, true), before) << mode.mName << " '" << text << "'";
+        }
+}
+
 TEST_F(SearchIndexTest, APatternTheIndexCannotAnswerOrNarrowIsKnownByItsRuns)
 {
     struct SCase
@@ -201,5 +232,36 @@ TEST_F(SearchIndexTest, ASavedRenamedOrDeletedPresetIsFoundThenUnderItsNewNameTh
               0u);
     // The others stay found.
     EXPECT_EQ(Search("pad"), ScanSearch("pad"));
+}
+
+TEST_F(SearchIndexTest, AScanOfManyFilesFillsTheIndexWholeAndAPausedIndexIsNotTrusted)
+{
+    // More new files in one folder than the scan writes row by row into the index.
+    WriteManyPresets("Bulk", static_cast<int>(PresetBrowserController::kBulkIndexPresets) + 20, 200);
+    mController.reset();
+    const size_t builds = ExecutedStarting("CREATE VIRTUAL TABLE").size();
+    mController = Make();
+    mController->Initialize(true, false, false);
+    EXPECT_EQ(ExecutedStarting("CREATE VIRTUAL TABLE").size(), builds + 1);
+    EXPECT_FALSE(SearchIndexPaused(mController->GetModel().mDatabase));
+    EXPECT_EQ(CountRows("Preset_Search"), CountRows("Preset_Id"));
+    for (const std::string text : {"bulk 1", "pad", "k 11"})
+        EXPECT_EQ(Search(text), ScanSearch(text)) << text;
+    EXPECT_EQ(Search("bulk 11").size(), 11u);  // 11, 110 .. 119
+
+    // A bulk write that never ended: the search compares the presets' texts, and the next
+    // start fills the index.
+    Database& database = mController->GetModel().mDatabase;
+    ASSERT_EQ(PauseSearchIndex(database), 0);
+    ASSERT_EQ(database.execute("UPDATE Preset_Id SET name = 'Moved Away' WHERE name = 'Bulk 7'", nullptr, nullptr), 0);
+    const size_t throughIndex = ExecutedStarting(kThroughIndex).size();
+    EXPECT_EQ(Names("movedaway"), (std::vector<std::string>{"Moved Away"}));
+    EXPECT_EQ(ExecutedStarting(kThroughIndex).size(), throughIndex);
+    mController.reset();
+    mController = Make();
+    mController->Initialize(false, false, false);
+    EXPECT_FALSE(SearchIndexPaused(mController->GetModel().mDatabase));
+    EXPECT_EQ(Names("movedaway"), (std::vector<std::string>{"Moved Away"}));
+    EXPECT_EQ(ExecutedStarting(kThroughIndex).size(), throughIndex + 1);
 }
 } // namespace
