@@ -276,6 +276,9 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "BasicMultiPointEnvelopEditor",
             "LoopableMultipointEnvelopEditor",
             "NoteCurveEditor",
+            "VelocityCurveEditor",
+            "CurveSmallView",
+            "CurveEditor",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
