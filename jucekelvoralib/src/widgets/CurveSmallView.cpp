@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/widgets/GuiBoundary.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -167,20 +168,22 @@ int CurveSmallView::SampleY(float value) const
 
 void CurveSmallView::OnParamValueChanged(uint32_t /*paramId*/)
 {
-    ReadQuantization();
-    mCurvePath.clear();
-    if (!ReadSamples())
-        return;
-    const int n = mSampleCount;
-    mCurvePath.startNewSubPath(0.0f, static_cast<float>(SampleY(mSamples[0])));
-    for (int i = 0; i < n; ++i)
-        mCurvePath.lineTo(static_cast<float>(i),
-                          static_cast<float>(SampleY(mSamples[static_cast<size_t>(QuantizedIndex(i))])));
-    mCurvePath.applyTransform(
-        juce::AffineTransform::scale(static_cast<float>(getWidth()) / static_cast<float>(n), 1.0f));
-    UpdateRemanence();
-    UpdateTracking();
-    repaint();
+    GuardGui(*this, "OnParamValueChanged", [&] {
+        ReadQuantization();
+        mCurvePath.clear();
+        if (!ReadSamples())
+            return;
+        const int n = mSampleCount;
+        mCurvePath.startNewSubPath(0.0f, static_cast<float>(SampleY(mSamples[0])));
+        for (int i = 0; i < n; ++i)
+            mCurvePath.lineTo(static_cast<float>(i),
+                              static_cast<float>(SampleY(mSamples[static_cast<size_t>(QuantizedIndex(i))])));
+        mCurvePath.applyTransform(
+            juce::AffineTransform::scale(static_cast<float>(getWidth()) / static_cast<float>(n), 1.0f));
+        UpdateRemanence();
+        UpdateTracking();
+        repaint();
+    });
 }
 
 void CurveSmallView::UpdateRemanence()
