@@ -43,8 +43,8 @@ public:
     X(SmartFilledBank) X(SmartFilledComponent) X(SmartFilledIcon)                         \
     X(SmartFilledTypes) X(SmartFilledWithImage)                                                                  \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
-    X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(BasicCurveEditor)                     \
-    X(BrowsableVelocityEditor) X(CurveEditor) X(CurveSmallView) X(MsegPresetBrowser) X(VelocityCurveEditor)       \
+    X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled)                                          \
+    X(BrowsableVelocityEditor) X(MsegPresetBrowser)                                                               \
     X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(FeedbackTracer) X(Histogram) X(MultiBandEQ)         \
     X(OpenGLOscilloscope) X(Oscilloscope) X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer)                \
     X(WaveformDisplay) X(DistortionScreen) X(EffectPedals) X(EightPositionsKeyboard) X(Joystick) X(PianoRoll)     \

@@ -101,7 +101,7 @@ midiassignmentresultlistheader MidiAssigmentResultListHeader S 1
 localpresetcombobrowser LocalPresetComboboxBrowser S 1
 localpresetcombobrowser_controlled LocalPresetComboboxBrowserControlled S 1
 adsrenvelope ADSREnvelope S 1
-basiccurveeditor BasicCurveEditor S 1
+basiccurveeditor BasicCurveEditor - 1
 multisegment BasicMultiPointEnvelopEditor S 1
 browsablevelocityeditor BrowsableVelocityEditor S 1
 curve-editor CurveEditor S 1
@@ -277,6 +277,9 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "LoopableMultipointEnvelopEditor",
             "NoteCurveEditor",
             "ParamEQ",
+            "VelocityCurveEditor",
+            "CurveSmallView",
+            "CurveEditor",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
