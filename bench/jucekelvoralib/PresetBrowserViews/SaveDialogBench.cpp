@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/PresetFolders.h"
 #include "jucekelvoralib/src/Preset/SavePopupListener.h"
 #include "jucekelvoralib/src/PresetBrowser/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
@@ -185,6 +186,10 @@ struct SDialogBench
         PresetDataId base;
         base.mInstrumentIndex = static_cast<int32_t>(kThisInstrumentId);
         mPopup->SetBaseId(base);
+        // The manager here holds no controller of its own: the probe looks under the database's folder.
+        mPopup->SetFileExistsProbe([folder = mFolder.string()](const std::string&, const PresetDataId& id) {
+            return PresetFileExists(folder, id);
+        });
     }
 
     juce::ScopedJuceInitialiser_GUI mGui;
