@@ -2,7 +2,6 @@
 // brings its class defines the factory beside it and removes its line here.
 
 #include "jucekelvoralib/src/DeclarativeUI/IWindowResizer.h"
-#include "jucekelvoralib/src/DeclarativeUI/RecordingPresetSavePopup.h"
 #include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
 #include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
@@ -35,7 +34,7 @@ public:
 } // namespace
 
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
-    X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(BrowserCombobox) X(BrowserToolbarPreset)         \
+    X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay) X(BrowserToolbarPreset)                            \
     X(DropPresetComponent)                                                                                        \
     X(EditableButton) X(FilterItem)                                                                               \
     X(PresetInfoViewer) X(SimpleBrowserToolbarPreset)                                           \
@@ -81,10 +80,5 @@ SmartComponent* CreateProjectComponent(const SWidgetArgs& args)
 SmartComponent* CreateSampleMissingPopup(const SWidgetArgs& args)
 {
     return new RecordingSampleMissingPopup("SampleMissingPopup", args);
-}
-
-SmartComponent* CreatePresetSavePopup(const SWidgetArgs& args)
-{
-    return new RecordingPresetSavePopup("PresetSavePopup", args);
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

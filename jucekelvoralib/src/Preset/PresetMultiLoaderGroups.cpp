@@ -344,9 +344,9 @@ void PresetMultiLoaderComponent::OpenSavePopup(int single)
         popup->OpenComponent(std::string());
 }
 
-void PresetMultiLoaderComponent::OnSaveRequested(const PresetDataId& confirmed)
+void PresetMultiLoaderComponent::PopupSaveOk(const PresetDataId& confirmed)
 {
-    Guarded("OnSaveRequested", [&] {
+    Guarded("PopupSaveOk", [&] {
         const int i = mPendingSaveIndex;
         if (i < 0 || i >= static_cast<int>(mSingles.size()))
             return OnEditedPresetChanged();

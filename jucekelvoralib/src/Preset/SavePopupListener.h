@@ -10,9 +10,9 @@ class SavePopupListener
 {
 public:
     virtual ~SavePopupListener() = default;
-    // The user confirmed the save with this identity.
-    virtual void OnSaveRequested(const PresetDataId& id) = 0;
-    // After the popup has closed, whatever the outcome.
-    virtual void OnSavePopupClosed() {}
+    // The user confirmed the save with this identity; saving it is the listener's job.
+    virtual void PopupSaveOk(const PresetDataId& id) = 0;
+    // After each closing of the popup, whatever the outcome.
+    virtual void PopupSaveClosed() {}
 };
 } // namespace JuceKelvoraLib

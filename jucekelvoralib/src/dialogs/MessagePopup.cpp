@@ -3,6 +3,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/widgets/FailureOf.h"
 
+#include <stdexcept>
+
 namespace JuceKelvoraLib
 {
 namespace
@@ -14,7 +16,7 @@ constexpr int kMargin = 10;
 } // namespace
 
 MessagePopup::MessagePopup(const std::string& name)
-    : SmartComponent(name), mTitle(std::make_unique<SmartComponent>(name + " Title")),
+    : KTopLevelComponent(name, kDarkenParent | kCenterOnOpening), mTitle(std::make_unique<SmartComponent>(name + " Title")),
       mMessage(std::make_unique<SmartComponent>(name + " Message"))
 {
     addAndMakeVisible(*mTitle);
@@ -34,6 +36,17 @@ void MessagePopup::ClearButtons()
     mActions.clear();
 }
 
+void MessagePopup::ShowInfo()
+{
+    ClearButtons();
+    SetButton(0, "Ok", nullptr, true, true);
+    SetButton(1, std::string(), nullptr, false, true);
+    SetButton(2, std::string(), nullptr, false, true);
+    SetStayOpenOnOutsideClick(false);
+    SetTitleText("Info");
+    SetMessage(std::string());
+}
+
 void MessagePopup::ShowInfo(const std::string& title, const std::string& message)
 {
     ClearButtons();
@@ -46,6 +59,9 @@ void MessagePopup::ShowInfo(const std::string& title, const std::string& message
 void MessagePopup::SetButton(size_t index, const std::string& text, std::function<bool()> action, bool visible,
                              bool closesPopup)
 {
+    // The message of the standard library's checked array access, which callers may test for.
+    if (index >= kButtonSlots)
+        throw std::out_of_range("array::at");
     while (mButtons.size() <= index)
     {
         mButtons.push_back(std::make_unique<SmartComponent>(getName().toStdString() + " Button " +
@@ -60,8 +76,23 @@ void MessagePopup::SetButton(size_t index, const std::string& text, std::functio
     LayoutChildren();
 }
 
-void MessagePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& /*event*/)
+void MessagePopup::OpenComponent(const std::string& effect)
 {
+    if (GetTopLevelParent() == nullptr && dynamic_cast<DeclarativeUI::SmartComponent*>(getParentComponent()) != nullptr)
+        KTopLevelComponent::UpdateAfterChildrenLoading();
+    if (GetTopLevelParent() == nullptr)
+        return DeclarativeUI::SmartComponent::OpenComponent(effect);
+    juce::Component::SafePointer<juce::Component> self(this);
+    KTopLevelComponent::OpenComponent(effect);
+    // Above a top-level already open (the save popup that asked).
+    if (self != nullptr)
+        toFront(false);
+}
+
+void MessagePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event)
+{
+    if (component == &mTransparentPanel)
+        return KTopLevelComponent::onSmartComponentClicked(component, event);
     for (size_t i = 0; i < mButtons.size(); ++i)
         if (mButtons[i].get() == component)
         {
@@ -105,7 +136,7 @@ void MessagePopup::SetMessage()
 
 void MessagePopup::LayoutChildren()
 {
-    SmartComponent::LayoutChildren();
+    KTopLevelComponent::LayoutChildren();
     const int width = getWidth();
     const int height = getHeight();
     mTitle->setBounds(kMargin, kMargin, std::max(0, width - 2 * kMargin), kTitleHeight);

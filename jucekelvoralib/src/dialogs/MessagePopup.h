@@ -1,10 +1,12 @@
 #pragma once
 
 // The popup a layout names "MessagePopup": a title, a message and its buttons. The editor
-// shows build errors and warnings in it when the layout has one.
+// shows build errors and warnings in it when the layout has one. It opens as a top-level over
+// its parent: the darkened panel below it takes the clicks meant for the editor until a
+// button closes it.
 
 #include "jucekelvoralib/src/DeclarativeUI/IBuildErrorPopup.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/KTopLevelComponent.h"
 
 #include <functional>
 #include <memory>
@@ -13,14 +15,17 @@
 
 namespace JuceKelvoraLib
 {
-class MessagePopup : public DeclarativeUI::SmartComponent,
-                     public DeclarativeUI::IBuildErrorPopup,
-                     private DeclarativeUI::ISmartComponentListener
+class MessagePopup : public KTopLevelComponent, public DeclarativeUI::IBuildErrorPopup
 {
 public:
+    static constexpr size_t kButtonSlots = 3;
+
     explicit MessagePopup(const std::string& name);
     ~MessagePopup() override;
 
+    // The reset form of every question: title "Info", no message, button 0 "Ok", buttons 1
+    // and 2 empty and hidden; each button does nothing but close the popup.
+    void ShowInfo();
     // An information message: the title, the message and one "Ok" button.
     void ShowInfo(const std::string& title, const std::string& message);
 
@@ -32,6 +37,11 @@ public:
     void SetMessageText(const std::string& text);
     // Lays the message out in the popup's width.
     void SetMessage();
+    void SetMessage(const std::string& text)
+    {
+        SetMessageText(text);
+        SetMessage();
+    }
 
     size_t GetButtonCount() const { return mButtons.size(); }
     // Null past the last button.
@@ -39,8 +49,9 @@ public:
     {
         return index < mButtons.size() ? mButtons[index].get() : nullptr;
     }
-    // Button index (added when missing) shows the text; a click runs the action, then closes
-    // the popup when asked to. An action's failure is logged and leaves the popup open.
+    // Button index (0 to 2, added when missing) shows the text; a click runs the action, then
+    // closes the popup when asked to, whatever the action answered. An action's failure is
+    // logged and leaves the popup open. A higher index throws std::out_of_range.
     void SetButton(size_t index, const std::string& text, std::function<bool()> action, bool visible,
                    bool closesPopup);
 
@@ -52,6 +63,10 @@ public:
     void ShowBuildError(const std::string& title, const std::string& text) override;
 
     void LayoutChildren() override;
+    // Opens over the parent; a popup whose parent was never prepared as a top-level's (a
+    // hand-built tree) is prepared first.
+    void OpenComponent(const std::string& effect) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
 
 private:
     struct SButtonAction
@@ -59,7 +74,6 @@ private:
         std::function<bool()> mAction;
         bool mClosesPopup = true;
     };
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
     void ClearButtons();
 
     std::unique_ptr<DeclarativeUI::SmartComponent> mTitle;

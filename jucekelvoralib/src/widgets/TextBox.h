@@ -145,6 +145,8 @@ public:
 
     bool IsEditing() const { return mEditing; }
     bool IsEditable() const { return mEditable; }
+    // The "ellipsize" attribute: a text too wide for the box is shown cut.
+    bool GetEllipsizeText() const { return mEllipsizeText; }
     int GetDataType() const { return mDataType; }
     // The editor has the keyboard focus, or a component inside it has.
     bool EditorHasFocus() const;

@@ -79,7 +79,7 @@ presetbrowser PresetBrowser P 1
 presetbrowserresultlist PresetBrowserResultList SP 1
 presetbrowserresultlistheader PresetBrowserResultListHeader - 1
 preset-viewer PresetInfoViewer SP 1
-preset-save-popup PresetSavePopup SP 1
+preset-save-popup PresetSavePopup - 1
 simple_browser_toolbar_preset SimpleBrowserToolbarPreset SPB 1
 activefilterscomponent ActiveFiltersComponent SP 1
 editablesmartfilledcomponent EditableSmartFilledComponent SP 1
@@ -288,6 +288,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
         }
         // The browser's views need the browser controller, which this builder's manager lacks.
         static const std::set<std::string> kBrowserViews = {
+            "BrowserCombobox",
             "PresetBrowser",
             "PresetBrowserResultList",
             "SearchResultDialog",

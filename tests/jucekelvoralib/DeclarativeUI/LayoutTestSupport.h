@@ -16,6 +16,7 @@
 #include "jucekelvoralib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultListHeader.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/BasicCurveEditor.h"
 #include "jucekelvoralib/src/widgets/BlurableComponent.h"
@@ -139,6 +140,10 @@ inline std::string ClassOf(const SmartComponent* component)
         return "PresetBrowserResultListHeader";
     if (dynamic_cast<const JuceKelvoraLib::KWindow*>(component))
         return "KWindow";
+    if (dynamic_cast<const JuceKelvoraLib::PresetSavePopup*>(component))
+        return "PresetSavePopup";
+    if (dynamic_cast<const JuceKelvoraLib::MessagePopup*>(component))
+        return "MessagePopup";
     if (dynamic_cast<const JuceKelvoraLib::KTopLevelComponent*>(component))
         return "KTopLevelComponent";
     if (dynamic_cast<const JuceKelvoraLib::OpenGLRenderedSmartComponent*>(component))
@@ -195,8 +200,6 @@ inline std::string ClassOf(const SmartComponent* component)
         return "SmartComponentMouseGroup";
     if (dynamic_cast<const DropComponentMouseGroup*>(component))
         return "DropComponentMouseGroup";
-    if (dynamic_cast<const JuceKelvoraLib::MessagePopup*>(component))
-        return "MessagePopup";
     if (dynamic_cast<const JuceKelvoraLib::ZoomableComponent*>(component))
         return "ZoomableComponent";
     if (dynamic_cast<const JuceKelvoraLib::SCList*>(component))

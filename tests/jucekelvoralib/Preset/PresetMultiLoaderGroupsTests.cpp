@@ -220,7 +220,7 @@ TEST_F(PresetMultiLoaderGroupsTest, TheSaveButtonOffersTheSingleAndTheConfirmati
     EXPECT_EQ(popup->mSingle, 3);
     EXPECT_EQ(popup->mListener, mMulti);
 
-    mMulti->OnSaveRequested(Id("Saved", 0, "Mine"));
+    mMulti->PopupSaveOk(Id("Saved", 0, "Mine"));
     const std::string path = FileNamed(mManager.GetRootFolder(), "Saved");
     ASSERT_FALSE(path.empty()) << "one Single preset was written";
     PresetData saved;
@@ -233,7 +233,7 @@ TEST_F(PresetMultiLoaderGroupsTest, TheSaveButtonOffersTheSingleAndTheConfirmati
     for (const PresetDataId& refused : {Id("Nameless", 0, ""), Id("Escape", 0, "../Out")})
     {
         TakeMulti({"A", "B", "A", "C"});
-        mMulti->OnSaveRequested(refused);
+        mMulti->PopupSaveOk(refused);
         EXPECT_EQ(FileNamed(mDir.Path(), refused.mName), "") << refused.mPack;
         EXPECT_EQ(Shown(1), "B") << "still refreshed";
     }

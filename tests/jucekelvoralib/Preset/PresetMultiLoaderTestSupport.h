@@ -7,7 +7,9 @@
 
 #include "PresetWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/RecordingPresetSavePopup.h"
+#include "RecordingPresetSavePopup.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/Preset/PresetFile.h"
 #include "jucekelvoralib/src/Preset/PresetMultiLoaderComponent.h"
@@ -31,7 +33,7 @@ using JuceKelvoraLib::PresetData;
 using JuceKelvoraLib::PresetDataId;
 using JuceKelvoraLib::PresetLoaderComponent;
 using JuceKelvoraLib::PresetMultiLoaderComponent;
-using JuceKelvoraLib::DeclarativeUI::RecordingPresetSavePopup;
+using SaveTest::RecordingPresetSavePopup;
 using JuceKelvoraLib::DeclarativeUI::SmartComponent;
 
 // The voices' instrument: single i has the parameter "Voice<i + 1>_Cutoff".
@@ -55,6 +57,13 @@ public:
         return nullptr;
     }
     void RebindParameterController(JuceKelvoraLib::IParameterController*, uint32_t) override {}
+    // The save popup stands in for the real one, which needs its children and a browser.
+    SmartComponent* CreateCustomWidget(const XmlTools::Node* element, const std::string& name) override
+    {
+        if (JuceKelvoraLib::DeclarativeUI::LayoutXml::NameOf(element) == "recording-save-popup")
+            return new RecordingPresetSavePopup(name);
+        return UIBuilder::CreateCustomWidget(element, name);
+    }
 };
 
 // The first file under the folder whose name begins with the text, or "".
@@ -258,7 +267,7 @@ public:
             xml += RowXml(static_cast<int>(r) + 1, rows[r]);
         xml += "</presetmultiloader>";
         if (savePopup)
-            xml += "<preset-save-popup title=\"PresetSavePopup\" x=\"0\" y=\"300\" w=\"100\" h=\"50\"/>";
+            xml += "<recording-save-popup title=\"PresetSavePopup\" x=\"0\" y=\"300\" w=\"100\" h=\"50\"/>";
         if (messagePopup)
             xml += "<message-popup title=\"MessagePopup\" x=\"100\" y=\"300\" w=\"300\" h=\"150\"/>";
         return xml;

@@ -43,9 +43,11 @@ public:
     {
         mStatistics.push_back(section + " / " + property);
     }
+    bool GetSoundDesignMode() const override { return mSoundDesign; }
     using IPresetManager::EditedPreset;
 
     PresetBrowserController* mBrowser = nullptr;
+    bool mSoundDesign = false;
     std::map<std::string, float> mPreferences;
     std::vector<std::string> mStatistics;
 };
