@@ -29,7 +29,7 @@ constexpr int kSamples = 48;
 class NotifyingController : public RecordingController
 {
 public:
-    NotifyingController(SModel& model, uint32_t id, UI::IViewControlled* view)
+    NotifyingController(BoundEnvelopeTest::SModel& model, uint32_t id, UI::IViewControlled* view)
         : RecordingController(model, id), mView(view)
     {
     }
@@ -47,7 +47,8 @@ private:
 class CurveBuilder : public BoundBuilder
 {
 public:
-    CurveBuilder(SModel& model, JuceKelvoraLib::IPresetManager* presets) : BoundBuilder(model, presets), mModelRef(model)
+    CurveBuilder(BoundEnvelopeTest::SModel& model, JuceKelvoraLib::IPresetManager* presets)
+        : BoundBuilder(model, presets), mModelRef(model)
     {
     }
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, UI::SmartComponent*,
@@ -57,7 +58,7 @@ public:
     }
 
 private:
-    SModel& mModelRef;
+    BoundEnvelopeTest::SModel& mModelRef;
 };
 
 inline std::vector<unsigned char> Bytes(const std::vector<float>& values)
