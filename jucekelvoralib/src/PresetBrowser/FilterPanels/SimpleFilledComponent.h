@@ -179,6 +179,9 @@ public:
     const std::vector<SToggleRecord>& GetToggleHistory() const { return mToggleHistory; }
 
 protected:
+    // A types panel styles the subtype panels it makes inside its items.
+    friend class SmartFilledTypes;
+
     // The panel's own signals, created when a connection asks for them.
     template <DeclarativeUI::FunctionType kType>
     using SignalPtr = std::shared_ptr<DeclarativeUI::SignalOf<kType>>;
