@@ -72,6 +72,33 @@ TEST_F(SmartFilterPanelTest, BoundPanelShowsTheCategoryAndHandsItTheSelection)
     EXPECT_FALSE(panel->GetItem(1)->GetToggleState());
 }
 
+TEST_F(SmartFilterPanelTest, ItemsMadeWhenBoundBeforeTheLayoutTakeThePanelsFontOnceLaidOut)
+{
+    constexpr const char* kTitled =
+        R"(item-h="40" elem-by-row="1" fontsize="14" display-title-out-of-element="1" title-bounds="8,2,80,18")";
+    // Bound as the browser view binds, while the panel has no height yet.
+    auto* early = Read<SmartFilledComponent>(kTitled, "Types Filter", 200);
+    early->setSize(200, 0);
+    mView.mPanels["Types Filter"] = early;
+    mController->setBrowserComponent(&mView);
+    early->setSize(200, 120);
+    early->InitAfterAllGUILoaded(mRoot.get());
+    // The same names filled once laid out.
+    auto* late = Read<SimpleFilledComponent>(kTitled, "Late", 200);
+    late->setSize(200, 120);
+    late->InitAfterAllGUILoaded(mRoot.get());
+    late->FillWithNames({"Bass", "Keys", "Pad"}, false, true);
+
+    const float expected = late->GetItem(0)->GetFont().getHeight();
+    ASSERT_GT(expected, 1.0f);
+    EditableButton& item = *early->GetItem(0);
+    EXPECT_FLOAT_EQ(item.GetFont().getHeight(), expected);
+    const DeclarativeUI::SmartComponent* title = item.FindOptionalChild("Types Filter title Bass", false);
+    ASSERT_NE(title, nullptr);
+    EXPECT_FLOAT_EQ(title->GetFont().getHeight(),
+                    late->GetItem(0)->FindOptionalChild("Late title Bass", false)->GetFont().getHeight());
+}
+
 TEST_F(SmartFilterPanelTest, HoveringAPagedItemShowsItsDescriptionOnce)
 {
     const struct

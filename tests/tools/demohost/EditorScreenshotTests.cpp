@@ -542,6 +542,50 @@ TEST_F(EditorMidiLearnInHost, TheFirstMacrosTargetShowsItsArrowAndAClickOpensIts
 }
 } // namespace
 
+namespace
+{
+// The bundle's editor after the clicks, each run on a home of its own, as a new user's first
+// start.
+juce::Image ShootBrowser(const SInstalledLayout& installed, const juce::StringArray& clicks)
+{
+    const SHostHome home;
+    const juce::File png(home.mFolder.File("browser.png"));
+    juce::StringArray arguments{VEXO_DEMO_HOST, "--plugin", installed.mBundle.getFullPathName(),
+                                "--editor-screenshot", png.getFullPathName()};
+    for (const juce::String& click : clicks)
+        arguments.addArray({"--editor-click", click});
+    SHostRun run;
+    {
+        UiTest::DisplayLock lock;
+        ParkPointer();
+        run = RunDemoHost(arguments);
+    }
+    EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
+    return juce::ImageFileFormat::loadFrom(png);
+}
+
+// A new home's first start scans the library as a task: on a loaded machine the list may
+// still be empty when the host's clicks come, as it would be for a hand that quick, so a
+// run whose picture does not show the step yet is made again (at most four runs).
+juce::Image ShootBrowserUntil(const SInstalledLayout& installed, const juce::StringArray& clicks,
+                              const std::function<bool(const juce::Image&)>& shows)
+{
+    juce::Image image;
+    for (int run = 0; run < 4; ++run)
+    {
+        image = ShootBrowser(installed, clicks);
+        if (!image.isValid() || shows(image))
+            break;
+    }
+    return image;
+}
+
+juce::String PointText(double x, double y)
+{
+    return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+}
+} // namespace
+
 // The preset browser in the built bundle on a new user's home: "Browse" opens it over the
 // panels with the factory presets installed at the start, the current preset "Default" on the
 // active row; a click on the row of "Sub Bass" loads it, and once the browser is closed the
@@ -558,9 +602,7 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
     for (const char* name : {"BG_BROWSER", "BG_RESULT_ACTIVE", "ACCENT", "KNOB_TRACK"})
         ASSERT_EQ(c.mColours.count(name), 1u) << "the layout defines no colour " << name;
 
-    const auto point = [](double x, double y) {
-        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
-    };
+    const auto point = &PointText;
     const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
     const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
     const double listY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
@@ -576,36 +618,8 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
     };
     const juce::String subBass = point(listX + 40, listY + rowOf("Sub Bass") * pitch + pitch / 2);
 
-    // Each run on a home of its own, as a new user's first start.
-    const auto shoot = [&](const juce::StringArray& clicks) {
-        const SHostHome home;
-        const juce::File png(home.mFolder.File("browser.png"));
-        juce::StringArray arguments{VEXO_DEMO_HOST, "--plugin", installed.mBundle.getFullPathName(),
-                                    "--editor-screenshot", png.getFullPathName()};
-        for (const juce::String& click : clicks)
-            arguments.addArray({"--editor-click", click});
-        SHostRun run;
-        {
-            UiTest::DisplayLock lock;
-            ParkPointer();
-            run = RunDemoHost(arguments);
-        }
-        EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
-        return juce::ImageFileFormat::loadFrom(png);
-    };
-
-    // A new home's first start scans the library as a task: on a loaded machine the list may
-    // still be empty when the host's clicks come, as it would be for a hand that quick, so a
-    // run whose picture does not show the step yet is made again (at most four runs).
     const auto shootUntil = [&](const juce::StringArray& clicks, const std::function<bool(const juce::Image&)>& shows) {
-        juce::Image image;
-        for (int run = 0; run < 4; ++run)
-        {
-            image = shoot(clicks);
-            if (!image.isValid() || shows(image))
-                break;
-        }
-        return image;
+        return ShootBrowserUntil(installed, clicks, shows);
     };
     const auto active = [&](const std::string& name) {
         return [&, name](const juce::Image& image) { return NearColour(rowPixel(image, name), c.Colour("BG_RESULT_ACTIVE")); };
@@ -645,4 +659,51 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
     const auto ring = [&](double p) { return ringOf(loaded, p); };
     EXPECT_TRUE(NearColour(ring(position - 0.02), c.Colour("ACCENT"))) << "the span up to 300 Hz";
     EXPECT_TRUE(NearColour(ring(position + 0.02), c.Colour("KNOB_TRACK"))) << "the track beyond it";
+}
+
+// The browser's filter column: a click on the "Bass" cell selects it, in the active colour
+// beside the next type in the plain one, and the list keeps the one bass preset.
+TEST(EditorInHost, ChoosingATypeInTheFilterColumnLeavesItsPresetsNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "BROWSER_PAD", "PANEL_TOP",
+                             "PRL_HEADER_TOP", "FILTER_COL_W", "TYPES_ITEM_H", "TYPES_PAD", "PRL_LEFT", "PRL_W",
+                             "PRL_BODY_TOP", "PRL_PITCH"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    for (const char* name : {"BG_BROWSER", "BG_RESULT_ACTIVE", "BG_TITLEBAR", "INK_BRIGHT"})
+        ASSERT_EQ(c.mColours.count(name), 1u) << "the layout defines no colour " << name;
+
+    const juce::String browse = PointText(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
+    // The types in their display order: Bass first, Keys second.
+    const double cellX = c.Number("BROWSER_LEFT") + c.Number("BROWSER_PAD");
+    const double cellY = c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP");
+    const double cellPitch = c.Number("TYPES_ITEM_H") + c.Number("TYPES_PAD");
+    const juce::String bass = PointText(cellX + c.Number("FILTER_COL_W") / 2, cellY + c.Number("TYPES_ITEM_H") / 2);
+    const auto cellCorner = [&](const juce::Image& image, int row) {
+        return image.getPixelAt(static_cast<int>(cellX + 3), static_cast<int>(cellY + row * cellPitch + 3));
+    };
+    const juce::Image chosen = ShootBrowserUntil(installed, {browse, bass}, [&](const juce::Image& image) {
+        return NearColour(cellCorner(image, 0), c.Colour("BG_RESULT_ACTIVE"));
+    });
+    ASSERT_TRUE(chosen.isValid());
+    EXPECT_TRUE(NearColour(cellCorner(chosen, 0), c.Colour("BG_RESULT_ACTIVE"))) << "the chosen Bass";
+    EXPECT_TRUE(NearColour(cellCorner(chosen, 1), c.Colour("BG_TITLEBAR"))) << "Keys, not chosen";
+
+    const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
+    const double listY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
+    const double pitch = c.Number("PRL_PITCH");
+    const auto inkIn = [&](int row) {
+        int inked = 0;
+        for (int x = static_cast<int>(listX); x < static_cast<int>(listX + c.Number("PRL_W") / 3); ++x)
+            for (int y = static_cast<int>(listY + row * pitch); y < static_cast<int>(listY + (row + 1) * pitch); ++y)
+                inked += NearColour(chosen.getPixelAt(x, y), c.Colour("INK_BRIGHT"), 40) ? 1 : 0;
+        return inked;
+    };
+    EXPECT_GT(inkIn(0), 0) << "the row of Sub Bass";
+    EXPECT_EQ(inkIn(1), 0) << "no second row";
+    EXPECT_TRUE(NearColour(chosen.getPixelAt(static_cast<int>(listX + 4), static_cast<int>(listY + 1.5 * pitch)),
+                           c.Colour("BG_BROWSER")))
+        << "the list's background at row 1";
 }

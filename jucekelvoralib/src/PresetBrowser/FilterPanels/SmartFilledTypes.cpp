@@ -80,9 +80,7 @@ SmartFilledComponent* SmartFilledTypes::CreateSubtypePanel(EditableButton& item,
     const int height = static_cast<int>(static_cast<float>(mSubtypesData.mItemHeight) * mScale);
     panel.setSize(0, height);
     panel.SetTextColour(GetTextColour());
-    juce::Font font = item.GetFont();
-    font.setHeight(std::clamp(0.23f * font.getHeight(), 0.1f, 10000.0f));
-    panel.SetFont(font);
+    panel.SetFont(SubtypeFont(item));
     panel.SetRoundedCorners(15);
     panel.mItemHeight = static_cast<int32_t>(30.0f / 6.0f * mScale);
     panel.SetJustification(36);
@@ -113,6 +111,13 @@ SmartFilledComponent* SmartFilledTypes::CreateSubtypePanel(EditableButton& item,
     return &panel;
 }
 
+juce::Font SmartFilledTypes::SubtypeFont(const EditableButton& item)
+{
+    juce::Font font = item.GetFont();
+    font.setHeight(std::clamp(0.23f * font.getHeight(), 0.1f, 10000.0f));
+    return font;
+}
+
 void SmartFilledTypes::PlaceSubtypePanel(SmartComponent& panel, const EditableButton& item, int itemWidth,
                                          const SmartComponent& title) const
 {
@@ -133,6 +138,8 @@ void SmartFilledTypes::LayoutElement(size_t index)
     if (panel == nullptr || title == nullptr)
         return;
     PlaceSubtypePanel(*panel, *item, itemWidth, *title);
+    // The item's font is final once laid out.
+    panel->SetFont(SubtypeFont(*item));
     if (!panel->mReferenceWidthSet && panel->getWidth() > 0)
     {
         panel->mReferenceWidth = static_cast<float>(panel->getWidth());

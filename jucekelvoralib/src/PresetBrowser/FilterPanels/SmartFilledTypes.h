@@ -26,6 +26,7 @@ public:
 private:
     SmartFilledComponent* CreateSubtypePanel(EditableButton& item, const std::string& type,
                                              DeclarativeUI::SmartComponent& title);
+    static juce::Font SubtypeFont(const EditableButton& item);
     void PlaceSubtypePanel(DeclarativeUI::SmartComponent& panel, const EditableButton& item, int itemWidth,
                            const DeclarativeUI::SmartComponent& title) const;
 
