@@ -7,6 +7,8 @@
 
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledTypes.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Search/FilterCallback.h"
+#include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
 #include "jucekelvoralib/src/widgets/EditableButton.h"
 
 #include <gtest/gtest.h>
@@ -82,5 +84,19 @@ TEST_F(ProductBrowserFiltersTest, TheTypesAndBanksOfTheFactoryPresetsFilterTheLi
     EXPECT_TRUE(Item(*packs, "Basics")->isEnabled());
     for (const char* other : {"Factory", "Textures"})
         EXPECT_FALSE(Item(*packs, other)->isEnabled()) << other << " has no bass";
+}
+// A type chosen in the search's completion is a filter of the bound types panel, so the
+// active filters show its chip.
+TEST_F(ProductBrowserFiltersTest, ATypeChosenBySearchShowsItsChip)
+{
+    auto* types = FindPanel<SmartFilledTypes>("Types Filter");
+    auto* chips = FindPanel<SimpleFilledComponent>("Active Filters");
+    ASSERT_NE(types, nullptr);
+    ASSERT_NE(chips, nullptr);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return Item(*types, "Bass") != nullptr; })) << "the first start's scan";
+    ASSERT_NE(types->GetController(), nullptr);
+    JuceKelvoraLib::FilterCallback(1, "Bass", types->GetController()->mBrowserController).Invoke();
+    EXPECT_EQ(types->GetSelectedNames(), std::vector<std::string>{"Bass"});
+    EXPECT_EQ(Names(*chips), std::vector<std::string>{"Bass"});
 }
 } // namespace
