@@ -163,6 +163,31 @@ TEST_F(SmartFilterPanelTest, EnteringASecondItemRestartsTheWaitForIt)
     EXPECT_EQ(mView.mShown[0].mItem, &second);
 }
 
+TEST_F(SmartFilterPanelTest, AFailingDescriptionPopupIsLoggedAndLeavesTheTimerStopped)
+{
+    class ThrowingView : public DescriptionView
+    {
+    public:
+        void ShowFilterDescription(juce::Component* /*item*/, SmartFilledController& /*category*/,
+                                   int /*corner*/) override
+        {
+            throw std::runtime_error("no popup");
+        }
+    } view;
+    auto* panel = Read<SmartFilledComponent>(kPaged, "Types Filter");
+    view.mPanels["Types Filter"] = panel;
+    mController->setBrowserComponent(&view);
+    panel->InitAfterAllGUILoaded(mRoot.get());
+    panel->onSmartComponentMouseEnter(panel->GetItem(0), MouseOn(*panel->GetItem(0), {}));
+    EXPECT_NO_THROW(panel->timerCallback());
+    EXPECT_FALSE(panel->isTimerRunning());
+    bool logged = false;
+    for (const std::string& line : SinkLines())
+        logged = logged || (line.find("no popup") != std::string::npos && line.find(" | gui ") != std::string::npos);
+    EXPECT_TRUE(logged);
+    mPanels.clear();
+}
+
 TEST_F(SmartFilterPanelTest, AHoveredTitleDeletedBeforeTheTickShowsNothing)
 {
     auto* panel = Read<SmartFilledComponent>(
