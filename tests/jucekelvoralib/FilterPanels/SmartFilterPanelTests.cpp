@@ -227,6 +227,15 @@ TEST_F(SmartFilterPanelTest, TheHighlightedItemIsDrawnInTheHoverColour)
         Types().SetHighlightedIndex(-1);
         mPanels.pop_back();
     }
+    // The browse tree selects the highlighted name through the category.
+    auto* panel = Read<SmartFilledComponent>(kGrid, "Types Filter");
+    Bind({panel});
+    Types().SetHighlightedIndex(1);
+    Types().SelectHighlighted();
+    EXPECT_EQ(panel->GetSelectedNames(), std::vector<std::string>{"Keys"});
+    Types().SetHighlightedIndex(7);
+    Types().SelectHighlighted();
+    EXPECT_EQ(panel->GetSelectedNames(), std::vector<std::string>{"Keys"}) << "beyond the names: nothing";
 }
 
 TEST_F(SmartFilterPanelTest, TheDefaultSelectionIsAppliedOnceTheInterfaceIsLoaded)

@@ -105,6 +105,22 @@ TEST_F(SmartFilterVariantTest, ATypeItemGetsItsSubtypePanelOnceItHasATitle)
     EXPECT_EQ(plain->GetItem(0)->FindOptionalChild("Types Filter subtypes filter Bass", true), nullptr);
 }
 
+TEST_F(SmartFilterVariantTest, ASubtypeChosenInsideATypeJoinsTheActiveFilters)
+{
+    auto* types = Read<SmartFilledTypes>(
+        R"(item-h="40" elem-by-row="1" display-title-out-of-element="1" title-bounds="8,2,180,18")", "Types Filter",
+        200);
+    auto* chips = Read<SimpleFilledComponent>(R"(item-h="20")", "Active Filters");
+    mView.mPanels["Active Filters"] = chips;
+    Bind({types});
+    auto* sub = dynamic_cast<SmartFilledComponent*>(
+        types->GetItem(0)->FindOptionalChild("Types Filter subtypes filter Bass", true));
+    ASSERT_NE(sub, nullptr);
+    ClickItem(*sub->GetItem(0));
+    EXPECT_EQ(sub->GetSelectedNames(), std::vector<std::string>{"Sub Bass"});
+    EXPECT_EQ(Texts(*chips), std::vector<std::string>{"Sub Bass"});
+}
+
 TEST_F(SmartFilterVariantTest, ImageItemsShowTheirImageInASquareAboveTheName)
 {
     const struct
@@ -298,6 +314,13 @@ TEST_F(BankMenuTest, OkAfterThePanelWentDoesNothing)
     PressPopupButton(0);
     EXPECT_TRUE(mPacks.mDeleted.empty());
     EXPECT_FALSE(mPopup->isVisible());
+}
+
+TEST_F(BankMenuTest, WithoutItsDeletionABankStaysAndTheLogNamesIt)
+{
+    PacksController plain;
+    EXPECT_FALSE(plain.DeleteBank("Mine", -1));
+    EXPECT_FALSE(Lines("Mine").empty());
 }
 
 TEST_F(BankMenuTest, AFailingDeletionIsLoggedAndTheGuiGoesOn)
