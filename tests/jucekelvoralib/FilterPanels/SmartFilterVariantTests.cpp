@@ -335,6 +335,7 @@ TEST_F(BankMenuTest, AFailingDeletionIsLoggedAndTheGuiGoesOn)
     } throwing;
     throwing.mValues = mPacks.mValues;
     throwing.mAvailableValues = mPacks.mAvailableValues;
+    mPacks.DetachPanel(mBank);
     throwing.AttachPanel(mBank, false);
     RightClick("Mine");
     mMenu->Choose(SmartFilledBank::kDeleteEntry);
