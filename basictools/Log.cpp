@@ -19,6 +19,7 @@ const char* const kLevelNames[] = {"debug", "info", "notice", "warning", "error"
 constexpr int kLevelCount = 7;
 constexpr int kDefaultThreshold = CLog::kWarning;
 constexpr int kUnknownLevelThreshold = CLog::kError;
+const char* const kOffName = "off";
 // Longer lines of "log.conf" are cut to this length.
 constexpr size_t kMaxConfLineLength = 255;
 const char* const kBanner = "###################### ";
@@ -213,6 +214,9 @@ void CLog::ParseCategoryLine(const std::string& category, const std::string& val
             ++level;
         if (level < kLevelCount)
             threshold = level;
+        else if (value == kOffName)
+            // Above every level: the category writes nothing, errors included.
+            threshold = kLevelCount;
         else
             std::cout << "Log level " << value << " not existing." << '\n';
     }

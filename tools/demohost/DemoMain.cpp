@@ -70,7 +70,7 @@ int RunEditorScreenshot(const SDemoOptions& options)
     plugin->enableAllBuses();
     plugin->prepareToPlay(kSampleRate, kBlockSize);
     const SScreenshot shot = TakeEditorScreenshot(*plugin, options.mEditorScreenshot, kEditorMilliseconds, options.mHoverAt,
-                                                  options.mPress, options.mClicks);
+                                                  options.mPress, options.mClicks, options.mKeys);
     plugin->releaseResources();
     if (shot.mResult == EScreenshot::kNoEditor)
     {

@@ -57,7 +57,8 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             continue;
         }
         if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds" &&
-            name != "--editor-screenshot" && name != "--hover" && name != "--press" && name != "--editor-click")
+            name != "--editor-screenshot" && name != "--hover" && name != "--press" && name != "--editor-click" &&
+            name != "--editor-keys")
         {
             error = "unknown argument \"" + name + "\"";
             return std::nullopt;
@@ -76,6 +77,13 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             options.mOutput = FromArgument(value);
         else if (name == "--editor-screenshot")
             options.mEditorScreenshot = FromArgument(value);
+        else if (name == "--editor-keys")
+        {
+            const std::optional<std::vector<juce::String>> keys = ParseKeyNames(value, error);
+            if (!keys)
+                return std::nullopt;
+            options.mKeys.push_back(*keys);
+        }
         else if (name == "--hover" || name == "--press" || name == "--editor-click")
         {
             if (name != "--editor-click" && options.mHoverAt)
@@ -124,14 +132,41 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         error = "--editor-click goes with --editor-screenshot";
         return std::nullopt;
     }
+    if (!options.mKeys.empty() && options.mEditorScreenshot == juce::File())
+    {
+        error = "--editor-keys goes with --editor-screenshot";
+        return std::nullopt;
+    }
     return options;
+}
+
+std::optional<std::vector<juce::String>> ParseKeyNames(const juce::String& text, juce::String& error)
+{
+    std::vector<juce::String> keys;
+    for (int i = 0; i < text.length(); ++i)
+    {
+        if (text[i] != '{')
+        {
+            keys.push_back(juce::String::charToString(text[i]));
+            continue;
+        }
+        const int close = text.indexOfChar(i, '}');
+        if (close <= i + 1)
+        {
+            error = "--editor-keys needs a key name between { and }, as in \"{Down}\", not \"" + text + "\"";
+            return std::nullopt;
+        }
+        keys.push_back(text.substring(i + 1, close));
+        i = close;
+    }
+    return keys;
 }
 
 juce::String DemoUsage()
 {
     return "usage: vexo_demo_host [--plugin <Vexo V.vst3>] [--midi <file.mid>] [--out <file.wav>] [--seconds N]\n"
            "       vexo_demo_host --self-test [--plugin <Vexo V.vst3>]\n"
-           "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]...\n"
+           "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]... [--editor-keys TEXT]...\n"
            "                      [--hover x,y | --press x,y] [--plugin <Vexo V.vst3>]\n"
            "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
            "  --midi     a standard MIDI file whose notes are played (default: a built-in phrase)\n"
@@ -146,6 +181,10 @@ juce::String DemoUsage()
            "             screen is read once the editor has shown what pointing there shows\n"
            "  --press    the same with the left button held down there, released after the reading\n"
            "  --editor-click  with --editor-screenshot, repeatable: a click of the left button at this\n"
-           "             point of the editor once it has painted, each in turn, the double-click time apart\n";
+           "             point of the editor once it has painted, each in turn, the double-click time apart\n"
+           "  --editor-keys  with --editor-screenshot, repeatable: keys typed after the clicks, 100 ms\n"
+           "             apart, each character as itself and {Name} as the X key of that name ({Down},\n"
+           "             {Return}); 600 ms after a group's last key, once the window stays the same,\n"
+           "             the next group comes, or the screen is read\n";
 }
 } // namespace DemoHost

@@ -31,7 +31,15 @@ struct SDemoOptions
     // With the screenshot: clicks of the left button at these points of the editor, in order,
     // once it has painted and before the hover point or the reading.
     std::vector<juce::Point<int>> mClicks;
+    // With the screenshot: groups of keys typed after the clicks, in order, each key an X key
+    // name ("b", "Down", "Return"); an upper-case letter is typed with shift held. What a group
+    // makes happen is shown before the next group comes.
+    std::vector<std::vector<juce::String>> mKeys;
 };
+
+// "bass{Down}" as key names: each character, or the X key name between braces; nothing, with
+// error set, for an unclosed or empty brace.
+std::optional<std::vector<juce::String>> ParseKeyNames(const juce::String& text, juce::String& error);
 
 // The command line (without the program name); nothing, with error set, on a bad argument.
 std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce::String& error);

@@ -15,6 +15,9 @@ constexpr int kStableTurns = 5;
 constexpr int kClickApartMilliseconds = 200;
 // A click may act only once the double-click time has passed.
 constexpr int kDoubleClickMilliseconds = 500;
+constexpr int kKeyApartMilliseconds = 100;
+// Longer than a search bar's delay before it completes what was typed.
+constexpr int kAfterKeysMilliseconds = 600;
 
 // Whether the window shows anything but the host window's black: the editor has painted.
 bool ShowsPaint(const juce::Image& image)
@@ -57,7 +60,8 @@ bool WritePng(const juce::Image& image, const juce::File& file, juce::String& er
 
 SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,
                                  std::optional<juce::Point<int>> hoverAt, bool press,
-                                 const std::vector<juce::Point<int>>& clicks)
+                                 const std::vector<juce::Point<int>>& clicks,
+                                 const std::vector<std::vector<juce::String>>& keys)
 {
     SScreenshot shot;
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.createEditorIfNeeded());
@@ -102,25 +106,25 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
             }
         }
     }
+    ScreenReader reader;
+    // 200 ms of the loop, then on until what the step changed is painted, not half-way.
+    const auto settle = [&] {
+        ran = ran && messages.runDispatchLoopUntil(kClickApartMilliseconds);
+        juce::Image last;
+        int stableTurns = 0;
+        const juce::uint32 end = juce::Time::getMillisecondCounter() + kPaintDeadlineMilliseconds;
+        while (ran && stableTurns < kStableTurns && juce::Time::getMillisecondCounter() < end)
+        {
+            image = reader.Read(window->getWindowHandle(), {shot.mWidth, shot.mHeight}, shot.mError);
+            if (!image.isValid())
+                return;
+            stableTurns = last.isValid() && !Differs(image, last) ? stableTurns + 1 : 0;
+            last = image;
+            ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
+        }
+    };
     if (ran && !clicks.empty() && image.isValid())
     {
-        ScreenReader reader;
-        // 200 ms of the loop, then on until what the step changed is painted, not half-way.
-        const auto settle = [&] {
-            ran = ran && messages.runDispatchLoopUntil(kClickApartMilliseconds);
-            juce::Image last;
-            int stableTurns = 0;
-            const juce::uint32 end = juce::Time::getMillisecondCounter() + kPaintDeadlineMilliseconds;
-            while (ran && stableTurns < kStableTurns && juce::Time::getMillisecondCounter() < end)
-            {
-                image = reader.Read(window->getWindowHandle(), {shot.mWidth, shot.mHeight}, shot.mError);
-                if (!image.isValid())
-                    return;
-                stableTurns = last.isValid() && !Differs(image, last) ? stableTurns + 1 : 0;
-                last = image;
-                ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
-            }
-        };
         for (const juce::Point<int>& at : clicks)
         {
             // The pointer arrives first, as a hand's would: the editor sees it enter.
@@ -148,11 +152,33 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
                 break;
         }
     }
+    if (ran && !keys.empty() && image.isValid())
+    {
+        for (const std::vector<juce::String>& group : keys)
+        {
+            for (const juce::String& key : group)
+            {
+                if (!reader.TypeKey(key, shot.mError))
+                {
+                    image = {};
+                    break;
+                }
+                ran = messages.runDispatchLoopUntil(kKeyApartMilliseconds);
+                if (!ran)
+                    break;
+            }
+            if (!ran || !image.isValid())
+                break;
+            ran = messages.runDispatchLoopUntil(kAfterKeysMilliseconds);
+            settle();
+            if (!ran || !image.isValid())
+                break;
+        }
+    }
     if (ran && hoverAt && image.isValid())
     {
         // What pointing there shows: the loop runs until the window has changed and then
         // stays the same for a few turns (the pointer's effects are painted, not half-way).
-        ScreenReader reader;
         if (!reader.MovePointer(window->getWindowHandle(), *hoverAt, shot.mError) ||
             (press && !reader.SetLeftButton(true, shot.mError)))
             image = {};

@@ -31,9 +31,12 @@ struct SScreenshot
 // runs on until the window shows something else (at most 30 s) before it is read; with press
 // the left button is held down there meanwhile and released before the editor goes. Clicks
 // come first, once the editor has painted: each the pointer's move to its point, a press and
-// a release, then the double-click time and on until the window stays the same. Needs an X
+// a release, then the double-click time and on until the window stays the same. Groups of keys
+// follow the clicks, the keys 100 ms apart, each group followed by 600 ms and on until the
+// window stays the same. Needs an X
 // display (HasXDisplay).
 SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,
                                  std::optional<juce::Point<int>> hoverAt = std::nullopt, bool press = false,
-                                 const std::vector<juce::Point<int>>& clicks = {});
+                                 const std::vector<juce::Point<int>>& clicks = {},
+                                 const std::vector<std::vector<juce::String>>& keys = {});
 } // namespace DemoHost

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 #include <cstdlib>
@@ -91,6 +92,42 @@ bool ScreenReader::SetLeftButton(bool down, juce::String& error)
         return false;
     }
     XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
+bool ScreenReader::TypeKey(const juce::String& name, juce::String& error)
+{
+    if (!IsOpen(error))
+        return false;
+    Display* display = mDisplay->mDisplay;
+    int event = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display, &event, &errorBase, &major, &minor))
+    {
+        error = "the X server has no XTest extension to type with";
+        return false;
+    }
+    const bool single = name.length() == 1;
+    const bool shifted = single && juce::CharacterFunctions::isUpperCase(name[0]);
+    // A character's key is named by its lower-case form; a space by "space".
+    const juce::String keyName = name == " " ? juce::String("space") : single ? name.toLowerCase() : name;
+    const KeySym symbol = XStringToKeysym(keyName.toRawUTF8());
+    const KeyCode code = symbol != NoSymbol ? XKeysymToKeycode(display, symbol) : 0;
+    if (code == 0)
+    {
+        error = "the keyboard has no key \"" + name + "\"";
+        return false;
+    }
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    if (shifted)
+        XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (shifted)
+        XTestFakeKeyEvent(display, shift, False, CurrentTime);
     XSync(display, False);
     return true;
 }

@@ -133,6 +133,28 @@ void BM_RankedSearchAgainstPlainLike(benchmark::State& state)
 }
 BENCHMARK(BM_RankedSearchAgainstPlainLike)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// "warm pad" typed one key at a time: each prefix searched as a key press would; the time
+// is per key press.
+void BM_SearchAsTyped(benchmark::State& state)
+{
+    PresetBrowserController& browser = Browser();
+    Characteristics(browser).mSelectedValues.clear();
+    const std::string typed = "warm pad";
+    std::vector<double> perKey;
+    for (auto _ : state)
+        for (size_t length = 1; length <= typed.size(); ++length)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            Query(browser, typed.substr(0, length));
+            perKey.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    state.counters["median_key_ms"] = Median(perKey);
+    state.counters["worst_key_ms"] = perKey.empty() ? 0.0 : *std::max_element(perKey.begin(), perKey.end());
+    state.counters["indexed"] = browser.GetModel().mSearchIndexReady ? 1 : 0;
+}
+BENCHMARK(BM_SearchAsTyped)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // state.range(0): with a search text; state.range(1): with two chosen characteristics.
 void BM_Refilter(benchmark::State& state)
 {
@@ -150,6 +172,20 @@ void BM_Refilter(benchmark::State& state)
     }
     state.counters["entries"] = static_cast<double>(browser.GetModel().mEntries.size());
     state.counters["reallocations"] = reallocations;
+    // The bare SELECT of the same keys, for the ratio.
+    std::string keys;
+    for (const PresetBrowserEntry& entry : browser.GetModel().mEntries)
+        keys += (keys.empty() ? "" : ",") + std::to_string(entry.key);
+    std::vector<double> bare;
+    std::vector<std::string> read;
+    for (int i = 0; i < 5; ++i)
+    {
+        read.clear();
+        const auto start = std::chrono::steady_clock::now();
+        browser.GetModel().mDatabase.ExecuteList("SELECT key_id FROM Preset_Id WHERE key_id IN (" + keys + ")", &read);
+        bare.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["bare_select_ms"] = Median(bare);
     Characteristics(browser).mSelectedValues.clear();
     browser.SetSearchText("");
 }

@@ -48,8 +48,20 @@ public:
     }
     // "E": 20 to 20000 on an exponential curve.
     static constexpr uint32_t kExponentialId = 3;
+    // "F": a data parameter carrying a block of fed-back floats.
+    static constexpr uint32_t kFeedbackId = 4;
+    static constexpr size_t kBlockFloats = 256;
     float GetDefaultValue() override { return 0.5f; }
     bool IsMidiAssignable() const override { return true; }
+    bool IsDataParameter() const override { return mParamId == kFeedbackId; }
+    void GetData(const void*& bytes, uint64_t& size) override
+    {
+        if (mParamId != kFeedbackId)
+            return StubParameterController::GetData(bytes, size);
+        bytes = mBlock.data();
+        size = mBlock.size() * sizeof(float);
+    }
+    std::vector<float> mBlock = std::vector<float>(kBlockFloats, 0.5f);
 };
 
 class BenchBuilder : public UI::UIBuilder
@@ -58,7 +70,7 @@ public:
     BenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0)
     {
         mShared.mBuilder = this;
-        mShared.mGetParamId = [](const std::string&, const std::string& name, bool&) { return name == "Q" ? 2u : name == "E" ? 3u : 1u; };
+        mShared.mGetParamId = [](const std::string&, const std::string& name, bool&) { return name == "Q" ? 2u : name == "E" ? 3u : name == "F" ? 4u : 1u; };
     }
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, UI::SmartComponent*,
                                                                     UI::IViewControlled*) override
@@ -701,4 +713,188 @@ void BM_PlainSliderNotificationAndColourWrite(benchmark::State& state)
     benchmark::DoNotOptimize(slider->GetBgColour());
 }
 BENCHMARK(BM_PlainSliderNotificationAndColourWrite);
+
+// One feedback update (a block of 256 floats appended to a history of 1024, then its
+// statistics) through the slider, against the same append and scan on a hand-written fixed
+// ring and on a vector that erases its front, as a literal reading of the history would.
+
+// The new block of one update: the previous one moved a little.
+void NextBlock(std::vector<float>& block, uint32_t& seed)
+{
+    for (float& value : block)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        value = static_cast<float>(seed >> 8) * (1.0f / 16777216.0f);
+    }
+}
+
+// The statistics' scan over values oldest first: newest to oldest for the extremes, then the
+// mean of the newest window.
+template <class Values>
+JuceKelvoraLib::SFeedbackStatistics ScanHistory(const Values& values, size_t count, size_t capacity, size_t window)
+{
+    JuceKelvoraLib::SFeedbackStatistics s;
+    s.mLowest = 1.0f;
+    s.mHighest = 0.0f;
+    const auto h = static_cast<float>(capacity);
+    size_t lowestAt = 0;
+    size_t highestAt = 0;
+    for (size_t k = count; k-- > 0;)
+    {
+        const float v = values[k];
+        if (v < s.mLowest)
+        {
+            s.mLowest = v;
+            lowestAt = k;
+        }
+        if (v > s.mHighest)
+        {
+            s.mHighest = v;
+            highestAt = k;
+        }
+    }
+    s.mLowestPosition = (h - static_cast<float>(count) + static_cast<float>(lowestAt) + 1.0f) / h;
+    s.mHighestPosition = (h - static_cast<float>(count) + static_cast<float>(highestAt) + 1.0f) / h;
+    const size_t w = window != 0 && count >= window ? window : count;
+    double sum = 0.0;
+    for (size_t k = count - w; k < count; ++k)
+        sum += values[k];
+    s.mAverage = static_cast<float>(sum / static_cast<double>(w));
+    return s;
+}
+
+void BM_FeedbackUpdate(benchmark::State& state)
+{
+    Gui();
+    auto slider = MakeSlider("<slider param=\"P\" type=\"feedback\" feedback-history-size=\"" +
+                                 std::to_string(state.range(0)) +
+                                 "\" feedback-data-size=\"1024\" feedback-smooth-window=\"64\" x=\"0\" y=\"0\" "
+                                 "w=\"120\" h=\"120\"><multiple_params param=\"F\" title=\"feedback\"/></slider>",
+                             120, 120);
+    auto& controller = dynamic_cast<BenchController&>(*slider->GetParamController(BenchController::kFeedbackId));
+    uint32_t seed = 1;
+    // The first updates fill the ring: what follows is the steady state.
+    for (int64_t i = 0; i < state.range(0) / 256 + 1; ++i)
+    {
+        NextBlock(controller.mBlock, seed);
+        slider->OnParamValueChanged(BenchController::kFeedbackId);
+    }
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        NextBlock(controller.mBlock, seed);
+        state.ResumeTiming();
+        const BenchSupport::AllocationScope scope;
+        slider->OnParamValueChanged(BenchController::kFeedbackId);
+        allocations += scope.Elapsed().mCount;
+    }
+    state.counters["allocs_per_update"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FeedbackUpdate)->Arg(1024)->Arg(65536);
+
+// A fixed ring by hand: the newest value overwrites the oldest.
+class HandRing
+{
+public:
+    explicit HandRing(size_t capacity) : mValues(capacity) {}
+    void Append(const float* values, size_t count)
+    {
+        for (size_t i = count > mValues.size() ? count - mValues.size() : 0; i < count; ++i)
+        {
+            mValues[(mStart + mCount) % mValues.size()] = values[i];
+            if (mCount < mValues.size())
+                ++mCount;
+            else
+                mStart = (mStart + 1) % mValues.size();
+        }
+    }
+    float operator[](size_t k) const { return mValues[(mStart + k) % mValues.size()]; }
+    size_t Count() const { return mCount; }
+    size_t Capacity() const { return mValues.size(); }
+
+private:
+    std::vector<float> mValues;
+    size_t mStart = 0;
+    size_t mCount = 0;
+};
+
+void BM_HandRingFeedbackUpdate(benchmark::State& state)
+{
+    std::vector<float> block(BenchController::kBlockFloats);
+    const auto historySize = static_cast<size_t>(state.range(0));
+    HandRing ring(historySize);
+    uint32_t seed = 1;
+    JuceKelvoraLib::SFeedbackStatistics last;
+    for (size_t i = 0; i < historySize / 256 + 1; ++i)
+    {
+        NextBlock(block, seed);
+        ring.Append(block.data(), block.size());
+    }
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        NextBlock(block, seed);
+        state.ResumeTiming();
+        const BenchSupport::AllocationScope scope;
+        ring.Append(block.data(), block.size());
+        last = ScanHistory(ring, ring.Count(), ring.Capacity(), 64);
+        benchmark::DoNotOptimize(last);
+        allocations += scope.Elapsed().mCount;
+    }
+    state.counters["allocs_per_update"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HandRingFeedbackUpdate)->Arg(1024)->Arg(65536);
+
+void BM_VectorEraseFeedbackUpdate(benchmark::State& state)
+{
+    std::vector<float> block(BenchController::kBlockFloats);
+    std::vector<float> history;
+    const auto historySize = static_cast<size_t>(state.range(0));
+    uint32_t seed = 1;
+    auto append = [&] {
+        const size_t overflow =
+            history.size() + block.size() > historySize ? history.size() + block.size() - historySize : 0;
+        history.erase(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(overflow));
+        history.insert(history.end(), block.begin(), block.end());
+    };
+    for (size_t i = 0; i < historySize / 256 + 1; ++i)
+    {
+        NextBlock(block, seed);
+        append();
+    }
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        NextBlock(block, seed);
+        state.ResumeTiming();
+        const BenchSupport::AllocationScope scope;
+        append();
+        JuceKelvoraLib::SFeedbackStatistics s = ScanHistory(history, history.size(), historySize, 64);
+        benchmark::DoNotOptimize(s);
+        allocations += scope.Elapsed().mCount;
+    }
+    state.counters["allocs_per_update"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_VectorEraseFeedbackUpdate)->Arg(1024)->Arg(65536);
+
+// The modulation knob's paint (the ring without its value span, the amount's range in the
+// inner band) against BM_KnobPaint's plain knob in the same run.
+void BM_ModulationKnobPaint(benchmark::State& state)
+{
+    Gui();
+    auto knob = MakeSlider("<softknob param=\"P\" type=\"modulation\" mod-assign-always-on=\"1\" x=\"0\" "
+                           "y=\"0\" w=\"120\" h=\"120\" mapping-min=\"20\" mapping-max=\"20000\" "
+                           "mapping-precision=\"2\" bg-color=\"FF808080\" fg-color=\"FFFF0000\">"
+                           "<multiple_params param=\"Q\" title=\"mod-amount\"/></softknob>",
+                           120, 120);
+    knob->GetParamController(2)->SetValue(0.8f, false);
+    PaintLoop(state, *knob);
+}
+BENCHMARK(BM_ModulationKnobPaint);
 } // namespace

@@ -4,7 +4,7 @@
 // five points) against the same drawing in plain Graphics calls. Both count allocations.
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
-#include "StubControllerGenerator.h"
+#include "NotifyingGenerator.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/widgets/ADSREnvelope.h"
@@ -23,31 +23,7 @@ using JuceKelvoraLib::ADSREnvelope;
 using JuceKelvoraLib::EnvelopeEditor;
 namespace UI = JuceKelvoraLib::DeclarativeUI;
 
-// Notified writes reach the view at once, as the real model's do.
-class NotifyingController : public TestStubs::StubParameterController
-{
-public:
-    NotifyingController(uint32_t id, UI::IViewControlled* view) : StubParameterController(id), mView(view) {}
-    void SetValue(float value, bool notify) override
-    {
-        mValue = value;
-        if (notify && mView != nullptr)
-            mView->OnParamValueChanged(mParamId);
-    }
-
-private:
-    UI::IViewControlled* mView;
-};
-
-class NotifyingGenerator : public BenchSupport::StubControllerGenerator
-{
-public:
-    JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, UI::SmartComponent*,
-                                                                    UI::IViewControlled* view) override
-    {
-        return new NotifyingController(id, view);
-    }
-};
+using BenchSupport::NotifyingGenerator;
 
 juce::MouseEvent EventOn(juce::Component& component)
 {

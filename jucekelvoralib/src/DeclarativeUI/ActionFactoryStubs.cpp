@@ -7,9 +7,9 @@ namespace JuceKelvoraLib::DeclarativeUI
 {
 #define VEXO_STUBBED_ACTIONS(X)                                                                                   \
     X(AnimatedLayout) X(Animation) X(KnobMover) X(ComponentAnimator) X(MultipleStepComponentAnimator)             \
-    X(ComponentFlasher) X(FunctionGenerator) X(ViewLinked) X(ViewLinkedControlled) X(ViewLinkedGroup)             \
-    X(MouseBoundsScroll) X(MultiEnvAutoZoom) X(EnvelopePanelManager) X(MsegPanelManager)                          \
-    X(EnvelopeTabbedGroup) X(ParamCopier) X(ParamBlockSelector)                                                   \
+    X(ComponentFlasher) X(FunctionGenerator)                                                                      \
+    X(MouseBoundsScroll) X(MultiEnvAutoZoom)                                                                      \
+    X(ParamCopier) X(ParamBlockSelector)                                                                          \
     X(ParamBlockModifier) X(ABComparison) X(CopySelector) X(ExclusiveComboboxValue) X(GroupVoiceManager)          \
     X(UnisonPolyConstrainer) X(ModulationManager) X(LocalPresetManager)
 

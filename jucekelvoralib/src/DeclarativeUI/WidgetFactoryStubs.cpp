@@ -41,10 +41,10 @@ public:
     X(PresetInfoViewer) X(SimpleBrowserToolbarPreset)                                           \
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
-    X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(BasicCurveEditor)                     \
-    X(BrowsableVelocityEditor) X(CurveEditor) X(CurveSmallView) X(MsegPresetBrowser) X(VelocityCurveEditor)       \
+    X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled)                                          \
+    X(BrowsableVelocityEditor) X(MsegPresetBrowser)                                                               \
     X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(FeedbackTracer) X(Histogram) X(MultiBandEQ)         \
-    X(OpenGLOscilloscope) X(Oscilloscope) X(ParamEQ) X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer)     \
+    X(OpenGLOscilloscope) X(Oscilloscope) X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer)                \
     X(WaveformDisplay) X(DistortionScreen) X(EffectPedals) X(EightPositionsKeyboard) X(Joystick) X(PianoRoll)     \
     X(RangeSelector) X(ReverbScreen) X(StackableCableInput)                                                       \
     X(StackableCableOutput) X(StepSequencer) X(StompCable) X(Stomps) X(VocalFilterComponentXY) X(XYParameterPin)  \

@@ -155,8 +155,10 @@ int Database::Run(const std::string& sql, const SqlValue* values, size_t count, 
     }
     if (result == SQLITE_OK)
         return SQLITE_OK;
-    LogDatabase(CLog::kError, "[execute] query failed with error code ", result, " (",
-                message.empty() ? std::string(kUnknownError) : message, "): ", sql);
+    // Nothing of the statement is formatted, not even its message, when the level is off.
+    if (log.IsEnabled(kDatabaseLogCategory, CLog::kError))
+        log.Log(kDatabaseLogCategory, CLog::kError, "[execute] query failed with error code ", result, " (",
+                message.empty() ? kUnknownError : message.c_str(), "): ", sql);
     return result;
 }
 

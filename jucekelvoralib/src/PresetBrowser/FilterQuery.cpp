@@ -5,6 +5,7 @@
 #include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/SearchIndex.h"
 
 #include "basictools/Timing.h"
 
@@ -140,8 +141,18 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
     mSecondarySortDescending = secondarySortDescending;
     CTiming timing("Time to filterPresetList", 2, true);
 
+    // With the index, the search's keys and ranks are found once, and the rows join them: no
+    // tag join, no rank evaluated on every row. Without a search text the tag join only
+    // repeated each row, which DISTINCT folded again. A library without the index keeps the
+    // query as it always was.
+    const bool indexed = !searchText.empty() && mModel.mSearchIndexReady &&
+                         FillSearchFound(mModel.mDatabase, SearchPattern(searchText)) == 0;
+    const bool plainRows = indexed || (searchText.empty() && mModel.mSearchIndexReady);
+
     SFilterConditions pieces;
     BuildFilterConditions(searchText, pieces, false);
+    if (indexed)
+        pieces.mSearch.clear();
     const size_t characteristics = mCharacteristicsController.mSelectedValues.size();
     const bool grouped = mCharacteristicsController.mEnabled && characteristics > 0;
     const auto mainConditions = [&](const SFilterConditions& from) {
@@ -177,8 +188,20 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
                    (favoritesFirst ? " favorite DESC, " : "") + (recentOnly ? " pi.time_last_open DESC, " : "") +
                    first + ", " + second;
 
-    const std::string joins = kPresetRowJoins + std::to_string(mInstrumentKey) + pieces.mExtraJoins;
-    mLastFilterQuery = BuildPresetRowSelect(searchText) + joins + main + ordering + limit;
+    const std::string joins =
+        (plainRows ? kPresetValueJoins : kPresetRowJoins) + std::to_string(mInstrumentKey) + pieces.mExtraJoins;
+    // Without the tag join and the characteristics' joins every other join meets at most one
+    // row per preset: DISTINCT would only sort all the rows once more.
+    const std::string rowSelect =
+        plainRows && pieces.mExtraJoins.empty() ? "SELECT pi.key_id," + kPresetRowColumns : kSelectDistinctPresetRows;
+    const SSqlFragment select =
+        !plainRows ? BuildPresetRowSelect(searchText)
+        // CROSS JOIN keeps the found keys first: the planner, knowing nothing of the temporary
+        // table, would walk every preset and look each up in it.
+        : indexed ? SSqlFragment(rowSelect + ", found.rank search_found FROM " + kSearchFoundTable +
+                                 " found CROSS JOIN Preset_Id pi ON pi.key_id = found.key_id ")
+                  : SSqlFragment(rowSelect + kFromPresetId);
+    mLastFilterQuery = select + joins + main + ordering + limit;
     LogDatabase(CLog::kDebug, "[Filter Query] ", mLastFilterQuery.mText);
 
     // clear() keeps the reserved capacity.
@@ -206,7 +229,9 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
     // alternatives to its selection. The value lists take the found keys instead of the rank
     // and skip the tag join: the rank would be evaluated on every tag row of every preset.
     SFilterConditions valuePieces = pieces;
-    valuePieces.mSearch = SearchKeysCondition(mModel.mDatabase, searchText);
+    valuePieces.mSearch = indexed ? SSqlFragment(std::string(" pi.key_id IN (SELECT key_id FROM ") +
+                                                 kSearchFoundTable + ") ")
+                                  : SearchKeysCondition(mModel.mDatabase, searchText);
     const SFilterConditions& v = valuePieces;
     const std::string valueJoins = kPresetValueJoins + std::to_string(mInstrumentKey) + pieces.mExtraJoins;
     struct SValueQuery

@@ -44,7 +44,8 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
         {&mTypesController, kJoinTypes + kJoinPacks, &shown, "t"},
         {&mSubtypesController, kJoinTypes + kJoinSubtypes + kJoinPacks, &subtypeConditions, "st"},
         {&mCharacteristicsController, kJoinPacks, &shown, "c"},
-        {&mTagsController, kJoinTags + kJoinPacks, &shown, "Tags"},
+        // The tag list joins the links itself: a tag join inside would only repeat each preset.
+        {&mTagsController, kJoinPacks, &shown, "Tags"},
         {&mVariationsController, kJoinVariations + kJoinPacks, &shown, "v"},
         {&mDesignersController, kJoinSoundDesigners + kJoinPacks, &shown, "sd"},
         {&mBanksController, kJoinPacks, &packConditions, "p"},

@@ -6,6 +6,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/SearchIndex.h"
 #include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
 
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
@@ -243,10 +244,14 @@ void PresetBrowserController::processPresetsFiles(Database& database, const std:
         }
     }
 
+    // Many presets at once: the search index is filled whole afterwards, not row by row.
+    const bool bulk = useTransactions && changed.size() + added.size() >= kBulkIndexPresets && SearchIndexKept(database);
     {
         std::optional<Database::Transaction> transaction;
         if (useTransactions && BeginBatch(transaction, database) != SQLITE_OK)
             return;
+        if (bulk)
+            PauseSearchIndex(database);
         InsertLookupValues(database, values);
         if (transaction)
             CommitBatch(*transaction);
@@ -282,6 +287,9 @@ void PresetBrowserController::processPresetsFiles(Database& database, const std:
         RenewClaim(database);
         CommitBatch(*transaction);
     }
+    // A scan stopped or refused leaves the index paused: the next start fills it.
+    if (bulk && !mStopRequested && !mBatchRefused)
+        ResumeSearchIndex(database);
     if (!changed.empty() || !added.empty())
     {
         IncrementUpdateCounter(database);

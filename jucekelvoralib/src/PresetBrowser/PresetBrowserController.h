@@ -106,6 +106,8 @@ public:
     static constexpr int kPlaylistImportDelayMs = 20;
     static constexpr int64_t kStaleClaimSeconds = 120;
     static constexpr int kPresetsPerBatch = 31;
+    // From this many new or changed files of one folder on, the scan pauses the search index.
+    static constexpr size_t kBulkIndexPresets = 100;
     static constexpr uint32_t kAddFailed = 0xFFFFFFFF;
 
     // Opens and prepares the database and registers the instruments; starts nothing. The

@@ -3,6 +3,7 @@
 #include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetDatabaseSchema.h"
+#include "jucekelvoralib/src/PresetBrowser/SearchIndex.h"
 
 #include "jucekelvoralib/src/Preset/InstrumentLookups.h"
 
@@ -88,6 +89,7 @@ void PresetBrowserModel::ApplySchemaVersionRule()
     }
     if (mDatabase.ExecuteCount(kCountTables) == 0)
         CreateTables();
+    mSearchIndexReady = PrepareSearchIndex(mDatabase);
 }
 
 std::string PresetBrowserModel::ObsoleteCopyPath(const std::string& databasePath, int version)

@@ -76,6 +76,9 @@ public:
     std::string mCurrentPresetPath;
     Database mDatabase;
     std::string mDatabasePath;
+    // The search index is there and kept current (the library has FTS5); the search scans
+    // the presets otherwise.
+    bool mSearchIndexReady = false;
 
 private:
     bool KeepObsoleteCopy(int version);

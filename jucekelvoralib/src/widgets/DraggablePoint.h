@@ -86,6 +86,8 @@ public:
     void timerCallback() override;
 
     int GetIndex() const { return mIndex; }
+    // Owners that keep their points in one ordered list renumber them after each change.
+    void SetIndex(int index) { mIndex = index; }
     juce::Point<int> GetCentre() const { return {getX() + getWidth() / 2, getY() + getWidth() / 2}; }
     float GetRadius() const { return mDiameter / 2.0f; }
     float GetRestDiameter() const { return 0.4f * static_cast<float>(getHeight()); }

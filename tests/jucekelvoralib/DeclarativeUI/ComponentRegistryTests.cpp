@@ -101,7 +101,7 @@ midiassignmentresultlistheader MidiAssigmentResultListHeader S 1
 localpresetcombobrowser LocalPresetComboboxBrowser S 1
 localpresetcombobrowser_controlled LocalPresetComboboxBrowserControlled S 1
 adsrenvelope ADSREnvelope S 1
-basiccurveeditor BasicCurveEditor S 1
+basiccurveeditor BasicCurveEditor - 1
 multisegment BasicMultiPointEnvelopEditor S 1
 browsablevelocityeditor BrowsableVelocityEditor S 1
 curve-editor CurveEditor S 1
@@ -282,6 +282,10 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "BasicMultiPointEnvelopEditor",
             "LoopableMultipointEnvelopEditor",
             "NoteCurveEditor",
+            "ParamEQ",
+            "VelocityCurveEditor",
+            "CurveSmallView",
+            "CurveEditor",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
@@ -374,7 +378,6 @@ TEST_F(RegistryTest, PartSlotsGetPlaceholdersAndTheDeprecatedWidgets)
         {"preset-save-popup", "", "PresetSavePopup", true},
         {"preset-save-popup", "Klavro", "SmartComponent", false},
         {"param-eq", "Klavro", "DeprecatedParamEQ", true},
-        {"param-eq", "Other", "ParamEQ", true},
         {"velocitycurveeditor", "Klavro", "DeprecatedVelocityCurveEditor", true},
     };
     for (const SCase& each : cases)
@@ -386,9 +389,16 @@ TEST_F(RegistryTest, PartSlotsGetPlaceholdersAndTheDeprecatedWidgets)
         EXPECT_EQ(ClassOf(widget.get()), each.mClass) << each.mName << " " << each.mInstrument;
         EXPECT_EQ(buildChildren, each.mChildren) << each.mName << " " << each.mInstrument;
     }
-    NewBuilder(0).SetInstrumentName("Klavro");
+    // The current editor is real and needs its band parameters, which this builder lacks.
+    const std::string currentEditor = "param-eq W: 18 band parameters expected, got 0";
+    NewBuilder(2).SetInstrumentName("Other");
     bool buildChildren = true;
-    EXPECT_EQ(ClassOf(Create("param-eq", buildChildren).get()), "ParamEQ") << "the main slot keeps the current one";
+    EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&] { Create("param-eq", buildChildren); })),
+              currentEditor);
+    NewBuilder(0).SetInstrumentName("Klavro");
+    EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&] { Create("param-eq", buildChildren); })),
+              currentEditor)
+        << "the main slot keeps the current one";
 }
 
 TEST_F(RegistryTest, SampleViewersFindTheirMemoryByIndex)

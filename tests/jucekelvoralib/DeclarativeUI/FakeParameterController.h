@@ -27,6 +27,10 @@ struct SFakeParam
     std::vector<float> mWrites;
     // Runs after each write, as a listener of the parameter would.
     std::function<void(float)> mOnWrite;
+    // The value range the controllers report.
+    MappingTools::PotardMapping mMapping;
+    // Per write, whether it asked for notification.
+    std::vector<bool> mNotified;
 };
 
 class FakeParameterController : public JuceKelvoraLib::IParameterController
@@ -64,7 +68,7 @@ public:
     const std::string& GetDescription() const override { return mEmpty; }
     const std::string& GetUnit() const override { return mEmpty; }
     std::vector<std::string> GetItems() const override { return mParam.mItems; }
-    const MappingTools::PotardMapping& GetMapping() const override { return mMapping; }
+    const MappingTools::PotardMapping& GetMapping() const override { return mParam.mMapping; }
     bool IsMidiAssignable() const override { return true; }
     bool IsMappable() const override { return false; }
     bool IsMacroAssignable() const override { return true; }
@@ -77,10 +81,11 @@ public:
     bool EndEdit() override { return true; }
     bool SelectForMidiAssignment(bool, bool) override { return false; }
     void SetData(const void*, uint32_t, bool) override {}
-    void SetValue(float value, bool /*notify*/) override
+    void SetValue(float value, bool notify) override
     {
         mParam.mValue = value;
         mParam.mWrites.push_back(value);
+        mParam.mNotified.push_back(notify);
         if (mParam.mOnWrite)
             mParam.mOnWrite(value);
     }
@@ -90,7 +95,6 @@ public:
 private:
     SFakeParam& mParam;
     std::string mEmpty;
-    MappingTools::PotardMapping mMapping;
 };
 
 // A builder whose parameters are the test's: names resolve to their ids, controllers are

@@ -17,6 +17,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
+#include "jucekelvoralib/src/widgets/BasicCurveEditor.h"
 #include "jucekelvoralib/src/widgets/BlurableComponent.h"
 #include "jucekelvoralib/src/widgets/CableJacks.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
@@ -130,6 +131,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "SoftVuMeter";
     if (dynamic_cast<const JuceKelvoraLib::ImageVuMeter*>(component))
         return "ImageVuMeter";
+    if (dynamic_cast<const JuceKelvoraLib::BasicCurveEditor*>(component))
+        return "BasicCurveEditor";
     if (dynamic_cast<const JuceKelvoraLib::AboutPanel*>(component))
         return "AboutPanel";
     if (dynamic_cast<const JuceKelvoraLib::PresetBrowserResultListHeader*>(component))

@@ -7,6 +7,8 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetDatabaseSchema.h"
 #include "jucekelvoralib/src/PresetBrowser/RowReaders.h"
 
+#include <atomic>
+
 namespace
 {
 using namespace DatabaseTest;
@@ -192,5 +194,43 @@ TEST_F(DatabaseExecuteTest, FailedCommitIsRolledBackAndReported)
     EXPECT_FALSE(transaction.IsOpen());
     EXPECT_EQ(Count("[Transaction] COMMIT failed with error code 19: rolled back"), 1u);
     EXPECT_EQ(mDatabase.ExecuteCount("SELECT COUNT(*) FROM child"), 0u);
+}
+
+// A sink that only counts: with the category off, no line may reach it, so no statement's
+// text was formatted on the way.
+class CountingOutput : public CLog::Output
+{
+public:
+    void WriteLine(const std::string& /*line*/) override { ++mCalls; }
+    std::atomic<int> mCalls{0};
+};
+
+TEST_F(DatabaseExecuteTest, NoStatementIsFormattedWhenTheDatabaseCategoryIsOff)
+{
+    CSingleton<CLog>::DeleteInstance();
+    CountingOutput counter;
+    CSingleton<CLog>::Instance()->SetOutput(&counter);
+    Configure("LogInRelease 1\ndatabase off\n");
+    {
+        PresetBrowserModel model{DbPath("off.db3"), Options()};
+        model.CreateTables();
+        Database& database = model.mDatabase;
+        {
+            Database::Transaction transaction(database);
+            database.executeValues("INSERT INTO Tags (name) VALUES (?)", {std::string("a'b")}, nullptr, nullptr);
+            transaction.Commit();
+        }
+        std::vector<std::string> names;
+        database.ExecuteList("SELECT name FROM Tags", &names);
+        EXPECT_EQ(names, (std::vector<std::string>{"a'b"}));
+        // Failures too: a syntax error, a refused transaction statement, a throwing reader.
+        EXPECT_NE(database.execute("SELEC nothing", nullptr, nullptr), 0);
+        EXPECT_NE(database.execute("BEGIN", nullptr, nullptr), 0);
+        EXPECT_EQ(database.ExecuteCount("SELECT 'x'"), 0u);
+        database.ExecuteForValueList("SELECT key_id FROM Tags WHERE key_id IN (", {int64_t{1}, int64_t{2}}, ")",
+                                     nullptr, nullptr);
+    }
+    CSingleton<CLog>::Instance()->SetOutput(nullptr);
+    EXPECT_EQ(counter.mCalls.load(), 0);
 }
 } // namespace

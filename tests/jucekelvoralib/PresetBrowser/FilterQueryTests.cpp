@@ -70,6 +70,8 @@ TEST_F(FilterQueryTest, TheWorkedExampleGivesItsTextAndBindsThePatternThrice)
     pad.mType = "Pad";
     WritePreset("Pack", "Warm Pad 1", pad);
     Scan();
+    // The query as it is without the search index (the index has its own tests).
+    mController->GetModel().mSearchIndexReady = false;
     Types().mSelectedValues = {"Pad"};
     Search("Warm Pad");
 
@@ -138,7 +140,10 @@ TEST_F(SearchRankingTest, RowsCarryTheRankColumnOnlyWithASearchText)
     {
         Search(text);
         Database::Rows rows;
-        ASSERT_EQ(Db().ExecuteRows(QueryText(), mController->GetLastFilterQuery().mValues, rows), 0);
+        // On the browser's connection: the search's keys are in a table of its own.
+        ASSERT_EQ(mController->GetModel().mDatabase.ExecuteRows(QueryText(), mController->GetLastFilterQuery().mValues,
+                                                                rows),
+                  0);
         ASSERT_FALSE(rows.empty()) << text;
         EXPECT_EQ(rows.front().size(), columns) << text;
     }

@@ -15,7 +15,10 @@ using namespace JuceKelvoraLib;
 std::vector<std::string> Tables(Database& database)
 {
     std::vector<std::string> names;
-    database.ExecuteList("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", &names);
+    // The search index's tables have tests of their own.
+    database.ExecuteList("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'Preset\\_Search%' "
+                         "ESCAPE '\\' ORDER BY name",
+                         &names);
     return names;
 }
 

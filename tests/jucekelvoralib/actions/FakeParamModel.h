@@ -1,9 +1,10 @@
 #pragma once
 
 // A parameter model for the parameter-bound actions: discrete parameters of 1, 3 (two of them)
-// and 5 named items, data parameters of 6 and 11 bytes and a few continuous ones; controllers that write
-// every edit into a journal and, with notification, call their view back before returning;
-// and a builder that is their generator and looks their names up.
+// and 5 named items, data parameters of 6 and 11 bytes and a few continuous ones, each with a
+// default value (0 unless a test sets one); controllers that write every edit into a journal
+// and, with notification, call their view back before returning; and a builder that is their
+// generator and looks their names up.
 
 #include "DispatchersTestSupport.h"
 
@@ -29,6 +30,7 @@ struct SFakeParam
     // A data parameter holds bytes instead of a value.
     bool mIsData = false;
     std::vector<uint8_t> mData;
+    float mDefault = 0.0f;
 };
 
 inline std::string Number(float value)
@@ -138,7 +140,7 @@ public:
         return std::clamp(static_cast<int32_t>(std::floor(P().mValue * static_cast<float>(count))), 0, count - 1);
     }
     bool IsResetable() const override { return true; }
-    float GetDefaultValue() override { return 0.0f; }
+    float GetDefaultValue() override { return P().mDefault; }
     int32_t GetProcessorParamIndex() const override { return -1; }
     const std::string& GetName() const override { return P().mName; }
     const std::string& GetDisplayName() override { return P().mName; }

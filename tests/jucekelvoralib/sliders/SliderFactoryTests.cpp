@@ -54,6 +54,41 @@ struct SMinimalElement<JuceKelvoraLib::MouseUpNotifier>
     }
 };
 
+// The modulation kinds need the amount, and those with a fader or a secondary theirs too.
+constexpr const char* kAmountChild = "<multiple_params param=\"R\" title=\"mod-amount\"/>";
+constexpr const char* kSecondaryChild = "<multiple_params param=\"Q\" title=\"secondary\"/>";
+template <>
+struct SMinimalElement<JuceKelvoraLib::Modulation>
+{
+    static std::pair<std::string, std::string> Parts() { return {"", kAmountChild}; }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::ModulationDiscretized>
+{
+    static std::pair<std::string, std::string> Parts() { return {"", kAmountChild}; }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::DoubleAndModulation>
+{
+    static std::pair<std::string, std::string> Parts()
+    {
+        return {"", std::string(kAmountChild) + kSecondaryChild};
+    }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::ModulationFader>
+{
+    static std::pair<std::string, std::string> Parts() { return {" fader-size=\"10\"", kAmountChild}; }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::DoubleModulationFader>
+{
+    static std::pair<std::string, std::string> Parts()
+    {
+        return {" fader-size=\"10\"", std::string(kAmountChild) + kSecondaryChild};
+    }
+};
+
 class SliderFactory : public SliderFixture
 {
 public:
@@ -87,6 +122,7 @@ TEST_F(SliderFactory, EveryViewWithEveryKind)
 {
     Param(1, "P", 0.5f);
     Param(2, "Q", 0.5f);
+    Param(3, "R", 0.5f);
 #define VEXO_CHECK_VIEW(View, Accessor) CheckEveryKind<JuceKelvoraLib::View>();
     VEXO_SLIDER_VIEWS(VEXO_CHECK_VIEW)
 #undef VEXO_CHECK_VIEW

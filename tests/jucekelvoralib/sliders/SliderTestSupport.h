@@ -12,6 +12,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
+#include "jucekelvoralib/src/widgets/sliders/ModulationManagerDest.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderCompositions.h"
 #include "jucekelvoralib/src/widgets/sliders/Sliders.h"
 
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,7 +50,25 @@ struct SParam
     std::vector<std::string> mItemTexts;
     // Writes throw, as a controller whose parameter went away does.
     bool mRefusesWrites = false;
+    // A data parameter's block; the float value's own bytes while not set.
+    bool mIsData = false;
+    std::vector<uint8_t> mData;
 };
+
+// The block of a data parameter: the floats' bytes, in the machine's order.
+inline void SetFloatData(SParam& param, const std::vector<float>& values)
+{
+    param.mIsData = true;
+    param.mData.resize(values.size() * sizeof(float));
+    if (!values.empty())
+        std::memcpy(param.mData.data(), values.data(), param.mData.size());
+}
+
+inline void SetByteData(SParam& param, const std::vector<uint8_t>& bytes)
+{
+    param.mIsData = true;
+    param.mData = bytes;
+}
 
 inline std::string Text(float value)
 {
@@ -109,6 +129,12 @@ public:
     float GetValue() override { return P().mValue; }
     void GetData(const void*& bytes, uint64_t& size) override
     {
+        if (P().mIsData)
+        {
+            bytes = P().mData.data();
+            size = P().mData.size();
+            return;
+        }
         bytes = &P().mValue;
         size = sizeof(float);
     }
@@ -138,8 +164,8 @@ public:
     bool IsMacroAssignable() const override { return false; }
     bool IsPresetRelevant() const override { return true; }
     bool IsBypass() const override { return false; }
-    bool IsDataParameter() const override { return false; }
-    uint64_t GetDataSize() const override { return 4; }
+    bool IsDataParameter() const override { return P().mIsData; }
+    uint64_t GetDataSize() const override { return P().mIsData ? P().mData.size() : 4; }
     bool BeginEdit() override
     {
         mModel.mJournal.push_back("begin " + std::to_string(mParamId));
@@ -199,6 +225,44 @@ public:
 
 private:
     SModel& mModel;
+};
+
+// The modulation manager as its destinations see it: it tells each its index once, and on a
+// source's selection rebinds the amount (and activation) entries to the source's parameters,
+// each rebinding storing the id and then telling the slider, before it switches the display on.
+class FakeModulationManager
+{
+public:
+    void Add(ISlider& slider)
+    {
+        auto& destination = dynamic_cast<JuceKelvoraLib::ModulationManagerDest&>(slider);
+        destination.SetDestIndex(mDestinations.size());
+        mDestinations.push_back({&slider, &destination});
+    }
+    void SelectSource(uint32_t amountId, uint32_t activatedId = UI::kCurrentParamId)
+    {
+        for (const SDestination& each : mDestinations)
+        {
+            each.mSlider->SetParamIdForIndex(each.mDestination->GetModAmountParamIdx(), amountId);
+            const int32_t activated = each.mDestination->GetModActivatedParamIdx();
+            if (activated >= 0 && activatedId != UI::kCurrentParamId)
+                each.mSlider->SetParamIdForIndex(activated, activatedId);
+            each.mDestination->SetHasModulation(true);
+        }
+    }
+    void SelectNone()
+    {
+        for (const SDestination& each : mDestinations)
+            each.mDestination->SetHasModulation(false);
+    }
+
+private:
+    struct SDestination
+    {
+        ISlider* mSlider;
+        JuceKelvoraLib::ModulationManagerDest* mDestination;
+    };
+    std::vector<SDestination> mDestinations;
 };
 
 class RecordingPointerPort : public JuceKelvoraLib::ISliderPointerPort

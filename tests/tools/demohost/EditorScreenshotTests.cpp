@@ -540,20 +540,19 @@ TEST_F(EditorMidiLearnInHost, TheFirstMacrosTargetShowsItsArrowAndAClickOpensIts
     const juce::Point<int> inMenu = click + juce::Point<int>(10, 30);
     EXPECT_FALSE(NearColour(opened.getPixelAt(inMenu.x, inMenu.y), plain.getPixelAt(inMenu.x, inMenu.y), 2));
 }
-} // namespace
 
-namespace
-{
-// The bundle's editor after the clicks, each run on a home of its own, as a new user's first
-// start.
-juce::Image ShootBrowser(const SInstalledLayout& installed, const juce::StringArray& clicks)
+// One run of the host on a home of its own, as a new user's first start: the clicks, then the
+// keys, then the shot.
+juce::Image ShootOnNewHome(const juce::File& bundle, const juce::StringArray& clicks, const juce::StringArray& keys)
 {
     const SHostHome home;
-    const juce::File png(home.mFolder.File("browser.png"));
-    juce::StringArray arguments{VEXO_DEMO_HOST, "--plugin", installed.mBundle.getFullPathName(),
-                                "--editor-screenshot", png.getFullPathName()};
+    const juce::File png(home.mFolder.File("shot.png"));
+    juce::StringArray arguments{VEXO_DEMO_HOST, "--plugin", bundle.getFullPathName(), "--editor-screenshot",
+                                png.getFullPathName()};
     for (const juce::String& click : clicks)
         arguments.addArray({"--editor-click", click});
+    for (const juce::String& key : keys)
+        arguments.addArray({"--editor-keys", key});
     SHostRun run;
     {
         UiTest::DisplayLock lock;
@@ -565,24 +564,19 @@ juce::Image ShootBrowser(const SInstalledLayout& installed, const juce::StringAr
 }
 
 // A new home's first start scans the library as a task: on a loaded machine the list may
-// still be empty when the host's clicks come, as it would be for a hand that quick, so a
-// run whose picture does not show the step yet is made again (at most four runs).
-juce::Image ShootBrowserUntil(const SInstalledLayout& installed, const juce::StringArray& clicks,
-                              const std::function<bool(const juce::Image&)>& shows)
+// still be empty when the host's clicks come, as it would be for a hand that quick, so a run
+// whose picture does not show the step yet is made again (at most four runs).
+juce::Image ShootOnNewHomesUntil(const juce::File& bundle, const juce::StringArray& clicks,
+                                 const juce::StringArray& keys, const std::function<bool(const juce::Image&)>& shows)
 {
     juce::Image image;
     for (int run = 0; run < 4; ++run)
     {
-        image = ShootBrowser(installed, clicks);
+        image = ShootOnNewHome(bundle, clicks, keys);
         if (!image.isValid() || shows(image))
             break;
     }
     return image;
-}
-
-juce::String PointText(double x, double y)
-{
-    return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
 }
 } // namespace
 
@@ -602,7 +596,9 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
     for (const char* name : {"BG_BROWSER", "BG_RESULT_ACTIVE", "ACCENT", "KNOB_TRACK"})
         ASSERT_EQ(c.mColours.count(name), 1u) << "the layout defines no colour " << name;
 
-    const auto point = &PointText;
+    const auto point = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
     const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
     const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
     const double listY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
@@ -619,7 +615,7 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
     const juce::String subBass = point(listX + 40, listY + rowOf("Sub Bass") * pitch + pitch / 2);
 
     const auto shootUntil = [&](const juce::StringArray& clicks, const std::function<bool(const juce::Image&)>& shows) {
-        return ShootBrowserUntil(installed, clicks, shows);
+        return ShootOnNewHomesUntil(installed.mBundle, clicks, {}, shows);
     };
     const auto active = [&](const std::string& name) {
         return [&, name](const juce::Image& image) { return NearColour(rowPixel(image, name), c.Colour("BG_RESULT_ACTIVE")); };
@@ -661,6 +657,84 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
     EXPECT_TRUE(NearColour(ring(position + 0.02), c.Colour("KNOB_TRACK"))) << "the track beyond it";
 }
 
+// Typed as a new user would: in the opened browser a click on the search bar and "bass" show
+// the completion under the bar with "Bass" first in its Type section; Down puts that entry on
+// its hover colour; Return makes Bass a filter, closes the completion, empties the bar and
+// leaves Sub Bass alone in the list.
+TEST(EditorInHost, TypingInTheSearchBarCompletesAndReturnChoosesTheEntryNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "BROWSER_PAD", "PANEL_TOP",
+                             "SEARCH_H", "SEARCH_W", "SEARCH_RESULT_W", "SEARCH_ZONE_H", "PRL_LEFT", "PRL_BODY_TOP",
+                             "PRL_PITCH"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    for (const char* name : {"BG_BROWSER", "BG_TITLEBAR", "INK_BRIGHT"})
+        ASSERT_EQ(c.mColours.count(name), 1u) << "the layout defines no colour " << name;
+    const auto point = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
+    const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
+    const double barX = c.Number("BROWSER_LEFT") + c.Number("BROWSER_PAD");
+    const double barY = c.Number("PANEL_TOP") + c.Number("BROWSER_PAD");
+    const double barBottom = barY + c.Number("SEARCH_H");
+    const juce::String bar = point(barX + c.Number("SEARCH_W") / 2, barY + c.Number("SEARCH_H") / 2);
+    const juce::Point<int> underBar(static_cast<int>(barX + 4), static_cast<int>(barBottom + 4));
+
+    // The first entry of the Type section, the first section shown: three to a row of the
+    // results' width, 6 apart, 20 from the zone's edges, the row centred.
+    const int width = static_cast<int>(c.Number("SEARCH_RESULT_W"));
+    const int entryW = width / 3 - 2 * 6;
+    const int entryH = static_cast<int>(c.Number("SEARCH_ZONE_H")) - 2 * 20;
+    const int entryX = static_cast<int>(barX) + (width - 3 * entryW - 2 * 6) / 2;
+    const int entryY = static_cast<int>(barBottom) + static_cast<int>(c.Number("SEARCH_ZONE_H")) / 2 - entryH / 2 - 20;
+    const juce::Rectangle<int> bass(entryX, entryY, entryW, entryH);
+    const auto showsInk = [&](const juce::Image& image, const juce::Rectangle<int>& area) {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (NearColour(image.getPixelAt(x, y), c.Colour("INK_BRIGHT"), 40))
+                    return true;
+        return false;
+    };
+    // The entry's hover colour: its background with each channel two sevenths of the way to white.
+    const juce::Colour background = c.Colour("BG_TITLEBAR");
+    const auto lift = [](juce::uint8 v) { return static_cast<juce::uint8>(255 - (255 - v) * 5 / 7); };
+    const juce::Colour hover(lift(background.getRed()), lift(background.getGreen()), lift(background.getBlue()));
+
+    const juce::Image typed = ShootOnNewHomesUntil(installed.mBundle, {browse, bar}, {"bass"},
+                                                   [&](const juce::Image& image) { return showsInk(image, bass); });
+    ASSERT_TRUE(typed.isValid());
+    EXPECT_TRUE(NearColour(typed.getPixelAt(underBar.x, underBar.y), background)) << "the completion under the bar";
+    EXPECT_TRUE(showsInk(typed, bass)) << "\"Bass\" in the Type section";
+
+    const juce::Image down = ShootOnNewHomesUntil(installed.mBundle, {browse, bar}, {"bass", "{Down}"},
+                                                  [&](const juce::Image& image) {
+                                                      return NearColour(image.getPixelAt(entryX + 3, entryY + 3), hover);
+                                                  });
+    ASSERT_TRUE(down.isValid());
+    EXPECT_TRUE(NearColour(down.getPixelAt(entryX + 3, entryY + 3), hover)) << "the chosen entry";
+
+    const juce::Image chosen = ShootOnNewHomesUntil(installed.mBundle, {browse, bar}, {"bass", "{Down}", "{Return}"},
+                                                    [&](const juce::Image& image) {
+                                                        return NearColour(image.getPixelAt(underBar.x, underBar.y),
+                                                                          c.Colour("BG_BROWSER"));
+                                                    });
+    ASSERT_TRUE(chosen.isValid());
+    EXPECT_TRUE(NearColour(chosen.getPixelAt(underBar.x, underBar.y), c.Colour("BG_BROWSER"))) << "the completion gone";
+    // Past the caret at the bar's start.
+    EXPECT_FALSE(showsInk(chosen, juce::Rectangle<int>(static_cast<int>(barX) + 12, static_cast<int>(barY) + 4,
+                                                       static_cast<int>(c.Number("SEARCH_W")) - 16,
+                                                       static_cast<int>(c.Number("SEARCH_H")) - 8)))
+        << "the bar emptied";
+    // The list shows Sub Bass alone: text in its first row, none in the second.
+    const int listX = static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT"));
+    const int listY = static_cast<int>(c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP"));
+    const int pitch = static_cast<int>(c.Number("PRL_PITCH"));
+    EXPECT_TRUE(showsInk(chosen, juce::Rectangle<int>(listX, listY, 200, pitch))) << "the first row";
+    EXPECT_FALSE(showsInk(chosen, juce::Rectangle<int>(listX, listY + pitch, 200, pitch))) << "no second row";
+}
+
 // The browser's filter column: a click on the "Bass" cell selects it, in the active colour
 // beside the next type in the plain one, and the list keeps the one bass preset.
 TEST(EditorInHost, ChoosingATypeInTheFilterColumnLeavesItsPresetsNeedsDisplay)
@@ -675,16 +749,19 @@ TEST(EditorInHost, ChoosingATypeInTheFilterColumnLeavesItsPresetsNeedsDisplay)
     for (const char* name : {"BG_BROWSER", "BG_RESULT_ACTIVE", "BG_TITLEBAR", "INK_BRIGHT"})
         ASSERT_EQ(c.mColours.count(name), 1u) << "the layout defines no colour " << name;
 
-    const juce::String browse = PointText(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
+    const auto point = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
+    const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
     // The types in their display order: Bass first, Keys second.
     const double cellX = c.Number("BROWSER_LEFT") + c.Number("BROWSER_PAD");
     const double cellY = c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP");
     const double cellPitch = c.Number("TYPES_ITEM_H") + c.Number("TYPES_PAD");
-    const juce::String bass = PointText(cellX + c.Number("FILTER_COL_W") / 2, cellY + c.Number("TYPES_ITEM_H") / 2);
+    const juce::String bass = point(cellX + c.Number("FILTER_COL_W") / 2, cellY + c.Number("TYPES_ITEM_H") / 2);
     const auto cellCorner = [&](const juce::Image& image, int row) {
         return image.getPixelAt(static_cast<int>(cellX + 3), static_cast<int>(cellY + row * cellPitch + 3));
     };
-    const juce::Image chosen = ShootBrowserUntil(installed, {browse, bass}, [&](const juce::Image& image) {
+    const juce::Image chosen = ShootOnNewHomesUntil(installed.mBundle, {browse, bass}, {}, [&](const juce::Image& image) {
         return NearColour(cellCorner(image, 0), c.Colour("BG_RESULT_ACTIVE"));
     });
     ASSERT_TRUE(chosen.isValid());

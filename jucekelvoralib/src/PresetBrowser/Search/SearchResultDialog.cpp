@@ -100,8 +100,9 @@ std::vector<std::string> SearchResultDialog::FindNames(FilterType type, const st
                                  std::to_string(result) + ")");
     const std::vector<std::string> listed = mBrowserController->GetListedValuesOfFilterType(type);
     std::vector<std::string> kept;
+    // A category may list the empty value of presets without one: it makes no entry.
     for (const std::string& name : found)
-        if (std::find(listed.begin(), listed.end(), name) != listed.end())
+        if (!name.empty() && std::find(listed.begin(), listed.end(), name) != listed.end())
             kept.push_back(name);
     return kept;
 }

@@ -52,6 +52,8 @@ VEXO_COMPOSER_HOOK(HasHandleMouseEvent,
 VEXO_COMPOSER_HOOK(HasGetDragSensitivity,
                    std::declval<F&>().GetDragSensitivity(std::declval<const juce::MouseEvent&>(), uint32_t{}))
 VEXO_COMPOSER_HOOK(HasApplyDragDelta, std::declval<F&>().ApplyDragDelta(uint32_t{}, 0.0f, 0.0f))
+// Called before the slider's own destruction, while the whole object still stands.
+VEXO_COMPOSER_HOOK(HasDetachFromSlider, std::declval<F&>().DetachFromSlider())
 #undef VEXO_COMPOSER_HOOK
 
 // Whether a feature declares a member of that name, whatever its form: looking the name up in
@@ -128,7 +130,14 @@ SliderComposer<View, Kind, Features...>::SliderComposer(const std::string& name,
 }
 
 template <class View, class Kind, class... Features>
-SliderComposer<View, Kind, Features...>::~SliderComposer() = default;
+SliderComposer<View, Kind, Features...>::~SliderComposer()
+{
+    auto one = [&](auto& feature) {
+        if constexpr (ComposerHooks::HasDetachFromSlider<std::remove_reference_t<decltype(feature)>>::value)
+            feature.DetachFromSlider();
+    };
+    (one(static_cast<Features&>(*this)), ...);
+}
 
 template <class View, class Kind, class... Features>
 void SliderComposer<View, Kind, Features...>::SetFeaturesAttributes(const XmlTools::Node* node, const std::string& name,

@@ -8,6 +8,8 @@
 #include "jucekelvoralib/src/widgets/sliders/SliderFeature.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeatures.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeaturesColour.h"
+#include "jucekelvoralib/src/widgets/sliders/SliderFeaturesFeedback.h"
+#include "jucekelvoralib/src/widgets/sliders/SliderFeaturesModulation.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeaturesValue.h"
 
 #include <string>
@@ -21,14 +23,20 @@ namespace JuceKelvoraLib
     X(NoFeature, WithNoFeature)                                                                                   \
     X(Fader, WithFader)                                                                                           \
     X(Double, WithSecondaryParam)                                                                                 \
+    X(Modulation, WithModulationDisplay)                                                                          \
+    X(Feedback, WithFeedback)                                                                                     \
     X(Ghost, WithGhost)                                                                                           \
     X(GhostFader, WithGhost, WithFader, WithDiscretization)                                                       \
     X(HiddenAndVarying, WithHideOnDefaultValue, WithVaryingColor)                                                 \
     X(MappedSensitivity, WithMappedSensitivity)                                                                   \
+    X(DoubleAndModulation, WithModulationDisplay, WithSecondaryParam)                                             \
+    X(ModulationFader, WithModulationDisplay, WithFader)                                                          \
+    X(DoubleModulationFader, WithModulationDisplay, WithFader, WithSecondaryParam)                                \
     X(Constrained, WithParamConstrainer)                                                                          \
     X(CustomReset, WithCustomResetValue)                                                                          \
     X(Discretized, WithDiscretization)                                                                            \
-    X(MouseUpNotifier, WithNotifyOnMouseUp)
+    X(MouseUpNotifier, WithNotifyOnMouseUp)                                                                       \
+    X(ModulationDiscretized, WithModulationDisplay, WithDiscretization)
 
 // The tags: the kind's XML name (the "type" entry of its table) and every "type" text that
 // selects it.
@@ -55,14 +63,20 @@ struct NoFeature
     };
 VEXO_NAMED_SLIDER_KIND(Fader, "fader")
 VEXO_NAMED_SLIDER_KIND(Double, "double")
+VEXO_NAMED_SLIDER_KIND(Modulation, "modulation")
+VEXO_NAMED_SLIDER_KIND(Feedback, "feedback")
 VEXO_NAMED_SLIDER_KIND(Ghost, "ghost")
 VEXO_NAMED_SLIDER_KIND(GhostFader, "ghostfader")
 VEXO_NAMED_SLIDER_KIND(HiddenAndVarying, "hiddenandvarying")
 VEXO_NAMED_SLIDER_KIND(MappedSensitivity, "mapped_sensitivity")
+VEXO_NAMED_SLIDER_KIND(DoubleAndModulation, "doubleandmod")
+VEXO_NAMED_SLIDER_KIND(ModulationFader, "modfader")
+VEXO_NAMED_SLIDER_KIND(DoubleModulationFader, "doublemodfader")
 VEXO_NAMED_SLIDER_KIND(Constrained, "constrained")
 VEXO_NAMED_SLIDER_KIND(CustomReset, "customreset")
 VEXO_NAMED_SLIDER_KIND(Discretized, "discretized")
 VEXO_NAMED_SLIDER_KIND(MouseUpNotifier, "mouseupnotifier")
+VEXO_NAMED_SLIDER_KIND(ModulationDiscretized, "modulationdiscretized")
 #undef VEXO_NAMED_SLIDER_KIND
 
 template <class Kind, class... Features>
