@@ -733,6 +733,11 @@ TEST(EditorInHost, TypingInTheSearchBarCompletesAndReturnChoosesTheEntryNeedsDis
     const int pitch = static_cast<int>(c.Number("PRL_PITCH"));
     EXPECT_TRUE(showsInk(chosen, juce::Rectangle<int>(listX, listY, 200, pitch))) << "the first row";
     EXPECT_FALSE(showsInk(chosen, juce::Rectangle<int>(listX, listY + pitch, 200, pitch))) << "no second row";
+    // The chosen type's chip, first of the active filters beside the bar's clear button.
+    ASSERT_EQ(c.mNumbers.count("CLEAR_SIDE"), 1u);
+    const juce::Point<int> chip(static_cast<int>(barX + c.Number("SEARCH_W") + c.Number("CLEAR_SIDE") + 12 + 4),
+                                static_cast<int>(barY + c.Number("SEARCH_H") / 2));
+    EXPECT_TRUE(NearColour(chosen.getPixelAt(chip.x, chip.y), background)) << "the chip of Bass";
 }
 
 // The browser's filter column: a click on the "Bass" cell selects it, in the active colour
