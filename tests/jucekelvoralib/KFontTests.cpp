@@ -132,6 +132,33 @@ TEST_F(KFontTest, TheShippedFaceDrawsTheCloseMarkAsACross)
     EXPECT_NE(closeMark.getBounds(), outline('A').getBounds());
 }
 
+TEST_F(KFontTest, TheShippedFaceHasTheBankMenuMarks)
+{
+    InstallShippedFont("Kelvora.ttf");
+    const juce::Font font = Fonts().GetFont("Kelvora.ttf").withHeight(60.0f);
+    juce::Typeface* typeface = font.getTypefacePtr().get();
+    ASSERT_NE(typeface, nullptr);
+    auto outline = [&](juce::juce_wchar character) {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText(font, juce::String::charToString(character), 0, 0);
+        juce::Path path;
+        glyphs.createPath(path);
+        return path.getBounds();
+    };
+    // The close mark, the bin of "Delete bank" and the tray of "Export bank".
+    for (const juce::juce_wchar mark : {0xE905, 0xEA0A, 0xEA1A})
+    {
+        SCOPED_TRACE(mark);
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        typeface->getGlyphPositions(juce::String::charToString(mark), glyphs, offsets);
+        ASSERT_EQ(glyphs.size(), 1);
+        EXPECT_NE(glyphs[0], 0) << "no glyph";
+        EXPECT_FALSE(outline(mark).isEmpty());
+    }
+    EXPECT_NE(outline(0xEA0A), outline(0xEA1A));
+}
+
 TEST_F(KFontTest, TheOtherShippedFontsLoad)
 {
     for (const char* name : {"fontawesome-webfont.ttf", "Inter-Regular.ttf"})

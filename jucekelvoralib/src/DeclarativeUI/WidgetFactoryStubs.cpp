@@ -38,9 +38,7 @@ public:
     X(DropPresetComponent)                                                                                        \
     X(EditableButton) X(FilterItem)                                                                               \
     X(PresetInfoViewer) X(SimpleBrowserToolbarPreset)                                           \
-    X(EditableSmartFilledComponent) X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
-    X(SmartFilledBank) X(SmartFilledComponent) X(SmartFilledIcon)                         \
-    X(SmartFilledTypes) X(SmartFilledWithImage)                                                                  \
+    X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
     X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled)                                          \
     X(BrowsableVelocityEditor) X(MsegPresetBrowser)                                                               \

@@ -113,7 +113,7 @@ void PresetBrowserController::HighlightBrowseNode()
         return;
     BrowseNode& node = *mCurrentBrowseNode;
     if (node.filter != nullptr)
-        node.filter->mHighlightedIndex = node.currentIndex;
+        node.filter->SetHighlightedIndex(node.currentIndex);
     for (size_t i = 0; i < node.children.size(); ++i)
         if (node.children[i].view != nullptr)
             node.children[i].view->Highlight(static_cast<int32_t>(i) == node.currentIndex);

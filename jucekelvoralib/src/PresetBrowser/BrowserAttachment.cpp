@@ -7,6 +7,7 @@
 
 #include "basictools/Exception.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace JuceKelvoraLib
@@ -87,6 +88,16 @@ void PresetBrowserController::UpdateResultList()
         return;
     RefreshFilterComponent(mActiveFilters, mTypesController.mComponent, 1);
     RefreshFilterComponent(mActiveFilters, mSubtypesController.mComponent, 2);
+    // The subtype panels inside the types panel, in the order of the types.
+    const std::vector<std::string>& types = mTypesController.GetValueNames();
+    const auto rank = [&types](const std::string& type) {
+        return std::find(types.begin(), types.end(), type) - types.begin();
+    };
+    auto subtypePanels = mSubtypesController.mTypeComponents;
+    std::stable_sort(subtypePanels.begin(), subtypePanels.end(),
+                     [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+    for (const auto& [type, panel] : subtypePanels)
+        RefreshFilterComponent(mActiveFilters, panel, 2);
     if (mVariationsController.mEnabled)
         RefreshFilterComponent(mActiveFilters, mVariationsController.mComponent, 0);
     for (const auto& [type, panel] : mCharacteristicsController.mTypeComponents)

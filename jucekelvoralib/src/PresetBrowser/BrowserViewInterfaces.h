@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace juce
+{
+class Component;
+}
+
 namespace JuceKelvoraLib
 {
 class PresetBrowserController;
@@ -38,6 +43,8 @@ public:
     // The names of its items and those of them that are selected.
     virtual std::vector<std::string> GetItemNames() const { return {}; }
     virtual std::vector<std::string> GetSelectedNames() const { return {}; }
+    // The file that pictures the value ("" for none).
+    virtual std::string GetItemImagePath(const std::string& /*name*/, bool /*hover*/) { return {}; }
 
     bool mFilledByController = false;
     SmartFilledController* mFilterController = nullptr;
@@ -137,6 +144,13 @@ public:
     virtual void OpenLibraryPanels() {}
     // Hides the filter panel and emits its closing signal.
     virtual void CloseFilterPanel() {}
+    // The description popup of a filter value: shown over the hovered item (its text is the
+    // value, the category holds the descriptions) with that corner size, or hidden.
+    virtual void ShowFilterDescription(juce::Component* /*item*/, SmartFilledController& /*category*/,
+                                       int /*cornerSize*/)
+    {
+    }
+    virtual void HideFilterDescription() {}
 
     PresetBrowserController* mAttachedTo = nullptr;
 };

@@ -240,6 +240,9 @@ public:
     virtual bool OnPlaylistKeyPressed(EPlaylistKey key);
     std::string DescribePlaylistItem() const;
     static std::pair<std::string, std::string> DescribePlaylistSelection(const PlaylistController& playlists);
+    // The subtypes the browser lists under the type (a copy; empty when it lists none).
+    std::vector<std::string> GetSubtypesOfType(const std::string& type) const;
+    FilterSubtypesController& GetSubtypesController() { return mSubtypesController; }
     static std::vector<std::string> FindSubtypeList(
         const std::vector<std::pair<std::string, std::vector<std::string>>>& subtypes, const std::string& type);
     virtual std::string GetDisplayTitle(const std::string& instrumentName);

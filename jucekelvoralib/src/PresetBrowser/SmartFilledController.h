@@ -15,6 +15,11 @@
 #include <utility>
 #include <vector>
 
+namespace juce
+{
+class Component;
+}
+
 namespace JuceKelvoraLib
 {
 class PresetBrowserController;
@@ -62,6 +67,23 @@ public:
     // then refilters when asked.
     void SelectValue(const std::string& value, bool add, bool notify);
 
+    // What the smart panels ask of their category.
+    void UpdateViews() { UpdateComponent(); }
+    // Every one of the names counts as matching the other filters.
+    void SetAllMatching(const std::vector<std::string>& names);
+    // The browser runs its query again.
+    void RequestRefilter();
+    // The image of a value as the first view finds it; empty without a view.
+    std::string GetImagePath(const std::string& name);
+    // The browser view shows (or hides) the description popup of a hovered item.
+    void HideDescription();
+    void ShowDescription(juce::Component* item, int cornerSize);
+    // The browse tree's keyboard highlight; SelectHighlighted selects the name there.
+    void SetHighlightedIndex(int32_t index) { mHighlightedIndex = index; }
+    void SelectHighlighted();
+    // A panel that goes away without detaching through its own destructor.
+    virtual void ForgetComponent(IFilterPanel* panel) { DetachPanel(panel); }
+
     FilterCategoryInfo mCategory;
     PresetBrowserController* mBrowserController = nullptr;
     std::map<std::string, std::string> mDescriptions;
@@ -90,14 +112,28 @@ class PacksController : public SmartFilledController
 public:
     SSqlFragment BuildValuesQuery(const std::string& joins, const SSqlFragment& conditions, const std::string& alias,
                                   const SSqlFragment& rankColumn) const override;
+    // One of the packs that are not factory packs.
+    virtual bool IsUserBank(const std::string& name);
+    // Deletes the bank with its presets; false when nothing was deleted.
+    virtual bool DeleteBank(const std::string& name, int32_t index);
 };
 
 class FilterSubtypesController : public SmartFilledController
 {
 public:
+    ~FilterSubtypesController() override;
+
     void UpdateValues(const SSqlFragment& query) override;
+    // The subtype panels of the types show their own type's subtypes.
+    void UpdateComponent() override;
+    void DetachPanel(IFilterPanel* panel) override;
+    // The types panel's subtype panel of that type; one registered again replaces its panel,
+    // which leaves its parent.
+    void RegisterTypeComponent(const std::string& type, IFilterPanel* panel);
 
     std::vector<std::pair<std::string, std::vector<std::string>>> mSubtypesByType;
+    // The subtype panels inside the types panel's items, in the order they were made.
+    std::vector<std::pair<std::string, IFilterPanel*>> mTypeComponents;
 };
 
 class FilterTypesController : public SmartFilledController

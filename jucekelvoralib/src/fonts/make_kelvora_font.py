@@ -3,7 +3,8 @@
 name "Kelvora", with U+E905 (the close mark of the window title bar) drawn as a cross and
 U+E908 (the drop-down mark of the combo boxes) drawn as a downward triangle, and the result
 list's solid marks: U+E900 (featured) a diamond, U+EA3C and U+EA3D (favourite, its hover hint
-and its set state) a heart-like shield.
+and its set state) a heart-like shield; and the bank menu's marks: U+EA0A (delete bank) a bin,
+U+EA1A (export bank) an arrow rising out of a tray.
 
 usage: make_kelvora_font.py <source.ttf> <output.ttf>
 """
@@ -22,15 +23,25 @@ FEATURED_MARK = 0xE900
 FEATURED_GLYPH = "featuredmark"
 FAVORITE_MARKS = (0xEA3C, 0xEA3D)
 FAVORITE_GLYPH = "favoritemark"
+DELETE_BANK_MARK = 0xEA0A
+DELETE_BANK_GLYPH = "deletebankmark"
+EXPORT_BANK_MARK = 0xEA1A
+EXPORT_BANK_GLYPH = "exportbankmark"
 
 
 def put_glyph(font, name, points, advance):
     """A solid polygon of font units under the name, one advance wide."""
+    put_contours(font, name, [points], advance)
+
+
+def put_contours(font, name, contours, advance):
+    """Solid polygons (clockwise contours) of font units under the name, one advance wide."""
     pen = TTGlyphPen(None)
-    pen.moveTo(points[0])
-    for point in points[1:]:
-        pen.lineTo(point)
-    pen.closePath()
+    for points in contours:
+        pen.moveTo(points[0])
+        for point in points[1:]:
+            pen.lineTo(point)
+        pen.closePath()
     glyph = pen.glyph()
     order = font.getGlyphOrder()
     if name not in order:
@@ -45,8 +56,13 @@ def put_glyph(font, name, points, advance):
 
 def add_glyph(font, name, fractions):
     """A solid polygon one em wide, in em fractions from the baseline."""
+    add_contours(font, name, [fractions])
+
+
+def add_contours(font, name, contours):
+    """Solid polygons one em wide, in em fractions from the baseline."""
     em = font["head"].unitsPerEm
-    put_glyph(font, name, [(int(x * em), int(y * em)) for x, y in fractions], em)
+    put_contours(font, name, [[(int(x * em), int(y * em)) for x, y in points] for points in contours], em)
 
 
 def map_code(font, code, name):
@@ -91,6 +107,18 @@ def main(source, output):
                (0.15, 0.6), (0.35, 0.72)])
     for code in FAVORITE_MARKS:
         map_code(font, code, FAVORITE_GLYPH)
+    # A bin: its handle and lid over a tapering body.
+    add_contours(font, DELETE_BANK_GLYPH,
+                 [[(0.4, 0.82), (0.6, 0.82), (0.6, 0.75), (0.85, 0.75), (0.85, 0.68), (0.78, 0.68),
+                   (0.72, 0.05), (0.28, 0.05), (0.22, 0.68), (0.15, 0.68), (0.15, 0.75), (0.4, 0.75)]])
+    map_code(font, DELETE_BANK_MARK, DELETE_BANK_GLYPH)
+    # An arrow rising out of an open tray.
+    add_contours(font, EXPORT_BANK_GLYPH,
+                 [[(0.5, 0.85), (0.72, 0.62), (0.57, 0.62), (0.57, 0.3), (0.43, 0.3), (0.43, 0.62),
+                   (0.28, 0.62)],
+                  [(0.1, 0.4), (0.2, 0.4), (0.2, 0.15), (0.8, 0.15), (0.8, 0.4), (0.9, 0.4), (0.9, 0.05),
+                   (0.1, 0.05)]])
+    map_code(font, EXPORT_BANK_MARK, EXPORT_BANK_GLYPH)
 
     names = font["name"]
     renamed = {1: FAMILY, 3: FAMILY + " Regular", 4: FAMILY, 6: FAMILY, 16: FAMILY}

@@ -34,7 +34,10 @@ void AddItems(juce::PopupMenu& menu, const std::vector<SMenuItem>& items)
                                    nullptr, text);
             break;
         case SMenuItem::kItem:
-            menu.addItem(item.mId, text, item.mEnabled, item.mTicked);
+            if (item.mIcon != nullptr)
+                menu.addItem(item.mId, text, item.mEnabled, item.mTicked, item.mIcon->createCopy());
+            else
+                menu.addItem(item.mId, text, item.mEnabled, item.mTicked);
             break;
         }
     }

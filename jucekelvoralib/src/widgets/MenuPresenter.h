@@ -12,6 +12,7 @@
 namespace juce
 {
 class Component;
+class Drawable;
 }
 
 namespace JuceKelvoraLib
@@ -42,6 +43,8 @@ struct SMenuItem
     juce::Component* mCustomComponent = nullptr;
     int mCustomWidth = 0;
     int mCustomHeight = 0;
+    // Drawn before the text (a glyph of the icon font, say); the menu draws its own copy.
+    std::shared_ptr<const juce::Drawable> mIcon;
 };
 
 struct SMenuOptions

@@ -91,6 +91,25 @@ private:
     std::vector<boost::signals2::connection> mConnections;
 };
 
+// A mouse event at (2, 2) of the component with those modifiers.
+inline juce::MouseEvent MouseOn(juce::Component& component, juce::ModifierKeys mods)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const juce::Time now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(source, {2.0f, 2.0f}, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now,
+                            {2.0f, 2.0f}, now, 1, false);
+}
+
+// A press and release on the item, as the mouse gives them.
+inline void ClickItem(EditableButton& item, juce::ModifierKeys extra = {})
+{
+    const juce::ModifierKeys mods(juce::ModifierKeys::leftButtonModifier | extra.getRawFlags());
+    item.SetForcedHover(true);
+    item.mouseDown(MouseOn(item, mods));
+    item.mouseUp(MouseOn(item, mods));
+    item.SetForcedHover(false);
+}
+
 class FilterPanelFixture : public LayoutTest::LayoutTestBase
 {
 protected:
@@ -127,20 +146,8 @@ protected:
 
     static juce::MouseEvent ClickOn(juce::Component& component, juce::ModifierKeys mods)
     {
-        auto source = juce::Desktop::getInstance().getMainMouseSource();
-        const juce::Time now = juce::Time::getCurrentTime();
-        return juce::MouseEvent(source, {2.0f, 2.0f}, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now,
-                                {2.0f, 2.0f}, now, 1, false);
+        return MouseOn(component, mods);
     }
-
-    // A press and release on the item, as the mouse gives them.
-    static void Click(EditableButton& item, juce::ModifierKeys extra = {})
-    {
-        const juce::ModifierKeys mods(juce::ModifierKeys::leftButtonModifier | extra.getRawFlags());
-        item.SetForcedHover(true);
-        item.mouseDown(ClickOn(item, mods));
-        item.mouseUp(ClickOn(item, mods));
-        item.SetForcedHover(false);
-    }
+    static void Click(EditableButton& item, juce::ModifierKeys extra = {}) { ClickItem(item, extra); }
 };
 } // namespace FilterPanelTest

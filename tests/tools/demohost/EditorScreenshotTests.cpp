@@ -743,4 +743,59 @@ TEST(EditorInHost, TypingInTheSearchBarCompletesAndReturnChoosesTheEntryNeedsDis
     const int pitch = static_cast<int>(c.Number("PRL_PITCH"));
     EXPECT_TRUE(showsInk(chosen, juce::Rectangle<int>(listX, listY, 200, pitch))) << "the first row";
     EXPECT_FALSE(showsInk(chosen, juce::Rectangle<int>(listX, listY + pitch, 200, pitch))) << "no second row";
+    // The chosen type's chip, first of the active filters beside the bar's clear button.
+    ASSERT_EQ(c.mNumbers.count("CLEAR_SIDE"), 1u);
+    const juce::Point<int> chip(static_cast<int>(barX + c.Number("SEARCH_W") + c.Number("CLEAR_SIDE") + 12 + 4),
+                                static_cast<int>(barY + c.Number("SEARCH_H") / 2));
+    EXPECT_TRUE(NearColour(chosen.getPixelAt(chip.x, chip.y), background)) << "the chip of Bass";
+}
+
+// The browser's filter column: a click on the "Bass" cell selects it, in the active colour
+// beside the next type in the plain one, and the list keeps the one bass preset.
+TEST(EditorInHost, ChoosingATypeInTheFilterColumnLeavesItsPresetsNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "BROWSER_PAD", "PANEL_TOP",
+                             "PRL_HEADER_TOP", "FILTER_COL_W", "TYPES_ITEM_H", "TYPES_PAD", "PRL_LEFT", "PRL_W",
+                             "PRL_BODY_TOP", "PRL_PITCH"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    for (const char* name : {"BG_BROWSER", "BG_RESULT_ACTIVE", "BG_TITLEBAR", "INK_BRIGHT"})
+        ASSERT_EQ(c.mColours.count(name), 1u) << "the layout defines no colour " << name;
+
+    const auto point = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
+    const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
+    // The types in their display order: Bass first, Keys second.
+    const double cellX = c.Number("BROWSER_LEFT") + c.Number("BROWSER_PAD");
+    const double cellY = c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP");
+    const double cellPitch = c.Number("TYPES_ITEM_H") + c.Number("TYPES_PAD");
+    const juce::String bass = point(cellX + c.Number("FILTER_COL_W") / 2, cellY + c.Number("TYPES_ITEM_H") / 2);
+    const auto cellCorner = [&](const juce::Image& image, int row) {
+        return image.getPixelAt(static_cast<int>(cellX + 3), static_cast<int>(cellY + row * cellPitch + 3));
+    };
+    const juce::Image chosen = ShootOnNewHomesUntil(installed.mBundle, {browse, bass}, {}, [&](const juce::Image& image) {
+        return NearColour(cellCorner(image, 0), c.Colour("BG_RESULT_ACTIVE"));
+    });
+    ASSERT_TRUE(chosen.isValid());
+    EXPECT_TRUE(NearColour(cellCorner(chosen, 0), c.Colour("BG_RESULT_ACTIVE"))) << "the chosen Bass";
+    EXPECT_TRUE(NearColour(cellCorner(chosen, 1), c.Colour("BG_TITLEBAR"))) << "Keys, not chosen";
+
+    const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
+    const double listY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
+    const double pitch = c.Number("PRL_PITCH");
+    const auto inkIn = [&](int row) {
+        int inked = 0;
+        for (int x = static_cast<int>(listX); x < static_cast<int>(listX + c.Number("PRL_W") / 3); ++x)
+            for (int y = static_cast<int>(listY + row * pitch); y < static_cast<int>(listY + (row + 1) * pitch); ++y)
+                inked += NearColour(chosen.getPixelAt(x, y), c.Colour("INK_BRIGHT"), 40) ? 1 : 0;
+        return inked;
+    };
+    EXPECT_GT(inkIn(0), 0) << "the row of Sub Bass";
+    EXPECT_EQ(inkIn(1), 0) << "no second row";
+    EXPECT_TRUE(NearColour(chosen.getPixelAt(static_cast<int>(listX + 4), static_cast<int>(listY + 1.5 * pitch)),
+                           c.Colour("BG_BROWSER")))
+        << "the list's background at row 1";
 }

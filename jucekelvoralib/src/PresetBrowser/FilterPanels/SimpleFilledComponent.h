@@ -17,6 +17,7 @@
 #include <functional>
 #include <unordered_map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,9 @@ public:
     const std::vector<SToggleRecord>& GetToggleHistory() const { return mToggleHistory; }
 
 protected:
+    // A types panel styles the subtype panels it makes inside its items.
+    friend class SmartFilledTypes;
+
     // The panel's own signals, created when a connection asks for them.
     template <DeclarativeUI::FunctionType kType>
     using SignalPtr = std::shared_ptr<DeclarativeUI::SignalOf<kType>>;
@@ -208,6 +212,9 @@ protected:
     std::string JoinedSelection();
     void ApplyBorderColours(EditableButton& item, juce::Colour fallback);
     int ScaledItemHeight() const;
+    // The items' font at the current scale, and a title's after the item's.
+    juce::Font ItemFont() const;
+    juce::Font TitleFont(const EditableButton& item) const;
     // Transparent white: a colour the layout did not set.
     static bool IsUnset(juce::Colour colour) { return colour.getARGB() == DeclarativeUI::kUnsetColour; }
     // The item's bounds from its cell: the element offsets are applied to the cell, never to
@@ -276,6 +283,8 @@ protected:
     bool mCross;
     bool mShowSelectedOnly = false;
     std::vector<std::unique_ptr<IDrawable>> mItemDrawables;
+    // The panel's font at its layout height, before its rows change that height.
+    std::optional<juce::Font> mItemBaseFont;
     SPanelSignals mPanelSignals;
     ImageLookup mFindImage;
 };

@@ -118,6 +118,8 @@ void SimpleFilledComponent::UpdateAfterChildrenLoading()
     // The drawables the element declared are drawn in every item, not in the panel.
     mItemDrawables = std::move(mGraphics);
     mGraphics.clear();
+    // A font that follows the height would follow the rows once the panel grows with them.
+    mItemBaseFont = GetFont();
 }
 
 void SimpleFilledComponent::InitAfterAllGUILoaded(SmartComponent* rootView)
@@ -142,9 +144,15 @@ void SimpleFilledComponent::LayoutChildren()
         return;
     mScale = static_cast<float>(getWidth()) / mReferenceWidth;
     const int h = ScaledItemHeight();
+    const juce::Font font = ItemFont();
+    const std::string titles = getName().toStdString() + " title ";
     for (auto& item : mItems)
     {
         item->setSize(h, h);
+        // Items made before the first layout took the font of a panel not sized yet.
+        item->SetFont(font);
+        if (SmartComponent* title = item->FindOptionalChild(titles + item->GetFullText(), false))
+            title->SetFont(TitleFont(*item));
         item->UpdateImages();
     }
     RebuildItems();
@@ -156,15 +164,27 @@ int SimpleFilledComponent::ScaledItemHeight() const
     return static_cast<int>(static_cast<float>(mItemHeight) * mScale);
 }
 
+juce::Font SimpleFilledComponent::ItemFont() const
+{
+    juce::Font font = mItemBaseFont.value_or(GetFont());
+    font.setHeight(std::clamp(mScale * font.getHeight(), 0.1f, 10000.0f));
+    return font;
+}
+
+juce::Font SimpleFilledComponent::TitleFont(const EditableButton& item) const
+{
+    juce::Font font = item.GetFont();
+    font.setHeight(std::clamp(font.getHeight() * mTitleFontsizeRatio, 0.1f, 10000.0f));
+    return font;
+}
+
 EditableButton* SimpleFilledComponent::CreateItem(size_t index)
 {
     auto item = std::make_unique<EditableButton>(getName().toStdString() + " filters button" + std::to_string(index),
                                                  false);
     const int h = ScaledItemHeight();
     item->setSize(h, h);
-    juce::Font font = GetFont();
-    font.setHeight(std::clamp(mScale * font.getHeight(), 0.1f, 10000.0f));
-    item->SetFont(font);
+    item->SetFont(ItemFont());
     Button::SetAppearance(*item, mIconAttributes);
     ButtonAttributes toggle;
     toggle.imageOn = mItemBgImgOn;

@@ -227,8 +227,7 @@ void SimpleFilledComponent::UpdateTitle(EditableButton& item, const std::string&
             item.RemoveChildWithRelativeBounds(title);
         auto* button = new Button(titleName, true);
         button->SetJustification(mTitleJustification);
-        juce::Font font = item.GetFont();
-        font.setHeight(std::clamp(font.getHeight() * mTitleFontsizeRatio, 0.1f, 10000.0f));
+        const juce::Font font = TitleFont(item);
         button->SetFont(font);
         button->SetStateTextColours(mTextColourActive, GetEnabledTextColour());
         button->AddListener(this);
@@ -245,8 +244,7 @@ void SimpleFilledComponent::UpdateTitle(EditableButton& item, const std::string&
         auto* plain = new SmartComponent(titleName);
         plain->setInterceptsMouseClicks(false, false);
         plain->SetJustification(mTitleJustification);
-        juce::Font font = item.GetFont();
-        font.setHeight(std::clamp(font.getHeight() * mTitleFontsizeRatio, 0.1f, 10000.0f));
+        const juce::Font font = TitleFont(item);
         plain->SetFont(font);
         plain->SetTextDisabledColour(item.GetTextDisabledColour());
         plain->setBounds(item.getX() + static_cast<int>(bound(0)), static_cast<int>(item.getY() + bound(1)),
