@@ -136,7 +136,7 @@ TEST_F(VuMeterTest, AMaximumFallsBackToZeroInTenUpdatesThenNothingRepaints)
     const long changes = meter->GetChangedSteps();
     for (int tick = 0; tick < 5; ++tick)
         meter->timerCallback();
-    EXPECT_TRUE(meter->isTimerRunning());
+    EXPECT_FALSE(meter->isTimerRunning()) << "a meter at rest runs no timer";
     EXPECT_EQ(meter->GetChangedSteps(), changes) << "a meter at rest asks no repaint";
 }
 

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 
+#include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/X11WindowState.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IDebugToolbar.h"
@@ -101,6 +102,8 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
         // Only our own window is added into the host's; the host's window is left as it is.
         addToDesktop(0, parent);
         mHostView = parent;
+        mAsleep = false;
+        mMapWatcher.Watch(reinterpret_cast<unsigned long>(parent));
         Steinberg::Vst::EditorView::attached(parent, type); // tells the controller
         mRunLoop.Attach(plugFrame);
         setVisible(true);
@@ -123,6 +126,8 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
 Steinberg::tresult PLUGIN_API JucedBaseView::removed()
 {
     return Guarded("removed", [&] {
+        mMapWatcher.Watch(0);
+        mAsleep = false;
         if (mRootView != nullptr)
             mRootView->ReleaseOpenGLContext();
         // Our window leaves the host's before the host destroys its own.
@@ -274,21 +279,60 @@ bool JucedBaseView::IsEditorKeyWindow(juce::Component& component)
     return focused != nullptr && (focused == &component || component.isParentOf(focused));
 }
 
+void JucedBaseView::Sleep()
+{
+    mAsleep = true;
+    stopTimer();
+    if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
+        root->SetSizeUpdatesRunning(false);
+    if (mRootView != nullptr)
+        mRootView->ReleaseOpenGLContext();
+    // The window's peer runs a repaint timer at the display's rate as long as it exists.
+    if (isOnDesktop())
+        removeFromDesktop();
+}
+
+void JucedBaseView::Wake()
+{
+    mAsleep = false;
+    if (mHostView != nullptr && !isOnDesktop())
+    {
+        addToDesktop(0, mHostView);
+        setVisible(true);
+        toFront(false);
+    }
+    if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
+        root->SetSizeUpdatesRunning(true);
+    if (mRootView != nullptr)
+        mRootView->AttachToOpenGLRenderState();
+    startTimer(kTimerMs);
+}
+
+void JucedBaseView::RefreshVisibility()
+{
+    const bool hostShown = mMapWatcher.IsShown();
+    if (!hostShown && !mAsleep && mMapWatcher.IsWatching())
+        Sleep();
+    else if (hostShown && mAsleep)
+        Wake();
+    const bool visible = !mAsleep && IsEditorVisible(*this);
+    if (visible != mWindowVisible.load())
+    {
+        mWindowVisible = visible;
+        mHost.SetEditorVisible(visible);
+        // Frames held back while hidden: the editor is drawn again.
+        if (visible && mRootView != nullptr)
+            mRootView->RequestOpenGLFrame();
+    }
+}
+
 void JucedBaseView::timerCallback()
 {
     ++mTimerTicks;
     try
     {
-        const bool visible = IsEditorVisible(*this);
+        RefreshVisibility();
         const bool key = IsEditorKeyWindow(*this);
-        if (visible != mWindowVisible.load())
-        {
-            mWindowVisible = visible;
-            mHost.SetEditorVisible(visible);
-            // Frames held back while hidden: the editor is drawn again.
-            if (visible && mRootView != nullptr)
-                mRootView->RequestOpenGLFrame();
-        }
         if (key != mWindowIsKey.load())
         {
             mWindowIsKey = key;
