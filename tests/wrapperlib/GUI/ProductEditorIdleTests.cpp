@@ -135,7 +135,7 @@ TEST_F(ProductEditorIdleTest, AHiddenEditorRunsNoTimerAndDrawsNoFrameUntilShownN
         root->RequestOpenGLFrame();
         return root->GetRenderedFrameCount() > hidden;
     })) << "the editor did not come back when its window was mapped again";
-    EXPECT_TRUE(view->isOnDesktop());
+    EXPECT_TRUE(root->isShowing());
 }
 } // namespace
 #endif

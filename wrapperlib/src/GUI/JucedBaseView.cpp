@@ -285,26 +285,26 @@ void JucedBaseView::Sleep()
     stopTimer();
     if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
         root->SetSizeUpdatesRunning(false);
+    // The window itself stays: hosts that embed it take a window that goes for a closed editor.
+    // Hidden, the tree is not showing: its widgets neither paint nor tick.
     if (mRootView != nullptr)
+    {
         mRootView->ReleaseOpenGLContext();
-    // The window's peer runs a repaint timer at the display's rate as long as it exists.
-    if (isOnDesktop())
-        removeFromDesktop();
+        mRootView->setVisible(false);
+    }
 }
 
 void JucedBaseView::Wake()
 {
     mAsleep = false;
-    if (mHostView != nullptr && !isOnDesktop())
-    {
-        addToDesktop(0, mHostView);
-        setVisible(true);
-        toFront(false);
-    }
     if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
         root->SetSizeUpdatesRunning(true);
     if (mRootView != nullptr)
-        mRootView->AttachToOpenGLRenderState();
+    {
+        mRootView->setVisible(true);
+        if (isOnDesktop())
+            mRootView->AttachToOpenGLRenderState();
+    }
     startTimer(kTimerMs);
 }
 

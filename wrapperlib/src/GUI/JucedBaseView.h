@@ -77,8 +77,8 @@ public:
     bool IsWindowVisible() const { return mWindowVisible.load(); }
     bool IsWindowKey() const { return mWindowIsKey.load(); }
     bool IsResizingFromRoot() const { return mResizingFromRoot; }
-    // The host's window is unmapped: the editor's own window, its OpenGL context and its
-    // timers are gone until the host shows its window again.
+    // The host's window is unmapped: the editor's OpenGL context and its timers are gone, and
+    // its tree is hidden, until the host shows its window again.
     bool IsAsleep() const { return mAsleep; }
     IComputerKeyboard* GetComputerKeyboard() const { return mComputerKeyboard.get(); }
     // Ticks of this view's timer since it was made.
