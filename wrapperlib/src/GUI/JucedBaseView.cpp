@@ -508,7 +508,9 @@ bool JucedBaseView::Rebuild()
     if (mRootView != nullptr)
     {
         ResizeHostWindow(true);
-        if (isOnDesktop())
+        if (mAsleep)
+            Sleep(); // the new tree sleeps with the window until it is shown again
+        else if (isOnDesktop())
             mRootView->AttachToOpenGLRenderState();
     }
     return built;
