@@ -127,6 +127,8 @@ Steinberg::tresult PLUGIN_API JucedBaseView::removed()
 {
     return Guarded("removed", [&] {
         mMapWatcher.Watch(0);
+        if (mAsleep)
+            ReturnTree();
         mAsleep = false;
         if (mRootView != nullptr)
             mRootView->ReleaseOpenGLContext();
@@ -286,12 +288,21 @@ void JucedBaseView::Sleep()
     if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
         root->SetSizeUpdatesRunning(false);
     // The window itself stays: hosts that embed it take a window that goes for a closed editor.
-    // Hidden, the tree is not showing: its widgets neither paint nor tick.
+    // The tree leaves it meanwhile: its widgets neither paint nor tick, and they hear of the
+    // change (and again when it comes back) as of any change of their parents.
     if (mRootView != nullptr)
     {
         mRootView->ReleaseOpenGLContext();
-        mRootView->setVisible(false);
+        if (mRootView->getParentComponent() == this)
+            removeChildComponent(mRootView);
     }
+}
+
+void JucedBaseView::ReturnTree()
+{
+    // Below the developer toolbar, as the build put it.
+    if (mRootView != nullptr && mRootView->getParentComponent() != this)
+        addChildComponent(mRootView, 0);
 }
 
 void JucedBaseView::Wake()
@@ -299,12 +310,9 @@ void JucedBaseView::Wake()
     mAsleep = false;
     if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
         root->SetSizeUpdatesRunning(true);
-    if (mRootView != nullptr)
-    {
-        mRootView->setVisible(true);
-        if (isOnDesktop())
-            mRootView->AttachToOpenGLRenderState();
-    }
+    ReturnTree();
+    if (mRootView != nullptr && isOnDesktop())
+        mRootView->AttachToOpenGLRenderState();
     startTimer(kTimerMs);
 }
 

@@ -78,7 +78,7 @@ public:
     bool IsWindowKey() const { return mWindowIsKey.load(); }
     bool IsResizingFromRoot() const { return mResizingFromRoot; }
     // The host's window is unmapped: the editor's OpenGL context and its timers are gone, and
-    // its tree is hidden, until the host shows its window again.
+    // its tree is out of the window, until the host shows its window again.
     bool IsAsleep() const { return mAsleep; }
     IComputerKeyboard* GetComputerKeyboard() const { return mComputerKeyboard.get(); }
     // Ticks of this view's timer since it was made.
@@ -100,6 +100,7 @@ private:
     void RefreshVisibility();
     void Sleep();
     void Wake();
+    void ReturnTree();
     bool HandleUndoRedo(const juce::KeyPress& key);
     // The host-facing calls catch everything: one bad call must not end the host.
     template <class Call>
