@@ -14,6 +14,7 @@ namespace XmlTools
 namespace
 {
 constexpr size_t kMaxExcerpt = 100;
+} // namespace
 
 // The whole file as it is: line breaks inside values and between markup survive.
 bool ReadWholeFile(const std::string& path, std::string& text)
@@ -43,6 +44,8 @@ bool ReadWholeFile(const std::string& path, std::string& text)
     return true;
 }
 
+namespace
+{
 // From where the parser stopped up to the first ">", within the line and the text.
 std::string Excerpt(const char* where, const std::string& text)
 {
@@ -92,8 +95,16 @@ bool LoadDocumentFile(const std::string& path, Document& document, std::string& 
 Node* LoadRootNode(const std::string& path, Document& document, std::string& text,
                    bool keepWhole)
 {
-    if (!LoadDocumentFile(path, document, text, keepWhole))
+    if (!ReadWholeFile(path, text) || text.empty())
         return nullptr;
+    return ParseRootNode(path, document, text, keepWhole);
+}
+
+Node* ParseRootNode(const std::string& path, Document& document, std::string& text, bool keepWhole)
+{
+    if (text.empty())
+        return nullptr;
+    ParseText(path, document, text, keepWhole);
     for (Node* node = document.first_node(); node != nullptr; node = node->next_sibling())
         if (node->type() == rapidxml::node_element && node->name_size() == 8 &&
             std::memcmp(node->name(), "rootnode", 8) == 0)

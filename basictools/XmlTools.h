@@ -111,6 +111,11 @@ struct OwnedDocument
 // False when the file cannot be read or is empty; a parse error throws CException.
 bool LoadDocumentFile(const std::string& path, Document& document, std::string& text,
                       bool keepWhole);
+// The whole file as it is; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& text);
+// Parses the text in place (the path names it in errors); the top-level "rootnode" element, or
+// null. A parse error throws CException.
+Node* ParseRootNode(const std::string& path, Document& document, std::string& text, bool keepWhole);
 // The top-level "rootnode" element, or null.
 Node* LoadRootNode(const std::string& path, Document& document, std::string& text,
                    bool keepWhole);

@@ -4,7 +4,8 @@
 // tree of the same components, bounds, colours and texts made and painted by hand in a window
 // of the same size; and what an open, unchanged editor costs while idle (process CPU time,
 // wakeups, frames per second, threads), shown and hidden, against the same host window without
-// the editor; and what the process keeps after 1, 20 and 200 openings.
+// the editor, and with 1, 4 and 8 editors shown at once; the second and the tenth opening in one
+// process; and what the process keeps after 1, 20 and 200 openings.
 //   scripts/xvfb-run-with-atoms build/bench/editorhost/editor_in_host_bench
 // The software renderer's threads follow LP_NUM_THREADS (2 unless set).
 
@@ -23,6 +24,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -57,6 +59,8 @@ struct SSession
     juce::File mResources;
     DemoHost::SLayoutConstants mLayout;
     std::unique_ptr<juce::AudioPluginInstance> mPlugin;
+    // Further instances, for several editors at once.
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> mOthers;
     juce::String mError;
 };
 
@@ -97,7 +101,7 @@ bool Near(juce::Colour seen, juce::Colour expected)
 }
 
 // A frame is on the screen once the background and the last panel's fill show at the layout's
-// points (the window is black before).
+// points (the window is black before); the panel's point is right of its bottom button.
 bool FrameShown(DemoHost::ScreenReader& screen, HostWindow& window, const juce::Component& content)
 {
     const DemoHost::SLayoutConstants& c = Session().mLayout;
@@ -108,7 +112,7 @@ bool FrameShown(DemoHost::ScreenReader& screen, HostWindow& window, const juce::
         juce::Colour mColour;
     } points[] = {
         {c.Number("GAP") / 2, c.Number("PANEL_TOP") + c.Number("PANEL_H") / 2, c.Colour("BG_EDITOR")},
-        {c.Number("OUT_LEFT") + c.Number("PANEL_W") / 2, c.Number("PANEL_TOP") + c.Number("PANEL_H") - c.Number("GAP"),
+        {c.Number("OUT_LEFT") + c.Number("PANEL_W") - c.Number("GAP"), c.Number("PANEL_TOP") + c.Number("PANEL_H") - c.Number("GAP"),
          c.Colour("BG_OUT")},
     };
     for (const auto& point : points)
@@ -362,6 +366,118 @@ void BM_IdleEditor(benchmark::State& state)
 }
 BENCHMARK(BM_IdleEditor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The idle cost of 1, 4 and 8 editors shown at once, each of an instance of its own in a window
+// of its own, against the same windows holding nothing of the plug-in's.
+void BM_IdleEditors(benchmark::State& state)
+{
+    SSession& session = Session();
+    if (session.mPlugin == nullptr)
+    {
+        state.SkipWithError(session.mError.toRawUTF8());
+        return;
+    }
+    auto& others = session.mOthers;
+    const auto count = static_cast<size_t>(state.range(0));
+    while (others.size() + 1 < count)
+    {
+        juce::PluginDescription description;
+        juce::String error;
+        auto plugin = DemoHost::LoadVst3Plugin(juce::File(VEXO_BUNDLE_DIR), kSampleRate, kBlockSize, description, error);
+        if (plugin == nullptr)
+        {
+            state.SkipWithError(error.toRawUTF8());
+            return;
+        }
+        plugin->enableAllBuses();
+        plugin->prepareToPlay(kSampleRate, kBlockSize);
+        others.push_back(std::move(plugin));
+    }
+    for (auto _ : state)
+    {
+        std::vector<std::unique_ptr<juce::Component>> editors;
+        std::vector<std::unique_ptr<HostWindow>> windows;
+        for (size_t i = 0; i < count; ++i)
+        {
+            juce::AudioPluginInstance& plugin = i == 0 ? *session.mPlugin : *others[i - 1];
+            editors.emplace_back(plugin.createEditorIfNeeded());
+            if (editors.back() == nullptr)
+            {
+                state.SkipWithError("the plug-in offers no editor (its controller made no view)");
+                return;
+            }
+            windows.push_back(std::make_unique<HostWindow>());
+            windows.back()->Show(*editors.back());
+        }
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(2000);
+        MeasureIdle(state, "shown", *windows.front());
+        editors.clear();
+        windows.clear();
+
+        std::vector<std::unique_ptr<juce::Component>> empties;
+        std::vector<std::unique_ptr<HostWindow>> bare;
+        for (size_t i = 0; i < count; ++i)
+        {
+            empties.push_back(std::make_unique<juce::Component>());
+            empties.back()->setSize(static_cast<int>(session.mLayout.Number("EDITOR_W")),
+                                    static_cast<int>(session.mLayout.Number("EDITOR_H")));
+            bare.push_back(std::make_unique<HostWindow>());
+            bare.back()->Show(*empties.back());
+        }
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
+        MeasureIdle(state, "bare", *bare.front());
+        for (size_t i = 0; i < count; ++i)
+            bare[i]->removeChildComponent(empties[i].get());
+        state.counters["editors"] = static_cast<double>(count);
+        state.counters["shown_extra_cpu_pct"] = state.counters["shown_cpu_pct"] - state.counters["bare_cpu_pct"];
+        state.counters["shown_extra_timer_wakeups_per_s"] =
+            state.counters["shown_timer_wakeups_per_s"] - state.counters["bare_timer_wakeups_per_s"];
+        state.counters["shown_extra_wakeups_per_s"] =
+            state.counters["shown_wakeups_per_s"] - state.counters["bare_wakeups_per_s"];
+        state.SetIterationTime(kIdleMilliseconds / 1000.0);
+    }
+}
+BENCHMARK(BM_IdleEditors)->Arg(1)->Arg(4)->Arg(8)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The time to the first frame of the second and of the tenth opening of the editor in one
+// process (each opening closed before the next), against the plain tree's opening of the same
+// rank: what the openings keep makes the later ones cheaper, or dearer. Openings accumulate in
+// the process, those of the other benchmarks included: run it alone
+// (--benchmark_filter=EditorOpenOfRank) for the figures.
+void BM_EditorOpenOfRank(benchmark::State& state)
+{
+    static long editorOpens = 0;
+    static long plainOpens = 0;
+    if (Session().mPlugin == nullptr)
+    {
+        state.SkipWithError(Session().mError.toRawUTF8());
+        return;
+    }
+    for (auto _ : state)
+    {
+        juce::String error;
+        double editor = -1.0;
+        double plain = -1.0;
+        while (editorOpens < state.range(0))
+        {
+            ++editorOpens;
+            editor = MillisecondsToFirstFrame(MakeEditor, error);
+            ++plainOpens;
+            plain = MillisecondsToFirstFrame(MakePlain, error);
+            if (editor < 0.0 || plain < 0.0)
+            {
+                state.SkipWithError(error.toRawUTF8());
+                return;
+            }
+        }
+        state.SetIterationTime(std::max(editor, 0.0) / 1000.0);
+        state.counters["rank"] = static_cast<double>(editorOpens);
+        state.counters["editor_ms"] = editor;
+        state.counters["plain_ms"] = plain;
+        state.counters["ratio"] = plain > 0.0 ? editor / plain : 0.0;
+    }
+}
+BENCHMARK(BM_EditorOpenOfRank)->Arg(2)->Arg(10)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 double ResidentMb()
 {
     std::ifstream status("/proc/self/status");
@@ -420,6 +536,7 @@ int main(int argc, char** argv)
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
+        Session().mOthers.clear();
         Session().mPlugin.reset();
     }
     home.deleteRecursively();

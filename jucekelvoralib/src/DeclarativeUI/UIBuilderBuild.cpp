@@ -4,6 +4,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
 #include "jucekelvoralib/src/widgets/ColorSelector.h"
+#include "jucekelvoralib/src/DeclarativeUI/LayoutFileCache.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KLookAndFeel.h"
@@ -87,7 +88,7 @@ bool UIBuilder::BuildSections(bool addResourceFolders)
     XmlTools::Node* root = nullptr;
     try
     {
-        root = XmlTools::LoadRootNode(mXmlFilePath, document, text, false);
+        root = LayoutFileCache::LoadRootNode(mXmlFilePath, document, text);
     }
     catch (const CException& error)
     {

@@ -3,6 +3,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
+#include "jucekelvoralib/src/DeclarativeUI/LayoutFileCache.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
@@ -212,7 +213,7 @@ void UIBuilder::BuildXMLFileComponentNode(SmartComponent* parent, int depth, con
     XmlTools::Node* root = nullptr;
     try
     {
-        root = XmlTools::LoadRootNode(path, document, text, false);
+        root = LayoutFileCache::LoadRootNode(path, document, text);
     }
     catch (const CException&)
     {

@@ -1,3 +1,4 @@
+#include "jucekelvoralib/src/DeclarativeUI/LayoutFileCache.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 
 #include "basictools/Exception.h"
@@ -26,7 +27,7 @@ bool UIBuilder::ReadConstantsAndResolutionsFile(UIBuilder& builder, const XmlToo
     const LayoutIncludeChain::Entry reading(builder.mIncludes, path);
     XmlTools::Document document;
     std::string text;
-    const XmlTools::Node* root = XmlTools::LoadRootNode(path, document, text, false);
+    const XmlTools::Node* root = LayoutFileCache::LoadRootNode(path, document, text);
     XmlTools::RequireChildNode(root, __FILE__, __LINE__, "rootnode in file " + path, "");
     bool result = true;
     if (const XmlTools::Node* constants = root->first_node("constants"))
@@ -43,7 +44,7 @@ void UIBuilder::ReadPredefinedStylesFile(UIBuilder& builder, const XmlTools::Nod
     if (path.empty())
         return;
     const LayoutIncludeChain::Entry reading(builder.mIncludes, path);
-    const XmlTools::Node* root = XmlTools::LoadRootNode(path, document, text, false);
+    const XmlTools::Node* root = LayoutFileCache::LoadRootNode(path, document, text);
     XmlTools::RequireChildNode(root, __FILE__, __LINE__, "rootnode in file " + path, "");
     builder.BuildPredefinedStylesNode(root->first_node("predefined-styles"));
 }

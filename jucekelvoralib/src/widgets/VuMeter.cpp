@@ -319,6 +319,34 @@ void VuMeter::UpdateStep()
         ++mChangedSteps;
         RequestRepaint();
     }
+    ScheduleTicks(changed);
+}
+
+void VuMeter::ScheduleTicks(bool changed)
+{
+    const bool falls = mSettings.mGoBackToZero || mSettings.mShowPeak;
+    const bool moving = changed || mFallCounter >= 0 || (mSettings.mShowPeak && mPeakCounter >= 0);
+    if (falls && moving && isShowing())
+    {
+        if (!isTimerRunning())
+            startTimer(kTickMs);
+    }
+    else
+    {
+        stopTimer();
+    }
+}
+
+void VuMeter::visibilityChanged()
+{
+    SmartComponent::visibilityChanged();
+    ScheduleTicks(false);
+}
+
+void VuMeter::parentHierarchyChanged()
+{
+    SmartComponent::parentHierarchyChanged();
+    ScheduleTicks(false);
 }
 
 void VuMeter::RequestRepaint()

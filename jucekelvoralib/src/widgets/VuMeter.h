@@ -60,6 +60,8 @@ public:
     void LayoutChildren() override;
     void OnParamValueChanged(uint32_t paramId) override;
     void timerCallback() override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
 
     // One step of the ballistics, as each tick and each parameter change runs it.
     void UpdateStep();
@@ -78,6 +80,9 @@ private:
     void LoadPeakSegments(const std::string& peakPath, int overlap);
     float CurrentLevel();
     void RequestRepaint();
+    // The ticks run only while a fall or a held peak is under way on screen: a meter at rest
+    // waits for its parameter's next change.
+    void ScheduleTicks(bool changed);
     void UpdatePeakCursorRatio();
     int FrameOf(float level) const;
     int PeakIndexOf(float level) const;

@@ -136,8 +136,35 @@ TEST_F(VuMeterTest, AMaximumFallsBackToZeroInTenUpdatesThenNothingRepaints)
     const long changes = meter->GetChangedSteps();
     for (int tick = 0; tick < 5; ++tick)
         meter->timerCallback();
-    EXPECT_TRUE(meter->isTimerRunning());
+    EXPECT_FALSE(meter->isTimerRunning()) << "a meter at rest runs no timer";
     EXPECT_EQ(meter->GetChangedSteps(), changes) << "a meter at rest asks no repaint";
+}
+
+TEST_F(VuMeterTest, AMeterTicksOnlyWhileItFallsOnScreenNeedsDisplay)
+{
+    auto meter = MakeMeter("");
+    juce::Component window;
+    window.setSize(40, 120);
+    meter->setBounds(0, 0, 20, 100);
+    window.addAndMakeVisible(*meter);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    ASSERT_TRUE(meter->isShowing());
+
+    Feed(*meter, 1.0f);
+    EXPECT_TRUE(meter->isTimerRunning()) << "falling";
+    Param(kMeterLevelId).mValue = 0.0f;
+    for (int tick = 0; tick < 20 && meter->isTimerRunning(); ++tick)
+        meter->timerCallback();
+    EXPECT_EQ(meter->GetLevel(), 0.0f);
+    EXPECT_FALSE(meter->isTimerRunning()) << "at rest";
+
+    Feed(*meter, 1.0f);
+    window.removeChildComponent(meter.get());
+    EXPECT_FALSE(meter->isTimerRunning()) << "off screen";
+    window.addAndMakeVisible(*meter);
+    EXPECT_TRUE(meter->isTimerRunning()) << "back on screen while its fall is under way";
+    window.removeChildComponent(meter.get());
 }
 
 TEST_F(VuMeterTest, ThePeakHoldsTenTicksAfterTheLastMaximumThenFallsToTheLevel)

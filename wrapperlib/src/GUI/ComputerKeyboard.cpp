@@ -45,7 +45,9 @@ ComputerKeyboard::ComputerKeyboard(IBaseController* controller)
     mKeyState.mModifiers = [] { return juce::ModifierKeys::getCurrentModifiersRealtime(); };
     mKeyState.mModalShown = [] { return CurrentModal() != nullptr; };
     juce::Desktop::getInstance().addFocusChangeListener(&mFocusHandler);
-    startTimer(kTimerMilliseconds);
+    // The keys play only in the stand-alone host: elsewhere the release check has nothing to do.
+    if (mStandalone)
+        startTimer(kTimerMilliseconds);
 }
 
 ComputerKeyboard::~ComputerKeyboard()

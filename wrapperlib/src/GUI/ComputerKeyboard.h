@@ -78,7 +78,14 @@ public:
     const std::array<SKeyEntry, 15>& GetKeys() const { return mKeys; }
     void SetKeyState(SKeyState state) { mKeyState = std::move(state); }
     // Forces the standalone switch (a test plays without the standalone application).
-    void SetStandalone(bool standalone) { mStandalone = standalone; }
+    void SetStandalone(bool standalone)
+    {
+        mStandalone = standalone;
+        if (standalone)
+            startTimer(kTimerMilliseconds);
+        else
+            stopTimer();
+    }
 
     // Sends a note through the controller's note parameters in one edit gesture; an off for
     // a note already off sends nothing.

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 
+#include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/X11WindowState.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IDebugToolbar.h"
@@ -101,6 +102,8 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
         // Only our own window is added into the host's; the host's window is left as it is.
         addToDesktop(0, parent);
         mHostView = parent;
+        mAsleep = false;
+        mMapWatcher.Watch(reinterpret_cast<unsigned long>(parent));
         Steinberg::Vst::EditorView::attached(parent, type); // tells the controller
         mRunLoop.Attach(plugFrame);
         setVisible(true);
@@ -123,6 +126,10 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
 Steinberg::tresult PLUGIN_API JucedBaseView::removed()
 {
     return Guarded("removed", [&] {
+        mMapWatcher.Watch(0);
+        if (mAsleep)
+            ReturnTree();
+        mAsleep = false;
         if (mRootView != nullptr)
             mRootView->ReleaseOpenGLContext();
         // Our window leaves the host's before the host destroys its own.
@@ -274,21 +281,66 @@ bool JucedBaseView::IsEditorKeyWindow(juce::Component& component)
     return focused != nullptr && (focused == &component || component.isParentOf(focused));
 }
 
+void JucedBaseView::Sleep()
+{
+    mAsleep = true;
+    stopTimer();
+    if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
+        root->SetSizeUpdatesRunning(false);
+    // The window itself stays: hosts that embed it take a window that goes for a closed editor.
+    // The tree leaves it meanwhile: its widgets neither paint nor tick, and they hear of the
+    // change (and again when it comes back) as of any change of their parents.
+    if (mRootView != nullptr)
+    {
+        mRootView->ReleaseOpenGLContext();
+        if (mRootView->getParentComponent() == this)
+            removeChildComponent(mRootView);
+    }
+}
+
+void JucedBaseView::ReturnTree()
+{
+    // Below the developer toolbar, as the build put it.
+    if (mRootView != nullptr && mRootView->getParentComponent() != this)
+        addChildComponent(mRootView, 0);
+}
+
+void JucedBaseView::Wake()
+{
+    mAsleep = false;
+    if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
+        root->SetSizeUpdatesRunning(true);
+    ReturnTree();
+    if (mRootView != nullptr && isOnDesktop())
+        mRootView->AttachToOpenGLRenderState();
+    startTimer(kTimerMs);
+}
+
+void JucedBaseView::RefreshVisibility()
+{
+    const bool hostShown = mMapWatcher.IsShown();
+    if (!hostShown && !mAsleep && mMapWatcher.IsWatching())
+        Sleep();
+    else if (hostShown && mAsleep)
+        Wake();
+    const bool visible = !mAsleep && IsEditorVisible(*this);
+    if (visible != mWindowVisible.load())
+    {
+        mWindowVisible = visible;
+        mHost.SetEditorVisible(visible);
+        // Frames held back while hidden: the editor is drawn again.
+        if (visible && mRootView != nullptr)
+            mRootView->RequestOpenGLFrame();
+    }
+}
+
 void JucedBaseView::timerCallback()
 {
     ++mTimerTicks;
     try
     {
-        const bool visible = IsEditorVisible(*this);
+        RefreshVisibility();
         const bool key = IsEditorKeyWindow(*this);
-        if (visible != mWindowVisible.load())
-        {
-            mWindowVisible = visible;
-            mHost.SetEditorVisible(visible);
-            // Frames held back while hidden: the editor is drawn again.
-            if (visible && mRootView != nullptr)
-                mRootView->RequestOpenGLFrame();
-        }
         if (key != mWindowIsKey.load())
         {
             mWindowIsKey = key;
@@ -464,7 +516,9 @@ bool JucedBaseView::Rebuild()
     if (mRootView != nullptr)
     {
         ResizeHostWindow(true);
-        if (isOnDesktop())
+        if (mAsleep)
+            Sleep(); // the new tree sleeps with the window until it is shown again
+        else if (isOnDesktop())
             mRootView->AttachToOpenGLRenderState();
     }
     return built;

@@ -10,6 +10,7 @@
 #include "wrapperlib/src/GUI/IComputerKeyboard.h"
 #include "wrapperlib/src/GUI/IEditorViewHost.h"
 #include "wrapperlib/src/GUI/StandaloneHostNotifier.h"
+#include "wrapperlib/src/GUI/X11MapWatcher.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
 
@@ -76,6 +77,10 @@ public:
     bool IsWindowVisible() const { return mWindowVisible.load(); }
     bool IsWindowKey() const { return mWindowIsKey.load(); }
     bool IsResizingFromRoot() const { return mResizingFromRoot; }
+    // The host's window is unmapped: the editor's OpenGL context and its timers are gone, and
+    // its tree is out of the window, until the host shows its window again.
+    bool IsAsleep() const { return mAsleep; }
+    IComputerKeyboard* GetComputerKeyboard() const { return mComputerKeyboard.get(); }
     // Ticks of this view's timer since it was made.
     int GetTimerTickCount() const { return mTimerTicks; }
     Steinberg::IPlugFrame* GetFrame() const { return plugFrame; }
@@ -91,6 +96,11 @@ public:
     using Steinberg::Vst::EditorView::release;
 
 private:
+    // Sleeps or wakes with the host's window, then follows the editor's own visibility.
+    void RefreshVisibility();
+    void Sleep();
+    void Wake();
+    void ReturnTree();
     bool HandleUndoRedo(const juce::KeyPress& key);
     // The host-facing calls catch everything: one bad call must not end the host.
     template <class Call>
@@ -106,5 +116,8 @@ private:
     IStandaloneHostListener* mStandaloneListener = nullptr;
     HostRunLoop mRunLoop;
     int mTimerTicks = 0;
+    bool mAsleep = false;
+    // Declared last: it goes first, before anything its callback touches.
+    X11MapWatcher mMapWatcher{[this] { RefreshVisibility(); }};
 };
 } // namespace WrapperLib

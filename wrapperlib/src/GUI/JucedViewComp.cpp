@@ -106,6 +106,16 @@ void JucedViewComp::RegisterSignalsAndSlots()
     });
 }
 
+void JucedViewComp::SetSizeUpdatesRunning(bool running)
+{
+    if (mSizeUpdater == nullptr)
+        return;
+    if (running)
+        mSizeUpdater->startTimer(SizeUpdaterTimer::kPeriodMilliseconds);
+    else
+        mSizeUpdater->stopTimer();
+}
+
 JucedBaseView* JucedViewComp::GetEditorView() const
 {
     return dynamic_cast<JucedBaseView*>(GetContentView());

@@ -56,6 +56,9 @@ public:
     // What "Automap" reloads the current slot's mappings with; none: it does nothing.
     void SetMappingManager(ParamMappingMgr* mapping) { mMappingManager = mapping; }
     bool HasSizeUpdater() const { return mSizeUpdater != nullptr; }
+    // The size updater ticks only while the editor's window is shown.
+    void SetSizeUpdatesRunning(bool running);
+    const juce::Timer* GetSizeUpdater() const { return mSizeUpdater.get(); }
 
     // "CurrentGuiVariation" with the splash image's path, or an empty text for an empty name.
     void SetSplashImage(const std::string& name);
