@@ -277,6 +277,11 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "LoopableMultipointEnvelopEditor",
             "NoteCurveEditor",
             "ParamEQ",
+            "DistortionScreen",
+            "Joystick",
+            "ReverbScreen",
+            "VocalFilterComponentXY",
+            "XYParameterPin",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
