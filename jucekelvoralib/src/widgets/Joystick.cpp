@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/widgets/LeadingNumber.h"
 #include "jucekelvoralib/src/widgets/TwoParamIds.h"
 
 #include "basictools/Exception.h"
@@ -35,16 +36,13 @@ constexpr float kFrameScale = 0.70710677f;
 constexpr float kSensitivity = 250.0f;
 constexpr float kFineSensitivity = 4000.0f;
 
-// The leading decimal integer after optional blanks and a sign, as atoi reads it.
+// The leading decimal integer, as atoi reads it; one too large for the type is the largest.
 bool LeadingInt(const std::string& text, long long& value)
 {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    while (begin != end && (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r'))
-        ++begin;
-    if (begin != end && *begin == '+')
-        ++begin;
-    return std::from_chars(begin, end, value).ec == std::errc();
+    const std::from_chars_result read = ReadLeadingNumber(text, value);
+    if (read.ec == std::errc::result_out_of_range)
+        value = text.find('-') == std::string::npos ? std::numeric_limits<long long>::max() : 0;
+    return read.ec == std::errc() || read.ec == std::errc::result_out_of_range;
 }
 
 int CheckedFrameCount(long long count, const std::string& text)
@@ -56,17 +54,6 @@ int CheckedFrameCount(long long count, const std::string& text)
     return static_cast<int>(std::max(0LL, count));
 }
 
-float LeadingFloat(const std::string& text)
-{
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    while (begin != end && (*begin == ' ' || *begin == '\t'))
-        ++begin;
-    if (begin != end && *begin == '+')
-        ++begin;
-    float value = 0.0f;
-    return std::from_chars(begin, end, value).ec == std::errc() ? value : 0.0f;
-}
 } // namespace
 
 Joystick::Joystick(const std::string& name, IParameterControllerGenerator* generator,
@@ -126,8 +113,8 @@ Joystick* Joystick::Create(const XmlTools::Node* node, const std::string& name, 
         XmlTools::RequireAttribute(lower, kJoystickUnit, __LINE__, "mapping-min", "");
         XmlTools::RequireAttribute(upper, kJoystickUnit, __LINE__, "mapping-max", "");
         MappingTools::GetPotardMapping(layoutMapping, curve != nullptr ? LayoutXml::ValueOf(curve) : "linear", -1,
-                                       LeadingFloat(LayoutXml::ValueOf(lower)),
-                                       LeadingFloat(LayoutXml::ValueOf(upper)));
+                                       LeadingNumber<float>(LayoutXml::ValueOf(lower)),
+                                       LeadingNumber<float>(LayoutXml::ValueOf(upper)));
     }
     int precision = -1;
     if (const XmlTools::Attribute* given = find("mapping-precision"))

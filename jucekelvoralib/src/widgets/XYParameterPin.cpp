@@ -6,6 +6,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/widgets/LeadingNumber.h"
 #include "jucekelvoralib/src/widgets/TwoParamIds.h"
 
 #include <algorithm>
@@ -55,14 +56,8 @@ XYParameterPin::~XYParameterPin()
 
 int XYParameterPin::ParseGlideTime(const std::string& text, const std::string& name)
 {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    while (begin != end && (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r'))
-        ++begin;
-    if (begin != end && *begin == '+')
-        ++begin;
     int value = 0;
-    const std::from_chars_result read = std::from_chars(begin, end, value);
+    const std::from_chars_result read = ReadLeadingNumber(text, value);
     if (read.ec == std::errc::result_out_of_range)
         return text.find('-') != std::string::npos ? 0 : std::numeric_limits<int>::max();
     if (read.ec != std::errc())

@@ -283,3 +283,17 @@ TEST_F(JoystickTest, TheFrameFillsTheBoundsAndTheOverlayTakesItsShape)
     EXPECT_GT(learning.getBlue(), kFrameColour.getBlue());
     EXPECT_EQ(image.getPixelAt(2, 2).getAlpha(), 0) << "a transparent frame pixel stays transparent";
 }
+
+TEST_F(JoystickTest, AFailingWriteIsLoggedAndTheGestureStillEnds)
+{
+    const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+    auto joystick = MakeGrid();
+    Param(kX).mThrows = true;
+    Model().Take();
+    EXPECT_NO_THROW(PressAndDrag(*joystick, left, 10, 10, 20, 10));
+    EXPECT_NO_THROW(joystick->mouseDoubleClick(StripTest::PointerAt(*joystick, left, 10, 10, 10, 10, 2)));
+    Release(*joystick, left, 10, 10, 20, 10);
+    EXPECT_EQ(CountLogged("gui", "error", "J mouseDrag: parameter 1 is gone"), 1);
+    EXPECT_EQ(CountLogged("gui", "error", "J mouseDoubleClick: parameter 1 is gone"), 1);
+    EXPECT_EQ(Model().Take(), (std::vector<std::string>{"begin 1", "begin 2", "select 1", "end 1", "end 2"}));
+}

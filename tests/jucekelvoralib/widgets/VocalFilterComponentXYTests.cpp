@@ -4,12 +4,10 @@
 
 #include "XYTestSupport.h"
 
-#include "DisplayLock.h"
 #include "PixelChecks.h"
 
 #include "jucekelvoralib/src/widgets/VocalFilterComponentXY.h"
 
-#include <optional>
 
 using JuceKelvoraLib::VocalFilterComponentXY;
 using namespace XYTest;
@@ -31,7 +29,6 @@ protected:
         if (mPad != nullptr)
             mPad->removeFromDesktop();
         mPad.reset();
-        mDisplay.reset();
         XYFixture::TearDown();
     }
     VocalFilterComponentXY& MakePad(int width = 200, int height = 100)
@@ -40,20 +37,10 @@ protected:
                                             &VocalFilterComponentXY::Create, width, height);
         return *mPad;
     }
-    bool Open()
-    {
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            return false;
-        mDisplay.emplace();
-        mPad->setTopLeftPosition(40, 40);
-        mPad->addToDesktop(0);
-        mPad->setVisible(true);
-        return mPad->isShowing();
-    }
+    bool Open() { return ShowOnDesktop(*mPad, *mPad); }
     static void CallInitSlot(VocalFilterComponentXY& pad) { ButtonTest::CallSlot<void()>(pad, "initcurrentxy"); }
 
     std::unique_ptr<VocalFilterComponentXY> mPad;
-    std::optional<UiTest::DisplayLock> mDisplay;
 };
 
 // Pixels of the row whose alpha is above the threshold, between two columns.

@@ -3,11 +3,8 @@
 
 #include "XYTestSupport.h"
 
-#include "DisplayLock.h"
-
 #include "jucekelvoralib/src/widgets/XYParameterPin.h"
 
-#include <optional>
 
 using JuceKelvoraLib::XYParameterPin;
 using namespace XYTest;
@@ -31,7 +28,6 @@ protected:
         }
         mPin.reset();
         mPad.reset();
-        mDisplay.reset();
         XYFixture::TearDown();
     }
 
@@ -52,22 +48,11 @@ protected:
         Param(kY).mValue = y;
         mPin->OnParamValueChanged(kX);
     }
-    // The pad on the desktop, so that the pin shows; false without an X server.
-    bool Open()
-    {
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            return false;
-        mDisplay.emplace();
-        mPad->setTopLeftPosition(40, 40);
-        mPad->addToDesktop(0);
-        mPad->setVisible(true);
-        return mPin->isShowing();
-    }
+    bool Open() { return ShowOnDesktop(*mPad, *mPin); }
 
     std::unique_ptr<UI::SmartComponent> mPad;
     std::unique_ptr<XYParameterPin> mPin;
     int64_t mNow = 1000;
-    std::optional<UiTest::DisplayLock> mDisplay;
 };
 } // namespace
 
@@ -177,4 +162,15 @@ TEST_F(XYParameterPinTest, OnScreenAZeroOrNegativeGlideTimeNeverGlidesNeedsDispl
         EXPECT_EQ(pin.getPosition(), juce::Point<int>(180, 80)) << time;
         mPad->removeFromDesktop();
     }
+}
+
+TEST_F(XYParameterPinTest, AFailingWriteInADragIsLogged)
+{
+    const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+    XYParameterPin& pin = MakePin();
+    Set(0.0f, 0.5f);
+    Param(kX).mThrows = true;
+    EXPECT_NO_THROW(PressAndDrag(pin, left, 5, 5, 25, 5));
+    EXPECT_EQ(CountLogged("gui", "error", "P mouseDrag: parameter 1 is gone"), 1);
+    EXPECT_EQ(pin.getPosition(), juce::Point<int>(0, 40));
 }

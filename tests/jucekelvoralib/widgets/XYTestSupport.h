@@ -11,10 +11,14 @@
 
 #include "basictools/math/mapping/PotardMapping.h"
 
+#include "DisplayLock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +32,8 @@ struct SXYParam
     float mDefault = 0.0f;
     bool mResetable = true;
     MappingTools::PotardMapping mMapping;
+    // A write throws, as a parameter that went away does.
+    bool mThrows = false;
 };
 
 struct SXYModel
@@ -71,6 +77,8 @@ public:
     }
     void SetValue(float value, bool notify) override
     {
+        if (P().mThrows)
+            throw std::runtime_error("parameter " + std::to_string(mParamId) + " is gone");
         P().mValue = value;
         mModel.mLog.push_back("set " + std::to_string(mParamId) + " " + ViewTest::Number(value) +
                               (notify ? " notify" : ""));
@@ -123,7 +131,26 @@ protected:
         Model().mParams[kY] = {"PY", 0.0f, 0.0f, true, {}};
     }
 
+    // The tests take their windows off the desktop and destroy them first.
+    void TearDown() override
+    {
+        mDisplay.reset();
+        BuilderWidgetFixture::TearDown();
+    }
+
     SXYModel& Model() { return mBuilder->mModel; }
+
+    // The root on the desktop, so that the widget shows; false without an X server.
+    bool ShowOnDesktop(juce::Component& root, const juce::Component& widget)
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            return false;
+        mDisplay.emplace();
+        root.setTopLeftPosition(40, 40);
+        root.addToDesktop(0);
+        root.setVisible(true);
+        return widget.isShowing();
+    }
     SXYParam& Param(uint32_t id) { return Model().mParams[id]; }
 
     // The message of what the factory threw, or "built".
@@ -156,5 +183,7 @@ protected:
     {
         widget.mouseUp(StripTest::PointerAt(widget, mods, x0, y0, x, y));
     }
+
+    std::optional<UiTest::DisplayLock> mDisplay;
 };
 } // namespace XYTest
