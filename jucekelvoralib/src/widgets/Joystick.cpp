@@ -1,5 +1,6 @@
 #include "jucekelvoralib/src/widgets/Joystick.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
@@ -144,6 +145,16 @@ Joystick* Joystick::Create(const XmlTools::Node* node, const std::string& name, 
     joystick->InitMidiAssignables(midi, joystick.get());
     ParametersAttributes::ApplyTooltipOptions(params, joystick.get(), *joystick, shared);
     return joystick.release();
+}
+
+const AttributesMap& Joystick::GetAttributesMap() const
+{
+    static const AttributesMap table = [this] {
+        AttributesMap map("joystick", SmartComponent::GetAttributesMap());
+        map.DefReadWrite("image-nb", &Joystick::mNbImages, 1).DefReadWrite("rotate", &Joystick::mRotate, false);
+        return map;
+    }();
+    return table;
 }
 
 int Joystick::ComputeImageIndex(float x, float y) const

@@ -37,6 +37,8 @@ public:
     void enablementChanged() override;
     void PaintBackground(juce::Graphics& graphics) override;
     void SetSizeFromImage(const std::string& role) override;
+    // The component's table with "image-nb" and "rotate"; writing them changes the member only.
+    const AttributesMap& GetAttributesMap() const override;
 
     void OnParamValueChanged(uint32_t paramId) override;
     std::string GetParamValueText(uint32_t paramId) override;
@@ -47,6 +49,7 @@ public:
     void UpdateImageIndex();
     int GetCurrentImageIndex() const { return mCurrentImageIndex; }
     int GetFrameCount() const { return mNbImages; }
+    bool IsRotated() const { return mRotate; }
     const MappingTools::PotardMapping& GetMappingX() const { return mMappingX; }
     const MappingTools::PotardMapping& GetMappingY() const { return mMappingY; }
 

@@ -297,3 +297,18 @@ TEST_F(JoystickTest, AFailingWriteIsLoggedAndTheGestureStillEnds)
     EXPECT_EQ(CountLogged("gui", "error", "J mouseDoubleClick: parameter 1 is gone"), 1);
     EXPECT_EQ(Model().Take(), (std::vector<std::string>{"begin 1", "begin 2", "select 1", "end 1", "end 2"}));
 }
+
+TEST_F(JoystickTest, TheAttributeTableAddsTheFrameCountAndTheRotation)
+{
+    auto joystick = MakeGrid(R"(rotate="1")");
+    const JuceKelvoraLib::AttributesMap& table = joystick->GetAttributesMap();
+    EXPECT_EQ(table.GetName(), "joystick");
+    EXPECT_NE(table.FindEntry("fg-color"), nullptr) << "the component's own entries";
+    EXPECT_EQ(table.GetEntry("image-nb").mGetter(*joystick).ToIntValue(), 25);
+    EXPECT_TRUE(table.GetEntry("rotate").mGetter(*joystick).ToBool());
+    table.GetEntry("image-nb").mSetter(*joystick, JuceKelvoraLib::AttributeValue(int64_t{9}));
+    table.GetEntry("rotate").mSetter(*joystick, JuceKelvoraLib::AttributeValue(false));
+    EXPECT_EQ(joystick->GetFrameCount(), 9);
+    EXPECT_FALSE(joystick->IsRotated());
+    EXPECT_EQ(table.GetEntry("image-nb").mDefault.ToIntValue(), 1);
+}
