@@ -10,6 +10,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/widgets/LeadingNumber.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"
@@ -32,21 +33,6 @@ namespace Utils = UIBuilderUtils;
 namespace
 {
 const char* const kSliderAttributesUnit = "jucekelvoralib/src/widgets/Slider";
-
-// The number at the start of the text, as atof reads it but in the C locale; 0 when none.
-template <class T>
-T LeadingNumber(const std::string& text)
-{
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    while (begin != end && (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r'))
-        ++begin;
-    if (begin != end && *begin == '+')
-        ++begin;
-    T value{};
-    const std::from_chars_result result = std::from_chars(begin, end, value);
-    return result.ec == std::errc() ? value : T{};
-}
 
 // A value an int holds: truncated, clamped to the type, 0 for not a number.
 int TruncatedInt(double value)

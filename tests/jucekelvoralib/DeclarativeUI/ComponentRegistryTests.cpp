@@ -286,6 +286,11 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "VelocityCurveEditor",
             "CurveSmallView",
             "CurveEditor",
+            "DistortionScreen",
+            "Joystick",
+            "ReverbScreen",
+            "VocalFilterComponentXY",
+            "XYParameterPin",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
