@@ -5,6 +5,8 @@
 #include "basictools/Log.h"
 #include "basictools/XmlTools.h"
 
+#include <exception>
+
 namespace JuceKelvoraLib
 {
 EightPositionsKeyboardKey::EightPositionsKeyboardKey(const std::string& name, unsigned note,
@@ -41,7 +43,17 @@ juce::Image EightPositionsKeyboardKey::GetKeyPositionImage(uint32_t position) co
     const std::string path = GetKeyPositionImagePath(position);
     if (path.empty())
         return {};
-    return KelvoraImageManager::Instance()->LoadImageFromFile(path);
+    // A file that cannot be read leaves the key without an image, not the editor without keys.
+    try
+    {
+        return KelvoraImageManager::Instance()->LoadImageFromFile(path);
+    }
+    catch (const std::exception& error)
+    {
+        CLog::Instance()->Log("gui", CLog::kError, "EightPositionsKeyboard ", getName().toStdString(), " [ ",
+                              "GetKeyPositionImage ] ", path, ": ", error.what());
+    }
+    return {};
 }
 
 bool EightPositionsKeyboardKey::RefreshImage()
