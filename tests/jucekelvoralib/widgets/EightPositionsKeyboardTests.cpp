@@ -192,6 +192,17 @@ TEST_F(EightPositionsKeyboardTest, TheFolderNamesTheKeysOrTheBuildFailsWithItsRu
     }
 }
 
+TEST_F(EightPositionsKeyboardTest, ABadImageNameLeavesNothingInTheTable)
+{
+    WriteMarker();
+    WritePng("kbd/key_60/pos_1_x_0.png", 20, 100, ColourOf(60, 1));
+    auto keyboard = MakeKeyboard("midi-first=\"60\" nb-keys=\"1\"", 100, 100);
+    ASSERT_EQ(keyboard->GetPositions().size(), 1u);
+    WritePng("kbd/key_60/pos_9_x_0.png", 20, 100, ColourOf(60, 1));
+    EXPECT_THROW(keyboard->FillMapKeysInfos(ResourceFile("kbd")), CException);
+    EXPECT_TRUE(keyboard->GetPositions().empty());
+}
+
 TEST_F(EightPositionsKeyboardTest, UpperAndLowerImagesOfAPositionShareItsOffset)
 {
     WriteMarker();
@@ -304,6 +315,12 @@ TEST_F(EightPositionsKeyTest, AKeyRefusesADiscreteParameterAndNeverWritesByItsel
                   "Do not use a discrete parameter for EightPositionsKeyboard keys - it makes the top part of the "
                   "keys inactive due to a velocity < 0.5");
     }
+    // Made when the whole editor is built: logged, and the keyboard stays without keys.
+    auto keyboard = FiveKeys();
+    EXPECT_TRUE(LoggedLine("EightPositionsKeyboard k [ InitAfterAllGUILoaded ] Do not use a discrete parameter"));
+    EXPECT_EQ(keyboard->GetUpperKey(60), nullptr);
+    EXPECT_EQ(keyboard->GetKeyLayer().getNumChildComponents(), 0);
+
     EightPositionsKeyboardKey key("key", 61, mBuilder.get(), IdOfNote(61));
     key.setSize(20, 100);
     key.mouseDown(MouseOn(key, {5.0f, 50.0f}));
@@ -406,9 +423,10 @@ TEST_F(EightPositionsKeyboardTest, ADragMovesTheNoteAlongTheKeys)
     };
     const auto release = at("Drag kbd - release note 60");
     const auto move = at("Drag event from 60 to 61(velo:38)");
+    ASSERT_LT(move, static_cast<long>(lines.size()));
     EXPECT_LT(release, move);
-    EXPECT_LT(move, static_cast<long>(lines.size()));
-    EXPECT_TRUE(LoggedLine("gui_event"));
+    EXPECT_NE(lines[static_cast<size_t>(release)].find("gui_event"), std::string::npos);
+    EXPECT_NE(lines[static_cast<size_t>(move)].find("gui_event"), std::string::npos);
 }
 
 TEST_F(EightPositionsKeyboardTest, HeldNotesEndWhenTheKeyboardGoesOrHides)
