@@ -10,6 +10,7 @@
 #include "jucekelvoralib/src/widgets/KeyboardAttributes.h"
 #include "jucekelvoralib/src/widgets/KeyboardBoundary.h"
 #include "jucekelvoralib/src/widgets/KeyboardKey.h"
+#include "jucekelvoralib/src/widgets/keyboards/KeyFolder.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -47,35 +48,13 @@ int Pixels(double value)
     throw CException(kNameRule + path, kPlace, line);
 }
 
-// The folder's regular files by name, sorted so that the first bad name reported is always
-// the same; links and other kinds are left out, and the scan stops at the cap.
+// The folder's regular files by name.
 std::vector<std::string> ListImageFiles(const std::string& folder, const std::string& name)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    if (error)
-        throw CException("Keyboard " + name + ": cannot list " + folder + ": " + error.message(), kPlace, __LINE__);
     std::vector<std::string> files;
-    int entries = 0;
-    for (const fs::directory_iterator end; it != end; it.increment(error))
-    {
-        if (error)
-            throw CException("Keyboard " + name + ": cannot list " + folder + ": " + error.message(), kPlace,
-                             __LINE__);
-        if (++entries > Keyboard::kMaxFolderEntries)
-        {
-            CLog::Instance()->Log("gui", CLog::kError, LOG_SOURCE, " [ ListImageFiles ] ", "Keyboard ", name,
-                                  ": more than ", Keyboard::kMaxFolderEntries, " entries in ", folder,
-                                  ", the rest is not read");
-            break;
-        }
-        std::error_code statusError;
-        const fs::file_status status = it->symlink_status(statusError);
-        if (!statusError && fs::is_regular_file(status))
-            files.push_back(it->path().filename().string());
-    }
-    std::sort(files.begin(), files.end());
+    for (const KeyFolder::SEntry& entry : KeyFolder::List(folder, kKind, name))
+        if (!entry.mIsFolder)
+            files.push_back(entry.mName);
     return files;
 }
 } // namespace
@@ -345,15 +324,6 @@ int Keyboard::GetVelocity(bool isBlackKey, bool flag, const int& position, const
     return VelocityOfRatio(ratio);
 }
 
-void Keyboard::WriteKey(KeyboardKey& key, float value)
-{
-    juce::Component::SafePointer<juce::Component> alive(&key);
-    const uint32_t id = key.BeginGestureOn(kCurrentParamId);
-    key.SetActiveParamsValue(true, value);
-    if (alive != nullptr)
-        key.EndGestureOn(id);
-}
-
 void Keyboard::NoteOnMouse(unsigned inKeyNum, int velocity, unsigned inParentKey)
 {
     const auto found = mKeys.find(static_cast<int>(inKeyNum));
@@ -368,7 +338,7 @@ void Keyboard::NoteOnMouse(unsigned inKeyNum, int velocity, unsigned inParentKey
     KeyboardKey& key = *found->second.mKey;
     if (IParameterController* controller = BoundParamController(key))
         KeyboardKey::LogClick(*CLog::Instance(), controller->GetName(), value);
-    WriteKey(key, value);
+    key.WriteValue(value);
 }
 
 void Keyboard::NoteOffMouse(unsigned inParentKey)
@@ -386,7 +356,7 @@ void Keyboard::NoteOffMouse(unsigned inParentKey)
     if (IParameterController* controller = BoundParamController(key))
         KeyboardKey::LogClick(*CLog::Instance(), controller->GetName(), 0.0f);
     mHeldNotes.erase(static_cast<int>(inParentKey));
-    WriteKey(key, 0.0f);
+    key.WriteValue(0.0f);
 }
 
 void Keyboard::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event)

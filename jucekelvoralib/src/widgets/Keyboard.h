@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/FunctionRef.h"
 #include "jucekelvoralib/src/widgets/IKeyboard.h"
+#include "jucekelvoralib/src/widgets/keyboards/KeyFolder.h"
 
 #include "basictools/XmlTools.h"
 
@@ -31,7 +32,7 @@ public:
     // The MIDI notes: a larger key table is refused.
     static constexpr int kMaxKeys = 128;
     // The image folder's scan stops there.
-    static constexpr int kMaxFolderEntries = 1024;
+    static constexpr int kMaxFolderEntries = KeyFolder::kMaxEntries;
 
     struct KeyInfo
     {
@@ -92,8 +93,6 @@ public:
 private:
     void DeleteKeys();
     void EqualiseSpacing();
-    // Writes the value into every parameter of the key as one gesture.
-    void WriteKey(KeyboardKey& key, float value);
     // Mouse handlers and slots end here: nothing leaves them.
     void Guarded(const char* function, FunctionRef call);
 

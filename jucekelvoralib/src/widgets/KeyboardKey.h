@@ -24,7 +24,16 @@ public:
     void mouseDown(const juce::MouseEvent& event) override { SmartComponent::mouseDown(event); }
     void mouseUp(const juce::MouseEvent& event) override { SmartComponent::mouseUp(event); }
 
-    static void LogClick(CLog& log, const std::string& paramName, float value);
+    // Writes the value into the key's parameter as one gesture.
+    void WriteValue(float value);
+
+    // "<kind> key clicked, param:<name> velocity:<value>"; kind names the keyboard.
+    static void LogClick(CLog& log, const std::string& paramName, float value, const std::string& kind = "Keyboard");
+
+protected:
+    // kind names the keyboard in the refusal of a discrete parameter.
+    KeyboardKey(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, uint32_t paramId,
+                unsigned note, const std::string& kind);
 
 private:
     unsigned mNote;

@@ -279,6 +279,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "EnvelopeMixer",
             "ModulationCurve",
             "KeyboardSelector",
+            "EightPositionsKeyboard",
             "BasicMultiPointEnvelopEditor",
             "LoopableMultipointEnvelopEditor",
             "NoteCurveEditor",
