@@ -45,9 +45,9 @@ public:
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
     X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(BasicCurveEditor)                     \
     X(BrowsableVelocityEditor) X(CurveEditor) X(CurveSmallView) X(MsegPresetBrowser) X(VelocityCurveEditor)       \
-    X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(FeedbackTracer) X(Histogram) X(MultiBandEQ)         \
+    X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(MultiBandEQ)                                   \
     X(OpenGLOscilloscope) X(Oscilloscope) X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer)                \
-    X(WaveformDisplay) X(DistortionScreen) X(EffectPedals) X(EightPositionsKeyboard) X(Joystick) X(PianoRoll)     \
+    X(DistortionScreen) X(EffectPedals) X(EightPositionsKeyboard) X(Joystick) X(PianoRoll)     \
     X(RangeSelector) X(ReverbScreen) X(StackableCableInput)                                                       \
     X(StackableCableOutput) X(StepSequencer) X(StompCable) X(Stomps) X(VocalFilterComponentXY) X(XYParameterPin)  \
     X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \
