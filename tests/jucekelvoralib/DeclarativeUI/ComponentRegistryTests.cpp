@@ -277,6 +277,9 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "LoopableMultipointEnvelopEditor",
             "NoteCurveEditor",
             "ParamEQ",
+            "FeedbackTracer",
+            "Histogram",
+            "WaveformDisplay",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
