@@ -337,3 +337,32 @@ TEST_F(HistogramTest, LayoutsWithWrongCountsOrShiftsAreRefused)
     EXPECT_EQ(Refusal([&] { Bars(2, R"(shift="half")"); }), "Histogram: shift is not a number: half");
     EXPECT_EQ(Refusal([&] { Bars(2, R"(shift="inf")"); }), "Histogram: shift is not a number: inf");
 }
+
+TEST_F(HistogramTest, SignedBarsGrowBothWaysFromTheMiddle)
+{
+    auto histogram = Bars(2, R"(signed="1" fg-color="FF00FF00")", 40);
+    Show(*histogram, 1, 0.75f);
+    Show(*histogram, 2, 0.25f);
+    const juce::Image image = Snapshot(*histogram);
+    const auto opaque = [&](int x, int y) { return image.getPixelAt(x, y).getARGB() == 0xFF00FF00u; };
+    // Upward from row 26 to the middle, downward from the middle for 25 rows.
+    EXPECT_FALSE(opaque(10, 25));
+    EXPECT_TRUE(opaque(10, 26));
+    EXPECT_TRUE(opaque(10, 49));
+    EXPECT_FALSE(opaque(10, 51));
+    EXPECT_FALSE(opaque(30, 49));
+    EXPECT_TRUE(opaque(30, 51));
+    EXPECT_TRUE(opaque(30, 74));
+    EXPECT_FALSE(opaque(30, 75));
+    // The base line crosses the middle.
+    EXPECT_TRUE(opaque(20, 50));
+}
+
+TEST_F(HistogramTest, AControllerThatFailsLeavesTheBarsAsTheyWere)
+{
+    auto histogram = Bars(2, "", 40);
+    Show(*histogram, 1, 0.4f);
+    Param(1).mThrows = true;
+    EXPECT_NO_THROW(histogram->OnParamValueChanged(1));
+    EXPECT_FLOAT_EQ(histogram->GetBarValues()[0], 0.4f);
+}

@@ -168,3 +168,12 @@ TEST_F(WaveformDisplayTest, MismatchedListsAreRefused)
     }
     EXPECT_EQ(text, "The lists of param id and param name must have the same size");
 }
+
+TEST_F(WaveformDisplayTest, AControllerThatFailsKeepsTheShape)
+{
+    auto display = Display();
+    Set(*display, kWaveShapeId, 0.5f);
+    Param(kWaveShapeId).mThrows = true;
+    EXPECT_NO_THROW(display->OnParamValueChanged(kWaveShapeId));
+    EXPECT_EQ(display->GetShape(), WaveformDisplay::kRisingSaw);
+}
