@@ -50,16 +50,7 @@ protected:
     }
     static std::string Refusal(const std::function<void()>& make)
     {
-        try
-        {
-            make();
-        }
-        catch (const CException& e)
-        {
-            const std::string what = e.what();
-            return what.substr(0, what.rfind('('));
-        }
-        return "built";
+        return UITest::MessageOf(UITest::ThrownText<CException>(make));
     }
 };
 } // namespace

@@ -57,16 +57,7 @@ protected:
     }
     static std::string Refusal(const std::function<void()>& make)
     {
-        try
-        {
-            make();
-        }
-        catch (const CException& e)
-        {
-            const std::string what = e.what();
-            return what.substr(0, what.rfind('('));
-        }
-        return "built";
+        return UITest::MessageOf(UITest::ThrownText<CException>(make));
     }
     static void ExpectBars(const Histogram& histogram, const std::vector<float>& expected, size_t first = 0)
     {

@@ -153,19 +153,12 @@ TEST_F(WaveformDisplayTest, ALoadWithoutHeightScalesByOne)
 
 TEST_F(WaveformDisplayTest, MismatchedListsAreRefused)
 {
-    std::string text = "built";
-    try
-    {
-        // The phase has no title to be listed under.
+    // The phase has no title to be listed under.
+    const std::string text = UITest::MessageOf(UITest::ThrownText<CException>([&] {
         Make<WaveformDisplay>(R"(<waveformdisplay><multiple_params param="Osc Shape" title="WaveForm"/>)"
                               R"(<multiple_params param="Osc Phase"/></waveformdisplay>)",
                               &WaveformDisplay::Create, 200, 110);
-    }
-    catch (const CException& e)
-    {
-        text = e.what();
-        text = text.substr(0, text.rfind('('));
-    }
+    }));
     EXPECT_EQ(text, "The lists of param id and param name must have the same size");
 }
 
