@@ -56,8 +56,6 @@ public:
     uint64_t GetHistorySize() const { return mHistorySize; }
     // The stroke in pixels at the current width; 0 until a layout with a positive width.
     float GetThickness() const;
-    // Repaints the updates asked for; a full, flat, unchanged trace asks for none.
-    int GetUpdateRepaints() const { return mUpdateRepaints; }
     juce::Colour GetFeedbackColour() const { return mFeedbackColour; }
     bool IsBipolar() const { return mBipolar; }
     bool IsFeedbackShown() const { return mShowFeedback; }
@@ -87,7 +85,6 @@ private:
     bool mShowFeedback = true;
     bool mWithAlpha = false;
     bool mGraduationGradient = false;
-    int mUpdateRepaints = 0;
     std::vector<float> mSamples;
 };
 } // namespace JuceKelvoraLib

@@ -96,10 +96,7 @@ void FeedbackTracer::Append(const float* samples, size_t count)
 
 void FeedbackTracer::DecideRepaint()
 {
-    const auto request = [this] {
-        ++mUpdateRepaints;
-        repaint();
-    };
+    const auto request = [this] { repaint(); };
     if (mSampleCount != mHistorySize || mTrace.size() > mSampleCount / 8 + 2)
     {
         mLastFlatValue = -1.0f;

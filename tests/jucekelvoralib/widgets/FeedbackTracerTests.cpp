@@ -2,6 +2,7 @@
 // the repaints a flat trace saves, its pixels, its slots and the layouts it refuses.
 #include "ButtonTestSupport.h"
 #include "DisplayWidgetTestSupport.h"
+#include "tests/support/RepaintCounter.h"
 
 #include "jucekelvoralib/src/widgets/FeedbackTracer.h"
 
@@ -164,14 +165,20 @@ TEST_F(FeedbackTracerTest, ANewIdForTheFirstIndexRestartsTheTrace)
 TEST_F(FeedbackTracerTest, AFullFlatTraceRepaintsOnceUntilItChanges)
 {
     auto tracer = Tracer(R"(feedback-history-size="16")");
+    RepaintCounting::RepaintCounter repaints(*tracer);
     FeedFloats(*tracer, std::vector<float>(16, 0.5f));
-    const int afterFull = tracer->GetUpdateRepaints();
-    EXPECT_EQ(afterFull, 1);
+    EXPECT_EQ(repaints.Take(), 1);
     FeedFloats(*tracer, std::vector<float>(4, 0.5f));
     FeedFloats(*tracer, std::vector<float>(4, 0.5f));
-    EXPECT_EQ(tracer->GetUpdateRepaints(), afterFull);
+    EXPECT_EQ(repaints.Take(), 0);
     FeedFloats(*tracer, std::vector<float>(4, 0.502f));
-    EXPECT_EQ(tracer->GetUpdateRepaints(), afterFull + 1);
+    EXPECT_EQ(repaints.Take(), 1);
+    // A trace not yet full repaints with every update.
+    auto filling = Tracer(R"(feedback-history-size="64")");
+    RepaintCounting::RepaintCounter fillingRepaints(*filling);
+    FeedFloats(*filling, std::vector<float>(16, 0.5f));
+    FeedFloats(*filling, std::vector<float>(16, 0.5f));
+    EXPECT_EQ(fillingRepaints.Take(), 2);
 }
 
 TEST_F(FeedbackTracerTest, TheTraceSpansFromItsOldestSampleToTheRightEdge)
