@@ -261,3 +261,23 @@ TEST_F(FeedbackTracerTest, TheFeedbackColourSlotReadsHexadecimal)
     ButtonTest::CallSlot<void(int)>(*tracer, "SetUnipolar", 1);
     EXPECT_FALSE(tracer->IsBipolar());
 }
+
+TEST_F(FeedbackTracerTest, ABipolarTraceIsFilledTowardsTheCentreLine)
+{
+    auto tracer = Tracer(R"(feedback-history-size="100" line-thickness="2" pretty="0" bipolar="1" with-alpha="1")");
+    FeedFloats(*tracer, std::vector<float>(100, 0.75f));
+    const juce::Image image = Snapshot(*tracer);
+    // The line on T + 0.25 x Hi = 26, the fill from there down to the centre at 50 only.
+    EXPECT_EQ(image.getPixelAt(100, 26).getARGB(), 0xFFFF0000u);
+    const juce::Colour fill = image.getPixelAt(100, 40);
+    EXPECT_GT(fill.getAlpha(), 0);
+    EXPECT_LT(fill.getAlpha(), 76);
+    EXPECT_GT(fill.getRed(), 200);
+    EXPECT_EQ(image.getPixelAt(100, 60).getAlpha(), 0);
+    EXPECT_EQ(image.getPixelAt(100, 20).getAlpha(), 0);
+
+    FeedFloats(*tracer, std::vector<float>(100, 0.5f));
+    const juce::Image centred = Snapshot(*tracer);
+    EXPECT_EQ(centred.getPixelAt(100, 50).getARGB(), 0xFFFF0000u);
+    EXPECT_EQ(centred.getPixelAt(100, 26).getAlpha(), 0);
+}
