@@ -3,21 +3,29 @@
 // the parameter text's refresh for a discrete parameter against juce::Label::setText with the
 // same item text; heap allocations counted per update, per paint and per refresh. Then 64
 // drawn meters ticking at a steady level against 64 components with one timer that compare
-// the level by hand, and one drawn meter's paint against the same fills by hand.
+// the level by hand, and one drawn meter's paint against the same fills by hand. Then the
+// feedback tracer's update against a ring copied into a path, and the paints of the harmonic
+// bars and of the waveform preview against the same fills and strokes by hand.
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
+#include "MeasurePaints.h"
 #include "tests/jucekelvoralib/widgets/DisplayController.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/widgets/FeedbackTracer.h"
+#include "jucekelvoralib/src/widgets/Histogram.h"
 #include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
 #include "jucekelvoralib/src/widgets/VuMeter.h"
 #include "jucekelvoralib/src/widgets/VuMeterViews.h"
+#include "jucekelvoralib/src/widgets/WaveformDisplay.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -337,4 +345,173 @@ void BM_PlainComponentSegmentsPaint(benchmark::State& state)
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PlainComponentSegmentsPaint);
+
+// ---- The feedback tracer: 1,024 floats per update (50 updates a second) into a history of
+// 48,000, against a hand-written ring of 48,000 floats copied into a path of one point per
+// pixel.
+constexpr size_t kTraceHistory = 48000;
+constexpr size_t kTraceBlock = 1024;
+constexpr int kTraceW = 400;
+constexpr int kTraceH = 100;
+
+// A slow sine with a little ripple: merges along slopes, not a flat line.
+std::vector<float> TraceSignal(size_t block)
+{
+    std::vector<float> samples(kTraceBlock);
+    for (size_t i = 0; i < kTraceBlock; ++i)
+    {
+        const double n = static_cast<double>(block * kTraceBlock + i);
+        samples[i] = static_cast<float>(0.5 + 0.4 * std::sin(n * 0.0013) + 0.02 * std::sin(n * 0.05));
+    }
+    return samples;
+}
+
+void BM_FeedbackTracerUpdate(benchmark::State& state)
+{
+    DisplayGui();
+    SDisplayParam& param = DisplayGui().mBuilder.mParams[1];
+    param.mIsData = true;
+    auto tracer = Build<JuceKelvoraLib::FeedbackTracer>(
+        R"(<feedbacktracer param="Meter" x="0" y="0" w="400" h="100" feedback-history-size="48000"/>)",
+        &JuceKelvoraLib::FeedbackTracer::Create, kTraceW, kTraceH);
+    std::vector<std::vector<float>> blocks;
+    for (size_t b = 0; b < 64; ++b)
+        blocks.push_back(TraceSignal(b));
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        const std::vector<float>& block = blocks[next++ % blocks.size()];
+        param.mBytes.resize(block.size() * sizeof(float));
+        std::memcpy(param.mBytes.data(), block.data(), param.mBytes.size());
+        tracer->OnParamValueChanged(1);
+    }
+    state.counters["trace_points"] = static_cast<double>(tracer->GetTrace().size());
+    state.counters["samples"] = static_cast<double>(tracer->GetSampleCount());
+    param.mIsData = false;
+    param.mBytes.clear();
+}
+BENCHMARK(BM_FeedbackTracerUpdate);
+
+void BM_HandRingIntoPath(benchmark::State& state)
+{
+    std::vector<std::vector<float>> blocks;
+    for (size_t b = 0; b < 64; ++b)
+        blocks.push_back(TraceSignal(b));
+    std::vector<float> ring(kTraceHistory, 0.0f);
+    size_t write = 0;
+    juce::Path path;
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        for (const float sample : blocks[next++ % blocks.size()])
+        {
+            ring[write] = sample;
+            write = (write + 1) % kTraceHistory;
+        }
+        path.clear();
+        for (int x = 0; x < kTraceW; ++x)
+        {
+            const size_t index = (write + static_cast<size_t>(x) * kTraceHistory / kTraceW) % kTraceHistory;
+            const float y = (1.0f - ring[index]) * static_cast<float>(kTraceH);
+            if (x == 0)
+                path.startNewSubPath(0.0f, y);
+            else
+                path.lineTo(static_cast<float>(x), y);
+        }
+        benchmark::DoNotOptimize(path.getBounds());
+    }
+    state.counters["trace_points"] = static_cast<double>(kTraceW);
+}
+BENCHMARK(BM_HandRingIntoPath);
+
+// ---- The histogram of 64 bars and the waveform preview at W 400: one paint against a plain
+// component filling the same rectangles or stroking the same path.
+constexpr int kBarsW = 400;
+constexpr int kBarsH = 100;
+constexpr int kBarsCount = 64;
+
+std::string HistogramXml()
+{
+    std::string xml = R"(<histogram x="0" y="0" w="400" h="100" bars-count="64" fg-color="FF4FC3F7">)";
+    for (int i = 0; i < kBarsCount; ++i)
+        xml += R"(<multiple_params param="Meter"/>)";
+    return xml + "</histogram>";
+}
+
+// The first paint is left out: it sizes what later paints reuse.
+template <class Paint>
+void CountPaints(benchmark::State& state, int width, int height, const Paint& paint)
+{
+    juce::Image warmUp(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g(warmUp);
+        paint(g);
+    }
+    BenchSupport::MeasurePaints(state, width, height, paint);
+}
+
+void BM_HistogramPaint(benchmark::State& state)
+{
+    DisplayGui();
+    DisplayGui().mBuilder.mParams[1].mValue = 0.6f;
+    auto histogram = Build<JuceKelvoraLib::Histogram>(HistogramXml(), &JuceKelvoraLib::Histogram::Create, kBarsW, kBarsH);
+    histogram->OnParamValueChanged(1);
+    CountPaints(state, kBarsW, kBarsH, [&](juce::Graphics& g) { histogram->PaintBackground(g); });
+    DisplayGui().mBuilder.mParams[1].mValue = 0.0f;
+}
+BENCHMARK(BM_HistogramPaint);
+
+void BM_PlainBarsPaint(benchmark::State& state)
+{
+    DisplayGui();
+    const float slot = static_cast<float>(kBarsW) / kBarsCount;
+    const int barWidth = static_cast<int>(slot - 2.0f);
+    CountPaints(state, kBarsW, kBarsH, [&](juce::Graphics& g) {
+        for (int i = 0; i < kBarsCount; ++i)
+        {
+            const int x = static_cast<int>(std::lround(static_cast<float>(i) * slot)) + 1;
+            g.setColour(kBar.withAlpha(static_cast<juce::uint8>(25)));
+            g.fillRect(x, 0, barWidth, kBarsH);
+            g.setColour(kBar);
+            g.fillRect(x, 40, barWidth, 60);
+        }
+        g.fillRect(0, kBarsH - 1, kBarsW, 1);
+    });
+}
+BENCHMARK(BM_PlainBarsPaint);
+
+void BM_WaveformDisplayPaint(benchmark::State& state)
+{
+    DisplayGui();
+    auto display = Build<JuceKelvoraLib::WaveformDisplay>(
+        R"(<waveformdisplay x="0" y="0" w="400" h="100"><multiple_params param="Waveform" title="WaveForm"/></waveformdisplay>)",
+        &JuceKelvoraLib::WaveformDisplay::Create, kBarsW, kBarsH);
+    CountPaints(state, kBarsW, kBarsH, [&](juce::Graphics& g) { display->PaintBackground(g); });
+}
+BENCHMARK(BM_WaveformDisplayPaint);
+
+void BM_PlainWavePathPaint(benchmark::State& state)
+{
+    DisplayGui();
+    juce::Path path;
+    CountPaints(state, kBarsW, kBarsH, [&](juce::Graphics& g) {
+        g.setColour(juce::Colours::black);
+        g.fillRect(0, kBarsH / 2, kBarsW, 1);
+        g.fillRect(kBarsW / 2, 0, 1, kBarsH);
+        path.clear();
+        path.startNewSubPath(-100.0f, kBarsH);
+        const float half = (kBarsH - 10) * 0.5f;
+        for (int i = 0; i < kBarsW; ++i)
+        {
+            const float s = std::sin(6.2831853f * static_cast<float>(i) / kBarsW);
+            path.lineTo(static_cast<float>(i), std::trunc(s * half + half) + 5.0f);
+        }
+        g.setColour(juce::Colour(0xFF7F0000u));
+        g.strokePath(path, juce::PathStrokeType(6.0f));
+        path.lineTo(kBarsW, kBarsH);
+        g.setColour(juce::Colour(0x267F0000u));
+        g.fillPath(path);
+    });
+}
+BENCHMARK(BM_PlainWavePathPaint);
 } // namespace

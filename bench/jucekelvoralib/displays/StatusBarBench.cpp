@@ -5,6 +5,7 @@
 // Heap allocations counted per paint and per change.
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
+#include "MeasurePaints.h"
 #include "tests/jucekelvoralib/widgets/DisplayController.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
@@ -90,22 +91,7 @@ void Notify(UI::SmartComponent& widget, uint32_t id)
     dynamic_cast<UI::IViewControlled&>(widget).OnParamValueChanged(id);
 }
 
-// Times the paint into an image of that size and counts its allocations.
-template <class Paint>
-void MeasurePaints(benchmark::State& state, int width, int height, const Paint& paint)
-{
-    juce::Image image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-    uint64_t allocations = 0;
-    for (auto _ : state)
-    {
-        juce::Graphics g(image);
-        const BenchSupport::AllocationScope scope;
-        paint(g);
-        allocations += scope.Elapsed().mCount;
-    }
-    state.counters["allocs_per_paint"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-}
+using BenchSupport::MeasurePaints;
 
 void BM_BusyProgressBarPaint(benchmark::State& state)
 {

@@ -40,12 +40,11 @@ public:
     X(PresetInfoViewer) X(SimpleBrowserToolbarPreset)                                           \
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
-    X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled)                                          \
-    X(BrowsableVelocityEditor) X(MsegPresetBrowser)                                                               \
-    X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(FeedbackTracer) X(Histogram) X(MultiBandEQ)         \
+    X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(BrowsableVelocityEditor)              \
+    X(MsegPresetBrowser) X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(MultiBandEQ)                   \
     X(OpenGLOscilloscope) X(Oscilloscope) X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer)                \
-    X(WaveformDisplay) X(EffectPedals) X(PianoRoll) X(RangeSelector) X(StackableCableInput)                       \
-    X(StackableCableOutput) X(StepSequencer) X(StompCable) X(Stomps)                                              \
+    X(EffectPedals) X(PianoRoll) X(RangeSelector) X(StackableCableInput) X(StackableCableOutput) X(StepSequencer) \
+    X(StompCable) X(Stomps)                                                                                       \
     X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \
     X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)                          \
     X(PartialSelector) X(SampleLoader) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                    \

@@ -292,6 +292,9 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "ReverbScreen",
             "VocalFilterComponentXY",
             "XYParameterPin",
+            "FeedbackTracer",
+            "Histogram",
+            "WaveformDisplay",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace DisplayTest
@@ -26,6 +28,11 @@ struct SDisplayParam
     std::vector<uint8_t> mBytes;
     // Reading the value throws, as a controller whose parameter went away does.
     bool mThrows = false;
+    float mDefault = 0.0f;
+    // Every value written, with whether it asked for notification.
+    std::vector<std::pair<float, bool>> mWrites;
+    // Runs after a write with notification, as the parameter model's notification would.
+    std::function<void()> mOnNotify;
 };
 
 class DisplayController : public JuceKelvoraLib::IParameterController
@@ -61,7 +68,7 @@ public:
         return count < 1 ? 0 : std::clamp(static_cast<int32_t>(mParam.mValue * static_cast<float>(count)), 0, count - 1);
     }
     bool IsResetable() const override { return true; }
-    float GetDefaultValue() override { return 0.0f; }
+    float GetDefaultValue() override { return mParam.mDefault; }
     int32_t GetProcessorParamIndex() const override { return -1; }
     const std::string& GetName() const override { return mParam.mName; }
     const std::string& GetDisplayName() override { return mParam.mName; }
@@ -85,7 +92,13 @@ public:
     bool EndEdit() override { return true; }
     bool SelectForMidiAssignment(bool, bool) override { return false; }
     void SetData(const void*, uint32_t, bool) override {}
-    void SetValue(float value, bool) override { mParam.mValue = value; }
+    void SetValue(float value, bool notify) override
+    {
+        mParam.mValue = value;
+        mParam.mWrites.emplace_back(value, notify);
+        if (notify && mParam.mOnNotify)
+            mParam.mOnNotify();
+    }
     bool IsSelectedForMidiAssignment() override { return false; }
     void ClearMidiAssignmentSelection() override {}
 
