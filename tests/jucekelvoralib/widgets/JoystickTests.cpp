@@ -8,6 +8,7 @@
 
 #include "PixelChecks.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
 #include "jucekelvoralib/src/widgets/Joystick.h"
 
 #include "basictools/StringUtils.h"
