@@ -86,9 +86,15 @@ protected:
                 return false;
             }))
             return nullptr;
-        // What the opening asked for has been drawn.
+        // What the opening asked for has been drawn: no frame for half a second (a loaded
+        // machine may draw the opening's last frames late), within a deadline of ten.
         mFrame.ServeUntil([&] { return root->GetFramePacer() == nullptr || !root->GetFramePacer()->IsPending(); });
-        mFrame.Serve(300);
+        const juce::uint32 deadline = juce::Time::getMillisecondCounter() + 10000;
+        for (int drawn = -1; drawn != root->GetRenderedFrameCount() && juce::Time::getMillisecondCounter() < deadline;)
+        {
+            drawn = root->GetRenderedFrameCount();
+            mFrame.Serve(500);
+        }
         return view;
     }
 
