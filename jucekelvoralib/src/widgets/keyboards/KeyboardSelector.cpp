@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/widgets/IKeyboard.h"
 
 #include "basictools/Exception.h"
+#include "basictools/Expression.h"
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"
 
