@@ -47,9 +47,9 @@ public:
     X(BrowsableVelocityEditor) X(CurveEditor) X(CurveSmallView) X(MsegPresetBrowser) X(VelocityCurveEditor)       \
     X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(FeedbackTracer) X(Histogram) X(MultiBandEQ)         \
     X(OpenGLOscilloscope) X(Oscilloscope) X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer)                \
-    X(WaveformDisplay) X(DistortionScreen) X(EffectPedals) X(EightPositionsKeyboard) X(Joystick) X(PianoRoll)     \
+    X(WaveformDisplay) X(DistortionScreen) X(EightPositionsKeyboard) X(Joystick) X(PianoRoll)     \
     X(RangeSelector) X(ReverbScreen) X(StackableCableInput)                                                       \
-    X(StackableCableOutput) X(StepSequencer) X(StompCable) X(Stomps) X(VocalFilterComponentXY) X(XYParameterPin)  \
+    X(StackableCableOutput) X(StepSequencer) X(VocalFilterComponentXY) X(XYParameterPin)  \
     X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \
     X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)                          \
     X(PartialSelector) X(SampleLoader) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                    \
