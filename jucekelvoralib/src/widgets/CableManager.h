@@ -162,6 +162,9 @@ protected:
     std::vector<juce::Component::SafePointer<CableOutput>> mOutputs;
     int mDragState = 0;
     bool mInUndoTransaction = false;
+    // The undo system the open transaction belongs to: the controller's, which outlives the
+    // editor, so the destructor need not reach it through a builder that may be gone.
+    IPresetManager::IUndoSystem* mOpenUndoSystem = nullptr;
     std::vector<CableSubMenu> mInputSubMenus;
     std::vector<CableSubMenu> mOutputSubMenus;
     std::optional<uint32_t> mPresetLoadingParamId;

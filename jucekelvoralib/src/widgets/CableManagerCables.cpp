@@ -223,9 +223,11 @@ void CableManager::Wake()
 void CableManager::visibilityChanged()
 {
     SmartComponent::visibilityChanged();
-    if (mDragState != 0 && !isShowing())
-        FinishDrag();
-    Wake();
+    GuardGui(*this, "visibilityChanged", [&] {
+        if (mDragState != 0 && !isShowing())
+            FinishDrag();
+        Wake();
+    });
 }
 
 bool CableManager::Advance(CableRope& cable, int64_t now)

@@ -44,7 +44,9 @@ void CableManager::EndUndoTransaction()
     if (!mInUndoTransaction)
         return;
     mInUndoTransaction = false;
-    if (IPresetManager::IUndoSystem* undo = UndoSystem())
+    IPresetManager::IUndoSystem* undo = mOpenUndoSystem;
+    mOpenUndoSystem = nullptr;
+    if (undo != nullptr)
         undo->EndTransaction(false);
 }
 
@@ -121,6 +123,7 @@ void CableManager::StartDrag(SmartComponent& jack, juce::Point<int> pointer)
         {
             undo->BeginTransaction("", true);
             mInUndoTransaction = true;
+            mOpenUndoSystem = undo;
         }
         mCurrentCable.UpdateDrawing();
         juce::Component::SafePointer<CableManager> self(this);
