@@ -2,7 +2,9 @@
 // redraw check of each) against a hand-written loop over 16 x 40 contiguous particles doing
 // the same two force passes and the position pass, heap allocations counted per tick; then
 // the area a swaying cable repaints per tick against the full-bounds repaint of a plain
-// component of the manager's size, and the ticks until a settled cable stops repainting.
+// component of the manager's size, and the ticks until a settled cable stops repainting; and a
+// drag event on the dragged cable (its loose end moved and its drawing renewed) against moving
+// a 40-point juce::Path by hand.
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
@@ -166,4 +168,69 @@ void BM_CableRepaintArea(benchmark::State& state)
     state.counters["ticks-to-settle"] = settleTicks / runs;
 }
 BENCHMARK(BM_CableRepaintArea)->Iterations(5);
+constexpr int kDragEvents = 200;
+
+// The pointer's path across the manager: 200 events from left to right with a small wave.
+juce::Point<int> DragPoint(int event)
+{
+    return {10 + (370 * event) / kDragEvents, 150 + static_cast<int>(40.0 * std::sin(event * 0.1))};
+}
+
+void BM_CableDragEvent(benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    Physics physics;
+    juce::Component parent;
+    parent.setBounds(0, 0, kManagerW, kManagerH);
+    // The loose end of a patched cable, pulled from its output.
+    CableRope cable("Current Cable", &physics, 380, 40, 380, 40);
+    parent.addAndMakeVisible(cable.GetStyle());
+    cable.SetColour(juce::Colour(0xFF3060C0u));
+    cable.Reset(380, 40, 20, 150);
+    cable.UpdateDrawing();
+    int event = 0;
+    BenchSupport::AllocationScope allocations;
+    for (auto _ : state)
+    {
+        const juce::Point<int> p = DragPoint(event);
+        event = (event + 1) % kDragEvents;
+        cable.SetEnd(p.x, p.y);
+        benchmark::DoNotOptimize(cable.UpdateDrawing());
+    }
+    state.counters["allocs/event"] = static_cast<double>(allocations.Elapsed().mCount) /
+                                     static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CableDragEvent);
+
+// By hand: the 40 points of a path moved toward the pointer and the path rebuilt in place.
+void BM_CableDragPathByHand(benchmark::State& state)
+{
+    constexpr int kN = 40;
+    std::array<juce::Point<float>, kN> points;
+    for (int i = 0; i < kN; ++i)
+        points[static_cast<size_t>(i)] = {380.0f - 9.0f * static_cast<float>(i), 40.0f + 2.7f * static_cast<float>(i)};
+    juce::Path path;
+    int event = 0;
+    BenchSupport::AllocationScope allocations;
+    for (auto _ : state)
+    {
+        const juce::Point<int> p = DragPoint(event);
+        event = (event + 1) % kDragEvents;
+        const juce::Point<float> delta = (p.toFloat() - points.back()) / static_cast<float>(kN - 1);
+        path.clear();
+        for (int i = 0; i < kN; ++i)
+        {
+            juce::Point<float>& q = points[static_cast<size_t>(i)];
+            q += delta * static_cast<float>(i);
+            if (i == 0)
+                path.startNewSubPath(q);
+            else
+                path.lineTo(q);
+        }
+        benchmark::DoNotOptimize(path.getBounds());
+    }
+    state.counters["allocs/event"] = static_cast<double>(allocations.Elapsed().mCount) /
+                                     static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CableDragPathByHand);
 } // namespace

@@ -168,6 +168,9 @@ public:
     void SetBackgroundGradient(bool gradient) { mBackgroundGradient = gradient; }
     void SetForegroundGradient(bool gradient) { mForegroundGradient = gradient; }
     const std::string& GetUrl() const { return mUrl; }
+    // The name of the child a parent widget looks up in this component (a picture's button).
+    void SetLookupChildName(const std::string& name) { mLookupChildName = name; }
+    const std::string& GetLookupChildName() const { return mLookupChildName; }
     const juce::Rectangle<int>& GetLayoutBounds() const { return mLayoutBounds; }
     void SetLayoutBounds(const juce::Rectangle<int>& bounds) { mLayoutBounds = bounds; }
     bool IsDisabled() const { return !isEnabled(); }
@@ -265,6 +268,7 @@ protected:
     bool mBackgroundGradient = false;
     bool mForegroundGradient = false;
     std::string mUrl;
+    std::string mLookupChildName;
     float mRotation = 0;
     bool mCheckBounds = true;
     bool mSkipAlphaHitTest = false;

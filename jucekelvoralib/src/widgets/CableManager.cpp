@@ -231,10 +231,6 @@ void CableManager::ReadSubMenus(const XmlTools::Node* node, const XmlTools::Node
     }
 }
 
-void CableManager::onSmartComponentClicked(SmartComponent* /*component*/, const juce::MouseEvent& /*event*/)
-{
-    // The patching gestures are not handled yet.
-}
 } // namespace JuceKelvoraLib
 
 namespace JuceKelvoraLib::DeclarativeUI

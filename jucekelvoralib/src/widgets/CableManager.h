@@ -8,8 +8,10 @@
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/widgets/CableJacks.h"
 #include "jucekelvoralib/src/widgets/CableRope.h"
+#include "jucekelvoralib/src/widgets/MenuPresenter.h"
 
 #include <juce_events/juce_events.h>
 
@@ -70,7 +72,12 @@ public:
     void OnParamValueChanged(uint32_t paramId) override;
     void timerCallback() override;
     void visibilityChanged() override;
+    // Patching: a drag from a jack carries a cable to another jack; a popup click on a jack
+    // opens its menu of connections; hiding a jack unplugs it.
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentShowingChanged(DeclarativeUI::SmartComponent* component, bool showing) override;
 
     // Shows, hides or restarts the cable of input position k from its parameter.
     void UpdateCable(size_t position);
@@ -80,6 +87,10 @@ public:
 
     void SetClock(Clock clock) { mClock = std::move(clock); }
     void SetPointer(ICablePointer* pointer) { mPointer = pointer; }
+    void SetMenuPresenter(std::shared_ptr<IMenuPresenter> presenter) { mMenuPresenter = std::move(presenter); }
+
+    // 0 idle, 1 from an unpatched input, 2 the loose end of a patched cable, 3 from an output.
+    int GetDragState() const { return mDragState; }
 
     int GetInputCount() const { return mInputCount; }
     int GetOutputCount() const { return mOutputCount; }
@@ -103,6 +114,26 @@ protected:
     juce::Point<int> JackCentre(const juce::Component& jack) const;
     // Advances one cable; true when its drawing or opacity changed.
     bool Advance(CableRope& cable, int64_t now);
+
+    // The popup-menu modifiers: the right button, or the ctrl key on every platform.
+    static bool IsPopupGesture(const juce::ModifierKeys& mods) { return mods.isPopupMenu() || mods.isCtrlDown(); }
+    std::optional<size_t> InputPosition(const juce::Component* jack) const;
+    std::optional<size_t> OutputSlot(const juce::Component* jack) const;
+    IPresetManager::IUndoSystem* UndoSystem() const;
+    // Closes the drag's undo transaction, once.
+    void EndUndoTransaction();
+    void HighlightJacks(bool inputs, bool outputs);
+    // The end of every drag, released or abandoned: closes its undo step, un-highlights the
+    // jacks and hides the current cable.
+    void FinishDrag();
+    void StartDrag(DeclarativeUI::SmartComponent& jack, juce::Point<int> pointer);
+    void ApplyRelease(DeclarativeUI::SmartComponent& source, const juce::Component* under);
+    void ShowInputMenu(size_t position, DeclarativeUI::SmartComponent& jack);
+    void ShowOutputMenu(size_t slot, DeclarativeUI::SmartComponent& jack);
+    void ApplyInputMenuChoice(size_t position, int id);
+    void ApplyOutputMenuChoice(size_t slot, int id);
+    // Every input patched to item `index` gets the none index.
+    void UnplugInputsAt(int index);
 
     // Wakes the animation when the pointer moves over the manager or its children.
     class PointerWaker : public juce::MouseListener
@@ -131,9 +162,15 @@ protected:
     std::vector<juce::Component::SafePointer<CableOutput>> mOutputs;
     int mDragState = 0;
     bool mInUndoTransaction = false;
+    // The undo system the open transaction belongs to: the controller's, which outlives the
+    // editor, so the destructor need not reach it through a builder that may be gone.
+    IPresetManager::IUndoSystem* mOpenUndoSystem = nullptr;
     std::vector<CableSubMenu> mInputSubMenus;
     std::vector<CableSubMenu> mOutputSubMenus;
     std::optional<uint32_t> mPresetLoadingParamId;
+    // The jack the drag started on, to abandon the drag when it goes or hides.
+    juce::Component::SafePointer<juce::Component> mDragSource;
+    std::shared_ptr<IMenuPresenter> mMenuPresenter = AsyncMenuPresenter();
 
     Clock mClock;
     ICablePointer* mPointer;

@@ -27,6 +27,8 @@ void WarnCableLayout(const std::string& text)
 CableManager::~CableManager()
 {
     stopTimer();
+    // A drag cut short by the editor's end must not leave its undo step open.
+    EndUndoTransaction();
     removeMouseListener(&mWaker);
     // The jacks are children and die later, in the base.
     for (auto& input : mInputs)
@@ -50,6 +52,7 @@ CableOutput* CableManager::GetOutput(size_t slot) const
 
 void CableManager::UpdateAfterChildrenLoading()
 {
+    FinishDrag();
     BindInputs();
     mCurrentCable.GetStyle().toFront(false);
     BindOutputs();
@@ -220,7 +223,11 @@ void CableManager::Wake()
 void CableManager::visibilityChanged()
 {
     SmartComponent::visibilityChanged();
-    Wake();
+    GuardGui(*this, "visibilityChanged", [&] {
+        if (mDragState != 0 && !isShowing())
+            FinishDrag();
+        Wake();
+    });
 }
 
 bool CableManager::Advance(CableRope& cable, int64_t now)

@@ -274,6 +274,9 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "SyncedTimeRuler",
             "CableManager",
             "CableOutput",
+            "EffectPedals",
+            "Stomps",
+            "StompCable",
             "ADSREnvelope",
             "EnvelopeEditor",
             "EnvelopeMixer",
@@ -488,7 +491,7 @@ std::vector<std::string> Messages(const std::vector<std::string>& lines)
 TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
 {
     ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">
-      <stomp-cable title="Cable" x="0" y="0" w="10" h="10"/>
+      <reverb-screen title="Cable" x="0" y="0" w="10" h="10"/>
       <label title="Plain" x="0" y="0" w="10" h="10"/>
     </components>
     <actions><abcomparison title="Mover"/></actions>)"))
@@ -499,7 +502,7 @@ TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
         if (message.rfind("Placeholder", 0) == 0)
             placeholders.push_back(message);
     EXPECT_EQ(placeholders, (std::vector<std::string>{
-                                "Placeholder StompCable for element \"stomp-cable\" (Cable): not built yet",
+                                "Placeholder ReverbScreen for element \"reverb-screen\" (Cable): not built yet",
                                 "Placeholder ABComparison for action \"abcomparison\" (Mover): not built yet"}));
     for (const std::string& line : SinkLines())
     {

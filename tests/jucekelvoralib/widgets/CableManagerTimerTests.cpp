@@ -11,30 +11,8 @@ using namespace CableTest;
 
 namespace
 {
-class CableOnScreenTest : public CableFixture
+class CableOnScreenTest : public CableOnScreenFixture
 {
-protected:
-    void TearDown() override
-    {
-        if (mRoot != nullptr)
-            mRoot->removeFromDesktop();
-        mDisplay.reset();
-        CableFixture::TearDown();
-    }
-
-    // The root on the desktop, so that its cables show; false without an X server.
-    bool Open()
-    {
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            return false;
-        mDisplay.emplace();
-        mRoot->setTopLeftPosition(40, 40);
-        mRoot->addToDesktop(0);
-        mRoot->setVisible(true);
-        return mRoot->getPeer() != nullptr;
-    }
-
-    std::optional<UiTest::DisplayLock> mDisplay;
 };
 
 bool SameParticles(const std::vector<juce::Point<double>>& a, const std::vector<juce::Point<double>>& b)

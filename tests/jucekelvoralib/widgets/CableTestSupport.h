@@ -8,10 +8,12 @@
 #include "WidgetFromSnippet.h"
 
 #include "jucekelvoralib/src/widgets/CableManager.h"
+#include "tests/support/RecordingUndoSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,14 @@ public:
     juce::Point<float> ScreenPosition() const override { return mPosition; }
     bool mPressed = false;
     juce::Point<float> mPosition{-1000.0f, -1000.0f};
+};
+
+class UndoPresets : public UITest::FakePresetManager
+{
+public:
+    IUndoSystem* GetUndoSystem() override { return mHasUndo ? &mUndo : nullptr; }
+    UndoTest::RecordingUndoSystem mUndo;
+    bool mHasUndo = true;
 };
 
 // The jacks of a manager "M": inputs on the left at y = 10, 30, ..., outputs on the right.
@@ -78,7 +88,7 @@ protected:
     void Fresh()
     {
         mRoot.reset();
-        mBuilder = std::make_unique<UITest::ParamBuilder>(&mPresets);
+        mBuilder = std::make_unique<UITest::ParamBuilder>(&mUndoPresets);
         mBuilder->SetResourcesPath(mResources);
         for (uint32_t id : {kPatch1, kPatch2, kPatch3})
             mBuilder->Add(id, "Patch " + std::to_string(id), {"None", "Osc", "Lfo", "Env"});
@@ -148,8 +158,36 @@ protected:
         return true;
     }
 
+    UndoPresets mUndoPresets;
     std::unique_ptr<SmartComponent> mRoot;
     FakePointer mPointer;
     int64_t mNow = 1000;
+};
+// The fixture with its root on the desktop, so that jacks and cables can be showing.
+class CableOnScreenFixture : public CableFixture
+{
+protected:
+    void TearDown() override
+    {
+        if (mRoot != nullptr)
+            mRoot->removeFromDesktop();
+        mDisplay.reset();
+        CableFixture::TearDown();
+    }
+
+    // False without an X server.
+    bool Open()
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            return false;
+        if (!mDisplay)
+            mDisplay.emplace();
+        mRoot->setTopLeftPosition(40, 40);
+        mRoot->addToDesktop(0);
+        mRoot->setVisible(true);
+        return mRoot->getPeer() != nullptr;
+    }
+
+    std::optional<UiTest::DisplayLock> mDisplay;
 };
 } // namespace CableTest
