@@ -491,7 +491,7 @@ std::vector<std::string> Messages(const std::vector<std::string>& lines)
 TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
 {
     ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">
-      <reverb-screen title="Cable" x="0" y="0" w="10" h="10"/>
+      <pianoroll title="Roll" x="0" y="0" w="10" h="10"/>
       <label title="Plain" x="0" y="0" w="10" h="10"/>
     </components>
     <actions><abcomparison title="Mover"/></actions>)"))
@@ -502,7 +502,7 @@ TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
         if (message.rfind("Placeholder", 0) == 0)
             placeholders.push_back(message);
     EXPECT_EQ(placeholders, (std::vector<std::string>{
-                                "Placeholder ReverbScreen for element \"reverb-screen\" (Cable): not built yet",
+                                "Placeholder PianoRoll for element \"pianoroll\" (Roll): not built yet",
                                 "Placeholder ABComparison for action \"abcomparison\" (Mover): not built yet"}));
     for (const std::string& line : SinkLines())
     {

@@ -22,6 +22,7 @@ using JuceKelvoraLib::Combobox;
 using JuceKelvoraLib::SMenuItem;
 
 using MenuTest::RecordingPresenter;
+namespace UI = JuceKelvoraLib::DeclarativeUI;
 
 class ComboboxFixture : public ButtonTest::ButtonFixture
 {

@@ -70,9 +70,8 @@ TEST_F(ProductBrowserFiltersTest, TheTypesAndBanksOfTheFactoryPresetsFilterTheLi
     EXPECT_EQ(banks, (std::vector<std::string>{"Basics", "Factory", "Textures"}));
     EditableButton* bass = Item(*types, "Bass");
     ASSERT_NE(bass, nullptr);
-    auto* subtypes = dynamic_cast<SmartFilledComponent*>(bass->FindOptionalChild("Types Filter subtypes filter Bass", true));
-    ASSERT_NE(subtypes, nullptr) << "the subtypes under the title";
-    EXPECT_EQ(Names(*subtypes), std::vector<std::string>{"Sub Bass"});
+    // Each cell shows its type once, as its own text: no title beside it.
+    EXPECT_EQ(bass->FindOptionalChild("Types Filter title Bass", true), nullptr);
     EXPECT_GT(bass->GetFont().getHeight(), 5.0f) << "the font of the laid-out panel";
 
     bass->SetForcedHover(true);
