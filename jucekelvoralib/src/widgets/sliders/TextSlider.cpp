@@ -422,13 +422,6 @@ bool TextSlider::keyPressed(const juce::KeyPress& key)
     return answer;
 }
 
-void TextSlider::focusLost(FocusChangeType /*cause*/)
-{
-    // Armed without editing, the keys come to the slider: once they go elsewhere it stops waiting.
-    if (mArmed && !mEditing && !hasKeyboardFocus(true))
-        GuardGui(*this, "focusLost", [&] { Close(); });
-}
-
 void TextSlider::parentHierarchyChanged()
 {
     ISlider::parentHierarchyChanged();

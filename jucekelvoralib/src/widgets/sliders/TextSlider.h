@@ -45,7 +45,6 @@ public:
     bool HandleMouseEvent(int kind, const juce::MouseEvent& event, uint32_t& paramId) override;
     void enablementChanged() override;
     bool keyPressed(const juce::KeyPress& key) override;
-    void focusLost(FocusChangeType cause) override;
     void parentHierarchyChanged() override;
 
     void textEditorTextChanged(juce::TextEditor& editor) override;
