@@ -441,3 +441,85 @@ TEST_F(TextSliders, AGhostTextSliderArmsAtThePressLikeAPlainOne)
 }
 } // namespace TextSliderCases
 } // namespace SliderTest
+
+namespace SliderTest
+{
+namespace TextSliderCases
+{
+// In a window: the press arms through the toolkit's own path, a press on another component
+// reaches the slider through the desktop and closes the entry, and once an armed slider is
+// deleted the desktop's presses and moves reach nothing of it.
+class TextSlidersOnScreen : public SliderFixture
+{
+protected:
+    void TearDown() override
+    {
+        mWindow.reset();
+        mDisplay.reset();
+        SliderFixture::TearDown();
+    }
+    bool Open(TextSlider& slider)
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            return false;
+        mDisplay.emplace();
+        mWindow = std::make_unique<juce::Component>();
+        mWindow->setBounds(40, 40, 200, 60);
+        slider.setBounds(0, 0, 88, 18);
+        mWindow->addAndMakeVisible(slider);
+        mOther.setBounds(100, 0, 100, 60);
+        mWindow->addAndMakeVisible(mOther);
+        mWindow->addToDesktop(0);
+        mWindow->setVisible(true);
+        juce::ComponentPeer* peer = mWindow->getPeer();
+        return peer != nullptr && TestWaits::PumpUntil([&] {
+                   peer->grabFocus();
+                   return peer->isFocused();
+               });
+    }
+    void Mouse(juce::Point<float> at, bool down)
+    {
+        juce::Desktop::setMousePosition(mWindow->localPointToGlobal(at.roundToInt()));
+        mWindow->getPeer()->handleMouseEvent(
+            juce::MouseInputSource::InputSourceType::mouse, at,
+            down ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, ++mTime);
+    }
+    void Click(juce::Point<float> at)
+    {
+        Mouse(at, true);
+        Mouse(at, false);
+    }
+
+    std::optional<UiTest::DisplayLock> mDisplay;
+    std::unique_ptr<juce::Component> mWindow;
+    juce::Component mOther;
+    juce::int64 mTime = juce::Time::currentTimeMillis();
+};
+
+TEST_F(TextSlidersOnScreen, APressElsewhereClosesAndADeletedSliderHearsNothingNeedsDisplay)
+{
+    Param(1, "P", 0.5f);
+    std::unique_ptr<ISlider> built = Build("<textslider param=\"P\"/>", 88, 18);
+    std::unique_ptr<TextSlider> slider(dynamic_cast<TextSlider*>(built.release()));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(Open(*slider)) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    const int before = TextSlider::DesktopListenerCount();
+
+    Click({10.0f, 9.0f});
+    EXPECT_TRUE(slider->IsArmed());
+    EXPECT_TRUE(slider->hasKeyboardFocus(true));
+    Click({150.0f, 30.0f});
+    EXPECT_FALSE(slider->IsArmed()) << "the other component's press";
+    EXPECT_EQ(TextSlider::DesktopListenerCount(), before);
+
+    Click({10.0f, 9.0f});
+    ASSERT_TRUE(slider->IsArmed());
+    slider.reset();
+    EXPECT_EQ(TextSlider::DesktopListenerCount(), before);
+    Click({150.0f, 30.0f});
+    Mouse({160.0f, 40.0f}, false);
+    TestWaits::PumpFor(50);
+}
+} // namespace TextSliderCases
+} // namespace SliderTest
