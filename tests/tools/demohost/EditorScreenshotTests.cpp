@@ -747,7 +747,8 @@ TEST(EditorInHost, TypingInTheSearchBarCompletesAndReturnChoosesTheEntryNeedsDis
 }
 
 // Each knob row's value in the accent colour under its label, inside its place and not below
-// it; a click on the Cutoff value, "440" and Return turn the Cutoff knob's span to 440 Hz.
+// it; a click on the Cutoff value, "440" and Return send the host one edit of 440 Hz's
+// normalised value and turn the Cutoff knob's span to it.
 TEST(EditorInHost, TheKnobValuesShowUnderTheirLabelsAndATypedCutoffTurnsItsKnobNeedsDisplay)
 {
     const SInstalledLayout installed;
@@ -806,10 +807,38 @@ TEST(EditorInHost, TheKnobValuesShowUnderTheirLabelsAndATypedCutoffTurnsItsKnobN
                                "," + juce::String(static_cast<int>(c.Number("PANEL_TOP") + c.Number("TITLE_H") / 2));
     const juce::Point<int> click = valueArea("FILTER_LEFT", 0).getCentre();
     const juce::String at = juce::String(click.x) + "," + juce::String(click.y);
-    const juce::Image typed = ShootOnNewHomesUntil(installed.mBundle, {title, at}, {"440", "{Return}"},
-                                                   [&](const juce::Image& image) {
-                                                       return !NearColour(ringAt(image, v + 0.05f), accent);
-                                                   });
+    // The host's run with its log of the edits; a run whose picture does not show the typed
+    // value yet (a loaded machine) is made again, at most four runs.
+    juce::Image typed;
+    juce::StringArray edits;
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        const SHostHome home;
+        const juce::File png(home.mFolder.File("typed.png"));
+        SHostRun run;
+        {
+            UiTest::DisplayLock lock;
+            ParkPointer();
+            run = RunDemoHost({VEXO_DEMO_HOST, "--plugin", installed.mBundle.getFullPathName(), "--editor-screenshot",
+                               png.getFullPathName(), "--editor-click", title, "--editor-click", at, "--editor-keys",
+                               "440", "--editor-keys", "{Return}"});
+        }
+        ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+        typed = juce::ImageFileFormat::loadFrom(png);
+        edits.clear();
+        for (const juce::String& line : juce::StringArray::fromLines(run.mOutput))
+            if (line.startsWith("edit: "))
+                edits.add(line.fromFirstOccurrenceOf("edit: ", false, false));
+        if (!typed.isValid() || !NearColour(ringAt(typed, v + 0.05f), accent))
+            break;
+    }
+    // The press on the value opens and closes its own gesture; the typed value is one more.
+    ASSERT_GE(edits.size(), 3) << edits.joinIntoString("\n");
+    const int last = edits.size() - 1;
+    EXPECT_EQ(edits[last - 2], "begin Cutoff") << edits.joinIntoString("\n");
+    ASSERT_TRUE(edits[last - 1].startsWith("perform Cutoff ")) << edits.joinIntoString("\n");
+    EXPECT_NEAR(edits[last - 1].fromLastOccurrenceOf(" ", false, false).getDoubleValue(), v, 1e-5);
+    EXPECT_EQ(edits[last], "end Cutoff");
     ASSERT_TRUE(typed.isValid());
     EXPECT_TRUE(NearColour(ringAt(typed, v - 0.03f), accent)) << "the span up to 440 Hz";
     EXPECT_FALSE(NearColour(ringAt(typed, v + 0.05f), accent)) << "and not beyond";
