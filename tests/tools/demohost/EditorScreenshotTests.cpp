@@ -553,8 +553,9 @@ TEST_F(EditorMidiLearnInHost, TheFirstMacrosTargetShowsItsArrowAndAClickOpensIts
 }
 
 // One run of the host on a home of its own, as a new user's first start: the clicks, then the
-// keys, then the shot.
-juce::Image ShootOnNewHome(const juce::File& bundle, const juce::StringArray& clicks, const juce::StringArray& keys)
+// keys, then the shot; the host's output too when asked.
+juce::Image ShootOnNewHome(const juce::File& bundle, const juce::StringArray& clicks, const juce::StringArray& keys,
+                           juce::String* output = nullptr)
 {
     const SHostHome home;
     const juce::File png(home.mFolder.File("shot.png"));
@@ -571,6 +572,8 @@ juce::Image ShootOnNewHome(const juce::File& bundle, const juce::StringArray& cl
         run = RunDemoHost(arguments);
     }
     EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
+    if (output != nullptr)
+        *output = run.mOutput;
     return juce::ImageFileFormat::loadFrom(png);
 }
 
@@ -813,20 +816,10 @@ TEST(EditorInHost, TheKnobValuesShowUnderTheirLabelsAndATypedCutoffTurnsItsKnobN
     juce::StringArray edits;
     for (int attempt = 0; attempt < 4; ++attempt)
     {
-        const SHostHome home;
-        const juce::File png(home.mFolder.File("typed.png"));
-        SHostRun run;
-        {
-            UiTest::DisplayLock lock;
-            ParkPointer();
-            run = RunDemoHost({VEXO_DEMO_HOST, "--plugin", installed.mBundle.getFullPathName(), "--editor-screenshot",
-                               png.getFullPathName(), "--editor-click", title, "--editor-click", at, "--editor-keys",
-                               "440", "--editor-keys", "{Return}"});
-        }
-        ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
-        typed = juce::ImageFileFormat::loadFrom(png);
+        juce::String output;
+        typed = ShootOnNewHome(installed.mBundle, {title, at}, {"440", "{Return}"}, &output);
         edits.clear();
-        for (const juce::String& line : juce::StringArray::fromLines(run.mOutput))
+        for (const juce::String& line : juce::StringArray::fromLines(output))
             if (line.startsWith("edit: "))
                 edits.add(line.fromFirstOccurrenceOf("edit: ", false, false));
         if (!typed.isValid() || !NearColour(ringAt(typed, v + 0.05f), accent))
