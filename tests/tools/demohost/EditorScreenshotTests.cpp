@@ -788,6 +788,14 @@ TEST(EditorInHost, TheKnobValuesShowUnderTheirLabelsAndATypedCutoffTurnsItsKnobN
         EXPECT_GT(accentIn(plain, area.withWidth(area.getWidth() / 2)), 0) << panel << " row " << row;
         EXPECT_EQ(accentIn(plain, juce::Rectangle<int>(area.getX(), area.getBottom(), area.getWidth(), 4)), 0)
             << "below the value of " << panel << " row " << row;
+        // The label's line above it (centred on the row's middle) keeps its ink and no accent.
+        const juce::Rectangle<int> label(area.getX(), area.getY() - 20, area.getWidth(), 20);
+        int labelInk = 0;
+        for (int y = label.getY(); y < label.getBottom(); ++y)
+            for (int x = label.getX(); x < label.getRight(); ++x)
+                labelInk += NearColour(plain.getPixelAt(x, y), c.Colour("INK_LABEL"), 2) ? 1 : 0;
+        EXPECT_GT(labelInk, 10) << "the label of " << panel << " row " << row;
+        EXPECT_EQ(accentIn(plain, label), 0) << "above the value of " << panel << " row " << row;
     }
 
     // The Cutoff knob's span ends at the typed value's angle on the ring's middle.
