@@ -116,6 +116,21 @@ TEST_F(ProductKnobsTest, TypingFourHundredFortyIntoTheCutoffValueIsOneHostEdit)
     EXPECT_EQ(value->GetText(), "440 Hz");
 }
 
+TEST_F(ProductKnobsTest, ClosingTheEditorWhileAValueIsArmedLeavesNoDesktopListener)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    const int before = JuceKelvoraLib::TextSlider::DesktopListenerCount();
+    auto* value = dynamic_cast<JuceKelvoraLib::TextSlider*>(mBuilder->FindComponent("Value_Volume"));
+    ASSERT_NE(value, nullptr);
+    value->mouseDown(KnobEvent(*value, 9.0f, 40.0f, false));
+    value->mouseUp(KnobEvent(*value, 9.0f, 40.0f, false));
+    ASSERT_TRUE(value->IsArmed());
+    EXPECT_EQ(JuceKelvoraLib::TextSlider::DesktopListenerCount(), before + 1);
+    mBuilder.reset();
+    mRoot.reset();
+    EXPECT_EQ(JuceKelvoraLib::TextSlider::DesktopListenerCount(), before);
+}
+
 TEST_F(ProductKnobsTest, DraggingCutoffIsOneHostGestureOfWholeHertzAndOneUndoStep)
 {
     ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
