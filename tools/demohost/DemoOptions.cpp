@@ -185,6 +185,8 @@ juce::String DemoUsage()
            "  --editor-keys  with --editor-screenshot, repeatable: keys typed after the clicks, 100 ms\n"
            "             apart, each character as itself and {Name} as the X key of that name ({Down},\n"
            "             {Return}); 600 ms after a group's last key, once the window stays the same,\n"
-           "             the next group comes, or the screen is read\n";
+           "             the next group comes, or the screen is read; the edits the editor sends meanwhile\n"
+           "             are printed, one line each: \"edit: begin NAME\", \"edit: perform NAME VALUE\",\n"
+           "             \"edit: end NAME\"\n";
 }
 } // namespace DemoHost

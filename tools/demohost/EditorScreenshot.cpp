@@ -3,6 +3,7 @@
 #include "HostWindow.h"
 #include "WindowPixels.h"
 
+#include <iostream>
 #include <memory>
 
 namespace DemoHost
@@ -39,6 +40,42 @@ bool Differs(const juce::Image& a, const juce::Image& b)
                 return true;
     return false;
 }
+
+// The edits the editor sends while the host clicks and types, one line each on the standard
+// output: "edit: begin NAME", "edit: perform NAME VALUE" (normalised), "edit: end NAME".
+class EditLog : public juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit EditLog(juce::AudioPluginInstance& plugin) : mParameters(plugin.getParameters())
+    {
+        for (juce::AudioProcessorParameter* parameter : mParameters)
+            parameter->addListener(this);
+    }
+    ~EditLog() override
+    {
+        for (juce::AudioProcessorParameter* parameter : mParameters)
+            parameter->removeListener(this);
+    }
+    EditLog(const EditLog&) = delete;
+    EditLog& operator=(const EditLog&) = delete;
+
+    void parameterValueChanged(int index, float value) override
+    {
+        std::cout << "edit: perform " << NameOf(index) << " " << juce::String(value, 6) << std::endl;
+    }
+    void parameterGestureChanged(int index, bool starting) override
+    {
+        std::cout << "edit: " << (starting ? "begin " : "end ") << NameOf(index) << std::endl;
+    }
+
+private:
+    juce::String NameOf(int index) const
+    {
+        return index >= 0 && index < mParameters.size() ? mParameters[index]->getName(64) : juce::String(index);
+    }
+
+    juce::Array<juce::AudioProcessorParameter*> mParameters;
+};
 
 bool WritePng(const juce::Image& image, const juce::File& file, juce::String& error)
 {
@@ -123,6 +160,8 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
             ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
         }
     };
+    // Only the edits of the clicks and keys: the editor's opening is over.
+    const EditLog edits(plugin);
     if (ran && !clicks.empty() && image.isValid())
     {
         for (const juce::Point<int>& at : clicks)

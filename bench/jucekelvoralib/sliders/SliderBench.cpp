@@ -6,7 +6,8 @@
 // feedback trail against a gradient-stroked arc, the fader against a vertical juce::Slider,
 // a drag step on the "double" kind against the plain one, a drag step on a "discretized" knob
 // against a juce::Slider with a step interval, and the varying background's update through the
-// attribute table against the same write straight to the drawable.
+// attribute table against the same write straight to the drawable, and the text slider's paint
+// and value change against a juce::Label's.
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
@@ -897,4 +898,74 @@ void BM_ModulationKnobPaint(benchmark::State& state)
     PaintLoop(state, *knob);
 }
 BENCHMARK(BM_ModulationKnobPaint);
+} // namespace
+
+namespace
+{
+// The product's value text: 88 x 18, its font and accent, the value with its unit.
+std::unique_ptr<ISlider> MakeValueText()
+{
+    return MakeSlider("<textslider param=\"E\" x=\"0\" y=\"0\" w=\"88\" h=\"18\" fontsize=\"12\" text-color=\"FF4FC3F7\" "
+                      "text-justify=\"33\" display-unit=\"1\"/>",
+                      88, 18);
+}
+
+void BM_TextSliderPaint(benchmark::State& state)
+{
+    auto slider = MakeValueText();
+    PaintLoop(state, *slider);
+}
+BENCHMARK(BM_TextSliderPaint);
+
+void BM_JuceLabelPaint(benchmark::State& state)
+{
+    auto slider = MakeValueText();
+    juce::Label label;
+    label.setBounds(0, 0, 88, 18);
+    label.setFont(slider->GetFont());
+    label.setJustificationType(juce::Justification(33));
+    label.setColour(juce::Label::textColourId, juce::Colour(0xFF4FC3F7u));
+    label.setText(slider->GetText(), juce::dontSendNotification);
+    PaintLoop(state, label, [&](juce::Graphics& g) { static_cast<juce::Component&>(label).paint(g); });
+}
+BENCHMARK(BM_JuceLabelPaint);
+
+// One value change: the text determined and set, and the repaint asked for.
+void BM_TextSliderValueChange(benchmark::State& state)
+{
+    auto slider = MakeValueText();
+    JuceKelvoraLib::IParameterController* controller = slider->GetParamController(BenchController::kExponentialId);
+    bool flip = false;
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        const BenchSupport::AllocationScope scope;
+        controller->SetValue(flip ? 0.25f : 0.75f, false);
+        slider->OnParamValueChanged(BenchController::kExponentialId);
+        allocations += scope.Elapsed().mCount;
+        flip = !flip;
+    }
+    state.counters["allocs_per_change"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TextSliderValueChange);
+
+void BM_JuceLabelSetText(benchmark::State& state)
+{
+    Gui();
+    juce::Label label;
+    label.setBounds(0, 0, 88, 18);
+    bool flip = false;
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        const BenchSupport::AllocationScope scope;
+        label.setText(juce::String(flip ? 112.5 : 2236.1, 1), juce::dontSendNotification);
+        allocations += scope.Elapsed().mCount;
+        flip = !flip;
+    }
+    state.counters["allocs_per_change"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_JuceLabelSetText);
 } // namespace

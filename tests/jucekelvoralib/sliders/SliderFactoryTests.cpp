@@ -126,7 +126,7 @@ TEST_F(SliderFactory, EveryViewWithEveryKind)
 #define VEXO_CHECK_VIEW(View, Accessor) CheckEveryKind<JuceKelvoraLib::View>();
     VEXO_SLIDER_VIEWS(VEXO_CHECK_VIEW)
 #undef VEXO_CHECK_VIEW
-    for (const char* view : {"softbar", "softimageknob", "slidingknob"})
+    for (const char* view : {"softbar", "softimageknob", "slidingknob", "textslider"})
     {
         auto byName = Build(std::string("<") + view + " param=\"P\"/>");
         auto byAttribute = Build(std::string("<slider param=\"P\" view=\"") + view + "\"/>");
@@ -138,7 +138,7 @@ TEST_F(SliderFactory, EveryViewWithEveryKind)
 TEST_F(SliderFactory, ElementsWithoutTheirViewBuildAPlaceholderThatWarns)
 {
     EXPECT_EQ(JuceKelvoraLib::SliderElementNamesWithoutView(),
-              (std::vector<std::string>{"imageslider", "textslider", "imagetextslider"}))
+              (std::vector<std::string>{"imageslider", "imagetextslider"}))
         << "a view that lands takes its name off this list";
     Param(1, "P", 0.5f);
     struct SCase
@@ -147,8 +147,7 @@ TEST_F(SliderFactory, ElementsWithoutTheirViewBuildAPlaceholderThatWarns)
         const char* mElement;
         const char* mClass;
     };
-    const SCase cases[] = {{"<textslider param=\"P\"/>", "textslider", "TextSlider"},
-                           {"<slider param=\"P\" view=\"imageslider\" type=\"fader\"/>", "slider", "ImageSlider"},
+    const SCase cases[] = {{"<slider param=\"P\" view=\"imageslider\" type=\"fader\"/>", "slider", "ImageSlider"},
                            {"<imagetextslider param=\"P\"/>", "imagetextslider", "ImageTextSlider"}};
     for (const SCase& each : cases)
     {
@@ -176,7 +175,7 @@ TEST_F(SliderFactory, ElementsWithoutTheirViewBuildAPlaceholderThatWarns)
     EXPECT_EQ(mModel.mLiveControllers, 0) << "a placeholder binds no parameter";
     // Every element name is a view or waits for one.
     const std::vector<std::string> pending = JuceKelvoraLib::SliderElementNamesWithoutView();
-    for (const char* name : {"slider", "softbar", "softknob", "softimageknob", "slidingknob"})
+    for (const char* name : {"slider", "softbar", "softknob", "softimageknob", "slidingknob", "textslider"})
         EXPECT_EQ(std::count(pending.begin(), pending.end(), name), 0) << name;
 }
 

@@ -22,10 +22,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,9 @@ struct SParam
     MappingTools::PotardMapping mMapping;
     // The item texts; "item" for each item when empty.
     std::vector<std::string> mItemTexts;
+    std::string mUnit;
+    // The controller's current item index; the value's item while not set.
+    std::optional<int32_t> mItemIndex;
     // Writes throw, as a controller whose parameter went away does.
     bool mRefusesWrites = false;
     // A data parameter's block; the float value's own bytes while not set.
@@ -142,7 +147,12 @@ public:
     bool HasName() const override { return true; }
     bool HasItems() const override { return P().mItems > 0; }
     int32_t GetItemCount() const override { return P().mItems; }
-    int32_t GetItemIndex() override { return 0; }
+    int32_t GetItemIndex() override
+    {
+        if (P().mItemIndex)
+            return *P().mItemIndex;
+        return P().mItems > 1 ? static_cast<int32_t>(std::lround(P().mValue * static_cast<float>(P().mItems - 1))) : 0;
+    }
     bool IsResetable() const override { return P().mResetable; }
     float GetDefaultValue() override { return P().mDefault; }
     int32_t GetProcessorParamIndex() const override { return -1; }
@@ -151,7 +161,7 @@ public:
     std::string GetDefaultDisplayName() const override { return P().mName; }
     std::string GetValueText() override { return Text(P().mValue); }
     const std::string& GetDescription() const override { return mEmpty; }
-    const std::string& GetUnit() const override { return mEmpty; }
+    const std::string& GetUnit() const override { return P().mUnit; }
     std::vector<std::string> GetItems() const override
     {
         if (!P().mItemTexts.empty())

@@ -5,6 +5,7 @@
 #include "../../jucekelvoralib/UiTestSupport.h"
 #include "LayoutConstants.h"
 #include "WindowPixels.h"
+#include "basictools/math/mapping/PotardMappingUtils.h"
 #include "tests/support/Waits.h"
 
 #include <juce_events/juce_events.h>
@@ -552,8 +553,9 @@ TEST_F(EditorMidiLearnInHost, TheFirstMacrosTargetShowsItsArrowAndAClickOpensIts
 }
 
 // One run of the host on a home of its own, as a new user's first start: the clicks, then the
-// keys, then the shot.
-juce::Image ShootOnNewHome(const juce::File& bundle, const juce::StringArray& clicks, const juce::StringArray& keys)
+// keys, then the shot; the host's output too when asked.
+juce::Image ShootOnNewHome(const juce::File& bundle, const juce::StringArray& clicks, const juce::StringArray& keys,
+                           juce::String* output = nullptr)
 {
     const SHostHome home;
     const juce::File png(home.mFolder.File("shot.png"));
@@ -570,6 +572,8 @@ juce::Image ShootOnNewHome(const juce::File& bundle, const juce::StringArray& cl
         run = RunDemoHost(arguments);
     }
     EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
+    if (output != nullptr)
+        *output = run.mOutput;
     return juce::ImageFileFormat::loadFrom(png);
 }
 
@@ -798,4 +802,100 @@ TEST(EditorInHost, ChoosingATypeInTheFilterColumnLeavesItsPresetsNeedsDisplay)
     EXPECT_TRUE(NearColour(chosen.getPixelAt(static_cast<int>(listX + 4), static_cast<int>(listY + 1.5 * pitch)),
                            c.Colour("BG_BROWSER")))
         << "the list's background at row 1";
+}
+
+// Each knob row's value in the accent colour under its label, inside its place and not below
+// it; a click on the Cutoff value, "440" and Return send the host one edit of 440 Hz's
+// normalised value and turn the Cutoff knob's span to it.
+TEST(EditorInHost, TheKnobValuesShowUnderTheirLabelsAndATypedCutoffTurnsItsKnobNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"PANEL_TOP", "ROW_TOP", "ROW_H", "LABEL_LEFT", "LABEL_W", "CONTROL_LEFT", "CONTROL_SIDE",
+                             "PANEL_W", "TITLE_H", "EDITOR_W", "OSC_LEFT", "FILTER_LEFT", "ENV_LEFT", "OUT_LEFT"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const juce::Colour accent = c.Colour("ACCENT");
+    // The value's place in the row of that panel: the "value" style's offsets from the label.
+    auto valueArea = [&](const char* panelLeft, int row) {
+        return juce::Rectangle<int>(static_cast<int>(c.Number(panelLeft) + c.Number("LABEL_LEFT")),
+                                    static_cast<int>(c.Number("PANEL_TOP") + c.Number("ROW_TOP") +
+                                                     row * c.Number("ROW_H") + c.Number("ROW_H") / 2 + 10),
+                                    static_cast<int>(c.Number("LABEL_W")), 18);
+    };
+    const juce::Image plain = ShootOnNewHome(installed.mBundle, {}, {});
+    ASSERT_TRUE(plain.isValid());
+    ASSERT_EQ(plain.getWidth(), static_cast<int>(c.Number("EDITOR_W"))) << "the shot at 100 %";
+    auto accentIn = [&](const juce::Image& image, juce::Rectangle<int> area) {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += NearColour(image.getPixelAt(x, y), accent, 2) ? 1 : 0;
+        return count;
+    };
+    // Detune's row is hidden with one unison voice (the default).
+    const std::pair<const char*, int> rows[] = {{"OSC_LEFT", 1}, {"FILTER_LEFT", 0}, {"FILTER_LEFT", 1},
+                                                {"ENV_LEFT", 0}, {"ENV_LEFT", 1},    {"ENV_LEFT", 2},
+                                                {"ENV_LEFT", 3}, {"OUT_LEFT", 0}};
+    for (const auto& [panel, row] : rows)
+    {
+        const juce::Rectangle<int> area = valueArea(panel, row);
+        EXPECT_GT(accentIn(plain, area.withWidth(area.getWidth() / 2)), 0) << panel << " row " << row;
+        EXPECT_EQ(accentIn(plain, juce::Rectangle<int>(area.getX(), area.getBottom(), area.getWidth(), 4)), 0)
+            << "below the value of " << panel << " row " << row;
+        // The label's line above it (centred on the row's middle) keeps its ink and no accent.
+        const juce::Rectangle<int> label(area.getX(), area.getY() - 20, area.getWidth(), 20);
+        int labelInk = 0;
+        for (int y = label.getY(); y < label.getBottom(); ++y)
+            for (int x = label.getX(); x < label.getRight(); ++x)
+                labelInk += NearColour(plain.getPixelAt(x, y), c.Colour("INK_LABEL"), 2) ? 1 : 0;
+        EXPECT_GT(labelInk, 10) << "the label of " << panel << " row " << row;
+        EXPECT_EQ(accentIn(plain, label), 0) << "above the value of " << panel << " row " << row;
+    }
+
+    // The Cutoff knob's span ends at the typed value's angle on the ring's middle.
+    MappingTools::PotardMapping cutoff;
+    MappingTools::GetPotardMapping(cutoff, "Exp(6.907755)", 0, 20.0f, 20000.0f);
+    const float v = cutoff.ToNormalized(440.0f);
+    const double side = c.Number("CONTROL_SIDE");
+    const double centreX = c.Number("FILTER_LEFT") + c.Number("CONTROL_LEFT") + side / 2;
+    const double centreY = c.Number("PANEL_TOP") + c.Number("ROW_TOP") + c.Number("ROW_H") / 2;
+    auto ringAt = [&](const juce::Image& image, float position) {
+        const double theta = (2.0 * position - 1.0) * 2.6703539;
+        const double r = side / 2 * 0.8;
+        return image.getPixelAt(static_cast<int>(std::lround(centreX + r * std::sin(theta))),
+                                static_cast<int>(std::lround(centreY - r * std::cos(theta))));
+    };
+    EXPECT_TRUE(NearColour(ringAt(plain, v + 0.05f), accent)) << "the default 0.8 lies beyond 440 Hz";
+    // A first click on the Filter panel's title gives the window the keyboard, as a user's first
+    // click does; the window's focus arriving with the value's click would go to its top view.
+    const juce::String title = juce::String(static_cast<int>(c.Number("FILTER_LEFT") + c.Number("PANEL_W") / 2)) +
+                               "," + juce::String(static_cast<int>(c.Number("PANEL_TOP") + c.Number("TITLE_H") / 2));
+    const juce::Point<int> click = valueArea("FILTER_LEFT", 0).getCentre();
+    const juce::String at = juce::String(click.x) + "," + juce::String(click.y);
+    // The host's run with its log of the edits; a run whose picture does not show the typed
+    // value yet (a loaded machine) is made again, at most four runs.
+    juce::Image typed;
+    juce::StringArray edits;
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        juce::String output;
+        typed = ShootOnNewHome(installed.mBundle, {title, at}, {"440", "{Return}"}, &output);
+        edits.clear();
+        for (const juce::String& line : juce::StringArray::fromLines(output))
+            if (line.startsWith("edit: "))
+                edits.add(line.fromFirstOccurrenceOf("edit: ", false, false));
+        if (!typed.isValid() || !NearColour(ringAt(typed, v + 0.05f), accent))
+            break;
+    }
+    // The press on the value opens and closes its own gesture; the typed value is one more.
+    ASSERT_GE(edits.size(), 3) << edits.joinIntoString("\n");
+    const int last = edits.size() - 1;
+    EXPECT_EQ(edits[last - 2], "begin Cutoff") << edits.joinIntoString("\n");
+    ASSERT_TRUE(edits[last - 1].startsWith("perform Cutoff ")) << edits.joinIntoString("\n");
+    EXPECT_NEAR(edits[last - 1].fromLastOccurrenceOf(" ", false, false).getDoubleValue(), v, 1e-5);
+    EXPECT_EQ(edits[last], "end Cutoff");
+    ASSERT_TRUE(typed.isValid());
+    EXPECT_TRUE(NearColour(ringAt(typed, v - 0.03f), accent)) << "the span up to 440 Hz";
+    EXPECT_FALSE(NearColour(ringAt(typed, v + 0.05f), accent)) << "and not beyond";
 }

@@ -5,6 +5,7 @@
 
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 #include "jucekelvoralib/src/widgets/sliders/SoftKnob.h"
+#include "jucekelvoralib/src/widgets/sliders/TextSlider.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
 
@@ -63,6 +64,71 @@ TEST_F(ProductKnobsTest, EveryParameterRowHoldsItsKnob)
         EXPECT_EQ(knob->GetCurrentParamId(), IdOf(parameter)) << parameter;
         EXPECT_EQ(knob->getWidth(), 56) << parameter;
     }
+}
+
+TEST_F(ProductKnobsTest, EveryKnobRowShowsItsValueUnderItsLabel)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    struct SCase
+    {
+        const char* mParameter;
+        // The text of the parameter's default.
+        const char* mText;
+    };
+    const SCase cases[] = {{"Unison", "1"},       {"Detune", "10.0 cents"}, {"Cutoff", "5024 Hz"},
+                           {"Resonance", "10 %"}, {"Attack", "1.0 ms"},     {"Decay", "158 ms"},
+                           {"Sustain", "70 %"},   {"Release", "158 ms"},    {"Volume", "80 %"}};
+    for (const SCase& each : cases)
+    {
+        auto* value = dynamic_cast<JuceKelvoraLib::TextSlider*>(
+            mBuilder->FindComponent(std::string("Value_") + each.mParameter));
+        ASSERT_NE(value, nullptr) << each.mParameter;
+        EXPECT_EQ(value->getParentComponent(), mBuilder->FindComponent(std::string("Row_") + each.mParameter));
+        EXPECT_EQ(value->GetCurrentParamId(), IdOf(each.mParameter)) << each.mParameter;
+        EXPECT_EQ(value->getBounds(), juce::Rectangle<int>(12, 46, 88, 18)) << each.mParameter;
+        EXPECT_EQ(value->GetText(), each.mText) << each.mParameter;
+    }
+}
+
+TEST_F(ProductKnobsTest, TypingFourHundredFortyIntoTheCutoffValueIsOneHostEdit)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    auto* value = dynamic_cast<JuceKelvoraLib::TextSlider*>(mBuilder->FindComponent("Value_Cutoff"));
+    ASSERT_NE(value, nullptr);
+    const uint32_t id = IdOf("Cutoff");
+    value->mouseDown(KnobEvent(*value, 9.0f, 40.0f, false));
+    value->mouseUp(KnobEvent(*value, 9.0f, 40.0f, false));
+    ASSERT_TRUE(value->IsArmed());
+    mHost.mCalls.clear();
+    EXPECT_TRUE(value->keyPressed(juce::KeyPress('4', 0, '4')));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return value->IsEditing(); }));
+    value->GetEditor()->keyPressed(juce::KeyPress('4', 0, '4'));
+    value->GetEditor()->keyPressed(juce::KeyPress('0', 0, '0'));
+    value->GetEditor()->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !value->IsArmed(); }));
+    ASSERT_EQ(mHost.mCalls.size(), 3u);
+    EXPECT_EQ(mHost.mCalls[0], "begin " + std::to_string(id));
+    const std::string prefix = "perform " + std::to_string(id) + " ";
+    ASSERT_EQ(mHost.mCalls[1].rfind(prefix, 0), 0u) << mHost.mCalls[1];
+    const MappingTools::PotardMapping& mapping = value->MappingFor(id);
+    EXPECT_NEAR(std::stof(mHost.mCalls[1].substr(prefix.size())), mapping.ToNormalized(440.0f), 1e-5f);
+    EXPECT_EQ(mHost.mCalls[2], "end " + std::to_string(id));
+    EXPECT_EQ(value->GetText(), "440 Hz");
+}
+
+TEST_F(ProductKnobsTest, ClosingTheEditorWhileAValueIsArmedLeavesNoDesktopListener)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    const int before = JuceKelvoraLib::TextSlider::DesktopListenerCount();
+    auto* value = dynamic_cast<JuceKelvoraLib::TextSlider*>(mBuilder->FindComponent("Value_Volume"));
+    ASSERT_NE(value, nullptr);
+    value->mouseDown(KnobEvent(*value, 9.0f, 40.0f, false));
+    value->mouseUp(KnobEvent(*value, 9.0f, 40.0f, false));
+    ASSERT_TRUE(value->IsArmed());
+    EXPECT_EQ(JuceKelvoraLib::TextSlider::DesktopListenerCount(), before + 1);
+    mBuilder.reset();
+    mRoot.reset();
+    EXPECT_EQ(JuceKelvoraLib::TextSlider::DesktopListenerCount(), before);
 }
 
 TEST_F(ProductKnobsTest, DraggingCutoffIsOneHostGestureOfWholeHertzAndOneUndoStep)

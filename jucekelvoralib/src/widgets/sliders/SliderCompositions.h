@@ -12,6 +12,7 @@
 #include "jucekelvoralib/src/widgets/sliders/SoftBar.h"
 #include "jucekelvoralib/src/widgets/sliders/SoftImageKnob.h"
 #include "jucekelvoralib/src/widgets/sliders/SoftKnob.h"
+#include "jucekelvoralib/src/widgets/sliders/TextSlider.h"
 
 #include <memory>
 #include <string>
@@ -44,7 +45,8 @@ struct SSliderViewRow
 #define VEXO_SLIDER_VIEWS(X)                                                                                      \
     X(ISlider, ISliderViewRow)                                                                                    \
     X(SoftBar, SoftBarViewRow)                                                                                    \
-    X(SoftKnob, SoftKnobViewRow) X(SoftImageKnob, SoftImageKnobViewRow) X(SlidingKnob, SlidingKnobViewRow)
+    X(SoftKnob, SoftKnobViewRow) X(SoftImageKnob, SoftImageKnobViewRow) X(SlidingKnob, SlidingKnobViewRow)    \
+    X(TextSlider, TextSliderViewRow)
 
 #define VEXO_DECLARE_VIEW_ROW(View, Accessor) const SSliderViewRow& Accessor();
 VEXO_SLIDER_VIEWS(VEXO_DECLARE_VIEW_ROW)
@@ -64,6 +66,9 @@ VEXO_SLIDER_KINDS(VEXO_EXTERN_COMPOSITION)
 VEXO_SLIDER_KINDS(VEXO_EXTERN_COMPOSITION)
 #undef VEXO_VIEW
 #define VEXO_VIEW SlidingKnob
+VEXO_SLIDER_KINDS(VEXO_EXTERN_COMPOSITION)
+#undef VEXO_VIEW
+#define VEXO_VIEW TextSlider
 VEXO_SLIDER_KINDS(VEXO_EXTERN_COMPOSITION)
 #undef VEXO_VIEW
 #undef VEXO_EXTERN_COMPOSITION

@@ -32,8 +32,7 @@ struct SPendingView
     const char* mElementName;
     const char* mClassName;
 };
-const SPendingView kPendingViews[] = {
-    {"imageslider", "ImageSlider"}, {"textslider", "TextSlider"}, {"imagetextslider", "ImageTextSlider"}};
+const SPendingView kPendingViews[] = {{"imageslider", "ImageSlider"}, {"imagetextslider", "ImageTextSlider"}};
 
 const char* PendingViewClass(const std::string& view)
 {
