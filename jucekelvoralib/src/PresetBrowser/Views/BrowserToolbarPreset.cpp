@@ -65,7 +65,7 @@ BrowserToolbarPreset::~BrowserToolbarPreset()
         if (listened != nullptr)
             listened->RemoveListener(static_cast<ISmartComponentListener*>(this));
     mPresetManager.RemoveListener(this);
-    if (mSavePopup != nullptr)
+    if (mSavePopupAlive != nullptr)
         mSavePopup->ForgetListener(this);
     // IBrowserToolbar's end detaches it from the controller.
 }
@@ -132,12 +132,14 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(SmartComponent* root)
                 root != nullptr ? root->FindOptionalChild("PresetSavePopup", true) : nullptr);
             if (mSavePopup == nullptr)
                 throw std::runtime_error("Mandatory component preset save popup not found in BrowserToolbarPreset");
+            mSavePopupAlive = mSavePopup;
         }
         mMessagePopup =
             dynamic_cast<MessagePopup*>(root != nullptr ? root->FindOptionalChild("MessagePopup", true) : nullptr);
         if (mMessagePopup == nullptr)
             throw std::runtime_error(std::string("Mandatory component ") + "MessagePopup" +
                                      " not found  in BrowserToolbarPreset");
+        mMessagePopupAlive = mMessagePopup;
     }
     OnPresetManagerChanged();
     if (isVisible() && mMessagePopup != nullptr && !Controller().IsDatabaseAvailable())
@@ -146,7 +148,7 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(SmartComponent* root)
 
 void BrowserToolbarPreset::ShowError(const std::string& message)
 {
-    if (mMessagePopup == nullptr)
+    if (mMessagePopupAlive == nullptr)
         return;
     mMessagePopup->ShowInfo();
     mMessagePopup->SetTitleText("Error");

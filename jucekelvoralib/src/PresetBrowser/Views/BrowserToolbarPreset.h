@@ -157,6 +157,9 @@ private:
     bool mAudioSettingsEnabled = false;
     juce::File mLastDirectory;
     PresetSavePopup* mSavePopup = nullptr;
+    // The popups are the toolbar's siblings: either may go first when the editor closes.
+    juce::Component::SafePointer<juce::Component> mSavePopupAlive;
+    juce::Component::SafePointer<juce::Component> mMessagePopupAlive;
     bool mEnableSave = true;
     bool mSelectAfterImport = true;
     bool mShowPlaylistIo = true;

@@ -137,7 +137,7 @@ void BrowserToolbarPreset::ShowLoadResult(int status)
                 mStartLoadPreset.Emit(*this);
             return;
         }
-        if (!isVisible() || mMessagePopup == nullptr)
+        if (!isVisible() || mMessagePopupAlive == nullptr)
             return;
         if (status == 1)
             ShowError("The preset can't be found.");

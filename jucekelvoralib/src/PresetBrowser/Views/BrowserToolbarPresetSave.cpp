@@ -76,7 +76,7 @@ void BrowserToolbarPreset::SavePreset(bool saveAs, int32_t part)
             saveAs = true;
         }
     }
-    if (saveAs && mSavePopup != nullptr)
+    if (saveAs && mSavePopupAlive != nullptr)
     {
         id.mPlaylistPreset = 0;
         OpenSaveAsPopup(*mSavePopup, id, this, part);
@@ -173,8 +173,8 @@ void BrowserToolbarPreset::PopupSaveClosed()
 
 bool BrowserToolbarPreset::IsPopupShowing() const
 {
-    return (mSavePopup != nullptr && mSavePopup->isVisible()) ||
-           (mMessagePopup != nullptr && mMessagePopup->isVisible());
+    return (mSavePopupAlive != nullptr && mSavePopupAlive->isVisible()) ||
+           (mMessagePopupAlive != nullptr && mMessagePopupAlive->isVisible());
 }
 
 std::string BrowserToolbarPreset::FormatTimestamp(std::time_t when)

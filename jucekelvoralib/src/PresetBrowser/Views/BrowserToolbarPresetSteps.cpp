@@ -89,7 +89,7 @@ void BrowserToolbarPreset::Step(bool next, double value, bool fromSlot)
         if (mPresetManager.IsMidiLearnModeOn() || !(value > 0.0))
             return;
     }
-    if (mSavePopup != nullptr && mSavePopup->isVisible())
+    if (mSavePopupAlive != nullptr && mSavePopupAlive->isVisible())
         return;
     CSingleton<CLog>::Instance()->Log("preset", CLog::kNotice, LOG_SOURCE,
                                       next ? " Load Next Preset - val:" : " Load Previous Preset - val:", value);
