@@ -343,6 +343,24 @@ TEST_F(ToolbarFixture, ALoadEmitsItsSignalsInOrder)
                                                  "ChangeCurrentPresetName Idea", "PresetLoadedAllDone"}));
 }
 
+TEST_F(ToolbarFixture, AMultiIntoTheWholeInstrumentStopsWithTheMultiFormItStartedWith)
+{
+    PresetData multi;
+    multi.mId = IdOf("Mine", "Layered", false);
+    multi.mId.mMode = 1;
+    const std::string folder = OwnFolder() + "/User/Mine";
+    ASSERT_TRUE(WritePresetFile(folder + "/Layered", multi));
+    Build();
+    Listen({"StartLoadPreset", "StartLoadPresetMulti", "StopLoadPreset", "StopLoadPresetMulti"});
+    ASSERT_EQ(mManager.mLoader.InitPresetToLoad(0, folder + "/Layered", true), PresetLoader::kPrepared);
+    ASSERT_EQ(mManager.mLoader.GetPendingPreset().mId.mMode, 1);
+    mToolbar->ShowLoadResult(0);
+    // The loader forgets its preset before the loaded notification comes.
+    mManager.mLoader.ClearPendingPreset();
+    mToolbar->OnEditedPresetChanged();
+    EXPECT_EQ(mEvents, (std::vector<std::string>{"StartLoadPresetMulti", "StopLoadPresetMulti"}));
+}
+
 struct SResultCase
 {
     int mStatus;
