@@ -440,6 +440,25 @@ TEST_F(ToolbarFixture, APickWithoutAFileLoadsNothingAndSaysSo)
     EXPECT_EQ(mMessage->GetMessageText(), "The preset can't be found.");
 }
 
+TEST_F(ToolbarFixture, ThePresetMenusAllTypesPickClearsTheFiltersAndReloadsThePick)
+{
+    FillEntries();
+    Build();
+    auto menu = JuceKelvoraLib::MakePresetListMenu(mManager, *mToolbar, mPresenter);
+    IPresetListMenu* list = menu.get();
+    mToolbar->SetPresetListMenu(std::move(menu));
+    mController->mCalls.clear();
+    mToolbar->OpenPresetList();
+    ASSERT_GT(list->GetSecondRunCount(), 0) << "the types menu lists every preset under All Types";
+    const int first = list->GetSecondRunFirstId();
+    mPresenter->Choose(first);
+    EXPECT_EQ(mController->mCalls, (std::vector<std::string>{"reset refilter"}));
+    const std::string path = mController->GetModel().mCurrentPresetPath;
+    EXPECT_TRUE(path == mLeadPath || path == mIdeaPath || path == mSubBassPath) << path;
+    EXPECT_EQ(ButtonText(), list->GetCurrentId().mName);
+    EXPECT_TRUE(mToolbar->isTimerRunning(0));
+}
+
 TEST_F(ToolbarFixture, WithoutAListMenuThePresetButtonWarns)
 {
     Build();

@@ -12,6 +12,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetListMenu.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/PresetListMenu.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
 
 namespace ToolbarTest

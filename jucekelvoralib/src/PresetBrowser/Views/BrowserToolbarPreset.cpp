@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetListMenu.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/PresetListMenu.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
@@ -179,6 +180,7 @@ BrowserToolbarPreset* BrowserToolbarPreset::Create(const XmlTools::Node* node, c
         toolbar->mSelectAfterImport =
             XmlTools::GetBoolAttributeWithConstants(select, "select-after-import", shared.mConstants);
     toolbar->mUIBuilder = builder;
+    toolbar->SetPresetListMenu(MakePresetListMenu(manager, *toolbar));
     return toolbar.release();
 }
 
