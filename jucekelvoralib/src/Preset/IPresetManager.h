@@ -128,6 +128,8 @@ public:
     virtual bool GetSoundDesignMode() const { return false; }
     virtual void SetSoundDesignMode(bool /*on*/) {}
     virtual bool IsSoundDesignModeAvailable() const { return false; }
+    // While MIDI learn waits for a control, stepping through presets stays off.
+    virtual bool IsMidiLearnModeOn() const { return false; }
     virtual void SetHardwareFilterMode(float /*value*/) {}
     virtual void SetHardwareFilterDisplay(float /*index*/) {}
     virtual void ShowOnHardwareDisplay(const std::string& /*text*/) {}

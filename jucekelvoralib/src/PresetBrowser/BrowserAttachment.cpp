@@ -61,11 +61,33 @@ void PresetBrowserController::DetachPlaylistView(IPlaylistView* view)
         SetPlaylistComponent(nullptr);
 }
 
+IBrowserToolbar::~IBrowserToolbar()
+{
+    if (mAttachedTo != nullptr)
+        mAttachedTo->DetachToolbar(this);
+}
+
 void PresetBrowserController::setToolbarComponent(IBrowserToolbar* toolbar)
 {
     if (toolbar == nullptr)
         throw std::runtime_error("Failed to load toolbar browser");
+    if (mToolbar != nullptr && mToolbar != toolbar)
+        mToolbar->mAttachedTo = nullptr;
     mToolbar = toolbar;
+    toolbar->mAttachedTo = this;
+}
+
+void PresetBrowserController::DetachToolbar(IBrowserToolbar* toolbar)
+{
+    if (mToolbar != toolbar || toolbar == nullptr)
+        return;
+    toolbar->mAttachedTo = nullptr;
+    mToolbar = nullptr;
+}
+
+bool PresetBrowserController::IsDatabaseAvailable() const
+{
+    return mModel.mDatabase.IsLoaded() && mModel.mDatabase.GetHandle() != nullptr;
 }
 
 void PresetBrowserController::DetachView(IBrowserView* view)

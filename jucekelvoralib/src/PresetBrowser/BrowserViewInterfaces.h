@@ -158,7 +158,7 @@ public:
 class IBrowserToolbar
 {
 public:
-    virtual ~IBrowserToolbar() = default;
+    virtual ~IBrowserToolbar();
 
     // 0 shows success, other values the loader's error.
     virtual void ShowLoadResult(int /*result*/) {}
@@ -168,5 +168,7 @@ public:
     virtual bool IsPopupShowing() const { return false; }
     // Saves the edited preset, with the toolbar's own refusals.
     virtual void SavePreset() {}
+
+    PresetBrowserController* mAttachedTo = nullptr;
 };
 } // namespace JuceKelvoraLib

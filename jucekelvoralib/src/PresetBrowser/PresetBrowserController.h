@@ -331,6 +331,9 @@ public:
     virtual void setBrowserComponent(IBrowserView* view);
     // A view that goes away; its panels detach themselves.
     void DetachView(IBrowserView* view);
+    void DetachToolbar(IBrowserToolbar* toolbar);
+    // The database library is loaded and the browser's file open.
+    bool IsDatabaseAvailable() const;
     // The chip panel that goes away.
     void DetachChipPanel(IFilterPanel* panel);
     IPresetManager* GetPresetManager() const { return mPresetManager; }
@@ -364,6 +367,7 @@ public:
     }
     std::vector<PresetDataId> GetResultPresets() const override;
     std::set<std::string> GetSelectedTypeNames() const override { return mTypesController.mSelectedValues; }
+    FilterTypesController& GetTypesController() { return mTypesController; }
     virtual void ListCharacteristicsByType(std::map<std::string, std::vector<std::string>>& out);
     virtual void ListCharacteristicNames(std::vector<std::string>& out);
     // kind 0: factory packs, 1: user packs, other: all; in the order the packs were registered.

@@ -93,6 +93,7 @@ PresetBrowserController::~PresetBrowserController()
 {
     if (mBrowserView != nullptr)
         mBrowserView->mAttachedTo = nullptr;
+    DetachToolbar(mToolbar);
     SetPlaylistComponent(nullptr);
     if (mActiveFilters.mPanel != nullptr)
         mActiveFilters.mPanel->mChipsOf = nullptr;

@@ -237,6 +237,8 @@ void PresetBrowserController::SetViewsAttached(bool attached)
     mViewsAttached = attached;
     if (attached)
         return;
+    // The toolbar goes with the views it was built with.
+    DetachToolbar(mToolbar);
     if (mBrowserView != nullptr)
         mBrowserView->mAttachedTo = nullptr;
     DetachView(mBrowserView);

@@ -71,7 +71,7 @@ vumeter VuMeter - 1
 webbrowser WebBrowser - 1
 zoomablecomponent ZoomableComponent - 1
 browsercombobox BrowserCombobox SP 1
-browser_toolbar_preset BrowserToolbarPreset SPB 1
+browser_toolbar_preset BrowserToolbarPreset - 1
 droppresetcomponent DropPresetComponent S 1
 editablebutton EditableButton S 1
 filteritem FilterItem S 1

@@ -17,6 +17,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/BasicCurveEditor.h"
 #include "jucekelvoralib/src/widgets/BlurableComponent.h"
@@ -142,6 +143,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "KWindow";
     if (dynamic_cast<const JuceKelvoraLib::PresetSavePopup*>(component))
         return "PresetSavePopup";
+    if (dynamic_cast<const JuceKelvoraLib::BrowserToolbarPreset*>(component))
+        return "BrowserToolbarPreset";
     if (dynamic_cast<const JuceKelvoraLib::MessagePopup*>(component))
         return "MessagePopup";
     if (dynamic_cast<const JuceKelvoraLib::KTopLevelComponent*>(component))

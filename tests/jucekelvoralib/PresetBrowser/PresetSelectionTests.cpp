@@ -252,7 +252,7 @@ public:
     FarewellPlaylistView mPlaylist;
 };
 
-TEST_F(PresetSelectionTest, TheViewsFarewellForgetsThemAndKeepsTheToolbar)
+TEST_F(PresetSelectionTest, TheViewsFarewellForgetsThemAndTheToolbar)
 {
     FarewellView view;
     mController->setToolbarComponent(&mToolbar);
@@ -277,11 +277,13 @@ TEST_F(PresetSelectionTest, TheViewsFarewellForgetsThemAndKeepsTheToolbar)
         EXPECT_EQ(panel.mFilterController, nullptr) << name;
         EXPECT_EQ(panel.mChipsOf, nullptr) << name;
     }
-    EXPECT_EQ(mController->GetToolbar(), &mToolbar);
+    // The toolbar was built with the views: a later load must not reach it.
+    EXPECT_EQ(mController->GetToolbar(), nullptr);
+    EXPECT_EQ(mToolbar.mAttachedTo, nullptr);
     SetEntries({Entry("A", "/a")});
     mController->LoadEntry(0);
     EXPECT_TRUE(view.mCalls.empty());
-    EXPECT_EQ(mToolbar.mCalls, (std::vector<std::string>{"result 0"}));
+    EXPECT_TRUE(mToolbar.mCalls.empty());
 }
 
 TEST_F(PresetSelectionTest, NavigationSwitchesLandInTheirPlaces)

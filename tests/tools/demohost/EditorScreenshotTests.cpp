@@ -349,7 +349,7 @@ TEST(EditorInHost, PointingAtCutoffWritesTheMessageLineNeedsDisplay)
     const juce::File& resources = installed.mResources;
     const DemoHost::SLayoutConstants& c = *installed.mLayout;
     for (const char* name : {"FILTER_LEFT", "CONTROL_LEFT", "CONTROL_SIDE", "PANEL_TOP", "ROW_TOP", "ROW_H", "MSG_LEFT",
-                             "MSG_W", "MSG_H", "HEADER_H", "EDITOR_W"})
+                             "MSG_W", "MSG_H", "MSG_TOP", "HEADER_H", "EDITOR_W"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
     ASSERT_EQ(c.mColours.count("INK_LABEL"), 1u);
     const juce::Image header = juce::ImageFileFormat::loadFrom(resources.getChildFile("images/header.png"));
@@ -379,10 +379,9 @@ TEST(EditorInHost, PointingAtCutoffWritesTheMessageLineNeedsDisplay)
     ASSERT_TRUE(after.isValid());
     ASSERT_EQ(before.getWidth(), static_cast<int>(c.Number("EDITOR_W"))) << "read at the layout's own size";
 
-    const juce::Rectangle<int> box(static_cast<int>(c.Number("MSG_LEFT")),
-                                   static_cast<int>((c.Number("HEADER_H") - c.Number("MSG_H")) / 2),
+    const juce::Rectangle<int> box(static_cast<int>(c.Number("MSG_LEFT")), static_cast<int>(c.Number("MSG_TOP")),
                                    static_cast<int>(c.Number("MSG_W")), static_cast<int>(c.Number("MSG_H")));
-    EXPECT_EQ(box, juce::Rectangle<int>(412, 20, 268, 24));
+    EXPECT_EQ(box, juce::Rectangle<int>(76, 36, 240, 24));
     const juce::Colour ink = c.Colour("INK_LABEL");
     int unlike = 0;
     int inked = 0;
@@ -592,6 +591,26 @@ juce::Image ShootOnNewHomesUntil(const juce::File& bundle, const juce::StringArr
     }
     return image;
 }
+
+// Cutoff's knob position for a frequency, on its exponential mapping from 20 Hz to 20 kHz.
+double CutoffPosition(double hz)
+{
+    const double k = 6.907755;
+    return std::log(1.0 + (hz - 20.0) / (20000.0 - 20.0) * (std::exp(k) - 1.0)) / k;
+}
+
+// The pixel of Cutoff's ring at a knob position: the ring runs over 2.67 radians to each side
+// of the top.
+juce::Colour CutoffRingPixel(const juce::Image& image, const DemoHost::SLayoutConstants& c, double p)
+{
+    const double side = c.Number("CONTROL_SIDE");
+    const double centreX = c.Number("FILTER_LEFT") + c.Number("CONTROL_LEFT") + side / 2;
+    const double centreY = c.Number("PANEL_TOP") + c.Number("ROW_TOP") + c.Number("ROW_H") / 2;
+    const double theta = (2.0 * p - 1.0) * 2.6703539;
+    const double r = side / 2 * 0.8;
+    return image.getPixelAt(static_cast<int>(std::lround(centreX + r * std::sin(theta))),
+                            static_cast<int>(std::lround(centreY - r * std::cos(theta))));
+}
 } // namespace
 
 // The preset browser in the built bundle on a new user's home: "Browse" opens it over the
@@ -649,19 +668,8 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
     EXPECT_TRUE(NearColour(rowPixel(clicked, "Sub Bass"), c.Colour("BG_RESULT_ACTIVE"))) << "the clicked row";
     EXPECT_FALSE(NearColour(rowPixel(clicked, "Default"), c.Colour("BG_RESULT_ACTIVE"))) << "the row before";
 
-    // 300 Hz on Cutoff's exponential mapping from 20 Hz to 20 kHz.
-    const double k = 6.907755;
-    const double position = std::log(1.0 + (300.0 - 20.0) / (20000.0 - 20.0) * (std::exp(k) - 1.0)) / k;
-    const double side = c.Number("CONTROL_SIDE");
-    const double centreX = c.Number("FILTER_LEFT") + c.Number("CONTROL_LEFT") + side / 2;
-    const double centreY = c.Number("PANEL_TOP") + c.Number("ROW_TOP") + c.Number("ROW_H") / 2;
-    const auto ringOf = [&](const juce::Image& image, double p) {
-        // The knob's ring runs over 2.67 radians to each side of the top.
-        const double theta = (2.0 * p - 1.0) * 2.6703539;
-        const double r = side / 2 * 0.8;
-        return image.getPixelAt(static_cast<int>(std::lround(centreX + r * std::sin(theta))),
-                                static_cast<int>(std::lround(centreY - r * std::cos(theta))));
-    };
+    const double position = CutoffPosition(300.0);
+    const auto ringOf = [&](const juce::Image& image, double p) { return CutoffRingPixel(image, c, p); };
     const juce::Image loaded = shootUntil({browse, subBass, browse}, [&](const juce::Image& image) {
         return NearColour(ringOf(image, position + 0.02), c.Colour("KNOB_TRACK"));
     });
@@ -669,6 +677,54 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
     const auto ring = [&](double p) { return ringOf(loaded, p); };
     EXPECT_TRUE(NearColour(ring(position - 0.02), c.Colour("ACCENT"))) << "the span up to 300 Hz";
     EXPECT_TRUE(NearColour(ring(position + 0.02), c.Colour("KNOB_TRACK"))) << "the track beyond it";
+}
+
+// The browser toolbar in the header of the built bundle on a new user's home: the preset
+// button's own colour inside its left edge; a click on Next loads the preset after "Default"
+// in the list's order ("Saw Lead", Cutoff at 4000 Hz); a click on Save with the factory
+// "Default" current opens the save popup over the darkened editor.
+TEST(EditorInHost, TheToolbarStepsToTheNextPresetAndSaveOpensThePopupNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"TOOL_LEFT", "TOOL_PRESET_X", "TOOL_NEXT_X", "TOOL_KEEP_X", "TOOL_STEP_W", "TOOL_KEEP_W", "HEADER_H",
+                             "FILTER_LEFT", "CONTROL_LEFT", "CONTROL_SIDE", "PANEL_TOP", "ROW_TOP", "ROW_H",
+                             "EDITOR_W", "EDITOR_H", "SAVE_W", "SAVE_H", "SAVE_PAD"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const int middle = static_cast<int>(c.Number("HEADER_H") / 2);
+    const int presetLeft = static_cast<int>(c.Number("TOOL_LEFT") + c.Number("TOOL_PRESET_X")) + 4;
+    ASSERT_EQ(juce::Point<int>(presetLeft, middle), juce::Point<int>(372, 32));
+    const int nextX = static_cast<int>(c.Number("TOOL_LEFT") + c.Number("TOOL_NEXT_X") + c.Number("TOOL_STEP_W") / 2);
+    const int saveX = static_cast<int>(c.Number("TOOL_LEFT") + c.Number("TOOL_KEEP_X") + c.Number("TOOL_KEEP_W") / 2);
+    ASSERT_EQ(nextX, 608);
+    ASSERT_EQ(saveX, 652);
+    const juce::String next = juce::String(nextX) + "," + juce::String(middle);
+    const juce::String save = juce::String(saveX) + "," + juce::String(middle);
+
+    const juce::Image plain = ShootOnNewHome(installed.mBundle, {}, {});
+    ASSERT_TRUE(plain.isValid());
+    EXPECT_TRUE(NearColour(plain.getPixelAt(presetLeft, middle), c.Colour("BG_TITLEBAR"))) << "the preset button";
+
+    const double position = CutoffPosition(4000.0);
+    const auto ringOf = [&](const juce::Image& image, double p) { return CutoffRingPixel(image, c, p); };
+    const juce::Image stepped = ShootOnNewHomesUntil(installed.mBundle, {next}, {}, [&](const juce::Image& image) {
+        return NearColour(ringOf(image, position - 0.02), c.Colour("ACCENT"));
+    });
+    ASSERT_TRUE(stepped.isValid());
+    EXPECT_TRUE(NearColour(ringOf(stepped, position - 0.02), c.Colour("ACCENT"))) << "the span up to 4000 Hz";
+    EXPECT_TRUE(NearColour(ringOf(stepped, position + 0.02), c.Colour("KNOB_TRACK"))) << "the track beyond it";
+
+    const juce::Image saving = ShootOnNewHome(installed.mBundle, {save}, {});
+    ASSERT_TRUE(saving.isValid());
+    const int popupLeft = static_cast<int>((c.Number("EDITOR_W") - c.Number("SAVE_W")) / 2);
+    const int popupTop = static_cast<int>((c.Number("EDITOR_H") - c.Number("SAVE_H")) / 2);
+    EXPECT_TRUE(NearColour(saving.getPixelAt(popupLeft + static_cast<int>(c.Number("SAVE_PAD")) / 2,
+                                             popupTop + static_cast<int>(c.Number("SAVE_H")) / 2),
+                           c.Colour("BG_TITLEBAR")))
+        << "the save popup's background";
+    EXPECT_LT(saving.getPixelAt(10, 10).getBrightness(), plain.getPixelAt(10, 10).getBrightness() - 0.02f)
+        << "the darkened editor around it";
 }
 
 // Typed as a new user would: in the opened browser a click on the search bar and "bass" show

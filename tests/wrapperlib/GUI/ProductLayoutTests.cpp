@@ -151,18 +151,21 @@ TEST_F(ProductLayoutTest, PaintsTheBackgroundTheHeaderAndEachPanelsFill)
         for (int x = Pixels("NAME_LEFT"); x < Pixels("NAME_LEFT") + Pixels("NAME_W"); ++x)
             inked += NearColour(image.getPixelAt(x, y), ink) ? 1 : 0;
     EXPECT_GT(inked, 40);
-    // Right of it only the glyphs of the about button, of the undo and redo buttons and the
-    // browser toggle's text, inside their boxes.
+    // Right of it only the glyphs of the about button, of the undo and redo buttons, the
+    // browser toggle's text and the toolbar's, inside their boxes.
     const int aboutLeft = Pixels("EDITOR_W") - Pixels("GAP") - Pixels("ABOUT_SIDE");
     const int aboutTop = (Pixels("HEADER_H") - Pixels("ABOUT_SIDE")) / 2;
     const juce::Rectangle<int> aboutBox(aboutLeft, aboutTop, Pixels("ABOUT_SIDE"), Pixels("ABOUT_SIDE"));
     const juce::Rectangle<int> undoBox(Pixels("UNDO_LEFT"), aboutTop, Pixels("UNDO_W"), Pixels("ABOUT_SIDE"));
     const juce::Rectangle<int> browseBox(Pixels("BROWSE_LEFT"), aboutTop, Pixels("BROWSE_W"), Pixels("ABOUT_SIDE"));
+    const juce::Rectangle<int> toolbarBox(Pixels("TOOL_LEFT"), (Pixels("HEADER_H") - Pixels("TOOL_H")) / 2, Pixels("TOOL_W"),
+                                          Pixels("TOOL_H"));
     int outside = 0;
     int glyph = 0;
     for (int y = 0; y < Pixels("HEADER_H"); ++y)
         for (int x = Pixels("NAME_LEFT") + Pixels("NAME_W"); x < Pixels("EDITOR_W"); ++x)
-            if (NearColour(image.getPixelAt(x, y), ink) && !undoBox.contains(x, y) && !browseBox.contains(x, y))
+            if (NearColour(image.getPixelAt(x, y), ink) && !undoBox.contains(x, y) && !browseBox.contains(x, y) &&
+                !toolbarBox.contains(x, y))
                 ++(aboutBox.contains(x, y) ? glyph : outside);
     EXPECT_EQ(outside, 0);
     EXPECT_GT(glyph, 0) << "the about button's glyph";

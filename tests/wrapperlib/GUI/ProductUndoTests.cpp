@@ -59,8 +59,8 @@ TEST_F(ProductUndoTest, AtStartBothButtonsAreDisabledInTheHeaderBesideAbout)
     EXPECT_EQ(history->getBounds(), juce::Rectangle<int>(776, 16, 68, 32));
     EXPECT_EQ(UndoButton()->GetTooltipText(), "Undo");
     const auto& constants = mController->GetUIBuilder(0)->GetShared().mConstants;
-    EXPECT_EQ(constants.at("MSG_LEFT") + constants.at("MSG_W"), constants.at("BROWSE_LEFT") - constants.at("GAP"))
-        << "the message line ends a gap before the browser's toggle";
+    EXPECT_EQ(constants.at("MSG_LEFT"), constants.at("NAME_LEFT")) << "the message line sits under the name";
+    EXPECT_EQ(constants.at("MSG_W"), constants.at("NAME_W"));
     EXPECT_EQ(constants.at("BROWSE_LEFT") + constants.at("BROWSE_W"), constants.at("UNDO_LEFT") - 8)
         << "the toggle sits left of the buttons";
 }

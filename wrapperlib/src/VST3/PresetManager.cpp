@@ -161,6 +161,11 @@ float PresetManager::GetMapControllerTab()
     return ReadFloat(id, value) ? value : -1.0f;
 }
 
+bool PresetManager::IsMidiLearnModeOn() const
+{
+    return mController != nullptr && mController->IsMidiAssignOn();
+}
+
 bool PresetManager::IsReducedViewEnabled() const
 {
     float value = 0.0f;

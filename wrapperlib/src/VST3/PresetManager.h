@@ -38,6 +38,7 @@ public:
     bool GetSoundDesignMode() const override { return mSoundDesignMode; }
     void SetSoundDesignMode(bool on) override;
     bool IsSoundDesignModeAvailable() const override { return mSoundDesignMarkerPresent; }
+    bool IsMidiLearnModeOn() const override;
     void SetHardwareFilterMode(float value) override;
     void SetHardwareFilterDisplay(float index) override;
     void ShowOnHardwareDisplay(const std::string& text) override;

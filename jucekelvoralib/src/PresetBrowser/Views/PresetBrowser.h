@@ -43,6 +43,8 @@ public:
     // ---- The rows and the current preset ----
     void UpdateView(bool selectCurrent) override;
     void SelectCurrentPreset() override;
+    // "NewPresetToDisplay" with no text: the layout shows the current preset.
+    void AnnounceNewPresetToDisplay() { mNewPresetToDisplay.Emit(*this, std::string(), 0); }
     void SelectSingleIndex(int32_t row, bool notify) override;
     static std::string MakeTypeText(const PresetBrowserEntry& entry);
     // option -1 leaves the third column's choice alone.

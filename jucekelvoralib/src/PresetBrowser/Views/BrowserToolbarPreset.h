@@ -1,0 +1,209 @@
+#pragma once
+
+// The browser toolbar in the editor's header: the current preset's name on a button that
+// opens the preset list, previous and next with a short coalescing reload, the settings
+// button and an optional banner. It tells the layout of preset events through its signals
+// and is where saving starts. A toolbar of one part of a multi (part index n >= 1) wires
+// nothing and only mirrors its part's name.
+
+#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/SavePopupListener.h"
+#include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace JuceKelvoraLib
+{
+class Button;
+class IMenuPresenter;
+class IPresetListMenu;
+class MessagePopup;
+class PresetBrowserController;
+class PresetSavePopup;
+
+namespace DeclarativeUI
+{
+class UIBuilder;
+struct SShared;
+} // namespace DeclarativeUI
+
+class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
+                             public DeclarativeUI::ISmartComponentListener,
+                             public IPresetManager::IListener,
+                             public SavePopupListener,
+                             public juce::MultiTimer,
+                             public IBrowserToolbar
+{
+public:
+    static constexpr int kReloadTimer = 0;
+    static constexpr int kReloadDelayMs = 10;
+    static constexpr const char* kPresetButtonName = "Toolbar_Preset_Preset";
+    static constexpr const char* kSettingsButtonName = "Toolbar_Settings_Button";
+    static constexpr const char* kBannerName = "Toolbar_banner";
+    static constexpr const char* kPreviousButtonName = "Toolbar_Preset_Previous";
+    static constexpr const char* kNextButtonName = "Toolbar_Preset_Next";
+
+    BrowserToolbarPreset(const std::string& name, IPresetManager& manager, const std::string& extension,
+                         bool soundDesignFlag, uint32_t partIndex);
+    ~BrowserToolbarPreset() override;
+
+    // Reads the element's attributes; CException for an unreadable boolean.
+    static BrowserToolbarPreset* Create(const XmlTools::Node* node, const std::string& name, IPresetManager& manager,
+                                        const DeclarativeUI::SShared& shared, DeclarativeUI::UIBuilder* builder);
+
+    void UpdateAfterChildrenLoading() override;
+    void InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* root) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+
+    // ---- Preset manager events ----
+    void OnPresetManagerChanged() override;
+    void OnEditedPresetChanged() override;
+    void OnPresetLoadingEnded() override;
+    void OnSlotPresetSelected(const PresetDataId& id, int32_t part, int32_t index) override;
+
+    // ---- IBrowserToolbar ----
+    void ShowLoadResult(int status) override;
+    void RefreshCurrentPreset() override;
+    bool IsPopupShowing() const override;
+    void SavePreset() override { SavePreset(false, 0); }
+
+    // ---- Stepping and loading ----
+    void GetNext(double value);
+    void GetPrevious(double value);
+    void NewPresetToLoad(const std::string& path, int part);
+    // The controller's selected preset is shown now and loaded kReloadDelayMs later.
+    void ScheduleReload();
+    void timerCallback(int timerId) override;
+    virtual bool IsNextBlocked() { return false; }
+    virtual bool IsPreviousBlocked() { return false; }
+    // Until the settings menu is built, a click on the settings button does nothing.
+    virtual void ShowSettingsMenu() {}
+    virtual void OpenPresetList();
+    void ShowPresetInfoMenu();
+    void PublishPresetName();
+    void RestoreBannerImage();
+    virtual void SetInstrumentsImagePath(const std::string& /*path*/) {}
+
+    // ---- Saving ----
+    void SavePreset(bool saveAs, int32_t part);
+    void OpenSaveAsPopup(PresetSavePopup& popup, const PresetDataId& id, SavePopupListener* listener, int32_t part);
+    void PopupSaveOk(const PresetDataId& id) override;
+    void PopupSaveClosed() override;
+    // "Save As", with the part's number for a part.
+    static std::string MakeSaveAsTitle(const PresetDataId& id, int32_t part);
+
+    // "%Y%m%d_%Hh%M" of the clock's local time; "" when it cannot be formatted.
+    std::string MakeTimestamp() const;
+    static std::string FormatTimestamp(std::time_t when);
+    void SetClock(std::function<std::time_t()> clock) { mClock = std::move(clock); }
+
+    // ---- Seams ----
+    void SetPresetListMenu(std::unique_ptr<IPresetListMenu> menu);
+    IPresetListMenu* GetPresetListMenu() const { return mPresetMenu.get(); }
+    void SetMenuPresenter(std::shared_ptr<IMenuPresenter> presenter) { mMenuPresenter = std::move(presenter); }
+
+    // ---- What the layout set ----
+    Button* GetPresetButton() const { return mPresetButton; }
+    Button* GetNextButton() const { return mNextButton; }
+    Button* GetPreviousButton() const { return mPreviousButton; }
+    Button* GetSettingsButton() const { return mSettingsButton; }
+    PresetSavePopup* GetSavePopup() const { return mSavePopup; }
+    MessagePopup* GetMessagePopup() const { return mMessagePopup; }
+    const std::string& GetPendingPresetPath() const { return mPendingPresetPath; }
+    uint32_t GetPartIndex() const { return mPartIndex; }
+    bool GetInlineDelete() const { return mInlineDelete; }
+    bool GetEnableSave() const { return mEnableSave; }
+    bool GetSelectAfterImport() const { return mSelectAfterImport; }
+    bool GetShowPlaylistIo() const { return mShowPlaylistIo; }
+    bool GetAudioSettingsEnabled() const { return mAudioSettingsEnabled; }
+    const std::string& GetPresetFilePattern() const { return mPresetFilePattern; }
+    const std::string& GetPlaylistFilePattern() const { return mPlaylistFilePattern; }
+    const juce::File& GetLastDirectory() const { return mLastDirectory; }
+    int32_t GetSavePartIndex() const { return mSavePartIndex; }
+
+private:
+    PresetBrowserController& Controller() const;
+    void RegisterSlots();
+    void Step(bool next, double value, bool fromSlot);
+    // The part's identity for a part toolbar, else the edited preset's.
+    const PresetDataId& DisplayedId() const;
+    std::string DisplayedName() const;
+    // The loader prepares a multi into the whole instrument.
+    bool IsMultiLoad() const;
+    void ShowError(const std::string& message);
+    void SetPresetButtonText(const std::string& text);
+    void OnPresetListChosen(int id);
+    void ReleaseToggles();
+
+    IPresetManager& mPresetManager;
+    IBrowserView* mBrowserPanel = nullptr;
+    Button* mPresetButton = nullptr;
+    Button* mSettingsButton = nullptr;
+    Button* mNextButton = nullptr;
+    Button* mPreviousButton = nullptr;
+    DeclarativeUI::SmartComponent* mBanner = nullptr;
+    MessagePopup* mMessagePopup = nullptr;
+    std::string mPendingPresetPath;
+    int32_t mSavePartIndex = 0;
+    std::string mBannerImagePath;
+    uint32_t mPartIndex = 0;
+    bool mInlineDelete = false;
+    bool mAudioSettingsEnabled = false;
+    juce::File mLastDirectory;
+    PresetSavePopup* mSavePopup = nullptr;
+    // The popups are the toolbar's siblings: either may go first when the editor closes.
+    juce::Component::SafePointer<juce::Component> mSavePopupAlive;
+    juce::Component::SafePointer<juce::Component> mMessagePopupAlive;
+    bool mEnableSave = true;
+    bool mSelectAfterImport = true;
+    bool mShowPlaylistIo = true;
+    std::string mExtension;
+    std::string mPresetFilePattern;
+    std::string mPlaylistFilePattern;
+    std::unique_ptr<IPresetListMenu> mPresetMenu;
+    DeclarativeUI::UIBuilder* mUIBuilder = nullptr;
+    bool mSoundDesignFlag = false;
+    std::shared_ptr<IMenuPresenter> mMenuPresenter;
+    std::function<std::time_t()> mClock;
+    // The start announced at status 0: the loader forgets its pending preset before the
+    // loaded notification arrives, so the matching stop is chosen from this.
+    enum class EAnnounced
+    {
+        kNone,
+        kSingle,
+        kMulti,
+    };
+    EAnnounced mAnnounced = EAnnounced::kNone;
+    // Buttons this toolbar listens to: taken out again at its end.
+    std::vector<juce::Component::SafePointer<DeclarativeUI::SmartComponent>> mListened;
+
+    ViewSignal<DeclarativeUI::e_void_int> mCustomItemClicked;
+    ViewSignal<DeclarativeUI::e_void_void> mLoadAnyPreset;
+    ViewSignal<DeclarativeUI::e_void_int> mLoadPresetFromPlaylist;
+    ViewSignal<DeclarativeUI::e_void_void> mLoadPreset;
+    ViewSignal<DeclarativeUI::e_void_void> mLoadPresetMulti;
+    ViewSignal<DeclarativeUI::e_void_string> mChangeCurrentPresetName;
+    ViewSignal<DeclarativeUI::e_void_string> mChangeCurrentPresetMultiName;
+    ViewSignal<DeclarativeUI::e_void_void> mStartLoadPresetMulti;
+    ViewSignal<DeclarativeUI::e_void_void> mStopLoadPresetMulti;
+    ViewSignal<DeclarativeUI::e_void_void> mStartLoadPreset;
+    ViewSignal<DeclarativeUI::e_void_void> mStopLoadPreset;
+    ViewSignal<DeclarativeUI::e_void_void> mOpenAudioSettings;
+    ViewSignal<DeclarativeUI::e_void_void> mOpenAbout;
+    ViewSignal<DeclarativeUI::e_void_void> mImportSuccessful;
+    ViewSignal<DeclarativeUI::e_void_int> mSave;
+    ViewSignal<DeclarativeUI::e_void_void> mSaveDone;
+    ViewSignal<DeclarativeUI::e_void_void> mTutoClicked;
+    ViewSignal<DeclarativeUI::e_void_void> mZoomIn;
+    ViewSignal<DeclarativeUI::e_void_void> mZoomOut;
+    ViewSignal<DeclarativeUI::e_void_void> mPresetLoadedAllDone;
+    ViewSignal<DeclarativeUI::e_void_void> mDeletePreset;
+    ViewSignal<DeclarativeUI::e_void_void> mPresetAddedToPlaylist;
+};
+} // namespace JuceKelvoraLib
