@@ -381,7 +381,7 @@ TEST(EditorInHost, PointingAtCutoffWritesTheMessageLineNeedsDisplay)
 
     const juce::Rectangle<int> box(static_cast<int>(c.Number("MSG_LEFT")), static_cast<int>(c.Number("MSG_TOP")),
                                    static_cast<int>(c.Number("MSG_W")), static_cast<int>(c.Number("MSG_H")));
-    EXPECT_EQ(box, juce::Rectangle<int>(76, 36, 240, 24));
+    EXPECT_EQ(box, juce::Rectangle<int>(76, 36, 200, 24));
     const juce::Colour ink = c.Colour("INK_LABEL");
     int unlike = 0;
     int inked = 0;
@@ -694,11 +694,11 @@ TEST(EditorInHost, TheToolbarStepsToTheNextPresetAndSaveOpensThePopupNeedsDispla
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
     const int middle = static_cast<int>(c.Number("HEADER_H") / 2);
     const int presetLeft = static_cast<int>(c.Number("TOOL_LEFT") + c.Number("TOOL_PRESET_X")) + 4;
-    ASSERT_EQ(juce::Point<int>(presetLeft, middle), juce::Point<int>(372, 32));
+    ASSERT_EQ(juce::Point<int>(presetLeft, middle), juce::Point<int>(332, 32));
     const int nextX = static_cast<int>(c.Number("TOOL_LEFT") + c.Number("TOOL_NEXT_X") + c.Number("TOOL_STEP_W") / 2);
     const int saveX = static_cast<int>(c.Number("TOOL_LEFT") + c.Number("TOOL_KEEP_X") + c.Number("TOOL_KEEP_W") / 2);
-    ASSERT_EQ(nextX, 608);
-    ASSERT_EQ(saveX, 652);
+    ASSERT_EQ(nextX, 568);
+    ASSERT_EQ(saveX, 612);
     const juce::String next = juce::String(nextX) + "," + juce::String(middle);
     const juce::String save = juce::String(saveX) + "," + juce::String(middle);
 
