@@ -3,7 +3,9 @@
 // The mean time of one call over a round of calls, for benchmarks that time two things in the
 // same run and report both.
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace BenchSupport
 {
@@ -15,5 +17,12 @@ double NanosecondsPerCall(int calls, Call&& call)
         call();
     const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
     return elapsed.count() / calls;
+}
+
+// The middle of the values (the upper one of an even count), 0 for none.
+inline double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 } // namespace BenchSupport

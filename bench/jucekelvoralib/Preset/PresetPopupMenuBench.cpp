@@ -4,6 +4,7 @@
 // type through ExecuteRows, timed alternately in the same run.
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "../../BenchCallTiming.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/PresetPopupMenu.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
@@ -175,11 +176,7 @@ SRowsRead ReadByHand(Database& db, const std::vector<std::string>& packs, const 
     return read;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
+using BenchSupport::Median;
 
 void BM_PopupMenuPackAgainstHandWrittenQueries(benchmark::State& state)
 {

@@ -4,6 +4,7 @@
 // over 10 000 entries of which 9 000 are skipped.
 
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "../../BenchCallTiming.h"
 
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/PresetFile.h"
@@ -51,11 +52,7 @@ public:
     IProjectView mProject;
 };
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
+using BenchSupport::Median;
 
 // kResults preset rows; the first kFavourites of them have real files.
 struct SFavouriteLibrary

@@ -4,6 +4,7 @@
 // the refill of every category's value list.
 
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "../../BenchCallTiming.h"
 
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 
@@ -90,11 +91,7 @@ SmartFilledController& Characteristics(PresetBrowserController& browser)
     return *browser.GetFilterControllers()[4];
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
+using BenchSupport::Median;
 
 void Query(PresetBrowserController& browser, const std::string& search)
 {

@@ -4,6 +4,7 @@
 // bound INSERTs in one transaction.
 
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "../../BenchCallTiming.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
@@ -31,11 +32,7 @@ namespace fs = std::filesystem;
 constexpr int kPlaylists = 20;
 constexpr int kPresetsPerPlaylist = 128;
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
+using BenchSupport::Median;
 
 double Milliseconds(std::chrono::steady_clock::duration duration)
 {

@@ -6,6 +6,7 @@
 // shows as the growth of the process's peak resident size over its first run.
 
 #include "jucekelvoralib/src/PresetBrowser/Database.h"
+#include "../../BenchCallTiming.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
@@ -38,11 +39,7 @@ constexpr int kPresets = 128;
 constexpr size_t kFurtherBytes = 50u * 1024u * 1024u;
 constexpr int kExportedPresets = 3;
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
+using BenchSupport::Median;
 
 double Milliseconds(std::chrono::steady_clock::duration duration)
 {

@@ -2,6 +2,7 @@
 // each against the same work done by hand in the same run.
 
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "../../BenchCallTiming.h"
 #include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/SearchResultDialog.h"
@@ -96,11 +97,7 @@ PresetBrowserController& Browser()
     return *browser;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
+using BenchSupport::Median;
 
 template <class Call>
 double Milliseconds(Call&& call)
