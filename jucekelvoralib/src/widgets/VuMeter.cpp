@@ -343,6 +343,14 @@ void VuMeter::visibilityChanged()
     ScheduleTicks(false);
 }
 
+// A window mapped by its host tells its children nothing: a fall that began while the meter
+// was off screen starts ticking at its first paint.
+void VuMeter::paint(juce::Graphics& graphics)
+{
+    ScheduleTicks(false);
+    SmartComponent::paint(graphics);
+}
+
 void VuMeter::parentHierarchyChanged()
 {
     SmartComponent::parentHierarchyChanged();

@@ -61,6 +61,7 @@ public:
     void OnParamValueChanged(uint32_t paramId) override;
     void timerCallback() override;
     void visibilityChanged() override;
+    void paint(juce::Graphics& graphics) override;
     void parentHierarchyChanged() override;
 
     // One step of the ballistics, as each tick and each parameter change runs it.

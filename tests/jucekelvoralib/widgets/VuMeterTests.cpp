@@ -165,6 +165,20 @@ TEST_F(VuMeterTest, AMeterTicksOnlyWhileItFallsOnScreenNeedsDisplay)
     window.addAndMakeVisible(*meter);
     EXPECT_TRUE(meter->isTimerRunning()) << "back on screen while its fall is under way";
     window.removeChildComponent(meter.get());
+
+    // A level that came while the window was not on screen falls once the window shows and
+    // the meter is painted, though no child was told the window appeared.
+    juce::Component hidden;
+    hidden.setSize(40, 120);
+    hidden.addAndMakeVisible(*meter);
+    Feed(*meter, 1.0f);
+    EXPECT_FALSE(meter->isTimerRunning()) << "not on screen";
+    hidden.addToDesktop(0);
+    hidden.setVisible(true);
+    ASSERT_TRUE(meter->isShowing());
+    hidden.createComponentSnapshot(hidden.getLocalBounds());
+    EXPECT_TRUE(meter->isTimerRunning()) << "painted on screen while falling";
+    hidden.removeChildComponent(meter.get());
 }
 
 TEST_F(VuMeterTest, ThePeakHoldsTenTicksAfterTheLastMaximumThenFallsToTheLevel)
