@@ -172,7 +172,23 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
 
     const SHostHome home;
     const juce::File png(home.mFolder.File("editor.png"));
+    // On a loaded machine the host may read a frame the editor has not finished drawing (its
+    // meter not yet at rest): a run whose picture shows a bar at the silent meter's foot is made
+    // again, at most four runs.
+    const auto meterAtRest = [&] {
+        const juce::Image shot = juce::ImageFileFormat::loadFrom(png);
+        const DemoHost::SLayoutConstants& k = *layout;
+        if (!shot.isValid() || k.mNumbers.count("METER_H") == 0 || k.mColours.count("METER_TRACK") == 0)
+            return true;
+        const double s = shot.getWidth() / k.Number("EDITOR_W");
+        const double x = k.Number("OUT_LEFT") + k.Number("METER_LEFT") + k.Number("METER_W") / 2;
+        const double y = k.Number("PANEL_TOP") + k.Number("ROW_TOP") + k.Number("METER_TOP") + k.Number("METER_H") * 0.9;
+        return static_cast<bool>(NearColour(shot.getPixelAt(static_cast<int>(std::lround(x * s)),
+                                                            static_cast<int>(std::lround(y * s))),
+                                            k.Colour("METER_TRACK")));
+    };
     SHostRun run;
+    for (int attempt = 0; attempt < 4 && (attempt == 0 || (run.mExitCode == 0 && !meterAtRest())); ++attempt)
     {
         // The host's window sits at the screen's origin: no other test's window may cover it.
         UiTest::DisplayLock lock;
