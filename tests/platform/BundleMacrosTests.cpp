@@ -2,6 +2,8 @@
 // manager builds from the product's description and mapping file.
 #include "BundleInstance.h"
 
+#include "../wrapperlib/VST3/StateStreamFakes.h"
+
 #include <gmock/gmock.h>
 
 #include <set>
@@ -78,5 +80,27 @@ TEST_F(BundleMacrosTest, TwoInstancesLoadAndUnloadTheirMappingsApart)
          at = log.find("Mapping configuration: 4 families", at + 1))
         ++loads;
     EXPECT_EQ(loads, 2u);
+}
+
+// The start gives the macros their default targets; that is the start preset as it ships, so
+// the toolbar must not show it edited ("Default*") before the user touched anything.
+TEST_F(BundleMacrosTest, AFreshInstanceKeepsItsStartPresetUnmodifiedOnceTheMacrosHaveTheirTargets)
+{
+    IComponent* component = CreateInstance();
+    ASSERT_NE(component, nullptr);
+    ASSERT_EQ(component->initialize(&mHost), kResultOk) << Log();
+    IPtr<IEditController> controller = Query<IEditController>(component);
+    ASSERT_TRUE(controller);
+    StateTest::MemoryStream stream;
+    ASSERT_EQ(controller->getState(&stream), kResultOk);
+    const std::string state = stream.Bytes();
+    // The state's record holds its entries as "<length> <text>".
+    const std::string key = "27 __STATE__RESERVED__MODIFIED 1 ";
+    const size_t at = state.find(key);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(state.substr(at + key.size(), 1), "0");
+    EXPECT_EQ(component->terminate(), kResultOk);
+    controller = nullptr;
+    component->release();
 }
 } // namespace

@@ -186,7 +186,9 @@ void BaseController::MarkPresetModified(int32_t source, uint32_t paramId, const 
     const uint64_t flags = descriptor.mFlags;
     if ((flags & kNotSetModified) != 0 || (flags & (kSavedInState | kSavedInPreset | kSavedInPrefFile)) == 0)
         return;
-    if (mPresetManager->IsPresetLoading() || IsAnySlotBusy() || mLoadingFlag || !Differ(stored, value))
+    // The default macro targets the start gives a part are the preset's own, not an edit.
+    if (mPresetManager->IsPresetLoading() || IsAnySlotBusy() || mLoadingFlag || mMappingSetUp ||
+        !Differ(stored, value))
         return;
     uint32_t slot = 0;
     if (!GetSlotIdFromParamId(paramId, slot))
