@@ -216,7 +216,9 @@ void Button::mouseUp(const juce::MouseEvent& event)
         if (self == nullptr)
             return;
     }
-    if (!IsHovered() && event.source.isMouse())
+    // Where the release happened, not where the pointer is by now: a loaded machine may handle
+    // the release after the pointer moved on, or while the toolkit still offsets it after a drag.
+    if (!IsHovered() && event.source.isMouse() && !getLocalBounds().contains(event.getPosition()))
         return;
     if (!mClickOnMouseDown && mIsToggle && PassesClickFilter(event))
     {

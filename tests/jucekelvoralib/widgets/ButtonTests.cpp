@@ -92,7 +92,7 @@ TEST_F(ButtonStateTest, AMonostableButtonSwitchedOnBySlotStaysOnUntilTheNextRele
 }
 
 // One row per press and release: the button's kind and options, where the release happens
-// (inside: the forced hover stands for the pointer over the button) and which click.
+// and which click.
 TEST_F(ButtonStateTest, TheMouseTable)
 {
     enum EClick
@@ -126,8 +126,10 @@ TEST_F(ButtonStateTest, TheMouseTable)
 
                         button->mouseDown(MouseAt(*button, mods));
                         EXPECT_EQ(button->GetToggleState(), onAfterPress) << row;
-                        button->SetForcedHover(inside);
-                        button->mouseUp(MouseAt(*button, mods));
+                        // The release's own position decides: the pointer of the test
+                        // machine is never over the button.
+                        const float releaseX = inside ? 1.0f : static_cast<float>(button->getWidth() + 5);
+                        button->mouseUp(MouseAt(*button, mods, releaseX));
                         EXPECT_EQ(button->GetToggleState(), onAfterRelease) << row;
                     }
 }
