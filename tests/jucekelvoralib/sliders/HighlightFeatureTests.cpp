@@ -144,7 +144,10 @@ TEST_F(HighlightFeature, RemovingWritesOnlyWhenThereIsARegion)
     ASSERT_TRUE(some->GetSlot("RemoveHighlight", slot));
     boost::any_cast<UI::Slot<void()>>(slot.object)();
     EXPECT_EQ(mModel.mJournal, std::vector<std::string>{"data 2 -1 -1"});
-    EXPECT_EQ(FeatureOf(*some).GetHighlightParamId(), kRegion);
+    // The container finds the interface on the slider itself.
+    auto* highlightable = dynamic_cast<Highlightable*>(some.get());
+    ASSERT_NE(highlightable, nullptr);
+    EXPECT_EQ(highlightable->GetHighlightParamId(), kRegion);
 }
 
 TEST_F(HighlightFeature, HasHighlightIsToldOnChangesOnly)

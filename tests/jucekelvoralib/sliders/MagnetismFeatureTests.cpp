@@ -50,8 +50,8 @@ protected:
 
 TEST_F(Magnetism, TheMagnetHoldsItsValueUntilHalfItsWidthIsCrossed)
 {
-    const std::pair<int, float> cases[] = {{4, 0.5f}, {6, 0.5f + 0.01f / 0.45f * 0.5f}, {-6, 0.5f - 0.01f / 0.45f * 0.5f},
-                                           {-4, 0.5f}};
+    const std::pair<int, float> cases[] = {
+        {4, 0.5f}, {6, 0.5f + 0.01f / 0.45f * 0.5f}, {-6, 0.5f - 0.01f / 0.45f * 0.5f}, {-4, 0.5f}};
     for (const auto& [pixels, expected] : cases)
     {
         Param(1, "P", 0.5f);
@@ -161,6 +161,11 @@ TEST_F(Magnetism, BadZonesAreReportedWithTheComponentsName)
     };
     for (const auto& [zones, message] : cases)
         EXPECT_EQ(BuildError("<slider param=\"P\" type=\"magnetic\">" + zones + "</slider>"), message) << zones;
+    // Numbers beyond the largest float are refused before they reach a drag.
+    for (const char* zone :
+         {"<zone from=\"0\" to=\"1/0\" val=\"0.5\"/>", "<zone from=\"0\" to=\"1\" val=\"1e39\"/>"})
+        EXPECT_NE(BuildError(std::string("<slider param=\"P\" type=\"magnetic\">") + zone + "</slider>"), "built")
+            << zone;
 }
 
 TEST_F(Magnetism, AValueBetweenZonesTakesTheNearerZonesTooltip)
