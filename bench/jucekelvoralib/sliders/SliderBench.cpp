@@ -6,8 +6,10 @@
 // feedback trail against a gradient-stroked arc, the fader against a vertical juce::Slider,
 // a drag step on the "double" kind against the plain one, a drag step on a "discretized" knob
 // against a juce::Slider with a step interval, and the varying background's update through the
-// attribute table against the same write straight to the drawable, and the text slider's paint
-// and value change against a juce::Label's.
+// attribute table against the same write straight to the drawable, the text slider's paint
+// and value change against a juce::Label's, a drag step on a "magnetic" knob of 8 zones against
+// the plain kind and a juce::Slider, and a zone tooltip with two expressions against the
+// slider's own tooltip line.
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
@@ -155,26 +157,32 @@ void PaintLoop(benchmark::State& state, ISlider& slider)
     PaintLoop(state, slider, [&](juce::Graphics& g) { slider.PaintBackground(g); });
 }
 
-void BM_KnobDragStep(benchmark::State& state)
+// Press at 60, then drag steps between 40 and 50, each timed with its allocations.
+void CountedDragSteps(benchmark::State& state, juce::Component& component)
 {
-    auto knob = MakeKnob();
-    NoPointer pointer;
-    knob->SetPointerPort(&pointer);
-    knob->mouseDown(At(*knob, 60.0f, false));
-    const juce::MouseEvent up = At(*knob, 40.0f, true);
-    const juce::MouseEvent down = At(*knob, 50.0f, true);
+    component.mouseDown(At(component, 60.0f, false));
+    const juce::MouseEvent up = At(component, 40.0f, true);
+    const juce::MouseEvent down = At(component, 50.0f, true);
     bool flip = false;
     uint64_t allocations = 0;
     for (auto _ : state)
     {
         const BenchSupport::AllocationScope scope;
-        knob->mouseDrag(flip ? up : down);
+        component.mouseDrag(flip ? up : down);
         allocations += scope.Elapsed().mCount;
         flip = !flip;
     }
-    knob->mouseUp(At(*knob, 50.0f, true));
+    component.mouseUp(At(component, 50.0f, true));
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+void BM_KnobDragStep(benchmark::State& state)
+{
+    auto knob = MakeKnob();
+    NoPointer pointer;
+    knob->SetPointerPort(&pointer);
+    CountedDragSteps(state, *knob);
 }
 BENCHMARK(BM_KnobDragStep);
 
@@ -184,21 +192,7 @@ void BM_JuceRotarySliderDragStep(benchmark::State& state)
     juce::Slider slider(juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
     slider.setRange(20.0, 20000.0, 0.01);
     slider.setBounds(0, 0, 120, 120);
-    slider.mouseDown(At(slider, 60.0f, false));
-    const juce::MouseEvent up = At(slider, 40.0f, true);
-    const juce::MouseEvent down = At(slider, 50.0f, true);
-    bool flip = false;
-    uint64_t allocations = 0;
-    for (auto _ : state)
-    {
-        const BenchSupport::AllocationScope scope;
-        slider.mouseDrag(flip ? up : down);
-        allocations += scope.Elapsed().mCount;
-        flip = !flip;
-    }
-    slider.mouseUp(At(slider, 50.0f, true));
-    state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    CountedDragSteps(state, slider);
 }
 BENCHMARK(BM_JuceRotarySliderDragStep);
 
@@ -567,6 +561,62 @@ void BM_NoFeatureDragStep(benchmark::State& state)
     DragStep(state, "<slider param=\"P\" x=\"0\" y=\"0\" w=\"120\" h=\"120\"/>");
 }
 BENCHMARK(BM_NoFeatureDragStep);
+
+// ---- One drag step on a "magnetic" knob of 8 zones (magnets between linear pieces), with its
+// allocations, against the plain kind above and the rotary juce::Slider of BM_KnobDragStep's
+// comparison, fed the same events.
+
+const char* const kEightZones = "<zone from=\"0\" to=\"0.2\" val-from=\"0\" val-to=\"0.2\"/>"
+                                "<zone from=\"0.2\" to=\"0.25\" val=\"0.2\"/>"
+                                "<zone from=\"0.25\" to=\"0.45\" val-from=\"0.2\" val-to=\"0.45\"/>"
+                                "<zone from=\"0.45\" to=\"0.55\" val=\"0.5\"/>"
+                                "<zone from=\"0.55\" to=\"0.75\" val-from=\"0.55\" val-to=\"0.75\"/>"
+                                "<zone from=\"0.75\" to=\"0.8\" val=\"0.75\"/>"
+                                "<zone from=\"0.8\" to=\"0.95\" val-from=\"0.75\" val-to=\"0.95\"/>"
+                                "<zone from=\"0.95\" to=\"1\" val=\"1\"/>";
+
+void BM_MagneticDragStep(benchmark::State& state)
+{
+    Gui();
+    auto slider = MakeSlider(std::string("<softknob param=\"P\" type=\"magnetic\" x=\"0\" y=\"0\" w=\"120\" "
+                                         "h=\"120\">") +
+                                 kEightZones + "</softknob>",
+                             120, 120);
+    NoPointer pointer;
+    slider->SetPointerPort(&pointer);
+    CountedDragSteps(state, *slider);
+}
+BENCHMARK(BM_MagneticDragStep);
+
+// ---- The tooltip lines: a magnet zone's text with two expression blocks against the slider's
+// own value line.
+
+void TooltipBuild(benchmark::State& state, const std::string& element)
+{
+    Gui();
+    auto slider = MakeSlider(element, 120, 120);
+    std::vector<UI::SParamInfo> lines;
+    for (auto _ : state)
+    {
+        lines.clear();
+        slider->GetParamInfos(lines);
+        benchmark::DoNotOptimize(lines.data());
+    }
+}
+
+void BM_MagneticTooltip(benchmark::State& state)
+{
+    TooltipBuild(state, "<softknob param=\"P\" type=\"magnetic\" x=\"0\" y=\"0\" w=\"120\" h=\"120\">"
+                        "<zone from=\"0\" to=\"1\" val-from=\"0\" val-to=\"1\" "
+                        "tooltip=\"{nval*100:1} % ({mval})\"/></softknob>");
+}
+BENCHMARK(BM_MagneticTooltip);
+
+void BM_SliderOwnTooltip(benchmark::State& state)
+{
+    TooltipBuild(state, "<softknob param=\"P\" x=\"0\" y=\"0\" w=\"120\" h=\"120\"/>");
+}
+BENCHMARK(BM_SliderOwnTooltip);
 
 // ---- One drag step on a "discretized" knob (5 steps over an exponential 20 to 20000) against
 // a rotary juce::Slider snapping to the same 5 values, driven by the same events.

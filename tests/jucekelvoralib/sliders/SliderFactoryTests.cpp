@@ -89,6 +89,68 @@ struct SMinimalElement<JuceKelvoraLib::DoubleModulationFader>
     }
 };
 
+// The magnetic kinds need a zone, the switch kinds their switch parameter and the highlight
+// kinds their region.
+constexpr const char* kZoneChild = "<zone from=\"0\" to=\"1\" val-from=\"0\" val-to=\"1\"/>";
+constexpr const char* kSwitchChild = "<multiple_params param=\"S\" title=\"Switch\"/>";
+constexpr const char* kRegionChild = "<multiple_params param=\"H\" title=\"highlighted-region\"/>";
+template <>
+struct SMinimalElement<JuceKelvoraLib::Magnetic>
+{
+    static std::pair<std::string, std::string> Parts() { return {"", kZoneChild}; }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::DoubleMagnetic>
+{
+    static std::pair<std::string, std::string> Parts() { return {"", std::string(kSecondaryChild) + kZoneChild}; }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::MagneticFader>
+{
+    static std::pair<std::string, std::string> Parts() { return {" fader-size=\"10\"", kZoneChild}; }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::MagneticModulation>
+{
+    static std::pair<std::string, std::string> Parts() { return {"", std::string(kAmountChild) + kZoneChild}; }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::Switch>
+{
+    static std::pair<std::string, std::string> Parts() { return {"", kSwitchChild}; }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::Highlight>
+{
+    static std::pair<std::string, std::string> Parts() { return {"", kRegionChild}; }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::ModulationHighlight>
+{
+    static std::pair<std::string, std::string> Parts() { return {"", std::string(kAmountChild) + kRegionChild}; }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::MagneticModulationHighlight>
+{
+    static std::pair<std::string, std::string> Parts()
+    {
+        return {"", std::string(kAmountChild) + kRegionChild + kZoneChild};
+    }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::MagneticSwitch>
+{
+    static std::pair<std::string, std::string> Parts() { return {"", std::string(kSwitchChild) + kZoneChild}; }
+};
+template <>
+struct SMinimalElement<JuceKelvoraLib::MagneticFaderSwitch>
+{
+    static std::pair<std::string, std::string> Parts()
+    {
+        return {" fader-size=\"10\"", std::string(kSwitchChild) + kZoneChild};
+    }
+};
+
 class SliderFactory : public SliderFixture
 {
 public:
@@ -123,6 +185,8 @@ TEST_F(SliderFactory, EveryViewWithEveryKind)
     Param(1, "P", 0.5f);
     Param(2, "Q", 0.5f);
     Param(3, "R", 0.5f);
+    Param(4, "S", 0.0f);
+    SetFloatData(Param(5, "H", 0.0f), {-1.0f, -1.0f});
 #define VEXO_CHECK_VIEW(View, Accessor) CheckEveryKind<JuceKelvoraLib::View>();
     VEXO_SLIDER_VIEWS(VEXO_CHECK_VIEW)
 #undef VEXO_CHECK_VIEW
@@ -177,6 +241,42 @@ TEST_F(SliderFactory, ElementsWithoutTheirViewBuildAPlaceholderThatWarns)
     const std::vector<std::string> pending = JuceKelvoraLib::SliderElementNamesWithoutView();
     for (const char* name : {"slider", "softbar", "softknob", "softimageknob", "slidingknob", "textslider"})
         EXPECT_EQ(std::count(pending.begin(), pending.end(), name), 0) << name;
+}
+
+TEST_F(SliderFactory, TheKindListHoldsEveryTypeInTheTablesOrder)
+{
+    std::vector<std::string> types;
+#define VEXO_TYPE_OF(Kind, ...) types.push_back(JuceKelvoraLib::Kind::TypeTexts().back());
+    VEXO_SLIDER_KINDS(VEXO_TYPE_OF)
+#undef VEXO_TYPE_OF
+    const std::vector<std::string> table{"slider",
+                                         "fader",
+                                         "double",
+                                         "modulation",
+                                         "feedback",
+                                         "ghost",
+                                         "ghostfader",
+                                         "magnetic",
+                                         "doublemagnetic",
+                                         "magneticfader",
+                                         "magneticmodulation",
+                                         "hiddenandvarying",
+                                         "mapped_sensitivity",
+                                         "doubleandmod",
+                                         "modfader",
+                                         "doublemodfader",
+                                         "constrained",
+                                         "customreset",
+                                         "switch",
+                                         "discretized",
+                                         "highlight",
+                                         "modulationhighlight",
+                                         "magneticmodulationhighlight",
+                                         "mouseupnotifier",
+                                         "magneticswitch",
+                                         "magneticfaderswitch",
+                                         "modulationdiscretized"};
+    EXPECT_EQ(types, table);
 }
 
 TEST_F(SliderFactory, EightElementNamesExactly)

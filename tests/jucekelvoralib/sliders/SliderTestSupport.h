@@ -191,7 +191,21 @@ public:
         mModel.mJournal.push_back("click " + std::to_string(mParamId));
         return false;
     }
-    void SetData(const void*, uint32_t, bool) override {}
+    // A data write replaces the block and is journaled as "data 7 f0 f1 ..." (its floats).
+    void SetData(const void* bytes, uint32_t size, bool) override
+    {
+        SParam& param = P();
+        param.mIsData = true;
+        param.mData.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size);
+        std::string line = "data " + std::to_string(mParamId);
+        for (size_t at = 0; at + sizeof(float) <= param.mData.size(); at += sizeof(float))
+        {
+            float value = 0.0f;
+            std::memcpy(&value, param.mData.data() + at, sizeof value);
+            line += " " + Text(value);
+        }
+        mModel.mJournal.push_back(line);
+    }
     void SetValue(float value, bool) override
     {
         if (P().mRefusesWrites)

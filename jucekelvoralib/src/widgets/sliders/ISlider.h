@@ -118,6 +118,21 @@ public:
     // Both go through the slider's one list of open edits, which the mouse up ends.
     void BeginEditOf(uint32_t paramId) { BeginGestureOn(paramId); }
     void EndOpenEdits() { EndAllGestures(); }
+    // A feature's own drag on another parameter: the press (through the same list) and the
+    // steps, measured as the slider's drag is.
+    void BeginDragOf(const juce::MouseEvent& event, uint32_t paramId, float position)
+    {
+        BeginGesture(event, paramId, position);
+    }
+    float DragOf(const juce::MouseEvent& event, uint32_t paramId, bool write, bool newReference, float position,
+                 float sensitivity)
+    {
+        return MouseDrag(event, paramId, write, newReference, position, sensitivity);
+    }
+    // The event's coordinate on the drag axis, in the top-level component, and the local one
+    // the last drag reference was taken at.
+    float GlobalAxisCoordinateOf(const juce::MouseEvent& event) const { return GlobalAxisCoordinate(event); }
+    float GetReferenceLocal() const { return mReferenceLocal; }
 
     // ---- State ----
     // The parameter's normalised value, or 1 minus it with "reverse".

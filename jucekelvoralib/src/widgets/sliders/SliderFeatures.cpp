@@ -22,6 +22,13 @@ constexpr int kSecondaryModifiers = juce::ModifierKeys::shiftModifier | juce::Mo
                                     juce::ModifierKeys::rightButtonModifier;
 } // namespace
 
+int32_t SliderFeatures::TitleIndex(const SParameterAttribute& parameters, const char* title)
+{
+    const auto& titles = parameters.mParamNames;
+    const auto found = std::find(titles.begin(), titles.end(), title);
+    return found == titles.end() ? -1 : static_cast<int32_t>(found - titles.begin());
+}
+
 // ---- Ghost ----
 
 void WithGhost::AddAttributesToMap(AttributesMap& map)

@@ -28,6 +28,8 @@ namespace SliderFeatures
 {
 // The source the features' layout errors name.
 constexpr const char* kErrorSource = "jucekelvoralib/src/widgets/sliders/SliderFeatures";
+// The index of the first parameter with that title, or -1.
+int32_t TitleIndex(const SParameterAttribute& parameters, const char* title);
 } // namespace SliderFeatures
 
 // A thumb at the value: an image, or a rectangle, circle or moustache box with its colour,

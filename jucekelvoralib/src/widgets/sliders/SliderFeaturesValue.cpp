@@ -22,17 +22,10 @@ namespace JuceKelvoraLib
 namespace
 {
 using SliderFeatures::kErrorSource;
+using SliderFeatures::TitleIndex;
 
 constexpr int kSensitivityFineModifiers = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::rightButtonModifier;
 constexpr std::pair<float, bool> kNoOpinion{-1.0f, false};
-
-// The index of the first parameter with that title, or -1.
-int32_t TitleIndex(const SParameterAttribute& parameters, const char* title)
-{
-    const auto& titles = parameters.mParamNames;
-    const auto found = std::find(titles.begin(), titles.end(), title);
-    return found == titles.end() ? -1 : static_cast<int32_t>(found - titles.begin());
-}
 
 // Setting a parameter to a position: rounded as the parameter requires, through the slider's
 // own mapping when it has one.

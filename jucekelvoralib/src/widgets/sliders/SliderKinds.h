@@ -9,7 +9,10 @@
 #include "jucekelvoralib/src/widgets/sliders/SliderFeatures.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeaturesColour.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeaturesFeedback.h"
+#include "jucekelvoralib/src/widgets/sliders/SliderFeaturesHighlight.h"
+#include "jucekelvoralib/src/widgets/sliders/SliderFeaturesMagnetism.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeaturesModulation.h"
+#include "jucekelvoralib/src/widgets/sliders/SliderFeaturesSwitch.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeaturesValue.h"
 
 #include <string>
@@ -27,6 +30,10 @@ namespace JuceKelvoraLib
     X(Feedback, WithFeedback)                                                                                     \
     X(Ghost, WithGhost)                                                                                           \
     X(GhostFader, WithGhost, WithFader, WithDiscretization)                                                       \
+    X(Magnetic, WithMagnetism)                                                                                    \
+    X(DoubleMagnetic, WithSecondaryParam, WithMagnetism)                                                          \
+    X(MagneticFader, WithMagnetism, WithFader)                                                                    \
+    X(MagneticModulation, WithMagnetism, WithModulationDisplay)                                                   \
     X(HiddenAndVarying, WithHideOnDefaultValue, WithVaryingColor)                                                 \
     X(MappedSensitivity, WithMappedSensitivity)                                                                   \
     X(DoubleAndModulation, WithModulationDisplay, WithSecondaryParam)                                             \
@@ -34,8 +41,14 @@ namespace JuceKelvoraLib
     X(DoubleModulationFader, WithModulationDisplay, WithFader, WithSecondaryParam)                                \
     X(Constrained, WithParamConstrainer)                                                                          \
     X(CustomReset, WithCustomResetValue)                                                                          \
+    X(Switch, WithSwitch)                                                                                         \
     X(Discretized, WithDiscretization)                                                                            \
+    X(Highlight, WithHighlightedRegion)                                                                           \
+    X(ModulationHighlight, WithModulationDisplay, WithHighlightedRegion)                                          \
+    X(MagneticModulationHighlight, WithMagnetism, WithModulationDisplay, WithHighlightedRegion)                   \
     X(MouseUpNotifier, WithNotifyOnMouseUp)                                                                       \
+    X(MagneticSwitch, WithMagnetism, WithSwitch)                                                                  \
+    X(MagneticFaderSwitch, WithMagnetism, WithFader, WithSwitch)                                                  \
     X(ModulationDiscretized, WithModulationDisplay, WithDiscretization)
 
 // The tags: the kind's XML name (the "type" entry of its table) and every "type" text that
@@ -67,6 +80,10 @@ VEXO_NAMED_SLIDER_KIND(Modulation, "modulation")
 VEXO_NAMED_SLIDER_KIND(Feedback, "feedback")
 VEXO_NAMED_SLIDER_KIND(Ghost, "ghost")
 VEXO_NAMED_SLIDER_KIND(GhostFader, "ghostfader")
+VEXO_NAMED_SLIDER_KIND(Magnetic, "magnetic")
+VEXO_NAMED_SLIDER_KIND(DoubleMagnetic, "doublemagnetic")
+VEXO_NAMED_SLIDER_KIND(MagneticFader, "magneticfader")
+VEXO_NAMED_SLIDER_KIND(MagneticModulation, "magneticmodulation")
 VEXO_NAMED_SLIDER_KIND(HiddenAndVarying, "hiddenandvarying")
 VEXO_NAMED_SLIDER_KIND(MappedSensitivity, "mapped_sensitivity")
 VEXO_NAMED_SLIDER_KIND(DoubleAndModulation, "doubleandmod")
@@ -74,8 +91,14 @@ VEXO_NAMED_SLIDER_KIND(ModulationFader, "modfader")
 VEXO_NAMED_SLIDER_KIND(DoubleModulationFader, "doublemodfader")
 VEXO_NAMED_SLIDER_KIND(Constrained, "constrained")
 VEXO_NAMED_SLIDER_KIND(CustomReset, "customreset")
+VEXO_NAMED_SLIDER_KIND(Switch, "switch")
 VEXO_NAMED_SLIDER_KIND(Discretized, "discretized")
+VEXO_NAMED_SLIDER_KIND(Highlight, "highlight")
+VEXO_NAMED_SLIDER_KIND(ModulationHighlight, "modulationhighlight")
+VEXO_NAMED_SLIDER_KIND(MagneticModulationHighlight, "magneticmodulationhighlight")
 VEXO_NAMED_SLIDER_KIND(MouseUpNotifier, "mouseupnotifier")
+VEXO_NAMED_SLIDER_KIND(MagneticSwitch, "magneticswitch")
+VEXO_NAMED_SLIDER_KIND(MagneticFaderSwitch, "magneticfaderswitch")
 VEXO_NAMED_SLIDER_KIND(ModulationDiscretized, "modulationdiscretized")
 #undef VEXO_NAMED_SLIDER_KIND
 
