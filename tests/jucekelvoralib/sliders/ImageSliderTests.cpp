@@ -74,6 +74,23 @@ TEST_F(ImageSliderViews, ACountOfZeroDrawsNothing)
     EXPECT_EQ(Centre(*slider).getAlpha(), 0);
 }
 
+TEST_F(ImageSliderViews, AnUnsetSideComesFromFrameOneOrTheSingleImage)
+{
+    WritePng("big_321.png", 30, 20, FrameColour(1));
+    auto strip = Slider("image=\"big_32.png\"");
+    strip->setSize(0, 50);
+    strip->SetSizeFromImage("image");
+    EXPECT_EQ(strip->getBounds(), juce::Rectangle<int>(0, 0, 30, 50)) << "frame 1's width, the height kept";
+
+    // One frame: the file of the path itself.
+    WritePng("single.png", 12, 6, FrameColour(2));
+    WritePng("single1.png", 40, 40, FrameColour(3));
+    auto single = Slider("image=\"single.png\" image-nb=\"1\"");
+    single->setSize(0, 0);
+    single->SetSizeFromImage("image");
+    EXPECT_EQ(single->getBounds(), juce::Rectangle<int>(0, 0, 12, 6));
+}
+
 TEST_F(ImageSliderViews, TheCountComesFromTheFileNameOrItsCap)
 {
     struct SCase
@@ -115,11 +132,13 @@ TEST_F(ImageSliderViews, TheLayoutsCountsAreCappedAndTheNameIsRequired)
     EXPECT_EQ(BuildError("<imageslider param=\"P\" image=\"knob_32.png\" marker-image=\"knob_32.png\" "
                          "marker-image-nb=\"2000\"/>"),
               "K: marker-image-nb too big (2000, at most 1024).");
-    const std::string beyondInt = BuildError("<imageslider param=\"P\" image=\"knob_32.png\" image-nb=\"3000000000\"/>");
+    const std::string beyondInt =
+        BuildError("<imageslider param=\"P\" image=\"knob_32.png\" image-nb=\"3000000000\"/>");
     EXPECT_NE(beyondInt.find("too big"), std::string::npos) << beyondInt;
     EXPECT_EQ(beyondInt.find("at most 1024"), std::string::npos) << "the range error of the reader";
     EXPECT_EQ(BuildError("<imageslider param=\"P\"/>"), "K: Attribute (image) required not defined");
-    EXPECT_EQ(BuildError("<imageslider param=\"P\" image=\"knob.png\"/>"), "K: Attribute (image-nb) required not defined");
+    EXPECT_EQ(BuildError("<imageslider param=\"P\" image=\"knob.png\"/>"),
+              "K: Attribute (image-nb) required not defined");
 }
 
 TEST_F(ImageSliderViews, StripsThatCannotBeFoundFailTheBuild)

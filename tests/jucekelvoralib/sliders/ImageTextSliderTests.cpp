@@ -82,12 +82,15 @@ TEST_F(ImageTextSliderViews, GlyphsSitInTheirPlacesAtTheDigitHeight)
     EXPECT_FLOAT_EQ(slider->GetDigitHeightRatio(), 0.5f);
     const juce::Image image = SnapshotOf(*slider);
     // The sign from x 14, the middle in [94, 104), the last ending at 184; rows 10 to 29.
-    for (const auto& [x, frame] : std::vector<std::pair<int, int>>{{14, 10}, {23, 10}, {94, 1}, {103, 1}, {174, 2}, {183, 2}})
+    const std::vector<std::pair<int, int>> edges = {{14, 10}, {23, 10}, {94, 1}, {103, 1}, {174, 2}, {183, 2}};
+    for (const auto& [x, frame] : edges)
     {
         EXPECT_EQ(Hex(image.getPixelAt(x, 10)), Hex(FrameColour(frame))) << x;
         EXPECT_EQ(Hex(image.getPixelAt(x, 29)), Hex(FrameColour(frame))) << x;
     }
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{13, 20}, {24, 20}, {93, 20}, {104, 20}, {173, 20}, {184, 20}, {99, 9}, {99, 30}})
+    const std::vector<std::pair<int, int>> outside = {{13, 20},  {24, 20},  {93, 20}, {104, 20},
+                                                      {173, 20}, {184, 20}, {99, 9},  {99, 30}};
+    for (const auto& [x, y] : outside)
         EXPECT_EQ(image.getPixelAt(x, y).getAlpha(), 0) << x << "," << y;
 }
 

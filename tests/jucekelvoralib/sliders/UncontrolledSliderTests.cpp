@@ -113,8 +113,12 @@ TEST_F(UncontrolledSliders, TheBarCoversTheValuesShareOfTheWidth)
 
 TEST_F(UncontrolledSliders, TheUpperSliderShowsAndEditsTheUpperEnd)
 {
-    MidiMinMaxSlider upper("Param_1_Max_Slider", mConfiguration, mController.get(), 7, 0, MidiMinMaxSlider::kUpperEnd);
-    MidiMinMaxSlider lower("Param_1_Min_Slider", mConfiguration, mController.get(), 7, 0, MidiMinMaxSlider::kLowerEnd);
+    MidiMinMaxSlider upper(MidiMinMaxSlider::NameFor(1, MidiMinMaxSlider::kUpperEnd), mConfiguration,
+                           mController.get(), 7, 0, MidiMinMaxSlider::kUpperEnd);
+    MidiMinMaxSlider lower(MidiMinMaxSlider::NameFor(1, MidiMinMaxSlider::kLowerEnd), mConfiguration,
+                           mController.get(), 7, 0, MidiMinMaxSlider::kLowerEnd);
+    EXPECT_EQ(upper.getName(), "Param_1_Max_Slider");
+    EXPECT_EQ(lower.getName(), "Param_1_Min_Slider");
     upper.setSize(100, 10);
     EXPECT_EQ(upper.GetText(), "90%");
     EXPECT_EQ(lower.GetText(), "20%");

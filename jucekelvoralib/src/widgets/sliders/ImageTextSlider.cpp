@@ -118,7 +118,9 @@ void ImageTextSlider::PaintBackground(juce::Graphics& graphics)
         if (!glyph.isValid() || glyph.getHeight() <= 0)
             continue;
         const int width = static_cast<int>(static_cast<int64_t>(u) * glyph.getWidth() / glyph.getHeight());
-        const int x = position == 0 ? margin : position == 1 ? margin + (display - width) / 2 : margin + display - width;
+        const int x = position == 0   ? margin
+                      : position == 1 ? margin + (display - width) / 2
+                                      : margin + display - width;
         graphics.drawImage(glyph, x, y, width, u, 0, 0, glyph.getWidth(), glyph.getHeight(), false);
     }
 }

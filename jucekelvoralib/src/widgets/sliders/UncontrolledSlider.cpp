@@ -81,6 +81,11 @@ MidiMinMaxSlider::MidiMinMaxSlider(const std::string& name, MidiConfigManager& c
 
 MidiMinMaxSlider::~MidiMinMaxSlider() = default;
 
+std::string MidiMinMaxSlider::NameFor(uint32_t paramId, RangeEnd rangeEnd)
+{
+    return "Param_" + std::to_string(paramId) + (rangeEnd == kUpperEnd ? "_Max_Slider" : "_Min_Slider");
+}
+
 std::pair<float, float> MidiMinMaxSlider::ReadRange() const
 {
     int32_t paramId = -1;

@@ -63,6 +63,9 @@ public:
                      int32_t controllerNumber, int32_t channel, RangeEnd rangeEnd);
     ~MidiMinMaxSlider() override;
 
+    // The name the assignment list gives a row's slider: "Param_" id "_Min_Slider" or "_Max_Slider".
+    static std::string NameFor(uint32_t paramId, RangeEnd rangeEnd);
+
     // Shows the range end the configuration holds now.
     void UpdateText();
     float GetValue() override { return mPosition; }
