@@ -70,7 +70,7 @@ public:
     std::map<uint32_t, UITest::SFakeParam> mParams;
 };
 
-TEST_F(PlaceholderWarningsTest, AnImageTextSliderWaitsAsAPlaceholderWhileTheKnobBesideItWorks)
+TEST_F(PlaceholderWarningsTest, APlaceholderWaitsWhileTheKnobBesideItWorks)
 {
     auto builder = std::make_unique<ParamLayoutBuilder>(&mPresets, &mMidi, mRoot.get(), 0);
     builder->mParams[1].mName = "Cutoff";
@@ -78,18 +78,18 @@ TEST_F(PlaceholderWarningsTest, AnImageTextSliderWaitsAsAPlaceholderWhileTheKnob
     builder->SetResourcesPath(mDir.Path() + "/");
     mLayout = std::move(builder);
     ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">
-        <imagetextslider title="Text" param="Cutoff" x="10" y="20" w="80" h="16"/>
+        <pianoroll title="Text" x="10" y="20" w="80" h="16"/>
         <softknob title="Knob" param="Cutoff" x="100" y="0" w="40" h="40"/></components>)"))
         << mLayout->GetLastError();
     auto* text = dynamic_cast<JuceKelvoraLib::DeclarativeUI::RecordingWidget*>(Find("Text"));
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->GetClassName(), "ImageTextSlider");
+    EXPECT_EQ(text->GetClassName(), "PianoRoll");
     EXPECT_EQ(text->getBounds(), juce::Rectangle<int>(10, 20, 80, 16)) << "the element's bounds";
     auto* knob = dynamic_cast<JuceKelvoraLib::ISlider*>(Find("Knob"));
     ASSERT_NE(knob, nullptr);
     EXPECT_FLOAT_EQ(knob->GetPosition(JuceKelvoraLib::DeclarativeUI::kCurrentParamId), 0.25f);
     EXPECT_EQ(PlaceholderWarnings(SinkLines()),
-              std::vector<std::string>{"Placeholder ImageTextSlider for element \"imagetextslider\" (Text): not built yet"});
+              std::vector<std::string>{"Placeholder PianoRoll for element \"pianoroll\" (Text): not built yet"});
 }
 
 TEST_F(PlaceholderWarningsTest, EachPlaceholderWidgetLogsOneWarningNamingItsClass)

@@ -151,9 +151,33 @@ struct SMinimalElement<JuceKelvoraLib::MagneticFaderSwitch>
     }
 };
 
+// What a view needs of a minimal element: the image views their strip.
+template <class View>
+std::string MinimalViewAttributes()
+{
+    return "";
+}
+template <>
+std::string MinimalViewAttributes<JuceKelvoraLib::ImageSlider>()
+{
+    return " image=\"strip_2.png\"";
+}
+template <>
+std::string MinimalViewAttributes<JuceKelvoraLib::ImageTextSlider>()
+{
+    return " image=\"strip_2.png\"";
+}
+
 class SliderFactory : public SliderFixture
 {
 public:
+    void SetUp() override
+    {
+        SliderFixture::SetUp();
+        WritePng("strip_21.png", 8, 8, juce::Colours::red);
+        WritePng("strip_22.png", 8, 8, juce::Colours::blue);
+    }
+
     // The view's minimal element with the kind's last "type" text builds exactly that
     // composition.
     template <class View, class Kind, class Composition>
@@ -161,7 +185,8 @@ public:
     {
         const auto [attributes, children] = SMinimalElement<Kind>::Parts();
         const std::string element = std::string("<") + View::kElementName + " param=\"P\"" +
-                                    (type.empty() ? std::string() : " type=\"" + type + "\"") + attributes + ">" +
+                                    (type.empty() ? std::string() : " type=\"" + type + "\"") + attributes +
+                                    MinimalViewAttributes<View>() + ">" +
                                     children + "</" + View::kElementName + ">";
         auto slider = Build(element);
         EXPECT_NE(dynamic_cast<Composition*>(slider.get()), nullptr) << element;
@@ -190,29 +215,30 @@ TEST_F(SliderFactory, EveryViewWithEveryKind)
 #define VEXO_CHECK_VIEW(View, Accessor) CheckEveryKind<JuceKelvoraLib::View>();
     VEXO_SLIDER_VIEWS(VEXO_CHECK_VIEW)
 #undef VEXO_CHECK_VIEW
-    for (const char* view : {"softbar", "softimageknob", "slidingknob", "textslider"})
+    for (const char* view : {"softbar", "softimageknob", "slidingknob", "textslider", "imageslider", "imagetextslider"})
     {
-        auto byName = Build(std::string("<") + view + " param=\"P\"/>");
-        auto byAttribute = Build(std::string("<slider param=\"P\" view=\"") + view + "\"/>");
+        const std::string strip = std::string(view).rfind("image", 0) == 0 ? " image=\"strip_2.png\"" : "";
+        auto byName = Build(std::string("<") + view + " param=\"P\"" + strip + "/>");
+        auto byAttribute = Build(std::string("<slider param=\"P\" view=\"") + view + "\"" + strip + "/>");
         EXPECT_EQ(typeid(*byName), typeid(*byAttribute)) << view;
         EXPECT_EQ(byName->GetAttributesMap().GetName(), view);
     }
 }
 
-TEST_F(SliderFactory, ElementsWithoutTheirViewBuildAPlaceholderThatWarns)
+TEST_F(SliderFactory, EveryElementNameBuildsItsViewWithoutAPlaceholder)
 {
-    EXPECT_EQ(JuceKelvoraLib::SliderElementNamesWithoutView(),
-              (std::vector<std::string>{"imageslider", "imagetextslider"}))
+    EXPECT_TRUE(JuceKelvoraLib::SliderElementNamesWithoutView().empty())
         << "a view that lands takes its name off this list";
     Param(1, "P", 0.5f);
     struct SCase
     {
         const char* mXml;
         const char* mElement;
-        const char* mClass;
     };
-    const SCase cases[] = {{"<slider param=\"P\" view=\"imageslider\" type=\"fader\"/>", "slider", "ImageSlider"},
-                           {"<imagetextslider param=\"P\"/>", "imagetextslider", "ImageTextSlider"}};
+    const SCase cases[] = {
+        {"<slider param=\"P\" view=\"imageslider\" type=\"fader\" fader-size=\"10\" image=\"strip_2.png\"/>",
+         "slider"},
+        {"<imagetextslider param=\"P\" image=\"strip_2.png\"/>", "imagetextslider"}};
     for (const SCase& each : cases)
     {
         const XmlNode xml(each.mXml);
@@ -222,25 +248,12 @@ TEST_F(SliderFactory, ElementsWithoutTheirViewBuildAPlaceholderThatWarns)
         args.mComponentName = "Text";
         args.mShared = &mBuilder->Shared();
         args.mMidiAssignmentManager = &mLearnManager;
-        const size_t before = SinkLines().size();
         std::unique_ptr<UI::SmartComponent> built(UI::CreateSliderView(args));
-        auto* placeholder = dynamic_cast<UI::RecordingWidget*>(built.get());
-        ASSERT_NE(placeholder, nullptr) << each.mXml;
-        EXPECT_EQ(placeholder->GetClassName(), each.mClass);
-        const std::vector<std::string> all = SinkLines();
-        const std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
-        EXPECT_EQ(UiTest::ParseLines(lines).size(), 1u) << each.mXml;
-        EXPECT_EQ(CountLogged("gui", "warning",
-                              std::string("Placeholder ") + each.mClass + " for element \"" + each.mElement +
-                                  "\" (Text): not built yet"),
-                  1)
-            << each.mXml;
+        EXPECT_EQ(dynamic_cast<UI::RecordingWidget*>(built.get()), nullptr) << each.mXml;
+        EXPECT_NE(dynamic_cast<JuceKelvoraLib::ImageSlider*>(built.get()), nullptr) << each.mXml;
     }
-    EXPECT_EQ(mModel.mLiveControllers, 0) << "a placeholder binds no parameter";
-    // Every element name is a view or waits for one.
-    const std::vector<std::string> pending = JuceKelvoraLib::SliderElementNamesWithoutView();
-    for (const char* name : {"slider", "softbar", "softknob", "softimageknob", "slidingknob", "textslider"})
-        EXPECT_EQ(std::count(pending.begin(), pending.end(), name), 0) << name;
+    for (const UiTest::SLogLine& line : Logged())
+        EXPECT_EQ(line.mText.find("Placeholder"), std::string::npos) << line.mText;
 }
 
 TEST_F(SliderFactory, TheKindListHoldsEveryTypeInTheTablesOrder)

@@ -241,7 +241,7 @@ void ISlider::OnParamValueChanged(uint32_t paramId)
         if (mMoveInParent)
             MoveInParent(position);
         mCachedPosition = position;
-        repaint();
+        RepaintForNewPosition();
     }
     if (mParameterValueChangedSignal != nullptr)
         (*mParameterValueChangedSignal)(static_cast<double>(position));

@@ -177,6 +177,9 @@ protected:
     float MouseDrag(const juce::MouseEvent& event, uint32_t paramId, bool write, bool newReference, float position,
                     float sensitivity);
     void MoveInParent(float position);
+    // A new cached position of the painted parameter; views that draw it in steps repaint
+    // only when their step changes.
+    virtual void RepaintForNewPosition() { repaint(); }
     void RestartHoverTimer(bool fadeIn);
     // Logs an exception that a toolkit callback caught, and ends the gestures it left open.
     void OnCallbackException(const char* where, const std::exception& e);

@@ -6,6 +6,8 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
+#include "jucekelvoralib/src/widgets/sliders/ImageSlider.h"
+#include "jucekelvoralib/src/widgets/sliders/ImageTextSlider.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderComposer.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderKinds.h"
 #include "jucekelvoralib/src/widgets/sliders/SlidingKnob.h"
@@ -46,7 +48,9 @@ struct SSliderViewRow
     X(ISlider, ISliderViewRow)                                                                                    \
     X(SoftBar, SoftBarViewRow)                                                                                    \
     X(SoftKnob, SoftKnobViewRow) X(SoftImageKnob, SoftImageKnobViewRow) X(SlidingKnob, SlidingKnobViewRow)    \
-    X(TextSlider, TextSliderViewRow)
+    X(TextSlider, TextSliderViewRow)                                                                              \
+    X(ImageSlider, ImageSliderViewRow)                                                                            \
+    X(ImageTextSlider, ImageTextSliderViewRow)
 
 #define VEXO_DECLARE_VIEW_ROW(View, Accessor) const SSliderViewRow& Accessor();
 VEXO_SLIDER_VIEWS(VEXO_DECLARE_VIEW_ROW)
@@ -69,6 +73,12 @@ VEXO_SLIDER_KINDS(VEXO_EXTERN_COMPOSITION)
 VEXO_SLIDER_KINDS(VEXO_EXTERN_COMPOSITION)
 #undef VEXO_VIEW
 #define VEXO_VIEW TextSlider
+VEXO_SLIDER_KINDS(VEXO_EXTERN_COMPOSITION)
+#undef VEXO_VIEW
+#define VEXO_VIEW ImageSlider
+VEXO_SLIDER_KINDS(VEXO_EXTERN_COMPOSITION)
+#undef VEXO_VIEW
+#define VEXO_VIEW ImageTextSlider
 VEXO_SLIDER_KINDS(VEXO_EXTERN_COMPOSITION)
 #undef VEXO_VIEW
 #undef VEXO_EXTERN_COMPOSITION

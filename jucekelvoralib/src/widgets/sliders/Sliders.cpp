@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace JuceKelvoraLib
 {
@@ -32,7 +33,8 @@ struct SPendingView
     const char* mElementName;
     const char* mClassName;
 };
-const SPendingView kPendingViews[] = {{"imageslider", "ImageSlider"}, {"imagetextslider", "ImageTextSlider"}};
+// Every view is built now; a new element name waits here for its view.
+const std::vector<SPendingView> kPendingViews = {};
 
 const char* PendingViewClass(const std::string& view)
 {
