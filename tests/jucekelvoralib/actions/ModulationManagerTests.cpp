@@ -440,3 +440,22 @@ TEST_F(ModulationManagerTest, TheAssignedParameterOfADestinationIsBoundAtBuild)
         EXPECT_EQ(Dest(d).BoundAt(3), kAssigned + static_cast<uint32_t>(d)) << d;
 }
 } // namespace
+
+namespace
+{
+using namespace ModulationTest;
+
+TEST_F(ModulationManagerTest, ASidechainAmountPositionOutsideTheWidgetIsReportedAtBuild)
+{
+    const std::string params = Params(Param("first-sidechain-amount", kScAmount));
+    ASSERT_TRUE(BuildMatrix(Manager("", params + R"(<src title="S0" sc-amount="A0" sc-amount-param-index="3"/>)" +
+                                            R"(<src title="S1" sc-amount="A1"/><src title="S2"/>)" + Destinations())))
+        << Error();
+    EXPECT_EQ(LoggedTexts("gui", "warning"),
+              (std::vector<std::string>{"M: sc-amount-param-index 3 is outside the parameters of A0"}));
+    // The position that exists is rebound; the missing one is left alone.
+    SelectDest(2);
+    EXPECT_EQ(AmountKnob(1).GetControlledParams()[0].mParamId, Cell(kScAmount, 1, 2));
+    EXPECT_EQ(AmountKnob(0).GetControlledParams()[0].mParamId, Cell(kAmount, 0, 0));
+}
+} // namespace
