@@ -109,11 +109,11 @@ struct SMatrix
             record.mDest = mDests.back().get();
             attributes.mDests.push_back(record);
         }
-        if (!withDests)
+        for (size_t d = 0; !withDests && d < 2; ++d)
         {
-            // The shown destination's record, without a widget.
+            // The records of the two destinations shown, without widgets.
             ModulationDestEntry record;
-            record.mIndex = 0;
+            record.mIndex = d;
             attributes.mDests.push_back(record);
         }
         for (int s = 0; s < sources; ++s)
@@ -202,9 +202,9 @@ void BM_ModulationShowDestination8x40(benchmark::State& state)
     BenchSupport::AllocationScope allocations;
     for (auto _ : state)
     {
-        // Destination 0 has the one record; the others stop at the look-up.
+        // Destinations 0 and 1 in turn.
         dest = dest == 0 ? 1 : 0;
-        selection.mValue = dest == 0 ? 1.0f / 40.0f : 0.0f;
+        selection.mValue = static_cast<float>(dest + 1) / 40.0f;
         matrix.mManager->OnParamValueChanged(kDestSelect);
     }
     Report(state, allocations, matrix.mGenerator.mRebinds, "switch");

@@ -303,11 +303,11 @@ void ModulationManager::EmitFocusedSrc(size_t shown)
 
 void ModulationManager::ShowSource(size_t src)
 {
+    // By index, looked up again after each rebind: a rebound widget's listeners may delete
+    // widgets, whose records then leave the list (records are never added after the build).
     for (size_t i = 0; i < mDests.size(); ++i)
     {
-        // Copies: a rebind may reach a widget whose listeners change the records.
-        const ModulationDestEntry record = mDests[i];
-        ModulationManagerDest* dest = record.Dest();
+        ModulationManagerDest* dest = mDests[i].Dest();
         if (dest == nullptr)
             continue;
         if (src == kNone)
@@ -315,11 +315,12 @@ void ModulationManager::ShowSource(size_t src)
             dest->SetHasModulation(false);
             continue;
         }
-        Rebind(record.mComponent.View(), dest->GetModAmountParamIdx(), AmountCell(src, record.mIndex));
-        if (mFirstActivatedId != kNoParam && dest->GetModActivatedParamIdx() != -1 && record.Dest() != nullptr)
-            Rebind(record.mComponent.View(), dest->GetModActivatedParamIdx(),
-                   CellId(mFirstActivatedId, src, record.mIndex));
-        if (record.Dest() != nullptr)
+        const size_t index = mDests[i].mIndex;
+        const int32_t activated = dest->GetModActivatedParamIdx();
+        Rebind(mDests[i].mComponent.View(), dest->GetModAmountParamIdx(), AmountCell(src, index));
+        if (mFirstActivatedId != kNoParam && activated != -1 && i < mDests.size())
+            Rebind(mDests[i].mComponent.View(), activated, CellId(mFirstActivatedId, src, index));
+        if (i < mDests.size() && mDests[i].Dest() == dest)
             dest->SetHasModulation(true);
     }
 }
@@ -362,17 +363,21 @@ void ModulationManager::ShowDestination(size_t dest)
     if (FirstDestination(dest) == nullptr)
         return;
     const float neutral = NeutralOf(dest);
+    // By index, as in ShowSource.
     for (size_t i = 0; i < mSrcs.size(); ++i)
     {
-        const ModulationSourceEntry record = mSrcs[i];
-        const size_t s = record.mIndex;
+        const size_t s = mSrcs[i].mIndex;
         const float amount = ReadCell(kFirstAmount, AmountCell(s, dest));
-        if (mUseSrcColors)
-            ColourSource(record.mTitle.Get(), amount != neutral);
-        Rebind(record.mAmount.View(), 0, AmountCell(s, dest));
-        Rebind(record.mScAmount.View(), record.mScAmountParamIndex, CellId(mFirstSidechainAmountId, s, dest));
-        Rebind(record.mSidechain.View(), 0, CellId(mFirstSidechainId, s, dest));
-        Rebind(record.mActivated.View(), 0, CellId(mFirstActivatedId, s, dest));
+        if (mUseSrcColors && i < mSrcs.size())
+            ColourSource(mSrcs[i].mTitle.Get(), amount != neutral);
+        if (i < mSrcs.size())
+            Rebind(mSrcs[i].mAmount.View(), 0, AmountCell(s, dest));
+        if (i < mSrcs.size())
+            Rebind(mSrcs[i].mScAmount.View(), mSrcs[i].mScAmountParamIndex, CellId(mFirstSidechainAmountId, s, dest));
+        if (i < mSrcs.size())
+            Rebind(mSrcs[i].mSidechain.View(), 0, CellId(mFirstSidechainId, s, dest));
+        if (i < mSrcs.size())
+            Rebind(mSrcs[i].mActivated.View(), 0, CellId(mFirstActivatedId, s, dest));
     }
     if (mSignalAssignedToDst)
         EmitAssignedFlags(dest, neutral);
@@ -380,12 +385,13 @@ void ModulationManager::ShowDestination(size_t dest)
 
 void ModulationManager::EmitAssignedFlags(size_t dest, float neutral)
 {
-    std::vector<bool> flags(mNbSrcs, false);
+    std::vector<uint8_t>& flags = mFlags;
+    flags.assign(mNbSrcs, 0);
     const bool sidechain = SidechainConsidered();
     for (size_t s = 0; s < mNbSrcs; ++s)
     {
         if (ReadCell(kFirstAmount, AmountCell(s, dest)) != neutral)
-            flags[s] = true;
+            flags[s] = 1;
         if (!sidechain)
             continue;
         IParameterController* chain = CellController(kFirstSidechain, CellId(mFirstSidechainId, s, dest));
@@ -409,10 +415,10 @@ void ModulationManager::EmitAssignedFlags(size_t dest, float neutral)
         }
         // A sidechain naming a source beyond the matrix marks nothing.
         if (static_cast<size_t>(k - 1) < flags.size() && x != 0.0f)
-            flags[static_cast<size_t>(k - 1)] = true;
+            flags[static_cast<size_t>(k - 1)] = 1;
     }
     for (size_t s = 0; s < flags.size(); ++s)
-        mSrcAssignedToCurrentDst(flags[s] ? 1 : 0, static_cast<int>(s));
+        mSrcAssignedToCurrentDst(flags[s], static_cast<int>(s));
 }
 
 void ModulationManager::OnAmountChanged(int paramId, float value)
@@ -558,7 +564,7 @@ void ModulationManager::ClickedDestination(const ModulationDestEntry& record)
 void ModulationManager::ShowRemovePopup(size_t recordIndex)
 {
     const size_t dest = mDests[recordIndex].mIndex;
-    juce::Component::SafePointer<SmartComponent> select = mDests[recordIndex].mSelect;
+    juce::Component::SafePointer<SmartComponent> select(mDests[recordIndex].mSelect.getComponent());
     SetSelection(kCurrentModDest, mNbDests == 0 ? 0.0f : static_cast<float>(dest + 1) / static_cast<float>(mNbDests));
     if (select == nullptr || mMenuPresenter == nullptr)
         return;

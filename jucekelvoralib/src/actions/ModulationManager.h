@@ -37,11 +37,35 @@ namespace DeclarativeUI
 struct SShared;
 }
 
+// A smart component held weakly: a part rebuild may delete it while the manager lives on.
+// Unlike a SafePointer, a look costs no type check (the records are read on every switch).
+class SWeakComponent
+{
+public:
+    SWeakComponent() = default;
+    SWeakComponent(DeclarativeUI::SmartComponent* component) { *this = component; }
+    SWeakComponent& operator=(DeclarativeUI::SmartComponent* component)
+    {
+        mAlive = component;
+        mComponent = component;
+        return *this;
+    }
+    DeclarativeUI::SmartComponent* getComponent() const { return mAlive.get() != nullptr ? mComponent : nullptr; }
+    DeclarativeUI::SmartComponent* operator->() const { return getComponent(); }
+    operator DeclarativeUI::SmartComponent*() const { return getComponent(); }
+    bool operator==(std::nullptr_t) const { return getComponent() == nullptr; }
+    bool operator!=(std::nullptr_t) const { return getComponent() != nullptr; }
+
+private:
+    juce::WeakReference<juce::Component> mAlive;
+    DeclarativeUI::SmartComponent* mComponent = nullptr;
+};
+
 // A widget of a record: held weakly, since a part rebuild may delete it while the manager
 // lives on. The view is the same widget's parameter-bound side.
 struct SModulationWidget
 {
-    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mComponent;
+    SWeakComponent mComponent;
     DeclarativeUI::IViewControlled* mView = nullptr;
 
     // Null once the widget is gone.
@@ -55,7 +79,7 @@ struct SModulationWidget
 // A source's button, held the same way.
 struct SModulationButton
 {
-    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mComponent;
+    SWeakComponent mComponent;
     ButtonControlled* mButton = nullptr;
 
     ButtonControlled* Get() const { return mComponent != nullptr ? mButton : nullptr; }
@@ -82,7 +106,7 @@ struct ModulationDestEntry
     size_t mIndex = 0;
     SModulationWidget mComponent;
     ModulationManagerDest* mDest = nullptr;
-    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSelect;
+    SWeakComponent mSelect;
     bool mOnlyOneSrc = false;
     std::array<int32_t, 3> mGroups{{0, 0, 0}};
 
@@ -93,7 +117,7 @@ struct ModulationDestEntry
 struct ModulationMiscEntry
 {
     int32_t mGroup = 0;
-    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mComponent;
+    SWeakComponent mComponent;
 };
 
 struct ModulationManagerAttributes
@@ -239,6 +263,8 @@ private:
     DeclarativeUI::SignalOf<DeclarativeUI::e_void_int> mFocusedSrc;
     DeclarativeUI::SignalOf<DeclarativeUI::e_void_int> mHoveredDestSignal;
     DeclarativeUI::SignalOf<DeclarativeUI::e_void_int_int> mSrcAssignedToCurrentDst;
+    // The assigned flags of one emission, kept to spare an allocation per change.
+    std::vector<uint8_t> mFlags;
     std::shared_ptr<IMenuPresenter> mMenuPresenter;
     // Declared before the dispatchers, which hold callables emitting them: the dispatchers go first.
     std::vector<std::pair<std::string, std::unique_ptr<DeclarativeUI::SignalOf<DeclarativeUI::e_void_int>>>>
