@@ -121,7 +121,8 @@ struct SMatrix
             {
                 const std::string name = std::to_string(s) + "_" + std::to_string(r);
                 mTitles.push_back(std::make_unique<ButtonControlled>("S" + name, true, &mGenerator, kSrcSelect));
-                mAmounts.push_back(std::make_unique<BenchView>("A" + name, &mGenerator, std::vector<uint32_t>{kAmount}));
+                mAmounts.push_back(
+                    std::make_unique<BenchView>("A" + name, &mGenerator, std::vector<uint32_t>{kAmount}));
                 ModulationSourceEntry record;
                 record.mIndex = static_cast<size_t>(s);
                 record.mTitle.mComponent = mTitles.back().get();

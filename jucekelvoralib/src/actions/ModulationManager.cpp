@@ -148,7 +148,8 @@ void ModulationManager::WireSources()
         const auto connect = [&](SModulationWidget& widget, const char* slot, const std::string& failure) {
             if (widget.mComponent == nullptr)
                 return;
-            if (!SignalConnector(widget.mComponent.getComponent(), this).Connect("ParameterValueChangedWithParamId", slot))
+            SignalConnector connector(widget.mComponent.getComponent(), this);
+            if (!connector.Connect("ParameterValueChangedWithParamId", slot))
                 throw CException(failure, kManagerUnit, __LINE__);
         };
         connect(record.mAmount, "SrcAmountChanged",
@@ -469,7 +470,7 @@ void ModulationManager::onSmartComponentMouseEnter(SmartComponent* component, co
         if (mCurrentDest != kNone)
             return;
         for (const ModulationDestEntry& record : mDests)
-            if (record.mComponent.Is(component) || (record.mSelect != nullptr && record.mSelect.getComponent() == component))
+            if (record.Has(component))
             {
                 mHoveredDest = record.mIndex;
                 startTimer(1, kHoverMs);
@@ -494,7 +495,7 @@ void ModulationManager::onSmartComponentMouseExit(SmartComponent* component, con
         if (mCurrentDest != kNone)
             return;
         for (const ModulationDestEntry& record : mDests)
-            if (record.mComponent.Is(component) || (record.mSelect != nullptr && record.mSelect.getComponent() == component))
+            if (record.Has(component))
             {
                 if (mHoveredDest != kNone)
                 {
@@ -596,7 +597,8 @@ void ModulationManager::ShowRemovePopup(size_t recordIndex)
         for (size_t i = 0; i < listed.size(); ++i)
         {
             const size_t item = listed[i] + 1;
-            items.emplace_back(static_cast<int>(i + 1), "Remove " + (item < names.size() ? names[item] : std::string()));
+            const std::string text = item < names.size() ? names[item] : std::string();
+            items.emplace_back(static_cast<int>(i + 1), "Remove " + text);
         }
         if (listed.size() >= 2)
         {
@@ -641,7 +643,7 @@ void ModulationManager::RemoveSource(size_t src, size_t dest, float neutral)
 void ModulationManager::onSmartComponentDeleted(SmartComponent* component)
 {
     const auto dest = std::find_if(mDests.begin(), mDests.end(), [component](const ModulationDestEntry& record) {
-        return record.mComponent.Is(component) || (record.mSelect != nullptr && record.mSelect.getComponent() == component);
+        return record.Has(component);
     });
     if (dest != mDests.end())
         mDests.erase(dest);

@@ -112,6 +112,11 @@ struct ModulationDestEntry
 
     // Null once the widget is gone.
     ModulationManagerDest* Dest() const { return mComponent.mComponent != nullptr ? mDest : nullptr; }
+    // The destination widget or the select button.
+    bool Has(const DeclarativeUI::SmartComponent* component) const
+    {
+        return mComponent.Is(component) || (mSelect != nullptr && mSelect.getComponent() == component);
+    }
 };
 
 struct ModulationMiscEntry

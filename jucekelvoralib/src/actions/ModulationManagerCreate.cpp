@@ -83,7 +83,8 @@ void AddSource(const XmlTools::Node* node, ModulationManagerAttributes& attribut
 {
     const int32_t scIndex =
         UIBuilderUtils::CheckAttributeRange<int>("sc-amount-param-index", node, nullptr, 0, shared.mConstants, INT_MAX);
-    const int32_t group = UIBuilderUtils::CheckAttributeRange<int>("group", node, nullptr, 0, shared.mConstants, INT_MAX);
+    const int32_t group =
+        UIBuilderUtils::CheckAttributeRange<int>("group", node, nullptr, 0, shared.mConstants, INT_MAX);
     const std::vector<std::string> titles = Occurrences(node, "title", shared);
     const std::vector<std::string> amounts = Occurrences(node, "amount", shared);
     const std::vector<std::string> scAmounts = Occurrences(node, "sc-amount", shared);
@@ -277,7 +278,8 @@ void AddTransfers(ModulationManager& manager, const XmlTools::Node* element, con
         const std::string signal = required(node, "signal");
         if (required(node, "type") != "int")
             throw CException(name + ": signal \"type\" only supports \"int\".", kCreateUnit, __LINE__);
-        manager.AddSignalToTransfer(title, groups, signal, ModulationManager::SlotType::kInt, required(node, "combine"));
+        const std::string combine = required(node, "combine");
+        manager.AddSignalToTransfer(title, groups, signal, ModulationManager::SlotType::kInt, combine);
     });
 }
 } // namespace
@@ -317,7 +319,8 @@ ModulationManager* ModulationManager::Create(const XmlTools::Node* element, cons
     attributes.mUseSrcColors = attributes.mSrcColorAssigned.getARGB() != kTransparentWhite ||
                                attributes.mSrcColorDefault.getARGB() != kTransparentWhite;
     if (record.mParamIds.size() < 2)
-        throw CException(name + ": ModulationManager requires at least 2 parameters: first mod amount and current mod src",
+        throw CException(name + ": ModulationManager requires at least 2 parameters: first mod amount and current "
+                                "mod src",
                          kCreateUnit, __LINE__);
     attributes.mHoverOnSrc = ReadFlag("hover-on-src", element, style, shared);
     attributes.mSignalAssignedToDst = ReadFlag("signal-assigned-to-dst", element, style, shared);

@@ -210,7 +210,7 @@ protected:
     }
 
     // The widgets, then the actions.
-    bool BuildMatrix(const std::string& actions, const std::string& extraWidgets = "")
+    bool BuildMatrix(const std::string& actions, const std::string& extraWidgets = "", const std::string& styles = "")
     {
         mLayout.reset();
         mRoot = std::make_unique<SmartComponent>("root");
@@ -230,7 +230,7 @@ protected:
                 return new RecordingDest(name, mLayout.get(), param(), mCalls);
             return nullptr;
         };
-        std::string widgets = R"(<components x="0" y="0" w="PW" h="PH">)"
+        std::string widgets = styles + R"(<components x="0" y="0" w="PW" h="PH">)"
                               R"(<smartcomponent title="Row" x="0" y="0" w="120" h="40">)";
         for (int s = 0; s < kSources; ++s)
             widgets += "<testsource title=\"S" + std::to_string(s) + "\" param=\"900\" x=\"" + std::to_string(s * 40) +

@@ -85,9 +85,9 @@ TEST_F(ModulationManagerTest, TheSelectedDestinationRebindsTheSourcesWidgets)
 
 TEST_F(ModulationManagerTest, RepeatedSourceAndDestinationWidgetsShareTheirIndex)
 {
-    ASSERT_TRUE(BuildMatrix(Manager("", Params() + R"(<src title="S0" title="S1" amount="A0"/><src title="S2"/><src/>)" +
-                                            R"(<dest title="D0;D1" select="Sel0"/><dest title="D2"/><dest title="D3"/>)" +
-                                            "<dest/>")))
+    const std::string srcs = R"(<src title="S0" title="S1" amount="A0"/><src title="S2"/><src/>)";
+    const std::string dsts = R"(<dest title="D0;D1" select="Sel0"/><dest title="D2"/><dest title="D3"/><dest/>)";
+    ASSERT_TRUE(BuildMatrix(Manager("", Params() + srcs + dsts)))
         << Error();
     const auto& sources = Manager()->GetSources();
     ASSERT_EQ(sources.size(), 3u);
@@ -270,7 +270,8 @@ TEST_F(ModulationManagerTest, ASidechainMarksTheSourceItNames)
 {
     // Source 1's sidechain on destination 2 names source 2 (item 3).
     mModel.Param(Cell(kSidechain, 1, 2)).mValue = 1.0f;
-    const std::string params = Params(Param("first-sidechain", kSidechain) + Param("first-sidechain-amount", kScAmount));
+    const std::string params =
+        Params(Param("first-sidechain", kSidechain) + Param("first-sidechain-amount", kScAmount));
     const struct
     {
         float mAmount;
@@ -336,7 +337,8 @@ TEST_F(ModulationManagerTest, TheRemovePopupListsTheAssignedSources)
 
 TEST_F(ModulationManagerTest, RemovingResetsTheCellsAndShowsTheDestinationAgain)
 {
-    const std::string params = Params(Param("first-sidechain", kSidechain) + Param("first-sidechain-amount", kScAmount));
+    const std::string params =
+        Params(Param("first-sidechain", kSidechain) + Param("first-sidechain-amount", kScAmount));
     for (int s : {0, 2})
     {
         mModel.Param(Cell(kAmount, s, 1)).mValue = 0.8f;
@@ -457,5 +459,27 @@ TEST_F(ModulationManagerTest, ASidechainAmountPositionOutsideTheWidgetIsReported
     SelectDest(2);
     EXPECT_EQ(AmountKnob(1).GetControlledParams()[0].mParamId, Cell(kScAmount, 1, 2));
     EXPECT_EQ(AmountKnob(0).GetControlledParams()[0].mParamId, Cell(kAmount, 0, 0));
+}
+} // namespace
+
+namespace
+{
+using namespace ModulationTest;
+
+TEST_F(ModulationManagerTest, APredefinedStyleGivesAttributesAndTheRecordsTheElementLacks)
+{
+    const std::string styled = "<predefined-styles><predefined-style title=\"Matrix\" hover-on-src=\"1\">" + Sources() +
+                               "</predefined-style></predefined-styles>";
+    ASSERT_TRUE(BuildMatrix(Manager("predefined-style=\"Matrix\"", Params() + Destinations()), "", styled)) << Error();
+    EXPECT_EQ(Manager()->GetSources().size(), 3u);
+    EXPECT_EQ(Manager()->GetSources()[2].mTitle.Get(), &Source(2));
+    Source(1).mouseEnter(ActionTest::MouseWith(Source(1), 0));
+    EXPECT_EQ(Manager()->GetHoveredSrc(), 1u) << "hover-on-src read on the style";
+
+    EXPECT_FALSE(BuildMatrix(Manager("predefined-style=\"Matrix\"", Params() + Sources() + Destinations()), "", styled));
+    EXPECT_NE(Cause().find("M: can't have src nodes in the predefined-style if there are srcs in the modulationmanager "
+                           "node. (the order would be ambiguous)"),
+              std::string::npos)
+        << Cause();
 }
 } // namespace
