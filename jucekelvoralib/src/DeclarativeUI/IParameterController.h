@@ -41,6 +41,8 @@ public:
     virtual const std::string& GetUnit() const = 0;
     virtual std::vector<std::string> GetItems() const = 0;
     virtual const MappingTools::PotardMapping& GetMapping() const = 0;
+    // The descriptor's reversed flag: the control runs from its maximum down.
+    virtual bool IsReversed() const { return false; }
     virtual bool IsMidiAssignable() const = 0;
     virtual bool IsMappable() const = 0;
     virtual bool IsMacroAssignable() const = 0;
