@@ -136,6 +136,17 @@ TEST_F(LocalPresetManagerTest, AHiddenViewIsNeitherSavedNorKeptOnLoad)
     EXPECT_EQ(Values({40, 41, 42, 43, 44}), "0.9 0.9 0.9 0.4 0.5");
 }
 
+TEST_F(LocalPresetManagerTest, SavingAllTargetsCoversEveryBlock)
+{
+    Model().mParams[41].mValue = 0.25f;
+    Make(Params({40}) + Params({41}), R"(save-all-targets="1")");
+    ASSERT_TRUE(mManager->SavePreset("All", 0, false));
+    const std::string text = Read(UserFolder() + "All.env");
+    EXPECT_NE(text.find("<param id=\"1\" value=\"0.250000\"/>"), std::string::npos) << text;
+    EXPECT_FALSE(mManager->SavePreset("All", 2, false));
+    EXPECT_EQ(mManager->GetErrorCode(), 1);
+}
+
 TEST_F(LocalPresetManagerTest, SavesRefuseTakenAndUnsafeNames)
 {
     Make(Params({40}));
