@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -34,7 +33,7 @@ bool IsRealFolder(const fs::directory_entry& entry)
     return entry.symlink_status(error).type() == fs::file_type::directory;
 }
 
-// Appends the preset names of one folder; false once the folder held too many files.
+// Appends the preset names of one folder, at most kMaxFilesPerFolder files of it.
 void AddFolderFiles(const fs::path& folder, const std::string& dotExtension, const std::string& prefix,
                     std::vector<std::string>& names)
 {
@@ -175,12 +174,7 @@ float ParseNumber(const std::string& text, float fallback)
     if (begin != end && *begin == '+')
         ++begin;
     double value = 0.0;
-    const auto result = std::from_chars(begin, end, value);
-    if (result.ec == std::errc::result_out_of_range)
-        return fallback;
-    if (result.ec != std::errc())
-        return fallback;
-    if (!std::isfinite(value))
+    if (std::from_chars(begin, end, value).ec != std::errc() || !std::isfinite(value))
         return fallback;
     return static_cast<float>(std::clamp(value, 0.0, 1.0));
 }

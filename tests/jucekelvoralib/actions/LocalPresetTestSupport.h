@@ -235,7 +235,7 @@ protected:
     {
         return UITest::MessageOf(UITest::ThrownText<CException>([&] { Make(children, attributes); }));
     }
-    // Five numbers and the data parameter, each as a parameter of the block.
+    // A block of these parameters, with its name parameter when one is given.
     static std::string Params(const std::vector<uint32_t>& ids, const std::string& nameParam = "")
     {
         std::string text = "<controlled-block" + (nameParam.empty() ? std::string() : " preset-name-param=\"" + nameParam + "\"") + ">";
