@@ -270,4 +270,15 @@ bool Resources::IsKelvoraLibTestBinary() const
 {
     return IsRunningImageNamed("jucekelvoralibtests");
 }
+std::string UserDataFolder()
+{
+    const Resources& resources = *CSingleton<Resources>::Instance();
+    std::string root;
+    if (!PathTools::GetSpecialFolder(0, root))
+        return "";
+    root = PathTools::RemoveTrailingSeparators(root);
+    if (root.empty() || resources.GetProductName().empty())
+        return "";
+    return root + "/Kelvora/" + resources.GetProductName();
+}
 } // namespace Kelvora

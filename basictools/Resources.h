@@ -58,6 +58,11 @@ private:
     std::vector<std::string> mFolders;
     std::string mResourcesFolder;
 };
+
+// The user's folder of this product ($XDG_DATA_HOME/Kelvora/<product>, the data home read
+// anew): every file the plug-in writes for the user lies below it, never in the installation
+// (which may be shared or read-only). Empty when the data home or the product is unknown.
+std::string UserDataFolder();
 } // namespace Kelvora
 
 using Kelvora::Resources;

@@ -33,6 +33,7 @@ int Layout(const uint8_t* data, size_t size);
 int LayoutFile(const uint8_t* data, size_t size);
 int PlaylistFile(const uint8_t* data, size_t size);
 int LegacyPlaylist(const uint8_t* data, size_t size);
+int LocalPreset(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -63,5 +64,6 @@ inline constexpr STarget kTargets[] = {
     {"layout_file", &LayoutFile},
     {"playlist_file", &PlaylistFile},
     {"legacy_playlist", &LegacyPlaylist},
+    {"local_preset", &LocalPreset},
 };
 } // namespace VexoFuzz

@@ -9,6 +9,7 @@
 #include "PortableRecord.h"
 
 #include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/actions/LocalPresetFiles.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/PresetBundle.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
@@ -325,6 +326,18 @@ void DatabaseSeeds(const fs::path& scratch)
          rows + "Playlists\t1\tLive\t0\t" + std::to_string(kThisInstrumentId) +
              "\t0\tset one\nPreset_Playlists\t1\t1\t1\t0\n");
 }
+
+// An envelope shape as the local presets' writer prints it, and a hand-made one with a missing
+// id, a data value and a count that does not match.
+void LocalPresetSeeds()
+{
+    using JuceKelvoraLib::LocalPresets::PrintPreset;
+    Seed("local_preset", "written", PrintPreset({{0, "0.000000"}, {1, "0.500000"}, {2, "1.000000"}, {3, "AQIDBA=="}}));
+    Seed("local_preset", "handmade",
+         "<rootnode><protection flag=\"Factory\"/><size nb-params=\"2\"/><param value=\"7.5\"/>"
+         "<param id=\"9\" value=\"nan\"/></rootnode>");
+    Seed("local_preset", "inconsistent", "<rootnode><size nb-params=\"3\"/><param id=\"0\"/></rootnode>");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -344,6 +357,7 @@ int main(int argc, char** argv)
     MappingSeeds(fs::path(VEXO_FUZZ_CORPUS).parent_path().parent_path());
     LayoutFileSeeds(fs::path(VEXO_FUZZ_CORPUS).parent_path().parent_path());
     DatabaseSeeds(scratch);
+    LocalPresetSeeds();
     std::cout << "corpus written to " << gRoot << "\n";
     return 0;
 }

@@ -11,7 +11,7 @@ namespace JuceKelvoraLib::DeclarativeUI
     X(MouseBoundsScroll) X(MultiEnvAutoZoom)                                                                      \
     X(ParamCopier) X(ParamBlockSelector)                                                                          \
     X(ParamBlockModifier) X(ABComparison) X(CopySelector) X(ExclusiveComboboxValue) X(GroupVoiceManager)          \
-    X(UnisonPolyConstrainer) X(LocalPresetManager)
+    X(UnisonPolyConstrainer)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \
     ISmartComponentListener* Create##Class(const SActionArgs& args) { return new RecordingAction(#Class, args); }

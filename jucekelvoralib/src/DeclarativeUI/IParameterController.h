@@ -53,6 +53,8 @@ public:
     // editor's internal requests.
     virtual bool IsHostOrSaved() const { return false; }
     virtual bool IsBypass() const = 0;
+    // Whether a local preset of the editor may store the parameter.
+    virtual bool IsSavable() const { return true; }
     virtual bool IsDataParameter() const = 0;
     virtual uint64_t GetDataSize() const = 0;
     // The host sees a gesture exactly when the widget brackets its changes with these.

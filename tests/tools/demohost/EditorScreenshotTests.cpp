@@ -279,6 +279,22 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
             waveInk += NearColour(at(x, y), ink) ? 1 : 0;
     EXPECT_GT(waveInk, 10) << "bright text pixels of the waveform's name on its button";
 
+    // The envelope's two step buttons show their chevrons in bright ink at the right end of the
+    // Envelope panel's title bar.
+    for (const char* name : {"ENV_STEP_SIDE", "TITLE_H"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const double stepSide = c.Number("ENV_STEP_SIDE");
+    const double stepTop = panelTop + (c.Number("TITLE_H") - stepSide) / 2;
+    const double panelRight = c.Number("ENV_LEFT") + c.Number("PANEL_W");
+    for (const double stepLeft : {panelRight - 8 - 2 * stepSide, panelRight - 4 - stepSide})
+    {
+        int stepInk = 0;
+        for (double y = stepTop; y < stepTop + stepSide; y += 1.0 / scale)
+            for (double x = stepLeft; x < stepLeft + stepSide; x += 1.0 / scale)
+                stepInk += NearColour(at(x, y), ink) ? 1 : 0;
+        EXPECT_GT(stepInk, 4) << "bright glyph pixels in the step button at " << stepLeft;
+    }
+
     // One unison voice: the Oscillator panel's Detune row is hidden, its label's place shows the
     // panel's fill and none of the labels' ink.
     for (const char* name : {"OSC_LEFT", "LABEL_W"})

@@ -209,6 +209,25 @@ TEST_F(GuiParamControllerTest, MissingReservedStateParameterFailsTheBindingClean
     EXPECT_NO_THROW(JucedGuiParamController(&bare, kCutoffId, nullptr, &mView, &plain, &mMapping));
 }
 
+// Of the saved-in-state, saved-in-preset and not-set-modified bits, only the last alone keeps a
+// parameter out of an editor's local presets.
+TEST_F(GuiParamControllerTest, OnlyTheNotSetModifiedFlagAloneKeepsAParameterOutOfLocalPresets)
+{
+    const std::pair<uint64_t, bool> cases[] = {{0, true},
+                                               {kNotSetModified, false},
+                                               {kNotSetModified | kSavedInState, true},
+                                               {kNotSetModified | kSavedInPreset, true},
+                                               {kDefaultParamFlags, true},
+                                               {kNotSetModified | 0x4, false}};
+    for (const auto& [flags, savable] : cases)
+    {
+        const ParamDescriptor descriptor = Descriptor("Flags", flags);
+        EXPECT_EQ(JucedGuiParamController(&mManager, kCutoffId, nullptr, &mView, &descriptor, &mMapping).IsSavable(),
+                  savable)
+            << flags;
+    }
+}
+
 TEST_F(GuiParamControllerTest, ValueTextsWithItemsUnitsAndTimeUnits)
 {
     ItemList waves;

@@ -63,6 +63,8 @@ protected:
         fs::copy(VEXO_FONTS_DIR, fs::path(resources) / "fonts", fs::copy_options::recursive);
         // The factory presets as the bundle ships them: the start installs them and loads "Default".
         fs::copy(fs::path(VEXO_RESOURCES_DIR) / "presets", fs::path(resources) / "presets", fs::copy_options::recursive);
+        // The envelope's own shapes.
+        fs::copy(fs::path(VEXO_RESOURCES_DIR) / "envelope", fs::path(resources) / "envelope", fs::copy_options::recursive);
     }
 
     // Into a new root: of the editor's size, or without one, as the controller's view component

@@ -69,6 +69,8 @@ public:
     bool IsMapTarget() const override;
     bool IsPresetRelevant() const override;
     bool IsHostOrSaved() const override;
+    // Saved unless the descriptor marks it only as not setting the modified flag.
+    bool IsSavable() const override { return IsPresetRelevant(); }
     bool IsBypass() const override;
     bool IsDataParameter() const override { return mDescriptor->mDefaultValue.IsData(); }
     uint64_t GetDataSize() const override { return mDescriptor->mDefaultValue.GetSize(); }

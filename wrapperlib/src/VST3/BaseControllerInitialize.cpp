@@ -42,15 +42,6 @@ bool CanRead(const std::string& path)
     return !path.empty() && std::ifstream(path).good();
 }
 
-// The user's folder of this product: every file the plug-in writes for the user lies below
-// it, never in the installation (which may be shared or read-only).
-std::string UserDataFolder()
-{
-    const Kelvora::Resources& resources = *CSingleton<Kelvora::Resources>::Instance();
-    if (resources.GetProgramDataRoot().empty() || resources.GetProductName().empty())
-        return "";
-    return resources.GetProgramDataRoot() + "/Kelvora/" + resources.GetProductName();
-}
 } // namespace
 
 int BaseController::GetInstanceCount()
@@ -96,7 +87,7 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         log.Log("description", CLog::kNotice, "Set Resources Folder to : ", resourcesFolder);
         resources.SetResourcesFolder(resourcesFolder);
 
-        mDataFolder = UserDataFolder();
+        mDataFolder = Kelvora::UserDataFolder();
         if (mDataFolder.empty() || mDataFolder == "/")
         {
             log.Log("init", CLog::kError, "initialize failed: no user data folder for the preferences");

@@ -1,0 +1,137 @@
+// The envelope's own shapes in the product's editor: the two step buttons of the Envelope
+// panel's title bar load the shipped shapes into the four stages, each load one undo step,
+// and browsing writes nothing.
+#include "ProductEditorFixture.h"
+
+#include "jucekelvoralib/src/actions/LocalPresetFiles.h"
+#include "jucekelvoralib/src/actions/LocalPresetManager.h"
+#include "wrapperlib/src/Undo/UndoSystem.h"
+
+#include "basictools/Resources.h"
+#include "basictools/XmlTools.h"
+
+#include "tests/support/Waits.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace
+{
+namespace fs = std::filesystem;
+
+class ProductEnvelopePresetsTest : public ProductLayoutSupport::ProductEditorTest
+{
+protected:
+    std::vector<float> Stages()
+    {
+        std::vector<float> values;
+        for (const char* name : {"Attack", "Decay", "Sustain", "Release"})
+            values.push_back(mController->getParamNormalized(IdOf(name)));
+        return values;
+    }
+    static void ExpectStages(const std::vector<float>& actual, const std::vector<float>& expected)
+    {
+        ASSERT_EQ(actual.size(), expected.size());
+        for (size_t i = 0; i < actual.size(); ++i)
+            EXPECT_NEAR(actual[i], expected[i], 1e-6) << "stage " << i;
+    }
+    // Clicks one step button; true once its load is one more step of the history.
+    bool Step(const char* button)
+    {
+        // Changes closer together than the merge window join one step.
+        TestWaits::PumpFor(static_cast<int>(WrapperLib::UndoSystem::kMergeWindowNs / 1.0e6f) + 1);
+        JuceKelvoraLib::IPresetManager::IUndoSystem* undo = mController->GetUndoSystem();
+        const uint64_t before = undo->GetNumberOfTransactions();
+        Click(*Find(button));
+        return TestWaits::PumpUntil([&] { return undo->GetNumberOfTransactions() == before + 1; });
+    }
+};
+
+TEST_F(ProductEnvelopePresetsTest, NextLoadsOrganAsOneUndoStepAndUndoRestoresTheStages)
+{
+    ASSERT_NE(Find("EnvNext"), nullptr);
+    ExpectStages(Stages(), {0.0f, 0.5f, 0.7f, 0.5f});
+    mController->setParamNormalized(IdOf("Sustain"), 0.3);
+    const std::vector<float> before = Stages();
+
+    ASSERT_TRUE(Step("EnvNext"));
+    ExpectStages(Stages(), {0.0f, 0.5f, 1.0f, 0.1f});
+    JuceKelvoraLib::IPresetManager::IUndoSystem* undo = mController->GetUndoSystem();
+    EXPECT_EQ(undo->GetTransactionDescription(static_cast<unsigned>(undo->GetCurrentTransactionNumber())),
+              "Load Organ");
+    // The knob of Sustain shows its whole span.
+    auto* knob = dynamic_cast<JuceKelvoraLib::DeclarativeUI::IViewControlled*>(Find("Knob_Sustain"));
+    ASSERT_NE(knob, nullptr);
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return knob->GetParamController(IdOf("Sustain"))->GetValue() == 1.0f; }));
+
+    undo->Undo();
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return Stages() == before; }));
+    ExpectStages(Stages(), before);
+}
+
+TEST_F(ProductEnvelopePresetsTest, PreviousFromTheFirstShapeWrapsToTheLastAndBrowsingWritesNothing)
+{
+    ASSERT_NE(Find("EnvPrev"), nullptr);
+    ASSERT_TRUE(Step("EnvPrev"));
+    ExpectStages(Stages(), {0.0f, 0.3f, 0.0f, 0.35f});
+    EXPECT_FALSE(fs::exists(Kelvora::UserDataFolder() + "/resources/envelope"));
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(mDir.File(mResources + "envelope")))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 4u);
+}
+
+TEST_F(ProductEnvelopePresetsTest, TheShippedShapesReadBackValid)
+{
+    for (const char* name : {"Default", "Organ", "Pad", "Pluck"})
+    {
+        const std::string path = std::string(VEXO_RESOURCES_DIR) + "/envelope/Factory/" + name + ".env";
+        std::string text;
+        ASSERT_TRUE(XmlTools::ReadWholeFile(path, text)) << path;
+        XmlTools::Document document;
+        const XmlTools::Node* root = JuceKelvoraLib::LocalPresets::ParsePresetText(path, document, text);
+        ASSERT_NE(root, nullptr) << name;
+        std::vector<JuceKelvoraLib::LocalPresets::SStoredValue> values;
+        int code = 0;
+        EXPECT_TRUE(JuceKelvoraLib::LocalPresets::ReadPresetValues(root, path, values, code)) << name;
+        EXPECT_EQ(values.size(), 4u) << name;
+        EXPECT_TRUE(JuceKelvoraLib::LocalPresets::IsFactory(root)) << name;
+    }
+}
+
+TEST_F(ProductEnvelopePresetsTest, TheStepGlyphsShowInTheirBoxesOfTheTitleBar)
+{
+    JuceKelvoraLib::DeclarativeUI::SmartComponent* panel = Find("Panel_Envelope");
+    ASSERT_NE(panel, nullptr);
+    const auto& shared = mController->GetUIBuilder(0)->GetShared();
+    const juce::Colour ink = shared.mColourConstants.at("INK_BRIGHT");
+    const int side = static_cast<int>(shared.mConstants.at("ENV_STEP_SIDE"));
+    const int titleHeight = static_cast<int>(shared.mConstants.at("TITLE_H"));
+    EXPECT_EQ(side, 24);
+    const int top = (titleHeight - side) / 2;
+    const juce::Rectangle<int> boxes[] = {{panel->getWidth() - 8 - 2 * side, top, side, side},
+                                          {panel->getWidth() - 4 - side, top, side, side}};
+    EXPECT_EQ(Find("EnvPrev")->getBounds(), boxes[0]);
+    EXPECT_EQ(Find("EnvNext")->getBounds(), boxes[1]);
+    const juce::Image image = panel->createComponentSnapshot(panel->getLocalBounds(), true, 1.0f);
+    for (const juce::Rectangle<int>& box : boxes)
+    {
+        int inked = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+            {
+                const juce::Colour pixel = image.getPixelAt(x, y);
+                inked += std::abs(pixel.getRed() - ink.getRed()) < 24 && std::abs(pixel.getGreen() - ink.getGreen()) < 24 &&
+                                 std::abs(pixel.getBlue() - ink.getBlue()) < 24
+                             ? 1
+                             : 0;
+            }
+        EXPECT_GT(inked, 4) << "glyph pixels in " << box.toString();
+    }
+}
+} // namespace
+#endif
