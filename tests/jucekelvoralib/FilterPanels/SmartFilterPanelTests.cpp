@@ -105,7 +105,7 @@ TEST_F(SmartFilterPanelTest, HoveringAPagedItemShowsItsDescriptionOnce)
     {
         const char* attributes;
         float scale;
-        int corner;
+        float imageScale;
     } cases[] = {
         {kPaged, 1.0f, 10},
         {kPaged, 1.5f, 15},
@@ -126,8 +126,8 @@ TEST_F(SmartFilterPanelTest, HoveringAPagedItemShowsItsDescriptionOnce)
         EXPECT_EQ(panel->getTimerInterval(), 500);
         panel->timerCallback();
         ASSERT_EQ(mView.mShown.size(), 1u);
-        EXPECT_EQ(mView.mShown[0].mItem, &item);
-        EXPECT_EQ(mView.mShown[0].mCorner, c.corner);
+        EXPECT_EQ(mView.mShown[0].mTitle, item.GetFullText());
+        EXPECT_FLOAT_EQ(mView.mShown[0].mImageScale, c.imageScale);
         EXPECT_FALSE(panel->isTimerRunning());
         panel->timerCallback();
         EXPECT_EQ(mView.mShown.size(), 1u);
@@ -160,7 +160,7 @@ TEST_F(SmartFilterPanelTest, EnteringASecondItemRestartsTheWaitForIt)
     EXPECT_EQ(panel->getTimerInterval(), 500);
     panel->timerCallback();
     ASSERT_EQ(mView.mShown.size(), 1u);
-    EXPECT_EQ(mView.mShown[0].mItem, &second);
+    EXPECT_EQ(mView.mShown[0].mTitle, second.GetFullText());
 }
 
 TEST_F(SmartFilterPanelTest, AFailingDescriptionPopupIsLoggedAndLeavesTheTimerStopped)
@@ -168,8 +168,7 @@ TEST_F(SmartFilterPanelTest, AFailingDescriptionPopupIsLoggedAndLeavesTheTimerSt
     class ThrowingView : public DescriptionView
     {
     public:
-        void ShowFilterDescription(juce::Component* /*item*/, SmartFilledController& /*category*/,
-                                   int /*corner*/) override
+        void ShowFilterHover(SmartFilledController& /*category*/, const SFilterHover& /*hover*/) override
         {
             throw std::runtime_error("no popup");
         }
