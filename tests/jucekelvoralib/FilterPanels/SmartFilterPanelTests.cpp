@@ -206,6 +206,31 @@ TEST_F(SmartFilterPanelTest, AHoveredTitleDeletedBeforeTheTickShowsNothing)
     EXPECT_FALSE(panel->isTimerRunning());
 }
 
+TEST_F(SmartFilterPanelTest, TheHighlightShowsOneItemHoveredAndAClickClosesTheFilterPanels)
+{
+    auto* panel = Read<SmartFilledComponent>(kGrid, "Types Filter");
+    Bind({panel});
+    Types().SetHighlightedIndex(1);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(panel->GetItem(i)->IsHovered(), i == 1) << i;
+    Types().SetHighlightedIndex(-1);
+    EXPECT_FALSE(panel->GetItem(1)->IsHovered());
+
+    ClickItem(*panel->GetItem(0));
+    EXPECT_EQ(mView.mCloses, 1);
+    ClickItem(*panel->GetItem(1), juce::ModifierKeys::ctrlModifier);
+    EXPECT_EQ(mView.mCloses, 1) << "Ctrl held";
+
+    // What the view throws stays at the list's boundary, logged under "gui".
+    mView.mThrowOnClose = true;
+    EXPECT_NO_THROW(ClickItem(*panel->GetItem(2)));
+    EXPECT_EQ(mView.mCloses, 2);
+    bool logged = false;
+    for (const std::string& line : SinkLines())
+        logged = logged || (line.find("close failed") != std::string::npos && line.find(" | gui ") != std::string::npos);
+    EXPECT_TRUE(logged);
+}
+
 TEST_F(SmartFilterPanelTest, TheHighlightedItemIsDrawnInTheHoverColour)
 {
     const struct

@@ -45,11 +45,19 @@ public:
         mShown.push_back({hover.title, hover.imageScale});
     }
     void HideFilterDescription() override { ++mHides; }
+    void CloseFilterPanel() override
+    {
+        ++mCloses;
+        if (mThrowOnClose)
+            throw std::runtime_error("close failed");
+    }
 
     std::map<std::string, IFilterPanel*> mPanels;
     IProjectView mProject;
     std::vector<SShown> mShown;
     int mHides = 0;
+    int mCloses = 0;
+    bool mThrowOnClose = false;
 };
 
 class SmartPanelFixture : public BrowserTest::BrowserFixture
