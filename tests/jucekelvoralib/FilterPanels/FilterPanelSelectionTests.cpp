@@ -338,6 +338,38 @@ TEST_F(FilterPanelSelection, ANotSilentSelectionIsReportedAfterEachItem)
         EXPECT_FALSE(panel->GetItem(i)->GetToggleState()) << "an empty list switches every item off";
 }
 
+TEST_F(FilterPanelSelection, TheNameSlotsAndTheBorderedActiveColour)
+{
+    SimpleFilledComponent* panel =
+        BuildPanel(R"(item-h="20" border="1" border-thickness="2" border-color="FF000000")");
+    ASSERT_NE(panel, nullptr);
+    UI::SignalSlotEntry fill;
+    UI::SignalSlotEntry select;
+    UI::SignalSlotEntry colour;
+    ASSERT_TRUE(panel->GetSlot("FillWithNames", fill));
+    ASSERT_TRUE(panel->GetSlot("SelectedNames", select));
+    ASSERT_TRUE(panel->GetSlot("SetTextColorActive", colour));
+    auto call = [](UI::SignalSlotEntry& entry, const std::string& text) {
+        boost::any_cast<UI::SlotOf<UI::e_void_string>>(entry.object)(text);
+    };
+    call(fill, "");
+    EXPECT_TRUE(panel->GetNames().empty());
+    call(fill, "a,,b");
+    EXPECT_EQ(panel->GetSelectedNames(), Names({"a", "b"}));
+    call(select, "nobody");
+    EXPECT_TRUE(panel->GetSelectedNames().empty()) << "an unknown name selects nothing";
+    call(select, "b");
+
+    call(colour, "FF112233");
+    EXPECT_EQ(panel->GetItem(1)->GetToggledOnTextColour().getARGB(), 0xFF112233u);
+    EXPECT_EQ(panel->GetItem(1)->GetToggledOnBorderColour().getARGB(), 0xFF112233u);
+    EXPECT_EQ(panel->GetItem(1)->GetHoverBorderColour().getARGB(), 0x99112233u);
+    EXPECT_EQ(panel->GetItem(1)->GetBorderColour().getARGB(), 0xFF112233u) << "on: shown at once";
+    call(colour, "zz");
+    EXPECT_EQ(panel->GetItem(0)->GetToggledOnTextColour().getARGB(), 0x00FFFFFFu);
+    EXPECT_EQ(panel->GetAdditionalElementText(), " + ");
+}
+
 TEST_F(FilterPanelSelection, ImagePathsAreLookedUpOnceAndUnsafeNamesGetTheDefault)
 {
     SimpleFilledComponent* panel = BuildPanel(R"(item-h="20" image-path="filters/")");

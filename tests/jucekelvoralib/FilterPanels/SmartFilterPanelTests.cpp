@@ -70,6 +70,7 @@ TEST_F(SmartFilterPanelTest, BoundPanelShowsTheCategoryAndHandsItTheSelection)
     panel->ClearSelection();
     EXPECT_TRUE(Types().mSelectedValues.empty());
     EXPECT_FALSE(panel->GetItem(1)->GetToggleState());
+    EXPECT_EQ(mController->mRefilters, 1) << "clearing does not filter again";
 }
 
 TEST_F(SmartFilterPanelTest, ItemsMadeWhenBoundBeforeTheLayoutTakeThePanelsFontOnceLaidOut)
