@@ -206,6 +206,7 @@ void SmartFilledController::PostProcessValues(std::vector<std::string>& /*values
 void SmartFilledController::SetPanelsShown(bool shown)
 {
     mPanelsShown = shown;
+    mExpanded = shown;
     const bool selected = !mSelectedValues.empty();
     for (IFilterPanel* panel : {mComponent, mSecondComponent})
     {

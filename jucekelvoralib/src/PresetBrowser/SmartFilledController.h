@@ -101,7 +101,7 @@ public:
     PresetBrowserController* mBrowserController = nullptr;
     std::map<std::string, std::string> mDescriptions;
     bool mEnabled = true;
-    // False: the panels show the selected values alone.
+    // False: the panels show the selected values alone (set with SetPanelsShown).
     bool mExpanded = true;
     std::vector<std::string> mValues;
     std::set<std::string> mSelectedValues;
