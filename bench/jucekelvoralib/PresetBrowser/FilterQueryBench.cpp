@@ -12,6 +12,8 @@
 
 #include "basictools/Log.h"
 
+#include "BenchStatementCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -205,13 +207,6 @@ BENCHMARK(BM_UpdateSmartFilledControllers)->Unit(benchmark::kMillisecond);
 // deselects it; against the click's main statement, the filter query with its bound values,
 // run by hand through Database in the same run. The statements of one click are counted in
 // a pass of their own, with the database's statement log on.
-class StatementCounter : public CLog::Output
-{
-public:
-    void WriteLine(const std::string& line) override { mCount += line.find("[execute] ") != std::string::npos ? 1 : 0; }
-    int mCount = 0;
-};
-
 class ClickView : public IBrowserView
 {
 public:
@@ -246,11 +241,11 @@ void BM_FilterClickEndToEnd(benchmark::State& state)
     SmartFilledController& types = *browser.GetFilterControllers()[1];
     const auto click = [&] { types.SelectValue("Pad", false, true); };
 
-    StatementCounter counter;
+    BenchSupport::StatementCounter counter;
     ConfigureLog("LogInRelease 1\ndatabase notice\n");
     CSingleton<CLog>::Instance()->SetOutput(&counter);
     click();
-    const int statements = counter.mCount;
+    const long statements = counter.mStatements.load();
     ConfigureLog("LogInRelease 1\n");
     CSingleton<CLog>::Instance()->SetOutput(nullptr);
     click();
@@ -282,7 +277,7 @@ void BM_FilterClickEndToEnd(benchmark::State& state)
     state.counters["click_ms"] = clickMedian;
     state.counters["main_statement_ms"] = handMedian;
     state.counters["ratio"] = handMedian > 0 ? clickMedian / handMedian : 0;
-    state.counters["statements_per_click"] = statements;
+    state.counters["statements_per_click"] = static_cast<double>(statements);
     state.counters["rows_per_two_clicks"] = rows;
     types.mSelectedValues.clear();
     history.mEntries.clear();
