@@ -202,6 +202,7 @@ void BM_UpdateSmartFilledControllers(benchmark::State& state)
         browser.UpdateSmartFilledControllers(false);
 }
 BENCHMARK(BM_UpdateSmartFilledControllers)->Unit(benchmark::kMillisecond);
+
 // One filter click end to end: a type chosen in its category (SelectValue with the refilter
 // and the refresh of the lists against a history of 20 entries) and chosen again, which
 // deselects it; against the click's main statement, the filter query with its bound values,
