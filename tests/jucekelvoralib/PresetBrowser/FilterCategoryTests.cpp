@@ -204,6 +204,8 @@ TEST_F(FilterCategoryTest, SubtypeKeysAndUserBanks)
 
 TEST_F(FilterCategoryTest, PresetNamesOfABankOriginAndInstrument)
 {
+    // "Tune" stands for a multi.
+    Db().executeValues("UPDATE Preset_Id SET mode = 1 WHERE name = ?", {std::string("Tune")}, nullptr, nullptr);
     const int any = PresetBrowserController::kAllModes;
     const uint32_t all = PresetBrowserController::kAllInstruments;
     const struct
@@ -218,7 +220,8 @@ TEST_F(FilterCategoryTest, PresetNamesOfABankOriginAndInstrument)
         {"Bob's", 2, any, all, {"Tune"}},
         {"", 1, any, all, {"apple", "Banana", "Draft", "Tune"}},
         {"", 0, any, all, {"Sub"}},
-        {"", 2, 1, all, {}},
+        {"", 2, 1, all, {"Tune"}},
+        {"", 2, 0, all, {"apple", "Banana", "Draft", "Sub"}},
         {"Mine", 2, any, kThisInstrumentId, {"apple", "Banana"}},
     };
     for (const auto& c : cases)
