@@ -7,12 +7,19 @@
 #include "../../BenchCallTiming.h"
 
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
+
+#include "basictools/Log.h"
+
+#include "BenchStatementCounter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,4 +202,87 @@ void BM_UpdateSmartFilledControllers(benchmark::State& state)
         browser.UpdateSmartFilledControllers(false);
 }
 BENCHMARK(BM_UpdateSmartFilledControllers)->Unit(benchmark::kMillisecond);
+
+// One filter click end to end: a type chosen in its category (SelectValue with the refilter
+// and the refresh of the lists against a history of 20 entries) and chosen again, which
+// deselects it; against the click's main statement, the filter query with its bound values,
+// run by hand through Database in the same run. The statements of one click are counted in
+// a pass of their own, with the database's statement log on.
+class ClickView : public IBrowserView
+{
+public:
+    IFilterPanel* FindPanel(const std::string&, EChild) override { return nullptr; }
+    IProjectView* FindProjectView(const std::string&) override { return &mProject; }
+    IProjectView mProject;
+};
+
+int CountRow(void* count, int, char**, char**)
+{
+    ++*static_cast<int*>(count);
+    return 0;
+}
+
+void ConfigureLog(const std::string& text)
+{
+    const fs::path conf = fs::temp_directory_path() / "vexo-filterclick-log.conf";
+    std::ofstream(conf) << text;
+    CSingleton<CLog>::Instance()->Configure(conf.string(), false, false);
+}
+
+void BM_FilterClickEndToEnd(benchmark::State& state)
+{
+    PresetBrowserController& browser = Browser();
+    Characteristics(browser).mSelectedValues.clear();
+    ClickView view;
+    browser.setBrowserComponent(&view);
+    FilterHistory& history = browser.GetActiveFilters();
+    history.mEntries.clear();
+    for (int i = 0; i < 20; ++i)
+        history.mEntries.emplace_back("Tag " + std::to_string(i), FilterCallback(8, "Tag " + std::to_string(i), &browser));
+    SmartFilledController& types = *browser.GetFilterControllers()[1];
+    const auto click = [&] { types.SelectValue("Pad", false, true); };
+
+    BenchSupport::StatementCounter counter;
+    ConfigureLog("LogInRelease 1\ndatabase notice\n");
+    CSingleton<CLog>::Instance()->SetOutput(&counter);
+    click();
+    const long statements = counter.mStatements.load();
+    ConfigureLog("LogInRelease 1\n");
+    CSingleton<CLog>::Instance()->SetOutput(nullptr);
+    click();
+
+    Database& db = browser.GetModel().mDatabase;
+    std::vector<double> clicks;
+    std::vector<double> hand;
+    int rows = 0;
+    using Clock = std::chrono::steady_clock;
+    const auto milliseconds = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    for (auto _ : state)
+    {
+        // Chosen, then deselected: the two statements by hand are the two the clicks ran.
+        const auto start = Clock::now();
+        click();
+        const SSqlFragment chosen = browser.GetLastFilterQuery();
+        const auto middle = Clock::now();
+        click();
+        const SSqlFragment deselected = browser.GetLastFilterQuery();
+        clicks.push_back((milliseconds(middle - start) + milliseconds(Clock::now() - middle)) / 2);
+        const auto handStart = Clock::now();
+        rows = 0;
+        ExecuteFragment(db, chosen, &CountRow, &rows);
+        ExecuteFragment(db, deselected, &CountRow, &rows);
+        hand.push_back(milliseconds(Clock::now() - handStart) / 2);
+    }
+    const double clickMedian = Median(clicks);
+    const double handMedian = Median(hand);
+    state.counters["click_ms"] = clickMedian;
+    state.counters["main_statement_ms"] = handMedian;
+    state.counters["ratio"] = handMedian > 0 ? clickMedian / handMedian : 0;
+    state.counters["statements_per_click"] = static_cast<double>(statements);
+    state.counters["rows_per_two_clicks"] = rows;
+    types.mSelectedValues.clear();
+    history.mEntries.clear();
+    browser.DetachView(&view);
+}
+BENCHMARK(BM_FilterClickEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace

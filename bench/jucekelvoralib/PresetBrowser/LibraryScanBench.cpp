@@ -12,6 +12,8 @@
 
 #include "basictools/Log.h"
 
+#include "BenchStatementCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <juce_events/juce_events.h>
@@ -49,21 +51,7 @@ public:
     std::function<void(int)> mOnRead;
 };
 
-// Counts the statements and the commits the database logs.
-class StatementCounter : public CLog::Output
-{
-public:
-    void WriteLine(const std::string& line) override
-    {
-        if (line.find("[execute] ") == std::string::npos)
-            return;
-        ++mStatements;
-        if (line.find("[execute] COMMIT") != std::string::npos)
-            ++mCommits;
-    }
-    std::atomic<long> mStatements{0};
-    std::atomic<long> mCommits{0};
-};
+using BenchSupport::StatementCounter;
 
 // The generated library, made once per run in a temporary folder.
 struct SLibrary

@@ -39,8 +39,9 @@ struct BrowseNode
     int32_t currentIndex = 0;
 };
 
-// The active filters with the panel of their chips; filled by the filter refresh.
-struct ActiveFilterList
+// The filter history: the filter values chosen, oldest first, each with the callback that
+// toggles it again, and the panel that shows them as chips; filled by the filter refresh.
+struct FilterHistory
 {
     // The filter with the text of its chip.
     struct SEntry : FilterCallback
@@ -52,9 +53,15 @@ struct ActiveFilterList
     };
     // Kind 4 (a bank given as a pack filter) gets no chip.
     static constexpr FilterType kNoChipKind = 4;
+
+    // Removes the entry at index, running its callback first when asked; the history's last
+    // entry going refreshes every list of the browser.
+    void RevertTo(int32_t index, bool run);
+
     std::vector<SEntry> mEntries;
     // Set while the browser view with its chip panel is attached.
     PresetBrowserController* mController = nullptr;
     IFilterPanel* mPanel = nullptr;
 };
+using ActiveFilterList = FilterHistory;
 } // namespace JuceKelvoraLib

@@ -5,14 +5,10 @@
 // component tree. A panel or view that is destroyed detaches itself from the controller,
 // so the controller never touches a freed one.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace juce
-{
-class Component;
-}
 
 namespace JuceKelvoraLib
 {
@@ -20,6 +16,35 @@ class PresetBrowserController;
 struct PresetDataId;
 class ProjectController;
 class SmartFilledController;
+
+// A rectangle in screen pixels, so that the controllers place things without the toolkit.
+struct SScreenRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// What the browser view's hover panel of a filter value needs: its size, and the layout
+// width of its image child (0 without one).
+struct SFilterHoverLayout
+{
+    int panelWidth = 0;
+    int panelHeight = 0;
+    float imageLayoutWidth = 0.0f;
+};
+
+// Where the hover panel goes (relative to the view) and what it shows.
+struct SFilterHover
+{
+    int x = 0;
+    int y = 0;
+    std::string image;
+    float imageScale = 1.0f;
+    std::string title;
+    std::string text;
+};
 
 class IFilterPanel
 {
@@ -45,6 +70,23 @@ public:
     virtual std::vector<std::string> GetSelectedNames() const { return {}; }
     // The file that pictures the value ("" for none).
     virtual std::string GetItemImagePath(const std::string& /*name*/, bool /*hover*/) { return {}; }
+    // The keyboard highlight: item index on (-1: none), every other item off, each repainted.
+    virtual void SetHighlighted(int /*index*/) {}
+    // The item's place on the screen (empty when the index names no item).
+    virtual SScreenRect GetItemScreenBounds(int /*index*/) const { return {}; }
+    // Tells the panel's listeners its title colour.
+    virtual void UpdateTitleColour() {}
+    // Places the separators between its rows.
+    virtual void LayoutSeparators() {}
+    // Exactly the named items selected; not silent, "SelectedNames" follows each item.
+    virtual void SelectNames(const std::vector<std::string>& /*names*/, bool /*silent*/) {}
+    // An item showing the name, or one of its parents, is disabled.
+    virtual bool IsNameDisabled(const std::string& /*name*/) { return false; }
+    virtual bool IsNameSelected(const std::string& name)
+    {
+        const std::vector<std::string> selected = GetSelectedNames();
+        return std::find(selected.begin(), selected.end(), name) != selected.end();
+    }
 
     bool mFilledByController = false;
     SmartFilledController* mFilterController = nullptr;
@@ -144,12 +186,11 @@ public:
     virtual void OpenLibraryPanels() {}
     // Hides the filter panel and emits its closing signal.
     virtual void CloseFilterPanel() {}
-    // The description popup of a filter value: shown over the hovered item (its text is the
-    // value, the category holds the descriptions) with that corner size, or hidden.
-    virtual void ShowFilterDescription(juce::Component* /*item*/, SmartFilledController& /*category*/,
-                                       int /*cornerSize*/)
-    {
-    }
+    // The view's place on the screen.
+    virtual SScreenRect GetScreenBounds() const { return {}; }
+    // The hover panel of filter values: its sizes; shown with the category as the hovered one.
+    virtual SFilterHoverLayout GetFilterHoverLayout() const { return {}; }
+    virtual void ShowFilterHover(SmartFilledController& /*category*/, const SFilterHover& /*hover*/) {}
     virtual void HideFilterDescription() {}
 
     PresetBrowserController* mAttachedTo = nullptr;

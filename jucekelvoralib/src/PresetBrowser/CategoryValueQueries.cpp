@@ -136,9 +136,9 @@ bool SmartFilledController::RunValueQuery(const SSqlFragment& query)
     return true;
 }
 
-void SmartFilledController::PublishValues()
+void SmartFilledController::SetAvailableValues(const std::vector<std::string>& values)
 {
-    mAvailableValues = std::set<std::string>(mValues.begin(), mValues.end());
+    mAvailableValues = std::set<std::string>(values.begin(), values.end());
     UpdateComponent();
 }
 
@@ -147,7 +147,7 @@ void SmartFilledController::UpdateValues(const SSqlFragment& query)
     if (!RunValueQuery(query))
         return;
     PostProcessValues(mValues);
-    PublishValues();
+    SetAvailableValues(mValues);
     const std::set<std::string> listed(mValues.begin(), mValues.end());
     for (auto it = mSelectedValues.begin(); it != mSelectedValues.end();)
         it = listed.count(*it) == 0 ? mSelectedValues.erase(it) : std::next(it);
@@ -187,7 +187,7 @@ void FilterCharacteristicsController::UpdateValues(const SSqlFragment& query)
     }
     mValues = std::move(rows.mValues);
     mTypeValues = std::move(rows.mTypeValues);
-    PublishValues();
+    SetAvailableValues(mValues);
 }
 
 void FilterDesignersController::UpdateValues(const SSqlFragment& query)

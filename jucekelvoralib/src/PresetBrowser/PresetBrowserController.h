@@ -432,6 +432,8 @@ public:
     void InsertLookupValues(Database& database, const ScanLookupValues& values);
     int GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert);
     std::string GetTypeKey(Database& database, const std::string& type);
+    // The key of the subtype under that type, as text; "" when either is unknown.
+    std::string GetSubtypeKey(const std::string& subtype, const std::string& type);
     std::string GetCharacteristicsTypeKey(Database& database, const std::string& type);
 
     // --- Library scan.

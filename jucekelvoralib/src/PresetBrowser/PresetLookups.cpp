@@ -187,4 +187,13 @@ bool PresetBrowserController::AddOrUpdatePresetFile(const PresetDataId& id, cons
     // connection; a running update holds only its own connection's transactions.
     return AddOrUpdatePresetRow(mModel.mDatabase, id, path, time, true) != kAddFailed;
 }
+std::string PresetBrowserController::GetSubtypeKey(const std::string& subtype, const std::string& type)
+{
+    const std::string typeKey = GetTypeKey(mModel.mDatabase, type);
+    std::string key;
+    if (!typeKey.empty())
+        mModel.mDatabase.ExecuteText("SELECT key_id FROM Subtypes_V2 WHERE name = ? AND type_key = ?", &key,
+                                     {subtype, static_cast<int64_t>(std::atoll(typeKey.c_str()))});
+    return key;
+}
 } // namespace JuceKelvoraLib

@@ -96,17 +96,36 @@ const std::string FilterCharacteristicsController::kJoins =
     " JOIN Preset_Characteristics pc0 ON pi.key_id = pc0.preset_key JOIN Characteristics c0 ON "
     "pc0.characteristic_key = c0.key_id JOIN Characteristics_Types ct0 ON c0.type_key = ct0.key_id ";
 
+namespace
+{
+// The joins and "alias.name IN ( ?, ? )" over the selection, every name bound.
+void BuildNameListCondition(const std::set<std::string>& selected, const std::string& joins,
+                            const std::string& alias, SSqlFragment& condition, std::string& extraJoins)
+{
+    condition.clear();
+    if (selected.empty())
+        return;
+    extraJoins += joins;
+    std::string marks;
+    for (size_t i = 0; i < selected.size(); ++i)
+        marks += i == 0 ? "?" : ", ?";
+    condition = SSqlFragment(alias + ".name IN ( " + marks + " )", SqlValues(selected.begin(), selected.end()));
+}
+} // namespace
+
 void FilterCharacteristicsController::BuildCondition(const std::string& /*separator*/, SSqlFragment& condition,
                                                      std::string& extraJoins)
 {
-    condition.clear();
-    if (mSelectedValues.empty())
-        return;
-    extraJoins += kJoins;
-    std::string marks;
-    for (size_t i = 0; i < mSelectedValues.size(); ++i)
-        marks += i == 0 ? "?" : " , ?";
-    condition = SSqlFragment("c0.name IN ( " + marks + " )", SqlValues(mSelectedValues.begin(), mSelectedValues.end()));
+    BuildNameListCondition(mSelectedValues, kJoins, "c0", condition, extraJoins);
+}
+
+const std::string FilterTagsController::kJoins =
+    " JOIN Preset_Tags pt0 ON pi.key_id = pt0.preset_key JOIN Tags t0 ON pt0.tag_key = t0.key_id ";
+
+void FilterTagsController::BuildCondition(const std::string& /*separator*/, SSqlFragment& condition,
+                                          std::string& extraJoins)
+{
+    BuildNameListCondition(mSelectedValues, kJoins, "t0", condition, extraJoins);
 }
 
 SmartFilledController::~SmartFilledController()
@@ -187,6 +206,7 @@ void SmartFilledController::PostProcessValues(std::vector<std::string>& /*values
 void SmartFilledController::SetPanelsShown(bool shown)
 {
     mPanelsShown = shown;
+    mExpanded = shown;
     const bool selected = !mSelectedValues.empty();
     for (IFilterPanel* panel : {mComponent, mSecondComponent})
     {

@@ -74,13 +74,26 @@ public:
     // The browser runs its query again.
     void RequestRefilter();
     // The image of a value as the first view finds it; empty without a view.
-    std::string GetImagePath(const std::string& name);
-    // The browser view shows (or hides) the description popup of a hovered item.
+    std::string GetValueImage(const std::string& value);
+    // An item of the panel was clicked: a single-selection category closes the browser's
+    // filter panels, unless Ctrl was held.
+    void OnItemClicked(IFilterPanel* panel, int index, bool ctrlDown);
+    // The browser view's hover panel shows the item's description, kept inside the view;
+    // nothing for a value without one. scale is the panel's (100 at the layout's size).
+    void ShowDescription(IFilterPanel* panel, int index, float scale);
     void HideDescription();
-    void ShowDescription(juce::Component* item, int cornerSize);
-    // The browse tree's keyboard highlight; SelectHighlighted selects the name there.
-    void SetHighlightedIndex(int32_t index) { mHighlightedIndex = index; }
+    // The keyboard highlight on the first view (-1: none); SelectHighlighted selects the
+    // highlighted value.
+    virtual void SetHighlightedIndex(int32_t index);
     void SelectHighlighted();
+    // The indexes of mValues the panels show: available or selected ones while expanded,
+    // only the selected ones while collapsed; empty without a browser.
+    std::vector<int> GetShownIndexes() const;
+    std::vector<std::string> GetShownValues() const;
+    // The indexes of mValues the current filter leaves; empty without a browser.
+    std::vector<int> GetAvailableIndexes() const;
+    bool HasSelection() const { return !mSelectedValues.empty(); }
+    bool ContainsValue(const std::string& value) const;
     // A panel that goes away without detaching through its own destructor.
     virtual void ForgetComponent(IFilterPanel* panel) { DetachPanel(panel); }
 
@@ -88,6 +101,8 @@ public:
     PresetBrowserController* mBrowserController = nullptr;
     std::map<std::string, std::string> mDescriptions;
     bool mEnabled = true;
+    // False: the panels show the selected values alone (set with SetPanelsShown).
+    bool mExpanded = true;
     std::vector<std::string> mValues;
     std::set<std::string> mSelectedValues;
     std::set<std::string> mAvailableValues;
@@ -103,9 +118,13 @@ public:
 protected:
     // Runs the query into mValues; false when it failed (mValues then keeps what it held).
     bool RunValueQuery(const SSqlFragment& query);
+public:
     // Replaces the available values by the values and shows them.
-    void PublishValues();
+    void SetAvailableValues(const std::vector<std::string>& values);
 };
+
+// The category holds the name among its selected values.
+bool StringSetContains(const SmartFilledController& controller, const std::string& name);
 
 class PacksController : public SmartFilledController
 {
@@ -114,7 +133,8 @@ public:
                                   const SSqlFragment& rankColumn) const override;
     // One of the packs that are not factory packs.
     virtual bool IsUserBank(const std::string& name);
-    // Deletes the bank with its presets; false when nothing was deleted.
+    // Deletes the bank with its presets, files and folders (a factory bank only in
+    // sound-design mode); false when it was refused.
     virtual bool DeleteBank(const std::string& name, int32_t index);
 };
 
@@ -127,6 +147,10 @@ public:
     // The subtype panels of the types show their own type's subtypes.
     void UpdateComponent() override;
     void DetachPanel(IFilterPanel* panel) override;
+    // The highlight goes to the sub-list of the first selected type; the index is not kept.
+    void SetHighlightedIndex(int32_t index) override;
+    // The sub-list's panel pointer is cleared; its entry stays.
+    void ForgetComponent(IFilterPanel* panel) override;
     // The types panel's subtype panel of that type; one registered again replaces its panel,
     // which leaves its parent.
     void RegisterTypeComponent(const std::string& type, IFilterPanel* panel);
@@ -181,6 +205,9 @@ public:
 class FilterTagsController : public SmartFilledController
 {
 public:
+    static const std::string kJoins;
+
+    void BuildCondition(const std::string& separator, SSqlFragment& condition, std::string& extraJoins) override;
     SSqlFragment BuildValuesQuery(const std::string& joins, const SSqlFragment& conditions, const std::string& alias,
                                   const SSqlFragment& rankColumn) const override;
 };

@@ -15,6 +15,9 @@ namespace JuceKelvoraLib
 {
 namespace
 {
+// A bank's list never reserves more than this, whatever its count says.
+constexpr uint64_t kMaxReservedPresets = 100000;
+
 using NameLists = std::map<std::string, std::vector<std::string>>;
 
 bool Contains(const std::vector<std::string>& list, const std::string& name)
@@ -123,10 +126,15 @@ std::vector<std::string> PresetBrowserController::QueryPresetTypeNames(int mode,
 std::vector<PresetDataId> PresetBrowserController::QueryPresetNames(int mode, const std::string& pack, int bank,
                                                                     const std::string& type, uint32_t instrumentKey)
 {
-    const SSqlFragment query = kSelectPresetInfo + MenuConditions(mode, pack, bank, type, instrumentKey) +
-                               " ORDER BY LOWER(pi.name) ASC";
+    const SSqlFragment where = MenuConditions(mode, pack, bank, type, instrumentKey);
     std::vector<PresetDataId> presets;
-    ExecuteFragment(mModel.mDatabase, query, &AppendPresetIdRow, &presets);
+    // The count is a hint only: the rows read decide the size.
+    const uint64_t count =
+        mModel.mDatabase.ExecuteCount("SELECT COUNT(pi.key_id) " + kFromPresetId + kJoinPresetInfo + where.mText,
+                                      where.mValues);
+    presets.reserve(static_cast<size_t>(std::min<uint64_t>(count, kMaxReservedPresets)));
+    ExecuteFragment(mModel.mDatabase, kSelectPresetInfo + where + " ORDER BY LOWER(pi.name) ASC", &AppendPresetIdRow,
+                    &presets);
     return presets;
 }
 

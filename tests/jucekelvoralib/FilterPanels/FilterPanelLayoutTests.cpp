@@ -296,7 +296,7 @@ TEST_F(FilterPanelLayout, SnapshotShowsCellsGapsAndSeparatorsInTheirColours)
                    R"( item-active-color="FFFF0000" item-bg-color="FF0000FF" separator-color="FF00FF00")");
     ASSERT_NE(panel, nullptr);
     panel->FillWithNames(Names({"a", "b", "c", "d", "e", "f"}), false, true);
-    panel->SelectNames(Names({"b", "f"}), false);
+    panel->SelectNames(Names({"b", "f"}), true);
     const juce::Image image = panel->createComponentSnapshot(panel->getLocalBounds(), true, 1.0f);
     const int xs[] = {0, 103, 207};
     for (size_t i = 0; i < 6; ++i)

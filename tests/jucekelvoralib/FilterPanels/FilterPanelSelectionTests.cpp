@@ -55,7 +55,7 @@ TEST_F(FilterPanelSelection, AShorterFillForgetsTheHiddenNames)
     SimpleFilledComponent* panel = BuildPanel(R"(item-h="20")");
     ASSERT_NE(panel, nullptr);
     panel->FillWithNames(Names({"a", "b", "c"}), false, true);
-    panel->SelectNames(Names({"c"}), false);
+    panel->SelectNames(Names({"c"}), true);
     panel->FillWithNames(Names({"a", "b"}), false, true);
     EXPECT_TRUE(panel->GetSelectedNames().empty());
     EXPECT_FALSE(panel->GetItem(2)->GetToggleState());
@@ -96,7 +96,7 @@ TEST_F(FilterPanelSelection, AClickTogglesThenReportsTheNameTheSelectionAndTheCl
     SimpleFilledComponent* panel = BuildPanel(R"(item-h="20" nb-char-before-ellipsize="3")");
     ASSERT_NE(panel, nullptr);
     panel->FillWithNames(Names({"abcdef", "b", "c"}), false, true);
-    panel->SelectNames(Names({"b"}), false);
+    panel->SelectNames(Names({"b"}), true);
     SignalLog log;
     log.ListenAll(*panel);
     EXPECT_EQ(panel->GetItem(0)->GetText(), "abc...");
@@ -276,7 +276,7 @@ TEST_F(FilterPanelSelection, ShowSelectedOnlyKeepsTheToggledItemsExceptInShowMod
             BuildPanel(std::string(R"(elem-by-row="3" item-h="20" not-matching=")") + mode + "\"");
         ASSERT_NE(panel, nullptr);
         panel->FillWithNames(Names({"a", "b", "c"}), false, true);
-        panel->SelectNames(Names({"b"}), false);
+        panel->SelectNames(Names({"b"}), true);
         panel->SetShowOnlySelected(true);
         for (size_t i = 0; i < 3; ++i)
             panel->UpdateItem(i);
@@ -312,7 +312,7 @@ TEST_F(FilterPanelSelection, TheActiveColourSlotRecoloursTheSelectionAndTellsThe
     UI::SignalSlotEntry slot;
     ASSERT_TRUE(panel->GetSlot("SetTextColorActive", slot));
     auto setColour = boost::any_cast<UI::SlotOf<UI::e_void_string>>(slot.object);
-    panel->SelectNames(Names({"a"}), false);
+    panel->SelectNames(Names({"a"}), true);
     setColour("FF00FF00");
     EXPECT_EQ(log.Take(), Names({"UpdateListenersColor:FF00FF00"}));
     EXPECT_EQ(panel->GetItem(0)->GetTextColour().getARGB(), 0xFF00FF00u) << "toggled on: green";
@@ -322,15 +322,52 @@ TEST_F(FilterPanelSelection, TheActiveColourSlotRecoloursTheSelectionAndTellsThe
     EXPECT_EQ(log.Take(), Names({"UpdateListenersColor:00FFFFFF"})) << "unset, and its fallback unset as well";
 }
 
-TEST_F(FilterPanelSelection, ANotifiedSelectionIsReportedOnceWithItsFinalText)
+TEST_F(FilterPanelSelection, ANotSilentSelectionIsReportedAfterEachItem)
 {
     SimpleFilledComponent* panel = BuildPanel(R"(elem-by-row="3" item-h="20")");
     ASSERT_NE(panel, nullptr);
-    panel->FillWithNames(Names({"a", "b", "c", "d", "e", "f"}), false, true);
+    panel->FillWithNames(Names({"a", "b", "c", "d", "e"}), false, true);
     SignalLog log;
     log.Listen(*panel, "SelectedNames");
-    panel->SelectNames(Names({"f", "b", "d"}), true);
-    EXPECT_EQ(log.Take(), Names({"SelectedNames:b,d,f"}));
+    panel->SelectNames(Names({"e", "b", "d"}), false);
+    EXPECT_EQ(log.Take(), Names({"SelectedNames:", "SelectedNames:b", "SelectedNames:b", "SelectedNames:b,d",
+                                 "SelectedNames:b,d,e"}));
+    panel->SelectNames({}, true);
+    EXPECT_TRUE(log.Take().empty()) << "silent";
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_FALSE(panel->GetItem(i)->GetToggleState()) << "an empty list switches every item off";
+}
+
+TEST_F(FilterPanelSelection, TheNameSlotsAndTheBorderedActiveColour)
+{
+    SimpleFilledComponent* panel =
+        BuildPanel(R"(item-h="20" border="1" border-thickness="2" border-color="FF000000")");
+    ASSERT_NE(panel, nullptr);
+    UI::SignalSlotEntry fill;
+    UI::SignalSlotEntry select;
+    UI::SignalSlotEntry colour;
+    ASSERT_TRUE(panel->GetSlot("FillWithNames", fill));
+    ASSERT_TRUE(panel->GetSlot("SelectedNames", select));
+    ASSERT_TRUE(panel->GetSlot("SetTextColorActive", colour));
+    auto call = [](UI::SignalSlotEntry& entry, const std::string& text) {
+        boost::any_cast<UI::SlotOf<UI::e_void_string>>(entry.object)(text);
+    };
+    call(fill, "");
+    EXPECT_TRUE(panel->GetNames().empty());
+    call(fill, "a,,b");
+    EXPECT_EQ(panel->GetSelectedNames(), Names({"a", "b"}));
+    call(select, "nobody");
+    EXPECT_TRUE(panel->GetSelectedNames().empty()) << "an unknown name selects nothing";
+    call(select, "b");
+
+    call(colour, "FF112233");
+    EXPECT_EQ(panel->GetItem(1)->GetToggledOnTextColour().getARGB(), 0xFF112233u);
+    EXPECT_EQ(panel->GetItem(1)->GetToggledOnBorderColour().getARGB(), 0xFF112233u);
+    EXPECT_EQ(panel->GetItem(1)->GetHoverBorderColour().getARGB(), 0x99112233u);
+    EXPECT_EQ(panel->GetItem(1)->GetBorderColour().getARGB(), 0xFF112233u) << "on: shown at once";
+    call(colour, "zz");
+    EXPECT_EQ(panel->GetItem(0)->GetToggledOnTextColour().getARGB(), 0x00FFFFFFu);
+    EXPECT_EQ(panel->GetAdditionalElementText(), " + ");
 }
 
 TEST_F(FilterPanelSelection, ImagePathsAreLookedUpOnceAndUnsafeNamesGetTheDefault)

@@ -70,6 +70,7 @@ TEST_F(SmartFilterPanelTest, BoundPanelShowsTheCategoryAndHandsItTheSelection)
     panel->ClearSelection();
     EXPECT_TRUE(Types().mSelectedValues.empty());
     EXPECT_FALSE(panel->GetItem(1)->GetToggleState());
+    EXPECT_EQ(mController->mRefilters, 1) << "clearing does not filter again";
 }
 
 TEST_F(SmartFilterPanelTest, ItemsMadeWhenBoundBeforeTheLayoutTakeThePanelsFontOnceLaidOut)
@@ -105,7 +106,7 @@ TEST_F(SmartFilterPanelTest, HoveringAPagedItemShowsItsDescriptionOnce)
     {
         const char* attributes;
         float scale;
-        int corner;
+        float imageScale;
     } cases[] = {
         {kPaged, 1.0f, 10},
         {kPaged, 1.5f, 15},
@@ -126,8 +127,8 @@ TEST_F(SmartFilterPanelTest, HoveringAPagedItemShowsItsDescriptionOnce)
         EXPECT_EQ(panel->getTimerInterval(), 500);
         panel->timerCallback();
         ASSERT_EQ(mView.mShown.size(), 1u);
-        EXPECT_EQ(mView.mShown[0].mItem, &item);
-        EXPECT_EQ(mView.mShown[0].mCorner, c.corner);
+        EXPECT_EQ(mView.mShown[0].mTitle, item.GetFullText());
+        EXPECT_FLOAT_EQ(mView.mShown[0].mImageScale, c.imageScale);
         EXPECT_FALSE(panel->isTimerRunning());
         panel->timerCallback();
         EXPECT_EQ(mView.mShown.size(), 1u);
@@ -160,7 +161,7 @@ TEST_F(SmartFilterPanelTest, EnteringASecondItemRestartsTheWaitForIt)
     EXPECT_EQ(panel->getTimerInterval(), 500);
     panel->timerCallback();
     ASSERT_EQ(mView.mShown.size(), 1u);
-    EXPECT_EQ(mView.mShown[0].mItem, &second);
+    EXPECT_EQ(mView.mShown[0].mTitle, second.GetFullText());
 }
 
 TEST_F(SmartFilterPanelTest, AFailingDescriptionPopupIsLoggedAndLeavesTheTimerStopped)
@@ -168,8 +169,7 @@ TEST_F(SmartFilterPanelTest, AFailingDescriptionPopupIsLoggedAndLeavesTheTimerSt
     class ThrowingView : public DescriptionView
     {
     public:
-        void ShowFilterDescription(juce::Component* /*item*/, SmartFilledController& /*category*/,
-                                   int /*corner*/) override
+        void ShowFilterHover(SmartFilledController& /*category*/, const SFilterHover& /*hover*/) override
         {
             throw std::runtime_error("no popup");
         }
@@ -205,6 +205,31 @@ TEST_F(SmartFilterPanelTest, AHoveredTitleDeletedBeforeTheTickShowsNothing)
     panel->timerCallback();
     EXPECT_TRUE(mView.mShown.empty());
     EXPECT_FALSE(panel->isTimerRunning());
+}
+
+TEST_F(SmartFilterPanelTest, TheHighlightShowsOneItemHoveredAndAClickClosesTheFilterPanels)
+{
+    auto* panel = Read<SmartFilledComponent>(kGrid, "Types Filter");
+    Bind({panel});
+    Types().SetHighlightedIndex(1);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(panel->GetItem(i)->IsHovered(), i == 1) << i;
+    Types().SetHighlightedIndex(-1);
+    EXPECT_FALSE(panel->GetItem(1)->IsHovered());
+
+    ClickItem(*panel->GetItem(0));
+    EXPECT_EQ(mView.mCloses, 1);
+    ClickItem(*panel->GetItem(1), juce::ModifierKeys::ctrlModifier);
+    EXPECT_EQ(mView.mCloses, 1) << "Ctrl held";
+
+    // What the view throws stays at the list's boundary, logged under "gui".
+    mView.mThrowOnClose = true;
+    EXPECT_NO_THROW(ClickItem(*panel->GetItem(2)));
+    EXPECT_EQ(mView.mCloses, 2);
+    bool logged = false;
+    for (const std::string& line : SinkLines())
+        logged = logged || (line.find("close failed") != std::string::npos && line.find(" | gui ") != std::string::npos);
+    EXPECT_TRUE(logged);
 }
 
 TEST_F(SmartFilterPanelTest, TheHighlightedItemIsDrawnInTheHoverColour)

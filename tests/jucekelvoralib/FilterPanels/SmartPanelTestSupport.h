@@ -31,8 +31,8 @@ class DescriptionView : public IBrowserView
 public:
     struct SShown
     {
-        juce::Component* mItem;
-        int mCorner;
+        std::string mTitle;
+        float mImageScale;
     };
     IFilterPanel* FindPanel(const std::string& name, EChild /*kind*/) override
     {
@@ -40,16 +40,24 @@ public:
         return panel != mPanels.end() ? panel->second : nullptr;
     }
     IProjectView* FindProjectView(const std::string& /*name*/) override { return &mProject; }
-    void ShowFilterDescription(juce::Component* item, SmartFilledController& /*category*/, int corner) override
+    void ShowFilterHover(SmartFilledController& /*category*/, const SFilterHover& hover) override
     {
-        mShown.push_back({item, corner});
+        mShown.push_back({hover.title, hover.imageScale});
     }
     void HideFilterDescription() override { ++mHides; }
+    void CloseFilterPanel() override
+    {
+        ++mCloses;
+        if (mThrowOnClose)
+            throw std::runtime_error("close failed");
+    }
 
     std::map<std::string, IFilterPanel*> mPanels;
     IProjectView mProject;
     std::vector<SShown> mShown;
     int mHides = 0;
+    int mCloses = 0;
+    bool mThrowOnClose = false;
 };
 
 class SmartPanelFixture : public BrowserTest::BrowserFixture
@@ -75,6 +83,10 @@ protected:
         mController->Initialize(true, false, false);
         mController->PresetBrowserController::UpdateSmartFilledControllers(false);
         mController->ResetCounts();
+        // Only a value with a description shows the hover panel.
+        for (SmartFilledController* category : mController->GetFilterControllers())
+            for (const std::string& value : category->mValues)
+                category->mDescriptions[value] = "About " + value;
 
         mRoot = std::make_unique<DeclarativeUI::SmartComponent>("root");
         mRoot->setSize(800, 600);

@@ -842,15 +842,16 @@ TEST(EditorInHost, TypingInTheSearchBarCompletesAndReturnChoosesTheEntryNeedsDis
     EXPECT_TRUE(NearColour(chosen.getPixelAt(chip.x, chip.y), background)) << "the chip of Bass";
 }
 
-// The browser's filter column: a click on the "Bass" cell selects it, in the active colour
-// beside the next type in the plain one, and the list keeps the one bass preset.
+// The browser's filter column: the banks, then the types under their titles. A click on
+// "Keys" shows it in the active colour beside the plain "Bass" and leaves the two keys
+// presets in the list; a second click on it deselects it and the eight rows come back.
 TEST(EditorInHost, ChoosingATypeInTheFilterColumnLeavesItsPresetsNeedsDisplay)
 {
     const SInstalledLayout installed;
     ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
     const DemoHost::SLayoutConstants& c = *installed.mLayout;
     for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "BROWSER_PAD", "PANEL_TOP",
-                             "PRL_HEADER_TOP", "FILTER_COL_W", "TYPES_ITEM_H", "TYPES_PAD", "PRL_LEFT", "PRL_W",
+                             "TYPES_TOP", "FILTER_W", "FILTER_HEAD_H", "FILTER_ITEM_H", "PRL_LEFT", "PRL_W",
                              "PRL_BODY_TOP", "PRL_PITCH"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
     for (const char* name : {"BG_BROWSER", "BG_RESULT_ACTIVE", "BG_TITLEBAR", "INK_BRIGHT"})
@@ -860,36 +861,49 @@ TEST(EditorInHost, ChoosingATypeInTheFilterColumnLeavesItsPresetsNeedsDisplay)
         return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
     };
     const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
-    // The types in their display order: Bass first, Keys second.
+    // The types in their display order under their title: Bass first, Keys second.
     const double cellX = c.Number("BROWSER_LEFT") + c.Number("BROWSER_PAD");
-    const double cellY = c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP");
-    const double cellPitch = c.Number("TYPES_ITEM_H") + c.Number("TYPES_PAD");
-    const juce::String bass = point(cellX + c.Number("FILTER_COL_W") / 2, cellY + c.Number("TYPES_ITEM_H") / 2);
-    const auto cellCorner = [&](const juce::Image& image, int row) {
-        return image.getPixelAt(static_cast<int>(cellX + 3), static_cast<int>(cellY + row * cellPitch + 3));
+    const double listY = c.Number("PANEL_TOP") + c.Number("TYPES_TOP");
+    const double itemH = c.Number("FILTER_ITEM_H");
+    const auto centreY = [&](int row) { return listY + c.Number("FILTER_HEAD_H") + row * itemH + itemH / 2; };
+    const juce::String keys = point(cellX + c.Number("FILTER_W") / 2, centreY(1));
+    // Left of the item's centred text, on its centre line.
+    const auto cellColour = [&](const juce::Image& image, int row) {
+        return image.getPixelAt(static_cast<int>(cellX + 6), static_cast<int>(centreY(row)));
     };
-    const juce::Image chosen = ShootOnNewHomesUntil(installed.mBundle, {browse, bass}, {}, [&](const juce::Image& image) {
-        return NearColour(cellCorner(image, 0), c.Colour("BG_RESULT_ACTIVE"));
-    });
-    ASSERT_TRUE(chosen.isValid());
-    EXPECT_TRUE(NearColour(cellCorner(chosen, 0), c.Colour("BG_RESULT_ACTIVE"))) << "the chosen Bass";
-    EXPECT_TRUE(NearColour(cellCorner(chosen, 1), c.Colour("BG_TITLEBAR"))) << "Keys, not chosen";
 
-    const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
-    const double listY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
+    const double rowsX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
+    const double rowsY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
     const double pitch = c.Number("PRL_PITCH");
-    const auto inkIn = [&](int row) {
+    const auto inkIn = [&](const juce::Image& image, int row) {
         int inked = 0;
-        for (int x = static_cast<int>(listX); x < static_cast<int>(listX + c.Number("PRL_W") / 3); ++x)
-            for (int y = static_cast<int>(listY + row * pitch); y < static_cast<int>(listY + (row + 1) * pitch); ++y)
-                inked += NearColour(chosen.getPixelAt(x, y), c.Colour("INK_BRIGHT"), 40) ? 1 : 0;
+        for (int x = static_cast<int>(rowsX); x < static_cast<int>(rowsX + c.Number("PRL_W") / 3); ++x)
+            for (int y = static_cast<int>(rowsY + row * pitch); y < static_cast<int>(rowsY + (row + 1) * pitch); ++y)
+                inked += NearColour(image.getPixelAt(x, y), c.Colour("INK_BRIGHT"), 40) ? 1 : 0;
         return inked;
     };
-    EXPECT_GT(inkIn(0), 0) << "the row of Sub Bass";
-    EXPECT_EQ(inkIn(1), 0) << "no second row";
-    EXPECT_TRUE(NearColour(chosen.getPixelAt(static_cast<int>(listX + 4), static_cast<int>(listY + 1.5 * pitch)),
+
+    const juce::Image chosen = ShootOnNewHomesUntil(installed.mBundle, {browse, keys}, {}, [&](const juce::Image& image) {
+        return NearColour(cellColour(image, 1), c.Colour("BG_RESULT_ACTIVE")) && inkIn(image, 2) == 0;
+    });
+    ASSERT_TRUE(chosen.isValid());
+    EXPECT_TRUE(NearColour(cellColour(chosen, 1), c.Colour("BG_RESULT_ACTIVE"))) << "the chosen Keys";
+    EXPECT_TRUE(NearColour(cellColour(chosen, 0), c.Colour("BG_TITLEBAR"))) << "Bass, not chosen";
+    EXPECT_GT(inkIn(chosen, 0), 0) << "the row of Soft Pluck";
+    EXPECT_GT(inkIn(chosen, 1), 0) << "the row of Square Keys";
+    EXPECT_EQ(inkIn(chosen, 2), 0) << "no third row";
+    EXPECT_TRUE(NearColour(chosen.getPixelAt(static_cast<int>(rowsX + 4), static_cast<int>(rowsY + 2 * pitch + 16)),
                            c.Colour("BG_BROWSER")))
-        << "the list's background at row 1";
+        << "the list's background at the third row";
+
+    const juce::Image again =
+        ShootOnNewHomesUntil(installed.mBundle, {browse, keys, keys}, {}, [&](const juce::Image& image) {
+            return inkIn(image, 7) > 0;
+        });
+    ASSERT_TRUE(again.isValid());
+    EXPECT_TRUE(NearColour(cellColour(again, 1), c.Colour("BG_TITLEBAR"))) << "Keys deselected";
+    for (int row = 0; row < 8; ++row)
+        EXPECT_GT(inkIn(again, row), 0) << "row " << row;
 }
 
 // Each knob row's value in the accent colour under its label, inside its place and not below

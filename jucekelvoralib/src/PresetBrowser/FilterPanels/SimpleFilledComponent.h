@@ -89,6 +89,8 @@ public:
     static constexpr int kMaxPadding = 4096;
     static constexpr int kMaxEllipsize = 1024;
     static constexpr int kMaxBound = 16384;
+    // How fast a zoomable view scrolls towards the keyboard-highlighted item.
+    static constexpr int kHighlightScrollSpeed = 10000;
 
     // Finds an image file by name: true with the path.
     using ImageLookup = std::function<bool(const std::string& name, std::string& path)>;
@@ -136,9 +138,9 @@ public:
 
     void RebuildItems() override;
     void ApplyItemStyle(EditableButton& item);
-    void SelectNames(const std::vector<std::string>& names, bool notify);
+    void SelectNames(const std::vector<std::string>& names, bool silent) override;
     void UpdateListenersColour();
-    void LayoutSeparators();
+    void LayoutSeparators() override;
     void ScrollPrevious();
     void ScrollNext();
     void SetTextColourActive(const std::string& text);
@@ -155,6 +157,12 @@ public:
     void RepaintPanel() override { repaint(); }
     std::vector<std::string> GetItemNames() const override;
     std::vector<std::string> GetSelectedNames() const override;
+    // The highlighted item shows as hovered; a zoomable third ancestor scrolls it into view.
+    void SetHighlighted(int index) override;
+    SScreenRect GetItemScreenBounds(int index) const override;
+    void UpdateTitleColour() override { UpdateListenersColour(); }
+    bool IsNameDisabled(const std::string& name) override { return IsDisabled(name); }
+    bool IsNameSelected(const std::string& name) override { return IsSelected(name); }
 
     // ---- State other code and tests read ----
     EditableButton* GetItem(size_t index) const;

@@ -2,6 +2,7 @@
 // separators and the images of values.
 
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SimpleFilledComponent.h"
+#include "jucekelvoralib/src/PresetBrowser/FilterPanels/FilterPanelLooks.h"
 
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/KelvoraImageManager.h"
@@ -455,25 +456,24 @@ void SimpleFilledComponent::LayoutElement(size_t index)
 
 void SimpleFilledComponent::LayoutSeparators()
 {
-    if (!mSeparator || mElemByRow <= 0)
-        return;
-    std::vector<EditableButton*> visible;
-    for (size_t i = 0; i < mNbItems; ++i)
+    SSeparatorLayout layout;
+    layout.mSeparator = mSeparator;
+    layout.mElemByRow = mElemByRow;
+    for (size_t i = 0; i < std::min(mNbItems, mItems.size()); ++i)
         if (mItems[i]->isVisible())
-            visible.push_back(mItems[i].get());
-    const size_t N = static_cast<size_t>(mElemByRow);
-    const int offset = mElementResize ? static_cast<int>(static_cast<float>(mElementBounds[1]) * mScale) : 0;
-    for (size_t r = 0; r < mSeparators.size(); ++r)
+            layout.mVisibleTops.push_back(mItems[i]->getY());
+    layout.mSeparatorCount = mSeparators.size();
+    layout.mWidth = getWidth();
+    layout.mHasTitleBounds = mHasTitleBounds;
+    layout.mTitleTop = mTitleBounds[1];
+    layout.mVerticalScale = mScale;
+    const std::vector<SSeparatorPlace> places = PlaceSeparators(layout);
+    for (size_t r = 0; r < places.size(); ++r)
     {
         SmartComponent& separator = *mSeparators[r];
-        const size_t at = (r + 1) * N;
-        if (at >= visible.size())
-        {
-            separator.setVisible(false);
-            continue;
-        }
-        separator.setBounds(0, visible[at]->getY() - offset, getWidth(), std::max(1, static_cast<int>(2 * mScale)));
-        separator.setVisible(true);
+        if (places[r].mVisible)
+            separator.setBounds(places[r].mX, places[r].mY, places[r].mWidth, places[r].mHeight);
+        separator.setVisible(places[r].mVisible);
     }
 }
 

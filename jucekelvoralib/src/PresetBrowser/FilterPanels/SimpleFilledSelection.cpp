@@ -2,8 +2,10 @@
 // committing of a typed name, the active colour, and the signals and slots that carry them.
 
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SimpleFilledComponent.h"
+#include "jucekelvoralib/src/PresetBrowser/FilterPanels/FilterPanelLooks.h"
 
 #include "jucekelvoralib/src/widgets/EditableButton.h"
+#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
 #include "jucekelvoralib/src/widgets/FailureOf.h"
 
 #include <algorithm>
@@ -333,22 +335,24 @@ void SimpleFilledComponent::SetNamesToggled(const std::vector<std::string>& name
     }
 }
 
-void SimpleFilledComponent::SelectNames(const std::vector<std::string>& names, bool notify)
+void SimpleFilledComponent::SelectNames(const std::vector<std::string>& names, bool silent)
 {
+    juce::Component::SafePointer<juce::Component> self(this);
     for (size_t i = 0; i < mItems.size(); ++i)
     {
         EditableButton& item = *mItems[i];
         const bool on = i < mNbItems && std::find(names.begin(), names.end(), item.GetFullText()) != names.end();
         item.SetToggleState(on);
+        // The listeners follow the selection item by item.
+        if (!silent && mPanelSignals.mSelectedNames != nullptr &&
+            (!Emit(mPanelSignals.mSelectedNames, JoinedSelection()) || self == nullptr))
+            return;
     }
-    // One report with the final selection, not one per item.
-    if (notify && mPanelSignals.mSelectedNames != nullptr)
-        Emit(mPanelSignals.mSelectedNames, JoinedSelection());
 }
 
 void SimpleFilledComponent::ClearSelection()
 {
-    SelectNames({}, false);
+    SelectNames({}, true);
     for (size_t i = 0; i < mNbItems; ++i)
         UpdateItem(i);
 }
@@ -431,12 +435,12 @@ void SimpleFilledComponent::UpdateListenersColour()
 {
     if (mPanelSignals.mUpdateListenersColor == nullptr)
         return;
-    juce::Colour colour;
-    if (GetSelectedNames().empty())
-        colour = IsUnset(mTitleTextColour) ? GetTextColour() : mTitleTextColour;
-    else
-        colour = IsUnset(mTitleTextSelectedColour) ? mTextColourActive : mTitleTextSelectedColour;
-    Emit(mPanelSignals.mUpdateListenersColor, colour.toDisplayString(true).toStdString());
+    STitleColours colours;
+    colours.mTitleText = mTitleTextColour.getARGB();
+    colours.mDrawableText = GetTextColour().getARGB();
+    colours.mTitleTextSelected = mTitleTextSelectedColour.getARGB();
+    colours.mTextActive = mTextColourActive.getARGB();
+    Emit(mPanelSignals.mUpdateListenersColor, ColourToText(ChooseTitleColour(colours, !GetSelectedNames().empty())));
 }
 
 // ---- What the browser's controllers ask ----
@@ -444,6 +448,34 @@ void SimpleFilledComponent::UpdateListenersColour()
 void SimpleFilledComponent::SetItems(const std::vector<std::string>& items, int /*first*/, bool /*notify*/)
 {
     FillWithNames(items, false, true);
+}
+
+void SimpleFilledComponent::SetHighlighted(int index)
+{
+    for (size_t i = 0; i < std::min(mNbItems, mItems.size()); ++i)
+    {
+        mItems[i]->SetForcedHover(static_cast<int>(i) == index);
+        mItems[i]->repaint();
+    }
+    if (index < 0 || static_cast<size_t>(index) >= std::min(mNbItems, mItems.size()))
+        return;
+    juce::Component* parent = getParentComponent();
+    juce::Component* grandParent = parent != nullptr ? parent->getParentComponent() : nullptr;
+    auto* zoomable = dynamic_cast<ZoomableComponent*>(grandParent != nullptr ? grandParent->getParentComponent() : nullptr);
+    juce::Component* viewed = zoomable != nullptr ? zoomable->GetViewport().getViewedComponent() : nullptr;
+    if (viewed == nullptr)
+        return;
+    const EditableButton& item = *mItems[static_cast<size_t>(index)];
+    const juce::Point<int> place = viewed->getLocalPoint(&item, juce::Point<int>());
+    zoomable->AutoScrollViewport(place.x, place.y, item.getHeight(), kHighlightScrollSpeed);
+}
+
+SScreenRect SimpleFilledComponent::GetItemScreenBounds(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= std::min(mNbItems, mItems.size()))
+        return {};
+    const juce::Rectangle<int> bounds = mItems[static_cast<size_t>(index)]->getScreenBounds();
+    return {bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight()};
 }
 
 // ---- Signals and slots ----
@@ -499,10 +531,10 @@ bool SimpleFilledComponent::RegisterSlotImpl(const std::string& name)
             juce::Component::SafePointer<juce::Component> self(this);
             FillWithNames(names, false, true);
             if (self != nullptr)
-                SelectNames(names, false);
+                SelectNames(names, true);
         });
     if (name == "SelectedNames")
-        return addString("SelectedNames", [this](const std::string& text) { SelectNames(SplitList(text), false); });
+        return addString("SelectedNames", [this](const std::string& text) { SelectNames(SplitList(text), true); });
     if (name == "SetTextColorActive")
         return addString("SetTextColorActive", [this](const std::string& text) { SetTextColourActive(text); });
     if (name == "ClearSelection")

@@ -83,11 +83,27 @@ void SmartFilledComponent::AddName(const std::string& name)
 
 // ---- Selection ----
 
+int SmartFilledComponent::IndexOfItem(const juce::Component* item) const
+{
+    // A title drawn beside its item stands for the item.
+    for (const juce::Component* c = item; c != nullptr && c != this; c = c->getParentComponent())
+        for (size_t i = 0; i < std::min(mNbItems, mItems.size()); ++i)
+            if (mItems[i].get() == c)
+                return static_cast<int>(i);
+    return -1;
+}
+
 void SmartFilledComponent::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event)
 {
     if (mFilterController != nullptr)
         Guarded("hide description", [&] { mFilterController->HideDescription(); });
+    juce::Component::SafePointer<juce::Component> self(this);
     SimpleFilledComponent::onSmartComponentClicked(component, event);
+    const int index = IndexOfItem(component);
+    if (self == nullptr || mFilterController == nullptr || index < 0)
+        return;
+    const bool ctrl = event.mods.isCtrlDown() || event.mods.isCommandDown();
+    Guarded("item clicked", [&] { mFilterController->OnItemClicked(this, index, ctrl); });
 }
 
 void SmartFilledComponent::SetNameToggled(bool toggled, const std::string& name, bool commandDown, bool notify)
@@ -186,9 +202,9 @@ void SmartFilledComponent::onSmartComponentMouseExit(SmartComponent* /*item*/, c
         stopTimer();
 }
 
-int SmartFilledComponent::DescriptionCornerSize() const
+float SmartFilledComponent::DescriptionScale() const
 {
-    return mElementResize ? 100 : static_cast<int>(10.0f * mScale);
+    return mElementResize ? 100.0f : 10.0f * mScale;
 }
 
 void SmartFilledComponent::timerCallback()
@@ -197,9 +213,10 @@ void SmartFilledComponent::timerCallback()
     stopTimer();
     SmartComponent* item = mHoveredItem.getComponent();
     mHoveredItem = nullptr;
-    if (item == nullptr || mFilterController == nullptr)
+    const int index = IndexOfItem(item);
+    if (index < 0 || mFilterController == nullptr)
         return;
-    Guarded("show description", [&] { mFilterController->ShowDescription(item, DescriptionCornerSize()); });
+    Guarded("show description", [&] { mFilterController->ShowDescription(this, index, DescriptionScale()); });
 }
 
 // ---- The editable " + " element ----

@@ -42,8 +42,10 @@ public:
     // Shows the hovered item's description once, then stops.
     void timerCallback() override;
 
-    // The corner size the description popup of this panel gets.
-    int DescriptionCornerSize() const;
+    // The scale the description popup of this panel gets: 100, or ten times the panel's.
+    float DescriptionScale() const;
+    // The index of the item that is or holds the component; -1 for another component.
+    int IndexOfItem(const juce::Component* item) const;
 
     using SimpleFilledComponent::GetSelectedNames;
 

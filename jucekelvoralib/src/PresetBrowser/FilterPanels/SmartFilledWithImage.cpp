@@ -82,7 +82,7 @@ void SmartFilledWithImage::OnItemUpdated(EditableButton* item, const std::string
         child->RemoveListener(this);
         item->RemoveChildWithRelativeBounds(child);
     }
-    const std::string path = mFilterController != nullptr ? mFilterController->GetImagePath(name) : std::string();
+    const std::string path = mFilterController != nullptr ? mFilterController->GetValueImage(name) : std::string();
     if (path.empty())
         return;
     SmartComponent* image = item->FindOptionalChild(imageName, false);

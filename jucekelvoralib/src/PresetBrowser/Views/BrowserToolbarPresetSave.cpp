@@ -121,7 +121,7 @@ void BrowserToolbarPreset::OpenSaveAsPopup(PresetSavePopup& popup, const PresetD
         list->SetItems(found->second, 0, false);
         const auto chosen = id.mCharacteristics.find(category);
         if (chosen != id.mCharacteristics.end())
-            list->SelectNames(chosen->second, false);
+            list->SelectNames(chosen->second, true);
     }
 }
 

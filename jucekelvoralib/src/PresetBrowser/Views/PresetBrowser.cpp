@@ -322,6 +322,51 @@ void PresetBrowser::CloseFilterPanel()
     CloseFilterPanels();
 }
 
+SScreenRect PresetBrowser::GetScreenBounds() const
+{
+    const juce::Rectangle<int> bounds = getScreenBounds();
+    return {bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight()};
+}
+
+SFilterHoverLayout PresetBrowser::GetFilterHoverLayout() const
+{
+    SFilterHoverLayout layout;
+    if (mHoverPanel != nullptr)
+    {
+        layout.panelWidth = mHoverPanel->getWidth();
+        layout.panelHeight = mHoverPanel->getHeight();
+    }
+    if (mHoverImage != nullptr)
+        layout.imageLayoutWidth = static_cast<float>(mHoverImage->getWidth());
+    return layout;
+}
+
+void PresetBrowser::ShowFilterHover(SmartFilledController& category, const SFilterHover& hover)
+{
+    SetHoveredFilter(&category);
+    if (mHoverPanel == nullptr)
+        return;
+    // The panel lies in the view's coordinates, wherever its parent is.
+    const juce::Point<int> place =
+        mHoverPanel->getParentComponent() != nullptr
+            ? mHoverPanel->getParentComponent()->getLocalPoint(this, juce::Point<int>(hover.x, hover.y))
+            : juce::Point<int>(hover.x, hover.y);
+    mHoverPanel->setTopLeftPosition(place);
+    mHoverPanel->setVisible(true);
+    mHoverPanel->toFront(false);
+    if (mHoverImage != nullptr)
+        mHoverImage->SetImagePath("bg-image", hover.image);
+    if (mHoverTitle != nullptr)
+        mHoverTitle->SetText(hover.title);
+    if (mHoverText != nullptr)
+        mHoverText->SetText(hover.text);
+}
+
+void PresetBrowser::HideFilterDescription()
+{
+    HideHoverPanel();
+}
+
 void PresetBrowser::OpenLibraryPanels()
 {
     if (mOpenGuiPageLibrary.Emit(*this))

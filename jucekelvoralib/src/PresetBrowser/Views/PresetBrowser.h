@@ -66,6 +66,10 @@ public:
     void SetResultRowFavorite(const PresetDataId& id, bool favorite) override;
     void CloseFilterPanel() override;
     void OpenLibraryPanels() override;
+    SScreenRect GetScreenBounds() const override;
+    SFilterHoverLayout GetFilterHoverLayout() const override;
+    void ShowFilterHover(SmartFilledController& category, const SFilterHover& hover) override;
+    void HideFilterDescription() override;
 
     PresetBrowserResultList* GetResultList() const { return mList; }
     PresetBrowserResultListHeader* GetHeader() const { return mHeader; }

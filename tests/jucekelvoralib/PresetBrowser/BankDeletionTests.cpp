@@ -1,0 +1,104 @@
+// Deleting a bank from the bank list: refused names, a user bank with its files, folders,
+// description and shared folder, a factory bank only in sound-design mode, a folder that
+// still holds a stray file, and a shared folder that is a link to elsewhere.
+
+#include "FilterCategoryTestSupport.h"
+
+#include <fstream>
+
+namespace
+{
+using namespace FilterCategoryTesting;
+namespace fs = std::filesystem;
+
+class BankDeletionTest : public CategoryFixture
+{
+protected:
+    void SetUp() override
+    {
+        CategoryFixture::SetUp();
+        Configure("LogInRelease 1\npreset info\ngui info\ndatabase notice\n");
+        std::ofstream(PresetsFolder() + "/Mine.json") << "{}";
+        fs::create_directories(SharedOf("Mine"));
+        std::ofstream(SharedOf("Mine") + "/sample.wav") << "x";
+    }
+    std::string UserFolder(const std::string& bank) const { return OwnFolder() + "/User/" + bank; }
+    std::string FactoryFolder(const std::string& bank) const { return OwnFolder() + "/Factory/" + bank; }
+    std::string SharedOf(const std::string& bank) const
+    {
+        return fs::path(PresetsFolder()).parent_path().string() + "/Shared/" + bank;
+    }
+    size_t PresetsOf(const std::string& bank)
+    {
+        return static_cast<size_t>(Db().ExecuteCount(
+            "SELECT COUNT(*) FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack WHERE p.name = ?", {bank}));
+    }
+    size_t LinesWith(const std::string& text) const
+    {
+        size_t count = 0;
+        for (const std::string& line : SinkLines())
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(BankDeletionTest, RefusedNamesRemoveNothing)
+{
+    for (const std::string name : {"Factory", "Unknown", "", "..", "a/b"})
+    {
+        EXPECT_FALSE(Packs().DeleteBank(name, -1)) << name;
+        EXPECT_TRUE(fs::exists(UserFolder("Mine") + "/apple")) << name;
+        EXPECT_TRUE(fs::exists(FactoryFolder("Basics") + "/Sub")) << name;
+        EXPECT_TRUE(fs::exists(PresetsFolder() + "/Mine.json")) << name;
+    }
+    EXPECT_EQ(mController->mRefilters, 0);
+}
+
+TEST_F(BankDeletionTest, AUserBankGoesWithItsFilesFoldersAndRows)
+{
+    ASSERT_EQ(PresetsOf("Mine"), 2u);
+    EXPECT_TRUE(Packs().DeleteBank("Mine", -1));
+    EXPECT_FALSE(fs::exists(UserFolder("Mine")));
+    EXPECT_EQ(PresetsOf("Mine"), 0u);
+    EXPECT_FALSE(fs::exists(PresetsFolder() + "/Mine.json"));
+    EXPECT_FALSE(fs::exists(SharedOf("Mine")));
+    EXPECT_EQ(mController->mRefilters, 1);
+    EXPECT_TRUE(fs::exists(UserFolder("Drafts") + "/Draft")) << "the other banks stay";
+    EXPECT_EQ(PresetsOf("Basics"), 1u);
+}
+
+TEST_F(BankDeletionTest, AFactoryBankGoesOnlyInSoundDesignMode)
+{
+    EXPECT_FALSE(Packs().DeleteBank("Basics", -1));
+    EXPECT_TRUE(fs::exists(FactoryFolder("Basics") + "/Sub"));
+    EXPECT_EQ(PresetsOf("Basics"), 1u);
+    EXPECT_EQ(mController->mRefilters, 0);
+
+    mManager.mSoundDesign = true;
+    EXPECT_TRUE(Packs().DeleteBank("Basics", -1));
+    EXPECT_FALSE(fs::exists(FactoryFolder("Basics")));
+    EXPECT_EQ(PresetsOf("Basics"), 0u);
+    EXPECT_EQ(mController->mRefilters, 1);
+}
+
+TEST_F(BankDeletionTest, AFolderWithAStrayFileStaysAndIsLoggedOnce)
+{
+    std::ofstream(UserFolder("Drafts") + "/notes.txt") << "keep";
+    EXPECT_TRUE(Packs().DeleteBank("Drafts", -1));
+    EXPECT_FALSE(fs::exists(UserFolder("Drafts") + "/Draft"));
+    EXPECT_TRUE(fs::exists(UserFolder("Drafts") + "/notes.txt"));
+    EXPECT_EQ(LinesWith("Bank folder not empty: " + UserFolder("Drafts")), 1u);
+}
+
+TEST_F(BankDeletionTest, ASharedFolderThatIsALinkGoesButNotItsTarget)
+{
+    const std::string outside = mDir.File("outside");
+    fs::create_directories(outside);
+    std::ofstream(outside + "/kept.wav") << "x";
+    fs::remove_all(SharedOf("Mine"));
+    fs::create_directory_symlink(outside, SharedOf("Mine"));
+    EXPECT_TRUE(Packs().DeleteBank("Mine", -1));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(SharedOf("Mine"))));
+    EXPECT_TRUE(fs::exists(outside + "/kept.wav"));
+}
+} // namespace
