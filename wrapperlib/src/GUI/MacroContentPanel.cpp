@@ -105,13 +105,13 @@ void MacroContentPanel::InitAfterAllGUILoaded(SmartComponent* root)
     FamilyMappings family;
     if (!mMappingMgr->GetEditedMacroFamily(family))
         return;
-    FindRows(*root, family.mMappingParamIds.size());
+    FindRows(family.mMappingParamIds.size());
     FindMacroControls(*root);
     FindMacroSliders(*root);
     mChildrenFound = true;
 }
 
-void MacroContentPanel::FindRows(SmartComponent& /*root*/, size_t count)
+void MacroContentPanel::FindRows(size_t count)
 {
     if (count > kMaxRows && !mTooManyRowsLogged)
     {

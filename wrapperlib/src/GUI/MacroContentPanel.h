@@ -94,7 +94,7 @@ public:
     JuceKelvoraLib::DeclarativeUI::SShared* GetShared() const { return mShared; }
 
 private:
-    void FindRows(JuceKelvoraLib::DeclarativeUI::SmartComponent& root, size_t count);
+    void FindRows(size_t count);
     void FindMacroControls(JuceKelvoraLib::DeclarativeUI::SmartComponent& root);
     void FindMacroSliders(JuceKelvoraLib::DeclarativeUI::SmartComponent& root);
     void StopListeningToRows();
