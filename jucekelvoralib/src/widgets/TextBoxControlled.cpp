@@ -83,7 +83,9 @@ void TextBoxControlled::EncodeText()
     if (self == nullptr)
         return;
     IParameterController& controller = *GetParamController(kCurrentParamId);
-    const std::string text = GetText();
+    std::string text = GetText();
+    if (!mDisplayPrefix.empty() && text.compare(0, mDisplayPrefix.size(), mDisplayPrefix) == 0)
+        text.erase(0, mDisplayPrefix.size());
     if (controller.IsDataParameter())
         WriteData(controller, text);
     else
@@ -175,7 +177,7 @@ std::string TextBoxControlled::ReadParameterText(IParameterController& controlle
 
 void TextBoxControlled::UpdateViewFromModel(uint32_t /*paramId*/)
 {
-    const std::string text = ReadParameterText(*GetParamController(kCurrentParamId));
+    const std::string text = mDisplayPrefix + ReadParameterText(*GetParamController(kCurrentParamId));
     if (text == GetText())
         return;
     juce::Component::SafePointer<juce::Component> self(this);
@@ -185,6 +187,14 @@ void TextBoxControlled::UpdateViewFromModel(uint32_t /*paramId*/)
     mEditor.setText(juce::String::fromUTF8(DisplayText(text).c_str()), false);
     ShowEditorForText(text);
     repaint();
+}
+
+void TextBoxControlled::SetDisplayPrefix(const std::string& prefix)
+{
+    if (prefix == mDisplayPrefix)
+        return;
+    mDisplayPrefix = prefix;
+    UpdateViewFromModel(kCurrentParamId);
 }
 
 void TextBoxControlled::OnParamValueChanged(uint32_t paramId)

@@ -31,6 +31,10 @@ public:
     virtual void UpdateViewFromModel(uint32_t paramId);
 
     bool IsGestureOpen() const { return mGestureOpen; }
+    // Shown before the parameter's text and never written back: a committed text that
+    // starts with it stores only what follows.
+    void SetDisplayPrefix(const std::string& prefix);
+    const std::string& GetDisplayPrefix() const { return mDisplayPrefix; }
 
 protected:
     void EndEditGesture() override;
@@ -46,5 +50,6 @@ private:
 
     bool mGestureOpen = false;
     uint32_t mGestureParamId = DeclarativeUI::kCurrentParamId;
+    std::string mDisplayPrefix;
 };
 } // namespace JuceKelvoraLib

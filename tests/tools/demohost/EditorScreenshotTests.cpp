@@ -645,6 +645,71 @@ juce::Colour CutoffRingPixel(const juce::Image& image, const DemoHost::SLayoutCo
 }
 } // namespace
 
+// The macro panel in the built bundle, as a new user tries it: a click on the first macro's
+// name opens it over the Output panel with Brightness's two targets in rows 1 and 2; Assign
+// and a click on Attack add it as row 3; a click on row 1 selects it; Delete removes it; Close
+// hides the panel again.
+TEST_F(EditorMidiLearnInHost, AMacrosNameOpensItsPanelWhereTargetsAreAddedSelectedAndDeletedNeedsDisplay)
+{
+    const juce::Point<int> origin(Number("OUT_LEFT"), Number("PANEL_TOP"));
+    ASSERT_EQ(origin, juce::Point<int>(679, 80));
+    const juce::String name = "737,343";
+    const juce::String assign = juce::String(origin.x + 12 + 44) + "," + juce::String(origin.y + 104 + 12);
+    const juce::String attack = "594,156";
+    const juce::String close = juce::String(origin.x + 149 + 24) + "," + juce::String(origin.y + 4 + 12);
+    // Inside row n, right of its envelope.
+    const auto row = [&](int n) { return origin + juce::Point<int>(192, 186 + 76 * (n - 1)); };
+    const juce::String firstRow = juce::String(row(1).x) + "," + juce::String(row(1).y);
+    const juce::Colour shown = Layout().Colour("BG_TITLEBAR");
+    const juce::Colour selected = Layout().Colour("ACCENT");
+    const juce::Colour empty = Layout().Colour("BG_OUT");
+    const auto at = [](const juce::Image& image, juce::Point<int> point) { return image.getPixelAt(point.x, point.y); };
+    // The rows' backgrounds: shown, selected or empty.
+    const auto rowsRead = [&](const juce::Image& image, const std::vector<juce::Colour>& expected) {
+        for (size_t n = 0; n < expected.size(); ++n)
+            if (!NearColour(at(image, row(static_cast<int>(n) + 1)), expected[n]))
+                return false;
+        return true;
+    };
+    const juce::File& bundle = mInstalled.mBundle;
+
+    const std::vector<juce::Colour> opened = {shown, shown, empty, empty};
+    const juce::Image first = ShootOnNewHomesUntil(bundle, {name}, {}, [&](const juce::Image& image) {
+        return rowsRead(image, opened);
+    });
+    ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(row(3), juce::Point<int>(871, 418));
+    EXPECT_TRUE(rowsRead(first, opened)) << "Cutoff and Resonance in rows 1 and 2, rows 3 and 4 hidden";
+
+    const std::vector<juce::Colour> added = {shown, shown, shown, empty};
+    const juce::Image second = ShootOnNewHomesUntil(bundle, {name, assign, attack}, {}, [&](const juce::Image& image) {
+        return rowsRead(image, added);
+    });
+    EXPECT_TRUE(rowsRead(second, added)) << "Attack in row 3";
+
+    const std::vector<juce::Colour> chosen = {selected, shown, shown, empty};
+    const juce::Image third = ShootOnNewHomesUntil(bundle, {name, assign, attack, firstRow}, {},
+                                                   [&](const juce::Image& image) { return rowsRead(image, chosen); });
+    EXPECT_TRUE(rowsRead(third, chosen)) << "row 1 selected";
+
+    const std::vector<juce::Colour> deleted = {empty, shown, shown, empty};
+    const juce::Image fourth = ShootOnNewHomesUntil(bundle, {name, assign, attack, firstRow}, {"{Delete}"},
+                                                    [&](const juce::Image& image) { return rowsRead(image, deleted); });
+    EXPECT_TRUE(rowsRead(fourth, deleted)) << "row 1's mapping removed, rows 2 and 3 kept";
+
+    // Closed: the Output panel shows again where the rows were.
+    const juce::Image plain = Shot({});
+    ASSERT_TRUE(plain.isValid());
+    const auto closed = [&](const juce::Image& image) {
+        for (int n = 1; n <= 3; ++n)
+            if (!NearColour(at(image, row(n)), at(plain, row(n))))
+                return false;
+        return true;
+    };
+    const juce::Image fifth = ShootOnNewHomesUntil(bundle, {name, assign, close}, {}, closed);
+    EXPECT_TRUE(closed(fifth)) << "the panel hidden";
+}
+
 // The preset browser in the built bundle on a new user's home: "Browse" opens it over the
 // panels with the factory presets installed at the start, the current preset "Default" on the
 // active row; a click on the row of "Sub Bass" loads it, and once the browser is closed the

@@ -9,7 +9,7 @@
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
-#include "wrapperlib/src/GUI/JucedWidgetFactories.h"
+#include "wrapperlib/src/GUI/MacroContentPanel.h"
 #include "wrapperlib/src/GUI/ParamSelector.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"

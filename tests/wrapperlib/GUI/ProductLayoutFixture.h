@@ -41,6 +41,24 @@ inline juce::MouseEvent PressEvent(juce::Component& component, juce::Point<float
                             juce::Time::getCurrentTime(), 1, at != pressedAt);
 }
 
+// A click with those buttons and keys in the middle of the component, the pointer over it
+// meanwhile (a button takes a release only under the pointer).
+inline void ClickWith(JuceKelvoraLib::DeclarativeUI::SmartComponent& component, juce::ModifierKeys mods)
+{
+    const juce::Point<float> middle = component.getLocalBounds().getCentre().toFloat();
+    const juce::Time now = juce::Time::getCurrentTime();
+    const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), middle, mods, 0.0f, 0.0f, 0.0f,
+                                 0.0f, 0.0f, &component, &component, now, middle, now, 1, false);
+    // A click may free the component.
+    juce::Component::SafePointer<juce::Component> alive(&component);
+    component.SetForcedHover(true);
+    component.mouseDown(event);
+    if (alive != nullptr)
+        component.mouseUp(event);
+    if (alive != nullptr)
+        component.SetForcedHover(false);
+}
+
 // The pointer stays where it is while a knob is dragged.
 class KnobPointer : public JuceKelvoraLib::ISliderPointerPort
 {

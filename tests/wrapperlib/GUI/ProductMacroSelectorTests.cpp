@@ -1,7 +1,7 @@
 // The four macros of the product's Output panel: each knob's name and first target shown by
 // parameter selectors, the target chosen from a menu, cleared or assigned by touch, and a
 // click on a name selecting the macro for editing.
-#include "ProductLayoutFixture.h"
+#include "ProductMacroFixture.h"
 
 #include "wrapperlib/src/GUI/ParamSelector.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
@@ -12,7 +12,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -32,30 +31,9 @@ const std::vector<std::string> kMacroNames = {"Brightness", "Timbre", "Time", "M
 const std::vector<std::string> kTargets = {"Detune", "Cutoff", "Resonance", "Attack",
                                            "Decay",  "Sustain", "Release", "Volume"};
 
-class ProductMacroSelectorTest : public ProductLayoutSupport::ProductLayoutFixture
+class ProductMacroSelectorTest : public ProductLayoutSupport::ProductMacroFixture
 {
 protected:
-    // The product's macro families, as the bundle installs them.
-    void PrepareResources(const std::string& resources) override
-    {
-        ProductLayoutFixture::PrepareResources(resources);
-        std::filesystem::copy_file(std::filesystem::path(VEXO_RESOURCES_DIR) / "mapping.pref.xml",
-                                   std::filesystem::path(resources) / "mapping.pref.xml",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    void SetUp() override
-    {
-        StartWithBuiltLayout();
-        if (HasFatalFailure())
-            return;
-        Configure("LogInRelease 1\ninit notice\npreset debug\ninternal error\ngui notice\n");
-        // As the editor's build ends: the manager writes every selector's text.
-        Manager().SetBuildingEditor(true);
-        Manager().SetBuildingEditor(false);
-    }
-
-    WrapperLib::ParamMappingMgr& Manager() { return mController->GetParamMappingMgr(); }
-
     ParamSelector& Selector(const std::string& name)
     {
         auto* selector = dynamic_cast<ParamSelector*>(mBuilder->FindComponent(name));
@@ -75,25 +53,6 @@ protected:
         selector.SetMenuPresenter(presenter);
         Press(selector);
         return presenter;
-    }
-    uint32_t TargetOf(const std::string& macro, uint32_t mapping = 0)
-    {
-        uint32_t target = WrapperLib::kInvalidParamId;
-        if (!Manager().GetNthMappedParamId(IdOf(macro), target, mapping))
-            target = WrapperLib::kInvalidParamId;
-        return target;
-    }
-    size_t Logged(const std::string& text) const
-    {
-        size_t count = 0;
-        for (const std::string& line : SinkLines())
-            count += line.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-    float Value(const std::string& name) { return mController->GetParamValue(IdOf(name)); }
-    void SetValue(const std::string& name, float value)
-    {
-        mController->SetParamValue(WrapperLib::kSourceProgrammatic, IdOf(name), value);
     }
 };
 

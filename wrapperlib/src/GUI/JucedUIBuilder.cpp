@@ -1,7 +1,7 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
-#include "wrapperlib/src/GUI/JucedWidgetFactories.h"
+#include "wrapperlib/src/GUI/MacroContentPanel.h"
 #include "wrapperlib/src/GUI/ParamSelector.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/IParamManager.h"

@@ -209,6 +209,14 @@ public:
     void SelectForMidiCCAssignment(uint32_t paramId);
     // The preset manager's edited part (no effect without a preset manager).
     void SetPresetEditedPart(int32_t part);
+    // What the macro panel reads: "CurrentMapAssignTargetParamId" truncated (-1 when absent
+    // or none), the edited macro's index (-1 without "Macro Edited") and "MIDI Assign".
+    int32_t GetCurrentAssignTarget();
+    int32_t GetEditedMacroIndex();
+    bool IsMidiAssignOn();
+    int32_t GetEditedPart() const { return mEditedPart; }
+    // The edited preset marked modified for the main slot (no effect without a preset manager).
+    void AnnounceMainSlotEdit();
 
     // Read access to the model.
     const std::deque<MappingFamily>& GetMappingFamilies() const { return mMappingFamilies; }

@@ -1,0 +1,446 @@
+// The macro panel over the Output panel: the edited macro's mappings as rows bound to their
+// ranges and envelopes, a row selected for assignment and deleted by key or menu, assign mode
+// entered and left, the children the panel cannot work without, and its lifetime against the
+// mapping manager.
+#include "ProductMacroFixture.h"
+
+#include "wrapperlib/src/GUI/MacroContentPanel.h"
+#include "wrapperlib/src/GUI/ParamSelector.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/ParamInterface.h"
+
+#include "jucekelvoralib/src/widgets/BasicMultiPointEnvelopEditor.h"
+#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/TextBoxControlled.h"
+#include "jucekelvoralib/src/widgets/sliders/ISlider.h"
+
+#include "CoreTestSupport.h"
+#include "RecordingMenuPresenter.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace
+{
+namespace DUI = JuceKelvoraLib::DeclarativeUI;
+using DUI::SmartComponent;
+using JuceKelvoraLib::Button;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using WrapperLib::MacroContentPanel;
+
+// A small layout around a panel: which rows and controls it holds.
+struct SPanelLayout
+{
+    int mRows = 4;
+    int mMissingContainer = 0;
+    int mRowWithoutMax = 0;
+    bool mMacroPanel = true;
+    int mToolbarSliders = 0;
+    int mInfoKnobs = 0;
+};
+
+std::string RowXml(int n, bool withMax)
+{
+    const std::string k = std::to_string(n);
+    std::string envelope;
+    for (const char* entry : {"X1", "Y1", "X2", "Y2", "X3", "Y3", "Steps"})
+        envelope += "<multiple_params param=\"Macro1_Env" + k + "_" + entry + "\"/>";
+    return "<button title=\"Macro Container " + k + "\" monostable=\"0\" left-click-only=\"1\" x=\"8\" y=\"" +
+           std::to_string(136 + 76 * (n - 1)) + "\" w=\"189\" h=\"72\">" + "<softknob title=\"Macro Min " + k +
+           " Knob\" param=\"Macro1_Min" + k + "\" x=\"6\" y=\"30\" w=\"36\" h=\"36\"/>" +
+           (withMax ? "<softknob title=\"Macro Max " + k + " Knob\" param=\"Macro1_Max" + k +
+                          "\" x=\"46\" y=\"30\" w=\"36\" h=\"36\"/>"
+                    : std::string()) +
+           "<multisegment title=\"Macro Envelope " + k +
+           " Editor\" x=\"90\" y=\"30\" w=\"90\" h=\"36\" max-points=\"3\" has-tension=\"0\" segment-color=\"FFFF8000\">" + envelope +
+           "</multisegment><softbar title=\"Macro Envelope " + k +
+           " Macro View\" param=\"Macro 1\" horizontal=\"1\" x=\"90\" y=\"66\" w=\"90\" h=\"4\"/></button>";
+}
+
+std::string PanelXml(const SPanelLayout& layout)
+{
+    std::string xml = R"(<rootnode><components x="0" y="0" w="900" h="652">)"
+                      R"(<macro-content-panel title="Panel" x="0" y="0" w="205" h="444">)";
+    for (int n = 1; n <= layout.mRows; ++n)
+        if (n != layout.mMissingContainer)
+            xml += RowXml(n, n != layout.mRowWithoutMax);
+    if (layout.mMacroPanel)
+        xml += R"(<smartcomponent title="macroPanel" x="0" y="36" w="205" h="64">)"
+               R"(<softknob title="Macro Selector Knob" param="Macro 1" x="12" y="4" w="56" h="56"/>)"
+               R"(<textboxcontrolled title="Macro Selector Name" param="Macro1_Name" editable="1" x="76" y="22" w="117" h="20"/>)"
+               R"(</smartcomponent>)";
+    xml += "</macro-content-panel>";
+    for (int n = 1; n <= layout.mToolbarSliders; ++n)
+        xml += "<softknob title=\"Toolbar_Macros " + std::to_string(n) + " Slider\" param=\"Macro " +
+               std::to_string(n) + "\" x=\"300\" y=\"" + std::to_string(40 * n) + "\" w=\"30\" h=\"30\"/>";
+    for (int n = 1; n <= layout.mInfoKnobs; ++n)
+        xml += "<softknob title=\"Info Macro " + std::to_string(n) + " Knob\" param=\"Macro " + std::to_string(n) +
+               "\" x=\"400\" y=\"" + std::to_string(40 * n) + "\" w=\"30\" h=\"30\"/>";
+    return xml + "</components></rootnode>";
+}
+
+using ProductLayoutSupport::ClickWith;
+void Click(SmartComponent& component)
+{
+    ClickWith(component, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+}
+
+void CallSlot(SmartComponent& component, const std::string& name)
+{
+    DUI::SignalSlotEntry entry;
+    ASSERT_TRUE(component.GetSlot(name, entry)) << name;
+    boost::any_cast<DUI::SlotOf<DUI::e_void_void>>(entry.object)();
+}
+
+class ProductMacroPanelTest : public ProductLayoutSupport::ProductMacroFixture
+{
+protected:
+    // The menu's deletion is logged at info level.
+    ProductMacroPanelTest() { mGuiLevel = "info"; }
+
+    template <class T = SmartComponent>
+    T& Find(const std::string& name)
+    {
+        auto* found = dynamic_cast<T*>(mBuilder->FindComponent(name));
+        if (found == nullptr)
+            throw std::runtime_error("no component " + name);
+        return *found;
+    }
+    MacroContentPanel& Panel(const std::string& name = "MacroContentPanel") { return Find<MacroContentPanel>(name); }
+    Button& Row(int n) { return Find<Button>("Macro Container " + std::to_string(n)); }
+
+    // The small layout built in place of the product's; false when the build failed.
+    bool BuildSmall(const SPanelLayout& layout)
+    {
+        mBuilder.reset();
+        mRoot.reset();
+        const std::string path = mDir.File(mResources + "panel_layout.xml");
+        CoreTest::WriteFile(path, PanelXml(layout));
+        mRoot = std::make_unique<WrapperLib::JucedViewComp>("root");
+        mRoot->setSize(900, 652);
+        mBuilder = std::make_unique<Vexo::VexoUIBuilder>(WrapperLib::GetUIBuilderParts(*mController), 0, mRoot.get());
+        mBuilder->mOptions = WrapperLib::JucedUIBuilder::kStrictParamIdsOption;
+        return mBuilder->BuildUI(path, "", false);
+    }
+
+    // Every component of the editor that has the panel as a listener.
+    std::set<std::string> Listened(MacroContentPanel& panel)
+    {
+        std::set<std::string> names;
+        std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
+            if (auto* smart = dynamic_cast<SmartComponent*>(&component); smart != nullptr && smart->HasListener(&panel))
+                names.insert(smart->getName().toStdString());
+            for (juce::Component* child : component.getChildren())
+                walk(*child);
+        };
+        walk(*mRoot);
+        return names;
+    }
+
+    // A data parameter's bytes.
+    std::string Bytes(uint32_t id)
+    {
+        const void* data = nullptr;
+        uint64_t size = 0;
+        const WrapperLib::ParamValue value = mController->GetParamInterface(id)->GetValue();
+        value.GetDataPointer(data, size);
+        return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
+    }
+    static uint32_t BoundId(DUI::IViewControlled& view, size_t index = 0)
+    {
+        return view.GetControlledParams().at(index).mParamId;
+    }
+    // The panel opened on a macro as a click on its name does.
+    void OpenOn(int macro)
+    {
+        Panel().OpenComponent(std::string());
+        Manager().SetEditedMacro(macro - 1);
+    }
+    std::vector<std::string> RowTexts()
+    {
+        std::vector<std::string> texts;
+        for (int n = 1; n <= 4; ++n)
+            texts.push_back(Row(n).isVisible() ? Row(n).GetText() : "(hidden)");
+        return texts;
+    }
+};
+
+TEST_F(ProductMacroPanelTest, TheChildrenThePanelCannotWorkWithoutAreNamedInTheBuildersLog)
+{
+    struct SCase
+    {
+        SPanelLayout mLayout;
+        std::string mError;
+        std::set<std::string> mListened;
+    };
+    const std::set<std::string> allRows = {"Macro Container 1", "Macro Container 2", "Macro Container 3",
+                                           "Macro Container 4"};
+    const std::vector<SCase> cases = {
+        {{}, "", allRows},
+        {{4, 3}, "Error in MacroContentPanel mButton", {"Macro Container 1", "Macro Container 2"}},
+        {{4, 0, 2}, "Error in MacroContentPanel mMaxSlider", {"Macro Container 1"}},
+        {{4, 0, 0, false}, "Error in MacroContentPanel parent", allRows},
+        {{4, 0, 0, true, 1, 0}, "Error in MacroContentPanel mMacroBottomSliders and mMacroInfoSliders", allRows},
+        {{4, 0, 0, true, 0, 0}, "", allRows},
+        {{4, 0, 0, true, 4, 4}, "", allRows},
+    };
+    for (const SCase& entry : cases)
+    {
+        const size_t before = Logged("Error in MacroContentPanel");
+        ASSERT_TRUE(BuildSmall(entry.mLayout)) << mBuilder->GetLastError();
+        MacroContentPanel& panel = Panel("Panel");
+        const std::string label = entry.mError.empty() ? "complete layout" : entry.mError;
+        EXPECT_EQ(panel.IsInitialised(), entry.mError.empty()) << label;
+        EXPECT_EQ(Listened(panel), entry.mListened) << label;
+        EXPECT_EQ(panel.GetRows().size(), entry.mListened.size()) << label;
+        if (entry.mError.empty())
+            EXPECT_EQ(Logged("Error in MacroContentPanel"), before) << label;
+        else
+            EXPECT_EQ(Logged("[ InitAfterAllGUILoaded ] Panel: " + entry.mError), 1u) << label;
+        // Uninitialised, the manager's calls do nothing.
+        Manager().SetEditedMacro(1);
+        EXPECT_EQ(Manager().GetMacroContentPanel(), &panel);
+    }
+    EXPECT_EQ(Panel("Panel").GetMacroBottomSliders().size(), 4u);
+    mBuilder.reset();
+    mRoot.reset();
+    EXPECT_EQ(Manager().GetMacroContentPanel(), nullptr);
+}
+
+TEST_F(ProductMacroPanelTest, TheEditedMacrosMappingsAreBoundRowByRow)
+{
+    OpenOn(1);
+    MacroContentPanel& panel = Panel();
+    ASSERT_TRUE(panel.IsInitialised());
+    const WrapperLib::SlotMappings& slot = Manager().GetSlot(0);
+    const WrapperLib::FamilyMappings& family = slot.mFamilyMappings.at("Macro1_Mapped");
+    ASSERT_EQ(panel.GetRows().size(), 4u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const WrapperLib::MacroRow& row = panel.GetRows()[i];
+        const std::string k = std::to_string(i + 1);
+        EXPECT_EQ(BoundId(*row.mMinSlider), IdOf("Macro1_Min" + k));
+        EXPECT_EQ(BoundId(*row.mMaxSlider), IdOf("Macro1_Max" + k));
+        EXPECT_EQ(BoundId(*row.mMacroViewSlider), IdOf("Macro 1"));
+        std::vector<uint32_t> envelope;
+        for (const DUI::SControlledParam& entry : row.mMacroEnv->GetControlledParams())
+            envelope.push_back(entry.mParamId);
+        const std::string prefix = "Macro1_Env" + k + "_";
+        EXPECT_THAT(envelope, ElementsAre(IdOf(prefix + "X1"), IdOf(prefix + "Y1"), IdOf(prefix + "X2"),
+                                          IdOf(prefix + "Y2"), IdOf(prefix + "X3"), IdOf(prefix + "Y3"),
+                                          IdOf(prefix + "Steps")));
+        EXPECT_EQ(envelope[6], static_cast<uint32_t>(family.mEnvelopes[i].mStepsParamId));
+    }
+    EXPECT_THAT(RowTexts(), ElementsAre("Cutoff", "Resonance", "(hidden)", "(hidden)"));
+    EXPECT_TRUE(panel.GetMacroSlider()->isEnabled());
+    EXPECT_EQ(BoundId(*panel.GetMacroSlider()), slot.mMacroParamIds[0]);
+    EXPECT_EQ(panel.GetMacroName()->GetText(), "Brightness");
+
+    // Another macro: the same rows, bound to its parameters.
+    Manager().SetEditedMacro(2);
+    EXPECT_THAT(RowTexts(), ElementsAre("Attack", "Decay", "Release", "(hidden)"));
+    EXPECT_EQ(BoundId(*panel.GetRows()[2].mMinSlider), IdOf("Macro3_Min3"));
+    EXPECT_EQ(BoundId(*panel.GetRows()[2].mMacroEnv, 0), IdOf("Macro3_Env3_X1"));
+    EXPECT_EQ(BoundId(*panel.GetRows()[2].mMacroEnv, 6), IdOf("Macro3_Env3_Steps"));
+    EXPECT_EQ(BoundId(*panel.GetMacroName()), slot.mMacroNameParamIds[2]);
+    EXPECT_EQ(panel.GetMacroName()->GetText(), "Time");
+}
+
+TEST_F(ProductMacroPanelTest, AMacroWithoutTargetsHidesEveryRowAndDisablesItsKnob)
+{
+    OpenOn(4);
+    ASSERT_THAT(RowTexts(), ElementsAre("Volume", "(hidden)", "(hidden)", "(hidden)"));
+    Find<WrapperLib::ParamSelector>("Target_Macro 4").SetText(std::string());
+    Manager().SetMappedParameterModel(IdOf("Macro 4"), WrapperLib::kInvalidParamId, 0);
+    EXPECT_THAT(RowTexts(), ElementsAre("(hidden)", "(hidden)", "(hidden)", "(hidden)"));
+    EXPECT_FALSE(Panel().GetMacroSlider()->isEnabled());
+}
+
+TEST_F(ProductMacroPanelTest, TheRowOfTheCurrentAssignTargetIsToggledOnAfterARefresh)
+{
+    OpenOn(1);
+    Manager().SetSelectedParamId(static_cast<int32_t>(IdOf("Resonance")));
+    Panel().RefreshRows();
+    EXPECT_FALSE(Row(1).GetToggleState());
+    EXPECT_TRUE(Row(2).GetToggleState());
+    Manager().SetSelectedParamId(-1);
+    Panel().RefreshRows();
+    EXPECT_FALSE(Row(2).GetToggleState());
+}
+
+TEST_F(ProductMacroPanelTest, ClickingARowSelectsItsTargetAndSwitchesTheOthersOff)
+{
+    OpenOn(3);
+    Click(Row(1));
+    ASSERT_TRUE(Row(1).GetToggleState());
+    Click(Row(2));
+    EXPECT_TRUE(Row(2).GetToggleState());
+    EXPECT_FALSE(Row(1).GetToggleState());
+    EXPECT_FLOAT_EQ(Value("CurrentMapAssignTargetParamId"), static_cast<float>(IdOf("Decay")));
+    EXPECT_TRUE(Panel().hasKeyboardFocus(false) || !Panel().isShowing())
+        << "the panel takes the Delete key once a row is on";
+    Click(Row(2));
+    EXPECT_FALSE(Row(2).GetToggleState());
+    EXPECT_FLOAT_EQ(Value("CurrentMapAssignTargetParamId"), -1.0f);
+}
+
+TEST_F(ProductMacroPanelTest, DeleteRemovesTheMappingOfTheRowThatIsOn)
+{
+    OpenOn(1);
+    MacroContentPanel& panel = Panel();
+    const juce::KeyPress del(juce::KeyPress::deleteKey);
+    EXPECT_FALSE(panel.keyPressed(del)) << "no row on";
+    EXPECT_EQ(TargetOf("Macro 1", 1), IdOf("Resonance"));
+
+    Click(Row(2));
+    EXPECT_FALSE(panel.keyPressed(juce::KeyPress(juce::KeyPress::backspaceKey)));
+    EXPECT_TRUE(panel.keyPressed(del));
+    EXPECT_EQ(TargetOf("Macro 1", 1), WrapperLib::kInvalidParamId);
+    EXPECT_EQ(TargetOf("Macro 1", 0), IdOf("Cutoff"));
+    EXPECT_THAT(RowTexts(), ElementsAre("Cutoff", "(hidden)", "(hidden)", "(hidden)"));
+    EXPECT_FLOAT_EQ(Value("CurrentMapAssignTargetParamId"), -1.0f);
+}
+
+TEST_F(ProductMacroPanelTest, TheRowMenusDeleteRemovesItsMappingAndADismissedMenuNothing)
+{
+    OpenOn(1);
+    MacroContentPanel& panel = Panel();
+    auto presenter = std::make_shared<MenuTest::RecordingPresenter>();
+    panel.SetMenuPresenter(presenter);
+    const juce::ModifierKeys right(juce::ModifierKeys::rightButtonModifier);
+    const juce::ModifierKeys control(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+
+    ClickWith(Row(2), right);
+    ASSERT_EQ(presenter->mShowCount, 1);
+    EXPECT_EQ(presenter->mTarget, &Row(2));
+    EXPECT_THAT(presenter->Rows(), ElementsAre("1 Delete"));
+    EXPECT_GE(presenter->mOptions.mMinimumWidth, Row(2).getWidth());
+    EXPECT_FALSE(Row(2).GetToggleState()) << "a right click selects nothing";
+    presenter->Choose(0);
+    EXPECT_EQ(TargetOf("Macro 1", 1), IdOf("Resonance"));
+
+    ClickWith(Row(2), control);
+    ASSERT_EQ(presenter->mShowCount, 2);
+    presenter->Choose(MacroContentPanel::kDeleteId);
+    EXPECT_EQ(Logged("Right-Click - Delete Mapping 2"), 1u);
+    EXPECT_EQ(TargetOf("Macro 1", 1), WrapperLib::kInvalidParamId);
+    EXPECT_THAT(RowTexts(), ElementsAre("Cutoff", "(hidden)", "(hidden)", "(hidden)"));
+
+    // The editor gone before the choice: nothing.
+    ClickWith(Row(1), right);
+    mBuilder.reset();
+    mRoot.reset();
+    presenter->Choose(MacroContentPanel::kDeleteId);
+    EXPECT_EQ(TargetOf("Macro 1", 0), IdOf("Cutoff"));
+}
+
+TEST_F(ProductMacroPanelTest, AssignModeIsEnteredAndLeftByTheSlotsAndLeftWhenThePanelHides)
+{
+    OpenOn(1);
+    MacroContentPanel& panel = Panel();
+    Manager().SetSelectedParamId(static_cast<int32_t>(IdOf("Cutoff")));
+    CallSlot(panel, "EnterAssignMode");
+    EXPECT_TRUE(Manager().IsMapAssignModeOn());
+    EXPECT_FLOAT_EQ(Value("CurrentMapAssignTargetParamId"), -1.0f);
+    CallSlot(panel, "QuitAssignMode");
+    EXPECT_FALSE(Manager().IsMapAssignModeOn());
+
+    CallSlot(panel, "EnterAssignMode");
+    panel.CloseComponent(std::string());
+    EXPECT_FALSE(Manager().IsMapAssignModeOn());
+    const std::string message = Bytes(IdOf("MacroAssignedParamIdChanged"));
+    ASSERT_EQ(message.size(), 8u);
+    int32_t record[2] = {0, 1};
+    std::memcpy(record, message.data(), sizeof record);
+    EXPECT_EQ(record[0], -1);
+    EXPECT_EQ(record[1], 0);
+}
+
+TEST_F(ProductMacroPanelTest, MidiLearnEnablesEveryMacroSliderAssignedOrNot)
+{
+    ASSERT_TRUE(BuildSmall({4, 0, 0, true, 4, 4}));
+    MacroContentPanel& panel = Panel("Panel");
+    Manager().SetMappedParameterModel(IdOf("Macro 4"), WrapperLib::kInvalidParamId, 0);
+    SetValue("MIDI Assign", 0.0f);
+    panel.UpdateEnablement();
+    std::vector<bool> enabled;
+    for (JuceKelvoraLib::ISlider* slider : panel.GetMacroBottomSliders())
+        enabled.push_back(slider->isEnabled());
+    for (JuceKelvoraLib::ISlider* slider : panel.GetMacroInfoSliders())
+        enabled.push_back(slider->isEnabled());
+    EXPECT_THAT(enabled, ElementsAre(true, true, true, false, true, true, true, false));
+
+    SetValue("MIDI Assign", 1.0f);
+    panel.UpdateEnablement();
+    for (JuceKelvoraLib::ISlider* slider : panel.GetMacroBottomSliders())
+        EXPECT_TRUE(slider->isEnabled()) << slider->getName();
+    for (JuceKelvoraLib::ISlider* slider : panel.GetMacroInfoSliders())
+        EXPECT_TRUE(slider->isEnabled()) << slider->getName();
+}
+
+TEST_F(ProductMacroPanelTest, TheNameBoxShowsAPartPrefixAndStoresOnlyTheName)
+{
+    OpenOn(1);
+    JuceKelvoraLib::TextBoxControlled& name = *Panel().GetMacroName();
+    name.SetDisplayPrefix("P2 ");
+    EXPECT_EQ(name.GetText(), "P2 Brightness");
+    name.SetText("P2 Bright");
+    const uint32_t nameId = Manager().GetSlot(0).mMacroNameParamIds.at(0);
+    EXPECT_EQ(std::string(Bytes(nameId).c_str()), "Bright");
+    EXPECT_EQ(name.GetText(), "P2 Bright");
+    EXPECT_EQ(Find<WrapperLib::ParamSelector>("Selector_Macro 1").GetText(), "Bright");
+    name.SetDisplayPrefix("");
+    EXPECT_EQ(name.GetText(), "Bright");
+}
+
+TEST_F(ProductMacroPanelTest, ClosingTheEditorAgainAndAgainLeavesTheManagerNoPanel)
+{
+    for (int i = 0; i < 100; ++i)
+    {
+        mBuilder.reset();
+        mRoot.reset();
+        ASSERT_EQ(Manager().GetMacroContentPanel(), nullptr) << "close " << i;
+        // What the manager does with a panel, after the close.
+        Manager().SetEditedMacro(i % 4);
+        BuildProductLayout(true);
+        ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+        ASSERT_EQ(Manager().GetMacroContentPanel(), &Panel());
+    }
+}
+
+TEST_F(ProductMacroPanelTest, ThePanelLiesHiddenOverTheOutputPanelWithItsRowsApart)
+{
+    MacroContentPanel& panel = Panel();
+    EXPECT_TRUE(panel.IsInitialised());
+    EXPECT_FALSE(panel.isVisible());
+    SmartComponent& output = Find("Panel_Output");
+    const juce::Rectangle<int> outputBox = mRoot->getLocalArea(&output, output.getLocalBounds());
+    EXPECT_EQ(mRoot->getLocalArea(&panel, panel.getLocalBounds()), outputBox);
+    EXPECT_EQ(outputBox.getPosition(), juce::Point<int>(679, 80));
+    // Above the macro grid: a later child of the editor.
+    EXPECT_GT(mRoot->getIndexOfChildComponent(&panel), mRoot->getIndexOfChildComponent(&Find("Group_Output")));
+
+    std::vector<juce::Rectangle<int>> boxes = {Find("MacroPanel_Title").getBounds()};
+    for (int n = 1; n <= 4; ++n)
+    {
+        const juce::Rectangle<int> row = Row(n).getBounds();
+        EXPECT_EQ(row, juce::Rectangle<int>(8, 136 + 76 * (n - 1), 189, 72));
+        EXPECT_TRUE(panel.getLocalBounds().contains(row)) << n;
+        for (const juce::Rectangle<int>& other : boxes)
+            EXPECT_FALSE(row.intersects(other)) << "row " << n;
+        boxes.push_back(row);
+    }
+    EXPECT_EQ(Logged("Placeholder MacroContentPanel"), 0u);
+}
+} // namespace
+#endif
