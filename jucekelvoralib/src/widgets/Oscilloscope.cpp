@@ -103,17 +103,38 @@ void Oscilloscope::LayoutChildren()
 void Oscilloscope::NotifyShowingChanged(bool showing)
 {
     if (showing)
-    {
         mForceRedraw = true;
-        // Ticks run only while the picture can be seen.
-        if (IsConnected() && !isTimerRunning())
-            startTimer(kDisplayIntervalMs);
-    }
-    else
-    {
-        stopTimer();
-    }
+    ScheduleDisplayTicks();
     SmartComponent::NotifyShowingChanged(showing);
+}
+
+void Oscilloscope::visibilityChanged()
+{
+    SmartComponent::visibilityChanged();
+    ScheduleDisplayTicks();
+}
+
+void Oscilloscope::parentHierarchyChanged()
+{
+    SmartComponent::parentHierarchyChanged();
+    ScheduleDisplayTicks();
+}
+
+// A window mapped by its host tells its children nothing: the ticks start again at the first
+// paint.
+void Oscilloscope::paint(juce::Graphics& graphics)
+{
+    ScheduleDisplayTicks();
+    SmartComponent::paint(graphics);
+}
+
+void Oscilloscope::ScheduleDisplayTicks()
+{
+    const bool onScreen = isShowing() && (getPeer() == nullptr || !getPeer()->isMinimised());
+    if (!IsConnected() || !onScreen)
+        stopTimer();
+    else if (!isTimerRunning())
+        startTimer(kDisplayIntervalMs);
 }
 
 void Oscilloscope::SetPeriod(float period)
@@ -175,7 +196,7 @@ void Oscilloscope::Connect()
         RestartTrace();
     }
     mLastReadTime = mClock();
-    startTimer(kDisplayIntervalMs);
+    ScheduleDisplayTicks();
 }
 
 void Oscilloscope::InitTimer::timerCallback()

@@ -46,6 +46,9 @@ public:
     void PaintBackground(juce::Graphics& graphics) override;
     void LayoutChildren() override;
     void NotifyShowingChanged(bool showing) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    void paint(juce::Graphics& graphics) override;
     void OnParamValueChanged(uint32_t paramId) override;
     void timerCallback() override;
 
@@ -64,6 +67,7 @@ public:
     const std::vector<float>& GetDisplay() const { return mDisplay; }
     size_t GetHistorySize() const { return mHistory.size(); }
     bool IsConnected() const { return mStream.IsBound(); }
+    const WrapperLib::FeedbackRingBuffer* GetStreamRecord() const { return mStream.GetRecord(); }
     // The connection poll's interval, 0 while it does not run.
     int GetPollInterval() const { return mInitTimer.isTimerRunning() ? mInitTimer.getTimerInterval() : 0; }
 
@@ -83,6 +87,9 @@ private:
     };
 
     void Connect();
+    // The display ticks run while connected and on screen: an editor out of sight does not wake
+    // for the scope.
+    void ScheduleDisplayTicks();
     void SetPeriod(float period);
     // The period for the frequencies, or the current one at the current rate.
     void ChoosePeriod();

@@ -52,15 +52,24 @@ void Oscilloscope::Tick()
     }
     if (mStream.IsBound())
         ReadStream();
-    if (static_cast<int64_t>(mHistory.size()) <= mHistoryLimit)
-        return;
-    const bool silent = std::all_of(mHistory.begin(), mHistory.end(), [](float s) { return s == 0.0f; });
+    const bool full = static_cast<int64_t>(mHistory.size()) > mHistoryLimit;
+    const auto isSilent = [this] {
+        return std::all_of(mHistory.begin(), mHistory.end(), [](float s) { return s == 0.0f; });
+    };
     if (!isShowing())
     {
-        mLastSilent = silent;
-        mHistoryConsumed = true;
+        if (full)
+        {
+            mLastSilent = isSilent();
+            mHistoryConsumed = true;
+        }
+        // Out of sight: no more ticks until it shows again.
+        ScheduleDisplayTicks();
         return;
     }
+    if (!full)
+        return;
+    const bool silent = isSilent();
     if (!FindTrigger(silent))
         return;
     if (silent && mLastSilent && !mForceRedraw)

@@ -108,6 +108,7 @@ TEST_F(OscilloscopeTest, LoadedItPollsForItsStreamWithTheDefaultPeriod)
 TEST_F(OscilloscopeTest, AStreamValueWithoutItsRecordWaitsAndThePollConnectsOnceItExists)
 {
     auto scope = MakeScope();
+    OnScreen(*scope);
     Deliver(*scope, nullptr);
     EXPECT_FALSE(scope->IsConnected());
     EXPECT_FALSE(scope->isTimerRunning());
