@@ -90,6 +90,7 @@ Oscilloscope* Oscilloscope::Create(const XmlTools::Node* node, const std::string
 
 void Oscilloscope::UpdateAfterChildrenLoading()
 {
+    mLoaded = true;
     mInitTimer.startTimer(kInitIntervalMs);
     SetPeriod(kDefaultPeriod);
 }
@@ -135,6 +136,12 @@ void Oscilloscope::ScheduleDisplayTicks()
         stopTimer();
     else if (!isTimerRunning())
         startTimer(kDisplayIntervalMs);
+    if (!mLoaded || IsConnected())
+        return;
+    if (!onScreen)
+        mInitTimer.stopTimer();
+    else if (!mInitTimer.isTimerRunning())
+        mInitTimer.startTimer(kInitIntervalMs);
 }
 
 void Oscilloscope::SetPeriod(float period)

@@ -87,8 +87,8 @@ private:
     };
 
     void Connect();
-    // The display ticks run while connected and on screen: an editor out of sight does not wake
-    // for the scope.
+    // The display ticks run while connected and on screen, the poll for the stream while not
+    // connected and on screen: an editor out of sight does not wake for the scope.
     void ScheduleDisplayTicks();
     void SetPeriod(float period);
     // The period for the frequencies, or the current one at the current rate.
@@ -122,6 +122,7 @@ private:
     std::vector<float> mReadBuffer;
     std::vector<float> mPeriodScratch;
     SteadyClock mClock = SteadyNow;
+    bool mLoaded = false;
     InitTimer mInitTimer{*this};
 };
 

@@ -122,6 +122,25 @@ TEST_F(OscilloscopeTest, AStreamValueWithoutItsRecordWaitsAndThePollConnectsOnce
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return scope->GetPollInterval() == 0; }));
 }
 
+TEST_F(OscilloscopeTest, OutOfSightNeitherThePollNorTheTicksRun)
+{
+    auto scope = MakeScope();
+    OnScreen(*scope);
+    EXPECT_EQ(scope->GetPollInterval(), 100);
+    scope->setVisible(false);
+    EXPECT_EQ(scope->GetPollInterval(), 0);
+    scope->setVisible(true);
+    EXPECT_EQ(scope->GetPollInterval(), 100);
+
+    mRing.SetSampleRate(44100.0);
+    Deliver(*scope, &mRing);
+    EXPECT_TRUE(scope->isTimerRunning());
+    scope->setVisible(false);
+    EXPECT_FALSE(scope->isTimerRunning());
+    scope->setVisible(true);
+    EXPECT_TRUE(scope->isTimerRunning());
+}
+
 TEST_F(OscilloscopeTest, ANewRingEmptiesTheHistoryAndCountsThePeriodAtItsRate)
 {
     auto scope = Connected(44100.0, {});
