@@ -66,14 +66,20 @@ void ProcessorOutputs::AddMeter(uint32_t index, float peak)
 
 void ProcessorOutputs::SetData(uint32_t index, const uint8_t* data, uint32_t size)
 {
+    uint32_t slot = 0;
+    while (slot < mData.mCount && mDataPackets[slot].mIndex != static_cast<int32_t>(index))
+        ++slot;
+    if (slot == kDataMessages)
+        return;
     const uint32_t taken = std::min(size, kDataBytes);
     if (data != nullptr && taken > 0)
-        std::memcpy(mDataBytes.data(), data, taken);
-    mDataPacket = {};
-    mDataPacket.mIndex = static_cast<int32_t>(index);
-    mDataPacket.mSize = taken;
-    mDataPacket.mData = mDataBytes.data();
-    mData.mCount = 1;
+        std::memcpy(mDataBytes[slot].data(), data, taken);
+    Processor::MessagePacket& packet = mDataPackets[slot];
+    packet = {};
+    packet.mIndex = static_cast<int32_t>(index);
+    packet.mSize = taken;
+    packet.mData = mDataBytes[slot].data();
+    mData.mCount = std::max(mData.mCount, slot + 1);
 }
 
 bool ProcessorOutputs::AddMidi(const Processor::KelvoraMIDIPacket& packet)

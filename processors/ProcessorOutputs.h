@@ -15,6 +15,8 @@ class ProcessorOutputs
 {
 public:
     static constexpr uint32_t kDataBytes = 16;
+    // The data parameters that report in one block.
+    static constexpr uint32_t kDataMessages = 4;
     static constexpr uint32_t kMidiCapacity = Processor::kMidiOutCapacity;
 
     ProcessorOutputs() = default;
@@ -28,7 +30,8 @@ public:
     // The meter reports the highest peak since the host last took the parameters, and only
     // when that differs from what it took then.
     void AddMeter(uint32_t index, float peak);
-    // One data message (at most kDataBytes, copied); a second one replaces it.
+    // One data message per parameter (at most kDataBytes, copied): a second one for the same
+    // parameter replaces the first, one for another parameter joins it (while there is room).
     void SetData(uint32_t index, const uint8_t* data, uint32_t size);
     // False when the list is full.
     bool AddMidi(const Processor::KelvoraMIDIPacket& packet);
@@ -54,9 +57,9 @@ private:
     float mReportedPeak = 0.0f;
     SList<Processor::ParameterPacket> mParameters{&mMeterPacket};
 
-    Processor::MessagePacket mDataPacket{};
-    std::array<uint8_t, kDataBytes> mDataBytes{};
-    SList<Processor::MessagePacket> mData{&mDataPacket};
+    std::array<Processor::MessagePacket, kDataMessages> mDataPackets{};
+    std::array<std::array<uint8_t, kDataBytes>, kDataMessages> mDataBytes{};
+    SList<Processor::MessagePacket> mData{mDataPackets.data()};
 
     std::array<Processor::KelvoraMIDIPacket, kMidiCapacity> mMidiPackets{};
     SList<Processor::KelvoraMIDIPacket> mMidi{mMidiPackets.data()};

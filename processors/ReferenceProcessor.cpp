@@ -149,6 +149,9 @@ bool ReferenceProcessor::GetParameterData(uint32_t index, void* buffer, uint32_t
 bool ReferenceProcessor::SetParameterData(uint32_t index, const void* data, uint32_t* size)
 {
     VEXO_TIMED_ENTRY;
+    // The scope's frequencies are an output: data sent back to them has no effect.
+    if (index == kScopeFrequencies)
+        return true;
     if (index != kHarmonics || size == nullptr || (data == nullptr && *size > 0))
         return false;
     *size = mEngine.SetHarmonics(static_cast<const uint8_t*>(data), *size);
@@ -227,6 +230,14 @@ void ReferenceProcessor::FinishBlock()
     {
         mOutputs.SetData(kHarmonics, mEngine.GetHarmonics().data(), kHarmonicCount);
         mHarmonicsChanged = false;
+    }
+    const std::array<float, kScopeNoteCount> held = mEngine.GetHeldNoteFrequencies();
+    if (held != mScopeFrequencies)
+    {
+        mScopeFrequencies = held;
+        uint8_t bytes[sizeof held];
+        std::memcpy(bytes, held.data(), sizeof held);
+        mOutputs.SetData(kScopeFrequencies, bytes, sizeof held);
     }
 }
 

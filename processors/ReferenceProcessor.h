@@ -59,6 +59,8 @@ private:
     ProcessorOutputs mOutputs;
     float mMeter = 0.0f;
     bool mHarmonicsChanged = false;
+    // The held notes' frequencies last reported.
+    std::array<float, kScopeNoteCount> mScopeFrequencies{};
     uint32_t mBlockSize = 64;
     // Events of the coming internal block, with offsets inside it.
     std::array<Processor::KelvoraMIDIPacket, 1024> mPendingEvents{};

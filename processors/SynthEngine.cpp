@@ -216,4 +216,18 @@ uint32_t SynthEngine::GetActiveVoiceCount() const
     return static_cast<uint32_t>(
         std::count_if(mVoices.begin(), mVoices.end(), [](const SynthVoice& v) { return v.IsActive(); }));
 }
+std::array<float, kScopeNoteCount> SynthEngine::GetHeldNoteFrequencies() const
+{
+    std::array<int, kVoiceCount> notes{};
+    size_t count = 0;
+    for (const SynthVoice& voice : mVoices)
+        if (voice.IsHeld() && std::find(notes.begin(), notes.begin() + static_cast<std::ptrdiff_t>(count),
+                                        voice.GetNote()) == notes.begin() + static_cast<std::ptrdiff_t>(count))
+            notes[count++] = voice.GetNote();
+    std::sort(notes.begin(), notes.begin() + static_cast<std::ptrdiff_t>(count));
+    std::array<float, kScopeNoteCount> frequencies{};
+    for (size_t i = 0; i < std::min<size_t>(count, kScopeNoteCount); ++i)
+        frequencies[i] = NoteFrequency(static_cast<float>(notes[i]));
+    return frequencies;
+}
 } // namespace VexoSynth

@@ -39,6 +39,9 @@ public:
 
     // The highest absolute output sample since the last call.
     float TakePeak();
+    // The nominal frequencies of the lowest held notes (keys down), lowest first, 0 where
+    // fewer are held.
+    std::array<float, kScopeNoteCount> GetHeldNoteFrequencies() const;
     uint32_t GetActiveVoiceCount() const;
 
 private:

@@ -25,6 +25,7 @@ const SParamSpec kSpecs[kParamCount] = {
     {"VST3_CtrlAllNotesOff", 0, 0.0f, false},
     {"VST3_PitchBend", 0, 0.5f, false},
     {"VST3_CtrlModWheel", 0, 0.0f, false},
+    {"ScopeFrequencies", 0, 0.0f, true},
 };
 
 float Clamp01(float value)

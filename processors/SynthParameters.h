@@ -26,6 +26,9 @@ enum ParamIndex : uint32_t
     kAllNotesOff,
     kPitchBend, // centre 0.5, +-2 semitones
     kModWheel,  // vibrato depth
+    // output only, data: the frequencies (Hz, 32-bit floats) of up to kScopeNoteCount held
+    // notes, lowest first, 0 for unused places; for the oscilloscope's period
+    kScopeFrequencies,
     kParamCount
 };
 
@@ -40,6 +43,7 @@ enum Waveform : uint32_t
 
 constexpr uint32_t kMaxUnison = 4;
 constexpr uint32_t kHarmonicCount = 16;
+constexpr uint32_t kScopeNoteCount = 4;
 
 struct SParamSpec
 {

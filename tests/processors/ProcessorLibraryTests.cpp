@@ -134,7 +134,7 @@ TEST(ProcessorLibrary, DeclaresItsParameters)
         {"Cutoff", 0},  {"Resonance", 0},   {"Attack", 0},     {"Decay", 0},
         {"Sustain", 0}, {"Release", 0},     {"Input Level", 0}, {"Meter", 0},
         {"Harmonics", 0}, {"VST3_CtrlAllSoundsOff", 0}, {"VST3_CtrlAllNotesOff", 0},
-        {"VST3_PitchBend", 0}, {"VST3_CtrlModWheel", 0}};
+        {"VST3_PitchBend", 0}, {"VST3_CtrlModWheel", 0}, {"ScopeFrequencies", 0}};
     for (uint32_t i = 0; i < kParamCount; ++i)
     {
         ProcessorParamInfo info;

@@ -68,6 +68,61 @@ TEST_F(OutputTest, HarmonicsDataRoundTripsAndIsEchoedOnce)
     EXPECT_TRUE(Taken(&IProcessor::GetOutputData, *mProcessor).empty());
 }
 
+TEST_F(OutputTest, HeldNotesReportTheirFrequenciesOnceAndTheirReleaseZeros)
+{
+    Open("vexosynth_v4");
+    const auto reportedFrequencies = [&] {
+        std::vector<std::vector<float>> reports;
+        for (const MessagePacket& message : Taken(&IProcessor::GetOutputData, *mProcessor))
+        {
+            if (message.mIndex != static_cast<int32_t>(kScopeFrequencies))
+                continue;
+            EXPECT_EQ(message.mSize, 16u);
+            std::vector<float> hz(4);
+            std::memcpy(hz.data(), message.mData, 16);
+            reports.push_back(hz);
+        }
+        return reports;
+    };
+    InternalBlock();
+    EXPECT_TRUE(reportedFrequencies().empty()) << "nothing held, nothing changed";
+
+    InternalBlock({Midi(0x90, 69, 100, 0)});
+    EXPECT_EQ(reportedFrequencies(), (std::vector<std::vector<float>>{{440.0f, 0.0f, 0.0f, 0.0f}}));
+    InternalBlock();
+    EXPECT_TRUE(reportedFrequencies().empty()) << "reported only when they change";
+
+    // Lowest first, whatever the order of the keys.
+    InternalBlock({Midi(0x90, 81, 100, 0), Midi(0x90, 57, 100, 1)});
+    EXPECT_EQ(reportedFrequencies(), (std::vector<std::vector<float>>{{220.0f, 440.0f, 880.0f, 0.0f}}));
+    InternalBlock({Midi(0x80, 81, 0, 0), Midi(0x80, 57, 0, 0), Midi(0x80, 69, 0, 0)});
+    EXPECT_EQ(reportedFrequencies(), (std::vector<std::vector<float>>{{0.0f, 0.0f, 0.0f, 0.0f}}));
+
+    // An output: what the host sends to it changes nothing.
+    const float sent[4] = {100.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t size = sizeof sent;
+    EXPECT_TRUE(mProcessor->SetParameterData(kScopeFrequencies, sent, &size));
+    InternalBlock();
+    EXPECT_TRUE(reportedFrequencies().empty());
+}
+
+TEST_F(OutputTest, HarmonicsAndFrequenciesChangedInOneBlockBothArrive)
+{
+    Open("vexosynth_v4");
+    const uint8_t levels[16] = {1, 2, 3};
+    uint32_t size = sizeof levels;
+    ASSERT_TRUE(mProcessor->SetParameterData(kHarmonics, levels, &size));
+    InternalBlock({Midi(0x90, 69, 100, 0)});
+    const std::vector<MessagePacket> data = Taken(&IProcessor::GetOutputData, *mProcessor);
+    ASSERT_EQ(data.size(), 2u);
+    EXPECT_EQ(data[0].mIndex, static_cast<int32_t>(kHarmonics));
+    EXPECT_EQ(std::memcmp(data[0].mData, levels, 16), 0);
+    EXPECT_EQ(data[1].mIndex, static_cast<int32_t>(kScopeFrequencies));
+    float hz = 0.0f;
+    std::memcpy(&hz, data[1].mData, sizeof hz);
+    EXPECT_FLOAT_EQ(hz, 440.0f);
+}
+
 TEST_F(OutputTest, MeterReportsThePeakOfTheBlocksSinceTheLastTake)
 {
     Open("vexosynth_v4");

@@ -32,7 +32,8 @@ enum : uint32_t
     kAllNotesOff = 14,
     kPitchBend = 15,
     kModWheel = 16,
-    kParamCount = 17
+    kScopeFrequencies = 17,
+    kParamCount = 18
 };
 
 inline std::string LibraryPath(const std::string& name)

@@ -7,6 +7,7 @@
 #include "DemoPhrase.h"
 #include "EditorScreenshot.h"
 #include "MessagePump.h"
+#include "NoteHolder.h"
 #include "PhraseRenderer.h"
 #include "PluginLoader.h"
 #include "SelfTest.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 namespace
 {
@@ -69,8 +71,12 @@ int RunEditorScreenshot(const SDemoOptions& options)
         return Fail(error);
     plugin->enableAllBuses();
     plugin->prepareToPlay(kSampleRate, kBlockSize);
+    std::optional<NoteHolder> held;
+    if (options.mHoldNote)
+        held.emplace(*plugin, *options.mHoldNote, kSampleRate, kBlockSize);
     const SScreenshot shot = TakeEditorScreenshot(*plugin, options.mEditorScreenshot, kEditorMilliseconds, options.mHoverAt,
                                                   options.mPress, options.mClicks, options.mKeys);
+    held.reset();
     plugin->releaseResources();
     if (shot.mResult == EScreenshot::kNoEditor)
     {

@@ -58,7 +58,7 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         }
         if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds" &&
             name != "--editor-screenshot" && name != "--hover" && name != "--press" && name != "--editor-click" &&
-            name != "--editor-keys")
+            name != "--editor-keys" && name != "--hold-note")
         {
             error = "unknown argument \"" + name + "\"";
             return std::nullopt;
@@ -77,6 +77,16 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             options.mOutput = FromArgument(value);
         else if (name == "--editor-screenshot")
             options.mEditorScreenshot = FromArgument(value);
+        else if (name == "--hold-note")
+        {
+            const int note = value.getIntValue();
+            if (!value.containsOnly("0123456789") || value.length() > 3 || note > 127)
+            {
+                error = "--hold-note needs a note number from 0 to 127, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.mHoldNote = note;
+        }
         else if (name == "--editor-keys")
         {
             const std::optional<std::vector<juce::String>> keys = ParseKeyNames(value, error);
@@ -137,6 +147,11 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         error = "--editor-keys goes with --editor-screenshot";
         return std::nullopt;
     }
+    if (options.mHoldNote && options.mEditorScreenshot == juce::File())
+    {
+        error = "--hold-note goes with --editor-screenshot";
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -167,7 +182,7 @@ juce::String DemoUsage()
     return "usage: vexo_demo_host [--plugin <Vexo V.vst3>] [--midi <file.mid>] [--out <file.wav>] [--seconds N]\n"
            "       vexo_demo_host --self-test [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]... [--editor-keys TEXT]...\n"
-           "                      [--hover x,y | --press x,y] [--plugin <Vexo V.vst3>]\n"
+           "                      [--hover x,y | --press x,y] [--hold-note N] [--plugin <Vexo V.vst3>]\n"
            "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
            "  --midi     a standard MIDI file whose notes are played (default: a built-in phrase)\n"
            "  --out      the 24-bit stereo WAV file to write (default: ./vexo-demo.wav)\n"
@@ -187,6 +202,8 @@ juce::String DemoUsage()
            "             {Return}); 600 ms after a group's last key, once the window stays the same,\n"
            "             the next group comes, or the screen is read; the edits the editor sends meanwhile\n"
            "             are printed, one line each: \"edit: begin NAME\", \"edit: perform NAME VALUE\",\n"
-           "             \"edit: end NAME\"\n";
+           "             \"edit: end NAME\"\n"
+           "  --hold-note  with --editor-screenshot: the note N (0 to 127) is played from the start and\n"
+           "             held, the blocks processed at the clock's pace, until the screen is read\n";
 }
 } // namespace DemoHost

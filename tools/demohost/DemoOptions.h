@@ -35,6 +35,9 @@ struct SDemoOptions
     // name ("b", "Down", "Return"); an upper-case letter is typed with shift held. What a group
     // makes happen is shown before the next group comes.
     std::vector<std::vector<juce::String>> mKeys;
+    // Set with the screenshot: a note (0 to 127) held from the first block, the blocks played
+    // at the clock's pace until the screen is read.
+    std::optional<int> mHoldNote;
 };
 
 // "bass{Down}" as key names: each character, or the X key name between braces; nothing, with

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+namespace WrapperLib
+{
+class FeedbackRingBuffer;
+}
+
 namespace JuceKelvoraLib
 {
 class MidiAssignable;
@@ -57,6 +62,10 @@ public:
     virtual bool IsSavable() const { return true; }
     virtual bool IsDataParameter() const = 0;
     virtual uint64_t GetDataSize() const = 0;
+    // A stream parameter's value only announces its stream: the record itself comes from
+    // here, never from the value's bytes. Null while the stream does not exist (yet).
+    virtual bool IsStreamParameter() const { return false; }
+    virtual WrapperLib::FeedbackRingBuffer* GetFeedbackStream() { return nullptr; }
     // The host sees a gesture exactly when the widget brackets its changes with these.
     virtual bool BeginEdit() = 0;
     virtual bool EndEdit() = 0;

@@ -298,6 +298,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "FeedbackTracer",
             "Histogram",
             "WaveformDisplay",
+            "Oscilloscope",
+            "OpenGLOscilloscope",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {

@@ -26,6 +26,9 @@ struct SDisplayParam
     // A data parameter answers with these bytes.
     bool mIsData = false;
     std::vector<uint8_t> mBytes;
+    // A stream parameter hands out this record (null while the stream does not exist).
+    bool mIsStream = false;
+    WrapperLib::FeedbackRingBuffer* mStream = nullptr;
     // Reading the value throws, as a controller whose parameter went away does.
     bool mThrows = false;
     float mDefault = 0.0f;
@@ -88,6 +91,8 @@ public:
     bool IsBypass() const override { return false; }
     bool IsDataParameter() const override { return mParam.mIsData; }
     uint64_t GetDataSize() const override { return mParam.mIsData ? mParam.mBytes.size() : 4; }
+    bool IsStreamParameter() const override { return mParam.mIsStream; }
+    WrapperLib::FeedbackRingBuffer* GetFeedbackStream() override { return mParam.mIsStream ? mParam.mStream : nullptr; }
     bool BeginEdit() override { return true; }
     bool EndEdit() override { return true; }
     bool SelectForMidiAssignment(bool, bool) override { return false; }

@@ -127,6 +127,23 @@ SHostRun RunDemoHost(const juce::StringArray& arguments)
     return run;
 }
 
+// One run of the host writing the editor's screenshot to png, with the extra arguments; the
+// picture, invalid when none was written.
+juce::Image ShootEditor(const juce::File& bundle, const juce::File& png, const juce::StringArray& extra)
+{
+    juce::StringArray arguments{VEXO_DEMO_HOST, "--plugin", bundle.getFullPathName(), "--editor-screenshot",
+                                png.getFullPathName()};
+    arguments.addArray(extra);
+    SHostRun run;
+    {
+        UiTest::DisplayLock lock;
+        ParkPointer();
+        run = RunDemoHost(arguments);
+    }
+    EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
+    return juce::ImageFileFormat::loadFrom(png);
+}
+
 // The line "editor: W x H" the host prints.
 std::optional<juce::Rectangle<int>> PrintedEditorSize(const juce::String& output)
 {
@@ -392,18 +409,7 @@ TEST(EditorInHost, PointingAtCutoffWritesTheMessageLineNeedsDisplay)
     const int knobY = static_cast<int>(c.Number("PANEL_TOP") + c.Number("ROW_TOP") +
                                        (c.Number("ROW_H") - c.Number("CONTROL_SIDE")) / 2 + c.Number("CONTROL_SIDE") / 2);
     auto shoot = [&](const juce::String& name, const juce::StringArray& extra) {
-        const juce::File png(home.mFolder.File(name.toStdString()));
-        juce::StringArray arguments{VEXO_DEMO_HOST, "--plugin", bundle.getFullPathName(), "--editor-screenshot",
-                                    png.getFullPathName()};
-        arguments.addArray(extra);
-        SHostRun run;
-        {
-            UiTest::DisplayLock lock;
-            ParkPointer();
-            run = RunDemoHost(arguments);
-        }
-        EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
-        return juce::ImageFileFormat::loadFrom(png);
+        return ShootEditor(bundle, juce::File(home.mFolder.File(name.toStdString())), extra);
     };
     const juce::Image before = shoot("before.png", {});
     const juce::Image after = shoot("after.png", {"--hover", juce::String(knobX) + "," + juce::String(knobY)});
@@ -569,18 +575,120 @@ TEST_F(EditorMidiLearnInHost, TheSwitchTintsTheKnobsAndAClickOutlinesOneNeedsDis
 // at the right edge, and a click on it opens the targets' menu over the editor.
 TEST_F(EditorMidiLearnInHost, TheFirstMacrosTargetShowsItsArrowAndAClickOpensItsMenuNeedsDisplay)
 {
-    const juce::Rectangle<int> target(697, 354, 80, 18);
-    ASSERT_EQ(target.getX(), Number("OUT_LEFT") + 14 + 4);
-    ASSERT_EQ(target.getY(), Number("PANEL_TOP") + Number("ROW_TOP") + 2 * Number("ROW_H") + 12 + 78);
+    const juce::Rectangle<int> target(34, 410, 80, 18);
+    ASSERT_EQ(target.getX(), Number("OSC_LEFT") + 14 + 4);
+    ASSERT_EQ(target.getY(), Number("PANEL_TOP") + Number("ROW_TOP") + 3 * Number("ROW_H") + 74);
     const juce::Image plain = Shot({});
     ASSERT_TRUE(plain.isValid());
-    EXPECT_TRUE(NearColour(plain.getPixelAt(774, 363), Layout().Colour("ACCENT")));
+    EXPECT_TRUE(NearColour(plain.getPixelAt(111, 419), Layout().Colour("ACCENT")));
 
     const juce::Point<int> click = target.getCentre();
     const juce::Image opened = Shot({click});
     ASSERT_TRUE(opened.isValid());
     const juce::Point<int> inMenu = click + juce::Point<int>(10, 30);
     EXPECT_FALSE(NearColour(opened.getPixelAt(inMenu.x, inMenu.y), plain.getPixelAt(inMenu.x, inMenu.y), 2));
+}
+
+// The oscilloscope under the Output panel's rows, silent and with A4 held by the host.
+class EditorScopeInHost : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mInstalled.mLayout.has_value()) << mInstalled.mError;
+        for (const char* name : {"OUT_LEFT", "PANEL_TOP", "SCOPE_LEFT", "SCOPE_TOP", "SCOPE_W", "SCOPE_H"})
+            ASSERT_EQ(Layout().mNumbers.count(name), 1u) << "the layout defines no " << name;
+        ASSERT_EQ(Layout().mColours.count("KNOB_TRACK"), 1u);
+    }
+    const DemoHost::SLayoutConstants& Layout() const { return *mInstalled.mLayout; }
+    int Number(const char* name) const { return static_cast<int>(Layout().Number(name)); }
+    juce::Rectangle<int> Scope() const
+    {
+        return {Number("OUT_LEFT") + Number("SCOPE_LEFT"), Number("PANEL_TOP") + Number("SCOPE_TOP"), Number("SCOPE_W"),
+                Number("SCOPE_H")};
+    }
+    // The scope's label boxes on the screen, cut to the scope.
+    juce::Rectangle<int> LabelBox(int top) const
+    {
+        return juce::Rectangle<int>(Scope().getX() + 10, Scope().getY() + top, 300, 30).getIntersection(Scope());
+    }
+    juce::Image Shot(const juce::StringArray& extra)
+    {
+        return ShootEditor(mInstalled.mBundle,
+                           juce::File(mHome.mFolder.File("scope" + std::to_string(++mShots) + ".png")), extra);
+    }
+    static int CountIn(const juce::Image& image, const juce::Rectangle<int>& area, juce::Colour colour)
+    {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += NearColour(image.getPixelAt(x, y), colour) ? 1 : 0;
+        return count;
+    }
+    // Text ink: the label colour at least half over the scope's fill, as small antialiased
+    // glyphs mostly are.
+    int InkIn(const juce::Image& image, const juce::Rectangle<int>& area) const
+    {
+        const juce::Colour fill = Layout().Colour("KNOB_TRACK");
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += IsInk(image.getPixelAt(x, y), fill) ? 1 : 0;
+        return count;
+    }
+    static bool IsInk(juce::Colour pixel, juce::Colour fill)
+    {
+        for (float t = 0.5f; t <= 1.0f; t += 0.05f)
+            if (NearColour(pixel, fill.interpolatedWith(juce::Colour(kLabel), t), 4))
+                return true;
+        return false;
+    }
+    // The rows of the scope holding trace pixels, from its top.
+    std::vector<int> TraceRows(const juce::Image& image) const
+    {
+        std::vector<int> rows;
+        const juce::Rectangle<int> scope = Scope();
+        for (int y = scope.getY(); y < scope.getBottom(); ++y)
+            if (CountIn(image, {scope.getX(), y, scope.getWidth(), 1}, juce::Colour(kTrace)) > 0)
+                rows.push_back(y - scope.getY());
+        return rows;
+    }
+
+    static constexpr juce::uint32 kTrace = 0xff21dd98u;
+    static constexpr juce::uint32 kLabel = 0xffaaaaaau;
+    const SInstalledLayout mInstalled;
+    const SHostHome mHome;
+    int mShots = 0;
+};
+
+TEST_F(EditorScopeInHost, SilentItShowsItsLabelsAndAtMostAFlatTraceAndAHeldNoteDrawsItsWaveNeedsDisplay)
+{
+    const juce::Image silent = Shot({});
+    ASSERT_TRUE(silent.isValid());
+    ASSERT_EQ(silent.getWidth(), Number("EDITOR_W")) << "the checks read the layout at its own size";
+    EXPECT_GT(InkIn(silent, LabelBox(10)), 20) << "the sample rate's label";
+    EXPECT_GT(InkIn(silent, LabelBox(40)), 20) << "the period's label";
+    const int middle = Number("SCOPE_H") / 2;
+    for (const int row : TraceRows(silent))
+        EXPECT_LE(std::abs(row - middle), 1) << "trace pixels on row " << row << " of a silent scope";
+
+    const juce::Image held = Shot({"--hold-note", "69"});
+    ASSERT_TRUE(held.isValid());
+    const std::vector<int> rows = TraceRows(held);
+    ASSERT_FALSE(rows.empty()) << "no trace";
+    EXPECT_LE(rows.front(), middle - 8) << "the wave's top";
+    EXPECT_GE(rows.back(), middle + 8) << "the wave's bottom";
+    // A4's period, not 20 ms, is in the period's label now.
+    const juce::Rectangle<int> period = LabelBox(40).withHeight(middle - 40 - 2);
+    EXPECT_GT(InkIn(held, period), 20);
+    int differing = 0;
+    for (int y = period.getY(); y < period.getBottom(); ++y)
+        for (int x = period.getX(); x < period.getRight(); ++x)
+            differing += IsInk(silent.getPixelAt(x, y), Layout().Colour("KNOB_TRACK")) !=
+                                 IsInk(held.getPixelAt(x, y), Layout().Colour("KNOB_TRACK"))
+                             ? 1
+                             : 0;
+    EXPECT_GT(differing, 10) << "the period's label is the same as when silent";
 }
 
 // One run of the host on a home of its own, as a new user's first start: the clicks, then the

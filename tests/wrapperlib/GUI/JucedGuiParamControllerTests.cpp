@@ -6,6 +6,8 @@
 #include "wrapperlib/src/Params/VstParam.h"
 
 #include "FakeMappingQueries.h"
+#include "wrapperlib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "wrapperlib/src/Params/ParamId.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -513,3 +515,28 @@ TEST_F(GuiParamControllerTest, DataValuesAndTheirText)
     }
 }
 } // namespace
+
+TEST_F(GuiParamControllerTest, AStreamParameterHandsOutTheRecordOfItsSlotsStreamAndOthersNone)
+{
+    // Slot 1's stream 2, and another slot's stream of that number.
+    WrapperLib::FeedbackRingBuffer slotOne;
+    WrapperLib::FeedbackRingBuffer slotZero;
+    mManager.mStreams[{1u, 2}] = &slotOne;
+    mManager.mStreams[{0u, 2}] = &slotZero;
+    const uint32_t streamId = WrapperLib::BuildParamId(1, 7, false);
+    mManager.Add(std::make_unique<VstParam>(streamId, false, "Scope", "", 1, 0.0f, std::vector<std::string>(), 0,
+                                            MappingTools::PotardMapping()));
+    ParamDescriptor scope = Descriptor("Scope");
+    scope.mIsStream = true;
+    scope.mStreamIndex = 2;
+    JucedGuiParamController* stream = Bind(mView, streamId, scope);
+    EXPECT_TRUE(stream->IsStreamParameter());
+    EXPECT_EQ(stream->GetFeedbackStream(), &slotOne);
+    // Not yet made: none.
+    mManager.mStreams.erase({1u, 2});
+    EXPECT_EQ(stream->GetFeedbackStream(), nullptr);
+
+    JucedGuiParamController* plain = Bind(mOtherView, kCutoffId, mCutoff);
+    EXPECT_FALSE(plain->IsStreamParameter());
+    EXPECT_EQ(plain->GetFeedbackStream(), nullptr);
+}

@@ -198,6 +198,14 @@ public:
 
     bool IsPresetLoading() const override { return false; }
     bool IsRestoringState() const override { return false; }
+    WrapperLib::FeedbackRingBuffer* GetFeedbackStream(uint32_t slot, int32_t index) override
+    {
+        const auto found = mStreams.find({slot, index});
+        return found == mStreams.end() ? nullptr : found->second;
+    }
+
+    // The stream records by (slot, index); not owned.
+    std::map<std::pair<uint32_t, int32_t>, WrapperLib::FeedbackRingBuffer*> mStreams;
 
     static std::string Text(const WrapperLib::ParamValue& value)
     {

@@ -295,6 +295,13 @@ void JucedGuiParamController::GetData(const void*& outBytes, uint64_t& outSize)
     mManager->GetParamInterface(GetParamId())->GetValue().GetDataPointer(outBytes, outSize);
 }
 
+FeedbackRingBuffer* JucedGuiParamController::GetFeedbackStream()
+{
+    if (!mDescriptor->mIsStream)
+        return nullptr;
+    return mManager->GetFeedbackStream(GetParamIdSlot(GetParamId()), mDescriptor->mStreamIndex);
+}
+
 std::string JucedGuiParamController::GetDataAsString()
 {
     const void* bytes = nullptr;

@@ -74,6 +74,8 @@ public:
     bool IsBypass() const override;
     bool IsDataParameter() const override { return mDescriptor->mDefaultValue.IsData(); }
     uint64_t GetDataSize() const override { return mDescriptor->mDefaultValue.GetSize(); }
+    bool IsStreamParameter() const override { return mDescriptor->mIsStream; }
+    FeedbackRingBuffer* GetFeedbackStream() override;
     bool BeginEdit() override;
     bool EndEdit() override;
     bool SelectForMidiAssignment(bool unselect, bool flag) override;

@@ -17,6 +17,7 @@ class IViewControlled;
 
 namespace WrapperLib
 {
+class FeedbackRingBuffer;
 class IParamListener;
 class ParamInterface;
 
@@ -121,6 +122,9 @@ public:
     // The "Has" twins never throw: callers that may meet an absent parameter ask them first.
     virtual bool HasReservedInternalParam(int32_t /*index*/, int32_t /*slot*/) const { return false; }
     virtual bool HasReservedVstParam(int32_t /*index*/, int32_t /*slot*/) const { return false; }
+
+    // The record of a slot's feedback stream; null where there is none.
+    virtual FeedbackRingBuffer* GetFeedbackStream(uint32_t /*slot*/, int32_t /*index*/) { return nullptr; }
 
     // A preset is being loaded into the instrument.
     virtual bool IsPresetLoading() const = 0;

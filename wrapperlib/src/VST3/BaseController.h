@@ -187,6 +187,7 @@ public:
     ParamInterface* GetReservedVstParam(int32_t index, int32_t slot) override;
     bool HasReservedInternalParam(int32_t index, int32_t slot) const override;
     bool HasReservedVstParam(int32_t index, int32_t slot) const override;
+    FeedbackRingBuffer* GetFeedbackStream(uint32_t slot, int32_t index) override;
     bool IsPresetLoading() const override { return mPresetLoadingValue != 0; }
     bool IsRestoringState() const override { return mRestoringState; }
     // Asks the host to read every parameter value again; what the mappings moved is then told.

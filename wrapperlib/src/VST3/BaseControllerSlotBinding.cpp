@@ -40,6 +40,13 @@ void BaseController::LockProcessorSlots(bool lock, uint32_t slot)
         mPlugInsMixer->LockSlot(lock, other);
 }
 
+FeedbackRingBuffer* BaseController::GetFeedbackStream(uint32_t slot, int32_t index)
+{
+    if (mProcessDataManager == nullptr || index < 0)
+        return nullptr;
+    return mProcessDataManager->GetFeedbackStream(slot, static_cast<uint32_t>(index));
+}
+
 void BaseController::BindStreamParameters(uint32_t slot)
 {
     const InstrumentParamDesc& table = mDescProxy.GetInstrumentParamDesc(slot);
@@ -58,13 +65,11 @@ void BaseController::BindStreamParameters(uint32_t slot)
                                   localId, " doesn't exist in slot ", slot);
             return;
         }
-        FeedbackRingBuffer* ring = mProcessDataManager == nullptr || number < 0
-                                       ? nullptr
-                                       : mProcessDataManager->GetFeedbackStream(slot, static_cast<uint32_t>(number));
+        FeedbackRingBuffer* ring = GetFeedbackStream(slot, number);
         if (ring == nullptr)
             continue;
-        // The editor's stream views read the ring through the address the parameter holds;
-        // setting it as a processor output tells them without sending it anywhere.
+        // The value's change tells the editor's stream views that the ring exists (they ask
+        // their controller for it); set as a processor output, it is sent nowhere.
         const uintptr_t address = reinterpret_cast<uintptr_t>(ring);
         SetParamValue(kSourceProcessor, MakeFullParamId(slot, localId), ParamValue(&address, sizeof address));
     }

@@ -1,0 +1,37 @@
+#pragma once
+
+// The editor's side of one feedback stream: the record it reads (never owned) and the ring's
+// generation it last saw, so that a reader notices when the ring was replaced (a new sample
+// rate) and takes its rate again instead of mixing samples of two rates.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace WrapperLib
+{
+class FeedbackRingBuffer;
+}
+
+namespace JuceKelvoraLib
+{
+class FeedbackStreamReader
+{
+public:
+    // Null unbinds.
+    void Bind(WrapperLib::FeedbackRingBuffer* record);
+    WrapperLib::FeedbackRingBuffer* GetRecord() const { return mRecord; }
+    bool IsBound() const { return mRecord != nullptr; }
+    // 0 without a record or ring.
+    float GetSampleRate() const;
+    std::size_t GetCapacity() const;
+
+    // Under the record's lock (waiting for it a millisecond at a time): up to maxCount
+    // samples into out, their count in taken. False, with nothing taken, when the ring was
+    // replaced since Bind: the caller binds again.
+    bool Read(float* out, std::size_t maxCount, std::size_t& taken);
+
+private:
+    WrapperLib::FeedbackRingBuffer* mRecord = nullptr;
+    uint32_t mGeneration = 0;
+};
+} // namespace JuceKelvoraLib

@@ -1,0 +1,76 @@
+// The oscilloscope in the product's Output panel, under the real controller: bound to the
+// processor's feedback stream, its period following the held notes the processor reports.
+#include "ProductLayoutFixture.h"
+
+#include "jucekelvoralib/src/widgets/Oscilloscope.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+
+#include "tests/support/DisplayLock.h"
+#include "tests/support/Waits.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace
+{
+using JuceKelvoraLib::Oscilloscope;
+
+class ProductScopeTest : public ProductLayoutSupport::ProductLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        StartWithBuiltLayout();
+        if (HasFatalFailure())
+            return;
+        mScope = dynamic_cast<Oscilloscope*>(mBuilder->FindComponent("Scope"));
+        ASSERT_NE(mScope, nullptr);
+    }
+    void TearDown() override
+    {
+        mScope = nullptr;
+        ProductLayoutFixture::TearDown();
+        mDisplay.reset();
+    }
+
+    Oscilloscope* mScope = nullptr;
+    std::optional<HostFakes::DisplayLock> mDisplay;
+};
+
+TEST_F(ProductScopeTest, TheScopeSitsUnderTheOutputRowsOnTheProcessorsStream)
+{
+    EXPECT_EQ(mScope->getParentComponent(), mBuilder->FindComponent("Panel_Output"));
+    EXPECT_EQ(mScope->getBounds(), juce::Rectangle<int>(Pixels("SCOPE_LEFT"), Pixels("SCOPE_TOP"), Pixels("SCOPE_W"),
+                                                        Pixels("SCOPE_H")));
+    EXPECT_EQ(mScope->getWidth(), 181);
+    EXPECT_EQ(mScope->GetTextColour().getARGB(), Oscilloscope::kLabelColour);
+    // Both labels fit the width right of their margin, with the widest numbers they show.
+    for (const char* label : {"Sample rate : 192000.000000 Hz", "Period : 0.080000 s"})
+        EXPECT_LE(mScope->GetFont().getStringWidthFloat(label), static_cast<float>(mScope->getWidth() - 10)) << label;
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return mScope->IsConnected(); }));
+    EXPECT_EQ(mScope->GetStreamRecord(), mController->GetProcessDataManager()->GetFeedbackStream(0, 0));
+    EXPECT_FLOAT_EQ(mScope->GetPeriod(), 0.02f);
+}
+
+TEST_F(ProductScopeTest, TheFrequenciesTheProcessorReportsSetThePeriodNeedsDisplay)
+{
+    ASSERT_NE(juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
+        << "needs an X server (scripts/xvfb-run-with-atoms)";
+    mDisplay.emplace();
+    mRoot->addToDesktop(0);
+    mRoot->setVisible(true);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return mScope->IsConnected() && mScope->isTimerRunning(); }));
+
+    const float hz[4] = {440.0f, 0.0f, 0.0f, 0.0f};
+    mController->SetParamValue(WrapperLib::kSourceProcessor, IdOf("ScopeFrequencies"),
+                               WrapperLib::ParamValue(hz, sizeof hz));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return std::abs(mScope->GetPeriod() - 1.0f / 440.0f) < 1e-7f; }))
+        << mScope->GetPeriod();
+    EXPECT_EQ(mScope->GetPeriodText(), "Period : 0.002273 s");
+}
+} // namespace
+#endif
