@@ -218,10 +218,12 @@ void PianoRoll::OnParamValueChanged(uint32_t paramId)
 
 namespace
 {
-// NaN goes to the lowest value.
+// NaN reads as 0 where 0 is allowed (no note, no length), else as the lowest value.
 float RollLimited(float value, float lowest, float highest)
 {
-    if (!(value >= lowest))
+    if (std::isnan(value))
+        return lowest <= 0.0f && 0.0f <= highest ? 0.0f : lowest;
+    if (value < lowest)
         return lowest;
     return value > highest ? highest : value;
 }
@@ -243,14 +245,21 @@ bool PianoRoll::CopyBlock(size_t role, std::vector<float>& into, float lowest, f
     if (bytes == nullptr)
         return false;
     // A shorter block leaves the remaining values; a longer one is cut at the vector's end.
-    std::vector<float> copy = into;
-    const uint64_t count = std::min<uint64_t>(size, static_cast<uint64_t>(copy.size()) * sizeof(float));
-    std::memcpy(copy.data(), bytes, static_cast<size_t>(count));
-    for (float& value : copy)
-        value = RollLimited(value, lowest, highest);
-    if (copy == into)
+    // Compared in place first: the playheads change this way many times a second.
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(size / sizeof(float), into.size()));
+    const auto* source = static_cast<const unsigned char*>(bytes);
+    const auto valueAt = [&](size_t index) {
+        float value = 0.0f;
+        std::memcpy(&value, source + index * sizeof(float), sizeof(float));
+        return RollLimited(value, lowest, highest);
+    };
+    size_t first = 0;
+    while (first < count && valueAt(first) == into[first])
+        ++first;
+    if (first == count)
         return false;
-    into = std::move(copy);
+    for (size_t index = first; index < count; ++index)
+        into[index] = valueAt(index);
     return true;
 }
 

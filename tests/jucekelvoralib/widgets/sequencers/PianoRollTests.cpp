@@ -162,6 +162,10 @@ TEST_F(PianoRollTests, BlocksFromAPresetStayInsideTheGrid)
     EXPECT_EQ(roll->GetTrackLengths(), (std::vector<float>{3.0f, 4.0f, 0.0f, 8.0f}));
     Report(*roll, kStateId, std::vector<float>(100, 2.0f));
     EXPECT_EQ(roll->GetNotes().mValues, std::vector<float>(64, 2.0f));
+    std::vector<float> broken(64, 2.0f);
+    broken[5] = std::nanf("");
+    Report(*roll, kStateId, broken);
+    EXPECT_EQ(roll->GetNotes().mValues[5], 0.0f) << "no note";
 }
 
 TEST_F(PianoRollTests, PolyrhythmOffGivesEveryRowTheLongestTrackAndWritesThemOnce)
