@@ -282,6 +282,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "EnvelopeMixer",
             "ModulationCurve",
             "KeyboardSelector",
+            "PianoRoll",
             "EightPositionsKeyboard",
             "BasicMultiPointEnvelopEditor",
             "LoopableMultipointEnvelopEditor",
@@ -493,7 +494,7 @@ std::vector<std::string> Messages(const std::vector<std::string>& lines)
 TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
 {
     ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">
-      <pianoroll title="Roll" x="0" y="0" w="10" h="10"/>
+      <tuto_text_display title="Roll" x="0" y="0" w="10" h="10"/>
       <label title="Plain" x="0" y="0" w="10" h="10"/>
     </components>
     <actions><abcomparison title="Mover"/></actions>)"))
@@ -504,7 +505,7 @@ TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
         if (message.rfind("Placeholder", 0) == 0)
             placeholders.push_back(message);
     EXPECT_EQ(placeholders, (std::vector<std::string>{
-                                "Placeholder PianoRoll for element \"pianoroll\" (Roll): not built yet",
+                                "Placeholder TutoTextDisplay for element \"tuto_text_display\" (Roll): not built yet",
                                 "Placeholder ABComparison for action \"abcomparison\" (Mover): not built yet"}));
     for (const std::string& line : SinkLines())
     {

@@ -31,6 +31,11 @@ struct SFakeParam
     MappingTools::PotardMapping mMapping;
     // Per write, whether it asked for notification.
     std::vector<bool> mNotified;
+    // A data parameter holds its bytes here; each SetData is recorded with its flag.
+    bool mIsData = false;
+    std::vector<unsigned char> mData;
+    std::vector<std::vector<unsigned char>> mDataWrites;
+    std::vector<bool> mDataNotified;
 };
 
 class FakeParameterController : public JuceKelvoraLib::IParameterController
@@ -41,6 +46,12 @@ public:
     float GetValue() override { return mParam.mValue; }
     void GetData(const void*& outBytes, uint64_t& outSize) override
     {
+        if (mParam.mIsData)
+        {
+            outBytes = mParam.mData.data();
+            outSize = mParam.mData.size();
+            return;
+        }
         outBytes = &mParam.mValue;
         outSize = sizeof mParam.mValue;
     }
@@ -75,12 +86,20 @@ public:
     bool IsMapTarget() const override { return true; }
     bool IsPresetRelevant() const override { return true; }
     bool IsBypass() const override { return false; }
-    bool IsDataParameter() const override { return false; }
-    uint64_t GetDataSize() const override { return 4; }
+    bool IsDataParameter() const override { return mParam.mIsData; }
+    uint64_t GetDataSize() const override { return mParam.mIsData ? mParam.mData.size() : 4; }
     bool BeginEdit() override { return true; }
     bool EndEdit() override { return true; }
     bool SelectForMidiAssignment(bool, bool) override { return false; }
-    void SetData(const void*, uint32_t, bool) override {}
+    void SetData(const void* bytes, uint32_t size, bool notify) override
+    {
+        if (!mParam.mIsData)
+            return;
+        const auto* first = static_cast<const unsigned char*>(bytes);
+        mParam.mData.assign(first, first + size);
+        mParam.mDataWrites.push_back(mParam.mData);
+        mParam.mDataNotified.push_back(notify);
+    }
     void SetValue(float value, bool notify) override
     {
         mParam.mValue = value;
