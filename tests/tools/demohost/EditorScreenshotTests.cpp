@@ -761,7 +761,11 @@ TEST_F(EditorMidiLearnInHost, AMacrosNameOpensItsPanelWhereTargetsAreAddedSelect
 {
     const juce::Point<int> origin(Number("OUT_LEFT"), Number("PANEL_TOP"));
     ASSERT_EQ(origin, juce::Point<int>(679, 80));
-    const juce::String name = "737,343";
+    // The middle of the first macro's name, under its knob in the Oscillator panel.
+    const juce::Point<int> namePoint(Number("OSC_LEFT") + Number("MACRO_GRID_LEFT") + 44,
+                                     Number("PANEL_TOP") + Number("MACRO_TOP") + Number("CONTROL_SIDE") + 9);
+    ASSERT_EQ(namePoint, juce::Point<int>(74, 401));
+    const juce::String name = juce::String(namePoint.x) + "," + juce::String(namePoint.y);
     const juce::String assign = juce::String(origin.x + 12 + 44) + "," + juce::String(origin.y + 104 + 12);
     const juce::String attack = "594,156";
     const juce::String close = juce::String(origin.x + 149 + 24) + "," + juce::String(origin.y + 4 + 12);

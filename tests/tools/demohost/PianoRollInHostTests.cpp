@@ -1,4 +1,4 @@
-// The Oscillator panel's step pattern in a host: the empty grid's groups of four steps as the
+// The Output panel's step pattern in a host: the empty grid's groups of four steps as the
 // screen shows them, and the note a click places there. Points come from the installed
 // layout's constants.
 
@@ -24,7 +24,7 @@ TEST_F(PianoRollInHostTest, AClickPlacesANoteInTheEmptyPatternNeedsDisplay)
         juce::File(VEXO_BUNDLE_DIR).getChildFile("Contents/Resources/Vexo V_gui.xml"), error);
     ASSERT_TRUE(layout.has_value()) << error;
     const DemoHost::SLayoutConstants& c = *layout;
-    for (const char* name : {"OSC_LEFT", "PANEL_TOP", "SCREEN_LEFT", "SCREEN_W", "PATTERN_TOP", "PATTERN_H"})
+    for (const char* name : {"OUT_LEFT", "PANEL_TOP", "SCOPE_LEFT", "SCOPE_W", "PATTERN_TOP", "PATTERN_H"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
     DemoHost::XPointer clicker;
     ASSERT_TRUE(clicker.IsOpen() && mReader.IsOpen(error)) << "needs an X server (scripts/xvfb-run-with-atoms)";
@@ -32,13 +32,13 @@ TEST_F(PianoRollInHostTest, AClickPlacesANoteInTheEmptyPatternNeedsDisplay)
     ASSERT_EQ(mEditor->getWidth(), static_cast<int>(c.Number("EDITOR_W"))) << "the editor opens at its layout's size";
 
     // Four rows by sixteen steps; the cell of row 1, step 5 and one of row 1, step 1.
-    const double left = c.Number("OSC_LEFT") + c.Number("SCREEN_LEFT");
+    const double left = c.Number("OUT_LEFT") + c.Number("SCOPE_LEFT");
     const double top = c.Number("PANEL_TOP") + c.Number("PATTERN_TOP");
-    const double w = c.Number("SCREEN_W") / 16.0;
+    const double w = c.Number("SCOPE_W") / 16.0;
     const double h = c.Number("PATTERN_H") / 4.0;
     const juce::Point<int> cell(static_cast<int>(left + 5.5 * w), static_cast<int>(top + 1.5 * h));
     const juce::Point<int> darkCell(static_cast<int>(left + 1.5 * w), static_cast<int>(top + 1.5 * h));
-    EXPECT_EQ(cell, juce::Point<int>(90, 380));
+    EXPECT_EQ(cell, juce::Point<int>(753, 416));
 
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return NearColour(PixelAt(cell.x, cell.y), juce::Colour(0xFF545454u), 2); }))
         << "the empty pattern never painted: " << PixelAt(cell.x, cell.y).toDisplayString(true);

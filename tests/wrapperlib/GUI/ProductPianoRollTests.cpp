@@ -1,4 +1,4 @@
-// The Oscillator panel's step pattern, built from "Vexo V_gui.xml" against the real
+// The Output panel's step pattern, built from "Vexo V_gui.xml" against the real
 // controller: where it sits, how the editor shows it, and a click that places a note in the
 // pattern's data parameter.
 #include "ProductLayoutFixture.h"
@@ -38,14 +38,14 @@ protected:
     juce::Image Editor() { return mRoot->createComponentSnapshot(mRoot->getLocalBounds(), true, 1.0f); }
 };
 
-TEST_F(ProductPianoRollTest, ThePatternSitsUnderTheOscillatorRowsEmptyAndAtRest)
+TEST_F(ProductPianoRollTest, ThePatternSitsUnderTheScopeEmptyAndAtRest)
 {
     PianoRoll* roll = Roll();
     ASSERT_NE(roll, nullptr);
     const juce::Rectangle<int> bounds = mRoot->getLocalArea(roll, roll->getLocalBounds());
-    EXPECT_EQ(bounds, juce::Rectangle<int>(Pixels("OSC_LEFT") + Pixels("SCREEN_LEFT"),
-                                           Pixels("PANEL_TOP") + Pixels("PATTERN_TOP"), Pixels("SCREEN_W"), 96));
-    EXPECT_EQ(bounds.getPosition(), juce::Point<int>(28, 344));
+    EXPECT_EQ(bounds, juce::Rectangle<int>(Pixels("OUT_LEFT") + Pixels("SCOPE_LEFT"),
+                                           Pixels("PANEL_TOP") + Pixels("PATTERN_TOP"), Pixels("SCOPE_W"), 96));
+    EXPECT_EQ(bounds.getPosition(), juce::Point<int>(691, 380));
     EXPECT_EQ(roll->GetRowCount(), 4u);
     EXPECT_EQ(roll->GetStepCount(), 16u);
     EXPECT_EQ(Pattern(), std::vector<float>(64, 0.0f));
