@@ -1,6 +1,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/LayoutFileCache.h"
 
 #include "basictools/BoundedCache.h"
+#include "basictools/FileStamp.h"
 
 #include <filesystem>
 #include <mutex>
@@ -10,27 +11,9 @@ namespace JuceKelvoraLib::DeclarativeUI::LayoutFileCache
 {
 namespace
 {
-struct SStamp
-{
-    std::uintmax_t mSize = 0;
-    std::filesystem::file_time_type mWritten;
-
-    bool operator==(const SStamp& other) const { return mSize == other.mSize && mWritten == other.mWritten; }
-};
-
-bool ReadStamp(const std::string& path, SStamp& stamp)
-{
-    std::error_code error;
-    stamp.mSize = std::filesystem::file_size(path, error);
-    if (error)
-        return false;
-    stamp.mWritten = std::filesystem::last_write_time(path, error);
-    return !error;
-}
-
 struct SKept
 {
-    SStamp mStamp;
+    SFileStamp mStamp;
     std::string mText;
 };
 
@@ -58,8 +41,8 @@ void SetReader(Reader reader)
 bool ReadText(const std::string& path, std::string& text)
 {
     SState& state = State();
-    SStamp before;
-    const bool stamped = ReadStamp(path, before);
+    SFileStamp before;
+    const bool stamped = ReadFileStamp(path, before);
     Reader reader;
     {
         std::lock_guard<std::mutex> lock(state.mMutex);
@@ -74,8 +57,8 @@ bool ReadText(const std::string& path, std::string& text)
     if (!read)
         return false;
     // Written while it was read: the text may belong to neither version, so it is not kept.
-    SStamp after;
-    if (stamped && ReadStamp(path, after) && after == before)
+    SFileStamp after;
+    if (stamped && ReadFileStamp(path, after) && after == before)
     {
         std::lock_guard<std::mutex> lock(state.mMutex);
         state.mFiles.Insert(path, SKept{before, text});

@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/GuiDatabaseNode.h"
 
 #include "basictools/BoundedCache.h"
+#include "basictools/FileStamp.h"
 #include "basictools/XmlTools.h"
 
 #include <filesystem>
@@ -11,24 +12,6 @@ namespace WrapperLib
 {
 namespace
 {
-struct SFileStamp
-{
-    std::uintmax_t mSize = 0;
-    std::filesystem::file_time_type mWritten;
-
-    bool operator==(const SFileStamp& other) const { return mSize == other.mSize && mWritten == other.mWritten; }
-};
-
-bool ReadStamp(const std::string& path, SFileStamp& stamp)
-{
-    std::error_code error;
-    stamp.mSize = std::filesystem::file_size(path, error);
-    if (error)
-        return false;
-    stamp.mWritten = std::filesystem::last_write_time(path, error);
-    return !error;
-}
-
 SGuiDatabaseNode ParseNode(const std::string& path)
 {
     SGuiDatabaseNode node;
@@ -78,7 +61,7 @@ size_t GuiDatabaseNodeCacheSize()
 SGuiDatabaseNode ReadGuiDatabaseNode(const std::string& path)
 {
     SFileStamp before;
-    if (path.empty() || !ReadStamp(path, before))
+    if (path.empty() || !ReadFileStamp(path, before))
         return path.empty() ? SGuiDatabaseNode() : ParseNode(path);
     {
         std::lock_guard<std::mutex> lock(CacheMutex());
@@ -89,7 +72,7 @@ SGuiDatabaseNode ReadGuiDatabaseNode(const std::string& path)
     const SGuiDatabaseNode node = ParseNode(path);
     // Written while it was read: the answer may belong to neither version.
     SFileStamp after;
-    if (node.mRootFound && ReadStamp(path, after) && after == before)
+    if (node.mRootFound && ReadFileStamp(path, after) && after == before)
     {
         std::lock_guard<std::mutex> lock(CacheMutex());
         Cache().Insert(path, SCachedNode{before, node});
