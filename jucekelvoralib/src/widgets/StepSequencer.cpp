@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace JuceKelvoraLib
 {
@@ -137,9 +138,11 @@ StepSequencer* StepSequencer::Create(const XmlTools::Node* node, const std::stri
     return sequencer.release();
 }
 
-void StepSequencer::Guarded(const char* where, const std::function<void()>& call)
+void StepSequencer::Guarded(const char* where, FunctionRef call)
 {
-    LoggedFailureOf(getName().toStdString(), where, call);
+    // The name is built only on failure: the handlers run on every drag event.
+    if (const std::optional<std::string> failure = FailureOf(call))
+        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, getName().toStdString() + " " + where + ": " + *failure);
 }
 
 Slider* StepSequencer::StepSlider(size_t step) const
@@ -349,7 +352,7 @@ void StepSequencer::onSmartComponentMouseDrag(SmartComponent* child, const juce:
         const int y = event.y + child->getY();
         mDragStep = StepUnder(x);
         if (mDragStep != mAnchorStep)
-            if (auto* slider = dynamic_cast<Slider*>(child))
+            if (auto* slider = dynamic_cast<Slider*>(child); slider != nullptr && slider->mTooltipEnabled)
             {
                 // The step where the press began stops showing its tooltip.
                 slider->mouseExit(event);

@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/FunctionRef.h"
 
 #include "basictools/XmlTools.h"
 
@@ -110,7 +111,7 @@ private:
     void WriteEveryStep(const std::function<float()>& valueOf);
     void AfterEdit();
     float ValueAtHeight(int y) const;
-    void Guarded(const char* where, const std::function<void()>& call);
+    void Guarded(const char* where, FunctionRef call);
 
     std::vector<float> mLinkValues;
     std::vector<int> mLaidOutWidths;

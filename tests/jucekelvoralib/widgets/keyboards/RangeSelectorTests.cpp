@@ -5,6 +5,7 @@
 #include "../XYTestSupport.h"
 
 #include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/widgets/IDrawableComponent.h"
 #include "jucekelvoralib/src/widgets/RangeSelector.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,29 @@ TEST_F(RangeSelectorTest, APressOnTheKeyboardIsTakenInSelectorCoordinates)
     Press(keyboard, selector, 100.0f, 5.0f);
     EXPECT_TRUE(selector.IsDragging());
     EXPECT_EQ(selector.GetGrabbedParam(), kStart);
+}
+
+// A keyboard the user draws on.
+class DrawableKeys : public SmartComponent, public JuceKelvoraLib::IDrawableComponent
+{
+public:
+    using SmartComponent::SmartComponent;
+};
+
+TEST_F(RangeSelectorTest, AHeldMarkerKeepsADrawableKeyboardFromEditing)
+{
+    Values(0.5f, 0.9f);
+    RangeSelector& selector = Build();
+    selector.RemoveAllChildrenWithRelativeBounds();
+    auto* keys = new DrawableKeys("R_Child");
+    keys->setBounds(0, 0, 701, kHeight);
+    selector.AddChildWithRelativeBounds(keys);
+    selector.UpdateAfterChildrenLoading();
+    Press(*keys, selector, 350.0f, 5.0f);
+    ASSERT_TRUE(selector.IsDragging());
+    EXPECT_FALSE(keys->mDrawingEnabled);
+    Release(selector);
+    EXPECT_TRUE(keys->mDrawingEnabled);
 }
 
 TEST_F(RangeSelectorTest, DragsWriteInsideGesturesAndTheZoneNeverInverts)
