@@ -43,7 +43,7 @@ public:
     X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(BrowsableVelocityEditor)              \
     X(MsegPresetBrowser) X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(MultiBandEQ)                   \
     X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer)                                                      \
-    X(RangeSelector) X(StackableCableInput) X(StackableCableOutput) X(StepSequencer)                              \
+    X(StackableCableInput) X(StackableCableOutput)                                                                \
     X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \
     X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)                          \
     X(PartialSelector) X(SampleLoader) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                    \

@@ -301,6 +301,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "WaveformDisplay",
             "Oscilloscope",
             "OpenGLOscilloscope",
+            "RangeSelector",
+            "StepSequencer",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
