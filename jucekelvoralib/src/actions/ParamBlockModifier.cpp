@@ -53,6 +53,16 @@ void ReadModifierIgnoreList(const XmlTools::Node* child, bool copy, int32_t star
     std::sort(list.begin(), list.end());
 }
 
+// For each block in order, the ids of all its blocks.
+std::vector<uint32_t> BoundIds(const std::vector<ParamBlockModifier::SBlock>& blocks, int32_t maxBlock)
+{
+    std::vector<uint32_t> ids;
+    for (const ParamBlockModifier::SBlock& block : blocks)
+        for (uint64_t k = 0; k < static_cast<uint64_t>(std::max(maxBlock, 0)) * block.mSize; ++k)
+            ids.push_back(static_cast<uint32_t>(block.mFirst + k));
+    return ids;
+}
+
 void LogModifierError(const std::string& text)
 {
     LogError("gui", text);
@@ -61,14 +71,9 @@ void LogModifierError(const std::string& text)
 
 ParamBlockModifier::ParamBlockModifier(const std::string& name, IParameterControllerGenerator* generator,
                                        std::vector<SBlock> blocks, int32_t maxBlock)
-    : ISmartComponentListener(name), IViewControlled(generator, std::vector<uint32_t>{}, nullptr),
+    : ISmartComponentListener(name), IViewControlled(generator, BoundIds(blocks, maxBlock), nullptr),
       mBlocks(std::move(blocks)), mMaxIndex(maxBlock > 0 ? maxBlock - 1 : -1)
 {
-    std::vector<uint32_t> ids;
-    for (const SBlock& block : mBlocks)
-        for (uint64_t k = 0; k < static_cast<uint64_t>(std::max(maxBlock, 0)) * block.mSize; ++k)
-            ids.push_back(static_cast<uint32_t>(block.mFirst + k));
-    Init(ids);
     RegisterSlot("ResetBlock", e_void_int, SlotOf<e_void_int>([this](int index) {
                      LoggedFailureOf(GetListenerName(), "ResetBlock", [&] { ResetBlock(index); });
                  }));
