@@ -241,10 +241,12 @@ void ParamBlockSelector::SelectBlockIndex(int32_t index)
     {
         if (!IsAlive(target))
             continue;
-        target.mView->ShiftParamIds([&](size_t i) {
-            const uint32_t size = i < target.mBlocks.size() ? mBlocks[target.mBlocks[i]].mSize : 0;
-            return static_cast<int32_t>(static_cast<uint32_t>(steps) * size);
-        });
+        std::vector<int32_t>& offsets = target.mOffsets;
+        offsets.resize(target.mBlocks.size());
+        for (size_t i = 0; i < offsets.size(); ++i)
+            offsets[i] = static_cast<int32_t>(static_cast<uint32_t>(steps) * mBlocks[target.mBlocks[i]].mSize);
+        // One captured pointer keeps the function in its small buffer.
+        target.mView->ShiftParamIds([&offsets](size_t i) { return i < offsets.size() ? offsets[i] : 0; });
     }
     mCurrent = index;
 }

@@ -58,6 +58,8 @@ private:
         DeclarativeUI::Slots* mSlots = nullptr;
         // The block of each bound parameter, in the view's order.
         std::vector<size_t> mBlocks;
+        // Each parameter's move of the change under way, kept to spare an allocation per change.
+        std::vector<int32_t> mOffsets;
     };
 
     void AddChildrenTargets(juce::Component* component, const std::vector<std::string>& excludes);

@@ -147,9 +147,10 @@ ParamCopier::ParamCopier(const std::string& name, IParameterControllerGenerator*
 
 IParameterController* ParamCopier::ControllerAt(int64_t listIndex)
 {
-    if (listIndex < 0 || listIndex >= static_cast<int64_t>(mIds.size()))
+    // The bound list is the copier's own list, in its order: no lookup by id.
+    if (listIndex < 0 || listIndex >= static_cast<int64_t>(mControlledParams.size()))
         return nullptr;
-    return GetParamController(mIds[static_cast<size_t>(listIndex)]);
+    return mControlledParams[static_cast<size_t>(listIndex)].mController;
 }
 
 void ParamCopier::Copy(bool defaults)
@@ -256,15 +257,17 @@ void ParamCopier::PasteAtIndex(int32_t index, bool emitVoid)
             }
             for (int32_t k = 0; k < mBlockSize; ++k)
             {
-                const uint32_t id = mIds[static_cast<size_t>(mSelectorCount + static_cast<int64_t>(j) * mBlockSize + k)];
+                IParameterController* param = ControllerAt(mSelectorCount + static_cast<int64_t>(j) * mBlockSize + k);
+                if (param == nullptr)
+                    continue;
                 const size_t entry = static_cast<size_t>(source) * static_cast<size_t>(mBlockSize) + static_cast<size_t>(k);
                 if (mOptions.mDataMode)
                 {
                     const std::vector<uint8_t>& bytes = mDataClipboard[entry];
-                    GetParamController(id)->SetData(bytes.data(), static_cast<uint32_t>(bytes.size()), true);
+                    param->SetData(bytes.data(), static_cast<uint32_t>(bytes.size()), true);
                 }
                 else
-                    SetParamValueById(id, true, mValueClipboard[entry]);
+                    param->SetValue(mValueClipboard[entry], true);
             }
             mPasteSignal(j);
         }
