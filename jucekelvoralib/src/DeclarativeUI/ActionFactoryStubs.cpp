@@ -9,8 +9,7 @@ namespace JuceKelvoraLib::DeclarativeUI
     X(AnimatedLayout) X(Animation) X(KnobMover) X(ComponentAnimator) X(MultipleStepComponentAnimator)             \
     X(ComponentFlasher) X(FunctionGenerator)                                                                      \
     X(MouseBoundsScroll) X(MultiEnvAutoZoom)                                                                      \
-    X(ParamCopier) X(ParamBlockSelector)                                                                          \
-    X(ParamBlockModifier) X(ABComparison) X(CopySelector) X(ExclusiveComboboxValue) X(GroupVoiceManager)          \
+    X(ABComparison) X(ExclusiveComboboxValue) X(GroupVoiceManager)                                               \
     X(UnisonPolyConstrainer)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \

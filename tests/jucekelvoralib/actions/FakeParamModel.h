@@ -31,6 +31,7 @@ struct SFakeParam
     bool mIsData = false;
     std::vector<uint8_t> mData;
     float mDefault = 0.0f;
+    bool mNotResetable = false;
 };
 
 inline std::string Number(float value)
@@ -139,7 +140,7 @@ public:
             return 0;
         return std::clamp(static_cast<int32_t>(std::floor(P().mValue * static_cast<float>(count))), 0, count - 1);
     }
-    bool IsResetable() const override { return true; }
+    bool IsResetable() const override { return !P().mNotResetable; }
     float GetDefaultValue() override { return P().mDefault; }
     int32_t GetProcessorParamIndex() const override { return -1; }
     const std::string& GetName() const override { return P().mName; }

@@ -1,0 +1,142 @@
+// A block change of the block selector over 40 widgets binding 300 parameters, against the
+// same 300 rebinds written by hand; and a copy plus paste of 16 blocks of 64 values through
+// the parameter copier, against a plain loop of reads and writes over the same controllers.
+// Both count their allocations.
+
+#include "bench/jucekelvoralib/widgets/StubControllerGenerator.h"
+#include "bench/wrapperlib/BenchAllocationCounter.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/actions/ParamBlockSelector.h"
+#include "jucekelvoralib/src/actions/ParamCopier.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace JuceKelvoraLib;
+using namespace JuceKelvoraLib::DeclarativeUI;
+
+constexpr uint32_t kFirst = 1000, kBlockParams = 300;
+constexpr int kWidgets = 40;
+constexpr int32_t kCopyBlocks = 16, kCopyValues = 64;
+
+class BlockView : public SmartComponent, public IViewControlled
+{
+public:
+    BlockView(const std::string& name, IParameterControllerGenerator* generator, std::vector<uint32_t> ids)
+        : SmartComponent(name), IViewControlled(generator, ids, this)
+    {
+    }
+    void OnParamValueChanged(uint32_t) override {}
+};
+
+void ReportPer(benchmark::State& state, const BenchSupport::AllocationScope& allocations, const char* what)
+{
+    state.counters[std::string("allocs/") + what] =
+        static_cast<double>(allocations.Elapsed().mCount) / static_cast<double>(state.iterations());
+}
+
+// 40 widgets of 7 or 8 parameters: 300 ids of block 0.
+struct SWidgets
+{
+    SWidgets()
+    {
+        uint32_t id = kFirst;
+        for (int w = 0; w < kWidgets; ++w)
+        {
+            std::vector<uint32_t> ids;
+            for (int k = 0; k < (w < 20 ? 8 : 7); ++k)
+                ids.push_back(id++);
+            mViews.push_back(std::make_unique<BlockView>("w" + std::to_string(w), &mGenerator, ids));
+        }
+    }
+    BenchSupport::StubControllerGenerator mGenerator;
+    std::vector<std::unique_ptr<BlockView>> mViews;
+};
+
+void BM_BlockSelectorChangeOf300Params(benchmark::State& state)
+{
+    SWidgets widgets;
+    ParamBlockSelector selector("sel", &widgets.mGenerator, 1, {{kFirst, kBlockParams, "B"}});
+    for (auto& view : widgets.mViews)
+        selector.AddTarget(view->getName().toStdString(), view.get(), view.get(), view.get());
+    int32_t block = 0;
+    BenchSupport::AllocationScope allocations;
+    for (auto _ : state)
+        selector.SelectBlockIndex(block = 1 - block);
+    ReportPer(state, allocations, "change");
+    benchmark::DoNotOptimize(widgets.mViews.front()->GetControlledParams().front().mParamId);
+}
+BENCHMARK(BM_BlockSelectorChangeOf300Params);
+
+void BM_HandWritten300Rebinds(benchmark::State& state)
+{
+    SWidgets widgets;
+    int32_t block = 0;
+    BenchSupport::AllocationScope allocations;
+    for (auto _ : state)
+    {
+        block = 1 - block;
+        const int32_t offset = (block == 1 ? 1 : -1) * static_cast<int32_t>(kBlockParams);
+        for (auto& view : widgets.mViews)
+            for (const SControlledParam& param : view->GetControlledParams())
+                widgets.mGenerator.RebindParameterController(param.mController,
+                                                             static_cast<uint32_t>(static_cast<int32_t>(param.mController->mParamId) + offset));
+    }
+    ReportPer(state, allocations, "change");
+}
+BENCHMARK(BM_HandWritten300Rebinds);
+
+std::vector<uint32_t> CopierIds()
+{
+    std::vector<uint32_t> ids;
+    for (int32_t s = 0; s < kCopyBlocks; ++s)
+        ids.push_back(10 + static_cast<uint32_t>(s));
+    for (int32_t i = 0; i < kCopyBlocks * kCopyValues; ++i)
+        ids.push_back(kFirst + static_cast<uint32_t>(i));
+    ids.push_back(5);
+    return ids;
+}
+
+void BM_CopierCopyAndPaste16Blocks(benchmark::State& state)
+{
+    BenchSupport::StubControllerGenerator generator;
+    ParamCopier copier("copier", &generator, CopierIds(), kCopyBlocks, kCopyValues, {});
+    for (int32_t s = 0; s < kCopyBlocks; ++s)
+        copier.GetParamController(10 + static_cast<uint32_t>(s))->SetValue(1.0f, false);
+    BenchSupport::AllocationScope allocations;
+    for (auto _ : state)
+    {
+        copier.Copy(false);
+        copier.PasteAtIndex(0, false);
+    }
+    ReportPer(state, allocations, "paste");
+    state.SetItemsProcessed(state.iterations() * kCopyBlocks * kCopyValues);
+}
+BENCHMARK(BM_CopierCopyAndPaste16Blocks);
+
+void BM_HandWrittenCopyAndPaste16Blocks(benchmark::State& state)
+{
+    BenchSupport::StubControllerGenerator generator;
+    BlockView view("view", &generator, CopierIds());
+    std::vector<IParameterController*> controllers;
+    for (const SControlledParam& param : view.GetControlledParams())
+        controllers.push_back(param.mController);
+    std::vector<float> clipboard(static_cast<size_t>(kCopyBlocks * kCopyValues));
+    BenchSupport::AllocationScope allocations;
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < clipboard.size(); ++i)
+            clipboard[i] = controllers[kCopyBlocks + i]->GetValue();
+        for (size_t i = 0; i < clipboard.size(); ++i)
+            controllers[kCopyBlocks + i]->SetValue(clipboard[i], true);
+    }
+    ReportPer(state, allocations, "paste");
+    state.SetItemsProcessed(state.iterations() * kCopyBlocks * kCopyValues);
+}
+BENCHMARK(BM_HandWrittenCopyAndPaste16Blocks);
+} // namespace
