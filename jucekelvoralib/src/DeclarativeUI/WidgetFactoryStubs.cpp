@@ -40,7 +40,7 @@ public:
     X(PresetInfoViewer) X(SimpleBrowserToolbarPreset)                                           \
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
-    X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(BrowsableVelocityEditor)              \
+    X(BrowsableVelocityEditor)                                                                                    \
     X(MsegPresetBrowser) X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(MultiBandEQ)                   \
     X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer)                                                      \
     X(RangeSelector) X(StackableCableInput) X(StackableCableOutput) X(StepSequencer)                              \
