@@ -41,7 +41,7 @@ public:
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
     X(BrowsableVelocityEditor)                                                                                    \
-    X(MsegPresetBrowser) X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(MultiBandEQ)                   \
+    X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(MultiBandEQ)                                       \
     X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer)                                                      \
     X(RangeSelector) X(StackableCableInput) X(StackableCableOutput) X(StepSequencer)                              \
     X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \

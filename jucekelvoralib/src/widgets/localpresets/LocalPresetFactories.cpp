@@ -1,7 +1,8 @@
-// The registry's factories of the local preset browsers.
+// The registry's factories of the local preset browsers and the preset strip.
 
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/widgets/localpresets/LocalPresetComboboxBrowserControlled.h"
+#include "jucekelvoralib/src/widgets/localpresets/MsegPresetBrowser.h"
 
 namespace JuceKelvoraLib::DeclarativeUI
 {
@@ -13,5 +14,10 @@ SmartComponent* CreateLocalPresetComboboxBrowser(const SWidgetArgs& args)
 SmartComponent* CreateLocalPresetComboboxBrowserControlled(const SWidgetArgs& args)
 {
     return LocalPresetComboboxBrowserControlled::Create(args.mElement, args.mComponentName, *args.mShared);
+}
+
+SmartComponent* CreateMsegPresetBrowser(const SWidgetArgs& args)
+{
+    return MsegPresetBrowser::Create(args.mElement, args.mComponentName, *args.mShared);
 }
 } // namespace JuceKelvoraLib::DeclarativeUI
