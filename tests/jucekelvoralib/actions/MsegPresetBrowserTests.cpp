@@ -149,7 +149,8 @@ TEST_F(MsegPresetBrowserTest, TheBuildRefusesAMissingPartOrACountMismatch)
     mStrip.reset(MsegPresetBrowser::Create(xml.Root(), "Alone", Shared()));
     EXPECT_EQ(refusal([&] { mStrip->InitAfterAllGUILoaded(mRoot.get()); }), "Mseg Preset Browser : no manager linked.");
     UITest::Xml zero(R"(<msegpresetbrowser param="48" scroll-step="0"/>)");
-    EXPECT_NE(refusal([&] { delete MsegPresetBrowser::Create(zero.Root(), "Zero", Shared()); }), "");
+    EXPECT_EQ(refusal([&] { delete MsegPresetBrowser::Create(zero.Root(), "Zero", Shared()); }),
+              "Mseg Preset Browser : scroll-step 0 is out of range (at least 1).");
 }
 
 TEST_F(MsegPresetBrowserTest, ALoadIsOneStepThatSignalsAgainOnUndoAndRedo)

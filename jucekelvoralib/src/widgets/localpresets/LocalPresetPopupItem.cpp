@@ -11,8 +11,11 @@ namespace JuceKelvoraLib
 {
 LocalPresetPopupItem::LocalPresetPopupItem(const std::string& text, bool deletable, bool current,
                                            std::shared_ptr<SLocalPresetPopup> popup)
-    : SmartComponent(text), mRowText(text), mDeletable(deletable), mCurrent(current), mPopup(popup)
+    : SmartComponent(text), mRowText(text), mShownText(juce::String::fromUTF8(text.c_str())), mDeletable(deletable),
+      mCurrent(current), mPopup(popup)
 {
+    if (deletable)
+        mIconFont = IconFont();
     if (popup != nullptr)
     {
         SetFont(popup->mFont);
@@ -82,13 +85,13 @@ void LocalPresetPopupItem::PaintBackground(juce::Graphics& graphics)
     graphics.fillRect(getLocalBounds());
     graphics.setColour(highlighted || mCurrent ? mHighlightedTextColour : GetTextColour());
     graphics.setFont(GetFont());
-    graphics.drawText(juce::String::fromUTF8(mRowText.c_str()), TextArea(width, height, mDeletable),
+    graphics.drawText(mShownText, TextArea(width, height, mDeletable),
                       juce::Justification::centredLeft, true);
     if (!mDeletable)
         return;
-    if (const std::optional<juce::Font> icon = IconFont())
+    if (mIconFont.has_value())
     {
-        graphics.setFont(icon->withHeight(static_cast<float>(height) * 0.75f));
+        graphics.setFont(mIconFont->withHeight(static_cast<float>(height) * 0.75f));
         graphics.drawText(juce::String::fromUTF8(kDeleteGlyph), GlyphArea(width, height),
                           juce::Justification::centred, false);
     }

@@ -57,6 +57,9 @@ private:
     bool IsMenuHighlighted() const;
 
     std::string mRowText;
+    // Made once: a menu paints its rows often.
+    juce::String mShownText;
+    std::optional<juce::Font> mIconFont;
     bool mDeletable;
     bool mCurrent;
     juce::Colour mHighlightedTextColour;
