@@ -40,8 +40,8 @@ public:
     X(PresetInfoViewer) X(SimpleBrowserToolbarPreset)                                           \
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
-    X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(BrowsableVelocityEditor)              \
-    X(MsegPresetBrowser) X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(MultiBandEQ)                   \
+    X(BrowsableVelocityEditor)                                                                                    \
+    X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(MultiBandEQ)                                       \
     X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer)                                                      \
     X(StackableCableInput) X(StackableCableOutput)                                                                \
     X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \

@@ -179,11 +179,13 @@ void Apply(IViewControlled& view, IParameterController& controller, uint32_t id,
     view.SetParamDataById(id, bytes.data(), static_cast<uint32_t>(bytes.size()), true);
 }
 
-// Closes the load's undo step on every way out.
+// Closes the load's undo step on every way out. A transaction already open (a caller's own
+// step) takes the load's writes: transactions do not nest.
 class SUndoStep
 {
 public:
-    SUndoStep(IPresetManager::IUndoSystem* undo, const std::string& name, bool reverse) : mUndo(undo)
+    SUndoStep(IPresetManager::IUndoSystem* undo, const std::string& name, bool reverse)
+        : mUndo(undo != nullptr && !undo->IsInTransaction() ? undo : nullptr)
     {
         if (mUndo != nullptr)
             mUndo->BeginTransaction(name, reverse);

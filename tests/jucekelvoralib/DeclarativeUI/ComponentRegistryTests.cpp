@@ -98,7 +98,7 @@ smartsearchbarpresetbrowser SmartSearchBarPresetBrowser SP 1
 toolbar_midiconfig KelvoraToolbarMidiConfig SM 1
 midiassignmentresultlist MidiAssigmentResultList SPM 1
 midiassignmentresultlistheader MidiAssigmentResultListHeader S 1
-localpresetcombobrowser LocalPresetComboboxBrowser S 1
+localpresetcombobrowser LocalPresetComboboxBrowser - 1
 localpresetcombobrowser_controlled LocalPresetComboboxBrowserControlled S 1
 adsrenvelope ADSREnvelope S 1
 basiccurveeditor BasicCurveEditor - 1
@@ -246,6 +246,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
         // they are made: this builder binds no controller and the rows name no attribute.
         static const std::set<std::string> kThrowingFactories = {
             "ParamTextDisplay",
+            "LocalPresetComboboxBrowserControlled",
+            "MsegPresetBrowser",
             "Combobox",
             "ComboboxCustom",
             "Ribbon",

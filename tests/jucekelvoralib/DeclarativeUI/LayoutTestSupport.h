@@ -45,6 +45,7 @@
 #include "jucekelvoralib/src/widgets/UndoSystemDisplay.h"
 #include "jucekelvoralib/src/widgets/ZoomableComponent.h"
 #include "jucekelvoralib/src/widgets/indicators/CopyIcon.h"
+#include "jucekelvoralib/src/widgets/localpresets/LocalPresetComboboxBrowser.h"
 #include "jucekelvoralib/src/widgets/indicators/GraduationComponent.h"
 #include "jucekelvoralib/src/widgets/indicators/LiveClock.h"
 #include "jucekelvoralib/src/widgets/indicators/ParamLabel.h"
@@ -125,6 +126,8 @@ inline std::string ClassOf(const SmartComponent* component)
     if (auto* recording = dynamic_cast<const RecordingWidget*>(component))
         return recording->GetClassName();
     // The built buttons, panels and windows, derived classes first.
+    if (dynamic_cast<const JuceKelvoraLib::LocalPresetComboboxBrowser*>(component))
+        return "LocalPresetComboboxBrowser";
     if (dynamic_cast<const JuceKelvoraLib::VuMeterClip*>(component))
         return "VuMeterClip";
     if (dynamic_cast<const JuceKelvoraLib::VuMeterPeakDisplay*>(component))

@@ -92,6 +92,53 @@ TEST_F(LocalPresetManagerTest, ThePrioritaryParameterOfTheLastViewComesFirst)
     EXPECT_EQ(EntryIds(), (std::vector<uint32_t>{40, 41, 42, 43, 44}));
 }
 
+TEST_F(LocalPresetManagerTest, EachViewsPrioritaryParameterGoesToTheFront)
+{
+    for (uint32_t id = 50; id <= 52; ++id)
+        Model().mParams[id] = {"X" + std::to_string(id), {}, 0.9f, false, {}, 0.5f};
+    struct SCase
+    {
+        std::vector<std::vector<uint32_t>> views;
+        std::vector<uint32_t> entries;
+    };
+    for (const SCase& test : {SCase{{{40, 41, 42, 43}}, {42, 40, 41, 43}},
+                              SCase{{{40, 41, 42}, {50, 51, 52}}, {52, 42, 40, 41, 50, 51}}})
+    {
+        std::string block = "<controlled-block>";
+        for (size_t n = 0; n < test.views.size(); ++n)
+        {
+            View("P" + std::to_string(n), test.views[n]);
+            block += "<controlled name=\"P" + std::to_string(n) + "\"/>";
+        }
+        Make(block + "</controlled-block>", R"(prioritary-param="2")");
+        ASSERT_TRUE(mManager->InitParamIdsFromTarget(0));
+        EXPECT_EQ(EntryIds(), test.entries) << test.views.size() << " views";
+    }
+}
+
+TEST_F(LocalPresetManagerTest, ARecursivePanelCoversOnlyItsBoundChildren)
+{
+    SmartComponent panel("Panel");
+    SmartComponent label("Label");
+    BoundView& slider = View("Slider", {41});
+    panel.addAndMakeVisible(label);
+    panel.addAndMakeVisible(slider);
+    Shared().mComponents["Panel"] = &panel;
+    Make(R"(<controlled-block><controlled name="Panel" recursive="1"/></controlled-block>)");
+    ASSERT_TRUE(mManager->InitParamIdsFromTarget(0));
+    EXPECT_EQ(EntryIds(), (std::vector<uint32_t>{41}));
+    panel.removeAllChildren();
+}
+
+TEST_F(LocalPresetManagerTest, OnlyTheBlockWithANameParameterIsTold)
+{
+    RecordingBrowser& browser = Browser("B");
+    Make(Params({40}, std::to_string(kName)) + Params({41}), R"(handler="B")");
+    mManager->SetPresetNameParam(1, "Other");
+    mManager->SetPresetNameParam(0, "Mine");
+    EXPECT_EQ(browser.mHeard, (std::vector<std::string>{"0:Mine"}));
+}
+
 TEST_F(LocalPresetManagerTest, UnsavableAndDataParametersKeepTheirPlaces)
 {
     Make(Params({40, kUnsaved, kData}));

@@ -1178,3 +1178,24 @@ TEST(EditorInHost, TheKnobValuesShowUnderTheirLabelsAndATypedCutoffTurnsItsKnobN
     EXPECT_TRUE(NearColour(ringAt(typed, v - 0.03f), accent)) << "the span up to 440 Hz";
     EXPECT_FALSE(NearColour(ringAt(typed, v + 0.05f), accent)) << "and not beyond";
 }
+
+// The Envelope panel's title bar as a new user sees it: the shape's name box between the two
+// step buttons, in the knob track's colour, with the title bar's own colour between the box
+// and the next button.
+TEST(EditorInHost, TheEnvelopeTitleBarShowsTheShapesNameBetweenItsStepsNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    const int boxLeft = static_cast<int>(c.Number("ENV_LEFT") + c.Number("PANEL_W") - 84);
+    const int titleTop = static_cast<int>(c.Number("PANEL_TOP"));
+    ASSERT_EQ(juce::Point<int>(boxLeft, titleTop + 4), juce::Point<int>(579, 84));
+    const juce::Point<int> inBox(622, 100);
+    const juce::Point<int> gap(629, 96);
+    const juce::Image image = ShootOnNewHomesUntil(installed.mBundle, {}, {}, [&](const juce::Image& shot) {
+        return NearColour(shot.getPixelAt(inBox.x, inBox.y), c.Colour("KNOB_TRACK"), 2);
+    });
+    ASSERT_TRUE(image.isValid());
+    EXPECT_TRUE(NearColour(image.getPixelAt(inBox.x, inBox.y), c.Colour("KNOB_TRACK"), 2)) << "the name box";
+    EXPECT_TRUE(NearColour(image.getPixelAt(gap.x, gap.y), c.Colour("BG_TITLEBAR"), 2)) << "before the next step";
+}

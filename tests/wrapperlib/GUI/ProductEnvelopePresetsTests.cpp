@@ -1,7 +1,10 @@
 // The envelope's own shapes in the product's editor: the two step buttons of the Envelope
 // panel's title bar load the shipped shapes into the four stages, each load one undo step,
-// and browsing writes nothing.
+// and browsing writes nothing; between them the current shape's name lists the shapes.
 #include "ProductEditorFixture.h"
+#include "RecordingMenuPresenter.h"
+
+#include "jucekelvoralib/src/widgets/localpresets/LocalPresetComboboxBrowser.h"
 
 #include "jucekelvoralib/src/actions/LocalPresetFiles.h"
 #include "jucekelvoralib/src/actions/LocalPresetManager.h"
@@ -113,8 +116,8 @@ TEST_F(ProductEnvelopePresetsTest, TheStepGlyphsShowInTheirBoxesOfTheTitleBar)
     const int titleHeight = static_cast<int>(shared.mConstants.at("TITLE_H"));
     EXPECT_EQ(side, 24);
     const int top = (titleHeight - side) / 2;
-    const juce::Rectangle<int> boxes[] = {{panel->getWidth() - 8 - 2 * side, top, side, side},
-                                          {panel->getWidth() - 4 - side, top, side, side}};
+    const juce::Rectangle<int> boxes[] = {{panel->getWidth() - 112, top, side, side},
+                                          {panel->getWidth() - 32, top, side, side}};
     EXPECT_EQ(Find("EnvPrev")->getBounds(), boxes[0]);
     EXPECT_EQ(Find("EnvNext")->getBounds(), boxes[1]);
     const juce::Image image = panel->createComponentSnapshot(panel->getLocalBounds(), true, 1.0f);
@@ -132,6 +135,35 @@ TEST_F(ProductEnvelopePresetsTest, TheStepGlyphsShowInTheirBoxesOfTheTitleBar)
             }
         EXPECT_GT(inked, 4) << "glyph pixels in " << box.toString();
     }
+}
+TEST_F(ProductEnvelopePresetsTest, TheShapesNameListsTheShippedShapesAndFollowsTheSteps)
+{
+    auto* browser = dynamic_cast<JuceKelvoraLib::LocalPresetComboboxBrowser*>(Find("Envelope_Presets"));
+    ASSERT_NE(browser, nullptr) << "the browser itself, not a placeholder";
+    JuceKelvoraLib::DeclarativeUI::SmartComponent* panel = Find("Panel_Envelope");
+    EXPECT_EQ(browser->getBounds(), juce::Rectangle<int>(panel->getWidth() - 84, 4, 48, 24));
+    EXPECT_EQ(browser->GetText(), "None");
+    auto menus = std::make_shared<MenuTest::RecordingPresenter>();
+    browser->SetMenuPresenter(menus);
+    browser->OpenMenu();
+    const std::vector<std::string> rows = menus->Rows();
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+              (std::vector<std::string>{"1 Default custom", "2 Organ custom", "3 Pad custom", "4 Pluck custom"}));
+
+    JuceKelvoraLib::IPresetManager::IUndoSystem* undo = mController->GetUndoSystem();
+    const uint64_t before = undo->GetNumberOfTransactions();
+    menus->Choose(2);
+    ExpectStages(Stages(), {0.0f, 0.5f, 1.0f, 0.1f});
+    EXPECT_EQ(undo->GetNumberOfTransactions(), before + 1);
+    EXPECT_EQ(undo->GetTransactionDescription(static_cast<unsigned>(undo->GetCurrentTransactionNumber())),
+              "Load Organ");
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return browser->GetText() == "Organ"; })) << browser->GetText();
+
+    ASSERT_TRUE(Step("EnvNext"));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return browser->GetText() == "Pad"; })) << browser->GetText();
+    undo->Undo();
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return browser->GetText() == "Organ"; })) << browser->GetText();
 }
 } // namespace
 #endif
