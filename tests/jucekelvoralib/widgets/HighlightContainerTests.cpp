@@ -298,20 +298,38 @@ TEST_F(HighlightContainerTest, HoverFollowsTheMouseGloballyUntilAChangeClearsIt)
     EXPECT_FALSE(container->IsGlobalMouseListener());
 }
 
-TEST_F(HighlightContainerTest, DestroyedWhileHoveredLeavesNoGlobalListenerBehind)
+// Counts the mouse moves the desktop hands its global listeners.
+struct SMoveProbe : juce::MouseListener
+{
+    void mouseMove(const juce::MouseEvent&) override { ++mMoves; }
+    int mMoves = 0;
+};
+
+TEST_F(HighlightContainerTest, ClosedWhileHoveredLaterMouseMovesReachNoFreedListenerNeedsDisplay)
 {
     ASSERT_TRUE(BuildTips(Overlay() + Container("C", R"(comp="T" highlight-method="border")", Target("T")))) << Error();
-    HighlightContainer* container = ContainerNamed("C");
-    container->SetHovered(true);
-    ASSERT_TRUE(container->IsGlobalMouseListener());
+    ContainerNamed("C")->SetHovered(true);
+    ASSERT_TRUE(ContainerNamed("C")->IsGlobalMouseListener());
+    // The editor closes.
     mLayout.reset();
     mRoot.reset();
-    // A mouse event now reaches the desktop's global listeners: none of them is freed.
-    juce::Component probe;
-    probe.setSize(10, 10);
+
+    SMoveProbe probe;
     juce::Desktop::getInstance().addGlobalMouseListener(&probe);
+    juce::Component window;
+    window.setBounds(0, 0, 120, 120);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    juce::ComponentPeer* peer = window.getPeer();
+    ASSERT_NE(peer, nullptr);
+    for (float x : {10.0f, 30.0f, 50.0f})
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, {x, 20.0f}, juce::ModifierKeys(),
+                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                               juce::Time::currentTimeMillis());
     juce::Desktop::getInstance().removeGlobalMouseListener(&probe);
-    SUCCEED();
+    // The moves went through the global listeners; a freed container among them would have
+    // been called with them.
+    EXPECT_GT(probe.mMoves, 0);
 }
 
 TEST_F(HighlightContainerTest, FreedContainerLeavesTheOverlayAndAContainerIsListedOnce)
