@@ -333,9 +333,15 @@ void HighlightContainer::RemoveMark()
 
 void HighlightContainer::UpdateBackground()
 {
+    // The entries are looked up once: the table never changes after it is built.
+    if (mBackgroundEntry == nullptr)
+    {
+        mBackgroundEntry = &DrawableEntry(*this, "bg-color");
+        mCornersEntry = &DrawableEntry(*this, "rounded-corners");
+    }
     const bool darkened = GetRoleValue(kHoverRole) > 0.0f && HasMark();
-    WriteProperty(*this, "bg-color", AttributeValue(juce::Colour(darkened ? kHoverBackground : juce::Colour(0x00000000u))));
-    WriteProperty(*this, "rounded-corners", AttributeValue(darkened ? 0u : kAllCorners));
+    mBackgroundEntry->mSetter(*this, AttributeValue(darkened ? kHoverBackground : juce::Colour(0x00000000u)));
+    mCornersEntry->mSetter(*this, AttributeValue(darkened ? 0u : kAllCorners));
     repaint();
 }
 

@@ -7,6 +7,7 @@
 // stored it lights its target and its label; in edit mode its Edit button adds or removes
 // the mark.
 
+#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList.h"
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
@@ -132,5 +133,7 @@ private:
     ELabelMethod mLabelMethod = kTextColour;
     bool mHoverOnly = false;
     std::unique_ptr<DeclarativeUI::SignalOf<DeclarativeUI::e_void_int>> mHasHighlightSignal;
+    const AttributesMap::Entry* mBackgroundEntry = nullptr;
+    const AttributesMap::Entry* mCornersEntry = nullptr;
 };
 } // namespace JuceKelvoraLib
