@@ -58,6 +58,16 @@ void IViewControlledWithParamList::OnParamIdForIndexChanged(size_t index, uint32
         mRoleParamIds[static_cast<size_t>(row - mRoleParamIndices.begin())] = paramId;
 }
 
+float IViewControlledWithParamList::GetRoleValue(size_t role)
+{
+    if (role >= mRoleParamIds.size() || mRoleParamIds[role] == kCurrentParamId)
+        return 0.0f;
+    for (const SControlledParam& entry : mControlledParams)
+        if (entry.mParamId == mRoleParamIds[role] && entry.mController != nullptr)
+            return entry.mController->GetValue();
+    return 0.0f;
+}
+
 void IViewControlledWithParamList::ThrowMissingParameter(const std::string& name, size_t role) const
 {
     if (role < mRoleParamIds.size() && mRoleParamIds[role] == kCurrentParamId)

@@ -38,6 +38,9 @@ public:
     // Throws when the role has no parameter.
     void ThrowMissingParameter(const std::string& name, size_t role) const;
 
+    // The value of the role's parameter; 0 while no parameter fills the role.
+    float GetRoleValue(size_t role);
+
     const std::vector<uint32_t>& GetRoleParamIds() const { return mRoleParamIds; }
     const std::vector<size_t>& GetRoleParamIndices() const { return mRoleParamIndices; }
 

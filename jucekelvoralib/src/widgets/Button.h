@@ -131,6 +131,15 @@ public:
         mTextColourInactive = inactive;
     }
     void SetHoverTextColour(juce::Colour colour) { mTextColourHover = colour; }
+    // The off state's text colour, shown at once while the button is off.
+    void SetInactiveTextColour(juce::Colour colour)
+    {
+        mManageTextColours = true;
+        mTextColourInactive = colour;
+        if (!mToggleState)
+            SetTextColour(colour);
+    }
+    juce::Colour GetTextColourInactive() const { return mTextColourInactive; }
     void SetAlphaHitTest(bool on) { mSkipAlphaHitTest = !on; }
     juce::Colour GetHoverTextColour() const { return mTextColourHover; }
 

@@ -305,6 +305,9 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "OpenGLOscilloscope",
             "RangeSelector",
             "StepSequencer",
+            "HighlightContainer",
+            "HighlightMenu",
+            "HighlightOverlay",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
