@@ -37,7 +37,7 @@ public:
     X(HighlightContainer) X(HighlightMenu) X(HighlightOverlay)                                                    \
     X(DropPresetComponent)                                                                                        \
     X(EditableButton) X(FilterItem)                                                                               \
-    X(PresetInfoViewer) X(SimpleBrowserToolbarPreset)                                           \
+    X(SimpleBrowserToolbarPreset)                                                                 \
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
     X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(BrowsableVelocityEditor)              \
