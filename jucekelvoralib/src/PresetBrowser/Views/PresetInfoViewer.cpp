@@ -85,7 +85,10 @@ void PresetInfoViewer::RegisterSlots()
         RegisterSlot(name, e_void_string_int, SlotOf<e_void_string_int>(guarded(name, body)));
     };
     RegisterSlot("SetPresetFavorite", e_void_int,
-                 SlotOf<e_void_int>(guarded("SetPresetFavorite", [this](int v) { SetPresetFavorite(v); })));
+                 SlotOf<e_void_int>(guarded("SetPresetFavorite", [this](int v) {
+                     if (!mShowingFavorite)
+                         SetPresetFavorite(v);
+                 })));
     stringInt("AddOrRemoveCharacteristicsView",
               [this](const std::string& n, int s) { AddOrRemoveCharacteristicsView(n, s); });
     stringInt("AddOrRemoveCharacteristicsSet",

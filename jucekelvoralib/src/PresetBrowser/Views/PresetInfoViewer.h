@@ -154,6 +154,8 @@ private:
     std::map<std::string, std::string> mCharacteristicKeys;
     bool mEditing = false;
     bool mEditableCharacteristics = true;
+    // Set while the favourite button shows the record: its toggle signal is then no user's.
+    bool mShowingFavorite = false;
     // Children this viewer listens to: taken out again at its end.
     std::vector<juce::Component::SafePointer<DeclarativeUI::SmartComponent>> mListened;
     juce::Component::SafePointer<juce::Component> mMessagePopupAlive;

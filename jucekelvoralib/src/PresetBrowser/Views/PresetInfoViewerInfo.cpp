@@ -208,7 +208,11 @@ void PresetInfoViewer::ShowInfos(const SPresetInfos& infos)
     if (mBankSelector != nullptr)
         mBankSelector->SetText(infos.differs.test(kPackKeyField) ? std::string() : infos.packName);
     if (mFavoriteButton != nullptr)
+    {
+        mShowingFavorite = true;
         mFavoriteButton->SetToggleState(infos.favorite == "1");
+        mShowingFavorite = false;
+    }
 }
 
 void PresetInfoViewer::UpdateEditState()
