@@ -888,6 +888,52 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
     EXPECT_TRUE(NearColour(ring(position + 0.02), c.Colour("KNOB_TRACK"))) << "the track beyond it";
 }
 
+// The info viewer at the right of the browser's results: a click on the row of "Sub Bass",
+// then on the viewer's favourite button, marks the row as a favourite (the mark at the row's
+// right end, in the selected row's text colour), which it did not show before.
+TEST(EditorInHost, TheInfoViewersFavouriteButtonMarksTheShownPresetsRowNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_LEFT", "PRL_W",
+                             "PRL_BODY_TOP", "PRL_PITCH", "PRL_HEADER_TOP", "INFO_LEFT", "INFO_W", "BROWSER_PAD"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    ASSERT_EQ(c.Number("PRL_W"), 436.0);
+    const auto point = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
+    const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
+    const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
+    const double listY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
+    const double pitch = c.Number("PRL_PITCH");
+    const double subBassRow = 6;
+    const juce::String subBass = point(listX + 40, listY + subBassRow * pitch + pitch / 2);
+    const double viewerX = c.Number("BROWSER_LEFT") + c.Number("INFO_LEFT");
+    const double viewerW = c.Number("INFO_W") - c.Number("BROWSER_PAD");
+    const juce::String favourite =
+        point(viewerX + viewerW - 32 + 12, c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP") + 8 + 12);
+    // Bright pixels of the mark in the row's last 20 px.
+    const auto marked = [&](const juce::Image& image) {
+        const int right = static_cast<int>(listX + c.Number("PRL_W"));
+        const int top = static_cast<int>(listY + subBassRow * pitch);
+        for (int x = right - 20; x < right; ++x)
+            for (int y = top + 4; y < top + static_cast<int>(pitch) - 4; ++y)
+                if (NearColour(image.getPixelAt(x, y), c.Colour("INK_BRIGHT")))
+                    return true;
+        return false;
+    };
+    const juce::Image selected = ShootOnNewHomesUntil(installed.mBundle, {browse, subBass}, {}, [&](const juce::Image& image) {
+        return NearColour(image.getPixelAt(static_cast<int>(listX + 4), static_cast<int>(listY + subBassRow * pitch + pitch / 2)),
+                          c.Colour("BG_RESULT_ACTIVE"));
+    });
+    ASSERT_TRUE(selected.isValid());
+    EXPECT_FALSE(marked(selected)) << "no favourite yet";
+    const juce::Image flagged = ShootOnNewHomesUntil(installed.mBundle, {browse, subBass, favourite}, {}, marked);
+    ASSERT_TRUE(flagged.isValid());
+    EXPECT_TRUE(marked(flagged)) << "the favourite mark in the row";
+}
+
 // The browser toolbar in the header of the built bundle on a new user's home: the preset
 // button's own colour inside its left edge; a click on Next loads the preset after "Default"
 // in the list's order ("Saw Lead", Cutoff at 4000 Hz); a click on Save with the factory
