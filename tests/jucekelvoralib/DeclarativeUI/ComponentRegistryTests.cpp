@@ -312,6 +312,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "BrowserCombobox",
             "PresetBrowser",
             "PresetBrowserResultList",
+            "PresetInfoViewer",
             "SearchResultDialog",
             "SmartSearchBarPresetBrowser",
         };
