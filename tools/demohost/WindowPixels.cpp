@@ -96,6 +96,25 @@ bool ScreenReader::SetLeftButton(bool down, juce::String& error)
     return true;
 }
 
+bool ScreenReader::SetControlKey(bool down, juce::String& error)
+{
+    if (!IsOpen(error))
+        return false;
+    Display* display = mDisplay->mDisplay;
+    int event = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display, &event, &errorBase, &major, &minor))
+    {
+        error = "the X server has no XTest extension to hold a key with";
+        return false;
+    }
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Control_L), down ? True : False, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
 bool ScreenReader::TypeKey(const juce::String& name, juce::String& error)
 {
     if (!IsOpen(error))

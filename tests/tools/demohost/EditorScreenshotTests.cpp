@@ -700,8 +700,10 @@ juce::Image ShootOnNewHome(const juce::File& bundle, const juce::StringArray& cl
     const juce::File png(home.mFolder.File("shot.png"));
     juce::StringArray arguments{VEXO_DEMO_HOST, "--plugin", bundle.getFullPathName(), "--editor-screenshot",
                                 png.getFullPathName()};
+    // "ctrl:x,y" is a click with Ctrl held.
     for (const juce::String& click : clicks)
-        arguments.addArray({"--editor-click", click});
+        arguments.addArray(click.startsWith("ctrl:") ? juce::StringArray{"--editor-ctrl-click", click.substring(5)}
+                                                     : juce::StringArray{"--editor-click", click});
     for (const juce::String& key : keys)
         arguments.addArray({"--editor-keys", key});
     SHostRun run;
@@ -890,12 +892,14 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
 
 // The info viewer at the right of the browser's results: a click on the row of "Sub Bass",
 // then on the viewer's favourite button, marks the row as a favourite (the mark at the row's
-// right end, in the selected row's text colour), which it did not show before.
+// right end, in the selected row's text colour), which it did not show before; a Ctrl-click
+// that adds "Wide Pad" leaves the viewer's boxes with the placeholder of mixed values.
 TEST(EditorInHost, TheInfoViewersFavouriteButtonMarksTheShownPresetsRowNeedsDisplay)
 {
     const SInstalledLayout installed;
     ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
     const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    ASSERT_EQ(c.mColours.count("BG_EDITOR"), 1u);
     for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_LEFT", "PRL_W",
                              "PRL_BODY_TOP", "PRL_PITCH", "PRL_HEADER_TOP", "INFO_LEFT", "INFO_W", "BROWSER_PAD"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
@@ -932,6 +936,43 @@ TEST(EditorInHost, TheInfoViewersFavouriteButtonMarksTheShownPresetsRowNeedsDisp
     const juce::Image flagged = ShootOnNewHomesUntil(installed.mBundle, {browse, subBass, favourite}, {}, marked);
     ASSERT_TRUE(flagged.isValid());
     EXPECT_TRUE(marked(flagged)) << "the favourite mark in the row";
+
+    // A Ctrl-click adds "Wide Pad" (another bank and type): the name, bank and type boxes show
+    // the placeholder of a mixed value and none of their text, the favourite is off.
+    const double wideRow = 7;
+    const juce::String widePad = "ctrl:" + point(listX + 40, listY + wideRow * pitch + pitch / 2);
+    const juce::Colour text = c.Colour("INK_BRIGHT");
+    const juce::Colour placeholder = c.Colour("BG_EDITOR").overlaidWith(text.withAlpha(static_cast<juce::uint8>(0xB3)));
+    const double top = c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP");
+    struct SBox
+    {
+        const char* name;
+        double y;
+        double w;
+    };
+    // The factory presets share their designer, which stays shown; their comment is empty, and
+    // the comment box is hidden while nothing may be edited.
+    const SBox boxes[] = {{"name", 8, viewerW - 48}, {"bank", 72, viewerW - 40}, {"type", 104, viewerW - 40}};
+    const auto holds = [&](const juce::Image& image, const SBox& box, juce::Colour colour) {
+        for (int x = static_cast<int>(viewerX + 8); x < static_cast<int>(viewerX + 8 + box.w); ++x)
+            for (int y = static_cast<int>(top + box.y + 2); y < static_cast<int>(top + box.y + 22); ++y)
+                if (NearColour(image.getPixelAt(x, y), colour))
+                    return true;
+        return false;
+    };
+    const juce::Image mixed = ShootOnNewHomesUntil(installed.mBundle, {browse, subBass, widePad}, {},
+                                                   [&](const juce::Image& image) { return holds(image, boxes[0], placeholder); });
+    ASSERT_TRUE(mixed.isValid());
+    for (const SBox& box : boxes)
+    {
+        EXPECT_TRUE(holds(mixed, box, placeholder)) << box.name << ": the placeholder";
+        EXPECT_FALSE(holds(mixed, box, text)) << box.name << ": no text";
+    }
+    EXPECT_TRUE(holds(mixed, {"designer", 40, viewerW - 16}, text)) << "the shared designer";
+    EXPECT_FALSE(NearColour(mixed.getPixelAt(static_cast<int>(viewerX + viewerW - 32 + 12),
+                                             static_cast<int>(top + 8 + 12)),
+                            c.Colour("ACCENT")))
+        << "the favourite off";
 }
 
 // The browser toolbar in the header of the built bundle on a new user's home: the preset
