@@ -75,7 +75,8 @@ int RunEditorScreenshot(const SDemoOptions& options)
     if (options.mHoldNote)
         held.emplace(*plugin, *options.mHoldNote, kSampleRate, kBlockSize);
     const SScreenshot shot = TakeEditorScreenshot(*plugin, options.mEditorScreenshot, kEditorMilliseconds, options.mHoverAt,
-                                                  options.mPress, options.mClicks, options.mKeys);
+                                                  options.mPress, options.mClicks, options.mKeys,
+                                                  options.mControlClicks);
     held.reset();
     plugin->releaseResources();
     if (shot.mResult == EScreenshot::kNoEditor)

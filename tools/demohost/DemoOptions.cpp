@@ -58,6 +58,7 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         }
         if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds" &&
             name != "--editor-screenshot" && name != "--hover" && name != "--press" && name != "--editor-click" &&
+            name != "--editor-ctrl-click" &&
             name != "--editor-keys" && name != "--hold-note")
         {
             error = "unknown argument \"" + name + "\"";
@@ -94,9 +95,9 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
                 return std::nullopt;
             options.mKeys.push_back(*keys);
         }
-        else if (name == "--hover" || name == "--press" || name == "--editor-click")
+        else if (name == "--hover" || name == "--press" || name == "--editor-click" || name == "--editor-ctrl-click")
         {
-            if (name != "--editor-click" && options.mHoverAt)
+            if (name != "--editor-click" && name != "--editor-ctrl-click" && options.mHoverAt)
             {
                 error = "--hover and --press name one point: give one of them";
                 return std::nullopt;
@@ -107,7 +108,9 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
                 error = name + " needs a point of the editor as x,y, not \"" + value + "\"";
                 return std::nullopt;
             }
-            if (name == "--editor-click")
+            if (name == "--editor-ctrl-click")
+                options.mControlClicks.insert(options.mClicks.size());
+            if (name == "--editor-click" || name == "--editor-ctrl-click")
                 options.mClicks.push_back(*point);
             else
             {
@@ -182,6 +185,7 @@ juce::String DemoUsage()
     return "usage: vexo_demo_host [--plugin <Vexo V.vst3>] [--midi <file.mid>] [--out <file.wav>] [--seconds N]\n"
            "       vexo_demo_host --self-test [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]... [--editor-keys TEXT]...\n"
+           "                      [--editor-ctrl-click x,y]...\n"
            "                      [--hover x,y | --press x,y] [--hold-note N] [--plugin <Vexo V.vst3>]\n"
            "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
            "  --midi     a standard MIDI file whose notes are played (default: a built-in phrase)\n"
@@ -197,6 +201,7 @@ juce::String DemoUsage()
            "  --press    the same with the left button held down there, released after the reading\n"
            "  --editor-click  with --editor-screenshot, repeatable: a click of the left button at this\n"
            "             point of the editor once it has painted, each in turn, the double-click time apart\n"
+           "  --editor-ctrl-click  the same click with Ctrl held, in its turn among the clicks\n"
            "  --editor-keys  with --editor-screenshot, repeatable: keys typed after the clicks, 100 ms\n"
            "             apart, each character as itself and {Name} as the X key of that name ({Down},\n"
            "             {Return}); 600 ms after a group's last key, once the window stays the same,\n"

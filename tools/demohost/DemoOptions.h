@@ -4,6 +4,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace DemoHost
@@ -31,6 +32,8 @@ struct SDemoOptions
     // With the screenshot: clicks of the left button at these points of the editor, in order,
     // once it has painted and before the hover point or the reading.
     std::vector<juce::Point<int>> mClicks;
+    // The indexes of the clicks made with Ctrl held ("--editor-ctrl-click").
+    std::set<size_t> mControlClicks;
     // With the screenshot: groups of keys typed after the clicks, in order, each key an X key
     // name ("b", "Down", "Return"); an upper-case letter is typed with shift held. What a group
     // makes happen is shown before the next group comes.

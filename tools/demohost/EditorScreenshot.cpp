@@ -98,7 +98,8 @@ bool WritePng(const juce::Image& image, const juce::File& file, juce::String& er
 SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,
                                  std::optional<juce::Point<int>> hoverAt, bool press,
                                  const std::vector<juce::Point<int>>& clicks,
-                                 const std::vector<std::vector<juce::String>>& keys)
+                                 const std::vector<std::vector<juce::String>>& keys,
+                                 const std::set<size_t>& controlClicks)
 {
     SScreenshot shot;
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.createEditorIfNeeded());
@@ -164,8 +165,10 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
     const EditLog edits(plugin);
     if (ran && !clicks.empty() && image.isValid())
     {
-        for (const juce::Point<int>& at : clicks)
+        for (size_t index = 0; index < clicks.size(); ++index)
         {
+            const juce::Point<int>& at = clicks[index];
+            const bool control = controlClicks.count(index) != 0;
             // The pointer arrives first, as a hand's would: the editor sees it enter.
             if (!reader.MovePointer(window->getWindowHandle(), at, shot.mError))
             {
@@ -173,13 +176,14 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
                 break;
             }
             ran = messages.runDispatchLoopUntil(kClickApartMilliseconds);
-            if (!ran || !reader.SetLeftButton(true, shot.mError))
+            if (!ran || (control && !reader.SetControlKey(true, shot.mError)) ||
+                !reader.SetLeftButton(true, shot.mError))
             {
                 image = {};
                 break;
             }
             ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
-            if (!reader.SetLeftButton(false, shot.mError))
+            if (!reader.SetLeftButton(false, shot.mError) || (control && !reader.SetControlKey(false, shot.mError)))
                 image = {};
             if (!ran || !image.isValid())
                 break;

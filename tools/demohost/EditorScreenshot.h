@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace DemoHost
@@ -33,10 +34,12 @@ struct SScreenshot
 // come first, once the editor has painted: each the pointer's move to its point, a press and
 // a release, then the double-click time and on until the window stays the same. Groups of keys
 // follow the clicks, the keys 100 ms apart, each group followed by 600 ms and on until the
-// window stays the same. Needs an X
+// window stays the same. The clicks whose indexes controlClicks holds are made with Ctrl
+// held. Needs an X
 // display (HasXDisplay).
 SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,
                                  std::optional<juce::Point<int>> hoverAt = std::nullopt, bool press = false,
                                  const std::vector<juce::Point<int>>& clicks = {},
-                                 const std::vector<std::vector<juce::String>>& keys = {});
+                                 const std::vector<std::vector<juce::String>>& keys = {},
+                                 const std::set<size_t>& controlClicks = {});
 } // namespace DemoHost

@@ -77,21 +77,42 @@ bool ScreenReader::MovePointer(void* nativeWindow, juce::Point<int> point, juce:
     return true;
 }
 
+namespace
+{
+// The X server's XTest extension, which fakes a hand's input; false, with error set, without it.
+bool HasXTest(Display* display, const char* what, juce::String& error)
+{
+    int event = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (XTestQueryExtension(display, &event, &errorBase, &major, &minor))
+        return true;
+    error = juce::String("the X server has no XTest extension to ") + what;
+    return false;
+}
+} // namespace
+
 bool ScreenReader::SetLeftButton(bool down, juce::String& error)
 {
     if (!IsOpen(error))
         return false;
     Display* display = mDisplay->mDisplay;
-    int event = 0;
-    int errorBase = 0;
-    int major = 0;
-    int minor = 0;
-    if (!XTestQueryExtension(display, &event, &errorBase, &major, &minor))
-    {
-        error = "the X server has no XTest extension to press a button with";
+    if (!HasXTest(display, "press a button with", error))
         return false;
-    }
     XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
+bool ScreenReader::SetControlKey(bool down, juce::String& error)
+{
+    if (!IsOpen(error))
+        return false;
+    Display* display = mDisplay->mDisplay;
+    if (!HasXTest(display, "hold a key with", error))
+        return false;
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Control_L), down ? True : False, CurrentTime);
     XSync(display, False);
     return true;
 }
@@ -101,15 +122,8 @@ bool ScreenReader::TypeKey(const juce::String& name, juce::String& error)
     if (!IsOpen(error))
         return false;
     Display* display = mDisplay->mDisplay;
-    int event = 0;
-    int errorBase = 0;
-    int major = 0;
-    int minor = 0;
-    if (!XTestQueryExtension(display, &event, &errorBase, &major, &minor))
-    {
-        error = "the X server has no XTest extension to type with";
+    if (!HasXTest(display, "type with", error))
         return false;
-    }
     const bool single = name.length() == 1;
     const bool shifted = single && juce::CharacterFunctions::isUpperCase(name[0]);
     // A character's key is named by its lower-case form; a space by "space".

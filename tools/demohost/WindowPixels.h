@@ -27,6 +27,8 @@ public:
     bool MovePointer(void* nativeWindow, juce::Point<int> point, juce::String& error);
     // Presses or releases the left button where the pointer is, as a user's hand would.
     bool SetLeftButton(bool down, juce::String& error);
+    // Holds the left Ctrl key down or lets it go.
+    bool SetControlKey(bool down, juce::String& error);
     // Presses and releases the key of that X name ("b", "B" with shift, "Down"), as a user's
     // hand would, to whichever window has the keyboard; false, with error set, for a name the
     // keyboard has no key for.

@@ -36,7 +36,7 @@ public:
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(DropPresetComponent)                                                                                        \
     X(EditableButton) X(FilterItem)                                                                               \
-    X(PresetInfoViewer) X(SimpleBrowserToolbarPreset)                                           \
+    X(SimpleBrowserToolbarPreset)                                                                 \
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
     X(BrowsableVelocityEditor)                                                                                    \

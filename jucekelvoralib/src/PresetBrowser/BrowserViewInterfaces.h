@@ -169,6 +169,8 @@ public:
     // The header's featured toggle, switched without telling its listeners.
     virtual void SetFeaturedToggle(bool /*on*/) {}
     virtual bool HasResultList() const { return false; }
+    // The result list's selected rows in selection order; none without a list.
+    virtual std::vector<int32_t> GetSelectedRows() const { return {}; }
     virtual void ScrollResultListToTop() {}
     // Gives the result list the keyboard focus; passes it a key (a juce key code), true when used.
     virtual void FocusResultList() {}

@@ -473,6 +473,8 @@ public:
     // --- Deleting presets. A playlist copy goes through the playlist controller.
     void DeletePreset(const std::string& key, const std::string& path);
     void DeletePresetAtPath(const std::string& path);
+    // After the info panel deleted presets, before the orphan rows go.
+    virtual void OnPresetsDeleted() {}
 
     // --- Favourites, featured presets and descriptions.
     void SaveFavoritesToInfoFiles(uint32_t instrumentKey);

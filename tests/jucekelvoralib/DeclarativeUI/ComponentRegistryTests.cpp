@@ -319,6 +319,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "BrowserCombobox",
             "PresetBrowser",
             "PresetBrowserResultList",
+            "PresetInfoViewer",
             "SearchResultDialog",
             "SmartSearchBarPresetBrowser",
         };

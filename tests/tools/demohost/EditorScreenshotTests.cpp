@@ -700,8 +700,10 @@ juce::Image ShootOnNewHome(const juce::File& bundle, const juce::StringArray& cl
     const juce::File png(home.mFolder.File("shot.png"));
     juce::StringArray arguments{VEXO_DEMO_HOST, "--plugin", bundle.getFullPathName(), "--editor-screenshot",
                                 png.getFullPathName()};
+    // "ctrl:x,y" is a click with Ctrl held.
     for (const juce::String& click : clicks)
-        arguments.addArray({"--editor-click", click});
+        arguments.addArray(click.startsWith("ctrl:") ? juce::StringArray{"--editor-ctrl-click", click.substring(5)}
+                                                     : juce::StringArray{"--editor-click", click});
     for (const juce::String& key : keys)
         arguments.addArray({"--editor-keys", key});
     SHostRun run;
@@ -886,6 +888,91 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
     const auto ring = [&](double p) { return ringOf(loaded, p); };
     EXPECT_TRUE(NearColour(ring(position - 0.02), c.Colour("ACCENT"))) << "the span up to 300 Hz";
     EXPECT_TRUE(NearColour(ring(position + 0.02), c.Colour("KNOB_TRACK"))) << "the track beyond it";
+}
+
+// The info viewer at the right of the browser's results: a click on the row of "Sub Bass",
+// then on the viewer's favourite button, marks the row as a favourite (the mark at the row's
+// right end, in the selected row's text colour), which it did not show before; a Ctrl-click
+// that adds "Wide Pad" leaves the viewer's boxes with the placeholder of mixed values.
+TEST(EditorInHost, TheInfoViewersFavouriteButtonMarksTheShownPresetsRowNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    ASSERT_EQ(c.mColours.count("BG_EDITOR"), 1u);
+    for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_LEFT", "PRL_W",
+                             "PRL_BODY_TOP", "PRL_PITCH", "PRL_HEADER_TOP", "INFO_LEFT", "INFO_W", "BROWSER_PAD"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    ASSERT_EQ(c.Number("PRL_W"), 436.0);
+    const auto point = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
+    const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
+    const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
+    const double listY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
+    const double pitch = c.Number("PRL_PITCH");
+    const double subBassRow = 6;
+    const juce::String subBass = point(listX + 40, listY + subBassRow * pitch + pitch / 2);
+    const double viewerX = c.Number("BROWSER_LEFT") + c.Number("INFO_LEFT");
+    const double viewerW = c.Number("INFO_W") - c.Number("BROWSER_PAD");
+    const juce::String favourite =
+        point(viewerX + viewerW - 32 + 12, c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP") + 8 + 12);
+    // Bright pixels of the mark in the row's last 20 px.
+    const auto marked = [&](const juce::Image& image) {
+        const int right = static_cast<int>(listX + c.Number("PRL_W"));
+        const int top = static_cast<int>(listY + subBassRow * pitch);
+        for (int x = right - 20; x < right; ++x)
+            for (int y = top + 4; y < top + static_cast<int>(pitch) - 4; ++y)
+                if (NearColour(image.getPixelAt(x, y), c.Colour("INK_BRIGHT")))
+                    return true;
+        return false;
+    };
+    const juce::Image selected = ShootOnNewHomesUntil(installed.mBundle, {browse, subBass}, {}, [&](const juce::Image& image) {
+        return NearColour(image.getPixelAt(static_cast<int>(listX + 4), static_cast<int>(listY + subBassRow * pitch + pitch / 2)),
+                          c.Colour("BG_RESULT_ACTIVE"));
+    });
+    ASSERT_TRUE(selected.isValid());
+    EXPECT_FALSE(marked(selected)) << "no favourite yet";
+    const juce::Image flagged = ShootOnNewHomesUntil(installed.mBundle, {browse, subBass, favourite}, {}, marked);
+    ASSERT_TRUE(flagged.isValid());
+    EXPECT_TRUE(marked(flagged)) << "the favourite mark in the row";
+
+    // A Ctrl-click adds "Wide Pad" (another bank and type): the name, bank and type boxes show
+    // the placeholder of a mixed value and none of their text, the favourite is off.
+    const double wideRow = 7;
+    const juce::String widePad = "ctrl:" + point(listX + 40, listY + wideRow * pitch + pitch / 2);
+    const juce::Colour text = c.Colour("INK_BRIGHT");
+    const juce::Colour placeholder = c.Colour("BG_EDITOR").overlaidWith(text.withAlpha(static_cast<juce::uint8>(0xB3)));
+    const double top = c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP");
+    struct SBox
+    {
+        const char* name;
+        double y;
+        double w;
+    };
+    // The factory presets share their designer, which stays shown; their comment is empty, and
+    // the comment box is hidden while nothing may be edited.
+    const SBox boxes[] = {{"name", 8, viewerW - 48}, {"bank", 72, viewerW - 40}, {"type", 104, viewerW - 40}};
+    const auto holds = [&](const juce::Image& image, const SBox& box, juce::Colour colour) {
+        for (int x = static_cast<int>(viewerX + 8); x < static_cast<int>(viewerX + 8 + box.w); ++x)
+            for (int y = static_cast<int>(top + box.y + 2); y < static_cast<int>(top + box.y + 22); ++y)
+                if (NearColour(image.getPixelAt(x, y), colour))
+                    return true;
+        return false;
+    };
+    const juce::Image mixed = ShootOnNewHomesUntil(installed.mBundle, {browse, subBass, widePad}, {},
+                                                   [&](const juce::Image& image) { return holds(image, boxes[0], placeholder); });
+    ASSERT_TRUE(mixed.isValid());
+    for (const SBox& box : boxes)
+    {
+        EXPECT_TRUE(holds(mixed, box, placeholder)) << box.name << ": the placeholder";
+        EXPECT_FALSE(holds(mixed, box, text)) << box.name << ": no text";
+    }
+    EXPECT_TRUE(holds(mixed, {"designer", 40, viewerW - 16}, text)) << "the shared designer";
+    EXPECT_FALSE(NearColour(mixed.getPixelAt(static_cast<int>(viewerX + viewerW - 32 + 12),
+                                             static_cast<int>(top + 8 + 12)),
+                            c.Colour("ACCENT")))
+        << "the favourite off";
 }
 
 // The browser toolbar in the header of the built bundle on a new user's home: the preset

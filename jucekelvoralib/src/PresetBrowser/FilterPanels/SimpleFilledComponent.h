@@ -179,6 +179,18 @@ public:
     void SetImageLookup(ImageLookup lookup) { mFindImage = std::move(lookup); }
     void SetAllowCommandClick(bool allow) { mAllowCommandClick = allow; }
     void SetKeepToggleHistory(bool keep) { mKeepToggleHistory = keep; }
+    // The names a user may type into the panel: their length and characters. Kept for the
+    // in-place editor of its items.
+    void SetItemNameRestrictions(int maxLength, std::string allowed)
+    {
+        mItemNameMaxLength = maxLength;
+        mItemNameCharacters = std::move(allowed);
+    }
+    int GetItemNameMaxLength() const { return mItemNameMaxLength; }
+    const std::string& GetItemNameCharacters() const { return mItemNameCharacters; }
+    // The panel's names may be changed by the user.
+    void SetNamesEditable(bool editable) { mNamesEditable = editable; }
+    bool AreNamesEditable() const { return mNamesEditable; }
 
     struct SToggleRecord
     {
@@ -270,6 +282,9 @@ protected:
     bool mIsRebuilding = false;
     bool mIsUpdatingItem = false;
     bool mKeepToggleHistory = false;
+    int mItemNameMaxLength = 0;
+    std::string mItemNameCharacters;
+    bool mNamesEditable = false;
     std::vector<SToggleRecord> mToggleHistory;
     bool mLastElement;
     std::string mLastElementName;

@@ -268,6 +268,14 @@ void PresetBrowser::FocusResultList()
         mList->grabKeyboardFocus();
 }
 
+std::vector<int32_t> PresetBrowser::GetSelectedRows() const
+{
+    if (mList == nullptr)
+        return {};
+    const std::vector<int>& rows = mList->GetSelectedRows();
+    return {rows.begin(), rows.end()};
+}
+
 bool PresetBrowser::PassKeyToResultList(int keyCode)
 {
     return mList != nullptr && mList->keyPressed(juce::KeyPress(keyCode));

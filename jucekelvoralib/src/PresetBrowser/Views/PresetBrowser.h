@@ -59,6 +59,7 @@ public:
     void ClearHeaderSelections(int32_t columnType) override;
     void SetFeaturedToggle(bool on) override;
     bool HasResultList() const override { return mList != nullptr; }
+    std::vector<int32_t> GetSelectedRows() const override;
     void ScrollResultListToTop() override;
     void FocusResultList() override;
     bool PassKeyToResultList(int keyCode) override;
