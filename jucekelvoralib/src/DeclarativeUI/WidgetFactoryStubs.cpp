@@ -41,7 +41,7 @@ public:
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
     X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(BrowsableVelocityEditor)              \
-    X(MsegPresetBrowser) X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(MultiBandEQ)                   \
+    X(MsegPresetBrowser) X(DeprecatedVelocityCurveEditor) X(MultiBandEQ)                   \
     X(DeprecatedParamEQ) X(StreamFeedbackTracer)                                                      \
     X(RangeSelector) X(StackableCableInput) X(StackableCableOutput) X(StepSequencer)                              \
     X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \

@@ -20,8 +20,7 @@
 
 namespace JuceKelvoraLib
 {
-using namespace DeclarativeUI;
-namespace Utils = UIBuilderUtils;
+namespace SpectrumUtils = DeclarativeUI::UIBuilderUtils;
 
 namespace
 {
@@ -30,8 +29,8 @@ const char* const kSpectrumUnit = "jucekelvoralib/src/widgets/Spectrum";
 constexpr float kSamplesPerMs = 44.100002f;
 } // namespace
 
-Spectrum::Spectrum(const std::string& name, IParameterControllerGenerator* generator, uint32_t paramId)
-    : SmartComponent(name), IViewControlled(generator, paramId, this), mParamId(paramId)
+Spectrum::Spectrum(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, uint32_t paramId)
+    : DeclarativeUI::SmartComponent(name), DeclarativeUI::IViewControlled(generator, paramId, this), mParamId(paramId)
 {
     // The root view's OpenGL pass draws it.
     mOpenGLRendered = true;
@@ -40,7 +39,7 @@ Spectrum::Spectrum(const std::string& name, IParameterControllerGenerator* gener
         throw CException("Spectrum : " + (controller == nullptr ? std::string() : controller->GetName()) +
                              " param must be a stream data.",
                          kSpectrumUnit, __LINE__);
-    RegisterSlot("SetSpectrumColor", e_void_string, SlotOf<e_void_string>([this](const std::string& text) {
+    RegisterSlot("SetSpectrumColor", DeclarativeUI::e_void_string, DeclarativeUI::SlotOf<DeclarativeUI::e_void_string>([this](const std::string& text) {
                      GuardGui(*this, "SetSpectrumColor", [&] { SetSpectrumColour(text); });
                  }));
     Configure(mWindowSize, mHopMs);
@@ -51,14 +50,14 @@ Spectrum::~Spectrum()
     stopTimer();
 }
 
-Spectrum* Spectrum::Create(const XmlTools::Node* node, const std::string& name, SShared& shared)
+Spectrum* Spectrum::Create(const XmlTools::Node* node, const std::string& name, DeclarativeUI::SShared& shared)
 {
-    const SParameterAttribute params = ParametersAttributes::ReadMultiParam(node, name, shared, "param");
+    const SParameterAttribute params = DeclarativeUI::ParametersAttributes::ReadMultiParam(node, name, shared, "param");
     const uint32_t id = params.mParamIds.empty() ? params.mParamId : params.mParamIds.front();
     if (id == 0xFFFFFFFFu)
         throw CException(name + ": Stream parameter ID is mandatory.", kSpectrumUnit, __LINE__);
     auto spectrum = std::make_unique<Spectrum>(name, shared.mBuilder, id);
-    const XmlTools::Node* style = Utils::GetPredefinedStyleNode(node->first_attribute("predefined-style"),
+    const XmlTools::Node* style = SpectrumUtils::GetPredefinedStyleNode(node->first_attribute("predefined-style"),
                                                                 shared.mPredefinedStyles, shared.mStringConstants);
     KColour* colours = CSingleton<KColour>::Instance();
     spectrum->mSpectrumColour =
@@ -66,10 +65,10 @@ Spectrum* Spectrum::Create(const XmlTools::Node* node, const std::string& name, 
     spectrum->mGridColour = colours->GetColourAttributeOr("grid-color", node, style, juce::Colour(0xFF4F4F4Fu), shared);
     spectrum->mGridHighlightColour =
         colours->GetColourAttributeOr("grid-highlight-color", node, style, juce::Colour(0xFF717171u), shared);
-    const auto windowSize = static_cast<uint64_t>(Utils::CheckAttributeRange<size_t>(
+    const auto windowSize = static_cast<uint64_t>(SpectrumUtils::CheckAttributeRange<size_t>(
         "window-size-samples", node, style, 16384, shared.mConstants, kMaxWindowSize));
-    const float hopMs = Utils::GetFloatAttribute("hop-size-ms", node, style, -1.0f, shared.mConstants, FLT_MAX);
-    spectrum->mAutoScale = Utils::GetBoolAttribute("db-auto-scale", node, style, false, shared.mConstants);
+    const float hopMs = SpectrumUtils::GetFloatAttribute("hop-size-ms", node, style, -1.0f, shared.mConstants, FLT_MAX);
+    spectrum->mAutoScale = SpectrumUtils::GetBoolAttribute("db-auto-scale", node, style, false, shared.mConstants);
     if (spectrum->mAutoScale)
     {
         spectrum->mMinDb = FLT_MAX;
@@ -77,11 +76,11 @@ Spectrum* Spectrum::Create(const XmlTools::Node* node, const std::string& name, 
     }
     else
     {
-        spectrum->mMinDb = Utils::GetFloatAttribute("min-db", node, style, -160.0f, shared.mConstants, FLT_MAX);
-        spectrum->mMaxDb = Utils::GetFloatAttribute("max-db", node, style, 0.0f, shared.mConstants, FLT_MAX);
+        spectrum->mMinDb = SpectrumUtils::GetFloatAttribute("min-db", node, style, -160.0f, shared.mConstants, FLT_MAX);
+        spectrum->mMaxDb = SpectrumUtils::GetFloatAttribute("max-db", node, style, 0.0f, shared.mConstants, FLT_MAX);
     }
     const std::string axis =
-        Utils::GetStringAttribute("frequency-axis", node, style, shared.mStringConstants, "log");
+        SpectrumUtils::GetStringAttribute("frequency-axis", node, style, shared.mStringConstants, "log");
     if ((windowSize & (windowSize - 1)) != 0)
         throw CException(name + ": Parameter window-size-samples must be a power of two.", kSpectrumUnit, __LINE__);
     // The window divides by N - 1 and the transform needs an order of a few bits.
@@ -148,7 +147,7 @@ void Spectrum::UpdateAfterChildrenLoading()
     OnParamValueChanged(mParamId);
 }
 
-void Spectrum::InitAfterAllGUILoaded(SmartComponent*)
+void Spectrum::InitAfterAllGUILoaded(DeclarativeUI::SmartComponent*)
 {
     mLoaded = true;
     ScheduleTicks();
@@ -205,12 +204,12 @@ void Spectrum::ScheduleTicks()
 void Spectrum::NotifyShowingChanged(bool showing)
 {
     ScheduleTicks();
-    SmartComponent::NotifyShowingChanged(showing);
+    DeclarativeUI::SmartComponent::NotifyShowingChanged(showing);
 }
 
 void Spectrum::visibilityChanged()
 {
-    SmartComponent::visibilityChanged();
+    DeclarativeUI::SmartComponent::visibilityChanged();
     ScheduleTicks();
 }
 
@@ -218,7 +217,7 @@ void Spectrum::paint(juce::Graphics& graphics)
 {
     // A window mapped by its host tells its children nothing: the ticks start again here.
     ScheduleTicks();
-    SmartComponent::paint(graphics);
+    DeclarativeUI::SmartComponent::paint(graphics);
 }
 
 void Spectrum::timerCallback()
@@ -289,7 +288,7 @@ void Spectrum::AnalyseWindow()
 
 void Spectrum::LayoutChildren()
 {
-    SmartComponent::LayoutChildren();
+    DeclarativeUI::SmartComponent::LayoutChildren();
     const auto width = static_cast<std::size_t>(std::max(0, getWidth()));
     mPoints.clear();
     mPoints.reserve(width);
