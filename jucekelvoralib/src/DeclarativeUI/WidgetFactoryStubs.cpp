@@ -42,7 +42,7 @@ public:
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
     X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(BrowsableVelocityEditor)              \
     X(MsegPresetBrowser) X(DeprecatedVelocityCurveEditor) X(MultiBandEQ)                   \
-    X(DeprecatedParamEQ) X(StreamFeedbackTracer)                                                      \
+    X(DeprecatedParamEQ)                                                      \
     X(RangeSelector) X(StackableCableInput) X(StackableCableOutput) X(StepSequencer)                              \
     X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \
     X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)                          \

@@ -146,6 +146,8 @@ TEST_F(CircularBandsViewerTest, OpenGLDrawsTheCurveAtTheRimAndFillsStrongerOutsi
     AttachedViewer viewer("gl", mBuilder.get(), {names, names, ids}, 8, juce::Colour(0xFFFF0000u));
     OpenGLFrameHost::GLHost host(viewer, 200, 100);
     viewer.LayoutChildren();
+    // With stencil bits, as the editor's context has them.
+    host.mContext.setPixelFormat(juce::OpenGLPixelFormat(8, 8, 16, 8));
     host.mReadWholeFrame = true;
     host.Open();
     ASSERT_TRUE(host.FrameUntil([&] { return host.TakeFrame().isValid() && !viewer.IsDirty(); }));
@@ -161,5 +163,7 @@ TEST_F(CircularBandsViewerTest, OpenGLDrawsTheCurveAtTheRimAndFillsStrongerOutsi
     const int nearRim = frame.getPixelAt(100, 50 - 40).getRed();
     EXPECT_NEAR(centre, 25, 4);
     EXPECT_GT(nearRim, centre + 80);
-    EXPECT_EQ(frame.getPixelAt(5, 5).getRed(), 0); // outside the curve
+    // Inside the disc but outside the curve: the stencil keeps the fill out.
+    EXPECT_LE(frame.getPixelAt(100, 50 - 49).getRed(), 8);
+    EXPECT_EQ(frame.getPixelAt(5, 5).getRed(), 0);
 }
