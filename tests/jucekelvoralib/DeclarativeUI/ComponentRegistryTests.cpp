@@ -301,6 +301,9 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "WaveformDisplay",
             "Oscilloscope",
             "OpenGLOscilloscope",
+            "Spectrum",
+            "StreamFeedbackTracer",
+            "CircularBandsViewer",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
