@@ -101,6 +101,12 @@ vexo_juce_library(juce ON juce_gui
     juce_opengl
   DEFINITIONS JUCE_STANDALONE_APPLICATION=0 JUCE_PLUGINHOST_VST3=0)
 
+# The spectrum's transform (JUCE's FFT, its portable engine), linked by the widgets alone.
+add_library(juce_fft STATIC ${CMAKE_CURRENT_LIST_DIR}/JuceFFT.cpp)
+target_link_libraries(juce_fft PUBLIC juce_base)
+set_target_properties(juce_fft PROPERTIES POSITION_INDEPENDENT_CODE ON
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+
 # The hosts' JUCE (the demo host, the benchmark host and the bench-only JUCE plug-in), with
 # JUCE's VST3 hosting, which compiles its own copy of the VST3 SDK: never linked with `juce` or
 # `vst3sdk`. Debian's JUCE leaves out the bundled codecs; the hosts write WAV only.

@@ -40,8 +40,8 @@ public:
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
     X(BrowsableVelocityEditor)                                                                                    \
-    X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(MultiBandEQ)                                       \
-    X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer)                                                      \
+    X(DeprecatedVelocityCurveEditor) X(MultiBandEQ)                                                               \
+    X(DeprecatedParamEQ)                                                                                          \
     X(StackableCableInput) X(StackableCableOutput)                                                                \
     X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \
     X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)                          \

@@ -23,6 +23,16 @@ std::size_t FeedbackStreamReader::GetCapacity() const
     return mRecord == nullptr ? 0 : mRecord->GetCapacity();
 }
 
+bool FeedbackStreamReader::IsStale() const
+{
+    return mRecord != nullptr && mRecord->GetGeneration() != mGeneration;
+}
+
+std::size_t FeedbackStreamReader::GetReadAvailable() const
+{
+    return mRecord == nullptr ? 0 : mRecord->GetReadAvailable();
+}
+
 bool FeedbackStreamReader::Read(float* out, std::size_t maxCount, std::size_t& taken)
 {
     taken = 0;

@@ -24,6 +24,10 @@ public:
     // 0 without a record or ring.
     float GetSampleRate() const;
     std::size_t GetCapacity() const;
+    // The ring was replaced since Bind: bind again before reading.
+    bool IsStale() const;
+    // Without the lock: what the producer had written by then, 0 without a record.
+    std::size_t GetReadAvailable() const;
 
     // Under the record's lock (waiting for it a millisecond at a time): up to maxCount
     // samples into out, their count in taken. False, with nothing taken, when the ring was

@@ -61,7 +61,7 @@ void FeedbackTracer::PaintLines(juce::Graphics& graphics, float thickness) const
         for (const float f : mBipolar ? bipolar : unipolar)
             line(f);
     }
-    const juce::Colour centre = mCentreColour == juce::Colour(kUnsetColour) ? mGraduationColour : mCentreColour;
+    const juce::Colour centre = mCentreColour == juce::Colour(DeclarativeUI::kUnsetColour) ? mGraduationColour : mCentreColour;
     SetLineFill(graphics, ScaledAlpha(centre, mShowFeedback ? 1.0f : 0.5f), mGraduationGradient, thickness,
                 width - thickness);
     line(mBipolar ? 0.5f : 1.0f);

@@ -308,6 +308,9 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "HighlightContainer",
             "HighlightMenu",
             "HighlightOverlay",
+            "Spectrum",
+            "StreamFeedbackTracer",
+            "CircularBandsViewer",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
