@@ -6,6 +6,7 @@
 #include "jucekelvoralib/src/widgets/XYParameterPin.h"
 
 
+namespace UI = JuceKelvoraLib::DeclarativeUI;
 using JuceKelvoraLib::XYParameterPin;
 using namespace XYTest;
 
