@@ -10,7 +10,7 @@ namespace JuceKelvoraLib::DeclarativeUI
     X(ComponentFlasher) X(FunctionGenerator)                                                                      \
     X(MouseBoundsScroll) X(MultiEnvAutoZoom)                                                                      \
     X(ParamCopier) X(ParamBlockSelector)                                                                          \
-    X(ParamBlockModifier) X(CopySelector) X(GroupVoiceManager)
+    X(ParamBlockModifier) X(CopySelector)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \
     ISmartComponentListener* Create##Class(const SActionArgs& args) { return new RecordingAction(#Class, args); }

@@ -5,6 +5,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ActionFactories.h"
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 
 #include "basictools/Exception.h"
