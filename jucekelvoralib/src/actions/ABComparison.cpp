@@ -86,6 +86,9 @@ ABComparison::ABComparison(const std::string& name, IParameterControllerGenerato
     RegisterSlot("DuplicateState", e_void_void, SlotOf<e_void_void>([this] { DuplicateCurrentState(); }));
     RegisterSignal("StartSwitchingStates", e_void_int, &mStartSwitchingStates);
     mABViewId = comparedIds.back();
+    mControllers.reserve(mControlledParams.size());
+    for (const SControlledParam& param : mControlledParams)
+        mControllers.emplace(param.mParamId, param.mController);
     for (size_t i = 0; i + 1 < mControlledParams.size(); ++i)
     {
         const SControlledParam& param = mControlledParams[i];
@@ -106,7 +109,7 @@ std::vector<uint8_t> ABComparison::ReadData(uint32_t paramId)
 {
     const void* bytes = nullptr;
     uint64_t size = 0;
-    GetParamController(paramId)->GetData(bytes, size);
+    Controller(paramId)->GetData(bytes, size);
     if (bytes == nullptr)
         return {};
     const auto* begin = static_cast<const uint8_t*>(bytes);
@@ -120,7 +123,7 @@ void ABComparison::OnParamValueChanged(uint32_t paramId)
     const auto value = mCurrentValues.find(paramId);
     if (value != mCurrentValues.end())
     {
-        value->second = GetParamController(paramId)->GetValue();
+        value->second = Controller(paramId)->GetValue();
         return;
     }
     const auto data = mCurrentData.find(paramId);
@@ -174,12 +177,12 @@ void ABComparison::SwitchStates()
         {
             float& current = mCurrentValues[id];
             if (value != current)
-                SetParamValueById(id, false, value);
+                Controller(id)->SetValue(value, false);
         }
         mCurrentValues.swap(mOtherValues);
         for (auto& [id, bytes] : mOtherData)
         {
-            SetParamDataById(id, bytes.data(), static_cast<uint32_t>(bytes.size()), false);
+            Controller(id)->SetData(bytes.data(), static_cast<uint32_t>(bytes.size()), false);
             mCurrentData[id].swap(bytes);
         }
     }

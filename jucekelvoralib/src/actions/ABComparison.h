@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace JuceKelvoraLib
@@ -53,10 +54,14 @@ public:
 private:
     // The history when it takes a new step now: present, recording and not undoing or redoing.
     IPresetManager::IUndoSystem* RecordingHistory() const;
+    // The view's own lookup walks its list: over thousands of parameters each state would
+    // cost a quadratic walk.
+    IParameterController* Controller(uint32_t paramId) const { return mControllers.at(paramId); }
     std::vector<uint8_t> ReadData(uint32_t paramId);
     void CopyCurrentToOther();
 
     uint32_t mABViewId = 0xFFFFFFFFu;
+    std::unordered_map<uint32_t, IParameterController*> mControllers;
     Values mCurrentValues;
     Values mOtherValues;
     Data mCurrentData;
