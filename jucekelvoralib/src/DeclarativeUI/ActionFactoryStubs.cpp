@@ -8,9 +8,7 @@ namespace JuceKelvoraLib::DeclarativeUI
 #define VEXO_STUBBED_ACTIONS(X)                                                                                   \
     X(AnimatedLayout) X(Animation) X(KnobMover) X(ComponentAnimator) X(MultipleStepComponentAnimator)             \
     X(ComponentFlasher) X(FunctionGenerator)                                                                      \
-    X(MouseBoundsScroll) X(MultiEnvAutoZoom)                                                                      \
-    X(ABComparison) X(ExclusiveComboboxValue) X(GroupVoiceManager)                                               \
-    X(UnisonPolyConstrainer)
+    X(MouseBoundsScroll) X(MultiEnvAutoZoom)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \
     ISmartComponentListener* Create##Class(const SActionArgs& args) { return new RecordingAction(#Class, args); }

@@ -62,6 +62,11 @@ public:
     virtual bool IsSavable() const { return true; }
     virtual bool IsDataParameter() const = 0;
     virtual uint64_t GetDataSize() const = 0;
+    // The descriptor's behaviour flags, and what the A/B comparison reads of them.
+    virtual uint64_t GetDescriptorFlags() const { return 0; }
+    virtual bool IsExcludedFromComparison() const { return false; }
+    // A data parameter whose length changes with its contents.
+    virtual bool HasVariableSizeData() const { return false; }
     // A stream parameter's value only announces its stream: the record itself comes from
     // here, never from the value's bytes. Null while the stream does not exist (yet).
     virtual bool IsStreamParameter() const { return false; }

@@ -18,4 +18,15 @@ uint32_t ReadOptionalParamId(const XmlTools::Node* element, const std::string& n
     const XmlTools::Attribute* found = DeclarativeUI::LayoutXml::Own(element, attribute);
     return found == nullptr ? kNoParam : ReadParamId(element, nodeName, found, shared);
 }
+
+std::vector<uint32_t> ReadParamList(const XmlTools::Node* element, const std::string& nodeName,
+                                    DeclarativeUI::SShared& shared)
+{
+    const SParameterAttribute record = DeclarativeUI::ParametersAttributes::ReadMultiParam(element, nodeName, shared);
+    std::vector<uint32_t> ids;
+    if (DeclarativeUI::LayoutXml::Own(element, "param") != nullptr)
+        ids.push_back(record.mParamId);
+    ids.insert(ids.end(), record.mParamIds.begin(), record.mParamIds.end());
+    return ids;
+}
 } // namespace JuceKelvoraLib::ActionParameters

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace JuceKelvoraLib::DeclarativeUI
 {
@@ -26,4 +27,9 @@ uint32_t ReadParamId(const XmlTools::Node* element, const std::string& nodeName,
 // The element's parameter named by that attribute; kNoParam when the element has none.
 uint32_t ReadOptionalParamId(const XmlTools::Node* element, const std::string& nodeName, const char* attribute,
                              DeclarativeUI::SShared& shared);
+
+// Every parameter the element names, in order: its "param", then its "multi-param" row and its
+// "multiple_params" children.
+std::vector<uint32_t> ReadParamList(const XmlTools::Node* element, const std::string& nodeName,
+                                    DeclarativeUI::SShared& shared);
 } // namespace JuceKelvoraLib::ActionParameters

@@ -2,7 +2,7 @@
 
 // A parameter model for the parameter-bound actions: discrete parameters of 1, 3 (two of them)
 // and 5 named items, data parameters of 6 and 11 bytes and a few continuous ones, each with a
-// default value (0 unless a test sets one); controllers that write every edit into a journal
+// default value (0 unless a test sets one) and descriptor flags; controllers that write every edit into a journal
 // and, with notification, call their view back before returning; and a builder that is their
 // generator and looks their names up.
 
@@ -32,6 +32,10 @@ struct SFakeParam
     std::vector<uint8_t> mData;
     float mDefault = 0.0f;
     bool mNotResetable = false;
+    // What the descriptor says of the parameter.
+    uint64_t mFlags = 0;
+    bool mExcludedFromComparison = false;
+    bool mVariableSize = false;
 };
 
 inline std::string Number(float value)
@@ -158,6 +162,9 @@ public:
     bool IsBypass() const override { return false; }
     bool IsDataParameter() const override { return P().mIsData; }
     uint64_t GetDataSize() const override { return P().mIsData ? P().mData.size() : sizeof(float); }
+    uint64_t GetDescriptorFlags() const override { return P().mFlags; }
+    bool IsExcludedFromComparison() const override { return P().mExcludedFromComparison; }
+    bool HasVariableSizeData() const override { return P().mVariableSize; }
     bool BeginEdit() override { return true; }
     bool EndEdit() override { return true; }
     bool SelectForMidiAssignment(bool, bool) override { return true; }

@@ -74,6 +74,8 @@ public:
     bool IsBypass() const override;
     bool IsDataParameter() const override { return mDescriptor->mDefaultValue.IsData(); }
     uint64_t GetDataSize() const override { return mDescriptor->mDefaultValue.GetSize(); }
+    uint64_t GetDescriptorFlags() const override { return mDescriptor->mFlags; }
+    bool HasVariableSizeData() const override { return (mDescriptor->mFlags & WrapperLib::kVariableSize) != 0; }
     bool IsStreamParameter() const override { return mDescriptor->mIsStream; }
     FeedbackRingBuffer* GetFeedbackStream() override;
     bool BeginEdit() override;
