@@ -1,4 +1,6 @@
 #include "jucekelvoralib/src/actions/LocalPresetManager.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/actions/LocalPresetFiles.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/ActionFactories.h"
