@@ -39,7 +39,7 @@ public:
     X(EditableButton) X(FilterItem)                                                                               \
     X(PresetInfoViewer) X(SimpleBrowserToolbarPreset)                                           \
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
-    X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
+    X(KelvoraToolbarMidiConfig)                                                                                   \
     X(LocalPresetComboboxBrowser) X(LocalPresetComboboxBrowserControlled) X(BrowsableVelocityEditor)              \
     X(MsegPresetBrowser) X(DeprecatedVelocityCurveEditor) X(CircularBandsViewer) X(MultiBandEQ)                   \
     X(DeprecatedParamEQ) X(Spectrum) X(StreamFeedbackTracer)                                                      \
