@@ -80,6 +80,8 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
+        Configure("LogInRelease 1\ninit notice\npreset error\ninternal error\ngui debug\ndescription error\n"
+                  "midi error\n");
         mController->setComponentHandler(&mHost);
     }
     void TearDown() override
@@ -386,6 +388,29 @@ TEST_F(MidiListTest, HidingDropsThePendingRowAndEndsLearning)
     EXPECT_EQ(Rows(*list), (std::vector<Row>{{"1", "74", "Cutoff"}}));
     EXPECT_EQ(Selected(), kNoSelection);
     EXPECT_FALSE(mController->IsMidiAssignOn());
+}
+
+TEST_F(MidiListTest, AControllerOrChannelOutsideTheTablesIsRefusedWithOneLogEach)
+{
+    UseConfig({{74, 0, "Cutoff"}});
+    auto* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::pair<int, int>> outside = {{130, 0}, {-2, 0}, {5, 16}, {5, -3}};
+    for (const auto& [cc, channel] : outside)
+        list->OnMidiCCAssignmentChanged(IdOf("Volume"), cc, channel, 0.0f, 1.0f);
+    EXPECT_EQ(Rows(*list), (std::vector<Row>{{"1", "74", "Cutoff"}}));
+    EXPECT_EQ(Logged("refused").size(), outside.size());
+}
+
+TEST_F(MidiListTest, AMarginWiderThanHalfTheCellGivesSlidersOfNoWidth)
+{
+    WriteLayout(std::regex_replace(Layout(), std::regex("slider-margin=\"4\""), "slider-margin=\"50\""));
+    UseConfig({{74, 0, "Cutoff"}});
+    auto* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetRowCount(), 1u);
+    EXPECT_EQ(list->mRows[0].mLowerSlider->getWidth(), 0);
+    EXPECT_EQ(list->mRows[0].mUpperSlider->getWidth(), 0);
 }
 
 TEST_F(MidiListTest, ALayoutWithoutTheAssignButtonLogsAndTheEditorOpens)
