@@ -49,6 +49,8 @@ public:
     // The descriptor's reversed flag: the control runs from its maximum down.
     virtual bool IsReversed() const { return false; }
     virtual bool IsMidiAssignable() const = 0;
+    // Put before the name in the MIDI assignment list; "" when the parameter has none.
+    virtual std::string GetMidiPrefixName() const { return {}; }
     virtual bool IsMappable() const = 0;
     virtual bool IsMacroAssignable() const = 0;
     // A click in mapping mode may make the parameter a target of the edited mapping.

@@ -38,7 +38,7 @@ public:
     X(EditableButton) X(FilterItem)                                                                               \
     X(SimpleBrowserToolbarPreset)                                                                 \
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
-    X(KelvoraToolbarMidiConfig) X(MidiAssigmentResultList) X(MidiAssigmentResultListHeader)                       \
+    X(KelvoraToolbarMidiConfig)                                                                                   \
     X(BrowsableVelocityEditor)                                                                                    \
     X(DeprecatedVelocityCurveEditor) X(MultiBandEQ)                                                               \
     X(DeprecatedParamEQ)                                                                                          \

@@ -230,6 +230,16 @@ std::vector<unsigned> IPresetManager::GetMidiAssignableParameterIndices(unsigned
     return mPresetParamWrapper->GetParameterIds(slot);
 }
 
+std::vector<unsigned> IPresetManager::GetPresetParamIds(unsigned slot)
+{
+    if (mPresetParamWrapper == nullptr)
+        return {};
+    mPresetParamWrapper->SelectMidiAssignableParameters();
+    std::vector<unsigned> ids = mPresetParamWrapper->GetParameterIds(slot);
+    mPresetParamWrapper->SelectPresetParameters();
+    return ids;
+}
+
 std::vector<unsigned> IPresetManager::GetParameterIndices(IPresetParamWrapper& wrapper, int32_t single, unsigned slot)
 {
     std::vector<unsigned> ids;

@@ -236,6 +236,9 @@ public:
     virtual std::vector<unsigned> GetSlotParameterIndices(unsigned slot);
     // Leaves the wrapper's selection on the MIDI-assignable parameters; needs the wrapper.
     virtual std::vector<unsigned> GetMidiAssignableParameterIndices(unsigned slot);
+    // The MIDI-assignable ids of the slot (0: every slot); the wrapper is left on the preset
+    // selection, as the other callers expect it. Empty without a wrapper.
+    virtual std::vector<unsigned> GetPresetParamIds(unsigned slot);
 
     // --- Undo and preset changes. ---
     // The controller's undo system, or null without a controller.

@@ -99,6 +99,8 @@ toolbar_midiconfig KelvoraToolbarMidiConfig SM 1
 midiassignmentresultlist MidiAssigmentResultList SPM 1
 midiassignmentresultlistheader MidiAssigmentResultListHeader S 1
 localpresetcombobrowser LocalPresetComboboxBrowser - 1
+midiassignmentresultlistheader MidiAssigmentResultListHeader - 1
+localpresetcombobrowser LocalPresetComboboxBrowser S 1
 localpresetcombobrowser_controlled LocalPresetComboboxBrowserControlled S 1
 adsrenvelope ADSREnvelope S 1
 basiccurveeditor BasicCurveEditor - 1
@@ -311,6 +313,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "Spectrum",
             "StreamFeedbackTracer",
             "CircularBandsViewer",
+            "MidiAssigmentResultList",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {

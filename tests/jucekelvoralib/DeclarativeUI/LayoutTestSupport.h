@@ -47,6 +47,7 @@
 #include "jucekelvoralib/src/widgets/indicators/CopyIcon.h"
 #include "jucekelvoralib/src/widgets/localpresets/LocalPresetComboboxBrowser.h"
 #include "jucekelvoralib/src/widgets/indicators/GraduationComponent.h"
+#include "jucekelvoralib/src/Midi/MidiAssignmentResultList.h"
 #include "jucekelvoralib/src/widgets/indicators/LiveClock.h"
 #include "jucekelvoralib/src/widgets/indicators/ParamLabel.h"
 #include "jucekelvoralib/src/widgets/indicators/Spinner.h"
@@ -142,6 +143,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "AboutPanel";
     if (dynamic_cast<const JuceKelvoraLib::PresetBrowserResultListHeader*>(component))
         return "PresetBrowserResultListHeader";
+    if (dynamic_cast<const JuceKelvoraLib::MidiAssigmentResultListHeader*>(component))
+        return "MidiAssigmentResultListHeader";
     if (dynamic_cast<const JuceKelvoraLib::KWindow*>(component))
         return "KWindow";
     if (dynamic_cast<const JuceKelvoraLib::PresetSavePopup*>(component))

@@ -824,6 +824,62 @@ TEST_F(EditorMidiLearnInHost, AMacrosNameOpensItsPanelWhereTargetsAreAddedSelect
     EXPECT_TRUE(closed(fifth)) << "the panel hidden";
 }
 
+// The MIDI panel in the built bundle, as a new user tries it: "List" opens it over the
+// Oscillator and Filter panels with learn on and the factory CC 74 of Cutoff in row 0 (its Min
+// slider drawn in its cell); a click on Volume adds its pending row without sliders; Close
+// hides the panel and ends learning.
+TEST_F(EditorMidiLearnInHost, TheListButtonOpensTheMidiPanelWithTheFactoryAssignmentNeedsDisplay)
+{
+    const juce::Point<int> origin(Number("OSC_LEFT"), Number("PANEL_TOP"));
+    ASSERT_EQ(origin, juce::Point<int>(16, 80));
+    const juce::Point<int> listButton(Number("OUT_LEFT") + 136 + 28, Number("PANEL_TOP") + Number("MIDILEARN_TOP") + 14);
+    ASSERT_EQ(listButton, juce::Point<int>(843, 502));
+    const juce::String list = "843,502";
+    const juce::String volume = "815,156";
+    const juce::String close = juce::String(origin.x + 370 + 24) + "," + juce::String(origin.y + 4 + 12);
+    // The list's origin, and points inside row n's Min slider and left of it in its Control cell.
+    const juce::Point<int> listOrigin = origin + juce::Point<int>(8, 132);
+    const auto minSlider = [&](int n) { return listOrigin + juce::Point<int>(246 + 7, 24 * n + 12); };
+    const auto controlCell = [&](int n) { return listOrigin + juce::Point<int>(240, 24 * n + 12); };
+    ASSERT_EQ(minSlider(0), juce::Point<int>(277, 224));
+    const juce::Colour track = Layout().Colour("KNOB_TRACK");
+    const juce::Colour accent = Layout().Colour("ACCENT");
+    const auto at = [](const juce::Image& image, juce::Point<int> point) { return image.getPixelAt(point.x, point.y); };
+    // Inside the "MIDI Learn" switch, clear of its text.
+    const juce::Point<int> learnSwitch = LearnSwitch() - juce::Point<int>(Number("MIDILEARN_W") / 2 - 8, 8);
+    const juce::File& bundle = mInstalled.mBundle;
+
+    const auto opened = [&](const juce::Image& image) {
+        return NearColour(at(image, minSlider(0)), track) && NearColour(at(image, learnSwitch), accent);
+    };
+    const juce::Image first = ShootOnNewHomesUntil(bundle, {list}, {}, opened);
+    ASSERT_TRUE(first.isValid());
+    EXPECT_TRUE(NearColour(at(first, minSlider(0)), track)) << "row 0's Min slider: " << at(first, minSlider(0)).toDisplayString(true);
+    EXPECT_TRUE(NearColour(at(first, learnSwitch), accent)) << "MIDI Learn on while the list shows";
+    EXPECT_TRUE(NearColour(at(first, origin + juce::Point<int>(300, 60)), Layout().Colour("BG_TITLEBAR")))
+        << "the panel over the Filter panel";
+
+    const auto pending = [&](const juce::Image& image) {
+        return !NearColour(at(image, minSlider(1)), track) && NearColour(at(image, minSlider(1)), at(image, controlCell(1)));
+    };
+    const juce::Image second = ShootOnNewHomesUntil(bundle, {list, volume}, {}, pending);
+    ASSERT_TRUE(second.isValid());
+    EXPECT_TRUE(pending(second)) << "row 1 pending, without sliders: " << at(second, minSlider(1)).toDisplayString(true);
+    EXPECT_TRUE(NearColour(at(second, minSlider(0)), track)) << "row 0 kept";
+
+    const juce::Image plain = Shot({});
+    ASSERT_TRUE(plain.isValid());
+    const auto closed = [&](const juce::Image& image) {
+        return NearColour(at(image, learnSwitch), at(plain, learnSwitch)) &&
+               NearColour(at(image, minSlider(0)), at(plain, minSlider(0)));
+    };
+    const juce::Image third = ShootOnNewHomesUntil(bundle, {list, close}, {}, closed);
+    ASSERT_TRUE(third.isValid());
+    EXPECT_TRUE(closed(third)) << "the panel hidden and learn off";
+    const juce::Point<int> cutoffRing = RingTop(Knob("FILTER_LEFT", 0));
+    EXPECT_TRUE(NearColour(at(third, cutoffRing), at(plain, cutoffRing))) << "Cutoff's ring plain again";
+}
+
 // The preset browser in the built bundle on a new user's home: "Browse" opens it over the
 // panels with the factory presets installed at the start, the current preset "Default" on the
 // active row; a click on the row of "Sub Bass" loads it, and once the browser is closed the

@@ -62,6 +62,7 @@ public:
     std::vector<std::string> GetItems() const override { return mDescriptor->GetItemTexts(); }
     const MappingTools::PotardMapping& GetMapping() const override;
     bool IsMidiAssignable() const override;
+    std::string GetMidiPrefixName() const override { return mDescriptor->mMidiPrefixName; }
     bool IsMappable() const override { return mDescriptor->mMappable; }
     bool IsMacroAssignable() const override { return mDescriptor->IsAutomatable(); }
     // The test the mapping mode's click applies: an automatable host parameter that drives
