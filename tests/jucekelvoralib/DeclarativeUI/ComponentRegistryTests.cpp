@@ -97,10 +97,8 @@ smartsearchbar SmartSearchBar - 1
 smartsearchbarpresetbrowser SmartSearchBarPresetBrowser SP 1
 toolbar_midiconfig KelvoraToolbarMidiConfig SM 1
 midiassignmentresultlist MidiAssigmentResultList SPM 1
-midiassignmentresultlistheader MidiAssigmentResultListHeader S 1
 localpresetcombobrowser LocalPresetComboboxBrowser - 1
 midiassignmentresultlistheader MidiAssigmentResultListHeader - 1
-localpresetcombobrowser LocalPresetComboboxBrowser S 1
 localpresetcombobrowser_controlled LocalPresetComboboxBrowserControlled S 1
 adsrenvelope ADSREnvelope S 1
 basiccurveeditor BasicCurveEditor - 1
