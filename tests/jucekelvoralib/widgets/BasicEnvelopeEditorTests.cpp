@@ -4,6 +4,7 @@
 #include "PixelChecks.h"
 
 #include "jucekelvoralib/src/widgets/BasicMultiPointEnvelopEditor.h"
+#include "tests/support/DisplayLock.h"
 
 namespace BoundEnvelopeTest
 {
@@ -265,6 +266,8 @@ TEST_F(BasicEnvelopeTest, EditedXIsLimitedByTheNeighboursAndWrittenToThePointNee
     Value("X2") = 0.4f;
     Value("X3") = 0.6f;
     Value("X4") = 1.0f;
+    // Its window takes its turn on the shared display: another test's window or pointer would take its events.
+    HostFakes::DisplayLock displayLock;
     auto editor = Make(4, roles);
     editor->addToDesktop(0);
     editor->setVisible(true);
@@ -324,6 +327,8 @@ TEST_F(BasicEnvelopeTest, RandomnessTensionAndParameterBlocksNeedsDisplay)
     EXPECT_EQ(editor->GetCurveRevision(), revision) << "a segment not shown";
     EXPECT_TRUE(mModel.Writes().empty());
 
+    // Its window takes its turn on the shared display: another test's window or pointer would take its events.
+    HostFakes::DisplayLock displayLock;
     editor->addToDesktop(0);
     editor->setVisible(true);
     Change(*editor, "E1 Edited Point", 0.25f + 0.01f);

@@ -6,6 +6,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/DisplayLock.h"
 
 namespace
 {
@@ -316,6 +317,8 @@ TEST_F(HighlightContainerTest, ClosedWhileHoveredLaterMouseMovesReachNoFreedList
 
     SMoveProbe probe;
     juce::Desktop::getInstance().addGlobalMouseListener(&probe);
+    // Its window takes its turn on the shared display: another test's window or pointer would take its events.
+    HostFakes::DisplayLock displayLock;
     juce::Component window;
     window.setBounds(0, 0, 120, 120);
     window.addToDesktop(0);

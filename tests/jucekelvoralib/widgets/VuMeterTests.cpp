@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include "tests/support/DisplayLock.h"
 
 using DisplayTest::DisplayFixture;
 using JuceKelvoraLib::VuMeter;
@@ -142,6 +143,8 @@ TEST_F(VuMeterTest, AMaximumFallsBackToZeroInTenUpdatesThenNothingRepaints)
 
 TEST_F(VuMeterTest, AMeterTicksOnlyWhileItFallsOnScreenNeedsDisplay)
 {
+    // Its window takes its turn on the shared display: another test's window or pointer would take its events.
+    HostFakes::DisplayLock displayLock;
     auto meter = MakeMeter("");
     juce::Component window;
     window.setSize(40, 120);
