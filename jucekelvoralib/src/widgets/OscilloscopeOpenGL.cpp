@@ -51,6 +51,10 @@ void OpenGLOscilloscope::RenderOpenGLWithinParentContext()
     if (width <= 0 || height <= 0)
         return;
     BuildScopeGeometry(GetDisplay(), width, height, GetZoom(), GetScale(), mGeometry);
+    // The projection goes onto the pass's model-view matrix, which nothing resets between frames:
+    // the widgets drawn after this one, and the next frame, get it back as it was.
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
     glOrtho(0.0, width, 0.0, height, -10.0, 10.0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -77,6 +81,8 @@ void OpenGLOscilloscope::RenderOpenGLWithinParentContext()
         }
         glEnd();
     }
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
 }
 } // namespace JuceKelvoraLib
 

@@ -139,4 +139,12 @@ TEST_F(OscilloscopeGLTest, AFlatTraceLightsTheMiddleRowAndLeavesTheTopDarkNeedsD
     // Under the line's edge, only the glow and the envelope: 0.117.
     EXPECT_TRUE(PixelChecks::NearColour(frame.getPixelAt(100, 53), scaled(0.117f), 8));
     EXPECT_TRUE(PixelChecks::NearColour(frame.getPixelAt(100, 10), juce::Colours::black, 2));
+
+    // Frames later the trace is where it was: a frame leaves the pass's matrices as it found them.
+    for (int more = 0; more < 3; ++more)
+        ASSERT_TRUE(host.Frame());
+    const juce::Image later = host.TakeFrame();
+    ASSERT_TRUE(later.isValid());
+    EXPECT_TRUE(PixelChecks::NearColour(later.getPixelAt(100, 50), scaled(0.894f), 8));
+    EXPECT_TRUE(PixelChecks::NearColour(later.getPixelAt(100, 10), juce::Colours::black, 2));
 }
