@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/widgets/CircularBandsViewer.h"
+#include "jucekelvoralib/src/widgets/GLUtils.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
@@ -154,8 +155,7 @@ void CircularBandsViewer::RenderOpenGLWithinParentContext()
 {
     // Only while JUCE holds the message thread for the frame: the dirty flag and the values are
     // read without a lock of their own.
-    const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-    if (messages == nullptr || !messages->currentThreadHasLockedMessageManager())
+    if (!GLUtils::MessageThreadHeldForFrame())
         return;
     if (getWidth() <= 0 || getHeight() <= 0)
         return;
@@ -164,12 +164,8 @@ void CircularBandsViewer::RenderOpenGLWithinParentContext()
     // As the root view's pass sets it; a host of this widget alone may not.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glOrtho(0.0, getWidth(), 0.0, getHeight(), -1.0, 1.0);
+    const GLUtils::ScopedWidgetOrtho ortho(getWidth(), getHeight(), 1.0);
     DrawOpenGL();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
 }
 
 void CircularBandsViewer::DrawOpenGL()

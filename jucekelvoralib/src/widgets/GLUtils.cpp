@@ -244,4 +244,23 @@ void RenderTextureToTexture(GLuint source, GLuint destination, GLuint frameBuffe
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glPopMatrix();
 }
+
+bool MessageThreadHeldForFrame()
+{
+    const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+    return messages != nullptr && messages->currentThreadHasLockedMessageManager();
+}
+
+ScopedWidgetOrtho::ScopedWidgetOrtho(int width, int height, double depth)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glOrtho(0.0, width, 0.0, height, -depth, depth);
+}
+
+ScopedWidgetOrtho::~ScopedWidgetOrtho()
+{
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
 } // namespace JuceKelvoraLib::GLUtils

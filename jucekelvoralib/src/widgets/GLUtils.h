@@ -126,4 +126,20 @@ void DrawTexturedQuad(GLuint texture, juce::Rectangle<int> size, bool flip, bool
 // viewport; the frame buffer bound before is bound again.
 void RenderTextureToTexture(GLuint source, GLuint destination, GLuint frameBuffer, juce::Rectangle<int> size,
                             bool flip, bool clear);
+
+// A widget drawn in the editor's pass reads its state only while JUCE holds the message
+// thread for the frame (the pass's frames and a test host's alike).
+bool MessageThreadHeldForFrame();
+
+// Puts a width x height orthographic projection onto the pass's model-view matrix for the
+// scope's life. Nothing resets that matrix between frames, so it is pushed and popped: the
+// widgets drawn after this one, and the next frame, get it back as it was.
+class ScopedWidgetOrtho
+{
+public:
+    ScopedWidgetOrtho(int width, int height, double depth);
+    ~ScopedWidgetOrtho();
+    ScopedWidgetOrtho(const ScopedWidgetOrtho&) = delete;
+    ScopedWidgetOrtho& operator=(const ScopedWidgetOrtho&) = delete;
+};
 } // namespace JuceKelvoraLib::GLUtils

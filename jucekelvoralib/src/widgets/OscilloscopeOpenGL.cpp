@@ -2,6 +2,7 @@
 // immediate-mode quads.
 
 #include "jucekelvoralib/src/widgets/Oscilloscope.h"
+#include "jucekelvoralib/src/widgets/GLUtils.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
@@ -42,8 +43,7 @@ void OpenGLOscilloscope::OnDisplayChanged()
 
 void OpenGLOscilloscope::RenderOpenGLWithinParentContext()
 {
-    const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-    if (messages == nullptr || !messages->currentThreadHasLockedMessageManager())
+    if (!GLUtils::MessageThreadHeldForFrame())
         return;
     using namespace juce::gl;
     const int width = getWidth();
@@ -51,11 +51,7 @@ void OpenGLOscilloscope::RenderOpenGLWithinParentContext()
     if (width <= 0 || height <= 0)
         return;
     BuildScopeGeometry(GetDisplay(), width, height, GetZoom(), GetScale(), mGeometry);
-    // The projection goes onto the pass's model-view matrix, which nothing resets between frames:
-    // the widgets drawn after this one, and the next frame, get it back as it was.
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glOrtho(0.0, width, 0.0, height, -10.0, 10.0);
+    const GLUtils::ScopedWidgetOrtho ortho(width, height, 10.0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const auto colour = [](juce::uint32 argb) {
@@ -81,8 +77,6 @@ void OpenGLOscilloscope::RenderOpenGLWithinParentContext()
         }
         glEnd();
     }
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
 }
 } // namespace JuceKelvoraLib
 

@@ -3,6 +3,7 @@
 // draws the widget.
 
 #include "jucekelvoralib/src/widgets/Spectrum.h"
+#include "jucekelvoralib/src/widgets/GLUtils.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -23,8 +24,7 @@ void Spectrum::RenderOpenGLWithinParentContext()
 {
     // Only while JUCE holds the message thread for the frame: the analysis and the range are
     // read without a lock of their own.
-    const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-    if (messages == nullptr || !messages->currentThreadHasLockedMessageManager())
+    if (!GLUtils::MessageThreadHeldForFrame())
         return;
     const int width = getWidth();
     const int height = getHeight();
@@ -32,14 +32,8 @@ void Spectrum::RenderOpenGLWithinParentContext()
         return;
     using namespace juce::gl;
     mDrawnByOpenGL = true;
-    // The projection goes onto the pass's model-view matrix; the siblings drawn after this
-    // widget get that matrix back as it was.
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    const GLUtils::ScopedWidgetOrtho ortho(width, height, 1.0);
     DrawOpenGL(static_cast<float>(height));
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
 }
 
 void Spectrum::DrawOpenGL(float h)

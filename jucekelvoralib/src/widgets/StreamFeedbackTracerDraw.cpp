@@ -3,6 +3,7 @@
 // value line as a triangle strip.
 
 #include "jucekelvoralib/src/widgets/StreamFeedbackTracer.h"
+#include "jucekelvoralib/src/widgets/GLUtils.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -134,8 +135,7 @@ void StreamFeedbackTracer::RenderOpenGLWithinParentContext()
 {
     // Only while JUCE holds the message thread for the frame: the histories and the pending
     // count are read without a lock of their own.
-    const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-    if (messages == nullptr || !messages->currentThreadHasLockedMessageManager())
+    if (!GLUtils::MessageThreadHeldForFrame())
         return;
     if (getWidth() <= 0 || getHeight() <= 0)
         return;
@@ -144,12 +144,8 @@ void StreamFeedbackTracer::RenderOpenGLWithinParentContext()
     // As the root view's pass sets it; a host of this widget alone may not.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glOrtho(0.0, getWidth(), 0.0, getHeight(), -1.0, 1.0);
+    const GLUtils::ScopedWidgetOrtho ortho(getWidth(), getHeight(), 1.0);
     DrawOpenGL();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
 }
 
 void StreamFeedbackTracer::DrawOpenGL()
