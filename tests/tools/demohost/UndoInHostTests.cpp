@@ -115,19 +115,30 @@ TEST_F(UndoInHostTest, UndoPutsTheDraggedCutoffBackAndRedoReappliesItNeedsDispla
     }
     EXPECT_TRUE(shown) << "the message line shows Undo's tooltip";
 
+    // The turned knob as it rests with the hand away from it: read right after the release it
+    // may still show the drag's hover, which it loses once the pointer is elsewhere.
+    juce::Image knobTurned;
+    EXPECT_TRUE(TestWaits::PumpUntil([&] {
+        juce::Image previous = AreaAt(knob);
+        Pump(100);
+        knobTurned = AreaAt(knob);
+        return Differences(previous, knobTurned) == 0;
+    })) << "the knob comes to rest";
+
     pointer.Button(true);
     pointer.Button(false);
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return Differences(AreaAt(knob), knobBefore) == 0; }))
         << "Undo puts the knob back: " << Differences(AreaAt(knob), knobBefore) << " pixels differ";
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return NearColour(PixelAt(redo.x, redo.y), titlebar); }))
-        << "Redo is enabled";
+        << "Redo is enabled: " << PixelAt(redo.x, redo.y).toDisplayString(true) << " where the title bar is "
+        << titlebar.toDisplayString(true) << " and Undo shows " << PixelAt(undo.x, undo.y).toDisplayString(true);
 
     pointer.MoveTo(window, redo.x, redo.y);
     Pump(100);
     pointer.Button(true);
     pointer.Button(false);
-    EXPECT_TRUE(TestWaits::PumpUntil([&] { return Differences(AreaAt(knob), knobAfter) == 0; }))
-        << "Redo turns it again: " << Differences(AreaAt(knob), knobAfter) << " pixels differ";
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return Differences(AreaAt(knob), knobTurned) == 0; }))
+        << "Redo turns it again: " << Differences(AreaAt(knob), knobTurned) << " pixels differ";
     // Pointed at but disabled: the veil, not the hover.
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return NearColour(PixelAt(redo.x, redo.y), veiled); }))
         << "nothing left to redo: " << PixelAt(redo.x, redo.y).toDisplayString(true);
