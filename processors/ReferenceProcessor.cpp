@@ -14,7 +14,7 @@ namespace
 constexpr uint32_t kOutputChannels = 2;
 // Two stereo pairs: the host's input, or the two parts of a multi-part instrument.
 constexpr uint32_t kInputChannels = 4;
-constexpr uint32_t kFeedbackStreams = 1; // the mono mix, for the oscilloscope
+constexpr uint32_t kFeedbackStreams = 2; // the mono mix twice: for the oscilloscope and the spectrum
 
 bool IsNoteMessage(uint8_t status)
 {
@@ -191,12 +191,7 @@ bool ReferenceProcessor::RenderBlock(KelvoraProcessData& block, const KelvoraMID
     const uint32_t inputs = block.mInputs != nullptr ? static_cast<uint32_t>(std::max(0, block.mInputNumber)) : 0;
     float* feedback = nullptr;
     if (block.mFeedbackStreams != nullptr && block.mFeedbackNumber > 0)
-    {
         feedback = block.mFeedbackStreams[0];
-        for (uint32_t stream = 1; stream < block.mFeedbackNumber; ++stream)
-            if (block.mFeedbackStreams[stream] != nullptr)
-                std::fill(block.mFeedbackStreams[stream], block.mFeedbackStreams[stream] + frames, 0.0f);
-    }
 
     uint32_t position = 0;
     for (uint32_t i = 0; events != nullptr && i < eventCount; ++i)
@@ -219,6 +214,17 @@ bool ReferenceProcessor::RenderBlock(KelvoraProcessData& block, const KelvoraMID
             mBlockMidi[mBlockMidiCount++] = echo;
     }
     RenderFrames(mEngine, block.mOutputs, outputs, block.mInputs, inputs, position, frames - position, feedback);
+    // Each stream's ring has one reader, so every further stream carries the same mono mix.
+    for (uint32_t stream = 1; block.mFeedbackStreams != nullptr && stream < block.mFeedbackNumber; ++stream)
+    {
+        float* copy = block.mFeedbackStreams[stream];
+        if (copy == nullptr)
+            continue;
+        if (feedback != nullptr)
+            std::copy(feedback, feedback + frames, copy);
+        else
+            std::fill(copy, copy + frames, 0.0f);
+    }
     return true;
 }
 

@@ -48,7 +48,7 @@ TEST_P(VariantTest, LoadsAndReportsItsInterfaceVersion)
     EXPECT_EQ(info.mParameterNumber, kParamCount);
     EXPECT_EQ(info.mOutputNumber, 2u);
     EXPECT_EQ(info.mInputNumber, 4u);
-    EXPECT_EQ(info.mFeedbackNumber, 1u);
+    EXPECT_EQ(info.mFeedbackNumber, 2u);
     EXPECT_EQ(info.mVersion, variant.mVersion);
     EXPECT_EQ(info.mAuxInputNumber, 0u);
     EXPECT_EQ(info.mRebufferedOutputEvents, variant.mRebufferedOutputEvents);

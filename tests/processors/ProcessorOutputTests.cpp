@@ -181,16 +181,18 @@ TEST_F(OutputTest, NotesAreEchoedThroughTheRoadOfTheVersion)
     check(direct.mMidiOutPackets, direct.mMidiOutPacketNumber);
 }
 
-TEST_F(OutputTest, FeedbackStreamIsTheMonoMix)
+TEST_F(OutputTest, BothFeedbackStreamsAreTheMonoMix)
 {
     Open("vexosynth");
     InternalBlock({Midi(0x90, 57, 100, 0)});
     InternalBlock();
     ASSERT_EQ(mBlock.mFeedback.size(), 128u);
+    ASSERT_EQ(mBlock.mSecondFeedback.size(), 128u);
     bool sounding = false;
     for (size_t i = 0; i < mBlock.mFeedback.size(); ++i)
     {
         EXPECT_FLOAT_EQ(mBlock.mFeedback[i], 0.5f * (mBlock.mLeft[i] + mBlock.mRight[i])) << i;
+        EXPECT_EQ(mBlock.mSecondFeedback[i], mBlock.mFeedback[i]) << i;
         sounding = sounding || mBlock.mFeedback[i] != 0.0f;
     }
     EXPECT_TRUE(sounding);

@@ -127,8 +127,9 @@ public:
         for (auto& buffer : mOutputBuffers)
             buffer.assign(kMaxFrames, 0.0f);
         mFeedbackBuffer.assign(kMaxFrames, 0.0f);
+        mSecondFeedbackBuffer.assign(kMaxFrames, -7.0f);
         mOutputPointers = {mOutputBuffers[0].data(), mOutputBuffers[1].data()};
-        mFeedbackPointers = {mFeedbackBuffer.data()};
+        mFeedbackPointers = {mFeedbackBuffer.data(), mSecondFeedbackBuffer.data()};
         mMidiOut.resize(Processor::kMidiOutCapacity);
     }
     // The block points into itself.
@@ -140,6 +141,7 @@ public:
         mLeft.clear();
         mRight.clear();
         mFeedback.clear();
+        mSecondFeedback.clear();
     }
 
     // A fresh block of frames samples carrying the given input lists.
@@ -166,7 +168,7 @@ public:
         mData.mMessagePackets = mMessages.data();
         mData.mMidiOutPackets = mMidiOut.data();
         mData.mFeedbackStreams = mFeedbackPointers.data();
-        mData.mFeedbackNumber = 1;
+        mData.mFeedbackNumber = 2;
         return mData;
     }
 
@@ -177,14 +179,17 @@ public:
         mLeft.insert(mLeft.end(), mOutputBuffers[0].begin(), mOutputBuffers[0].begin() + frames);
         mRight.insert(mRight.end(), mOutputBuffers[1].begin(), mOutputBuffers[1].begin() + frames);
         mFeedback.insert(mFeedback.end(), mFeedbackBuffer.begin(), mFeedbackBuffer.begin() + frames);
+        mSecondFeedback.insert(mSecondFeedback.end(), mSecondFeedbackBuffer.begin(),
+                               mSecondFeedbackBuffer.begin() + frames);
     }
 
     Processor::KelvoraProcessData mData{};
-    std::vector<float> mLeft, mRight, mFeedback;
+    std::vector<float> mLeft, mRight, mFeedback, mSecondFeedback;
 
 private:
     std::vector<float> mOutputBuffers[2];
     std::vector<float> mFeedbackBuffer;
+    std::vector<float> mSecondFeedbackBuffer;
     std::vector<float*> mOutputPointers;
     std::vector<float*> mFeedbackPointers;
     std::vector<Processor::KelvoraMIDIPacket> mMidiIn;

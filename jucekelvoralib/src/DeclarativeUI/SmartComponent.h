@@ -155,8 +155,15 @@ public:
     void SetDisabledBackgroundColour(const juce::Colour& colour) { mDisabledBackgroundColour = colour; }
     void SetDisabledOverlayColour(const juce::Colour& colour) { mDisabledOverlayColour = colour; }
     juce::Colour GetDisabledOverlayColour() const { return mDisabledOverlayColour; }
-    void SetExcludedRegion(const SExcludedRegion& region) { mExcludedRegion = region; }
-    const SExcludedRegion& GetExcludedRegion() const { return mExcludedRegion; }
+    // The places left unpainted for what an OpenGL frame draws below the components.
+    void SetExcludedRegion(const SExcludedRegion& region) { mExcludedRegions.assign(1, region); }
+    void AddExcludedRegion(const SExcludedRegion& region) { mExcludedRegions.push_back(region); }
+    const SExcludedRegion& GetExcludedRegion() const
+    {
+        static const SExcludedRegion kNone;
+        return mExcludedRegions.empty() ? kNone : mExcludedRegions.front();
+    }
+    const std::vector<SExcludedRegion>& GetExcludedRegions() const { return mExcludedRegions; }
     void SetRotation(float degrees) { mRotation = degrees; }
     float GetRotation() const { return mRotation; }
     void SetPlacementMode(int mode) { mPlacementMode = mode; }
@@ -253,7 +260,7 @@ protected:
     void LogMouse(const char* action, const juce::MouseEvent& event) const;
 
     bool mHighlighted = false;
-    SExcludedRegion mExcludedRegion;
+    std::vector<SExcludedRegion> mExcludedRegions;
     bool mSnapshotMode = false;
     bool mSnapshotPending = false;
     bool mInSnapshotTree = false;

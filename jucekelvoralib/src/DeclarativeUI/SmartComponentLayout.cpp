@@ -270,19 +270,31 @@ void SmartComponent::GetSmartComponentAttribute(const XmlTools::Node* node, Smar
     component.mLayoutBounds = bounds;
     component.setBounds(bounds);
 
-    // 10. Excluded region.
+    // 10. Excluded regions: "x, y, w, h", several separated by ";".
     if (const Attribute* region = find("excluded-region"))
     {
-        std::vector<std::string> pieces;
-        StringUtils::Split(text(region), pieces, ",", false);
-        if (pieces.size() != 4)
-            THROW_EXCEPTION("Excluded region must explicit x, y, w & h coordinates for component " + name);
-        const double rw = evaluate(pieces[2], constants);
-        const double rh = evaluate(pieces[3], constants);
-        const double rx = pieces[0] == "c" ? (W - rw) / 2 : evaluate(pieces[0], constants);
-        const double ry = pieces[1] == "c" ? (H - rh) / 2 : evaluate(pieces[1], constants);
-        component.mExcludedRegion = {static_cast<float>(rx / W), static_cast<float>(ry / H),
-                                     static_cast<float>(rw / W), static_cast<float>(rh / H)};
+        std::vector<std::string> regions;
+        StringUtils::Split(text(region), regions, ";", false);
+        // "c" centres the region; spaces around it are the layout's own.
+        const auto centred = [](const std::string& piece) {
+            const size_t first = piece.find_first_not_of(" \t\n");
+            const size_t last = piece.find_last_not_of(" \t\n");
+            return first != std::string::npos && piece.substr(first, last - first + 1) == "c";
+        };
+        component.mExcludedRegions.clear();
+        for (const std::string& one : regions)
+        {
+            std::vector<std::string> pieces;
+            StringUtils::Split(one, pieces, ",", false);
+            if (pieces.size() != 4)
+                THROW_EXCEPTION("Excluded region must explicit x, y, w & h coordinates for component " + name);
+            const double rw = evaluate(pieces[2], constants);
+            const double rh = evaluate(pieces[3], constants);
+            const double rx = centred(pieces[0]) ? (W - rw) / 2 : evaluate(pieces[0], constants);
+            const double ry = centred(pieces[1]) ? (H - rh) / 2 : evaluate(pieces[1], constants);
+            component.mExcludedRegions.push_back({static_cast<float>(rx / W), static_cast<float>(ry / H),
+                                                  static_cast<float>(rw / W), static_cast<float>(rh / H)});
+        }
     }
 
     // 11. Mouse.

@@ -23,16 +23,22 @@ bool IsSet(const juce::Colour& colour)
 class ExcludedRegionClip
 {
 public:
-    ExcludedRegionClip(juce::Graphics& graphics, const SmartComponent::SExcludedRegion& region, int width, int height)
-        : mGraphics(graphics), mActive(region.w > 0 && region.h > 0)
+    ExcludedRegionClip(juce::Graphics& graphics, const std::vector<SmartComponent::SExcludedRegion>& regions,
+                       int width, int height)
+        : mGraphics(graphics), mActive(false)
     {
-        if (!mActive)
-            return;
-        mGraphics.saveState();
         const float W = static_cast<float>(width);
         const float H = static_cast<float>(height);
-        mGraphics.excludeClipRegion(
-            juce::Rectangle<float>(region.x * W, region.y * H, region.w * W, region.h * H).toNearestInt());
+        for (const SmartComponent::SExcludedRegion& region : regions)
+        {
+            if (region.w <= 0 || region.h <= 0)
+                continue;
+            if (!mActive)
+                mGraphics.saveState();
+            mActive = true;
+            mGraphics.excludeClipRegion(
+                juce::Rectangle<float>(region.x * W, region.y * H, region.w * W, region.h * H).toNearestInt());
+        }
     }
     ~ExcludedRegionClip()
     {
@@ -84,7 +90,7 @@ void SmartComponent::paint(juce::Graphics& graphics)
     // Its own pending snapshot only: the subtree's hooks run before the frames.
     if (mSnapshotMode && mSnapshotPending)
         SmartComponent::UpdateSnapshots();
-    const ExcludedRegionClip clip(graphics, mExcludedRegion, getWidth(), getHeight());
+    const ExcludedRegionClip clip(graphics, mExcludedRegions, getWidth(), getHeight());
     RefreshInSnapshotTree();
     if (mSnapshotMode)
     {
@@ -102,7 +108,7 @@ void SmartComponent::paintOverChildren(juce::Graphics& graphics)
 {
     if (mSnapshotMode || !NativePaintContext::MayPaint(graphics, *this))
         return;
-    const ExcludedRegionClip clip(graphics, mExcludedRegion, getWidth(), getHeight());
+    const ExcludedRegionClip clip(graphics, mExcludedRegions, getWidth(), getHeight());
     PaintOverlay(graphics);
 }
 

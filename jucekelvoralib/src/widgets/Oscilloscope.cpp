@@ -91,8 +91,12 @@ Oscilloscope* Oscilloscope::Create(const XmlTools::Node* node, const std::string
 void Oscilloscope::UpdateAfterChildrenLoading()
 {
     mLoaded = true;
-    mInitTimer.startTimer(kInitIntervalMs);
     SetPeriod(kDefaultPeriod);
+    // A stream bound before the editor was built is taken at once, shown or not; only a stream
+    // still to come is asked for by the timer (which runs while the scope is on screen).
+    Connect();
+    if (!IsConnected())
+        mInitTimer.startTimer(kInitIntervalMs);
 }
 
 void Oscilloscope::LayoutChildren()

@@ -153,6 +153,25 @@ TEST_F(SmartLayoutTest, ExcludedRegionAndPopupPosition)
     EXPECT_EQ(Read(R"(<c x="0" y="0" w="100" h="50" excluded-region="1,,2,3,4"/>)", other), "");
 }
 
+TEST_F(SmartLayoutTest, SeveralExcludedRegionsAreSeparatedBySemicolons)
+{
+    SmartComponent& component = InParent(200, 100);
+    ASSERT_EQ(Read(R"(<c x="0" y="0" w="100" h="50" excluded-region="0, 0, 10, 10; c , c, 20, 10"/>)", component),
+              "");
+    const auto& regions = component.GetExcludedRegions();
+    ASSERT_EQ(regions.size(), 2u);
+    EXPECT_FLOAT_EQ(regions[0].w, 0.1f);
+    EXPECT_FLOAT_EQ(regions[0].h, 0.2f);
+    EXPECT_FLOAT_EQ(regions[1].x, 0.4f);
+    EXPECT_FLOAT_EQ(regions[1].y, 0.4f);
+    EXPECT_FLOAT_EQ(regions[1].w, 0.2f);
+    // One region short of a coordinate refuses the attribute, whichever it is.
+    SmartComponent& other = InParent(200, 100);
+    EXPECT_NE(Read(R"(<c x="0" y="0" w="100" h="50" excluded-region="0,0,10,10;1,2,3"/>)", other)
+                  .find("Excluded region must explicit x, y, w & h coordinates"),
+              std::string::npos);
+}
+
 TEST_F(SmartLayoutTest, HostedAttributesAreReadOnlyWhenHosted)
 {
     SmartComponent& component = InParent(200, 100);

@@ -129,6 +129,16 @@ TEST_F(SmartPaintTest, TheExcludedRegionStaysUnpainted)
     EXPECT_EQ(image.getPixelAt(80, 20).getAlpha(), 0);
 }
 
+TEST_F(SmartPaintTest, EveryExcludedRegionStaysUnpainted)
+{
+    mComponent->SetExcludedRegion({0.0f, 0.0f, 0.25f, 1.0f});
+    mComponent->AddExcludedRegion({0.75f, 0.0f, 0.25f, 1.0f});
+    const juce::Image image = Snapshot();
+    EXPECT_EQ(image.getPixelAt(10, 20).getAlpha(), 0);
+    EXPECT_EQ(Pixel(image, 50, 20), kBlue);
+    EXPECT_EQ(image.getPixelAt(90, 20).getAlpha(), 0);
+}
+
 TEST_F(SmartPaintTest, RotationTurnsThePaintedComponent)
 {
     {

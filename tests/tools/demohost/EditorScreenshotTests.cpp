@@ -9,6 +9,7 @@
 #include "tests/support/Waits.h"
 
 #include <juce_events/juce_events.h>
+#include <cmath>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "PixelChecks.h"
@@ -689,6 +690,84 @@ TEST_F(EditorScopeInHost, SilentItShowsItsLabelsAndAtMostAFlatTraceAndAHeldNoteD
                              ? 1
                              : 0;
     EXPECT_GT(differing, 10) << "the period's label is the same as when silent";
+}
+
+// The Output panel's FFT switch, as a user tries it: the spectrum in the scope's place, its
+// decade grid and frequency labels while silent, and a held A4's peak at 440 Hz.
+class EditorSpectrumInHost : public EditorScopeInHost
+{
+protected:
+    juce::Rectangle<int> Spectrum() const
+    {
+        return {Number("OUT_LEFT") + Number("SPECTRUM_LEFT"), Number("PANEL_TOP") + Number("SPECTRUM_TOP"),
+                Number("SPECTRUM_W"), Number("SPECTRUM_H")};
+    }
+    juce::String FftSwitch() const
+    {
+        const int x = Number("OUT_LEFT") + Number("PANEL_W") - 8 - Number("OUTVIEW_W") / 2;
+        const int y = Number("PANEL_TOP") + Number("TITLE_H") / 2;
+        return juce::String(x) + "," + juce::String(y);
+    }
+    // The screen's column for a frequency: the axis runs logarithmically from 10 Hz at its
+    // first column to half the rate (48 kHz) at its last.
+    int ColumnOf(double hz) const
+    {
+        const double w = Number("SPECTRUM_W");
+        const double b = std::log10(20.0 / 48000.0) / (1.0 - w);
+        return Spectrum().getX() + static_cast<int>(std::lround(w + std::log10(2.0 * hz / 48000.0) / b));
+    }
+    static constexpr juce::uint32 kGridHighlight = 0xff717171u;
+};
+
+TEST_F(EditorSpectrumInHost, TheFftSwitchShowsTheGridAndLabelsAndAHeldNotesPeakAt440HzNeedsDisplay)
+{
+    for (const char* name : {"SPECTRUM_LEFT", "SPECTRUM_TOP", "SPECTRUM_W", "SPECTRUM_H", "OUTVIEW_W", "TITLE_H"})
+        ASSERT_EQ(Layout().mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const juce::Colour accent = Layout().Colour("ACCENT");
+    const juce::Rectangle<int> area = Spectrum();
+    const int labelRows = 14;
+
+    const juce::Image silent = Shot({"--editor-click", FftSwitch()});
+    ASSERT_TRUE(silent.isValid());
+    ASSERT_EQ(silent.getWidth(), Number("EDITOR_W"));
+    for (const double hz : {100.0, 1000.0})
+    {
+        const int x = ColumnOf(hz);
+        const juce::Rectangle<int> line(x - 1, area.getY() + labelRows, 3, area.getHeight() - labelRows);
+        EXPECT_GT(CountIn(silent, line, juce::Colour(kGridHighlight)), line.getHeight() / 2)
+            << "the decade line at " << hz << " Hz, column " << x;
+    }
+    // The labels are drawn in the highlight colour over the top rows, around their lines.
+    for (const double hz : {100.0, 1000.0, 10000.0})
+    {
+        int inked = 0;
+        const int x = ColumnOf(hz);
+        for (int y = area.getY(); y < area.getY() + labelRows; ++y)
+            for (int column = std::max(area.getX(), x - 24); column < std::min(area.getRight(), x + 24); ++column)
+                if (std::abs(column - x) > 1)
+                    inked += NearColour(silent.getPixelAt(column, y), juce::Colour(kGridHighlight), 40) ? 1 : 0;
+        EXPECT_GT(inked, 5) << "the label at " << hz << " Hz";
+    }
+    EXPECT_EQ(CountIn(silent, area, accent), 0) << "no curve while silent";
+    EXPECT_EQ(CountIn(silent, area.withHeight(Number("SCOPE_H")), juce::Colour(kTrace)), 0)
+        << "the scope's trace is gone with the scope";
+
+    const juce::Image held = Shot({"--editor-click", FftSwitch(), "--hold-note", "69"});
+    ASSERT_TRUE(held.isValid());
+    int top = -1;
+    std::vector<int> columns;
+    for (int y = area.getY(); y < area.getBottom() && top < 0; ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (NearColour(held.getPixelAt(x, y), accent))
+            {
+                top = y;
+                columns.push_back(x);
+            }
+    ASSERT_GE(top, 0) << "no curve for a held note";
+    const int peak = ColumnOf(440.0);
+    for (const int x : columns)
+        EXPECT_LE(std::abs(x - peak), 3) << "the curve's highest row " << top - area.getY() << " at column "
+                                         << x - area.getX() << ", 440 Hz at " << peak - area.getX();
 }
 
 // One run of the host on a home of its own, as a new user's first start: the clicks, then the

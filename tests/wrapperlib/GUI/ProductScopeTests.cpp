@@ -3,6 +3,7 @@
 #include "ProductLayoutFixture.h"
 
 #include "jucekelvoralib/src/widgets/Oscilloscope.h"
+#include "jucekelvoralib/src/widgets/Spectrum.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 
@@ -71,6 +72,31 @@ TEST_F(ProductScopeTest, TheFrequenciesTheProcessorReportsSetThePeriodNeedsDispl
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return std::abs(mScope->GetPeriod() - 1.0f / 440.0f) < 1e-7f; }))
         << mScope->GetPeriod();
     EXPECT_EQ(mScope->GetPeriodText(), "Period : 0.002273 s");
+}
+TEST_F(ProductScopeTest, TheFftSwitchPutsTheSpectrumOfTheSecondStreamInTheScopesPlace)
+{
+    auto* spectrum = dynamic_cast<JuceKelvoraLib::Spectrum*>(mBuilder->FindComponent("Spectrum"));
+    auto* fft = dynamic_cast<JuceKelvoraLib::DeclarativeUI::SmartComponent*>(mBuilder->FindComponent("OutputView"));
+    ASSERT_NE(spectrum, nullptr);
+    ASSERT_NE(fft, nullptr);
+    EXPECT_EQ(spectrum->getParentComponent(), mScope->getParentComponent());
+    EXPECT_EQ(spectrum->getBounds(), mScope->getBounds());
+    // Its own ring: each ring has one reader.
+    EXPECT_EQ(spectrum->GetStreamRecord(), mController->GetProcessDataManager()->GetFeedbackStream(0, 1));
+    EXPECT_NE(spectrum->GetStreamRecord(), nullptr);
+    EXPECT_EQ(spectrum->GetWindowSize(), 4096u);
+    EXPECT_TRUE(mScope->isVisible());
+    EXPECT_FALSE(spectrum->isVisible());
+
+    mController->GetPresetManager()->SetEditedPresetModified(false);
+    ProductLayoutSupport::ClickWith(*fft, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return spectrum->isVisible() && !mScope->isVisible(); }));
+    EXPECT_EQ(mController->GetParamValue(IdOf("Output View")), 1.0f);
+    // A way of looking, not an edit: the preset stays unmodified.
+    EXPECT_FALSE(mController->GetPresetManager()->GetEditedPreset().mModified);
+
+    ProductLayoutSupport::ClickWith(*fft, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return !spectrum->isVisible() && mScope->isVisible(); }));
 }
 } // namespace
 #endif
