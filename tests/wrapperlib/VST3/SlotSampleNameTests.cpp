@@ -24,6 +24,10 @@ public:
     {
         return std::string(static_cast<const char*>(bytes), size);
     }
+    int SetSample(const std::string&, uint32_t, bool) override { return kSampleInternalError; }
+    AudioSample GetSample(uint32_t) const override { return {}; }
+    int ResolveSamplePath(const AudioSample&, std::string&) const override { return kSampleEmpty; }
+    std::vector<uint32_t> GetSampleParameters() const override { return {}; }
 };
 
 class Slots : public WrapperLib::IPresetSampleSlots

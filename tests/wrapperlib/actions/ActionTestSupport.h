@@ -35,6 +35,10 @@ class FakeSamplesManager : public JuceKelvoraLib::ISamplesManager
 public:
     explicit FakeSamplesManager(int32_t instrumentIndex) : mInstrumentIndex(instrumentIndex) {}
     std::string GetSampleName(const void*, uint64_t) const override { return {}; }
+    int SetSample(const std::string&, uint32_t, bool) override { return kSampleInternalError; }
+    AudioSample GetSample(uint32_t) const override { return {}; }
+    int ResolveSamplePath(const AudioSample&, std::string&) const override { return kSampleEmpty; }
+    std::vector<uint32_t> GetSampleParameters() const override { return {}; }
     int32_t mInstrumentIndex;
 };
 
