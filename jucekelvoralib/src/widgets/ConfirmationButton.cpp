@@ -34,6 +34,7 @@ ConfirmationButton* ConfirmationButton::Create(const XmlTools::Node* node, const
     ButtonAttributes record = GetToggleAttribute(node, shared);
     // Always monostable, whatever the layout says: the popup stands for one click.
     record.isToggle = false;
+    record.triggerOnMouseDown = true;
     auto button = std::make_unique<ConfirmationButton>(name, shared.mBuilder, params.mParamId);
     Init(*button, node, name, midiAssignments, shared, record, params, true);
     button->mIsToggle = false;
@@ -98,10 +99,9 @@ void ConfirmationButton::Confirm()
         ButtonControlled::mouseDown(*press);
         if (self == nullptr)
             return;
+        // The bound button's release also tells "MouseUpVoid" and the listeners, once, as
+        // for a click.
         ButtonControlled::mouseUp(*press);
-        if (self == nullptr)
-            return;
-        SmartComponent::mouseUp(*press);
     });
 }
 

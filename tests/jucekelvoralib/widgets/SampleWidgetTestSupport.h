@@ -125,6 +125,7 @@ protected:
     {
         T* raw = widget.release();
         mRoot->AddChildWithRelativeBounds(raw);
+        mRoot->addAndMakeVisible(raw);
         raw->InitAfterAllGUILoaded(mRoot.get());
         return raw;
     }
