@@ -6,6 +6,7 @@
 #include "wrapperlib/src/VST3/SlotSampleName.h"
 
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
+#include "SamplesManagerWithoutSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,13 @@ namespace
 using WrapperLib::ParamValue;
 
 // Reads the bytes as the sample's name.
-class TextSamples : public JuceKelvoraLib::ISamplesManager
+class TextSamples : public TestStubs::SamplesManagerWithoutSamples
 {
 public:
     std::string GetSampleName(const void* bytes, uint64_t size) const override
     {
         return std::string(static_cast<const char*>(bytes), size);
     }
-    int SetSample(const std::string&, uint32_t, bool) override { return kSampleInternalError; }
-    AudioSample GetSample(uint32_t) const override { return {}; }
-    int ResolveSamplePath(const AudioSample&, std::string&) const override { return kSampleEmpty; }
-    std::vector<uint32_t> GetSampleParameters() const override { return {}; }
 };
 
 class Slots : public WrapperLib::IPresetSampleSlots

@@ -11,6 +11,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
+#include "SamplesManagerWithoutSamples.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
@@ -30,15 +31,11 @@ namespace ActionTest
 {
 using WrapperLib::ParamValue;
 
-class FakeSamplesManager : public JuceKelvoraLib::ISamplesManager
+class FakeSamplesManager : public TestStubs::SamplesManagerWithoutSamples
 {
 public:
     explicit FakeSamplesManager(int32_t instrumentIndex) : mInstrumentIndex(instrumentIndex) {}
     std::string GetSampleName(const void*, uint64_t) const override { return {}; }
-    int SetSample(const std::string&, uint32_t, bool) override { return kSampleInternalError; }
-    AudioSample GetSample(uint32_t) const override { return {}; }
-    int ResolveSamplePath(const AudioSample&, std::string&) const override { return kSampleEmpty; }
-    std::vector<uint32_t> GetSampleParameters() const override { return {}; }
     int32_t mInstrumentIndex;
 };
 
