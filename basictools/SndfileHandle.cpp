@@ -48,3 +48,12 @@ void SndfileHandle::Close()
     if (SndfileLibrary::Instance().mSfClose(file) != 0)
         CLog::Instance()->Log(kCategory, CLog::kError, "libsndfile: error while closing sample file");
 }
+
+std::string SndfileHandle::LastErrorText()
+{
+    SndfileLibrary& library = SndfileLibrary::Instance();
+    if (!library.mSfStrerror)
+        return {};
+    const char* text = library.mSfStrerror(nullptr);
+    return text != nullptr ? text : "";
+}

@@ -2,6 +2,8 @@
 
 #include "basictools/SndfileApi.h"
 
+#include <string>
+
 // One sound file opened through the run-time loaded sound-file library. Used by one
 // thread at a time; destroying the handle closes its file.
 class SndfileHandle
@@ -19,6 +21,10 @@ public:
 
     // Needs the library only when a file is open.
     void Close();
+
+    // The library's text for its last error of an open, asked without a handle. Throws
+    // std::runtime_error when the library cannot be loaded.
+    static std::string LastErrorText();
 
     bool IsOpen() const { return mFile != nullptr; }
     SNDFILE* GetFile() const { return mFile; }

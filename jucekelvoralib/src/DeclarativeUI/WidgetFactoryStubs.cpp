@@ -43,9 +43,9 @@ public:
     X(DeprecatedVelocityCurveEditor) X(MultiBandEQ)                                                               \
     X(DeprecatedParamEQ)                                                                                          \
     X(StackableCableInput) X(StackableCableOutput)                                                                \
-    X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \
+    X(DynaList) X(HoverableSlider)                                                                                \
     X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)                          \
-    X(PartialSelector) X(SampleLoader) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                    \
+    X(PartialSelector) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                                    \
     X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                                             \
     X(OkCancelDialog) X(ProjectList) X(ProjectSavePopup)                                                          \
     X(TutoFocusComponent) X(TutoListComponent) X(TutoTextDisplay) X(TutoZoneSelection)

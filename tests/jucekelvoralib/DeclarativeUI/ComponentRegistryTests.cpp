@@ -147,10 +147,10 @@ stomp-cable StompCable S 1
 stomps Stomps S 1
 vocalfilter VocalFilterComponentXY S 1
 xyparameterpin XYParameterPin S 1
-confirmationbutton ConfirmationButton SM 1
+confirmationbutton ConfirmationButton - 1
 copyicon CopyIcon - 1
 dynalist DynaList S 1
-filedroptarget FileDropTarget S 1
+filedroptarget FileDropTarget - 1
 graduation GraduationComponent - 1
 hoverable_knob HoverableSlider SM 0
 liveclock LiveClock - 1
@@ -161,7 +161,7 @@ modulemanager ModuleManager S 1
 opengl_knob OpenGLSlider SM 0
 param-label ParamLabel - 1
 partialselector PartialSelector S 1
-sampleloader SampleLoader S 1
+sampleloader SampleLoader - 1
 samplemarker SampleMarker S 1
 sampleviewer SampleViewer S 1
 samplewaveformviewer SampleWaveformViewer S 1
@@ -312,6 +312,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "StreamFeedbackTracer",
             "CircularBandsViewer",
             "MidiAssigmentResultList",
+            "SampleLoader",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {

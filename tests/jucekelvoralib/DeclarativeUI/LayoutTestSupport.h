@@ -52,6 +52,9 @@
 #include "jucekelvoralib/src/widgets/indicators/ParamLabel.h"
 #include "jucekelvoralib/src/widgets/indicators/Spinner.h"
 #include "jucekelvoralib/src/widgets/indicators/VoiceModulator.h"
+#include "jucekelvoralib/src/widgets/ConfirmationButton.h"
+#include "jucekelvoralib/src/widgets/FileDropTarget.h"
+#include "jucekelvoralib/src/widgets/SampleLoader.h"
 
 #include <filesystem>
 #include <fstream>
@@ -129,6 +132,12 @@ inline std::string ClassOf(const SmartComponent* component)
     // The built buttons, panels and windows, derived classes first.
     if (dynamic_cast<const JuceKelvoraLib::LocalPresetComboboxBrowser*>(component))
         return "LocalPresetComboboxBrowser";
+    if (dynamic_cast<const JuceKelvoraLib::ConfirmationButton*>(component))
+        return "ConfirmationButton";
+    if (dynamic_cast<const JuceKelvoraLib::SampleLoader*>(component))
+        return "SampleLoader";
+    if (dynamic_cast<const JuceKelvoraLib::FileDropTarget*>(component))
+        return "FileDropTarget";
     if (dynamic_cast<const JuceKelvoraLib::VuMeterClip*>(component))
         return "VuMeterClip";
     if (dynamic_cast<const JuceKelvoraLib::VuMeterPeakDisplay*>(component))

@@ -5,6 +5,7 @@
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleExportService.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
+#include "SamplesManagerWithoutSamples.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Resources.h"
@@ -20,7 +21,7 @@ using namespace WrapperLib;
 
 namespace
 {
-struct NamedManager : ISamplesManager
+struct NamedManager : TestStubs::SamplesManagerWithoutSamples
 {
     explicit NamedManager(std::string name) : mName(std::move(name)) {}
     std::string GetSampleName(const void*, uint64_t) const override { return {}; }

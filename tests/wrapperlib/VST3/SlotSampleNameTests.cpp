@@ -6,6 +6,7 @@
 #include "wrapperlib/src/VST3/SlotSampleName.h"
 
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
+#include "SamplesManagerWithoutSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace
 using WrapperLib::ParamValue;
 
 // Reads the bytes as the sample's name.
-class TextSamples : public JuceKelvoraLib::ISamplesManager
+class TextSamples : public TestStubs::SamplesManagerWithoutSamples
 {
 public:
     std::string GetSampleName(const void* bytes, uint64_t size) const override

@@ -11,6 +11,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
+#include "SamplesManagerWithoutSamples.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
@@ -30,7 +31,7 @@ namespace ActionTest
 {
 using WrapperLib::ParamValue;
 
-class FakeSamplesManager : public JuceKelvoraLib::ISamplesManager
+class FakeSamplesManager : public TestStubs::SamplesManagerWithoutSamples
 {
 public:
     explicit FakeSamplesManager(int32_t instrumentIndex) : mInstrumentIndex(instrumentIndex) {}
