@@ -30,6 +30,12 @@ bool Flag(const XmlTools::Node* element, const char* attribute)
     return found != nullptr && XmlTools::GetBoolAttribute(found, LayoutXml::NameOf(element));
 }
 
+bool OutsideTheResources(const std::string& file)
+{
+    return file.empty() || file[0] == '/' || file[0] == '~' || file[0] == '\\' ||
+           file.find("..") != std::string::npos || file.find(':') != std::string::npos;
+}
+
 // The frame file of number n (counted from 1).
 std::string FrameFile(const Animation::SSettings& settings, int n)
 {
@@ -60,7 +66,8 @@ Animation* Animation::Create(const XmlTools::Node* element, const std::string& n
         {
             std::string found;
             const std::string file = FrameFile(settings, n);
-            if (!images->FindImagePath(file, found, false, false))
+            // Only the resource folders: an absolute or climbing path would name any file.
+            if (OutsideTheResources(file) || !images->FindImagePath(file, found, false, false))
                 throw CException("Can't find image " + file + " for animation. ", "GetAnimationAttributes", __LINE__);
         }
     }

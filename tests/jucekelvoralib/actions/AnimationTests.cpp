@@ -255,6 +255,8 @@ TEST_F(AnimationTest, LayoutMistakesAreRefused)
     } cases[] = {
         {R"(img-path="anim/glow" time-ms="500" nb-step="11" type="show")",
          "Can't find image anim/glow7.png for animation. "},
+        {R"(img-path="../resources/anim/glow" time-ms="500" nb-step="2" type="show")",
+         "Can't find image ../resources/anim/glow1.png for animation. "},
         {R"(time-ms="500" nb-step="0" type="show")", "Invalid nb-step for animation anim1"},
         {R"(time-ms="500" nb-step="5000" type="show")", "attribute nb-step too big: 5000 (max 1024)"},
         {R"(time-ms="0" nb-step="5" type="show")", "Invalid time-ms for animation anim1"},
@@ -269,5 +271,9 @@ TEST_F(AnimationTest, LayoutMistakesAreRefused)
     };
     for (const auto& c : cases)
         EXPECT_THAT(BuildError(c.attributes), HasSubstr(c.message)) << c.attributes;
+    // The files exist, but only the resource folders are searched.
+    const std::string absolute = ResourceFile("anim/glow");
+    EXPECT_THAT(BuildError("img-path=\"" + absolute + R"(" time-ms="500" nb-step="2" type="show")"),
+                HasSubstr("Can't find image " + absolute + "1.png for animation. "));
 }
 } // namespace
