@@ -120,8 +120,15 @@ void ComponentFlasher::WriteColour(SmartComponent& component, int flashType, juc
         component.SetForegroundColour(colour);
         break;
     case kText:
+    {
+        // The first text colour a component gets also becomes its disabled one: a flash
+        // step must not stay behind as that.
+        const juce::Colour disabled = component.GetTextDisabledColour();
         component.SetTextColour(colour);
+        if (disabled.getARGB() == kUnsetColour)
+            component.SetTextDisabledColour(disabled);
         break;
+    }
     default:
         break;
     }

@@ -130,6 +130,7 @@ TEST_F(ComponentFlasherTest, TheOtherColoursOfAComponentFlashThroughTheirOwnFiel
     EXPECT_EQ(b.GetTextColour().getARGB(), kWhite) << "the drawn text colour follows";
     flasher->StopFlashing();
     EXPECT_EQ(a.GetForegroundColour().getARGB(), kBlack);
+    EXPECT_EQ(b.GetTextDisabledColour().getARGB(), UI::kUnsetColour) << "no flash step left as the disabled colour";
 }
 
 TEST_F(ComponentFlasherTest, AColourSetByOthersMidFlashIsLeftAloneUntilTheNextFlash)
