@@ -227,12 +227,34 @@ TEST_F(DeprecatedParamEQTest, ADragCutShortEndsItsGesturesOnce)
         editor.reset();
         EXPECT_EQ(Model().Gestures(), (std::vector<std::string>{"end p3", "end p4", "end p5"})) << "destroyed";
     }
+    Model().mLog.clear();
+    {
+        auto editor = Make();
+        const juce::Point<float> from = Pin(*editor, 1);
+        Down(*editor, from);
+        Model().mLog.clear();
+        editor->setVisible(false);
+        EXPECT_EQ(Model().Gestures(), (std::vector<std::string>{"end p3", "end p4", "end p5"})) << "hidden";
+    }
     {
         auto editor = Make();
         editor->setEnabled(false);
         Down(*editor, Pin(*editor, 1));
         EXPECT_EQ(editor->GetSelectedBand(), -1) << "a disabled editor takes no press";
     }
+}
+
+TEST_F(DeprecatedParamEQTest, AFailingWriteIsLoggedWithTheEditorsName)
+{
+    auto editor = Make();
+    P(3).mThrows = true;
+    const juce::Point<float> from = Pin(*editor, 1);
+    Down(*editor, from);
+    EXPECT_EQ(GuiErrorsWith("m mouseDown: write refused"), 1);
+    Up(*editor, from, from);
+    EXPECT_EQ(Model().Gestures(), (std::vector<std::string>{"begin p3", "begin p4", "begin p5", "end p3", "end p4",
+                                                            "end p5"}))
+        << "the release still closes the gestures the press opened";
 }
 
 TEST_F(DeprecatedParamEQTest, LevelGridLabelsAndNumberedDots)

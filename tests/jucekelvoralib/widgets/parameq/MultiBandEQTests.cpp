@@ -364,4 +364,20 @@ TEST_F(MultiBandEQTest, SetPointsColorRecolours)
         warnings += line.mCategory == "gui" && line.mLevel == "warning" && line.mText.find("m ") == 0;
     EXPECT_EQ(warnings, 1);
 }
+TEST_F(MultiBandEQTest, PaintsTheGridTheZeroLineAndTheCurve)
+{
+    AddBand(0, 0.5f, 0.5f, 0.07f, 0.0f);
+    auto editor = Make(BandXml(0), R"(grid-color="FF808080")");
+    editor->GetPoint(0)->setVisible(false);
+    const juce::Image image = Snapshot(*editor);
+    const size_t decade = editor->GetDecadeColumns().at(1);
+    const size_t grid = editor->GetGridColumns().at(1);
+    EXPECT_EQ(image.getPixelAt(static_cast<int>(decade), 20).getRed(), 0x80) << "a decade line";
+    // Half the alpha over the black background.
+    EXPECT_NEAR(image.getPixelAt(static_cast<int>(grid), 20).getRed(), 0x40, 2) << "a grid line";
+    EXPECT_EQ(image.getPixelAt(static_cast<int>(grid) + 2, 20).getRed(), 0) << "between lines";
+    // The flat curve, 2 px thick in white, over the 0 dB line at rows 99 and 100.
+    EXPECT_GT(image.getPixelAt(static_cast<int>(grid) + 2, 100).getRed(), 200);
+    EXPECT_EQ(image.getPixelAt(static_cast<int>(grid) + 2, 104).getRed(), 0);
+}
 } // namespace MultiBandEQTest
