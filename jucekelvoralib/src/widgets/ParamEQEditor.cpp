@@ -5,7 +5,6 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/widgets/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/ParamEQAttributes.h"
@@ -273,15 +272,7 @@ void ParamEQ::PaintBackground(juce::Graphics& graphics)
         PaintFrequencyGrid(graphics, s);
         PaintLevelGrid(graphics, s);
     }
-    if (mDrawGlow)
-        CSingleton<KLookAndFeel>::Instance()->StrokePathWithGlow(graphics, mMaths.GetStrokePath(), mColour, 3.0f * s,
-                                                                 30.0f * s);
-    else
-    {
-        graphics.setColour(mColour);
-        graphics.strokePath(mMaths.GetStrokePath(), juce::PathStrokeType(3.0f * s, juce::PathStrokeType::mitered,
-                                                                         juce::PathStrokeType::butt));
-    }
+    mMaths.StrokeCurve(graphics, mColour, s, mDrawGlow);
     const int alpha = std::min(255, juce::roundToInt(mColour.getAlpha() * 0.2));
     graphics.setColour(mColour.withAlpha(static_cast<juce::uint8>(alpha)));
     graphics.fillPath(mMaths.GetFillPath());

@@ -6,7 +6,6 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/widgets/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/ParamEQAttributes.h"
@@ -311,15 +310,7 @@ void DeprecatedParamEQ::PaintBackground(juce::Graphics& graphics)
                                       static_cast<float>(mMaths.CurveEndX()) - left - 1.5f,
                                       static_cast<float>(mMaths.PlotHeight() - 1), 4.0f, 2.0f);
     }
-    if (mDrawGlow)
-        CSingleton<KLookAndFeel>::Instance()->StrokePathWithGlow(graphics, mMaths.GetStrokePath(), mColour, 3.0f * s,
-                                                                 30.0f * s);
-    else
-    {
-        graphics.setColour(mColour);
-        graphics.strokePath(mMaths.GetStrokePath(), juce::PathStrokeType(3.0f * s, juce::PathStrokeType::mitered,
-                                                                         juce::PathStrokeType::butt));
-    }
+    mMaths.StrokeCurve(graphics, mColour, s, mDrawGlow);
     const juce::Colour fg = GetForegroundColour();
     const juce::Colour end = fg.withAlpha(static_cast<juce::uint8>(std::min(255, juce::roundToInt(fg.getAlpha() / 2.0))));
     const float height = static_cast<float>(getHeight());
