@@ -336,4 +336,23 @@ TEST_F(DeprecatedParamEQTest, ATooltipIsRegisteredOnce)
     editor.reset();
     Shared().mParamTooltipManager = nullptr;
 }
+TEST_F(DeprecatedParamEQTest, WithoutTheGridOnlyTheCurveIsDrawn)
+{
+    for (size_t band = 0; band < 4; ++band)
+        P(DeprecatedParamEQ::kOnOffPositions[band]).mValue = 0.0f;
+    // Green away from the flat curve at 0 dB.
+    const auto litOffCurve = [&](const juce::Image& image, float curveRow) {
+        int lit = 0;
+        for (int y = 0; y < kLegacyH; ++y)
+            for (int x = 0; x < kLegacyW; ++x)
+                lit += std::abs(static_cast<float>(y) - curveRow) > 4.0f && Green(image, x, y) > 10;
+        return lit;
+    };
+    auto bare = Make(R"(draw-grid="0")");
+    const float bareRow = bare->GetMaths().YFromLevel(0.0);
+    EXPECT_EQ(litOffCurve(Snapshot(*bare), bareRow), 0) << "no grid, labels or frame";
+    EXPECT_GT(Green(Snapshot(*bare), 150, static_cast<int>(bareRow)), 200) << "the curve";
+    auto framed = Make();
+    EXPECT_GT(litOffCurve(Snapshot(*framed), framed->GetMaths().YFromLevel(0.0)), 0);
+}
 } // namespace LegacyParamEQTest
