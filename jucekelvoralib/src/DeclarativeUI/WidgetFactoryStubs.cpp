@@ -40,8 +40,7 @@ public:
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(KelvoraToolbarMidiConfig)                                                                                   \
     X(BrowsableVelocityEditor)                                                                                    \
-    X(DeprecatedVelocityCurveEditor) X(MultiBandEQ)                                                               \
-    X(DeprecatedParamEQ)                                                                                          \
+    X(DeprecatedVelocityCurveEditor)                                                                              \
     X(StackableCableInput) X(StackableCableOutput)                                                                \
     X(DynaList) X(HoverableSlider)                                                                                \
     X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)                          \

@@ -5,18 +5,15 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/widgets/ParamEQAttributes.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Singleton.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
 namespace JuceKelvoraLib
 {
@@ -30,48 +27,12 @@ constexpr float kDash = 5.0f;
 constexpr float kGap = 2.0f;
 constexpr float kLevelFontHeight = 8.0f;
 
-// The leading decimal number of the text, 0 without one; false when it has no int.
-bool LeadingInt(const char* text, int& value)
-{
-    value = 0;
-    const char* end = text + std::char_traits<char>::length(text);
-    const std::from_chars_result read = std::from_chars(text, end, value);
-    if (read.ec == std::errc::result_out_of_range)
-        return false;
-    if (read.ec != std::errc())
-        value = 0;
-    return true;
-}
+using ParamEQAttributes::ReadFlag;
+using ParamEQAttributes::ReadInt;
 
-// A count that each paint loops over: bounded, so that a layout cannot stall the editor.
 int ReadCount(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, int fallback)
 {
-    const XmlTools::Attribute* found = Utils::FindAttribute(name, node, style);
-    if (found == nullptr)
-        return fallback;
-    int value = 0;
-    const bool fits = LeadingInt(found->value(), value);
-    if (!fits || value > ParamEQ::kMaxGridLines)
-        THROW_EXCEPTION(std::string("attribute ") + name + " too big: " +
-                        (fits ? std::to_string(value) : std::string(found->value())) + " (max " +
-                        std::to_string(ParamEQ::kMaxGridLines) + ")");
-    return value;
-}
-
-int ReadInt(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, int fallback)
-{
-    const XmlTools::Attribute* found = Utils::FindAttribute(name, node, style);
-    if (found == nullptr)
-        return fallback;
-    int value = 0;
-    LeadingInt(found->value(), value);
-    return value;
-}
-
-bool ReadFlag(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, bool fallback)
-{
-    const XmlTools::Attribute* found = Utils::FindAttribute(name, node, style);
-    return found == nullptr ? fallback : ReadInt(name, node, style, 0) == 1;
+    return ParamEQAttributes::ReadCount(name, node, style, fallback, ParamEQ::kMaxGridLines);
 }
 
 ParamEQ::SAttributes GetParamEQAttribute(const XmlTools::Node* node, const XmlTools::Node* style, SShared& shared)
@@ -85,14 +46,7 @@ ParamEQ::SAttributes GetParamEQAttribute(const XmlTools::Node* node, const XmlTo
     attributes.mDrawGrid = ReadFlag("draw-grid", node, style, attributes.mDrawGrid);
     attributes.mDrawGlow = ReadFlag("draw-glow", node, style, attributes.mDrawGlow);
     attributes.mInvertedQ = ReadFlag("inverted-q", node, style, attributes.mInvertedQ);
-    if (Utils::FindAttribute("pin-image", node, style) != nullptr)
-    {
-        attributes.mPinImage = Utils::GetStringAttribute("pin-image", node, style, shared.mStringConstants, "");
-        // Looked up among the skin's folders only, like every other picture of a layout.
-        std::string resolved;
-        if (!KelvoraImageManager::Instance()->FindImagePath(attributes.mPinImage, resolved, false, false))
-            throw CException("Can't find image " + attributes.mPinImage + " for param-eq ", "GetParamEQAttribute", 936);
-    }
+    attributes.mPinImage = ParamEQAttributes::ReadPinImage(node, style, shared, 936);
     return attributes;
 }
 
@@ -318,15 +272,7 @@ void ParamEQ::PaintBackground(juce::Graphics& graphics)
         PaintFrequencyGrid(graphics, s);
         PaintLevelGrid(graphics, s);
     }
-    if (mDrawGlow)
-        CSingleton<KLookAndFeel>::Instance()->StrokePathWithGlow(graphics, mMaths.GetStrokePath(), mColour, 3.0f * s,
-                                                                 30.0f * s);
-    else
-    {
-        graphics.setColour(mColour);
-        graphics.strokePath(mMaths.GetStrokePath(), juce::PathStrokeType(3.0f * s, juce::PathStrokeType::mitered,
-                                                                         juce::PathStrokeType::butt));
-    }
+    mMaths.StrokeCurve(graphics, mColour, s, mDrawGlow);
     const int alpha = std::min(255, juce::roundToInt(mColour.getAlpha() * 0.2));
     graphics.setColour(mColour.withAlpha(static_cast<juce::uint8>(alpha)));
     graphics.fillPath(mMaths.GetFillPath());

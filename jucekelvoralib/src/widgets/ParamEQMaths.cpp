@@ -1,5 +1,9 @@
 #include "jucekelvoralib/src/widgets/ParamEQMaths.h"
 
+#include "jucekelvoralib/src/KLookAndFeel.h"
+
+#include "basictools/Singleton.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -388,5 +392,17 @@ juce::String ParamEQMaths::FormatGridLabel(double value)
     if (thousands)
         *out++ = 'K';
     return juce::String(text, static_cast<size_t>(out - text));
+}
+void ParamEQMaths::StrokeCurve(juce::Graphics& graphics, juce::Colour colour, float scale, bool glow) const
+{
+    if (glow)
+    {
+        CSingleton<KLookAndFeel>::Instance()->StrokePathWithGlow(graphics, mStrokePath, colour, 3.0f * scale,
+                                                                 30.0f * scale);
+        return;
+    }
+    graphics.setColour(colour);
+    graphics.strokePath(mStrokePath,
+                        juce::PathStrokeType(3.0f * scale, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 } // namespace JuceKelvoraLib

@@ -126,6 +126,10 @@ public:
 
     static juce::String FormatGridLabel(double value);
 
+    // The stroke path drawn 3 x scale thick (mitred, flat ends), with the look and feel's glow
+    // of 30 x scale when asked.
+    void StrokeCurve(juce::Graphics& graphics, juce::Colour colour, float scale, bool glow) const;
+
 private:
     std::vector<SBand> mBands;
     int mFmin;

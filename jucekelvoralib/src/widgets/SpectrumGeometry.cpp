@@ -184,9 +184,8 @@ void SpectrumCurve(const SSpectrumAxis& axis, const float* magnitudes, std::size
     }
 }
 
-juce::uint32 ParseSpectrumColour(const std::string& text)
+std::optional<juce::uint32> ReadHexColour(const std::string& text)
 {
-    constexpr juce::uint32 kInvalid = 0x00FFFFFFu;
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0)
         ++i;
@@ -201,14 +200,19 @@ juce::uint32 ParseSpectrumColour(const std::string& text)
     for (; i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])) != 0; ++i, ++digits)
     {
         if (value > (UINT64_MAX >> 4))
-            return kInvalid;
+            return std::nullopt;
         const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
         value = (value << 4) | static_cast<uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
     }
     if (digits == 0)
-        return kInvalid;
+        return std::nullopt;
     if (negative)
         value = ~value + 1;
     return static_cast<juce::uint32>(value & 0xFFFFFFFFu);
+}
+
+juce::uint32 ParseSpectrumColour(const std::string& text)
+{
+    return ReadHexColour(text).value_or(0x00FFFFFFu);
 }
 } // namespace JuceKelvoraLib

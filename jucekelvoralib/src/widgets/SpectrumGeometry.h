@@ -7,6 +7,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,4 +65,6 @@ void SpectrumCurve(const SSpectrumAxis& axis, const float* magnitudes, std::size
 // "SetSpectrumColor": hexadecimal text (leading blanks, optional 0x, digits up to the first
 // other character, the low 32 bits), 0x00FFFFFF when it has no number or it overflows.
 juce::uint32 ParseSpectrumColour(const std::string& text);
+// The same reading, with nothing for a text that has no number or overflows.
+std::optional<juce::uint32> ReadHexColour(const std::string& text);
 } // namespace JuceKelvoraLib

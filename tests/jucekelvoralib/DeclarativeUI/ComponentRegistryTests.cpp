@@ -290,6 +290,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "LoopableMultipointEnvelopEditor",
             "NoteCurveEditor",
             "ParamEQ",
+            "MultiBandEQ",
             "VelocityCurveEditor",
             "CurveSmallView",
             "CurveEditor",
@@ -406,7 +407,6 @@ TEST_F(RegistryTest, PartSlotsGetPlaceholdersAndTheDeprecatedWidgets)
         {"browser_toolbar_preset", "", "BrowserToolbarPreset", false},
         {"preset-save-popup", "", "PresetSavePopup", true},
         {"preset-save-popup", "Klavro", "SmartComponent", false},
-        {"param-eq", "Klavro", "DeprecatedParamEQ", true},
         {"velocitycurveeditor", "Klavro", "DeprecatedVelocityCurveEditor", true},
     };
     for (const SCase& each : cases)
@@ -428,6 +428,10 @@ TEST_F(RegistryTest, PartSlotsGetPlaceholdersAndTheDeprecatedWidgets)
     EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&] { Create("param-eq", buildChildren); })),
               currentEditor)
         << "the main slot keeps the current one";
+    NewBuilder(2).SetInstrumentName("Klavro");
+    EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&] { Create("param-eq", buildChildren); })),
+              "param-eq W: 14 band parameters expected, got 0")
+        << "a part slot of that instrument gets the legacy editor";
 }
 
 TEST_F(RegistryTest, SampleViewersFindTheirMemoryByIndex)
