@@ -39,8 +39,7 @@ public:
     X(SimpleBrowserToolbarPreset)                                                                 \
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(KelvoraToolbarMidiConfig)                                                                                   \
-    X(BrowsableVelocityEditor)                                                                                    \
-    X(DeprecatedVelocityCurveEditor) X(MultiBandEQ)                                                               \
+    X(MultiBandEQ)                                                                                                \
     X(DeprecatedParamEQ)                                                                                          \
     X(StackableCableInput) X(StackableCableOutput)                                                                \
     X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \
