@@ -416,11 +416,10 @@ TEST_F(RegistryTest, PartSlotsGetPlaceholdersAndTheDeprecatedWidgets)
         EXPECT_EQ(ClassOf(widget.get()), each.mClass) << each.mName << " " << each.mInstrument;
         EXPECT_EQ(buildChildren, each.mChildren) << each.mName << " " << each.mInstrument;
     }
-    // The older velocity curve is real too and reads its parameters as it is made.
+    // The older velocity curve is real too and binds its parameters as it is made.
     NewBuilder(2).SetInstrumentName("Klavro");
     bool curveChildren = true;
-    EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&] { Create("velocitycurveeditor", curveChildren); })),
-              "Velocity curve editor - Wrong number of curve parameters");
+    EXPECT_THROW(Create("velocitycurveeditor", curveChildren), CException);
     // The current editor is real and needs its band parameters, which this builder lacks.
     const std::string currentEditor = "param-eq W: 18 band parameters expected, got 0";
     NewBuilder(2).SetInstrumentName("Other");

@@ -113,6 +113,9 @@ void DeprecatedBasicCurveEditor::ConstrainAllPoints()
 
 void DeprecatedBasicCurveEditor::OnPointMoved(int index, juce::Point<int> position)
 {
+    // Collapsed: no place to move to.
+    if (!HasRoom())
+        return;
     if (index <= GetNbPoints())
         ConstrainPoint(index, position.x, position.y);
     UpdatePath();

@@ -67,7 +67,12 @@ SFolders DefaultFolders()
     SFolders folders;
     const Resources& resources = *CSingleton<Resources>::Instance();
     if (!resources.GetResourcesFolder().empty())
-        folders.mFactory = resources.GetProgramDataPath() + "/vel_profiles/Factory";
+    {
+        std::string root = resources.GetProgramDataPath();
+        if (root.back() != '/')
+            root += '/';
+        folders.mFactory = root + "vel_profiles/Factory";
+    }
     const std::string data = Kelvora::UserDataFolder();
     if (!data.empty())
         folders.mUser = data + "/resources/vel_profiles/User";
