@@ -51,7 +51,10 @@ void VelocityCurvePopupItem::PaintBackground(juce::Graphics& graphics)
     if (!mIsUserCurve || !mIconFont.has_value())
         return;
     graphics.setFont(mIconFont->withHeight(std::max(0.7f * static_cast<float>(height), 0.1f)));
-    graphics.drawText(juce::String::fromUTF8(LocalPresetPopupItem::kDeleteGlyph), GlyphArea(width, height),
+    // Centred on its zone, wider than it: a text wider than its box would lose the glyph.
+    const juce::Rectangle<int> zone = GlyphArea(width, height);
+    graphics.drawText(juce::String::fromUTF8(LocalPresetPopupItem::kDeleteGlyph),
+                      zone.withSizeKeepingCentre(std::max(zone.getWidth(), 2 * height), height),
                       juce::Justification::centred, false);
 }
 

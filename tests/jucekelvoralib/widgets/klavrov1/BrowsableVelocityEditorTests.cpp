@@ -292,8 +292,11 @@ TEST_F(BrowserTest, ARowShowsItsNameAndOnUserRowsTheGlyph)
 {
     EXPECT_EQ(VelocityCurvePopupItem::TextArea(200, 52), juce::Rectangle<int>(18, 0, 180, 52));
     EXPECT_EQ(VelocityCurvePopupItem::GlyphArea(200, 52), juce::Rectangle<int>(180, 0, 20, 52));
-    if (!JuceKelvoraLib::LocalPresetPopupItem::IconFont().has_value())
-        GTEST_SKIP() << "no icon face";
+    // The library's icon face, as the bundle ships it.
+    JuceKelvoraLib::KFont::DeleteInstance();
+    fs::create_directories(ResourceFile("fonts"));
+    fs::copy_file(std::string(VEXO_FONTS_DIR) + "/Kelvora.ttf", ResourceFile("fonts/Kelvora.ttf"));
+    ASSERT_TRUE(JuceKelvoraLib::LocalPresetPopupItem::IconFont().has_value());
     VelocityCurvePopupItem::SLook look;
     look.mFont = juce::Font(20.0f);
     look.mTextColour = juce::Colours::white;
@@ -314,5 +317,6 @@ TEST_F(BrowserTest, ARowShowsItsNameAndOnUserRowsTheGlyph)
         EXPECT_TRUE(inked(image, 18, 60));
         EXPECT_EQ(inked(image, 180, 200), user) << user;
     }
+    JuceKelvoraLib::KFont::DeleteInstance();
 }
 } // namespace KlavroCurveTest
