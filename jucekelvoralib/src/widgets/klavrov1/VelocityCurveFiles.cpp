@@ -45,8 +45,9 @@ void ListFolder(const std::string& folder, bool user, std::vector<SCurveEntry>& 
         const size_t dot = file.rfind('.');
         if (dot == std::string::npos || file.compare(dot, std::string::npos, kExtension) != 0)
             continue;
+        // The listing's own type, followed only for a link.
         std::error_code statusError;
-        if (!fs::is_regular_file(it->path(), statusError))
+        if (!it->is_regular_file(statusError))
             continue;
         found.push_back({file.substr(0, dot), user, it->path().string()});
     }
