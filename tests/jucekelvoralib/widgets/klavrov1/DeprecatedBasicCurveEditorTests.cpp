@@ -116,6 +116,19 @@ TEST_F(DeprecatedCurveTest, AResizeScalesThePointsAndTheirSize)
     EXPECT_EQ(editor->GetPoint(0)->getWidth(), 62);
 }
 
+TEST_F(DeprecatedCurveTest, TheEditorsImageGivesThePointsTheirLookAndSize)
+{
+    WritePng("point.png", 41, 41, juce::Colours::red);
+    auto editor = std::make_unique<DeprecatedBasicCurveEditor>("Vel", false, false, 0);
+    ASSERT_TRUE(editor->SetBackgroundImage("point.png"));
+    editor->setBounds(0, 0, 400, 200);
+    editor->UpdateAfterChildrenLoading();
+    EXPECT_EQ(editor->PointSize(), 41);
+    EXPECT_EQ(editor->GetPoint(0)->GetBackgroundImagePath(), editor->GetBackgroundImagePath());
+    editor->setBounds(0, 0, 400, 300);
+    EXPECT_EQ(editor->GetPoint(0)->getWidth(), 62) << "300 / 200 x 41 = 61.5, cut to 61 and raised to even";
+}
+
 TEST_F(DeprecatedCurveTest, AnEditorLoadedWithoutHeightTakesItsReferenceLater)
 {
     auto editor = Make(false, false, 0);
