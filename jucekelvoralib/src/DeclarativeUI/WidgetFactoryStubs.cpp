@@ -39,8 +39,6 @@ public:
     X(SimpleBrowserToolbarPreset)                                                                 \
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(KelvoraToolbarMidiConfig)                                                                                   \
-    X(BrowsableVelocityEditor)                                                                                    \
-    X(DeprecatedVelocityCurveEditor)                                                                              \
     X(StackableCableInput) X(StackableCableOutput)                                                                \
     X(DynaList) X(HoverableSlider)                                                                                \
     X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)                          \

@@ -103,7 +103,7 @@ localpresetcombobrowser_controlled LocalPresetComboboxBrowserControlled S 1
 adsrenvelope ADSREnvelope S 1
 basiccurveeditor BasicCurveEditor - 1
 multisegment BasicMultiPointEnvelopEditor S 1
-browsablevelocityeditor BrowsableVelocityEditor S 1
+browsablevelocityeditor BrowsableVelocityEditor - 1
 curve-editor CurveEditor S 1
 curve-small-view CurveSmallView S 1
 envelopeeditor EnvelopeEditor SM 0
@@ -408,6 +408,7 @@ TEST_F(RegistryTest, PartSlotsGetPlaceholdersAndTheDeprecatedWidgets)
         {"preset-save-popup", "", "PresetSavePopup", true},
         {"preset-save-popup", "Klavro", "SmartComponent", false},
         {"velocitycurveeditor", "Klavro", "DeprecatedVelocityCurveEditor", true},
+        {"param-eq", "Klavro", "DeprecatedParamEQ", true},
     };
     for (const SCase& each : cases)
     {
@@ -418,6 +419,10 @@ TEST_F(RegistryTest, PartSlotsGetPlaceholdersAndTheDeprecatedWidgets)
         EXPECT_EQ(ClassOf(widget.get()), each.mClass) << each.mName << " " << each.mInstrument;
         EXPECT_EQ(buildChildren, each.mChildren) << each.mName << " " << each.mInstrument;
     }
+    // The older velocity curve is real too and binds its parameters as it is made.
+    NewBuilder(2).SetInstrumentName("Klavro");
+    bool curveChildren = true;
+    EXPECT_THROW(Create("velocitycurveeditor", curveChildren), CException);
     // The current editor is real and needs its band parameters, which this builder lacks.
     const std::string currentEditor = "param-eq W: 18 band parameters expected, got 0";
     NewBuilder(2).SetInstrumentName("Other");

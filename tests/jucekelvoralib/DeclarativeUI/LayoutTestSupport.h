@@ -46,6 +46,7 @@
 #include "jucekelvoralib/src/widgets/ZoomableComponent.h"
 #include "jucekelvoralib/src/widgets/indicators/CopyIcon.h"
 #include "jucekelvoralib/src/widgets/localpresets/LocalPresetComboboxBrowser.h"
+#include "jucekelvoralib/src/widgets/klavrov1/BrowsableVelocityEditor.h"
 #include "jucekelvoralib/src/widgets/indicators/GraduationComponent.h"
 #include "jucekelvoralib/src/Midi/MidiAssignmentResultList.h"
 #include "jucekelvoralib/src/widgets/indicators/LiveClock.h"
@@ -138,6 +139,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "SampleLoader";
     if (dynamic_cast<const JuceKelvoraLib::FileDropTarget*>(component))
         return "FileDropTarget";
+    if (dynamic_cast<const JuceKelvoraLib::BrowsableVelocityEditor*>(component))
+        return "BrowsableVelocityEditor";
     if (dynamic_cast<const JuceKelvoraLib::VuMeterClip*>(component))
         return "VuMeterClip";
     if (dynamic_cast<const JuceKelvoraLib::VuMeterPeakDisplay*>(component))

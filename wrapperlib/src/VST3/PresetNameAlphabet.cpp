@@ -1,5 +1,7 @@
 #include "wrapperlib/src/VST3/PresetNameAlphabet.h"
 
+#include "jucekelvoralib/src/dialogs/NameCheck.h"
+
 #include <array>
 #include <map>
 #include <stdexcept>
@@ -34,13 +36,7 @@ bool IsTypeableText(std::string_view text, std::string_view allowed)
 
 std::string CheckEnteredName(const std::string& name, size_t maxLength)
 {
-    if (name.empty())
-        return "Please enter a name for this config";
-    if (name.size() > maxLength)
-        return "The name's length cannot exceed " + std::to_string(maxLength) + " characters";
-    if (!IsTypeableText(name))
-        return "Please use alphanumeric characters or any of ' _-.&(){}[]'";
-    return {};
+    return JuceKelvoraLib::CheckName(name, maxLength);
 }
 
 const std::string& GetTutorialFieldName(int index)
