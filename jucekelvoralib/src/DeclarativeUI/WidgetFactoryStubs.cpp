@@ -43,8 +43,8 @@ public:
     X(DeprecatedVelocityCurveEditor) X(MultiBandEQ)                                                               \
     X(DeprecatedParamEQ)                                                                                          \
     X(StackableCableInput) X(StackableCableOutput)                                                                \
-    X(ConfirmationButton) X(DynaList) X(FileDropTarget) X(HoverableSlider)                                        \
-    X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)                          \
+    X(ConfirmationButton) X(DynaList) X(FileDropTarget)                                                           \
+    X(MatrixHighlight) X(MatrixLine) X(ModuleManager)                                                             \
     X(PartialSelector) X(SampleLoader) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                    \
     X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                                             \
     X(OkCancelDialog) X(ProjectList) X(ProjectSavePopup)                                                          \
