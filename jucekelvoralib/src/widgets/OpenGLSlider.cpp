@@ -70,20 +70,27 @@ OpenGLSlider* OpenGLSlider::Create(const XmlTools::Node* node, const std::string
 {
     const SParameterAttribute params = ParametersAttributes::ReadMultiParam(node, name, shared, "param");
     const SSliderAttribute attributes = LoadAttributes(node, shared);
+    auto slider = std::make_unique<OpenGLSlider>(name, attributes, shared.mBuilder, params.mParamId);
+    slider->FinishKnob(node, name, attributes, params, midiListener, shared);
+    return slider.release();
+}
+
+void OpenGLSlider::FinishKnob(const XmlTools::Node* node, const std::string& name,
+                              const SSliderAttribute& attributes, const SParameterAttribute& params,
+                              IMidiAssignmentManager* midiListener, SShared& shared)
+{
     const XmlTools::Node* style = UIBuilderUtils::GetPredefinedStyleNode(
         UIBuilderUtils::FindAttribute("predefined-style", node, nullptr), shared.mPredefinedStyles,
         shared.mStringConstants);
-    auto slider = std::make_unique<OpenGLSlider>(name, attributes, shared.mBuilder, params.mParamId);
     if (const XmlTools::Attribute* disc = UIBuilderUtils::FindAttribute("disc_color", node, style))
-        slider->mDiscColour = KColour::Instance()->GetColourFromAttribute(disc, shared);
+        mDiscColour = KColour::Instance()->GetColourFromAttribute(disc, shared);
     if (const XmlTools::Attribute* bipolar = UIBuilderUtils::FindAttribute("bipolar", node, style))
-        slider->mBipolar = evaluate(LayoutXml::ValueOf(bipolar), shared.mConstants) != 0.0;
-    slider->mRenderDisc = slider->mDiscColour.getARGB();
-    slider->mRenderBipolar = slider->mBipolar;
-    FinishCreate(*slider, node, name, attributes, params, midiListener, shared, "slider",
+        mBipolar = evaluate(LayoutXml::ValueOf(bipolar), shared.mConstants) != 0.0;
+    mRenderDisc = mDiscColour.getARGB();
+    mRenderBipolar = mBipolar;
+    FinishCreate(*this, node, name, attributes, params, midiListener, shared, "slider",
                  "jucekelvoralib/src/widgets/OpenGLSlider", __LINE__, __LINE__);
-    slider->RefreshRenderState();
-    return slider.release();
+    RefreshRenderState();
 }
 
 SOpenGLKnobAngles OpenGLSlider::AnglesOf(float position, bool bipolar)

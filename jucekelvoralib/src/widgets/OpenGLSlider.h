@@ -64,6 +64,10 @@ public:
     bool GetRenderedFrame() const { return mRenderFrame.load(); }
 
 protected:
+    // The knob's attributes, then what every classic slider's factory does after building it.
+    void FinishKnob(const XmlTools::Node* node, const std::string& name, const SSliderAttribute& attributes,
+                    const SParameterAttribute& params, IMidiAssignmentManager* midiListener,
+                    DeclarativeUI::SShared& shared);
     // Reads the position and the MIDI-learn state for the render (message thread).
     void RefreshRenderState();
 

@@ -14,7 +14,7 @@ using JuceKelvoraLib::HoverableSlider;
 
 namespace
 {
-const juce::Colour kHoverColour(0xFFFF00FFu);
+const juce::Colour kHoverableFrameColour(0xFFFF00FFu);
 
 class HoverableSliderTest : public ClassicSliderFixture
 {
@@ -30,7 +30,7 @@ protected:
         WriteStrip("knob_" + std::to_string(normalFrames), normalFrames, normalWidth, normalWidth);
         for (int k = 1; k <= hoverFrames; ++k)
             WritePng("halo_" + std::to_string(hoverFrames) + std::to_string(k) + ".png", hoverWidth, hoverWidth,
-                     kHoverColour);
+                     kHoverableFrameColour);
     }
     std::unique_ptr<HoverableSlider> Knob(const std::string& attributes, int w, int h, int normalFrames = 4,
                                           int hoverFrames = 4)
@@ -93,8 +93,8 @@ TEST_F(HoverableSliderTest, TheNormalFrameSitsInsideTheHoverFramesPlaceUntilTheP
     knob->mouseEnter(Event(*knob, 40, 40, 0, 40, 40));
     EXPECT_EQ(knob->GetImageRole(), "hover-image");
     image = Snapshot(*knob);
-    EXPECT_EQ(At(image, 0, 0), kHoverColour.getARGB());
-    EXPECT_EQ(At(image, 79, 79), kHoverColour.getARGB());
+    EXPECT_EQ(At(image, 0, 0), kHoverableFrameColour.getARGB());
+    EXPECT_EQ(At(image, 79, 79), kHoverableFrameColour.getARGB());
 
     knob->mouseExit(Event(*knob, 90, 90, 0, 90, 90));
     EXPECT_EQ(At(Snapshot(*knob), 5, 5) >> 24, 0u);

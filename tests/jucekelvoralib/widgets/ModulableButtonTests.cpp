@@ -14,9 +14,9 @@ using JuceKelvoraLib::ModulationManagerDest;
 
 namespace
 {
-constexpr uint32_t kOn = 1;
-constexpr uint32_t kAmount = 2;
-constexpr uint32_t kFeedback = 3;
+constexpr uint32_t kModOn = 1;
+constexpr uint32_t kModAmount = 2;
+constexpr uint32_t kModFeedback = 3;
 
 class ModulableButtonTest : public ButtonFixture
 {
@@ -24,9 +24,9 @@ protected:
     void SetUp() override
     {
         ButtonFixture::SetUp();
-        mModel.Param(kOn) = {"Power", {}, 0.0f, 0.0f, ""};
-        mModel.Param(kAmount) = {"PowerMod", {"off", "on"}, 0.0f, 0.0f, ""};
-        mModel.Param(kFeedback) = {"PowerAssign", {"a", "b", "c", "d"}, 0.0f, 0.0f, ""};
+        mModel.Param(kModOn) = {"Power", {}, 0.0f, 0.0f, ""};
+        mModel.Param(kModAmount) = {"PowerMod", {"off", "on"}, 0.0f, 0.0f, ""};
+        mModel.Param(kModFeedback) = {"PowerAssign", {"a", "b", "c", "d"}, 0.0f, 0.0f, ""};
         mModel.Param(4) = {"Three", {"a", "b", "c"}, 0.0f, 0.0f, ""};
         mModel.Param(5) = {"Two", {"a", "b"}, 0.0f, 0.0f, ""};
         WriteStatePng("bitmap/pw_Off.png", juce::Colour(0xFF0000FFu));
@@ -121,12 +121,12 @@ TEST_F(ModulableButtonTest, UnmodulatedItIsTheParameterBoundToggle)
     Click(*button);
     EXPECT_EQ(Writes(), (std::vector<std::string>{"begin 1", "set 1 1 notify", "end 1"}));
     EXPECT_TRUE(button->GetToggleState());
-    mModel.Param(kOn).mValue = 0.0f;
-    button->OnParamValueChanged(kOn);
+    mModel.Param(kModOn).mValue = 0.0f;
+    button->OnParamValueChanged(kModOn);
     EXPECT_FALSE(button->GetToggleState());
     EXPECT_EQ(Centre(Snapshot(*button)), 0xFF0000FFu);
-    mModel.Param(kOn).mValue = 1.0f;
-    button->OnParamValueChanged(kOn);
+    mModel.Param(kModOn).mValue = 1.0f;
+    button->OnParamValueChanged(kModOn);
     EXPECT_EQ(Centre(Snapshot(*button)), 0xFF00FF00u);
     EXPECT_TRUE(mRecorder.Take().empty());
 }
@@ -140,7 +140,7 @@ TEST_F(ModulableButtonTest, ModulatedAClickSwitchesTheAmountAsOneGestureAndShows
     Click(*button);
     EXPECT_EQ(Writes(), (std::vector<std::string>{"begin 2", "set 2 1 notify", "end 2"}));
     EXPECT_EQ(mRecorder.Take(), (std::vector<std::string>{"HasModulation 1"}));
-    EXPECT_FLOAT_EQ(mModel.Value(kOn), 0.0f);
+    EXPECT_FLOAT_EQ(mModel.Value(kModOn), 0.0f);
     EXPECT_FALSE(button->GetToggleState());
     button->SetForcedHover(false);
     EXPECT_EQ(Centre(Snapshot(*button)), ModulableButton::kDefaultModColour);
@@ -181,8 +181,8 @@ TEST_F(ModulableButtonTest, AnAssignSourceGreysTheButtonOutUnlessModulated)
 {
     auto button = Build({"Power", "PowerMod", "PowerAssign"});
     std::vector<UI::SParamInfo> infos;
-    mModel.Param(kFeedback).mValue = 1.0f / 3.0f;
-    button->OnParamValueChanged(kFeedback);
+    mModel.Param(kModFeedback).mValue = 1.0f / 3.0f;
+    button->OnParamValueChanged(kModFeedback);
     EXPECT_EQ(button->GetFeedbackState(), 1);
     EXPECT_FALSE(button->isEnabled());
     // Under the disabled veil: the red image, darkened.
@@ -208,8 +208,8 @@ TEST_F(ModulableButtonTest, AnAssignSourceGreysTheButtonOutUnlessModulated)
     EXPECT_EQ(infos[1].mValueText, "Off");
 
     button->SetHasModulation(false);
-    mModel.Param(kFeedback).mValue = 2.0f / 3.0f;
-    button->OnParamValueChanged(kFeedback);
+    mModel.Param(kModFeedback).mValue = 2.0f / 3.0f;
+    button->OnParamValueChanged(kModFeedback);
     EXPECT_EQ(button->GetFeedbackState(), 2);
     EXPECT_FALSE(button->isEnabled());
     const juce::Colour on(Centre(Snapshot(*button)));
@@ -219,8 +219,8 @@ TEST_F(ModulableButtonTest, AnAssignSourceGreysTheButtonOutUnlessModulated)
     ASSERT_EQ(infos.size(), 1u);
     EXPECT_EQ(infos[0].mValueText, "On (Controlled by an ASSIGN source)");
 
-    mModel.Param(kFeedback).mValue = 1.0f;
-    button->OnParamValueChanged(kFeedback);
+    mModel.Param(kModFeedback).mValue = 1.0f;
+    button->OnParamValueChanged(kModFeedback);
     EXPECT_TRUE(button->isEnabled());
     button->GetParamInfos(infos);
     ASSERT_EQ(infos.size(), 1u);
