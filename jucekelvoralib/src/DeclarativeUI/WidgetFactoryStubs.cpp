@@ -40,8 +40,8 @@ public:
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(KelvoraToolbarMidiConfig)                                                                                   \
     X(StackableCableInput) X(StackableCableOutput)                                                                \
-    X(DynaList) X(HoverableSlider)                                                                                \
-    X(MatrixHighlight) X(MatrixLine) X(ModulableButton) X(ModuleManager) X(OpenGLSlider)                          \
+    X(DynaList)                                                                                                   \
+    X(MatrixHighlight) X(MatrixLine) X(ModuleManager)                                                             \
     X(PartialSelector) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                                    \
     X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                                             \
     X(OkCancelDialog) X(ProjectList) X(ProjectSavePopup)                                                          \

@@ -1,6 +1,7 @@
 #include "jucekelvoralib/src/Midi/MidiAssignable.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/Midi/IMidiAssignableWatcher.h"
 #include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
 
 #include "basictools/Exception.h"
@@ -62,8 +63,11 @@ void MidiAssignable::LookUpAssignment(const IParameterController& controller)
 
 void MidiAssignable::RepaintParent() const
 {
-    if (mParent != nullptr)
-        mParent->repaint();
+    if (mParent == nullptr)
+        return;
+    if (mWatcher != nullptr)
+        mWatcher->OnMidiAssignableChanged();
+    mParent->repaint();
 }
 
 void MidiAssignable::SetAssignedController(int32_t controller, int32_t channel)

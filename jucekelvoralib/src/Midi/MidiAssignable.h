@@ -12,6 +12,7 @@ class Graphics;
 
 namespace JuceKelvoraLib
 {
+class IMidiAssignableWatcher;
 class IMidiAssignmentManager;
 
 namespace DeclarativeUI
@@ -33,6 +34,8 @@ public:
     // Re-binds the overlay to a controller (or to none): its capabilities and its assignment
     // in the current configuration. The modes stay; the selection and current target go.
     void SetController(IParameterController* controller);
+    // A widget that keeps its own copy of this state (for a render off the message thread).
+    void SetWatcher(IMidiAssignableWatcher* watcher) { mWatcher = watcher; }
 
     // Each stores only while the parameter allows it, and then repaints the parent, even for
     // the value already stored: the widget shows a state change at once.
@@ -91,6 +94,8 @@ private:
     IParameterController* mController = nullptr;
     IMidiAssignmentManager* mManager = nullptr;
     DeclarativeUI::SmartComponent* mParent = nullptr;
+    // Told of every change before the parent's repaint; null for most widgets.
+    IMidiAssignableWatcher* mWatcher = nullptr;
     bool mSelectedForAssignment = false;
     bool mMidiLearnMode = false;
     bool mMappingMode = false;
