@@ -38,7 +38,6 @@ public:
     X(EditableButton) X(FilterItem)                                                                               \
     X(SimpleBrowserToolbarPreset)                                                                 \
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
-    X(KelvoraToolbarMidiConfig)                                                                                   \
     X(BrowsableVelocityEditor)                                                                                    \
     X(DeprecatedVelocityCurveEditor) X(MultiBandEQ)                                                               \
     X(DeprecatedParamEQ)                                                                                          \
