@@ -41,7 +41,7 @@ bool IsReserved(const std::string& name)
 
 void LogMidiError(const std::string& text)
 {
-    CSingleton<CLog>::Instance()->Log("midi", CLog::kError, LOG_SOURCE, text);
+    CSingleton<CLog>::Instance()->Log("midi", CLog::kError, LOG_SOURCE, " ", text);
 }
 } // namespace
 
@@ -142,7 +142,7 @@ void KelvoraToolbarMidiConfig::InitAfterAllGUILoaded(SmartComponent* root)
     if (mMessagePopup == nullptr)
     {
         const std::string text = std::string("MessagePopup") + " not found in KelvoraToolbarMidiConfig";
-        CSingleton<CLog>::Instance()->Log("Mandatory component ", CLog::kError, LOG_SOURCE, text);
+        CSingleton<CLog>::Instance()->Log("Mandatory component ", CLog::kError, LOG_SOURCE, " ", text);
         throw std::runtime_error("Mandatory component " + text);
     }
     UpdateConfigNameLabel();
@@ -279,7 +279,7 @@ std::vector<SMenuItem> KelvoraToolbarMidiConfig::BuildMenu(std::vector<std::stri
 void KelvoraToolbarMidiConfig::onMidiConfigsButtonClicked()
 {
     ForEachAssignment([&](int32_t controller, int32_t channel, uint32_t paramId, float, float, bool) {
-        CSingleton<CLog>::Instance()->Log("midi", CLog::kNotice, LOG_SOURCE, "[Current midi config] CC", controller,
+        CSingleton<CLog>::Instance()->Log("midi", CLog::kNotice, LOG_SOURCE, " [Current midi config] CC", controller,
                                           "-Ch", channel, ":", mManager->GetParamName(paramId));
     });
     if (mMenuButton == nullptr || mMenuPresenter == nullptr)

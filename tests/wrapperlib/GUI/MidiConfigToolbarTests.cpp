@@ -675,12 +675,32 @@ TEST_F(MidiToolbarNoExtensionTest, TheChoosersOfferEveryFile)
     EXPECT_EQ(mChooser->mRequests[0].mWildcard, "*");
 }
 
-TEST_F(MidiToolbarTest, WithoutTheSavePopupTheEditorOpensWithAnInertToolbar)
+class MidiToolbarInertTest : public MidiToolbarTest
 {
-    std::string layout = ToolbarLayout(true);
-    layout = std::regex_replace(layout, std::regex("title=\"MidiSavePopup\""), "title=\"Other\"");
-    WriteLayout(layout);
-    ASSERT_NE(Open(), nullptr);
-    EXPECT_FALSE(Logged("Mandatory component midiconfig save popup not found").empty());
+protected:
+    // The editor built without one of the popups the toolbar needs.
+    void OpenWithout(const std::string& removed, const std::string& logged)
+    {
+        WriteLayout(std::regex_replace(ToolbarLayout(true), std::regex("title=\"" + removed + "\""), "title=\"Other\""));
+        ASSERT_NE(Open(), nullptr);
+        EXPECT_FALSE(Logged(logged).empty());
+        auto* toolbar = dynamic_cast<KelvoraToolbarMidiConfig*>(Find("MidiConfigToolbar"));
+        ASSERT_NE(toolbar, nullptr);
+        toolbar->SetMenuPresenter(mMenus);
+        // Its questions have nowhere to go: the answers that need them do nothing.
+        Menu("Delete Current Config");
+        EXPECT_TRUE(mController->HasConfig("Default"));
+    }
+};
+
+TEST_F(MidiToolbarInertTest, WithoutTheSavePopupTheEditorOpens)
+{
+    OpenWithout("MidiSavePopup", "Mandatory component midiconfig save popup not found");
+    Menu("Save Current Config As... ");
+}
+
+TEST_F(MidiToolbarInertTest, WithoutTheMessagePopupTheEditorOpens)
+{
+    OpenWithout("MessagePopup", "Mandatory component MessagePopup not found in KelvoraToolbarMidiConfig");
 }
 #endif
