@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 namespace JuceKelvoraLib
@@ -22,6 +24,7 @@ constexpr const char* kDefaultName = "Default";
 constexpr const char* kEmptyName = "Empty";
 constexpr const char* kReader = "GetMidiConfigsFromXmlDocument";
 constexpr size_t kImportNameLimit = 100;
+constexpr std::uintmax_t kImportSizeLimit = 16u * 1024u * 1024u;
 
 void ReaderError(const std::string& operation, const std::string& text)
 {
@@ -352,6 +355,15 @@ bool MidiConfigManager::ImportMIDIConfigFromFile(const std::string& path)
 {
     try
     {
+        // An imported file comes from anywhere: one too large for any configuration list is
+        // refused before it is read into memory.
+        std::error_code sizeError;
+        const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+        if (!sizeError && size > kImportSizeLimit)
+        {
+            ReaderError("ImportMIDIConfigFromFile", " Error on opening XML file : filename_plug_prefmidi = " + path);
+            return false;
+        }
         XmlTools::Document document;
         std::string text;
         const XmlTools::Node* root = XmlTools::LoadRootNode(path, document, text, false);

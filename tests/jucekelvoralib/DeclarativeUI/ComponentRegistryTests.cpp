@@ -95,7 +95,7 @@ smartfilledtypes SmartFilledTypes SP 1
 smartfilledwithimage SmartFilledWithImage SP 1
 smartsearchbar SmartSearchBar - 1
 smartsearchbarpresetbrowser SmartSearchBarPresetBrowser SP 1
-toolbar_midiconfig KelvoraToolbarMidiConfig SM 1
+toolbar_midiconfig KelvoraToolbarMidiConfig - 1
 midiassignmentresultlist MidiAssigmentResultList SPM 1
 localpresetcombobrowser LocalPresetComboboxBrowser - 1
 midiassignmentresultlistheader MidiAssigmentResultListHeader - 1

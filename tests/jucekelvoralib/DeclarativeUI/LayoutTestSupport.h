@@ -49,6 +49,7 @@
 #include "jucekelvoralib/src/widgets/klavrov1/BrowsableVelocityEditor.h"
 #include "jucekelvoralib/src/widgets/indicators/GraduationComponent.h"
 #include "jucekelvoralib/src/Midi/MidiAssignmentResultList.h"
+#include "jucekelvoralib/src/Midi/KelvoraToolbarMidiConfig.h"
 #include "jucekelvoralib/src/widgets/indicators/LiveClock.h"
 #include "jucekelvoralib/src/widgets/indicators/ParamLabel.h"
 #include "jucekelvoralib/src/widgets/indicators/Spinner.h"
@@ -157,6 +158,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "PresetBrowserResultListHeader";
     if (dynamic_cast<const JuceKelvoraLib::MidiAssigmentResultListHeader*>(component))
         return "MidiAssigmentResultListHeader";
+    if (dynamic_cast<const JuceKelvoraLib::KelvoraToolbarMidiConfig*>(component))
+        return "KelvoraToolbarMidiConfig";
     if (dynamic_cast<const JuceKelvoraLib::KWindow*>(component))
         return "KWindow";
     if (dynamic_cast<const JuceKelvoraLib::PresetSavePopup*>(component))

@@ -959,6 +959,27 @@ TEST_F(EditorMidiLearnInHost, TheListButtonOpensTheMidiPanelWithTheFactoryAssign
     EXPECT_TRUE(NearColour(at(third, cutoffRing), at(plain, cutoffRing))) << "Cutoff's ring plain again";
 }
 
+// The MIDI panel's top row in the built bundle on a new user's home: the configuration
+// toolbar names the factory configuration in the bright ink, beside its "Configs" button.
+TEST_F(EditorMidiLearnInHost, TheMidiPanelsToolbarNamesTheCurrentConfigurationNeedsDisplay)
+{
+    const juce::Rectangle<int> label(24, 120, 330, 28);
+    const juce::Colour ink = Layout().Colour("INK_BRIGHT");
+    const auto inked = [&](const juce::Image& image) {
+        int count = 0;
+        for (int y = label.getY(); y < label.getBottom(); ++y)
+            for (int x = label.getX(); x < label.getRight(); ++x)
+                count += NearColour(image.getPixelAt(x, y), ink) ? 1 : 0;
+        return count;
+    };
+    const juce::Image shot =
+        ShootOnNewHomesUntil(mInstalled.mBundle, {"843,502"}, {}, [&](const juce::Image& image) { return inked(image) > 10; });
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_GT(inked(shot), 10) << "no name in the toolbar's label";
+    EXPECT_TRUE(NearColour(shot.getPixelAt(label.getRight() + 4 + 4, label.getCentreY()), Layout().Colour("KNOB_TRACK")))
+        << "the menu button beside it";
+}
+
 // The preset browser in the built bundle on a new user's home: "Browse" opens it over the
 // panels with the factory presets installed at the start, the current preset "Default" on the
 // active row; a click on the row of "Sub Bass" loads it, and once the browser is closed the

@@ -1,0 +1,191 @@
+// The MIDI configuration toolbar in the product's editor, as a new user meets it: in the MIDI
+// panel's top row it names the factory "Default", then "User1*" once a controller is learned;
+// its menu saves it, and "Save Current Config As... " opens the centred save popup whose name
+// editor takes the focus after its delay. What was saved is in the user's file once the
+// plug-in closes.
+#include "ProductLayoutFixture.h"
+
+#include "tests/support/DisplayLock.h"
+#include "tests/support/RecordingMenuPresenter.h"
+#include "tests/support/Waits.h"
+
+#include "jucekelvoralib/src/Midi/KelvoraToolbarMidiConfig.h"
+#include "jucekelvoralib/src/Midi/MidiAssignmentConfig.h"
+#include "jucekelvoralib/src/dialogs/MessagePopup.h"
+#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/TextBox.h"
+
+#include "PixelChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace
+{
+using JuceKelvoraLib::DeclarativeUI::SmartComponent;
+using JuceKelvoraLib::KelvoraToolbarMidiConfig;
+using PixelChecks::NearColour;
+
+class ProductMidiToolbarTest : public ProductLayoutSupport::ProductLayoutFixture
+{
+protected:
+    void PrepareResources(const std::string& resources) override
+    {
+        ProductLayoutFixture::PrepareResources(resources);
+        std::filesystem::copy_file(std::filesystem::path(VEXO_RESOURCES_DIR) / "plugin.prefmidi.xml",
+                                   std::filesystem::path(resources) / "plugin.prefmidi.xml",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    void SetUp() override
+    {
+        StartWithBuiltLayout();
+        if (HasFatalFailure())
+            return;
+        mToolbar = dynamic_cast<KelvoraToolbarMidiConfig*>(mBuilder->FindComponent("MidiConfigToolbar"));
+        ASSERT_NE(mToolbar, nullptr);
+        mToolbar->SetMenuPresenter(mMenus);
+    }
+    void TearDown() override
+    {
+        if (mRoot != nullptr && mRoot->isOnDesktop())
+            mRoot->removeFromDesktop();
+        mDisplay.reset();
+        ProductLayoutFixture::TearDown();
+    }
+    SmartComponent& Find(const std::string& name)
+    {
+        SmartComponent* component = mBuilder->FindComponent(name);
+        EXPECT_NE(component, nullptr) << name;
+        return component != nullptr ? *component : *mRoot;
+    }
+    void Click(SmartComponent& component)
+    {
+        ProductLayoutSupport::ClickWith(component, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    }
+    void Menu(const std::string& text)
+    {
+        Click(Find("Toolbar_MidiConfig_MidiMenu"));
+        for (const JuceKelvoraLib::SMenuItem& item : mMenus->mItems)
+            if (item.mText == text)
+            {
+                mMenus->Choose(item.mId);
+                return;
+            }
+        ADD_FAILURE() << "no item " << text;
+    }
+    std::string Label() { return Find("Toolbar_MidiConfig_ConfigName").GetText(); }
+    juce::Image Snapshot() { return mRoot->createComponentSnapshot(mRoot->getLocalBounds(), true, 1.0f); }
+    uint32_t Helper(int32_t controller, int32_t channel) const
+    {
+        return mController->GetDescProxy().GetFirstMIDICCHelperVstIndex(0) +
+               static_cast<uint32_t>(channel * 130 + controller);
+    }
+    // The MIDI panel open, learn on, a click on Volume selects it, CC 20 moves.
+    void LearnVolumeOnController20()
+    {
+        Find("MidiPanel").OpenComponent(std::string());
+        ASSERT_TRUE(Find("MidiPanel").isVisible());
+        Click(Find("MidiLearn"));
+        ASSERT_TRUE(mController->IsMidiAssignOn());
+        SmartComponent& volume = Find("Knob_Volume");
+        const juce::Point<float> middle = volume.getLocalBounds().getCentre().toFloat();
+        volume.mouseDown(ProductLayoutSupport::PressEvent(volume, middle, middle));
+        volume.mouseUp(ProductLayoutSupport::PressEvent(volume, middle, middle));
+        mController->setParamNormalized(Helper(20, 0), 100.0 / 127.0);
+    }
+
+    KelvoraToolbarMidiConfig* mToolbar = nullptr;
+    std::shared_ptr<MenuTest::RecordingPresenter> mMenus = std::make_shared<MenuTest::RecordingPresenter>();
+    std::optional<HostFakes::DisplayLock> mDisplay;
+};
+
+TEST_F(ProductMidiToolbarTest, TheToolbarSitsInTheMidiPanelsTopRowAndNamesTheLearnedConfiguration)
+{
+    SmartComponent& label = Find("Toolbar_MidiConfig_ConfigName");
+    EXPECT_EQ(mRoot->getLocalArea(&label, label.getLocalBounds()), juce::Rectangle<int>(24, 120, 330, 28));
+    EXPECT_EQ(mToolbar->GetExtension(), "midicfg");
+    EXPECT_EQ(Label(), "Default");
+
+    LearnVolumeOnController20();
+    EXPECT_EQ(Label(), "User1*") << "the first edit of \"Default\" becomes \"User1\"";
+
+    // The name in the label's box, in the bright ink.
+    const juce::Image image = Snapshot();
+    const juce::Colour ink = Colour("INK_BRIGHT");
+    int inked = 0;
+    for (int y = 120; y < 148; ++y)
+        for (int x = 24; x < 354; ++x)
+            inked += NearColour(image.getPixelAt(x, y), ink) ? 1 : 0;
+    EXPECT_GT(inked, 10) << "no text in the label's box";
+}
+
+TEST_F(ProductMidiToolbarTest, SaveKeepsUser1AndSaveAsOpensTheCentredPopupNeedsDisplay)
+{
+    LearnVolumeOnController20();
+    Menu("Save Current Config");
+    EXPECT_EQ(Label(), "User1");
+
+    ASSERT_NE(juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
+        << "needs an X server (scripts/xvfb-run-with-atoms)";
+    mDisplay.emplace();
+    mRoot->setTopLeftPosition(40, 40);
+    mRoot->addToDesktop(0);
+    mRoot->setVisible(true);
+    ASSERT_NE(mRoot->getPeer(), nullptr);
+
+    Menu("Save Current Config As... ");
+    SmartComponent& popup = Find("MidiSavePopup");
+    ASSERT_TRUE(popup.isVisible());
+    const int width = Pixels("MCFG_DLG_WIDTH");
+    const int height = Pixels("MCFG_DLG_HEIGHT");
+    EXPECT_EQ(popup.getBounds(), juce::Rectangle<int>((Pixels("EDITOR_W") - width) / 2,
+                                                      (Pixels("EDITOR_H") - height) / 2, width, height));
+    EXPECT_TRUE(NearColour(Snapshot().getPixelAt(450, 270), Colour("BG_TITLEBAR"))) << "the popup at the centre";
+    auto* editor = dynamic_cast<JuceKelvoraLib::TextBox*>(&Find("Save MidiConfig Name Editor"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->mEditor.getText(), "User1");
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return editor->mEditor.hasKeyboardFocus(true); }))
+        << "the name editor never took the focus";
+
+    editor->mEditor.setText("Default", false);
+    Click(Find("MidiConfig Save Buttons Ok"));
+    auto* messages = dynamic_cast<JuceKelvoraLib::MessagePopup*>(&Find("MessagePopup"));
+    ASSERT_NE(messages, nullptr);
+    EXPECT_TRUE(messages->isVisible());
+    EXPECT_EQ(messages->GetMessageText(), "This config name is reserved");
+    messages->CloseComponent(std::string());
+}
+
+TEST_F(ProductMidiToolbarTest, TheSavedConfigurationIsInTheUsersFileOnceThePluginCloses)
+{
+    LearnVolumeOnController20();
+    Menu("Save Current Config");
+    const std::string file = mController->GetDataFolder() + "/tmp/plugin.prefmidi.xml";
+    const uint32_t volume = IdOf("Volume");
+    mBuilder.reset();
+    mRoot.reset();
+    mController->setComponentHandler(nullptr);
+    mController->setProcessing(false);
+    mController->setActive(false);
+    mController->terminate();
+    mController->release();
+    mController = nullptr;
+
+    JuceKelvoraLib::MidiConfigManager read;
+    ASSERT_TRUE(read.LoadPluginConfigs(file)) << file;
+    ASSERT_TRUE(read.HasConfig("User1"));
+    const JuceKelvoraLib::MidiCCAssignment* learned =
+        read.GetConfig("User1").FindCC(JuceKelvoraLib::MidiAssignmentConfig::GetCCKey(20, 0));
+    ASSERT_NE(learned, nullptr);
+    EXPECT_EQ(learned->mParamId, volume);
+    ASSERT_TRUE(read.HasConfig("Default"));
+    EXPECT_NE(read.GetConfig("Default").FindCC(JuceKelvoraLib::MidiAssignmentConfig::GetCCKey(74, 0)), nullptr);
+    EXPECT_EQ(read.GetConfig("Default").FindCC(JuceKelvoraLib::MidiAssignmentConfig::GetCCKey(20, 0)), nullptr)
+        << "\"Default\" unchanged";
+}
+} // namespace
+#endif
