@@ -303,7 +303,25 @@ TEST_F(InfoEditFixture, ASubtypeTypedAloneFindsItsTypeAndAnUnknownOneIsCleared)
               std::vector<std::string>{"Bass"});
     mRoot.reset();
 
+    const auto typeOf = [&](const std::string& name) {
+        return Names("SELECT t.name || '/' || st.name FROM Preset_Id pi INNER JOIN Types_V2 t ON t.key_id = "
+                     "pi.type_v2 INNER JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 WHERE pi.name = '" +
+                     name + "'");
+    };
+    // Nothing owns "Zzz": the presets keep what they have, and no such subtype is made.
+    ShowOne("Mine", "Lead");
+    mTypes->SetChosenType("");
+    mTypes->SetText("Zzz");
+    EXPECT_TRUE(mViewer->ApplyChanges());
+    EXPECT_EQ(typeOf("Lead"), std::vector<std::string>{"Bass/Sub Bass"}) << "as the first edit left it";
+    mRoot.reset();
     ShowRows({{"Mine", "Lead"}, {"Mine", "Keys A"}});
+    mTypes->SetChosenType("");
+    mTypes->SetText("Zzz");
+    EXPECT_TRUE(mViewer->ApplyChanges());
+    EXPECT_EQ(typeOf("Keys A"), std::vector<std::string>{"Keys/Piano"});
+    EXPECT_TRUE(Names("SELECT name FROM Subtypes_V2 WHERE name = 'Zzz'").empty());
+
     mTypes->SetChosenType("");
     mTypes->SetText("Zzz");
     mPacks->SetText("Drafts/..");
@@ -427,3 +445,62 @@ TEST_F(InfoEditFixture, ACommittedEditGivesTheFocusToTheResultListNeedsDisplay)
     mRoot->removeFromDesktop();
 }
 } // namespace
+
+class PlaylistCopyEditFixture : public InfoEditFixture
+{
+protected:
+    // A playlist "Gig" holding a copy of Mine/"Pad", its row current, the copy edited.
+    void ShowCopy(int32_t currentRow)
+    {
+        Start();
+        JuceKelvoraLib::PlaylistController* playlists = Playlists();
+        ASSERT_TRUE(playlists->CreatePlaylist("Gig", -1, false));
+        PresetData pad;
+        ASSERT_TRUE(JuceKelvoraLib::ReadPresetFile(mPaths["Pad"], pad, true, false, true));
+        playlists->AddPresetsToPlaylist({pad}, 0, -1);
+        ASSERT_EQ(playlists->mRows.size(), 2u);
+        mCopy = playlists->mRows[1].mPreset.mFilePath;
+        playlists->mCurrentRow = currentRow;
+        PresetDataId& edited = Edit("Mine", "Pad");
+        edited.mHideInBrowser = 1;
+        Select({});
+        mViewer->SetEditing(true);
+        mViewer->UpdateEditState();
+    }
+    std::string CopyRow(const std::string& column)
+    {
+        std::string value;
+        mController->GetModel().mDatabase.ExecuteText(
+            "SELECT " + column + " FROM Preset_Id WHERE hide_in_browser = 1 AND name LIKE 'Pad%'", &value);
+        return value;
+    }
+
+    std::string mCopy;
+};
+
+TEST_F(PlaylistCopyEditFixture, ARenamedCopyIsRenamedOnceAndItsEntryFollows)
+{
+    ShowCopy(1);
+    ASSERT_FALSE(mViewer->GetShownInfos().presetKeys.at(0).empty()) << "the copy's row is shown";
+    mViewer->GetNameEditor()->SetText("Pad 2");
+    EXPECT_TRUE(mViewer->ApplyChanges());
+    const std::string renamed = (std::filesystem::path(mCopy).parent_path() / "Pad 2").string();
+    EXPECT_FALSE(std::filesystem::exists(mCopy)) << "gone at once: no task removes it later";
+    EXPECT_TRUE(std::filesystem::exists(renamed));
+    EXPECT_EQ(CopyRow("name"), "Pad 2");
+    EXPECT_EQ(CopyRow("file_path"), JuceKelvoraLib::GetCanonicalPath(renamed));
+    const JuceKelvoraLib::SPlaylistPreset& entry = Playlists()->mPlaylists.at(0).mPresets.at(0);
+    EXPECT_EQ(entry.mName, "Pad 2");
+    EXPECT_EQ(entry.mFilePath, renamed);
+    EXPECT_EQ(Playlists()->mRows.at(1).mPreset.mName, "Pad 2");
+    EXPECT_NE(Contents(Playlists()->GetFilePath()).find("Pad 2"), std::string::npos) << "the playlist file is saved";
+    EXPECT_TRUE(std::filesystem::exists(mPaths["Pad"])) << "the browser's preset is another";
+}
+
+TEST_F(PlaylistCopyEditFixture, WithoutACurrentRowTheEntryKeepsItsName)
+{
+    ShowCopy(-1);
+    mViewer->GetNameEditor()->SetText("Pad 2");
+    mViewer->ApplyChanges();
+    EXPECT_EQ(Playlists()->mPlaylists.at(0).mPresets.at(0).mName, "Pad");
+}
