@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -23,14 +21,6 @@ constexpr const char* kBankRefused = "This bank name is not allowed.";
 constexpr const char* kMoveRefused =
     "You are trying to move a multiple selection, but one of the preset is already existing.\nOperation not permitted.";
 constexpr const char* kExisting = "You are trying to update to an existing preset.\nOperation not permitted.";
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class InfoEditFixture : public InfoViewerFixture
 {
@@ -108,7 +98,7 @@ protected:
         std::map<std::string, std::string> files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(OwnFolder()))
             if (entry.is_regular_file())
-                files[entry.path().string()] = Contents(entry.path().string());
+                files[entry.path().string()] = CoreTest::ReadFile(entry.path().string());
         return files;
     }
     std::vector<std::string> Rows() { return Names("SELECT name || ' ' || file_path FROM Preset_Id ORDER BY key_id"); }
@@ -299,7 +289,8 @@ TEST_F(InfoEditFixture, ASubtypeTypedAloneFindsItsTypeAndAnUnknownOneIsCleared)
     EXPECT_TRUE(mViewer->ApplyChanges());
     EXPECT_EQ(mTypes->GetChosenType(), "Bass");
     EXPECT_EQ(mTypes->GetPreviousType(), "Bass");
-    EXPECT_EQ(Names("SELECT t.name FROM Preset_Id pi INNER JOIN Types_V2 t ON t.key_id = pi.type_v2 WHERE pi.name = 'Lead'"),
+    EXPECT_EQ(Names("SELECT t.name FROM Preset_Id pi INNER JOIN Types_V2 t ON t.key_id = pi.type_v2 WHERE "
+                    "pi.name = 'Lead'"),
               std::vector<std::string>{"Bass"});
     mRoot.reset();
 
@@ -375,9 +366,14 @@ TEST_F(InfoEditFixture, ASelectionWithEmptyListsKeepsItsCharacteristicsAndTags)
                     "pt.preset_key = " +
                     KeyOf("Mine", "Pad") + " ORDER BY t.name"),
               (std::vector<std::string>{"Analog", "Zeta"}));
+    EXPECT_EQ(Names("SELECT c.name FROM Characteristics c INNER JOIN Preset_Characteristics pc ON "
+                    "pc.characteristic_key = c.key_id WHERE pc.preset_key = " +
+                    KeyOf("Mine", "Pad") + " ORDER BY c.name"),
+              (std::vector<std::string>{"Calm", "Warm"}));
     PresetData read;
     ASSERT_TRUE(JuceKelvoraLib::ReadPresetFile(UserFile("Mine", "Pad"), read, true, false, true));
     EXPECT_EQ(read.mId.mTags, (std::vector<std::string>{"Analog", "Zeta"}));
+    EXPECT_EQ(read.mId.mCharacteristics.at("Moods"), std::vector<std::string>{"Calm"});
 }
 
 TEST_F(InfoEditFixture, TagsOfTwoPresetsAreMergedSortedAndUnique)
@@ -493,7 +489,8 @@ TEST_F(PlaylistCopyEditFixture, ARenamedCopyIsRenamedOnceAndItsEntryFollows)
     EXPECT_EQ(entry.mName, "Pad 2");
     EXPECT_EQ(entry.mFilePath, renamed);
     EXPECT_EQ(Playlists()->mRows.at(1).mPreset.mName, "Pad 2");
-    EXPECT_NE(Contents(Playlists()->GetFilePath()).find("Pad 2"), std::string::npos) << "the playlist file is saved";
+    EXPECT_NE(CoreTest::ReadFile(Playlists()->GetFilePath()).find("Pad 2"), std::string::npos)
+        << "the playlist file is saved";
     EXPECT_TRUE(std::filesystem::exists(mPaths["Pad"])) << "the browser's preset is another";
 }
 

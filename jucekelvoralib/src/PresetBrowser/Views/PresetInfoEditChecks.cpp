@@ -84,7 +84,8 @@ public:
     bool HasVisibleMatch(const PresetDataId& id) override { return !mController.FindPresetFilePath(id, true).empty(); }
     std::string ExistingFileOf(const PresetDataId& id) override
     {
-        if (id.mInstrumentIndex < 0 || id.mInstrumentIndex >= static_cast<int32_t>(PresetBrowserController::kAllInstruments))
+        constexpr auto kInstruments = static_cast<int32_t>(PresetBrowserController::kAllInstruments);
+        if (id.mInstrumentIndex < 0 || id.mInstrumentIndex >= kInstruments)
             return std::string();
         const std::string instrument = GetInstrumentFullName(static_cast<InstrumentId>(id.mInstrumentIndex));
         if (!IsSafePresetPathComponent(instrument))
