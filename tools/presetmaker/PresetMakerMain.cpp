@@ -1,6 +1,7 @@
 // vexo_preset_maker: writes the product's factory presets into a folder (resources/presets/)
 // from the description beside that folder, or with --check tells whether the files there are
-// still what it writes.
+// still what it writes; with --user-copy it writes a user's preset made from a preset file,
+// as the product saves one, for tests of a user's library.
 
 #include "FactoryPresets.h"
 
@@ -25,12 +26,33 @@ std::string ReadBytes(const std::filesystem::path& path)
 }
 } // namespace
 
+namespace
+{
+// A copy of the source under another bank and name, a user's preset; false when the source
+// cannot be read or the target written.
+bool WriteUserCopy(const std::string& source, const std::string& target, const std::string& bank,
+                   const std::string& name)
+{
+    JuceKelvoraLib::PresetData preset;
+    if (!JuceKelvoraLib::ReadPresetFile(source, preset, true, false, true))
+        return false;
+    preset.mId.mFactory = false;
+    preset.mId.mPack = bank;
+    preset.mId.mName = name;
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path());
+    return JuceKelvoraLib::WritePresetFile(target, preset);
+}
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    if (argc == 6 && std::string(argv[1]) == "--user-copy")
+        return WriteUserCopy(argv[2], argv[3], argv[4], argv[5]) ? 0 : kExitDiffers;
     const bool check = argc == 3 && std::string(argv[1]) == "--check";
     if (argc != 2 && !check)
     {
-        std::cerr << "usage: vexo_preset_maker [--check] <resources/presets folder>\n";
+        std::cerr << "usage: vexo_preset_maker [--check] <resources/presets folder>\n"
+                     "       vexo_preset_maker --user-copy <preset file> <target file> <bank> <name>\n";
         return kExitUsage;
     }
     const std::filesystem::path presets = std::filesystem::absolute(argv[argc - 1]);

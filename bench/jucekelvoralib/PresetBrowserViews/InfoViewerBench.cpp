@@ -4,6 +4,8 @@
 // over their rows; and the display of one record against the same texts set on plain
 // juce::TextEditors by hand, with the heap allocations per call.
 
+#include "InfoViewerBenchSupport.h"
+
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
@@ -40,147 +42,9 @@ using DeclarativeUI::SmartComponent;
 constexpr int kPresets = 500;
 constexpr int kPackSize = 100;
 
-class InfoBenchManager : public IPresetManager
-{
-public:
-    bool HasPresetBrowserController() const override { return mBrowser != nullptr; }
-    IPresetBrowserController& GetPresetBrowserController() override { return *mBrowser; }
-    using IPresetManager::EditedPreset;
-    PresetBrowserController* mBrowser = nullptr;
-};
-
-class AllRowsView : public IBrowserView
-{
-public:
-    IFilterPanel* FindPanel(const std::string&, EChild) override { return nullptr; }
-    IProjectView* FindProjectView(const std::string&) override { return &mProject; }
-    bool HasResultList() const override { return true; }
-    std::vector<int32_t> GetSelectedRows() const override { return mRows; }
-    struct SProject : IProjectView
-    {
-    } mProject;
-    std::vector<int32_t> mRows;
-};
-
-template <class T>
-T* Place(SmartComponent& parent, T* child)
-{
-    parent.addAndMakeVisible(child);
-    parent.AddChildWithRelativeBounds(child);
-    return child;
-}
-
-TextBox* Box(const std::string& name)
-{
-    TextBox::STextBoxAttribute attributes;
-    attributes.editable = true;
-    auto* box = new TextBox(name, attributes);
-    box->setBounds(0, 0, 200, 24);
-    return box;
-}
-
-SmartFilledComponent* List(const std::string& name)
-{
-    auto* list = new SmartFilledComponent(name, SimpleFilledComponent::SFilledComponentData{});
-    list->setBounds(0, 0, 200, 40);
-    return list;
-}
-
-struct SInfoBench
-{
-    SInfoBench()
-    {
-        mFolder = std::filesystem::temp_directory_path() / ("vexo_info_bench_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(mFolder);
-        WriteBanks((mFolder / GetInstrumentFullName(kThisInstrumentId)).string());
-        mController = std::make_unique<PresetBrowserController>(
-            (mFolder / "db.db3").string(), &mManager,
-            std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)});
-        mController->Initialize(true, false, false);
-        mManager.mBrowser = mController.get();
-        mController->setBrowserComponent(&mView);
-        mController->Refilter(true, false);
-        for (int32_t row = 0; row < static_cast<int32_t>(mController->GetModel().mEntries.size()); ++row)
-            mView.mRows.push_back(row);
-        Build();
-    }
-    ~SInfoBench()
-    {
-        mRoot.reset();
-        mController.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(mFolder, ignored);
-    }
-
-    void WriteBanks(const std::string& own)
-    {
-        std::string first;
-        for (int i = 0; i < kPresets; ++i)
-        {
-            const std::string pack = "Bank" + std::to_string(i / kPackSize);
-            const std::string folder = own + "/User/" + pack;
-            const std::string name = "Preset " + std::to_string(i);
-            if (i % kPackSize == 0)
-            {
-                std::filesystem::create_directories(folder);
-                PresetData preset;
-                preset.mId.mName = name;
-                preset.mId.mPack = pack;
-                preset.mId.mInstrumentIndex = static_cast<int32_t>(kThisInstrumentId);
-                preset.mId.mType = "Keys";
-                preset.mId.mSubtype = "Plucked Keys";
-                preset.mId.mSoundDesigner = "Ann";
-                preset.mId.mCharacteristics = {{"Styles", {"Warm"}}};
-                WritePresetFile(folder + "/" + name, preset);
-                first = folder + "/" + name;
-                continue;
-            }
-            std::filesystem::copy_file(first, folder + "/" + name);
-        }
-    }
-
-    void Build()
-    {
-        mRoot = std::make_unique<SmartComponent>("root");
-        mRoot->setBounds(0, 0, 900, 540);
-        Place(*mRoot, new MessagePopup("MessagePopup"));
-        for (const char* name :
-             {"Characteristics Set Styles", "Characteristics Set Genres", "Characteristics Set Characteristics"})
-            Place(*mRoot, List(name));
-        mViewer = Place(*mRoot, new PresetInfoViewer("Preset Info", mManager));
-        mViewer->setBounds(600, 0, 240, 500);
-        auto* area = Place(*mViewer, new SmartComponent("Preset Comments Area"));
-        Place(*area, Box("Preset Comments Editor"));
-        Place(*mViewer, Box("Preset Name Editor"));
-        Place(*mViewer, Box("Preset Sound Designer Editor"));
-        for (const auto& [name, mode] : {std::pair{"Preset Pack Selector", BrowserCombobox::EMode::kPacks},
-                                         {"Preset Type Selector", BrowserCombobox::EMode::kTypes}})
-        {
-            auto* combo = Place(*mViewer, new BrowserCombobox(name, mManager, *mController, mode, false));
-            combo->setBounds(0, 0, 150, 20);
-            Place(*combo, Box(std::string(name) + " text"));
-            Place(*combo, new Button(std::string(name) + " button", false));
-            combo->UpdateAfterChildrenLoading();
-        }
-        Place(*mViewer, new Button("Preset Favorite Selector", true));
-        for (const char* name : {"preset_viewer_characteristics", "preset_viewer_tags", "Tags Set"})
-            Place(*mViewer, List(name));
-        mViewer->UpdateAfterChildrenLoading();
-        mViewer->InitAfterAllGUILoaded(mRoot.get());
-    }
-
-    juce::ScopedJuceInitialiser_GUI mGui;
-    std::filesystem::path mFolder;
-    InfoBenchManager mManager;
-    AllRowsView mView;
-    std::unique_ptr<PresetBrowserController> mController;
-    std::unique_ptr<SmartComponent> mRoot;
-    PresetInfoViewer* mViewer = nullptr;
-};
-
 void BM_UpdateInfoOf500SelectedRows(benchmark::State& state)
 {
-    SInfoBench bench;
+    SInfoBench bench(kPresets, kPackSize);
     for (auto _ : state)
     {
         bench.mViewer->UpdateInfo();
@@ -192,7 +56,7 @@ BENCHMARK(BM_UpdateInfoOf500SelectedRows)->Unit(benchmark::kMillisecond);
 
 void BM_MergeStatementsByHand(benchmark::State& state)
 {
-    SInfoBench bench;
+    SInfoBench bench(kPresets, kPackSize);
     Database& database = bench.mController->GetModel().mDatabase;
     const auto& entries = bench.mController->GetModel().mEntries;
     for (auto _ : state)
@@ -229,7 +93,7 @@ SPresetInfoFields OneRecord()
 
 void BM_ShowInfosOfOneRecord(benchmark::State& state)
 {
-    SInfoBench bench;
+    SInfoBench bench(kPresets, kPackSize);
     const SPresetInfoFields record = OneRecord();
     uint64_t allocations = 0;
     for (auto _ : state)

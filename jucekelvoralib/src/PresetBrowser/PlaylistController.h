@@ -119,6 +119,8 @@ public:
     void MovePreset(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist, int32_t toIndex);
     // Renames a copy: new file, identity and row; the old file goes in a task of its own.
     bool RenamePreset(int32_t playlist, int32_t index, const std::string& newName);
+    // Renames the entry alone, its file having been renamed beside it; false when it is missing.
+    bool RenameEntry(int32_t playlist, int32_t position, const std::string& newName);
     // The pattern with every "%" replaced by a random lower-case hexadecimal digit.
     std::string MakeUniqueId(const std::string& pattern) const;
     // Waits for the pending rename task (the destructor and the next rename do as well).

@@ -17,6 +17,7 @@
 #include "basictools/PathTools.h"
 #include "basictools/Singleton.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -116,6 +117,8 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
         record.mId.mSubtype = edits.mSubtypeName;
     if (characteristicsFromDatabase)
         record.mId.mCharacteristics = characteristics;
+    // A file's tags read back in ascending order: in key order the write's check would fail.
+    std::sort(tags.begin(), tags.end());
     if (tagsFromDatabase)
         record.mId.mTags = tags;
     const uint64_t now = static_cast<uint64_t>(

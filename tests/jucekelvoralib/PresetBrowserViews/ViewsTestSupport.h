@@ -12,6 +12,7 @@
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 
+#include <functional>
 #include <map>
 
 namespace ViewsTest
@@ -62,6 +63,8 @@ public:
     void Refilter(bool rebuild, bool selectCurrent) override
     {
         mCalls.push_back(std::string("refilter ") + (rebuild ? "rebuild" : "keep") + (selectCurrent ? " select" : ""));
+        if (mDuringRefilter)
+            mDuringRefilter();
         PresetBrowserController::Refilter(rebuild, selectCurrent);
     }
     bool LoadEntry(int32_t index) override
@@ -92,6 +95,8 @@ public:
     void ResetFilters(bool refilter) override { mCalls.push_back(std::string("reset") + (refilter ? " refilter" : "")); }
 
     std::vector<std::string> mCalls;
+    // Runs at each refilter's start; it may throw.
+    std::function<void()> mDuringRefilter;
 };
 
 class ProjectPanel : public SmartComponent, public IProjectView

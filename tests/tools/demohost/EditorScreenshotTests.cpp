@@ -774,8 +774,11 @@ TEST_F(EditorSpectrumInHost, TheFftSwitchShowsTheGridAndLabelsAndAHeldNotesPeakA
 // keys, then the shot; the host's output too when asked.
 juce::Image ShootOnNewHome(const juce::File& bundle, const juce::StringArray& clicks, const juce::StringArray& keys,
                            juce::String* output = nullptr)
+// One run of the host on the home: the clicks, then the keys, then the shot; the host's output
+// too when asked. On a home of its own it is a new user's first start.
+juce::Image ShootInHome(const SHostHome& home, const juce::File& bundle, const juce::StringArray& clicks,
+                        const juce::StringArray& keys, juce::String* output = nullptr)
 {
-    const SHostHome home;
     const juce::File png(home.mFolder.File("shot.png"));
     juce::StringArray arguments{VEXO_DEMO_HOST, "--plugin", bundle.getFullPathName(), "--editor-screenshot",
                                 png.getFullPathName()};
@@ -794,7 +797,16 @@ juce::Image ShootOnNewHome(const juce::File& bundle, const juce::StringArray& cl
     EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
     if (output != nullptr)
         *output = run.mOutput;
-    return juce::ImageFileFormat::loadFrom(png);
+    const juce::Image image = juce::ImageFileFormat::loadFrom(png);
+    png.deleteFile();
+    return image;
+}
+
+juce::Image ShootOnNewHome(const juce::File& bundle, const juce::StringArray& clicks, const juce::StringArray& keys,
+                           juce::String* output = nullptr)
+{
+    const SHostHome home;
+    return ShootInHome(home, bundle, clicks, keys, output);
 }
 
 // A new home's first start scans the library as a task: on a loaded machine the list may
@@ -1441,4 +1453,97 @@ TEST(EditorInHost, TheEnvelopeTitleBarShowsTheShapesNameBetweenItsStepsNeedsDisp
     ASSERT_TRUE(image.isValid());
     EXPECT_TRUE(NearColour(image.getPixelAt(inBox.x, inBox.y), c.Colour("KNOB_TRACK"), 2)) << "the name box";
     EXPECT_TRUE(NearColour(image.getPixelAt(gap.x, gap.y), c.Colour("BG_TITLEBAR"), 2)) << "before the next step";
+}
+
+namespace
+{
+// A home whose library holds the user's presets of bank "Mine", each a copy of the factory
+// "Sub Bass" written as the product saves a user's preset.
+struct SUserLibraryHome : SHostHome
+{
+    explicit SUserLibraryHome(const std::vector<std::string>& names)
+    {
+        const juce::File source = SInstalledLayout().mResources.getChildFile("presets/Vexo V/Factory/Basics/Sub Bass");
+        for (const std::string& name : names)
+        {
+            const SHostRun run = RunDemoHost({VEXO_PRESET_MAKER, "--user-copy", source.getFullPathName(),
+                                              juce::String(File(name)), "Mine", juce::String(name)});
+            EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
+        }
+    }
+    std::string File(const std::string& name) const
+    {
+        return mFolder.File("home/.local/share/Kelvora/Presets/Vexo V/User/Mine/" + name);
+    }
+    std::string Bytes(const std::string& name) const
+    {
+        return juce::File(File(name)).loadFileAsString().toStdString();
+    }
+};
+} // namespace
+
+// A user's own preset renamed in the browser's info viewer, as a new user tries it: in a library
+// with "My Bass" and "My Pad" in the bank "Mine", a click on the row of "My Bass", one on the
+// end of the viewer's name box, its text erased and "My Bass 2" typed with Return moves the file
+// to "My Bass 2". Renaming "My Pad" to "My Bass 2" then opens the message popup over the
+// editor, and neither file changes.
+TEST(EditorInHost, RenamingAUserPresetInTheInfoViewerMovesItsFileAndAClashIsRefusedNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_LEFT",
+                             "PRL_BODY_TOP", "PRL_PITCH", "PRL_HEADER_TOP", "INFO_LEFT", "INFO_W", "BROWSER_PAD",
+                             "EDITOR_W", "EDITOR_H", "POPUP_W", "POPUP_H"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const auto point = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
+    const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
+    const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
+    const double listY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
+    const double pitch = c.Number("PRL_PITCH");
+    // By name: "Dark Sweep", "Default", then the user's two.
+    const auto row = [&](double n) { return point(listX + 40, listY + n * pitch + pitch / 2); };
+    const double viewerX = c.Number("BROWSER_LEFT") + c.Number("INFO_LEFT");
+    const double viewerW = c.Number("INFO_W") - c.Number("BROWSER_PAD");
+    // Near the right end of the name box: the caret goes after the text.
+    const juce::String nameBox =
+        point(viewerX + 8 + viewerW - 48 - 6, c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP") + 8 + 12);
+    const auto retype = [](size_t erased, const juce::String& text) {
+        juce::String keys = "{End}";
+        for (size_t i = 0; i < erased; ++i)
+            keys += "{BackSpace}";
+        return keys + text + "{Return}";
+    };
+
+    // The library scan of a first start is a task: a run whose clicks came before the rows is
+    // made again on a new home.
+    std::unique_ptr<SUserLibraryHome> home;
+    juce::Image moved;
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        home = std::make_unique<SUserLibraryHome>(std::vector<std::string>{"My Bass", "My Pad"});
+        ASSERT_TRUE(juce::File(home->File("My Pad")).existsAsFile());
+        moved = ShootInHome(*home, installed.mBundle, {browse, row(2), nameBox}, {retype(7, "My Bass 2")});
+        if (juce::File(home->File("My Bass 2")).existsAsFile())
+            break;
+    }
+    ASSERT_TRUE(juce::File(home->File("My Bass 2")).existsAsFile()) << "the renamed file";
+    EXPECT_FALSE(juce::File(home->File("My Bass")).exists()) << "the old file is gone";
+
+    const std::string renamed = home->Bytes("My Bass 2");
+    const std::string pad = home->Bytes("My Pad");
+    // Inside the popup's top margin, above its title, at the editor's centre line.
+    const juce::Point<int> inPopup(static_cast<int>(c.Number("EDITOR_W")) / 2,
+                                   static_cast<int>((c.Number("EDITOR_H") - c.Number("POPUP_H")) / 2) + 4);
+    ASSERT_TRUE(moved.isValid());
+    EXPECT_FALSE(NearColour(moved.getPixelAt(inPopup.x, inPopup.y), c.Colour("BG_TITLEBAR"))) << "no popup yet";
+    const juce::Image refused =
+        ShootInHome(*home, installed.mBundle, {browse, row(3), nameBox}, {retype(6, "My Bass 2")});
+    ASSERT_TRUE(refused.isValid());
+    EXPECT_TRUE(NearColour(refused.getPixelAt(inPopup.x, inPopup.y), c.Colour("BG_TITLEBAR")))
+        << "the message popup's background";
+    EXPECT_EQ(home->Bytes("My Bass 2"), renamed);
+    EXPECT_EQ(home->Bytes("My Pad"), pad);
 }

@@ -84,8 +84,9 @@ public:
         std::string mPlaylistPath;
     };
     bool OnDeleteConfirmed(const SPendingDeletion& deletion);
-    // Writes the editors' changes; nothing is written yet.
-    bool ApplyChanges() { return false; }
+    // Writes the editors' changes to the shown presets; false when nothing is shown, no
+    // browser panel is attached or a check refused the edit (with a message).
+    bool ApplyChanges();
     void SetPresetFavorite(int value);
     void SavePreset(int value);
     void DeletePresets(int value);
@@ -136,6 +137,9 @@ private:
     std::vector<std::string> ShownTags();
     void NotifyEditedPresetChanged();
     SPendingDeletion CaptureDeletion();
+    // True when they were written: a multiple selection whose lists have no item keeps its own.
+    bool WriteCharacteristics(const std::vector<std::string>& keys, bool multiple);
+    bool WriteTags(const std::vector<std::string>& keys, bool multiple);
 
     PresetInfoSelection mInfo;
     IPresetManager& mPresetManager;

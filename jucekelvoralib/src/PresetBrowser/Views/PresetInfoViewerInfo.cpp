@@ -275,7 +275,9 @@ void PresetInfoViewer::onTextBoxEditingEnded(DeclarativeUI::SmartComponent* /*so
     GuardGui(*this, "onSmartComponentEditingFinished", [&] {
         if (committed)
         {
-            ApplyChanges();
+            // A failed write leaves the editors showing what is stored.
+            if (LoggedFailureOf(getName().toStdString(), "ApplyChanges", [&] { ApplyChanges(); }))
+                ShowInfos(mInfo.mFields);
             const PresetDataId edited = mPresetManager.GetEditedPreset().mPreset.mId;
             if (edited.mHideInBrowser != 0)
             {
