@@ -770,10 +770,6 @@ TEST_F(EditorSpectrumInHost, TheFftSwitchShowsTheGridAndLabelsAndAHeldNotesPeakA
                                          << x - area.getX() << ", 440 Hz at " << peak - area.getX();
 }
 
-// One run of the host on a home of its own, as a new user's first start: the clicks, then the
-// keys, then the shot; the host's output too when asked.
-juce::Image ShootOnNewHome(const juce::File& bundle, const juce::StringArray& clicks, const juce::StringArray& keys,
-                           juce::String* output = nullptr)
 // One run of the host on the home: the clicks, then the keys, then the shot; the host's output
 // too when asked. On a home of its own it is a new user's first start.
 juce::Image ShootInHome(const SHostHome& home, const juce::File& bundle, const juce::StringArray& clicks,
