@@ -215,7 +215,13 @@ void PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
             }
             ++pos;
         }
+        // A preset row follows its file through the reload; a header row its playlist.
+        const bool onHeader = mCurrentRow >= 0 && static_cast<size_t>(mCurrentRow) < mRows.size() &&
+                              mRows[static_cast<size_t>(mCurrentRow)].mIsPlaylist;
+        const int32_t header = onHeader ? mRows[static_cast<size_t>(mCurrentRow)].mPlaylist.mIdx : -1;
         Reload(previous);
+        if (onHeader)
+            mCurrentRow = FindHeaderRow(header);
     }
     catch (const std::exception& error)
     {

@@ -304,3 +304,43 @@ TEST_F(PlaylistSelectionTest, AReloadFindsTheCurrentPresetByItsFile)
     EXPECT_EQ(Playlists().FindPresetRowByPath(""), -1);
 }
 } // namespace
+
+namespace
+{
+// A view whose handler does something of its own while the selection runs.
+class ActingPlaylistView : public RecordingPlaylistView
+{
+public:
+    void OnCurrentRowChanged(int32_t row) override
+    {
+        RecordingPlaylistView::OnCurrentRowChanged(row);
+        if (mAct)
+            mAct();
+    }
+    std::function<void()> mAct;
+};
+
+TEST_F(PlaylistSelectionTest, ASelectionFromAViewsHandlerIsRefused)
+{
+    ActingPlaylistView view;
+    bool inner = true;
+    view.mAct = [&] { inner = Playlists().SelectPreset(4, false, false); };
+    Playlists().AddView(&view);
+    EXPECT_TRUE(Playlists().SelectPreset(1, false, false));
+    Playlists().RemoveView(&view);
+    EXPECT_FALSE(inner);
+    EXPECT_EQ(Playlists().mCurrentRow, 1);
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{"a"}));
+}
+
+TEST_F(PlaylistSelectionTest, ASelectionThatThrowsDoesNotRefuseTheNextOnes)
+{
+    ActingPlaylistView view;
+    view.mAct = [] { throw 7; };
+    Playlists().AddView(&view);
+    EXPECT_ANY_THROW(Playlists().SelectPreset(1, false, false));
+    Playlists().RemoveView(&view);
+    EXPECT_TRUE(Playlists().SelectPreset(4, false, false));
+    EXPECT_EQ(Playlists().GetCurrentPreset().mName, "c");
+}
+} // namespace
