@@ -15,6 +15,6 @@ void SmartFilledController::SetSelectedValues(const std::vector<std::string>& va
 
 void PresetBrowserController::SetSelectedPacks(const std::vector<std::string>& packs, bool notify)
 {
-    mPacksController.SetSelectedValues(packs, notify);
+    mBanksController.SetSelectedValues(packs, notify);
 }
 } // namespace JuceKelvoraLib
