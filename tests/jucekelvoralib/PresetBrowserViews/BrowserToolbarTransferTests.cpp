@@ -164,6 +164,17 @@ TEST_F(ToolbarTransferTest, ABankExportLeavesOutUnreadablePresets)
     ExpectError("An error occured while exporting the bank.");
 }
 
+TEST_F(ToolbarTransferTest, AFailureInsideTheDialogsCallbackShowsTheCommandsError)
+{
+    mToolbar->onExportPack("Mine");
+    // The bank's presets are read through the browser, gone by the time the user answers.
+    mManager.mBrowser = nullptr;
+    EXPECT_NO_THROW(mChooser->Answer({mDir.File("out/Mine.vxp")}));
+    ExpectError("An error occured while exporting the bank.");
+    EXPECT_EQ(Count("The preset Browser Controller hasn't been created yet"), 1u);
+    EXPECT_TRUE(mManager.mExported.empty());
+}
+
 TEST_F(ToolbarTransferTest, TheImportFilterOffersSysExOnlyWithADecoder)
 {
     mToolbar->Import();
