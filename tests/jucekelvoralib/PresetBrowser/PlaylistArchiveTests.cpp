@@ -200,6 +200,26 @@ TEST_F(PlaylistArchiveTest, RefusedArchivesWriteNothing)
     }
 }
 
+TEST_F(PlaylistArchiveTest, AnEntryStoredAsALinkRefusesTheArchive)
+{
+    const std::string path = MakeArchive({{std::string(kArchive) + "/plugin.concert.xml", Description({{"A", {"p"}}})},
+                                          {Entry("A", 0, "p"), "/etc/passwd"}});
+    // The preset's central directory record turned into a Unix symbolic link (mode 0120777).
+    std::string bytes = CoreTest::ReadFile(path);
+    const std::string name = Entry("A", 0, "p");
+    const size_t record = bytes.rfind("PK\x01\x02", bytes.rfind(name));
+    ASSERT_NE(record, std::string::npos);
+    bytes[record + 5] = 3;
+    const uint32_t attributes = 0120777u << 16;
+    for (size_t i = 0; i < 4; ++i)
+        bytes[record + 38 + i] = static_cast<char>((attributes >> (8 * i)) & 0xff);
+    CoreTest::WriteFile(path, bytes);
+    EXPECT_FALSE(Import(path));
+    EXPECT_EQ(Count("\"" + name + "\" it is a link"), 1u);
+    EXPECT_TRUE(Playlists().mPlaylists.empty());
+    EXPECT_TRUE(TemporaryFolderIsEmpty());
+}
+
 TEST_F(PlaylistArchiveTest, ADamagedOrMissingArchiveAnswersFalseWithoutThrowing)
 {
     std::string bytes =

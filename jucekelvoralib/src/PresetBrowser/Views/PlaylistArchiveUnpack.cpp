@@ -19,7 +19,10 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// The central directory's external attributes: the Unix mode in the upper half.
+// In the central directory's record: the host system that made the entry, and the external
+// attributes, which hold a Unix host's mode in their upper half.
+constexpr size_t kMadeByHostOffset = 5;
+constexpr char kUnixHost = 3;
 constexpr size_t kExternalAttributesOffset = 38;
 constexpr uint32_t kUnixTypeMask = 0170000;
 constexpr uint32_t kUnixLink = 0120000;
@@ -31,11 +34,12 @@ void LogArchiveUnpack(const std::string& text)
 
 bool IsLink(const Poco::Zip::ZipFileInfo& info)
 {
-    if (info.getHostSystem() != Poco::Zip::ZipCommon::HS_UNIX)
-        return false;
+    // The record as read (the attributes have no public reader).
     const std::string header = info.createHeader();
     if (header.size() < kExternalAttributesOffset + 4)
         return true;
+    if (header[kMadeByHostOffset] != kUnixHost)
+        return false;
     uint32_t attributes = 0;
     for (size_t i = 0; i < 4; ++i)
         attributes |= static_cast<uint32_t>(static_cast<unsigned char>(header[kExternalAttributesOffset + i])) << (8 * i);
