@@ -5,6 +5,9 @@
 
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
 #include "../../BenchCallTiming.h"
+#include "BenchStatementCounter.h"
+
+#include "basictools/Singleton.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -169,6 +173,27 @@ void BM_LoadPlaylists20x128(benchmark::State& state)
 }
 BENCHMARK(BM_LoadPlaylists20x128)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The statements one AddPresetsToPlaylist runs (the database's "[execute]" lines), into a
+// fresh empty playlist.
+long CountAddStatements(SPlaylistLibrary& library, const std::vector<PresetData>& presets)
+{
+    const std::string conf = library.mRoot + "/statements-log.conf";
+    const auto configure = [&conf](const char* text) {
+        std::ofstream(conf) << text;
+        CSingleton<CLog>::Instance()->Configure(conf, false, false);
+    };
+    BenchSupport::StatementCounter counter;
+    library.Playlists().DeleteAllPlaylists();
+    library.Playlists().CreatePlaylist("Counted", -1, false);
+    configure("LogInRelease 1\ndatabase notice\n");
+    CSingleton<CLog>::Instance()->SetOutput(&counter);
+    library.Playlists().AddPresetsToPlaylist(presets, 0, -1);
+    const long statements = counter.mStatements.load();
+    configure("LogInRelease 1\n");
+    CSingleton<CLog>::Instance()->SetOutput(nullptr);
+    return statements;
+}
+
 void BM_AddPresetsToPlaylist128(benchmark::State& state)
 {
     static SPlaylistLibrary library("add");
@@ -179,6 +204,7 @@ void BM_AddPresetsToPlaylist128(benchmark::State& state)
             list.push_back(Preset("Copy " + std::to_string(i)));
         return list;
     }();
+    const long statements = CountAddStatements(library, presets);
     std::vector<double> adds;
     std::vector<double> bares;
     size_t added = 0;
@@ -227,6 +253,9 @@ void BM_AddPresetsToPlaylist128(benchmark::State& state)
     }
     ReportAgainst(state, "add_presets_ms", adds, "bare_writes_ms", bares);
     state.counters["added"] = static_cast<double>(added);
+    state.counters["statements_per_preset"] = static_cast<double>(statements) / kPresetsPerPlaylist;
+    // By hand: two INSERTs a preset, and BEGIN and COMMIT once.
+    state.counters["bare_statements_per_preset"] = (2.0 * kPresetsPerPlaylist + 2) / kPresetsPerPlaylist;
 }
 BENCHMARK(BM_AddPresetsToPlaylist128)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace PlaylistBench

@@ -37,6 +37,19 @@ int32_t ToInt(const std::optional<std::string>& text)
 {
     return text ? std::atoi(text->c_str()) : 0;
 }
+
+// Clears the busy flag on every way out: a selection that throws must not refuse all later ones.
+class BusyFlag
+{
+public:
+    explicit BusyFlag(bool& flag) : mFlag(flag) { mFlag = true; }
+    ~BusyFlag() { mFlag = false; }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+private:
+    bool& mFlag;
+};
 } // namespace
 
 PlaylistController::PlaylistController(PresetBrowserController* browser, IPresetManager* presetManager,
@@ -181,7 +194,7 @@ bool PlaylistController::SelectPreset(int32_t row, bool noAutosave, bool noLoad)
 {
     if (row < -1 || row >= static_cast<int32_t>(mRows.size()) || mSelecting)
         return false;
-    mSelecting = true;
+    const BusyFlag busy(mSelecting);
     bool selected = true;
     try
     {
@@ -224,7 +237,6 @@ bool PlaylistController::SelectPreset(int32_t row, bool noAutosave, bool noLoad)
                                           error.what());
         selected = false;
     }
-    mSelecting = false;
     return selected;
 }
 

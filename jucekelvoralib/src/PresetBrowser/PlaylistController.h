@@ -160,6 +160,8 @@ public:
     const std::string& GetFilePath() const { return mPlaylistXmlFilePath; }
     const std::string& GetInstrumentId() const { return mInstrumentId; }
     const std::vector<SPlaylist>& GetPlaylists() const { return mPlaylists; }
+    int32_t GetPlaylistCount() const { return static_cast<int32_t>(mPlaylists.size()); }
+    PresetBrowserController& GetBrowser() const { return *mBrowser; }
     int GetImportCount() const { return mImportCount; }
     // The playlists' own connection, opened at the first use: most instances never touch
     // their playlists, and an open costs the parse of the whole schema.

@@ -134,14 +134,14 @@ void PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
         const std::string previous = GetCurrentPreset().mFilePath;
         if (playlist < 0)
             playlist = static_cast<int32_t>(mPlaylists.size()) - 1;
-        const int64_t key = FindPlaylistKey(playlist);
+        // A row beyond the loaded playlists has no name to write its copies under.
+        const bool loaded = playlist >= 0 && static_cast<size_t>(playlist) < mPlaylists.size();
+        const int64_t key = loaded ? FindPlaylistKey(playlist) : -1;
         if (key < 0)
         {
             LogPlaylistProblem("Could not find playlist with index " + std::to_string(playlist) + " in database.");
             return;
         }
-        if (playlist < 0 || static_cast<size_t>(playlist) >= mPlaylists.size())
-            return;
         const std::string name = mPlaylists[static_cast<size_t>(playlist)].mName;
         Database& database = GetDatabase();
         std::string next;
@@ -215,7 +215,13 @@ void PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
             }
             ++pos;
         }
+        // A preset row follows its file through the reload; a header row its playlist.
+        const bool onHeader = mCurrentRow >= 0 && static_cast<size_t>(mCurrentRow) < mRows.size() &&
+                              mRows[static_cast<size_t>(mCurrentRow)].mIsPlaylist;
+        const int32_t header = onHeader ? mRows[static_cast<size_t>(mCurrentRow)].mPlaylist.mIdx : -1;
         Reload(previous);
+        if (onHeader)
+            mCurrentRow = FindHeaderRow(header);
     }
     catch (const std::exception& error)
     {

@@ -260,6 +260,8 @@ public:
     void OnFavoritesToggled(bool on, bool refresh) override;
     void OnFeaturedToggled(bool on, bool refresh) override;
     virtual void NotifySelectionChanged();
+    // The bank filter selects exactly these banks; with notify the browser refilters.
+    void SetSelectedPacks(const std::vector<std::string>& packs, bool notify);
     // The favourite write of one entry, which keeps the edited preset in step when the entry
     // is the current one.
     virtual void WriteEntryFavorite(int32_t row, bool favorite);

@@ -88,6 +88,8 @@ public:
     }
     virtual bool CreateNewProject(const std::string& /*name*/, bool /*askFirst*/, bool /*flag*/) { return false; }
     virtual void SaveProject() {}
+    // Imports an exported project file; no project file can be imported yet.
+    virtual bool ImportProject(const std::string& /*path*/) { return false; }
     virtual void Initialize() {}
     // A valid name that no project has yet.
     virtual bool IsNewProjectName(const std::string& /*name*/) { return false; }

@@ -66,6 +66,8 @@ public:
     // Selects or deselects the value (a selection is counted as a usage of the category),
     // then refilters when asked.
     void SelectValue(const std::string& value, bool add, bool notify);
+    // Replaces the selection by the values and shows it; with notify the browser refilters.
+    void SetSelectedValues(const std::vector<std::string>& values, bool notify);
 
     // What the smart panels ask of their category.
     void UpdateViews() { UpdateComponent(); }

@@ -304,3 +304,77 @@ TEST_F(PlaylistSelectionTest, AReloadFindsTheCurrentPresetByItsFile)
     EXPECT_EQ(Playlists().FindPresetRowByPath(""), -1);
 }
 } // namespace
+
+namespace
+{
+// A view whose handler does something of its own while the selection runs.
+class ActingPlaylistView : public RecordingPlaylistView
+{
+public:
+    void OnCurrentRowChanged(int32_t row) override
+    {
+        RecordingPlaylistView::OnCurrentRowChanged(row);
+        if (mAct)
+            mAct();
+    }
+    std::function<void()> mAct;
+};
+
+TEST_F(PlaylistSelectionTest, EachSelectionTellsTheViewsAndPublishesThePosition)
+{
+    // Rows: 0 header One, 1 a, 2 b, 3 header Two, 4 c, 5 d.
+    struct SCase
+    {
+        int32_t mRow;
+        bool mSelectOnly;
+        int32_t mCurrent;
+        std::vector<std::string> mLoaded;
+        std::vector<std::string> mViewCalls;
+        std::vector<float> mPositions;
+    };
+    const SCase cases[] = {
+        {1, false, 1, {"a"}, {"scroll 1", "current 1"}, {1.0f}},
+        // The same preset again: nothing loads, the rest happens again.
+        {1, false, 1, {}, {"scroll 1", "current 1"}, {1.0f}},
+        // A header keeps the row.
+        {3, false, 1, {}, {"scroll 1", "current 1"}, {1.0f}},
+        {5, true, 5, {}, {"scroll 5", "current 5"}, {5.0f}},
+        {-1, false, -1, {}, {"current -1"}, {}},
+    };
+    for (const SCase& item : cases)
+    {
+        LoaderCalls().clear();
+        mFirstView.mCalls.clear();
+        mManager.mPositions.clear();
+        EXPECT_TRUE(Playlists().SelectPreset(item.mRow, false, item.mSelectOnly)) << item.mRow;
+        EXPECT_EQ(Playlists().mCurrentRow, item.mCurrent) << item.mRow;
+        EXPECT_EQ(Loaded(), item.mLoaded) << item.mRow;
+        EXPECT_EQ(mFirstView.mCalls, item.mViewCalls) << item.mRow;
+        EXPECT_EQ(mManager.mPositions, item.mPositions) << item.mRow;
+    }
+}
+
+TEST_F(PlaylistSelectionTest, ASelectionFromAViewsHandlerIsRefused)
+{
+    ActingPlaylistView view;
+    bool inner = true;
+    view.mAct = [&] { inner = Playlists().SelectPreset(4, false, false); };
+    Playlists().AddView(&view);
+    EXPECT_TRUE(Playlists().SelectPreset(1, false, false));
+    Playlists().RemoveView(&view);
+    EXPECT_FALSE(inner);
+    EXPECT_EQ(Playlists().mCurrentRow, 1);
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{"a"}));
+}
+
+TEST_F(PlaylistSelectionTest, ASelectionThatThrowsDoesNotRefuseTheNextOnes)
+{
+    ActingPlaylistView view;
+    view.mAct = [] { throw 7; };
+    Playlists().AddView(&view);
+    EXPECT_ANY_THROW(Playlists().SelectPreset(1, false, false));
+    Playlists().RemoveView(&view);
+    EXPECT_TRUE(Playlists().SelectPreset(4, false, false));
+    EXPECT_EQ(Playlists().GetCurrentPreset().mName, "c");
+}
+} // namespace

@@ -27,7 +27,9 @@ public:
         return true;
     }
     void CancelPresetChange() override { mCalls.push_back("cancel"); }
+    void SetPlaylistPosition(float row) override { mPositions.push_back(row); }
     std::map<std::string, float> mPreferences;
+    std::vector<float> mPositions;
 };
 
 class SavingToolbar : public RecordingToolbar

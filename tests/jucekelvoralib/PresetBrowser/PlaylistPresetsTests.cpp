@@ -289,3 +289,58 @@ TEST_F(PlaylistPresetsTest, UniqueIdsAreHexadecimalDigitsInThePattern)
     EXPECT_EQ(Playlists().MakeUniqueId("%%%%"), Playlists().MakeUniqueId("%%%%"));
 }
 } // namespace
+
+namespace
+{
+TEST_F(PlaylistPresetsTest, TheCurrentRowStaysOnWhatItShowedThroughAnInsertion)
+{
+    // Rows: 0 header T, 1-5 its entries t0..t4 (positions 0-4), 6 header L, 7 its entry l0.
+    struct SCase
+    {
+        const char* mLabel;
+        int32_t mRow;
+        int32_t mIndex;
+        size_t mCount;
+        int32_t mExpected;
+    };
+    const SCase cases[] = {
+        {"entry of a later playlist", 7, 0, 2, 9},
+        {"header of a later playlist", 6, 0, 2, 8},
+        {"header of the target", 0, 0, 2, 0},
+        {"entry 3, inserted at 3", 4, 3, 1, 5},
+        {"entry 3, inserted at 4", 4, 4, 1, 4},
+        {"entry 3, inserted at 2", 4, 2, 1, 5},
+    };
+    for (const SCase& item : cases)
+    {
+        ASSERT_TRUE(Playlists().DeleteAllPlaylists());
+        Fill({{"T", {"t0", "t1", "t2", "t3", "t4"}}, {"L", {"l0"}}});
+        // A selection keeps the row on a header: the row is set as a reload may leave it.
+        Playlists().mCurrentRow = item.mRow;
+        const SPlaylistRow before = Playlists().mRows.at(static_cast<size_t>(item.mRow));
+        std::vector<std::string> names;
+        for (size_t i = 0; i < item.mCount; ++i)
+            names.push_back("new" + std::to_string(i));
+        Playlists().AddPresetsToPlaylist(Presets(names), 0, item.mIndex);
+        EXPECT_EQ(Playlists().mCurrentRow, item.mExpected) << item.mLabel;
+        const SPlaylistRow& after = Playlists().mRows.at(static_cast<size_t>(Playlists().mCurrentRow));
+        EXPECT_EQ(after.mIsPlaylist ? after.mPlaylist.mName : after.mPreset.mName,
+                  before.mIsPlaylist ? before.mPlaylist.mName : before.mPreset.mName)
+            << item.mLabel;
+    }
+}
+
+TEST_F(PlaylistPresetsTest, APlaylistRowBeyondTheLoadedOnesIsNotWrittenTo)
+{
+    Fill({{"Only", {"a"}}});
+    // A row another instance added since this one loaded its playlists.
+    Db().executeValues("INSERT INTO Playlists (idx, name, instrument_id) VALUES (?, ?, ?)",
+                       {int64_t{1}, std::string("Elsewhere"), int64_t{51}}, nullptr, nullptr);
+    const std::vector<PresetData> presets = Presets({"b"});
+    const size_t rows = CountRows("Preset_Id");
+    Playlists().AddPresetsToPlaylist(presets, 1, -1);
+    EXPECT_EQ(Count("Could not find playlist with index 1 in database."), 1u);
+    EXPECT_EQ(CountRows("Preset_Id"), rows);
+    EXPECT_FALSE(fs::exists(PlaylistFolder("Elsewhere")));
+}
+} // namespace

@@ -15,6 +15,8 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetListMenu.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
 
+#include <optional>
+
 namespace ToolbarTest
 {
 using namespace SaveTest;
@@ -34,6 +36,24 @@ public:
         mSaveCalls.push_back(std::to_string(slot) + (makeEdited ? " edited" : " kept"));
         return mSaveAnswer;
     }
+
+    // The export and SysEx roads: the real export unless a test answers for it.
+    bool Export(const std::string& path, std::vector<PresetData>& presets) override
+    {
+        mExported.push_back(presets);
+        return mExportAnswer ? *mExportAnswer : IPresetManager::Export(path, presets);
+    }
+    bool HasSysExDecoder() const override { return mSysExDecoder; }
+    void ImportSysExFile(const std::string& file, std::vector<PresetData>& presets, const std::string& bank) override
+    {
+        mSysExCalls.push_back(file + " " + bank);
+        presets.resize(mSysExPresets);
+    }
+    std::vector<std::vector<PresetData>> mExported;
+    std::optional<bool> mExportAnswer;
+    bool mSysExDecoder = false;
+    size_t mSysExPresets = 0;
+    std::vector<std::string> mSysExCalls;
 
     bool mMidiLearn = false;
     bool mReducedView = false;

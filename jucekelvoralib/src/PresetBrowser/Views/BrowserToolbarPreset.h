@@ -12,6 +12,7 @@
 #include "jucekelvoralib/src/Preset/SavePopupListener.h"
 #include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
+#include "jucekelvoralib/src/widgets/FileChooser.h"
 
 #include <ctime>
 #include <functional>
@@ -24,6 +25,7 @@ class Button;
 class IMenuPresenter;
 class IPresetListMenu;
 class MessagePopup;
+class PlaylistController;
 class PresetBrowserController;
 class PresetSavePopup;
 
@@ -103,6 +105,20 @@ public:
     static std::string FormatTimestamp(std::time_t when);
     void SetClock(std::function<std::time_t()> clock) { mClock = std::move(clock); }
 
+    // ---- Export and import (BrowserToolbarPresetTransfer.cpp) ----
+    // Asks for a bundle file and exports the edited preset into it.
+    void onExportPreset();
+    // Asks for a bundle file and exports every preset of the bank of this instrument.
+    void onExportPack(const std::string& bank);
+    // Asks for one file (preset bundle, SysEx, project or playlist archive) and imports it.
+    void Import(const std::string& pattern);
+    void Import() { Import(mPresetFilePattern); }
+    // Unpacks a playlist archive into a private temporary folder and adds its playlists
+    // after the existing ones; true when every playlist and entry was imported.
+    static bool ImportArchive(PlaylistController* controller, const std::string& path);
+    // The dialogs' seam; the toolkit's asynchronous dialog until a test sets another.
+    void SetFileChooser(std::unique_ptr<IFileChooser> chooser) { mFileChooser = std::move(chooser); }
+
     // ---- Seams ----
     void SetPresetListMenu(std::unique_ptr<IPresetListMenu> menu);
     IPresetListMenu* GetPresetListMenu() const { return mPresetMenu.get(); }
@@ -137,6 +153,22 @@ private:
     // The loader prepares a multi into the whole instrument.
     bool IsMultiLoad() const;
     void ShowError(const std::string& message);
+    // Export and import steps.
+    std::string MakeExportFileName(const std::string& head, const std::string& name) const;
+    std::string MakeImportFilter(const std::string& pattern) const;
+    void ShowWait(const std::string& title, const std::string& message);
+    void CloseMessagePopup();
+    // The dialog; a confirmed one sets the last folder and runs onChosen, whose failure is
+    // logged and shown as errorMessage.
+    void AskForFile(const SFileChooserRequest& request, const std::string& errorMessage,
+                    std::function<void(const std::string&)> onChosen);
+    void ExportList(const std::string& target, std::vector<PresetData>& presets, const char* usage,
+                    const std::string& errorMessage);
+    // The readable presets of this instrument in the bank, in name order.
+    std::vector<PresetData> ReadBankPresets(const std::string& bank);
+    // False when an error message was shown.
+    bool ImportFile(const std::string& path);
+    void ShowImportSuccess();
     void SetPresetButtonText(const std::string& text);
     void OnPresetListChosen(int id);
     void ReleaseToggles();
@@ -170,6 +202,7 @@ private:
     DeclarativeUI::UIBuilder* mUIBuilder = nullptr;
     bool mSoundDesignFlag = false;
     std::shared_ptr<IMenuPresenter> mMenuPresenter;
+    std::unique_ptr<IFileChooser> mFileChooser;
     std::function<std::time_t()> mClock;
     // The start announced at status 0: the loader forgets its pending preset before the
     // loaded notification arrives, so the matching stop is chosen from this.
