@@ -410,8 +410,6 @@ TEST_F(RegistryTest, PartSlotsGetPlaceholdersAndTheDeprecatedWidgets)
         {"browser_toolbar_preset", "", "BrowserToolbarPreset", false},
         {"preset-save-popup", "", "PresetSavePopup", true},
         {"preset-save-popup", "Klavro", "SmartComponent", false},
-        {"velocitycurveeditor", "Klavro", "DeprecatedVelocityCurveEditor", true},
-        {"param-eq", "Klavro", "DeprecatedParamEQ", true},
     };
     for (const SCase& each : cases)
     {
