@@ -106,7 +106,8 @@ void Spectrum::Configure(uint64_t windowSize, float hopMs)
     mHopSamples = hopMs <= 0.0f ? windowSize
                                 : std::clamp<uint64_t>(static_cast<uint64_t>(hopMs * kSamplesPerMs), 1, windowSize);
     mFrame.assign(2 * n, 0.0f);
-    mMagnitudes.assign(2 * n, 0.0f);
+    // The transform works in 2N floats; the magnitudes read are the first N / 2 + 1 of them.
+    mMagnitudes.assign(n, 0.0f);
     mFill = 0;
     mHasSpectrum = false;
     mOrder = static_cast<int>(std::log2(static_cast<double>(windowSize)));
