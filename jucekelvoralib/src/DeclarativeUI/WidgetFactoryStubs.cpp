@@ -6,6 +6,9 @@
 #include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 
+#include <utility>
+#include <vector>
+
 namespace JuceKelvoraLib::DeclarativeUI
 {
 namespace
@@ -22,7 +25,10 @@ class RecordingSampleMissingPopup : public RecordingWidget, public ISampleMissin
 {
 public:
     using RecordingWidget::RecordingWidget;
-    void AddSamplesManager(ISamplesManager* /*samplesManager*/) override {}
+    void AddSamplesManager(ISamplesManager* samplesManager) override { mRecord.push_back({true, samplesManager}); }
+    void RemoveComponent(ISamplesManager* samplesManager) override { mRecord.push_back({false, samplesManager}); }
+    // {added, manager}, in call order.
+    std::vector<std::pair<bool, ISamplesManager*>> mRecord;
 };
 
 // The browser's attachment needs a project view beside it.

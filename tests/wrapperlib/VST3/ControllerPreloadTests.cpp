@@ -222,6 +222,25 @@ TEST_F(ControllerPreloadTest, TheHostsPitchBendReachesEachLoadedPart)
     EXPECT_EQ(targets, std::vector<int32_t>{static_cast<int32_t>(part1Bend)});
 }
 
+// A preference the user saves is written to the main file and to each loaded part's file.
+TEST_F(ControllerPreloadTest, ASavedPreferenceWritesTheFileOfEveryLoadedPart)
+{
+    ASSERT_TRUE(Load(Multi("Preferences", kPartInstrument, kPartInstrument)));
+    std::vector<std::string> files;
+    for (uint32_t slot = 0; slot < WrapperLib::BaseController::kSlotCount; ++slot)
+    {
+        const std::string file = mController->GetSlotPreferences(slot).GetFilePath();
+        ASSERT_FALSE(file.empty()) << slot;
+        std::filesystem::remove(file);
+        files.push_back(file);
+    }
+    ASSERT_NE(files[0], files[1]);
+
+    mController->Presets().SetPreferenceFloat("k", 0.5f, true);
+    for (const std::string& file : files)
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+}
+
 // The product's macros with parts under load: the message thread assigns and clears macro
 // targets (on the main slot and on part 2), turns the macros, edits their amounts, envelopes
 // and ranges, reloads the slot and loads multi presets with and without part 2, while the

@@ -297,5 +297,23 @@ TEST_F(SlotGuiTest, ClearingThePartEndsItsConnectionsAndItsBuilderGoesFirst)
     viewComp->EmitCurrentGuiNotActivated();
     EXPECT_FALSE(mController->IsSlotEditorOpen(1));
 }
+// A part's interface points at its actions: taking the part down clears the interface first,
+// load after load.
+TEST_F(SlotGuiTest, APartTakenDownByALoadLeavesNoInterfaceBehind)
+{
+    Open();
+    for (int cycle = 0; cycle < 50; ++cycle)
+    {
+        SCOPED_TRACE(cycle);
+        LoadMulti(kSlotPartInstrument, kSlotPartInstrument);
+        ASSERT_TRUE(mController->LoadSlotGui(2, "Test Instrument", false)) << BuildError(2);
+        ASSERT_NE(mController->GetUIBuilder(2), nullptr);
+
+        LoadMulti(kSlotPartInstrument, 0);
+        EXPECT_EQ(mController->GetUIBuilder(2), nullptr);
+        EXPECT_FALSE(mController->IsSlotEditorOpen(2));
+        EXPECT_EQ(mController->GetSlotInstrumentName(2), "");
+    }
+}
 } // namespace
 #endif

@@ -1,5 +1,5 @@
 // Presets with samples leaving in a bundle and coming back, through the real plug-in's
-// preset manager; and the hardware display after a browser load.
+// preset manager; and the hardware display after a browser load (the browser's text).
 
 #include "PresetPluginTestSupport.h"
 
@@ -189,7 +189,70 @@ TEST_F(PresetPluginBundleTest, ABrowserLoadShowsThePresetsNameOnTheHardwareDispl
     loader.LoadPendingPreset();
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
     EXPECT_EQ(mController->HardwareDisplay().GetTopLine(), "Preset:");
-    EXPECT_EQ(mController->HardwareDisplay().GetBottomLine(), "Glass Bells");
+    EXPECT_EQ(mController->HardwareDisplay().GetBottomLine(), "*Glass Bells");
+}
+// The loaded preset, edited and not saved, leaves with the values it has now and comes back
+// as a user preset with them; the presets the caller's list held already are neither saved
+// again nor renamed.
+TEST_F(PresetPluginBundleTest, TheLoadedPresetTravelsWithItsLiveValuesAndComesBackAsAUserPreset)
+{
+    PresetData saw;
+    saw.mId.mName = "Saw Lead";
+    saw.mId.mPack = "User Pack";
+    saw.mId.mInstrumentIndex = 51;
+    saw.mValues = {{"Volume", 0.5f}, {"Cutoff", 0.6f}};
+    PresetData loading = saw;
+    ASSERT_TRUE(mController->Presets().Load(loading, 0));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    mController->SetParamValue(WrapperLib::kSourceProgrammatic, IdOf("Cutoff"), WrapperLib::ParamValue(0.2f));
+
+    const std::string bundle = mDir.File("out/Saw Lead.bundle");
+    fs::create_directories(fs::path(bundle).parent_path());
+    std::vector<PresetData> leaving = {saw};
+    ASSERT_TRUE(mController->Presets().Export(bundle, leaving));
+
+    PresetData held;
+    held.mId.mName = "Held Preset";
+    held.mId.mPack = "User Pack";
+    held.mId.mInstrumentIndex = 51;
+    std::vector<PresetData> list = {held};
+    ASSERT_TRUE(mController->Presets().Import(bundle, list));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].mId.mName, "Held Preset");
+    EXPECT_EQ(list[0].mId.mPack, "User Pack");
+    const std::string presetRoot = mController->Presets().GetPresetRootFolder();
+    EXPECT_TRUE(PresetFilesNamed(presetRoot, "Held Preset").empty());
+    EXPECT_TRUE(PresetFilesNamed(presetRoot, "Held Preset 1").empty());
+
+    const std::vector<std::string> files = PresetFilesNamed(presetRoot, "Saw Lead");
+    ASSERT_EQ(files.size(), 1u);
+    PresetData read;
+    ASSERT_TRUE(JuceKelvoraLib::ReadPresetFile(files[0], read, false, false, false));
+    EXPECT_FLOAT_EQ(read.mValues.at("Cutoff"), 0.2f);
+    EXPECT_FLOAT_EQ(list[1].mValues.at("Cutoff"), 0.2f);
+}
+
+// A bundle whose reader fails inside the archive is a failed import the caller hears of, not
+// an exception through the toolbar's callback.
+TEST_F(PresetPluginBundleTest, ABundleTheArchiveReaderRefusesIsAFailedImportAndNothingIsThrown)
+{
+    std::vector<PresetData> presets = {Sampled("Drone One", SourceSample("one.wav", "bytes"))};
+    const std::string bundle = mDir.File("out/broken.bundle");
+    fs::create_directories(fs::path(bundle).parent_path());
+    ASSERT_TRUE(mController->Presets().Export(bundle, presets));
+    std::string bytes = CoreTest::ReadFile(bundle);
+    // One byte of the stored preset changed after its checksum was taken.
+    const size_t data = bytes.find("serialization::archive");
+    ASSERT_NE(data, std::string::npos);
+    bytes[data] = 'S';
+    CoreTest::WriteFile(bundle, bytes);
+
+    std::vector<PresetData> imported;
+    bool result = true;
+    EXPECT_NO_THROW(result = mController->Presets().Import(bundle, imported));
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(imported.empty());
+    EXPECT_THAT(Logged("bundle not imported: " + bundle), ::testing::SizeIs(1));
 }
 } // namespace
 #endif

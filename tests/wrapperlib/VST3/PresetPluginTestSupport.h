@@ -42,6 +42,28 @@ public:
         return BaseController::SetParamValue(source, paramId, value);
     }
 
+    // What went straight to a slot's processor by name, with whether the slot was held
+    // against processing and the value of mWatchedId at that moment.
+    struct SProcessorSend
+    {
+        uint32_t mSlot = 0;
+        std::string mName;
+        float mValue = 0.0f;
+        bool mLocked = false;
+        float mWatched = -1.0f;
+    };
+    std::vector<SProcessorSend> mProcessorSends;
+    uint32_t mWatchedId = 0;
+
+    bool SendToSlotProcessor(uint32_t slot, const std::string& processorName, float value) override
+    {
+        WrapperLib::PlugInsManager* host = GetPlugInsManager();
+        // State 2: the message thread holds the slot, the audio side stays out.
+        const bool locked = host != nullptr && slot < host->GetSlotCount() && host->GetSlotState(slot).load() == 2;
+        mProcessorSends.push_back({slot, processorName, value, locked, GetParamValue(mWatchedId)});
+        return BaseController::SendToSlotProcessor(slot, processorName, value);
+    }
+
     const WrapperLib::OutputHWDisplay& HardwareDisplay() const { return GetHardwareDisplay(); }
     WrapperLib::PresetManager& Presets() { return static_cast<WrapperLib::PresetManager&>(*GetPresetManager()); }
     bool IsApplyingState() const { return GetHostState().IsApplying(); }

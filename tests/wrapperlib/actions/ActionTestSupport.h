@@ -43,7 +43,9 @@ class FakePopup : public JuceKelvoraLib::ISampleMissingPopup
 {
 public:
     void AddSamplesManager(JuceKelvoraLib::ISamplesManager* manager) override { mAdded.push_back(manager); }
+    void RemoveComponent(JuceKelvoraLib::ISamplesManager* manager) override { mRemoved.push_back(manager); }
     std::vector<JuceKelvoraLib::ISamplesManager*> mAdded;
+    std::vector<JuceKelvoraLib::ISamplesManager*> mRemoved;
 };
 
 // The controller's services over the parameter double: descriptors of instrument 0 in slot

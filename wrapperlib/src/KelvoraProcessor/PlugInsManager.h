@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class DynamicLibrary;
@@ -44,6 +45,8 @@ public:
     bool InitBindingParamId(int32_t paramId, uint32_t slot, int32_t descriptorIndex,
                             InstrumentParamDesc& table);
     bool CheckBinding(uint32_t slot, uint32_t selectionBit);
+    // Sets the slot's processor parameter of that name directly; false when there is none.
+    bool SendValueByName(uint32_t slot, const std::string& processorName, float value);
 
     PlugInHandler* GetHandler(uint32_t slot) const
     {

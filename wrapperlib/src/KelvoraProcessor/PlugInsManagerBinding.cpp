@@ -47,6 +47,12 @@ bool PlugInsManager::SendByName(PlugInHandler& handler, const std::string& name,
     return handler.GetProcessorParamIndex(name, index) && handler.SetParameterValue(index, value);
 }
 
+bool PlugInsManager::SendValueByName(uint32_t slot, const std::string& processorName, float value)
+{
+    PlugInHandler* handler = GetHandler(slot);
+    return handler != nullptr && SendByName(*handler, processorName, value);
+}
+
 bool PlugInsManager::InitBindingParamId(int32_t paramId, uint32_t slot, int32_t descriptorIndex,
                                         InstrumentParamDesc& table)
 {
@@ -204,14 +210,6 @@ bool PlugInsManager::CheckBinding(uint32_t slot, uint32_t selectionBit)
             table->FindDescriptor(GetSlotLocalParamId(static_cast<uint32_t>(presetLoadingId)));
         if (presetLoading != nullptr && SendByName(handler, presetLoading->mProcessorParamName, 1.0f))
             presetLoadingName = presetLoading->mProcessorParamName;
-    }
-
-    if (table->GetParamIdByName("VST3_CtrlAllSoundsOff"))
-    {
-        const ParamDescriptor& allSoundsOff =
-            table->GetDescriptor(*table->GetParamIdByName("VST3_CtrlAllSoundsOff"));
-        if (SendByName(handler, allSoundsOff.mProcessorParamName, 1.0f))
-            SendByName(handler, allSoundsOff.mProcessorParamName, 0.0f);
     }
 
     bool ok = true;

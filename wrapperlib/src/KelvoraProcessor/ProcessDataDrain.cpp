@@ -149,4 +149,10 @@ void ProcessDataManager::DrainOutputParams(uint32_t slot)
         }
     }
 }
+
+void ProcessDataManager::DropQueuedOutputParams(uint32_t slot)
+{
+    if (slot < kProcessDataSlotCount)
+        mSlotQueues->mParamOutputQueue[slot].consume_all([](const SOutputParamEntry&) {});
+}
 } // namespace WrapperLib

@@ -155,6 +155,10 @@ public:
     // against processing (or processing has stopped).
     void ClearSlotQueues(uint32_t slot);
 
+    // Message thread (the ring's reader): forgets the output values the slot's processing
+    // queued and the message thread has not applied yet.
+    void DropQueuedOutputParams(uint32_t slot);
+
     // Thread processing the slot: one output parameter for the message thread; false (and a
     // log line) when the ring is full.
     bool AddParameterPacketOnOutputQueue(uint32_t slot, const SOutputParamEntry& entry);

@@ -216,7 +216,8 @@ public:
                                                                           const ParamIdFromName& paramIdFromName,
                                                                           int32_t instrumentIndex,
                                                                           bool flag) override;
-    JuceKelvoraLib::ISampleMissingPopup* GetSampleMissingPopup() override { return nullptr; }
+    // The main editor's popup, while it is built.
+    JuceKelvoraLib::ISampleMissingPopup* GetSampleMissingPopup() override;
 
     // IUIHost: what the slot's built editor asks of the controller.
     uint32_t GetParamIdFromName(uint32_t slot, const std::string& name) override;
@@ -369,6 +370,11 @@ public:
     // when baseName is empty) and builds its actions. A parse error leaves by exception.
     void CreateAndAddAllParamActions(uint32_t slot, const std::string& baseName);
     bool CheckBindingAndInitCaches(uint32_t slot);
+    // Pulses all-notes-off and all-sounds-off (1 then 0) to the processors the binding check of
+    // that slot covers, straight to their handlers: a load's values are in place by then.
+    void PulseNotesOff(uint32_t slot);
+    // The processor side of one pulse step; the tests record it.
+    virtual bool SendToSlotProcessor(uint32_t slot, const std::string& processorName, float value);
 
     // --- Messages from other threads, applied on the message thread.
     // Kind 2 becomes the refresh of slot 0 (reason = firstArgument); any other kind is posted

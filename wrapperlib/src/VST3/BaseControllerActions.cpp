@@ -4,6 +4,7 @@
 
 #include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 
 #include "basictools/Log.h"
@@ -17,6 +18,7 @@ namespace
 // The selection bits of CheckBinding: which values a slot's processor is sent.
 constexpr uint32_t kSelectSavedInState = 0;
 constexpr uint32_t kSelectSavedInPreset = 1;
+const char* const kNotesOffNames[] = {"VST3_CtrlAllNotesOff", "VST3_CtrlAllSoundsOff"};
 } // namespace
 
 void BaseController::CreateAndAddAllParamActions(uint32_t slot, const std::string& baseName)
@@ -45,6 +47,40 @@ bool BaseController::CheckBindingAndInitCaches(uint32_t slot)
         if (mSlots[checked].mInstrumentIndex != 0)
             allBound = checkSlot(checked) && allBound;
     return allBound;
+}
+
+void BaseController::PulseNotesOff(uint32_t slot)
+{
+    if (mPlugInsManager == nullptr || slot >= kSlotCount)
+        return;
+    auto pulse = [this](uint32_t pulsed) {
+        InstrumentParamDesc* table = GetSlotParamDesc(pulsed);
+        if (table == nullptr)
+            return;
+        for (const char* name : kNotesOffNames)
+        {
+            const auto id = table->GetParamIdByName(name);
+            if (!id)
+                continue;
+            const std::string processorName = table->GetDescriptor(*id).mProcessorParamName;
+            if (SendToSlotProcessor(pulsed, processorName, 1.0f))
+                SendToSlotProcessor(pulsed, processorName, 0.0f);
+        }
+    };
+    if (slot != 0)
+    {
+        if (mSlots[slot].mInstrumentIndex != 0)
+            pulse(slot);
+        return;
+    }
+    for (uint32_t pulsed = 0; pulsed < kSlotCount; ++pulsed)
+        if (mSlots[pulsed].mInstrumentIndex != 0)
+            pulse(pulsed);
+}
+
+bool BaseController::SendToSlotProcessor(uint32_t slot, const std::string& processorName, float value)
+{
+    return mPlugInsManager != nullptr && mPlugInsManager->SendValueByName(slot, processorName, value);
 }
 
 void BaseController::BuildActionsNode(uint32_t slot, const XmlTools::Node* node,

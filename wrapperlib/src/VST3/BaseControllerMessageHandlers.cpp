@@ -154,10 +154,12 @@ void BaseController::RefreshSlotParameters(int32_t reason, uint32_t slot)
         mSlots[slot].mPreferences.Load();
         ApplySlotPreferences(slot);
     }
-    // The browser takes the applied preset as its current one; the load of the slot ends here.
+    // The browser takes the applied preset as its current one; the load of the slot ends here,
+    // with a browser or without one.
     if (mPresetManager != nullptr)
     {
-        mPresetManager->GetPresetBrowserController().SelectEntryOfCurrentPreset(static_cast<int32_t>(slot));
+        if (mPresetManager->HasPresetBrowserController())
+            mPresetManager->GetPresetBrowserController().SelectEntryOfCurrentPreset(static_cast<int32_t>(slot));
         mPresetManager->SetPresetLoading(false, slot);
     }
 }

@@ -15,6 +15,7 @@
 #include "wrapperlib/src/Remote/RemoteController.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
+#include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
@@ -125,12 +126,18 @@ void BaseController::TakePartDown(uint32_t slot)
     }
     if (auto* presets = dynamic_cast<PresetManager*>(mPresetManager.get()))
         presets->RemoveSlotOfEditedPreset(slot);
+    // The part's editor points at its actions and samples manager: it goes before them.
+    ClearSlotGui(slot);
     // The part is empty until its new instrument is in place.
     mSlotInstrumentNames[slot].clear();
     std::vector<std::unique_ptr<IParamAction>>& actions = mSlots[slot].mActions.mActions;
     while (!actions.empty())
         actions.pop_back();
-    mSlots[slot].mActions.mSamplesManager.reset();
+    std::unique_ptr<JuceKelvoraLib::ISamplesManager>& samples = mSlots[slot].mActions.mSamplesManager;
+    if (samples != nullptr)
+        if (JuceKelvoraLib::ISampleMissingPopup* popup = GetSampleMissingPopup())
+            popup->RemoveComponent(samples.get());
+    samples.reset();
 }
 
 void BaseController::EmptyPart(uint32_t slot)

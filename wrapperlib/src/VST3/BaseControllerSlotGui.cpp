@@ -13,6 +13,7 @@
 #include "jucekelvoralib/src/KelvoraImageManager.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
 #include "basictools/PathTools.h"
@@ -367,6 +368,12 @@ void BaseController::RecolourSlotToolbar(uint32_t slot, JucedUIBuilder& builder,
     {
         Logger().Log("gui", CLog::kError, "Error when loading color on slot ui ", error.what());
     }
+}
+
+JuceKelvoraLib::ISampleMissingPopup* BaseController::GetSampleMissingPopup()
+{
+    JucedUIBuilder* main = mSlotBuilders[0].get();
+    return main == nullptr ? nullptr : dynamic_cast<JuceKelvoraLib::ISampleMissingPopup*>(main->GetSampleMissingPopup());
 }
 
 void BaseController::ClearSlotGui(uint32_t slot)

@@ -321,6 +321,15 @@ void PresetManager::ImportSysExFile(const std::string& /*file*/, std::vector<Pre
     // This product's controller offers no SysEx bank decoder.
 }
 
+void PresetManager::SaveEverySlotPreferences()
+{
+    // A preference is the product's, so each loaded part's file gets it too; a slot without
+    // an instrument or without a file is left out.
+    for (uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
+        if (!mController->GetSlotPreferences(slot).GetFilePath().empty())
+            mController->SavePreferences(slot, -1);
+}
+
 bool PresetManager::GetPreferenceInt(const std::string& key, int& value)
 {
     int32_t read = 0;
@@ -341,7 +350,7 @@ void PresetManager::SetPreferenceFloat(const std::string& key, float value, bool
         return;
     mController->SetPrefValue(key, value);
     if (save)
-        mController->SavePreferences(0, -1);
+        SaveEverySlotPreferences();
 }
 
 bool PresetManager::GetPreferenceString(const std::string& key, std::string& value)
@@ -355,7 +364,7 @@ void PresetManager::SetPreferenceString(const std::string& key, const std::strin
         return;
     mController->SetPrefText(key, value);
     if (save)
-        mController->SavePreferences(0, -1);
+        SaveEverySlotPreferences();
 }
 
 bool PresetManager::GetInternalBoolParam(unsigned id)

@@ -101,6 +101,8 @@ public:
     static std::string GetSoundDesignMarkerPath();
 
 private:
+    // Writes the preferences of every slot that holds an instrument and has a file.
+    void SaveEverySlotPreferences();
     // IUndoController, for the preset change recording.
     IParamManager& GetParamManager() override;
     const InstrumentParamDescProxy& GetParamDescriptors() const override;

@@ -7,7 +7,9 @@
 
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataSeams.h"
+#include "wrapperlib/src/VST3/HardwareDisplayName.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/Log.h"
 #include "basictools/Timing.h"
@@ -29,7 +31,6 @@ CLog& Logger()
 
 constexpr int32_t kSlotDirtyPresetLoaded = 4;
 constexpr int kMaxAudioWaits = 100;
-const char* const kNotesOffNames[] = {"VST3_CtrlAllNotesOff", "VST3_CtrlAllSoundsOff"};
 } // namespace
 
 bool PresetManager::Load(PresetData& preset, unsigned slot)
@@ -50,11 +51,16 @@ bool PresetManager::Load(PresetData& preset, unsigned slot)
         // What the host played before this load is older than the preset: applied now, not
         // after it, where a drain would overwrite the values just loaded.
         if (ProcessDataManager* processData = mController->GetProcessDataManager())
+        {
             processData->TakeOverHostPlayedValues();
+            // What the audio side sent back for the old values (a macro's mapped targets
+            // among them) would land on top of the new preset's values.
+            if (slot == 0 && BaseController::IsOnMessageThread())
+                processData->DropQueuedOutputParams(0);
+        }
         if (loadState != nullptr && loadState->load() == 0 && !IsRestoringState())
             loadState->store(1);
         SetPresetLoading(true, slot);
-        // The mapping manager keeps no pending mapping updates to drop yet.
         WaitForAudioSide(slot);
         LockSlots(true, slot);
         locked = true;
@@ -165,23 +171,32 @@ void PresetManager::PreloadInstruments(const PresetData& preset, unsigned slot)
 bool PresetManager::CheckBindingsAndResetNotes(unsigned slot)
 {
     const bool bound = mController->CheckBindingAndInitCaches(slot);
-    for (const char* name : kNotesOffNames)
-    {
-        uint32_t id = 0;
-        if (!mController->GetDescProxy().FindSlotParamIdByName(slot, name, id))
-            continue;
-        mController->SetParamValue(kSourcePresetLoad, id, ParamValue(1.0f));
-        mController->SetParamValue(kSourcePresetLoad, id, ParamValue(0.0f));
-    }
+    // Straight to the processors: a controller-side change of these never travels upward.
+    mController->PulseNotesOff(slot);
     return bound;
 }
 
 void PresetManager::PublishPresetName()
 {
-    // Throws when no browser controller is installed; the slots are unlocked by then.
-    GetPresetBrowserController();
-    // The browser keeps no display text of its current preset yet: the edited preset's
-    // name stands for it.
-    ShowOnHardwareDisplay("Preset:\n" + GetEditedPreset().mPreset.mId.mName);
+    // The values are applied and the slots free by now: without a browser only the display
+    // stays as it was.
+    if (!HasPresetBrowserController())
+    {
+        Logger().Log("preset", CLog::kError, LOG_SOURCE, " [ Load ] ",
+                     "The preset Browser Controller hasn't been created yet");
+        return;
+    }
+    JuceKelvoraLib::IPresetBrowserController& browser = GetPresetBrowserController();
+    auto* concrete = dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(&browser);
+    if (concrete == nullptr)
+        return;
+    const JuceKelvoraLib::PlaylistController* playlists = concrete->GetPlaylistControllerObject();
+    if (concrete->IsPlaylistLiveViewActive() && playlists != nullptr)
+    {
+        const auto [group, item] = JuceKelvoraLib::PresetBrowserController::DescribePlaylistSelection(*playlists);
+        ShowOnHardwareDisplay(FormatPresetNameForDisplay({item, group, true}));
+        return;
+    }
+    ShowOnHardwareDisplay(concrete->GetCurrentPresetDisplayText());
 }
 } // namespace WrapperLib
