@@ -211,7 +211,9 @@ TEST_F(TwoSizedFamiliesTest, SwapCases)
         EXPECT_EQ(errors, test.mErrors) << test.mName;
         const Writes writes = mModel.TakeWrites();
         if (!test.mSwaps)
+        {
             EXPECT_TRUE(writes.empty()) << test.mName;
+        }
         for (uint32_t id : AllIds())
         {
             const uint32_t start = id < 400 ? 300 : 400;
@@ -227,9 +229,13 @@ TEST_F(TwoSizedFamiliesTest, SwapCases)
                     from = start + static_cast<uint32_t>(test.mLeft) * size + k;
             }
             if (mModel.Param(id).mIsData)
+            {
                 EXPECT_EQ(Hex(mModel.Param(id).mData), before[from].second) << test.mName << " id " << id;
+            }
             else
+            {
                 EXPECT_FLOAT_EQ(mModel.Param(id).mValue, before[from].first) << test.mName << " id " << id;
+            }
         }
     }
 }

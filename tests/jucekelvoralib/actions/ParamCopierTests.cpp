@@ -249,8 +249,10 @@ TEST_F(ParamCopierTest, APasteStepClosesOnlyWhatTheCopierOpened)
         const std::vector<std::string> warnings = LoggedTexts("gui", "warning");
         ASSERT_EQ(warnings.size() - warningsBefore, test.mWarnings) << test.mName;
         if (test.mWarnings != 0)
+        {
             EXPECT_NE(warnings.back().find("[ParamCopier] paste transaction left open"), std::string::npos)
                 << warnings.back();
+        }
     }
 }
 
