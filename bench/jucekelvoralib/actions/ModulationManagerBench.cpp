@@ -2,7 +2,8 @@
 // destination widget) against the 64 rebinds written by hand on the same views; showing a
 // destination of an 8 x 40 matrix (40 source records with buttons, colours and assigned
 // flags) against the 40 amount rebinds alone; and the pointer crossing ten source buttons
-// within the hover time, counted in display passes. Allocations per switch.
+// within the hover time, counted in display passes. Allocations per switch. A group transfer
+// slot over 200 misc widgets against 200 direct calls of their own slots.
 
 #include "bench/wrapperlib/BenchAllocationCounter.h"
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
@@ -13,6 +14,7 @@
 #include "tests/support/StubParameterController.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/any.hpp>
 
 #include <juce_events/juce_events.h>
 
@@ -254,4 +256,82 @@ void BM_ModulationHoverTenButtons(benchmark::State& state)
     Report(state, allocations, matrix.mGenerator.mRebinds, "crossing");
 }
 BENCHMARK(BM_ModulationHoverTenButtons);
+
+constexpr int kTransferMembers = 200;
+
+class PingWidget : public SmartComponent
+{
+public:
+    explicit PingWidget(const std::string& name) : SmartComponent(name)
+    {
+        RegisterSlot("Ping", e_void_int, SlotOf<e_void_int>([this](int value) { mSum += value; }));
+    }
+    int64_t mSum = 0;
+};
+
+struct STransferHub
+{
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    MatrixGenerator mGenerator;
+    std::vector<std::unique_ptr<PingWidget>> mWidgets;
+    std::unique_ptr<ModulationManager> mManager;
+
+    STransferHub()
+    {
+        mGenerator.mItems[kSrcSelect] = Items(2);
+        mGenerator.mItems[kDestSelect] = Items(2);
+        ModulationManagerAttributes attributes;
+        attributes.mNbSrcs = 1;
+        attributes.mNbDests = 1;
+        attributes.mDests.push_back(ModulationDestEntry());
+        for (int i = 0; i < kTransferMembers; ++i)
+        {
+            mWidgets.push_back(std::make_unique<PingWidget>("P" + std::to_string(i)));
+            ModulationMiscEntry record;
+            record.mGroup = 1;
+            record.mComponent = mWidgets.back().get();
+            attributes.mMiscs.push_back(record);
+        }
+        ParamAttributesWithExpectedNames parameters{
+            ModulationManager::ExpectedNames(), {"first-amount", "current-mod-src", "current-mod-dest"},
+            {kAmount, kSrcSelect, kDestSelect}};
+        mManager = std::make_unique<ModulationManager>("M", &mGenerator, std::move(parameters), attributes);
+        mManager->AddSlotToTransfer("PingAll", {1}, "Ping", ModulationManager::SlotType::kInt);
+    }
+    static SlotOf<e_void_int> SlotNamed(Slots& owner, const std::string& name)
+    {
+        SignalSlotEntry entry;
+        owner.GetSlot(name, entry);
+        return boost::any_cast<SlotOf<e_void_int>>(entry.object);
+    }
+};
+
+void BM_TransferSlotOver200(benchmark::State& state)
+{
+    STransferHub hub;
+    const SlotOf<e_void_int> pingAll = STransferHub::SlotNamed(*hub.mManager, "PingAll");
+    BenchSupport::AllocationScope allocations;
+    for (auto _ : state)
+        pingAll(1);
+    Report(state, allocations, 0, "call");
+    state.SetItemsProcessed(state.iterations() * kTransferMembers);
+    benchmark::DoNotOptimize(hub.mWidgets.back()->mSum);
+}
+BENCHMARK(BM_TransferSlotOver200);
+
+void BM_Direct200SlotCalls(benchmark::State& state)
+{
+    STransferHub hub;
+    std::vector<SlotOf<e_void_int>> slots;
+    for (auto& widget : hub.mWidgets)
+        slots.push_back(STransferHub::SlotNamed(*widget, "Ping"));
+    BenchSupport::AllocationScope allocations;
+    for (auto _ : state)
+        for (const SlotOf<e_void_int>& slot : slots)
+            slot(1);
+    Report(state, allocations, 0, "call");
+    state.SetItemsProcessed(state.iterations() * kTransferMembers);
+    benchmark::DoNotOptimize(hub.mWidgets.back()->mSum);
+}
+BENCHMARK(BM_Direct200SlotCalls);
 } // namespace

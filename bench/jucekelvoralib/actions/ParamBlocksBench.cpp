@@ -1,16 +1,19 @@
 // A block change of the block selector over 40 widgets binding 300 parameters, against the
 // same 300 rebinds written by hand; and a copy plus paste of 16 blocks of 64 values through
 // the parameter copier, against a plain loop of reads and writes over the same controllers.
-// Both count their allocations.
+// Both count their allocations. A swap of two of 16 blocks of 64 parameters (4 of them
+// data) through the block modifier, against the reads then writes of a plain loop.
 
 #include "bench/jucekelvoralib/widgets/StubControllerGenerator.h"
 #include "bench/wrapperlib/BenchAllocationCounter.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/actions/ParamBlockModifier.h"
 #include "jucekelvoralib/src/actions/ParamBlockSelector.h"
 #include "jucekelvoralib/src/actions/ParamCopier.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,4 +142,112 @@ void BM_HandWrittenCopyAndPaste16Blocks(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCopyBlocks * kCopyValues);
 }
 BENCHMARK(BM_HandWrittenCopyAndPaste16Blocks);
+
+constexpr int32_t kSwapBlocks = 16;
+constexpr uint32_t kSwapSize = 64, kSwapDataPerBlock = 4, kSwapDataBytes = 32;
+
+// The last four parameters of every block hold 32 bytes.
+class SwapController : public TestStubs::StubParameterController
+{
+public:
+    SwapController(uint32_t id, bool data) : StubParameterController(id), mIsData(data), mBytes(kSwapDataBytes, 0)
+    {
+        mBytes[0] = static_cast<uint8_t>(id);
+    }
+    bool IsDataParameter() const override { return mIsData; }
+    void GetData(const void*& bytes, uint64_t& size) override
+    {
+        if (!mIsData)
+            return StubParameterController::GetData(bytes, size);
+        bytes = mBytes.data();
+        size = mBytes.size();
+    }
+    void SetData(const void* bytes, uint32_t size, bool) override
+    {
+        mBytes.resize(size);
+        if (size != 0)
+            std::memcpy(mBytes.data(), bytes, size);
+    }
+
+private:
+    bool mIsData;
+    std::vector<uint8_t> mBytes;
+};
+
+class SwapGenerator : public BenchSupport::StubControllerGenerator
+{
+public:
+    IParameterController* CreateParameterController(uint32_t id, SmartComponent*, IViewControlled*) override
+    {
+        return new SwapController(id, (id - kFirst) % kSwapSize >= kSwapSize - kSwapDataPerBlock);
+    }
+};
+
+void BM_ModifierSwap16x64(benchmark::State& state)
+{
+    SwapGenerator generator;
+    ParamBlockModifier::SBlock block;
+    block.mFirst = kFirst;
+    block.mSize = kSwapSize;
+    ParamBlockModifier modifier("mod", &generator, {block}, kSwapBlocks);
+    BenchSupport::AllocationScope allocations;
+    for (auto _ : state)
+        modifier.SwapBlock(0, kSwapBlocks - 1);
+    ReportPer(state, allocations, "swap");
+    state.SetItemsProcessed(state.iterations() * kSwapSize * 2);
+}
+BENCHMARK(BM_ModifierSwap16x64);
+
+void BM_HandWrittenSwap16x64(benchmark::State& state)
+{
+    SwapGenerator generator;
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 0; i < kSwapSize * kSwapBlocks; ++i)
+        ids.push_back(kFirst + i);
+    BlockView view("view", &generator, ids);
+    std::vector<IParameterController*> left, right;
+    for (uint32_t k = 0; k < kSwapSize; ++k)
+    {
+        left.push_back(view.GetControlledParams()[k].mController);
+        right.push_back(view.GetControlledParams()[(kSwapBlocks - 1) * kSwapSize + k].mController);
+    }
+    std::vector<float> leftValues(kSwapSize), rightValues(kSwapSize);
+    std::vector<std::vector<uint8_t>> leftData(kSwapSize), rightData(kSwapSize);
+    const auto read = [](IParameterController* controller, std::vector<uint8_t>& into) {
+        const void* bytes = nullptr;
+        uint64_t size = 0;
+        controller->GetData(bytes, size);
+        const auto* begin = static_cast<const uint8_t*>(bytes);
+        into.assign(begin, begin + size);
+    };
+    BenchSupport::AllocationScope allocations;
+    for (auto _ : state)
+    {
+        for (uint32_t k = 0; k < kSwapSize; ++k)
+            if (left[k]->IsDataParameter())
+            {
+                read(left[k], leftData[k]);
+                read(right[k], rightData[k]);
+            }
+            else
+            {
+                leftValues[k] = left[k]->GetValue();
+                rightValues[k] = right[k]->GetValue();
+            }
+        for (uint32_t k = 0; k < kSwapSize; ++k)
+            if (left[k]->IsDataParameter())
+            {
+                left[k]->SetData(rightData[k].data(), static_cast<uint32_t>(rightData[k].size()), false);
+                right[k]->SetData(leftData[k].data(), static_cast<uint32_t>(leftData[k].size()), false);
+            }
+            else
+            {
+                left[k]->SetValue(rightValues[k], false);
+                right[k]->SetValue(leftValues[k], false);
+            }
+    }
+    ReportPer(state, allocations, "swap");
+    state.SetItemsProcessed(state.iterations() * kSwapSize * 2);
+}
+BENCHMARK(BM_HandWrittenSwap16x64);
 } // namespace

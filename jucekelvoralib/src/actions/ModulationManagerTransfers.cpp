@@ -59,8 +59,17 @@ void ModulationManager::AddSlotToTransfer(const std::string& title, const std::v
     const std::string kind = kKinds[static_cast<int>(type)];
     auto dispatcher = std::make_unique<SignalDispatcher>(mListenerName + "_internal_dispatcher", kind, 0,
                                                          std::vector<std::string>());
+    static const FunctionType kSignatures[] = {e_void_void, e_void_int, e_void_string};
+    const FunctionType signature = kSignatures[static_cast<int>(type)];
     for (SmartComponent* component : ComponentsOfGroups(groups))
+    {
+        // A member whose slot of that name takes other arguments is left out, not refused:
+        // groups mix kinds of widgets. An unknown slot stays an error of the dispatcher.
+        SignalSlotEntry entry;
+        if (component->GetSlot(slot, entry) && entry.type != signature)
+            continue;
         dispatcher->AddChildTarget(component, component->getName().toStdString(), slot);
+    }
     dispatcher->CheckAndRecordSlots();
 
     switch (type)

@@ -74,6 +74,12 @@ ParamBlockModifier::ParamBlockModifier(const std::string& name, IParameterContro
     : ISmartComponentListener(name), IViewControlled(generator, BoundIds(blocks, maxBlock), nullptr),
       mBlocks(std::move(blocks)), mMaxIndex(maxBlock > 0 ? maxBlock - 1 : -1)
 {
+    size_t start = 0;
+    for (const SBlock& block : mBlocks)
+    {
+        mFamilyStarts.push_back(start);
+        start += static_cast<size_t>(std::max(maxBlock, 0)) * block.mSize;
+    }
     RegisterSlot("ResetBlock", e_void_int, SlotOf<e_void_int>([this](int index) {
                      LoggedFailureOf(GetListenerName(), "ResetBlock", [&] { ResetBlock(index); });
                  }));
@@ -208,47 +214,67 @@ void ParamBlockModifier::CutPasteBlock(int32_t source, int32_t destination)
     Paste(source, destination, true);
 }
 
+// The binding lists every family's blocks in order, so a block parameter's entry is found by
+// position instead of a search through the whole list; a mismatch falls back to the search.
+IParameterController* ParamBlockModifier::BlockController(size_t family, uint32_t block, uint32_t k)
+{
+    const SBlock& entry = mBlocks[family];
+    const uint32_t id = entry.mFirst + block * entry.mSize + k;
+    const size_t position = mFamilyStarts[family] + static_cast<size_t>(block) * entry.mSize + k;
+    const auto& params = GetControlledParams();
+    if (position < params.size() && params[position].mParamId == id && params[position].mController != nullptr)
+        return params[position].mController;
+    return GetParamController(id);
+}
+
 void ParamBlockModifier::SwapBlock(int32_t left, int32_t right)
 {
     if (!CheckPair(left, right, "inLIdx: ", "inRIdx:"))
         return;
-    for (const SBlock& block : mBlocks)
+    // Kept between swaps: a swap after the first allocates nothing for its reads.
+    std::vector<std::pair<IParameterController*, float>>& values = mSwapValues;
+    std::vector<std::pair<IParameterController*, std::vector<uint8_t>>>& data = mSwapData;
+    const auto bytesOf = [](IParameterController* controller, std::vector<uint8_t>& into) {
+        const void* bytes = nullptr;
+        uint64_t size = 0;
+        controller->GetData(bytes, size);
+        const auto* begin = static_cast<const uint8_t*>(bytes);
+        into.assign(begin, begin + (bytes != nullptr ? size : 0));
+    };
+    for (size_t family = 0; family < mBlocks.size(); ++family)
     {
-        std::vector<std::pair<uint32_t, float>> values;
-        std::vector<std::pair<uint32_t, std::vector<uint8_t>>> data;
-        const auto bytesOf = [this](uint32_t id) {
-            const void* bytes = nullptr;
-            uint64_t size = 0;
-            if (IParameterController* controller = GetParamController(id))
-                controller->GetData(bytes, size);
-            const auto* begin = static_cast<const uint8_t*>(bytes);
-            return std::vector<uint8_t>(begin, begin + (bytes != nullptr ? size : 0));
+        const SBlock& block = mBlocks[family];
+        values.clear();
+        size_t dataCount = 0;
+        const auto nextData = [&](IParameterController* controller) -> std::vector<uint8_t>& {
+            if (dataCount == data.size())
+                data.emplace_back();
+            data[dataCount].first = controller;
+            return data[dataCount++].second;
         };
         for (uint32_t k = 0; k < block.mSize; ++k)
         {
             if (Ignored(block.mSwapIgnore, block.mFirst + k))
                 continue;
-            const uint32_t a = block.mFirst + static_cast<uint32_t>(left) * block.mSize + k;
-            const uint32_t b = block.mFirst + static_cast<uint32_t>(right) * block.mSize + k;
-            IParameterController* controllerA = GetParamController(a);
-            IParameterController* controllerB = GetParamController(b);
+            IParameterController* controllerA = BlockController(family, static_cast<uint32_t>(left), k);
+            IParameterController* controllerB = BlockController(family, static_cast<uint32_t>(right), k);
             if (controllerA == nullptr || controllerB == nullptr)
                 continue;
             if (controllerA->IsDataParameter())
             {
-                data.emplace_back(b, bytesOf(a));
-                data.emplace_back(a, bytesOf(b));
+                bytesOf(controllerA, nextData(controllerB));
+                bytesOf(controllerB, nextData(controllerA));
             }
             else
             {
-                values.emplace_back(b, controllerA->GetValue());
-                values.emplace_back(a, controllerB->GetValue());
+                values.emplace_back(controllerB, controllerA->GetValue());
+                values.emplace_back(controllerA, controllerB->GetValue());
             }
         }
-        for (const auto& [id, value] : values)
-            SetParamValueById(id, false, value);
-        for (const auto& [id, bytes] : data)
-            SetParamDataById(id, bytes.data(), static_cast<uint32_t>(bytes.size()), false);
+        for (const auto& [controller, value] : values)
+            controller->SetValue(value, false);
+        for (size_t i = 0; i < dataCount; ++i)
+            data[i].first->SetData(data[i].second.data(), static_cast<uint32_t>(data[i].second.size()), false);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace JuceKelvoraLib
@@ -58,8 +59,13 @@ private:
     void CopyParam(uint32_t from, uint32_t to);
     void Paste(int32_t source, int32_t destination, bool cut);
     static bool Ignored(const std::vector<uint32_t>& list, uint32_t id);
+    IParameterController* BlockController(size_t family, uint32_t block, uint32_t k);
 
     std::vector<SBlock> mBlocks;
     int32_t mMaxIndex = -1;
+    // Where each family's entries begin in the binding.
+    std::vector<size_t> mFamilyStarts;
+    std::vector<std::pair<IParameterController*, float>> mSwapValues;
+    std::vector<std::pair<IParameterController*, std::vector<uint8_t>>> mSwapData;
 };
 } // namespace JuceKelvoraLib

@@ -275,8 +275,18 @@ void ParamCopier::PasteAtIndex(int32_t index, bool emitVoid)
         mPasteSignalVoid();
 }
 
+ParamCopier::~ParamCopier()
+{
+    LoggedFailureOf(GetListenerName(), "~ParamCopier", [&] { EndPasteTransaction(); });
+}
+
 void ParamCopier::BeginPasteTransaction()
 {
+    if (mOpenIn != nullptr)
+    {
+        LogWarning("gui", "[ParamCopier] paste transaction left open");
+        EndPasteTransaction();
+    }
     IPresetManager::IUndoSystem* undo = UndoOf(mGenerator);
     if (undo == nullptr)
         return;
@@ -284,11 +294,14 @@ void ParamCopier::BeginPasteTransaction()
     if (const size_t at = name.find('@'); !mOptions.mTransactionName.empty() && at != std::string::npos)
         name.replace(at, 1, std::to_string(static_cast<int64_t>(GetDestination()) + 1));
     undo->BeginTransaction(name, true);
+    mOpenIn = undo;
 }
 
 void ParamCopier::EndPasteTransaction()
 {
-    if (IPresetManager::IUndoSystem* undo = UndoOf(mGenerator))
+    IPresetManager::IUndoSystem* undo = mOpenIn;
+    mOpenIn = nullptr;
+    if (undo != nullptr)
         undo->EndTransaction(false);
 }
 

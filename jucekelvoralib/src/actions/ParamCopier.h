@@ -8,6 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
 
 #include "basictools/XmlTools.h"
 
@@ -45,6 +46,8 @@ public:
 
     ParamCopier(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                 const std::vector<uint32_t>& ids, int32_t selectorCount, int32_t blockSize, SOptions options);
+    // Closes a paste step that was begun and never ended.
+    ~ParamCopier() override;
 
     void onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override {}
     void OnParamValueChanged(uint32_t) override {}
@@ -53,8 +56,11 @@ public:
     void CopyAtIndex(int32_t index, bool defaults, bool emitVoid);
     void Paste();
     void PasteAtIndex(int32_t index, bool emitVoid);
+    // Opens the named undo step of a combined paste; a step of ours still open is closed first.
     void BeginPasteTransaction();
+    // Closes only the step this copier opened.
     void EndPasteTransaction();
+    bool HasOpenPasteTransaction() const { return mOpenIn != nullptr; }
 
     int32_t GetCount() const { return mCount; }
     int32_t GetBlockSize() const { return mBlockSize; }
@@ -72,6 +78,8 @@ private:
     // Each entry holds its value's own bytes.
     std::vector<std::vector<uint8_t>> mDataClipboard;
     int32_t mCount = 0;
+    // The undo system in which this copier's paste step is open, or null.
+    IPresetManager::IUndoSystem* mOpenIn = nullptr;
     DeclarativeUI::SignalOf<DeclarativeUI::e_void_int> mCopySignal;
     DeclarativeUI::SignalOf<DeclarativeUI::e_void_int> mPasteSignal;
     DeclarativeUI::SignalOf<DeclarativeUI::e_void_void> mCopySignalVoid;

@@ -237,5 +237,88 @@ TEST_F(ABComparisonTest, BuildErrors)
                          <multiple_params param="ABView"/>)"),
               "[AB Comparison] 70003 parameters to compare, at most 65536");
 }
+
+TEST_F(ABComparisonTest, AStepHoldingASwitchOfADestroyedComparisonIsUndoneWhole)
+{
+    auto ab = Make();
+    Edit();
+    NextStep();
+    mPresets.mHistory.BeginTransaction("edit", false);
+    ab->SwitchStates();
+    int othersUndone = 0;
+    mPresets.mHistory.AddLambdaChange([] { return true; },
+                                      [&othersUndone] {
+                                          ++othersUndone;
+                                          return true;
+                                      },
+                                      "restore");
+    mPresets.mHistory.EndTransaction(false);
+    ASSERT_EQ(mPresets.mHistory.GetNumberOfTransactions(), 1u);
+    ab.reset();
+    NextStep();
+    mPresets.mHistory.Undo();
+    while (!mPresets.mQueue.empty())
+    {
+        auto work = std::move(mPresets.mQueue.front());
+        mPresets.mQueue.pop_front();
+        NextStep();
+        work();
+    }
+    EXPECT_EQ(othersUndone, 1) << "the change after the switch is undone too";
+    EXPECT_EQ(mPresets.mHistory.GetCurrentTransactionNumber(), 0);
+    EXPECT_FALSE(mPresets.mHistory.IsBusy());
+}
+
+TEST_F(ABComparisonTest, TheViewFollowsSwitchUndoAndRedo)
+{
+    auto ab = Make();
+    const std::string a = Sound();
+    Edit();
+    const std::string b = Sound();
+    const struct
+    {
+        const char* mStep;
+        std::function<void()> mRun;
+        float mView;
+        std::string mSound;
+    } steps[] = {
+        // The switch button toggles the view, then calls the slot.
+        {"switch",
+         [&] {
+             mModel.Change(kABView, 1.0f);
+             Invoke<e_void_void>(*ab, "SwitchStates");
+         },
+         1.0f, a},
+        {"undo", [&] { mPresets.mHistory.Undo(); }, 0.0f, b},
+        {"redo", [&] { mPresets.mHistory.Redo(); }, 1.0f, a},
+    };
+    for (const auto& step : steps)
+    {
+        NextStep();
+        step.mRun();
+        EXPECT_FLOAT_EQ(mModel.Param(kABView).mValue, step.mView) << step.mStep;
+        EXPECT_EQ(Sound(), step.mSound) << step.mStep;
+    }
+    EXPECT_EQ(mPresets.mHistory.GetNumberOfTransactions(), 1u);
+    EXPECT_EQ(mPresets.mHistory.GetTransactionDescription(1), "Switch A / B");
+}
+
+TEST_F(ABComparisonTest, UndoOfADuplicateWithoutDataRestoresTheNumbers)
+{
+    mModel.mParams.erase(kBig);
+    mModel.mParams.erase(kVariable);
+    auto ab = Make();
+    const ABComparison::Values other = ab->GetOtherValues();
+    mModel.Change(kV0, 0.5f);
+    NextStep();
+    Invoke<e_void_void>(*ab, "DuplicateState");
+    EXPECT_NE(ab->GetOtherValues(), other);
+    NextStep();
+    mPresets.mHistory.Undo();
+    EXPECT_EQ(ab->GetOtherValues(), other);
+    EXPECT_TRUE(ab->GetOtherData().empty());
+    EXPECT_TRUE(ab->GetCurrentData().empty());
+    EXPECT_FLOAT_EQ(mModel.Param(kV0).mValue, 0.5f);
+}
 } // namespace ABComparisonFile
 } // namespace DispatchersTest

@@ -226,5 +226,79 @@ TEST_F(GroupVoiceTest, ADeletedVoiceWidgetLeavesNoRegistrationBehind)
             EXPECT_FALSE(mButtons[i]->HasListener(const_cast<GroupVoiceManager*>(gone))) << i;
     }
 }
+
+TEST_F(GroupVoiceTest, ChildrenAndTheGroupEditSlot)
+{
+    // Voices 5 ... 8 join the five of the fixture.
+    for (int i = 5; i < 9; ++i)
+    {
+        mModel.mParams[kEdited + 1 + static_cast<uint32_t>(i)] = {"Group" + std::to_string(i), {"1", "2"}, 0.0f, false, {}};
+        mSelectors.push_back(std::make_unique<GroupSelector>("c" + std::to_string(i), &mBuilder,
+                                                             kEdited + 1 + static_cast<uint32_t>(i)));
+        mButtons.push_back(std::make_unique<Button>("e" + std::to_string(i), true));
+        Shared().mComponents["c" + std::to_string(i)] = mSelectors.back().get();
+        Shared().mComponents["e" + std::to_string(i)] = mButtons.back().get();
+    }
+    Shared().mComponents["S"] = &Component("S");
+    std::string nine = R"(<groupvoicemanager nb-voices="8" param="60">)";
+    for (int i = 0; i < 9; ++i)
+        nine += "<children group_component=\"c" + std::to_string(i) + "\" edit_component=\"e" + std::to_string(i) + "\"/>";
+    nine += "</groupvoicemanager>";
+    const struct
+    {
+        const char* mName;
+        std::string mElement;
+        std::string mError;
+    } cases[] = {
+        {"no records", R"(<groupvoicemanager nb-voices="8" param="60"/>)", ""},
+        {"slider as edit button",
+         R"(<groupvoicemanager nb-voices="8" param="60"><children group_component="c0" edit_component="S"/></groupvoicemanager>)",
+         "Child component S should be a button for GroupVoiceManager G"},
+        {"nine for eight", nine, "Too many children [9] for component G_Listener[Max=8]"},
+    };
+    for (const auto& test : cases)
+    {
+        UITest::Xml xml(test.mElement);
+        std::unique_ptr<GroupVoiceManager> manager;
+        const std::string error = UITest::MessageOf(UITest::ThrownText<CException>(
+            [&] { manager.reset(GroupVoiceManager::Create(xml.Root(), "G", &mPresets, Shared())); }));
+        if (!test.mError.empty())
+        {
+            EXPECT_EQ(error, test.mError) << test.mName;
+            continue;
+        }
+        ASSERT_NE(manager, nullptr) << test.mName << ": " << error;
+        ASSERT_TRUE(SignalConnector(manager.get(), &mOut).Connect("CurrentEditedGroupChanged", "int"));
+        const size_t notices = LoggedTexts("gui", "notice").size();
+        TakeCalls();
+        Invoke<e_void_void>(*manager, "EditGroup1");
+        EXPECT_EQ(TakeCalls(), (Calls{"out.int(-1)"})) << test.mName;
+        const std::vector<std::string> logged = LoggedTexts("gui", "notice");
+        ASSERT_EQ(logged.size(), notices + 1) << test.mName;
+        EXPECT_NE(logged.back().find("GroupVoiceManager : GroupChanged "), std::string::npos) << logged.back();
+    }
+
+    // The refused build leaves no listener behind on the eight voices that joined: their
+    // clicks reach only a listener that lives.
+    struct ClickSeen : ISmartComponentListener
+    {
+        ClickSeen() : ISmartComponentListener("seen") {}
+        void onSmartComponentClicked(SmartComponent*, const juce::MouseEvent&) override { ++mClicks; }
+        int mClicks = 0;
+    } seen;
+    TakeCalls();
+    for (size_t i = 0; i < 8; ++i)
+        for (SmartComponent* component : {static_cast<SmartComponent*>(mButtons[i].get()),
+                                          static_cast<SmartComponent*>(mSelectors[i].get())})
+        {
+            component->setSize(20, 20);
+            component->AddListener(&seen);
+            component->mouseDown(::ActionTest::MouseWith(*component, ::ActionTest::kLeft));
+            component->mouseUp(::ActionTest::MouseWith(*component, ::ActionTest::kLeft));
+            component->RemoveListener(&seen);
+        }
+    EXPECT_EQ(seen.mClicks, 16);
+    EXPECT_TRUE(TakeCalls().empty());
+}
 } // namespace GroupVoiceFile
 } // namespace DispatchersTest

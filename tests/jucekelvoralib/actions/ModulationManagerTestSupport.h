@@ -103,6 +103,19 @@ void RegisterFlashSlots(Owner& owner, const std::string& name, Events& calls)
                        }));
 }
 
+// "Mixed" takes an int on knobs and a text on source buttons.
+inline void RegisterMixedSlot(UI::Slots& owner, const std::string& name, Events& calls, bool takesText)
+{
+    if (takesText)
+        owner.RegisterSlot("Mixed", UI::e_void_string, UI::SlotOf<UI::e_void_string>([&calls, name](const std::string& text) {
+                               calls.push_back(name + ".MixedText(" + text + ")");
+                           }));
+    else
+        owner.RegisterSlot("Mixed", UI::e_void_int, UI::SlotOf<UI::e_void_int>([&calls, name](int value) {
+                               calls.push_back(name + ".Mixed(" + std::to_string(value) + ")");
+                           }));
+}
+
 class SourceButton : public ButtonControlled
 {
 public:
@@ -110,6 +123,7 @@ public:
         : ButtonControlled(name, true, generator, id)
     {
         RegisterFlashSlots(*this, name, calls);
+        RegisterMixedSlot(*this, name, calls, true);
     }
 };
 
@@ -122,6 +136,7 @@ public:
         : SmartComponent(name), IViewControlled(generator, ids, this)
     {
         RegisterFlashSlots(*this, name, calls);
+        RegisterMixedSlot(*this, name, calls, false);
         RegisterSignal("Active", UI::e_void_int, &mActive);
     }
     void OnParamValueChanged(uint32_t id) override { mShown.push_back(id); }

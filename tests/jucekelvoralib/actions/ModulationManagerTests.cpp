@@ -483,3 +483,128 @@ TEST_F(ModulationManagerTest, APredefinedStyleGivesAttributesAndTheRecordsTheEle
         << Cause();
 }
 } // namespace
+
+namespace
+{
+using namespace ModulationTest;
+using DispatchersTest::Invoke;
+
+const char* const kPlainWidgets = R"(<button title="Plain" x="0" y="200" w="20" h="20"/>)"
+                                  R"(<label title="Text" x="30" y="200" w="20" h="20"/>)";
+
+TEST_F(ModulationManagerTest, ReadingTextsOfTheChildren)
+{
+    const std::string styled = "<predefined-styles><predefined-style title=\"Matrix\">" + Destinations() +
+                               "</predefined-style></predefined-styles>";
+    const std::string scParams = Params(Param("first-sidechain-amount", kScAmount));
+    const struct
+    {
+        std::string mActions;
+        std::string mStyles;
+        std::string mError;
+    } cases[] = {
+        {Manager("", Params() + R"(<src title="Plain"/>)"), "", "M: src: Component Plain not a buttoncontrolled."},
+        {Manager("", Params() + R"(<src title="Gone"/>)"), "", "M: src: Component Gone not found."},
+        {Manager("", Params() + R"(<src title="S0" amount="Text"/>)"), "",
+         "M: Amount Component Text doesn't control a parameter."},
+        {Manager("", scParams + R"(<src title="S0" sc-amount="Text"/>)"), "",
+         "M: sc-amount Component Text doesn't control a parameter."},
+        {Manager("", Params() + Sources() + R"(<dest title="D0;A1"/>)"), "",
+         "M: Component A1 doesn't have a parameter for modulation amount."},
+        {Manager("predefined-style=\"Matrix\"", Params() + Sources() + Destinations()), styled,
+         "M: can't have dest nodes in the predefined-style if there are dests in the modulationmanager node. (the "
+         "order would be ambiguous)"},
+    };
+    for (const auto& test : cases)
+    {
+        EXPECT_FALSE(BuildMatrix(test.mActions, kPlainWidgets, test.mStyles)) << test.mError;
+        EXPECT_NE(Cause().find(test.mError), std::string::npos) << test.mError << "\n  got: " << Cause();
+    }
+}
+
+TEST_F(ModulationManagerTest, ADestinationOfSelectButtonsOnlyGivesSelectOnlyEntriesOfOneIndex)
+{
+    ASSERT_TRUE(BuildMatrix(Manager("", Params() + Sources() + R"(<dest select="Sel0" select="Sel1"/>)" +
+                                            R"(<dest title="D1"/><dest title="D2"/><dest title="D3"/>)")))
+        << Error();
+    const auto& dests = Manager()->GetDestinations();
+    ASSERT_EQ(dests.size(), 5u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(dests[i].mIndex, 0u) << i;
+        EXPECT_EQ(dests[i].mComponent.mComponent.getComponent(), nullptr) << i;
+        EXPECT_EQ(dests[i].mSelect.getComponent(), &Select(static_cast<int>(i))) << i;
+    }
+    EXPECT_EQ(dests[2].mIndex, 1u);
+    EXPECT_EQ(dests[2].mComponent.mComponent.getComponent(), &Dest(1));
+}
+
+TEST_F(ModulationManagerTest, SlotCases)
+{
+    const std::string params = Params(Param("first-sidechain", kSidechain) + Param("first-sidechain-amount", kScAmount));
+    const struct
+    {
+        const char* mName;
+        int mHovered;
+        int mCurrentSrc;
+        int mCurrentDest;
+        std::function<void(ModulationManager&)> mRun;
+        Events mEvents;
+        float mSrcSelection;
+    } cases[] = {
+        {"hovered 2, current 1", 2, 1, -1,
+         [](ModulationManager& m) { Invoke<UI::e_void_void>(m, "NotifyFocusedSrc"); }, {"FocusedSrc 3"}, 2.0f / 3.0f},
+        {"none hovered, current 1", -1, 1, -1,
+         [](ModulationManager& m) { Invoke<UI::e_void_void>(m, "NotifyFocusedSrc"); }, {"FocusedSrc 2"}, 2.0f / 3.0f},
+        {"neither", -1, -1, -1, [](ModulationManager& m) { Invoke<UI::e_void_void>(m, "NotifyFocusedSrc"); },
+         {"FocusedSrc 0"}, 0.0f},
+        {"unselect", -1, 2, -1, [](ModulationManager& m) { Invoke<UI::e_void_void>(m, "UnselectModSrc"); },
+         {"FocusedSrc 0"}, 0.0f},
+        {"sidechain of a destination not shown", -1, -1, 2,
+         [](ModulationManager& m) {
+             Invoke<UI::e_void_int_float>(m, "SrcSCChanged", static_cast<int>(Cell(kSidechain, 0, 1)), 1.0f);
+         },
+         {}, 0.0f},
+        {"sidechain of the shown destination", -1, -1, 2,
+         [](ModulationManager& m) {
+             Invoke<UI::e_void_int_float>(m, "SrcSCChanged", static_cast<int>(Cell(kSidechain, 0, 2)), 1.0f);
+         },
+         {"SrcAssignedToCurrentDst 0 0", "SrcAssignedToCurrentDst 0 1", "SrcAssignedToCurrentDst 0 2"}, 0.0f},
+    };
+    for (const auto& test : cases)
+    {
+        mModel.Param(kSrcSelect).mValue = 0.0f;
+        mModel.Param(kDestSelect).mValue = 0.0f;
+        ASSERT_TRUE(BuildMatrix(Manager(R"(hover-on-src="1" signal-assigned-to-dst="1")",
+                                        params + Sources() + Destinations())))
+            << Error();
+        if (test.mCurrentSrc >= 0)
+            SelectSource(test.mCurrentSrc);
+        if (test.mCurrentDest >= 0)
+            SelectDest(test.mCurrentDest);
+        if (test.mHovered >= 0)
+            Source(test.mHovered).mouseEnter(ActionTest::MouseWith(Source(test.mHovered), 0));
+        TakeEvents();
+        test.mRun(*Manager());
+        EXPECT_EQ(TakeEvents(), test.mEvents) << test.mName;
+        EXPECT_FLOAT_EQ(Value(kSrcSelect), test.mSrcSelection) << test.mName;
+    }
+}
+
+TEST_F(ModulationManagerTest, AnEmptyMatrixIgnoresEveryAmountChange)
+{
+    mModel.mParams[kSrcSelect].mItems = {"None"};
+    ASSERT_TRUE(BuildMatrix(Manager(R"(signal-assigned-to-dst="1" src-color-assigned="0xFF00FF00")",
+                                    Params(Param("first-sidechain", kSidechain) +
+                                           Param("first-sidechain-amount", kScAmount)) +
+                                        Destinations())))
+        << Error();
+    SelectDest(0);
+    TakeEvents();
+    for (const char* slot : {"SrcAmountChanged", "SrcSCAmountChanged", "SrcSCChanged"})
+        for (uint32_t first : {kAmount, kSidechain, kScAmount})
+            for (int offset : {0, 1, 11, -1})
+                Invoke<UI::e_void_int_float>(*Manager(), slot, static_cast<int>(first) + offset, 0.9f);
+    EXPECT_TRUE(TakeEvents().empty());
+}
+} // namespace

@@ -96,4 +96,48 @@ TEST_F(ModulationTransferTest, LayoutErrorsOfTheTransfers)
     EXPECT_FALSE(BuildHub(R"(<slot title="X" transfer-to-group=")" + many + R"(" slot="Flash" type="void"/>)"));
     EXPECT_NE(Cause().find("attribute transfer-to-group too big: 65 (max 64)"), std::string::npos) << Cause();
 }
+
+TEST_F(ModulationTransferTest, MembershipCases)
+{
+    const struct
+    {
+        const char* mName;
+        std::string mTransfers;
+        std::string mExtraMisc;
+        std::function<void(ModulationManager&)> mRun;
+        Events mCalls;
+    } cases[] = {
+        {"groups without members", R"(<slot title="Blink" transfer-to-group="9" slot="FlashInt" type="int"/>)", "",
+         [](ModulationManager& m) { Invoke<UI::e_void_int>(m, "Blink", 3); }, {}},
+        // Kept as layouts may rely on it: a widget named twice is reached twice.
+        {"a source also named as misc", R"(<slot title="Blink" transfer-to-group="1" slot="Flash" type="void"/>)",
+         R"(<misc title="S0" group="1"/>)", [](ModulationManager& m) { Invoke<UI::e_void_void>(m, "Blink"); },
+         {"S0.Flash()", "D0.Flash()", "M1.Flash()", "S0.Flash()"}},
+        {"a member of another signature", R"(<slot title="Blink" transfer-to-group="1" slot="Mixed" type="int"/>)", "",
+         [](ModulationManager& m) { Invoke<UI::e_void_int>(m, "Blink", 4); }, {"D0.Mixed(4)", "M1.Mixed(4)"}},
+    };
+    for (const auto& test : cases)
+    {
+        ASSERT_TRUE(BuildHub(test.mExtraMisc + test.mTransfers)) << test.mName << ": " << Error();
+        TakeCalls();
+        test.mRun(*Manager());
+        EXPECT_EQ(TakeCalls(), test.mCalls) << test.mName;
+    }
+}
+
+TEST_F(ModulationTransferTest, EachMemberFeedsItsOwnInputOfTheCombination)
+{
+    // Group 2: S1, D0, D1.
+    ASSERT_TRUE(BuildHub(R"(<signal title="Any" from-group="2" signal="Active" type="int" combine="Or"/>)"))
+        << Error();
+    mLog.Listen(*Manager(), "Any");
+    TakeEvents();
+    // S1 has no int signal "Active"; the destinations are inputs 1 and 2.
+    Dest(0).mActive(1);
+    Dest(1).mActive(1);
+    Dest(0).mActive(0);
+    EXPECT_EQ(TakeEvents(), (Events{"Any 1"})) << "D1 still holds the combination up";
+    Dest(1).mActive(0);
+    EXPECT_EQ(TakeEvents(), (Events{"Any 0"}));
+}
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "jucekelvoralib/src/actions/ParamBlockModifier.h"
 
+#include <map>
+#include <set>
+
 namespace DispatchersTest::ParamBlocksTest
 {
 namespace ModifierFile
@@ -135,6 +138,106 @@ TEST_F(ParamBlockModifierTest, IgnoreListErrors)
     EXPECT_EQ(RefusalOf(Element("", "")), "Attribute (max-block) required not defined");
     EXPECT_EQ(Shared().mStringConstants.count("BLOCK_IDX"), 0u);
     EXPECT_EQ(RefusalOf(Element("", R"(max-block="4000")")), "mod: too many parameters bound (80000, max 65536)");
+}
+
+// Families A (size 3, ids 300 ...) and B (size 5, ids 400 ...), four blocks each; the last
+// parameter of each block holds data.
+class TwoSizedFamiliesTest : public ParamBlocksTestBase
+{
+protected:
+    TwoSizedFamiliesTest()
+    {
+        AddBlocks(mModel, "A", 300, 4, 3);
+        AddBlocks(mModel, "B", 400, 4, 5);
+        for (uint32_t id : AllIds())
+        {
+            mModel.Param(id).mValue = static_cast<float>(id) / 1000.0f;
+            if (mModel.Param(id).mIsData)
+                mModel.Param(id).mData = {static_cast<uint8_t>(id), 1};
+        }
+    }
+    static std::vector<uint32_t> AllIds()
+    {
+        std::vector<uint32_t> ids;
+        for (uint32_t id = 300; id < 312; ++id)
+            ids.push_back(id);
+        for (uint32_t id = 400; id < 420; ++id)
+            ids.push_back(id);
+        return ids;
+    }
+    std::unique_ptr<ParamBlockModifier> Make(const std::string& children)
+    {
+        UITest::Xml xml(R"(<param_block_modifier block-start-param="ABLOCK_IDX_P0" block-start-param="BBLOCK_IDX_P0" )"
+                        R"(max-block="4">)" +
+                        children + "</param_block_modifier>");
+        std::unique_ptr<ParamBlockModifier> modifier(ParamBlockModifier::Create(xml.Root(), "mod", Shared()));
+        mModel.TakeWrites();
+        return modifier;
+    }
+};
+
+TEST_F(TwoSizedFamiliesTest, SwapCases)
+{
+    const struct
+    {
+        const char* mName;
+        std::string mChildren;
+        int mLeft;
+        int mRight;
+        std::vector<std::string> mErrors;
+        // Ids of block 0 whose pairs stay; meaningful only for a swap that runs.
+        std::set<uint32_t> mKept;
+        bool mSwaps;
+    } cases[] = {
+        {"same block", "", 1, 1, {"inLIdx: 1must be different than inRIdx:1"}, {}, false},
+        {"first and last", "", 0, 3, {}, {}, true},
+        {"past the last", "", 0, 4, {"Trying to reset slot: 4 whereas mMaxIndex=3"}, {}, false},
+        {"ignore list out of order",
+         R"(<swap_ignore block-start-param="ABLOCK_IDX_P0"><multiple_params param="ABLOCK_IDX_P2"/>)"
+         R"(<multiple_params param="ABLOCK_IDX_P0"/></swap_ignore>)",
+         0, 1, {}, {300, 302}, true},
+    };
+    for (const auto& test : cases)
+    {
+        std::map<uint32_t, std::pair<float, std::string>> before;
+        for (uint32_t id : AllIds())
+            before[id] = {mModel.Param(id).mValue, Hex(mModel.Param(id).mData)};
+        const size_t errorsBefore = LoggedTexts("gui", "error").size();
+        auto modifier = Make(test.mChildren);
+        Invoke<e_void_int_int>(*modifier, "SwapBlock", test.mLeft, test.mRight);
+
+        std::vector<std::string> errors = LoggedTexts("gui", "error");
+        errors.erase(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(errorsBefore));
+        EXPECT_EQ(errors, test.mErrors) << test.mName;
+        const Writes writes = mModel.TakeWrites();
+        if (!test.mSwaps)
+        {
+            EXPECT_TRUE(writes.empty()) << test.mName;
+        }
+        for (uint32_t id : AllIds())
+        {
+            const uint32_t start = id < 400 ? 300 : 400;
+            const uint32_t size = id < 400 ? 3 : 5;
+            const uint32_t block = (id - start) / size;
+            const uint32_t k = (id - start) % size;
+            uint32_t from = id;
+            if (test.mSwaps && test.mKept.count(start + k) == 0)
+            {
+                if (block == static_cast<uint32_t>(test.mLeft))
+                    from = start + static_cast<uint32_t>(test.mRight) * size + k;
+                else if (block == static_cast<uint32_t>(test.mRight))
+                    from = start + static_cast<uint32_t>(test.mLeft) * size + k;
+            }
+            if (mModel.Param(id).mIsData)
+            {
+                EXPECT_EQ(Hex(mModel.Param(id).mData), before[from].second) << test.mName << " id " << id;
+            }
+            else
+            {
+                EXPECT_FLOAT_EQ(mModel.Param(id).mValue, before[from].first) << test.mName << " id " << id;
+            }
+        }
+    }
 }
 } // namespace ModifierFile
 } // namespace DispatchersTest::ParamBlocksTest

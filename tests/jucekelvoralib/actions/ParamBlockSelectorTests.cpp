@@ -230,5 +230,19 @@ TEST_F(ParamBlockSelectorTest, ARefusedRebindStillEndsTheChange)
     EXPECT_NE(errors[0].find("rebind refused"), std::string::npos) << errors[0];
     (void)editor;
 }
+
+TEST_F(ParamBlockSelectorTest, EachFamilyMovesByItsOwnSize)
+{
+    AddBlocks(mModel, "A", 300, 4, 3);
+    AddBlocks(mModel, "C", 400, 4, 5);
+    BoundWidget& knobs = Widget("mixed", {300, 302, 401, 404});
+    auto selector = Make(R"(<param_block_selector param="Sel" block-start-param="ABLOCK_IDX_P0" )"
+                         R"(block-start-param="CBLOCK_IDX_P0"><smartcomponent title="mixed"/></param_block_selector>)");
+    ASSERT_EQ(selector->GetBlocks().size(), 2u);
+    Choose(2);
+    EXPECT_EQ(knobs.Ids(), (std::vector<uint32_t>{306, 308, 411, 414}));
+    Choose(1);
+    EXPECT_EQ(knobs.Ids(), (std::vector<uint32_t>{303, 305, 406, 409}));
+}
 } // namespace SelectorFile
 } // namespace DispatchersTest::ParamBlocksTest

@@ -2,6 +2,9 @@
 
 #include "jucekelvoralib/src/actions/ParamCopier.h"
 
+#include <functional>
+#include <set>
+
 namespace DispatchersTest::ParamBlocksTest
 {
 namespace CopierFile
@@ -145,6 +148,112 @@ TEST_F(ParamCopierTest, FirstAndLastPasteMakeOneNamedUndoStep)
     Invoke<e_void_void>(*copier, "PasteFirst");
     Invoke<e_void_void>(*copier, "PasteLast");
     EXPECT_EQ(mPresets.mUndo.mCalls.size(), 2u) << "no undo system, no step";
+}
+
+TEST_F(ParamCopierTest, SlotCases)
+{
+    const struct
+    {
+        const char* mName;
+        std::string mAttributes;
+        std::function<void(ParamCopier&)> mRun;
+        Calls mCalls;
+        std::vector<uint32_t> mWrittenBlocks;
+    } cases[] = {
+        {"nothing selected", "",
+         [this](ParamCopier& copier) {
+             Select({});
+             Invoke<e_void_void>(copier, "Copy");
+             Invoke<e_void_void>(copier, "Paste");
+         },
+         {"copy.void()"}, {}},
+        {"item 3 names block 2", "",
+         [this](ParamCopier& copier) {
+             Select({0});
+             Invoke<e_void_void>(copier, "Copy");
+             mModel.ChangeItem(kDestination, 3);
+             mModel.TakeWrites();
+             Invoke<e_void_void>(copier, "Paste");
+         },
+         {"copy.int(0)", "copy.void()", "paste.int(2)", "paste.void()"}, {2}},
+        {"paste-in-selected ignores the index", R"(paste-in-selected="1")",
+         [this](ParamCopier& copier) {
+             Select({0});
+             Invoke<e_void_void>(copier, "Copy");
+             Select({1, 3});
+             mModel.TakeWrites();
+             Invoke<e_void_int>(copier, "PasteAtIndex", 5);
+         },
+         {"copy.int(0)", "copy.void()", "paste.int(1)", "paste.int(3)", "paste.void()"}, {1, 3}},
+    };
+    for (const auto& test : cases)
+    {
+        auto copier = Make(test.mAttributes);
+        TakeCalls();
+        test.mRun(*copier);
+        EXPECT_EQ(TakeCalls(), test.mCalls) << test.mName;
+        std::set<uint32_t> written;
+        for (const std::string& write : mModel.TakeWrites())
+        {
+            const uint32_t id = static_cast<uint32_t>(std::stoul(write.substr(write.find(' ') + 1)));
+            for (uint32_t b = 0; b < 4; ++b)
+                if (id >= BlockId(b, 0) && id <= BlockId(b, 9))
+                    written.insert(b);
+        }
+        EXPECT_EQ(written, std::set<uint32_t>(test.mWrittenBlocks.begin(), test.mWrittenBlocks.end())) << test.mName;
+        for (uint32_t b : test.mWrittenBlocks)
+            EXPECT_FLOAT_EQ(Value(b, 6), BlockId(0, 6) / 1000.0f) << test.mName << " block " << b;
+    }
+}
+
+TEST_F(ParamCopierTest, APasteStepClosesOnlyWhatTheCopierOpened)
+{
+    const struct
+    {
+        const char* mName;
+        std::function<void(std::unique_ptr<ParamCopier>&)> mRun;
+        std::vector<std::string> mUndoCalls;
+        bool mOpenAfter;
+        size_t mWarnings;
+    } cases[] = {
+        {"another action's step",
+         [this](std::unique_ptr<ParamCopier>& copier) {
+             mPresets.mUndo.BeginTransaction("other", false);
+             Invoke<e_void_void>(*copier, "PasteLast");
+         },
+         {"begin other"}, true, 0},
+        {"two firsts, one last",
+         [](std::unique_ptr<ParamCopier>& copier) {
+             Invoke<e_void_void>(*copier, "PasteFirst");
+             Invoke<e_void_void>(*copier, "PasteFirst");
+             Invoke<e_void_void>(*copier, "PasteLast");
+         },
+         {"begin copier reverse", "end no merge", "begin copier reverse", "end no merge"}, false, 1},
+        {"destroyed after a first",
+         [](std::unique_ptr<ParamCopier>& copier) {
+             Invoke<e_void_void>(*copier, "PasteFirst");
+             copier.reset();
+         },
+         {"begin copier reverse", "end no merge"}, false, 0},
+    };
+    for (const auto& test : cases)
+    {
+        mPresets.mUndo = UndoTest::RecordingUndoSystem();
+        const size_t warningsBefore = LoggedTexts("gui", "warning").size();
+        auto copier = Make();
+        Select({0});
+        Invoke<e_void_void>(*copier, "Copy");
+        test.mRun(copier);
+        EXPECT_EQ(mPresets.mUndo.mCalls, test.mUndoCalls) << test.mName;
+        EXPECT_EQ(mPresets.mUndo.IsInTransaction(), test.mOpenAfter) << test.mName;
+        const std::vector<std::string> warnings = LoggedTexts("gui", "warning");
+        ASSERT_EQ(warnings.size() - warningsBefore, test.mWarnings) << test.mName;
+        if (test.mWarnings != 0)
+        {
+            EXPECT_NE(warnings.back().find("[ParamCopier] paste transaction left open"), std::string::npos)
+                << warnings.back();
+        }
+    }
 }
 
 TEST_F(ParamCopierTest, DataLongerThanTheLimitStopsTheCopy)
