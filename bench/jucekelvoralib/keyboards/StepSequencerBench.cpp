@@ -1,7 +1,8 @@
 // The step sequencer at 64 steps against plain code: a line drawn by dragging across the steps
 // (time, parameter writes and gestures per drag event, heap allocations per event) against a
 // loop writing the same values to 64 plain controllers; and its background with the overlay
-// painted, against filling the same rectangles in a plain juce::Graphics.
+// painted, against filling the same rectangles in a plain juce::Graphics; "EraseAll" (each step
+// written inside its own gesture) against the same bracketed writes on 64 plain controllers.
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "tests/support/StubParameterController.h"
@@ -225,4 +226,49 @@ void BM_PlainRectanglesPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlainRectanglesPaint);
+// "EraseAll" on the 64 steps: a gesture opened and closed around each write.
+void BM_SequencerEraseAll(benchmark::State& state)
+{
+    SSequencerBench& bench = SequencerBench();
+    bench.mSequencer->EraseAll();
+    bench.mBuilder.mCounts = {};
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        const BenchSupport::AllocationScope scope;
+        bench.mSequencer->EraseAll();
+        allocations += scope.Elapsed().mCount;
+    }
+    const auto perCall = [&](uint64_t count) {
+        return static_cast<double>(count) / static_cast<double>(state.iterations());
+    };
+    state.counters["writes_per_call"] = perCall(bench.mBuilder.mCounts.mWrites);
+    state.counters["gestures_per_call"] = perCall(bench.mBuilder.mCounts.mBegins);
+    state.counters["allocs_per_call"] = perCall(allocations);
+}
+BENCHMARK(BM_SequencerEraseAll);
+
+// The same bracketed writes by hand on 64 plain controllers.
+void BM_PlainControllersEraseAll(benchmark::State& state)
+{
+    SCounts counts;
+    std::vector<std::unique_ptr<CountingController>> controllers;
+    for (uint32_t i = 0; i < kSteps; ++i)
+        controllers.push_back(std::make_unique<CountingController>(kFirstStepId + i, counts));
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        const BenchSupport::AllocationScope scope;
+        for (auto& controller : controllers)
+        {
+            controller->BeginEdit();
+            controller->SetValue(0.5f, true);
+            controller->EndEdit();
+        }
+        allocations += scope.Elapsed().mCount;
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs_per_call"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlainControllersEraseAll);
 } // namespace StepSequencerBench

@@ -44,7 +44,6 @@ public:
     X(EditableButton) X(FilterItem)                                                                               \
     X(SimpleBrowserToolbarPreset)                                                                 \
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
-    X(StackableCableInput) X(StackableCableOutput)                                                                \
     X(DynaList)                                                                                                   \
     X(MatrixHighlight) X(MatrixLine) X(ModuleManager)                                                             \
     X(PartialSelector) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                                    \

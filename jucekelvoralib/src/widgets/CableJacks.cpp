@@ -20,12 +20,6 @@ namespace
 {
 const char* const kJacksUnit = "jucekelvoralib/src/widgets/CableJacks";
 
-const XmlTools::Node* JackStyleOf(const XmlTools::Node* node, SShared& shared)
-{
-    return Utils::GetPredefinedStyleNode(node->first_attribute("predefined-style"), shared.mPredefinedStyles,
-                                         shared.mStringConstants);
-}
-
 // The C library's reading: text that is not a number gives 0.
 void ReadJackIndex(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, int& index)
 {
@@ -34,25 +28,47 @@ void ReadJackIndex(const char* name, const XmlTools::Node* node, const XmlTools:
 }
 } // namespace
 
+const XmlTools::Node* CableJackStyleOf(const XmlTools::Node* node, SShared& shared)
+{
+    return Utils::GetPredefinedStyleNode(node->first_attribute("predefined-style"), shared.mPredefinedStyles,
+                                         shared.mStringConstants);
+}
+
+SParameterAttribute CableInput::ReadJack(const XmlTools::Node* node, const std::string& name, SShared& shared)
+{
+    const XmlTools::Node* style = CableJackStyleOf(node, shared);
+    SParameterAttribute params = ParametersAttributes::ReadMultiParam(node, name, shared, "param");
+    mParamId = params.mParamId;
+    ReadJackIndex("none-index", node, style, mNoneIndex);
+    ReadJackIndex("bypass-index", node, style, mBypassIndex);
+    return params;
+}
+
 CableInput* CableInput::Create(const XmlTools::Node* node, const std::string& name, SShared& shared)
 {
-    const XmlTools::Node* style = JackStyleOf(node, shared);
-    const SParameterAttribute params = ParametersAttributes::ReadMultiParam(node, name, shared, "param");
     auto input = std::make_unique<CableInput>(name);
-    input->mParamId = params.mParamId;
-    ReadJackIndex("none-index", node, style, input->mNoneIndex);
-    ReadJackIndex("bypass-index", node, style, input->mBypassIndex);
+    input->ReadJack(node, name, shared);
     return input.release();
+}
+
+std::string CableOutput::ReadTarget(const XmlTools::Node* node, SShared& shared, const std::string& context)
+{
+    const XmlTools::Attribute* target = node->first_attribute("out-target");
+    XmlTools::RequireAttribute(target, kJacksUnit, __LINE__, "out-target", context);
+    return ResolveConstant(target->value(), shared.mStringConstants);
+}
+
+void CableOutput::ReadCableColour(const XmlTools::Node* node, const XmlTools::Node* style, SShared& shared)
+{
+    if (const XmlTools::Attribute* colour = Utils::FindAttribute("cable-color", node, style))
+        mCableColour = KColour::Instance()->GetColourFromAttribute(colour, shared);
 }
 
 CableOutput* CableOutput::Create(const XmlTools::Node* node, const std::string& name, SShared& shared)
 {
-    const XmlTools::Node* style = JackStyleOf(node, shared);
-    const XmlTools::Attribute* target = node->first_attribute("out-target");
-    XmlTools::RequireAttribute(target, kJacksUnit, __LINE__, "out-target", "");
-    auto output = std::make_unique<CableOutput>(name, ResolveConstant(target->value(), shared.mStringConstants));
-    if (const XmlTools::Attribute* colour = Utils::FindAttribute("cable-color", node, style))
-        output->mCableColour = KColour::Instance()->GetColourFromAttribute(colour, shared);
+    const XmlTools::Node* style = CableJackStyleOf(node, shared);
+    auto output = std::make_unique<CableOutput>(name, ReadTarget(node, shared, ""));
+    output->ReadCableColour(node, style, shared);
     return output.release();
 }
 } // namespace JuceKelvoraLib

@@ -11,6 +11,11 @@
 
 namespace JuceKelvoraLib
 {
+struct SParameterAttribute;
+
+// The element's "predefined-style" node, or null.
+const XmlTools::Node* CableJackStyleOf(const XmlTools::Node* node, DeclarativeUI::SShared& shared);
+
 class CableInput : public DeclarativeUI::SmartComponent
 {
 public:
@@ -23,6 +28,9 @@ public:
     int GetBypassIndex() const { return mBypassIndex; }
 
 protected:
+    // Reads the element into this input; the parameter list it named.
+    SParameterAttribute ReadJack(const XmlTools::Node* node, const std::string& name, DeclarativeUI::SShared& shared);
+
     uint32_t mParamId = 0xFFFFFFFFu;
     // The item "Remove Connection" restores, and the one "Bypass Default Connection" selects.
     int mNoneIndex = -1;
@@ -40,6 +48,12 @@ public:
     juce::Colour GetCableColour() const { return mCableColour; }
 
 protected:
+    // The element's own "out-target" (never its style's), constants resolved; a missing one
+    // fails with context as the text's head.
+    static std::string ReadTarget(const XmlTools::Node* node, DeclarativeUI::SShared& shared,
+                                  const std::string& context);
+    void ReadCableColour(const XmlTools::Node* node, const XmlTools::Node* style, DeclarativeUI::SShared& shared);
+
     // One of the item names of the manager's cable parameters.
     std::string mTarget;
     juce::Colour mCableColour{0u};

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <sstream>
 
 namespace JuceKelvoraLib
 {
@@ -265,14 +266,23 @@ void Joystick::Drag(const juce::MouseEvent& event)
     SetParamValueById(mParamIds[1], true, newY);
     if (self == nullptr)
         return;
-    CLog* log = CSingleton<CLog>::Instance();
-    log->Log("gui_event", CLog::kNotice, "Joystick::MouseDrag mGuiOldValueNormalizedX=", mGuiOldValueNormalizedX,
-             " - mParamFloatValue=", GetParamController(mParamIds[0])->GetValue(), "\n[LOG] ## sensitivity = ",
-             sensitivity, "\n[LOG] ## mouseDiffX = ", mouseDiffX, "\n[LOG] ## offsetX = ", offsetX);
-    log->Log("gui_event", CLog::kNotice, "Joystick::MouseDrag mGuiOldValueNormalizedY=", mGuiOldValueNormalizedY,
-             " - mParamFloatValue=", GetParamController(mParamIds[1])->GetValue(), "\n[LOG] ## sensitivity = ",
-             sensitivity, "\n[LOG] ## mouseDiffY = ", mouseDiffY, "\n[LOG] ## offsetY = ", offsetY);
+    CLog& log = *CSingleton<CLog>::Instance();
+    LogMouseDrag(log, "Joystick::MouseDrag mGuiOldValueNormalizedX=", mGuiOldValueNormalizedX,
+                 GetParamController(mParamIds[0])->GetValue(), sensitivity, "mouseDiffX", mouseDiffX, "offsetX", offsetX);
+    LogMouseDrag(log, "Joystick::MouseDrag mGuiOldValueNormalizedY=", mGuiOldValueNormalizedY,
+                 GetParamController(mParamIds[1])->GetValue(), sensitivity, "mouseDiffY", mouseDiffY, "offsetY", offsetY);
     SmartComponent::mouseDrag(event);
+}
+
+void Joystick::LogMouseDrag(CLog& log, const char* head, float oldValue, float paramValue, float sensitivity,
+                            const char* diffName, float diff, const char* offsetName, float offset)
+{
+    if (!log.IsEnabled("gui_event", CLog::kNotice))
+        return;
+    std::ostringstream text;
+    text << head << oldValue << " - mParamFloatValue=" << paramValue << "\n[LOG] ## sensitivity = " << sensitivity
+         << "\n[LOG] ## " << diffName << " = " << diff << "\n[LOG] ## " << offsetName << " = " << offset;
+    log.Write("gui_event", CLog::kNotice, text);
 }
 
 void Joystick::mouseUp(const juce::MouseEvent& event)

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class CLog;
+
 namespace JuceKelvoraLib
 {
 class IMidiAssignmentManager;
@@ -55,6 +57,10 @@ public:
 
     // The frame count a strip's file name carries after its last '_', or -1 when none.
     static int FrameCountFromFileName(const std::string& path);
+
+    // One axis of a drag under "gui_event" at notice; nothing is formatted while that is off.
+    static void LogMouseDrag(CLog& log, const char* head, float oldValue, float paramValue, float sensitivity,
+                             const char* diffName, float diff, const char* offsetName, float offset);
 
 private:
     // A drag offset in pixels to a value offset in pixels: only the linear part of the point

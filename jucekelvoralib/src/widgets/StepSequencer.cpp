@@ -94,6 +94,8 @@ StepSequencer::StepSequencer(const std::string& name, const SStepSequencerAttrib
 
 StepSequencer::~StepSequencer()
 {
+    // A drag cut short by the editor closing: the host must not keep the steps touched.
+    LoggedFailureOf(getName().toStdString(), "~StepSequencer", [&] { EndEditedGestures(nullptr); });
     for (int i = 0; i < getNumChildComponents(); ++i)
         if (auto* child = dynamic_cast<SmartComponent*>(getChildComponent(i)))
             child->RemoveListener(this);
@@ -381,8 +383,9 @@ void StepSequencer::EndEditedGestures(const SmartComponent* releasedChild)
     // The list is taken first: an end that fails must not leave it half emptied.
     const std::vector<Slider*> edited(mEditedSliders);
     mEditedSliders.clear();
+    // A step taken out of the sequencer since is no longer ours to touch.
     for (Slider* slider : edited)
-        if (slider != releasedChild && !slider->GetOpenGestures().empty())
+        if (slider != releasedChild && getIndexOfChildComponent(slider) >= 0 && !slider->GetOpenGestures().empty())
             slider->EndAllGestures();
 }
 

@@ -53,6 +53,8 @@ public:
     void visibilityChanged() override;
     void LayoutChildren() override;
     void OnParamValueChanged(uint32_t paramId) override;
+    // The pin's place follows its parameters; stored bounds would fight them.
+    bool ShouldSaveBounds() const override { return false; }
 
     void UpdatePosition(bool animate);
     // One step of the running glide; the timer's body.

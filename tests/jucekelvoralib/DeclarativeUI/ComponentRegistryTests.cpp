@@ -140,7 +140,7 @@ keyboardselector KeyboardSelector S 1
 pianoroll PianoRoll S 1
 rangeselector RangeSelector S 1
 reverb-screen ReverbScreen S 1
-stackable_cableinput StackableCableInput S 1
+stackable_cableinput StackableCableInput - 1
 stackable_cableoutput StackableCableOutput S 1
 step-sequencer StepSequencer SM 1
 stomp-cable StompCable S 1
@@ -279,6 +279,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "SyncedTimeRuler",
             "CableManager",
             "CableOutput",
+            "StackableCableOutput",
             "EffectPedals",
             "Stomps",
             "StompCable",

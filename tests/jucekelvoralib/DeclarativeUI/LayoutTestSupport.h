@@ -22,6 +22,7 @@
 #include "jucekelvoralib/src/widgets/BasicCurveEditor.h"
 #include "jucekelvoralib/src/widgets/BlurableComponent.h"
 #include "jucekelvoralib/src/widgets/CableJacks.h"
+#include "jucekelvoralib/src/widgets/StackableCableEnds.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/CircularButton.h"
 #include "jucekelvoralib/src/widgets/CpuMeter.h"
@@ -244,6 +245,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "Spinner";
     if (dynamic_cast<const JuceKelvoraLib::VoiceModulator*>(component))
         return "VoiceModulator";
+    if (dynamic_cast<const JuceKelvoraLib::StackableCableInput*>(component))
+        return "StackableCableInput";
     if (dynamic_cast<const JuceKelvoraLib::CableInput*>(component))
         return "CableInput";
     return "SmartComponent";

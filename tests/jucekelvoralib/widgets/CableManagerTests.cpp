@@ -391,3 +391,42 @@ TEST_F(CableManagerTest, ManagersAndJacksDieInEitherOrder)
         mRoot.reset();
     }
 }
+
+TEST_F(CableManagerTest, ItemFlagsCountAcrossSubmenusAndOutliveTheirSubmenusFlag)
+{
+    CableManager* manager = Standard("", R"(<input-submenu title="A" display-order="0_1_0"/>)"
+                                         R"(<input-submenu title="B" display-order="1_0"/>)");
+    ASSERT_NE(manager, nullptr);
+    using SetFlag = JuceKelvoraLib::DeclarativeUI::Slot<void(int, int)>;
+    const auto call = [manager](const char* slot, int index, int value) {
+        JuceKelvoraLib::DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(manager->GetSlot(slot, entry)) << slot;
+        boost::any_cast<SetFlag>(entry.object)(index, value);
+    };
+    const auto flags = [manager] {
+        std::string text;
+        for (const auto& menu : manager->GetInputSubMenus())
+        {
+            text += menu.mEnabled ? "[" : "(";
+            for (const auto& item : menu.mEntries)
+                text += item.second ? "+" : "-";
+            text += menu.mEnabled ? "]" : ")";
+        }
+        return text;
+    };
+    ASSERT_EQ(flags(), "[+++][++]");
+    call("SetInputMenuItemEnabled", 3, 0);
+    EXPECT_EQ(flags(), "[+++][-+]") << "the first item of the second submenu";
+    call("SetInputMenuItemEnabled", 5, 0);
+    call("SetInputMenuItemEnabled", -1, 0);
+    call("SetInputSubMenuEnabled", 2, 0);
+    EXPECT_EQ(flags(), "[+++][-+]") << "past the end or negative: nothing";
+    call("SetInputMenuItemEnabled", 0, 0);
+    call("SetInputMenuItemEnabled", 0, 2);
+    EXPECT_EQ(flags(), "[+++][-+]") << "any non-zero value enables";
+    call("SetInputSubMenuEnabled", 1, 0);
+    call("SetInputMenuItemEnabled", 4, 0);
+    EXPECT_EQ(flags(), "[+++](--)");
+    call("SetInputSubMenuEnabled", 1, 1);
+    EXPECT_EQ(flags(), "[+++][--]") << "the items keep their own flags";
+}

@@ -313,3 +313,62 @@ TEST_F(JoystickTest, TheAttributeTableAddsTheFrameCountAndTheRotation)
     EXPECT_FALSE(joystick->IsRotated());
     EXPECT_EQ(table.GetEntry("image-nb").mDefault.ToIntValue(), 1);
 }
+
+TEST_F(JoystickTest, TheTableReadsTheCountAsAWideIntegerAndRefusesWhatNoIntHolds)
+{
+    auto joystick = MakeGrid();
+    const JuceKelvoraLib::AttributesMap& table = joystick->GetAttributesMap();
+    const auto& count = table.GetEntry("image-nb");
+    count.mSetter(*joystick, JuceKelvoraLib::AttributeValue(int64_t{4}));
+    const JuceKelvoraLib::AttributeValue read = count.mGetter(*joystick);
+    EXPECT_EQ(read.Index(), JuceKelvoraLib::AttributeValue::kSigned);
+    EXPECT_EQ(read.ToIntValue(), 4);
+    try
+    {
+        count.mSetter(*joystick, JuceKelvoraLib::AttributeValue(int64_t{1} << 40));
+        ADD_FAILURE() << "no failure";
+    }
+    catch (const std::exception& error)
+    {
+        EXPECT_STREQ(error.what(), "Attribute value '1099511627776' doesn't fit in an int.");
+    }
+    EXPECT_EQ(joystick->GetFrameCount(), 4) << "the count stays";
+
+    const auto& rotate = table.GetEntry("rotate");
+    rotate.mSetter(*joystick, JuceKelvoraLib::AttributeValue(int64_t{2}));
+    EXPECT_TRUE(joystick->IsRotated());
+    rotate.mSetter(*joystick, JuceKelvoraLib::AttributeValue(0.0));
+    EXPECT_FALSE(joystick->IsRotated());
+}
+
+TEST_F(JoystickTest, ADragLogsBothAxesXFirstOnlyWhileTheCategoryIsOn)
+{
+    const auto dragLines = [this](juce::ModifierKeys mods) {
+        auto joystick = MakeGrid();
+        Param(kX).mValue = 0.5f;
+        Param(kY).mValue = 0.5f;
+        const size_t earlier = Logged().size();
+        PressAndDrag(*joystick, mods, 10, 10, 20, 10);
+        const std::vector<UiTest::SLogLine> logged = Logged();
+        std::vector<std::string> texts;
+        for (size_t i = earlier; i < logged.size(); ++i)
+            if (logged[i].mCategory == "gui_event")
+                texts.push_back(logged[i].mLevel + " " + logged[i].mText);
+        return texts;
+    };
+    Configure("LogInRelease 1\ngui debug\ngui_event notice\n");
+    const std::vector<std::string> left = dragLines(juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0], "notice Joystick::MouseDrag mGuiOldValueNormalizedX=0.5 - mParamFloatValue=0.54\n"
+                       "[LOG] ## sensitivity = 250\n[LOG] ## mouseDiffX = 0.04\n[LOG] ## offsetX = 10");
+    EXPECT_EQ(left[1].rfind("notice Joystick::MouseDrag mGuiOldValueNormalizedY=0.5 - mParamFloatValue=0.5\n", 0), 0u)
+        << left[1];
+    EXPECT_NE(left[1].find("\n[LOG] ## mouseDiffY = "), std::string::npos);
+
+    const std::vector<std::string> right = dragLines(juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier));
+    ASSERT_EQ(right.size(), 2u);
+    EXPECT_NE(right[0].find("\n[LOG] ## sensitivity = 4000\n"), std::string::npos) << right[0];
+
+    Configure("LogInRelease 1\ngui debug\ngui_event warning\n");
+    EXPECT_TRUE(dragLines(juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier)).empty());
+}

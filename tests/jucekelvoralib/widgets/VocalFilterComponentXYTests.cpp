@@ -94,6 +94,8 @@ TEST_F(VocalFilterTest, TheSlotMovesACentredPointOffTheCentre)
     Model().Take();
     CallInitSlot(pad);
     EXPECT_EQ(Model().Take(), (std::vector<std::string>{"set 1 0.6", "set 2 0.4"}));
+    EXPECT_FLOAT_EQ(pad.GetX(), 0.6f);
+    EXPECT_FLOAT_EQ(pad.GetY(), 0.6f) << "the point is shown where Y reads 1 - 0.4";
     CallInitSlot(pad);
     EXPECT_TRUE(Model().Take().empty()) << "off the centre already";
 }

@@ -3,6 +3,7 @@
 
 #include "XYTestSupport.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
 #include "jucekelvoralib/src/widgets/XYParameterPin.h"
 
 
@@ -174,4 +175,13 @@ TEST_F(XYParameterPinTest, AFailingWriteInADragIsLogged)
     EXPECT_NO_THROW(PressAndDrag(pin, left, 5, 5, 25, 5));
     EXPECT_EQ(CountLogged("gui", "error", "P mouseDrag: parameter 1 is gone"), 1);
     EXPECT_EQ(pin.getPosition(), juce::Point<int>(0, 40));
+}
+
+TEST_F(XYParameterPinTest, ThePinNeverAsksForItsBoundsToBeSaved)
+{
+    XYParameterPin& pin = MakePin();
+    pin.SetShouldSaveBounds(true);
+    EXPECT_FALSE(pin.ShouldSaveBounds());
+    EXPECT_FALSE(pin.GetAttributesMap().GetEntry("should-save-bounds").mGetter(pin).ToBool())
+        << "the attribute table answers the same";
 }

@@ -468,4 +468,26 @@ TEST_F(StepSequencerTest, RefusesLayoutsItCannotShow)
     for (const auto& each : cases)
         EXPECT_EQ(BuildFailure(each.mXml), each.mText) << each.mXml.substr(0, 120);
 }
+
+TEST_F(StepSequencerTest, ASequencerDestroyedDuringADragEndsEachOpenGestureOnce)
+{
+    StepSequencer& sequencer = Build();
+    Press(sequencer, 0, 10.0f, 50.0f);
+    DragTo(1 * kStepWidth + 10, 40.0f);
+    DragTo(2 * kStepWidth + 10, 30.0f);
+    Edits();
+    mRoot.reset();
+    const std::vector<std::string> after = Edits();
+    for (int step = 0; step < 3; ++step)
+        EXPECT_EQ(std::count(after.begin(), after.end(), End(step)), 1) << step;
+    EXPECT_EQ(std::count(after.begin(), after.end(), End(3)), 0) << "a step never touched";
+}
+
+TEST_F(StepSequencerTest, TheToolSlotSetsBothTools)
+{
+    StepSequencer& sequencer = Build();
+    ButtonTest::CallSlot<void(int)>(sequencer, "SelectCurrentTool", 2);
+    EXPECT_EQ(sequencer.GetTool(), 2u);
+    EXPECT_EQ(sequencer.GetMode(), 2u);
+}
 } // namespace StepSequencerTests
