@@ -40,8 +40,7 @@ public:
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(StackableCableInput) X(StackableCableOutput)                                                                \
     X(DynaList)                                                                                                   \
-    X(MatrixHighlight) X(MatrixLine) X(ModuleManager)                                                             \
-    X(PartialSelector) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                                    \
+    X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                                                       \
     X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                                             \
     X(OkCancelDialog) X(ProjectList) X(ProjectSavePopup)                                                          \
     X(TutoFocusComponent) X(TutoListComponent) X(TutoTextDisplay) X(TutoZoneSelection)

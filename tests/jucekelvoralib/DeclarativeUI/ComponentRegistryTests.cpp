@@ -154,7 +154,7 @@ filedroptarget FileDropTarget - 1
 graduation GraduationComponent - 1
 hoverable_knob HoverableSlider SM 0
 liveclock LiveClock - 1
-matrixhighlight MatrixHighlight S 1
+matrixhighlight MatrixHighlight - 1
 matrixline MatrixLine SM 1
 modbutton ModulableButton SM 1
 modulemanager ModuleManager S 1
@@ -317,6 +317,9 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "CircularBandsViewer",
             "MidiAssigmentResultList",
             "SampleLoader",
+            "MatrixLine",
+            "ModuleManager",
+            "PartialSelector",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {

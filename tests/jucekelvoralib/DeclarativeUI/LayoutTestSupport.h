@@ -54,6 +54,7 @@
 #include "jucekelvoralib/src/widgets/indicators/ParamLabel.h"
 #include "jucekelvoralib/src/widgets/indicators/Spinner.h"
 #include "jucekelvoralib/src/widgets/indicators/VoiceModulator.h"
+#include "jucekelvoralib/src/widgets/selectors/MatrixLine.h"
 #include "jucekelvoralib/src/widgets/ConfirmationButton.h"
 #include "jucekelvoralib/src/widgets/FileDropTarget.h"
 #include "jucekelvoralib/src/widgets/SampleLoader.h"
@@ -246,6 +247,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "VoiceModulator";
     if (dynamic_cast<const JuceKelvoraLib::CableInput*>(component))
         return "CableInput";
+    if (dynamic_cast<const JuceKelvoraLib::MatrixHighlight*>(component))
+        return "MatrixHighlight";
     return "SmartComponent";
 }
 
