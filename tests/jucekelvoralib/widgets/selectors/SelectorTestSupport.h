@@ -100,11 +100,11 @@ protected:
     UITest::SFakeParam& Param(uint32_t id) { return mBuilder->mParams.at(id); }
 
     template <class T>
-    T* Build(const std::string& xml)
+    T* Build(const std::string& xml, const std::string& title = "W")
     {
         const UITest::Xml element(xml);
         mBuilder->BuildComponentNode(element.Root(), mRoot.get(), 0);
-        return dynamic_cast<T*>(mRoot->FindOptionalChild("W", true));
+        return dynamic_cast<T*>(mRoot->FindOptionalChild(title, true));
     }
     // The build's failure without its source location.
     std::string BuildFailure(const std::string& xml)
