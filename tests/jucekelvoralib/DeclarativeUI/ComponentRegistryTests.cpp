@@ -155,7 +155,7 @@ graduation GraduationComponent - 1
 hoverable_knob HoverableSlider SM 0
 liveclock LiveClock - 1
 matrixhighlight MatrixHighlight - 1
-matrixline MatrixLine SM 1
+matrixline MatrixLine - 1
 modbutton ModulableButton SM 1
 modulemanager ModuleManager S 1
 opengl_knob OpenGLSlider SM 0
@@ -317,7 +317,6 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "CircularBandsViewer",
             "MidiAssigmentResultList",
             "SampleLoader",
-            "MatrixLine",
             "ModuleManager",
             "PartialSelector",
         };

@@ -249,6 +249,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "CableInput";
     if (dynamic_cast<const JuceKelvoraLib::MatrixHighlight*>(component))
         return "MatrixHighlight";
+    if (dynamic_cast<const JuceKelvoraLib::MatrixLine*>(component))
+        return "MatrixLine";
     return "SmartComponent";
 }
 
