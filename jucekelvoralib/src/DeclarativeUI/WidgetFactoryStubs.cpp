@@ -45,8 +45,7 @@ public:
     X(SimpleBrowserToolbarPreset)                                                                 \
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(DynaList)                                                                                                   \
-    X(MatrixHighlight) X(MatrixLine) X(ModuleManager)                                                             \
-    X(PartialSelector) X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                                    \
+    X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                                                       \
     X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                                             \
     X(OkCancelDialog) X(ProjectList) X(ProjectSavePopup)                                                          \
     X(TutoFocusComponent) X(TutoListComponent) X(TutoTextDisplay) X(TutoZoneSelection)

@@ -141,6 +141,7 @@ public:
 
     void SetGradient(GradientDirection direction, bool down, const juce::Colour& colour, float size,
                      bool invertOnHover);
+    juce::Colour GetGradientColour() const { return mGradientColour; }
     void SetBgColour(const juce::Colour& colour) { mBgColour = colour; }
     juce::Colour GetBgColour() const { return mBgColour; }
     void SetBorderColour(const juce::Colour& colour) { mBorderColour = colour; }

@@ -154,8 +154,8 @@ filedroptarget FileDropTarget - 1
 graduation GraduationComponent - 1
 hoverable_knob HoverableSlider SM 0
 liveclock LiveClock - 1
-matrixhighlight MatrixHighlight S 1
-matrixline MatrixLine SM 1
+matrixhighlight MatrixHighlight - 1
+matrixline MatrixLine - 1
 modbutton ModulableButton SM 1
 modulemanager ModuleManager S 1
 opengl_knob OpenGLSlider SM 0
@@ -318,6 +318,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "CircularBandsViewer",
             "MidiAssigmentResultList",
             "SampleLoader",
+            "ModuleManager",
+            "PartialSelector",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {

@@ -55,6 +55,7 @@
 #include "jucekelvoralib/src/widgets/indicators/ParamLabel.h"
 #include "jucekelvoralib/src/widgets/indicators/Spinner.h"
 #include "jucekelvoralib/src/widgets/indicators/VoiceModulator.h"
+#include "jucekelvoralib/src/widgets/selectors/MatrixLine.h"
 #include "jucekelvoralib/src/widgets/ConfirmationButton.h"
 #include "jucekelvoralib/src/widgets/FileDropTarget.h"
 #include "jucekelvoralib/src/widgets/SampleLoader.h"
@@ -249,6 +250,10 @@ inline std::string ClassOf(const SmartComponent* component)
         return "StackableCableInput";
     if (dynamic_cast<const JuceKelvoraLib::CableInput*>(component))
         return "CableInput";
+    if (dynamic_cast<const JuceKelvoraLib::MatrixHighlight*>(component))
+        return "MatrixHighlight";
+    if (dynamic_cast<const JuceKelvoraLib::MatrixLine*>(component))
+        return "MatrixLine";
     return "SmartComponent";
 }
 

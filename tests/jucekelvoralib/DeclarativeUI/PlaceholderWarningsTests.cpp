@@ -100,7 +100,7 @@ TEST_F(PlaceholderWarningsTest, EachPlaceholderWidgetLogsOneWarningNamingItsClas
         const char* mClass;
     };
     // Widgets no part has built yet.
-    const SCase cases[] = {{"tuto_text_display", "TutoTextDisplay"}, {"matrixhighlight", "MatrixHighlight"}};
+    const SCase cases[] = {{"tuto_text_display", "TutoTextDisplay"}, {"samplemarker", "SampleMarker"}};
     for (const SCase& each : cases)
     {
         const size_t before = SinkLines().size();
