@@ -29,6 +29,9 @@ class ToolbarManager : public ViewManager
 public:
     bool IsMidiLearnModeOn() const override { return mMidiLearn; }
     bool IsReducedViewEnabled() const override { return mReducedView; }
+    void SetSoundDesignMode(bool on) override { mSoundDesign = on; }
+    bool IsSoundDesignModeAvailable() const override { return mSoundDesignAvailable; }
+    bool mSoundDesignAvailable = false;
     PresetLoader* GetPresetLoader() override { return &mLoader; }
     bool Save(const PresetData& info, unsigned slot, bool makeEdited) override
     {

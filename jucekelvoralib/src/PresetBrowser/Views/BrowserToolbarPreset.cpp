@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetListMenu.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetListMenu.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/ToolWindows.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
@@ -62,6 +63,9 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
 BrowserToolbarPreset::~BrowserToolbarPreset()
 {
     stopTimer(kReloadTimer);
+    // The builder must not keep a tutorial editor that goes with this toolbar as its listener.
+    GuardGui(*this, "~BrowserToolbarPreset", [&] { CloseTutoEditorWindow(); });
+    mSoundDesignWindow.reset();
     for (const auto& listened : mListened)
         if (listened != nullptr)
             listened->RemoveListener(static_cast<ISmartComponentListener*>(this));

@@ -13,11 +13,13 @@
 #include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
 #include "jucekelvoralib/src/widgets/FileChooser.h"
+#include "jucekelvoralib/src/widgets/MenuPresenter.h"
 
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace JuceKelvoraLib
 {
@@ -28,6 +30,15 @@ class MessagePopup;
 class PlaylistController;
 class PresetBrowserController;
 class PresetSavePopup;
+
+namespace SoundDesignManager
+{
+class SoundDesignerWindow;
+}
+namespace TutoEditor
+{
+class TutoEditorWindow;
+}
 
 namespace DeclarativeUI
 {
@@ -84,8 +95,43 @@ public:
     void timerCallback(int timerId) override;
     virtual bool IsNextBlocked() { return false; }
     virtual bool IsPreviousBlocked() { return false; }
-    // Until the settings menu is built, a click on the settings button does nothing.
-    virtual void ShowSettingsMenu() {}
+    // ---- Settings menu (BrowserToolbarPresetSettings.cpp) ----
+    // What a settings menu was built from; its answer is read against these, not against
+    // lists that changed while it was open.
+    struct SSettingsMenu
+    {
+        std::vector<SMenuItem> mItems;
+        std::vector<std::string> mBanks;
+        std::vector<std::string> mSizes;
+        std::string mDefaultPresetPath;
+        int FirstBankId() const { return 17; }
+        int FirstSizeId() const { return 17 + static_cast<int>(mBanks.size()); }
+        int ManualId() const { return FirstSizeId() + static_cast<int>(mSizes.size()); }
+        int FaqId() const { return ManualId() + 1; }
+        int FirstFreeId() const { return ManualId() + 2; }
+    };
+    SSettingsMenu BuildSettingsMenu();
+    // Shows the menu under the settings button, toggled on until the answer comes.
+    virtual void ShowSettingsMenu();
+    void PerformSettingsItem(const SSettingsMenu& menu, int result);
+    virtual void AddCustomMenuItems(int /*firstFreeId*/, std::vector<SMenuItem>& /*menu*/) {}
+    virtual void HandleCustomMenuItem(int /*firstFreeId*/, int /*result*/) {}
+    virtual void OnBeforeNewPreset() {}
+    virtual bool ShowImportItem() { return true; }
+    virtual bool ShowExportItem() { return true; }
+    void EmitTutoClicked();
+    void OpenSoundDesignWindow();
+    void OpenTutoEditorWindow();
+    void CloseSoundDesignWindow();
+    void CloseTutoEditorWindow();
+    SoundDesignManager::SoundDesignerWindow* GetSoundDesignWindow() const { return mSoundDesignWindow.get(); }
+    TutoEditor::TutoEditorWindow* GetTutoEditorWindow() const { return mTutoEditorWindow.get(); }
+    // The help pages' address parts; the product's constants unless a test sets others.
+    void SetHelpPages(const std::string& base, const std::string& page);
+    // Seams: the primary display's total area and the default browser.
+    void SetPrimaryDisplayArea(std::function<juce::Rectangle<int>()> area) { mPrimaryDisplayArea = std::move(area); }
+    void SetUrlOpener(std::function<void(const std::string&)> opener) { mUrlOpener = std::move(opener); }
+    void SetUIBuilder(DeclarativeUI::UIBuilder* builder) { mUIBuilder = builder; }
     virtual void OpenPresetList();
     void ShowPresetInfoMenu();
     void PublishPresetName();
@@ -135,6 +181,7 @@ public:
     uint32_t GetPartIndex() const { return mPartIndex; }
     bool GetInlineDelete() const { return mInlineDelete; }
     bool GetEnableSave() const { return mEnableSave; }
+    void SetEnableSave(bool enable) { mEnableSave = enable; }
     bool GetSelectAfterImport() const { return mSelectAfterImport; }
     bool GetShowPlaylistIo() const { return mShowPlaylistIo; }
     bool GetAudioSettingsEnabled() const { return mAudioSettingsEnabled; }
@@ -202,6 +249,12 @@ private:
     DeclarativeUI::UIBuilder* mUIBuilder = nullptr;
     bool mSoundDesignFlag = false;
     std::shared_ptr<IMenuPresenter> mMenuPresenter;
+    std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
+    std::unique_ptr<TutoEditor::TutoEditorWindow> mTutoEditorWindow;
+    std::string mHelpBase;
+    std::string mHelpPage;
+    std::function<juce::Rectangle<int>()> mPrimaryDisplayArea;
+    std::function<void(const std::string&)> mUrlOpener;
     std::unique_ptr<IFileChooser> mFileChooser;
     std::function<std::time_t()> mClock;
     // The start announced at status 0: the loader forgets its pending preset before the
