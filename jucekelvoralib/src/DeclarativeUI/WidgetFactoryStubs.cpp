@@ -36,7 +36,6 @@ public:
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(DropPresetComponent)                                                                                        \
     X(EditableButton) X(FilterItem)                                                                               \
-    X(SimpleBrowserToolbarPreset)                                                                 \
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(StackableCableInput) X(StackableCableOutput)                                                                \
     X(DynaList)                                                                                                   \

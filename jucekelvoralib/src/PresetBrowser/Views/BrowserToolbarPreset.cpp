@@ -80,6 +80,18 @@ PresetBrowserController& BrowserToolbarPreset::Controller() const
     return BrowserControllerOf(mPresetManager);
 }
 
+IMenuPresenter& BrowserToolbarPreset::MenuPresenter()
+{
+    if (mMenuPresenter == nullptr)
+        mMenuPresenter = AsyncMenuPresenter();
+    return *mMenuPresenter;
+}
+
+MessagePopup* BrowserToolbarPreset::LiveMessagePopup() const
+{
+    return mMessagePopupAlive != nullptr ? mMessagePopup : nullptr;
+}
+
 void BrowserToolbarPreset::SetPresetListMenu(std::unique_ptr<IPresetListMenu> menu)
 {
     mPresetMenu = std::move(menu);
@@ -165,11 +177,20 @@ BrowserToolbarPreset* BrowserToolbarPreset::Create(const XmlTools::Node* node, c
                                                    IPresetManager& manager, const SShared& shared,
                                                    UIBuilder* builder)
 {
+    return Create(node, name, manager, shared, builder, [&](const std::string& extension, uint32_t part) {
+        return std::make_unique<BrowserToolbarPreset>(name, manager, extension, false, part);
+    });
+}
+
+BrowserToolbarPreset* BrowserToolbarPreset::Create(const XmlTools::Node* node, const std::string& /*name*/,
+                                                   IPresetManager& manager, const SShared& shared,
+                                                   UIBuilder* builder, const Maker& make)
+{
     const XmlTools::Attribute* extension = node->first_attribute("extension");
     const std::string extensionText =
         extension != nullptr ? ResolveConstant(extension->value(), shared.mStringConstants) : std::string();
-    auto toolbar = std::make_unique<BrowserToolbarPreset>(name, manager, extensionText, false,
-                                                          static_cast<uint32_t>(std::max(0, shared.mSlotIndex)));
+    std::unique_ptr<BrowserToolbarPreset> toolbar =
+        make(extensionText, static_cast<uint32_t>(std::max(0, shared.mSlotIndex)));
     if (const XmlTools::Attribute* inlineDelete = node->first_attribute("inline-delete"))
         toolbar->mInlineDelete = XmlTools::GetBoolAttribute(inlineDelete, "inline-delete");
     if (const XmlTools::Attribute* io = node->first_attribute("show-playlist-io"))

@@ -69,6 +69,11 @@ public:
     // Reads the element's attributes; CException for an unreadable boolean.
     static BrowserToolbarPreset* Create(const XmlTools::Node* node, const std::string& name, IPresetManager& manager,
                                         const DeclarativeUI::SShared& shared, DeclarativeUI::UIBuilder* builder);
+    // The same for a toolbar of a derived kind, made from the resolved extension and part index.
+    using Maker = std::function<std::unique_ptr<BrowserToolbarPreset>(const std::string& extension, uint32_t part)>;
+    static BrowserToolbarPreset* Create(const XmlTools::Node* node, const std::string& name, IPresetManager& manager,
+                                        const DeclarativeUI::SShared& shared, DeclarativeUI::UIBuilder* builder,
+                                        const Maker& make);
 
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* root) override;
@@ -180,6 +185,7 @@ public:
     const std::string& GetPendingPresetPath() const { return mPendingPresetPath; }
     uint32_t GetPartIndex() const { return mPartIndex; }
     bool GetInlineDelete() const { return mInlineDelete; }
+    void SetInlineDelete(bool on) { mInlineDelete = on; }
     bool GetEnableSave() const { return mEnableSave; }
     void SetEnableSave(bool enable) { mEnableSave = enable; }
     bool GetSelectAfterImport() const { return mSelectAfterImport; }
@@ -190,12 +196,19 @@ public:
     const juce::File& GetLastDirectory() const { return mLastDirectory; }
     int32_t GetSavePartIndex() const { return mSavePartIndex; }
 
-private:
+protected:
     PresetBrowserController& Controller() const;
-    void RegisterSlots();
-    void Step(bool next, double value, bool fromSlot);
     // The part's identity for a part toolbar, else the edited preset's.
     const PresetDataId& DisplayedId() const;
+    IPresetManager& PresetManager() const { return mPresetManager; }
+    // The presenter of this toolbar's menus; the toolkit's unless a test set another.
+    IMenuPresenter& MenuPresenter();
+    // The message popup while it lives.
+    MessagePopup* LiveMessagePopup() const;
+
+private:
+    void RegisterSlots();
+    void Step(bool next, double value, bool fromSlot);
     std::string DisplayedName() const;
     // The loader prepares a multi into the whole instrument.
     bool IsMultiLoad() const;
