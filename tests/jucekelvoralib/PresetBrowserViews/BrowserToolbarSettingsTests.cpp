@@ -57,6 +57,22 @@ public:
     std::vector<std::string> mTitles;
 };
 
+// A toolbar of a derived product that adds its own item and records the hooks' calls.
+class CustomItemsToolbar : public BrowserToolbarPreset
+{
+public:
+    using BrowserToolbarPreset::BrowserToolbarPreset;
+    void AddCustomMenuItems(int firstFreeId, std::vector<JuceKelvoraLib::SMenuItem>& menu) override
+    {
+        menu.emplace_back(firstFreeId, "Own");
+    }
+    void HandleCustomMenuItem(int firstFreeId, int result) override
+    {
+        mHandled.push_back(std::to_string(firstFreeId) + " " + std::to_string(result));
+    }
+    std::vector<std::string> mHandled;
+};
+
 class ToolbarSettingsTest : public ToolbarFixture
 {
 protected:
@@ -306,6 +322,16 @@ TEST_F(ToolbarSettingsTest, TheSettingsButtonIsOnExactlyWhileItsMenuIsOpen)
     EXPECT_EQ(mEvents, std::vector<std::string>{"OpenAbout"});
 }
 
+TEST_F(ToolbarSettingsTest, WithoutABrowserControllerNoMenuOpensAndTheButtonGoesOff)
+{
+    mManager.mBrowser = nullptr;
+    OpenMenu();
+    mManager.mBrowser = mController.get();
+    EXPECT_EQ(mPresenter->mShowCount, 0);
+    EXPECT_FALSE(mToolbar->GetSettingsButton()->GetToggleState());
+    EXPECT_FALSE(Lines("The preset Browser Controller hasn't been created yet").empty());
+}
+
 TEST_F(ToolbarSettingsTest, AFailingAnswerIsLoggedAndTheToolbarStays)
 {
     OpenMenu();
@@ -314,6 +340,22 @@ TEST_F(ToolbarSettingsTest, AFailingAnswerIsLoggedAndTheToolbarStays)
     mManager.mBrowser = mController.get();
     EXPECT_FALSE(mToolbar->GetSettingsButton()->GetToggleState());
     EXPECT_FALSE(Lines("The preset Browser Controller hasn't been created yet").empty());
+}
+
+TEST_F(ToolbarSettingsTest, ADerivedToolbarsItemTakesTheFirstFreeIdAndOtherAnswersReachItsHook)
+{
+    CustomItemsToolbar* custom = nullptr;
+    mMakeToolbar = [&] {
+        custom = new CustomItemsToolbar("PresetToolbar", mManager, "vxp", false, 0);
+        return custom;
+    };
+    Build();
+    mToolbar->SetUIBuilder(mBuilder.get());
+    const BrowserToolbarPreset::SSettingsMenu menu = mToolbar->BuildSettingsMenu();
+    EXPECT_EQ(MenuTest::RecordingPresenter::RowsOf(menu.mItems).back(), "24 Own");
+    for (const int answer : {0, 24, 99})
+        mToolbar->PerformSettingsItem(menu, answer);
+    EXPECT_EQ(custom->mHandled, (std::vector<std::string>{"24 0", "24 24", "24 99"}));
 }
 
 class ToolWindowsTest : public ToolbarSettingsTest

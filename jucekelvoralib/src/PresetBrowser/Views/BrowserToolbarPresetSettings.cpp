@@ -157,7 +157,17 @@ void BrowserToolbarPreset::ShowSettingsMenu()
 {
     if (mSettingsButton == nullptr)
         return;
-    auto menu = std::make_shared<SSettingsMenu>(BuildSettingsMenu());
+    std::shared_ptr<SSettingsMenu> menu;
+    try
+    {
+        menu = std::make_shared<SSettingsMenu>(BuildSettingsMenu());
+    }
+    catch (...)
+    {
+        // No menu opens: the button the click turned on goes off again.
+        mSettingsButton->SetToggleState(false);
+        throw;
+    }
     if (mMenuPresenter == nullptr)
         mMenuPresenter = AsyncMenuPresenter();
     SMenuOptions options;
