@@ -107,6 +107,7 @@ public:
     // previous one first.
     void SetViewComponentListener(ISmartComponentListener* listener);
     void SetGlobalComponentListener(ISmartComponentListener* listener);
+    ISmartComponentListener* GetGlobalComponentListener() const { return mGlobalListener; }
     void OpenAboutBox();
     void FocusSearchBar();
     ISmartComponentListener* GetTutorialAction() const { return mTutorialAction; }

@@ -42,7 +42,6 @@ public:
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(DropPresetComponent)                                                                                        \
     X(EditableButton) X(FilterItem)                                                                               \
-    X(SimpleBrowserToolbarPreset)                                                                 \
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(DynaList)                                                                                                   \
     X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                                                       \

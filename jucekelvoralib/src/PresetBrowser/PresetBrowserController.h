@@ -370,6 +370,11 @@ public:
     std::vector<PresetDataId> GetResultPresets() const override;
     std::set<std::string> GetSelectedTypeNames() const override { return mTypesController.mSelectedValues; }
     FilterTypesController& GetTypesController() { return mTypesController; }
+    // The packs and types filters' selections in their order; setting one refreshes its views.
+    std::vector<std::string> GetSelectedPacks() const;
+    std::vector<std::string> GetSelectedTypes() const;
+    void SetSelectedPacks(const std::vector<std::string>& packs);
+    void SetSelectedTypes(const std::vector<std::string>& types);
     virtual void ListCharacteristicsByType(std::map<std::string, std::vector<std::string>>& out);
     virtual void ListCharacteristicNames(std::vector<std::string>& out);
     // kind 0: factory packs, 1: user packs, other: all; in the order the packs were registered.

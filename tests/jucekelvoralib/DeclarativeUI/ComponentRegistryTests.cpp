@@ -80,7 +80,7 @@ presetbrowserresultlist PresetBrowserResultList SP 1
 presetbrowserresultlistheader PresetBrowserResultListHeader - 1
 preset-viewer PresetInfoViewer SP 1
 preset-save-popup PresetSavePopup - 1
-simple_browser_toolbar_preset SimpleBrowserToolbarPreset SPB 1
+simple_browser_toolbar_preset SimpleBrowserToolbarPreset - 1
 activefilterscomponent ActiveFiltersComponent SP 1
 editablesmartfilledcomponent EditableSmartFilledComponent SP 1
 playlistcomponent PlaylistComponent SP 1

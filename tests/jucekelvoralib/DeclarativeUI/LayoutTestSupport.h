@@ -18,6 +18,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/BasicCurveEditor.h"
 #include "jucekelvoralib/src/widgets/BlurableComponent.h"
@@ -166,6 +167,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "KWindow";
     if (dynamic_cast<const JuceKelvoraLib::PresetSavePopup*>(component))
         return "PresetSavePopup";
+    if (dynamic_cast<const JuceKelvoraLib::SimpleBrowserToolbarPreset*>(component))
+        return "SimpleBrowserToolbarPreset";
     if (dynamic_cast<const JuceKelvoraLib::BrowserToolbarPreset*>(component))
         return "BrowserToolbarPreset";
     if (dynamic_cast<const JuceKelvoraLib::MessagePopup*>(component))

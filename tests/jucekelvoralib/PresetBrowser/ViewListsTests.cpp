@@ -140,6 +140,14 @@ TEST_F(ViewListsTest, TheMenuListsTakePackBankTypeAndCarryTheHiddenFlag)
     EXPECT_EQ(NamesOf(mController->CountPresetsQuery(2, 51)), (std::vector<std::string>{"A", "b", "c"}));
 }
 
+TEST_F(ViewListsTest, TheTypeListOfOneInstrumentLeavesTheOthersTypesOut)
+{
+    Db().executeValues("UPDATE Preset_Id SET instrument_key = 50 WHERE name = 'b'", {}, nullptr, nullptr);
+    EXPECT_EQ(mController->QueryPresetTypeNames(2, "", 2, 51), std::vector<std::string>{"Bass"});
+    EXPECT_EQ(mController->QueryPresetTypeNames(2, "", 2, 50), std::vector<std::string>{"Keys"});
+    EXPECT_EQ(mController->QueryPresetTypeNames(2, "", 2, 62), (std::vector<std::string>{"Bass", "Keys"}));
+}
+
 class MenuQueryInjectionTest : public BrowserFixture
 {
 };

@@ -29,6 +29,9 @@ class ToolbarManager : public ViewManager
 public:
     bool IsMidiLearnModeOn() const override { return mMidiLearn; }
     bool IsReducedViewEnabled() const override { return mReducedView; }
+    void SetSoundDesignMode(bool on) override { mSoundDesign = on; }
+    bool IsSoundDesignModeAvailable() const override { return mSoundDesignAvailable; }
+    bool mSoundDesignAvailable = false;
     PresetLoader* GetPresetLoader() override { return &mLoader; }
     bool Save(const PresetData& info, unsigned slot, bool makeEdited) override
     {
@@ -200,7 +203,8 @@ protected:
         }
         if (withSavePopup)
             AddSavePopup();
-        mToolbar = Add(*mRoot, new BrowserToolbarPreset("PresetToolbar", mManager, "vxp", false, 0));
+        mToolbar = Add(*mRoot, mMakeToolbar ? mMakeToolbar()
+                                            : new BrowserToolbarPreset("PresetToolbar", mManager, "vxp", false, 0));
         mToolbar->setBounds(300, 10, 380, 32);
         for (const char* name : {BrowserToolbarPreset::kPreviousButtonName, BrowserToolbarPreset::kPresetButtonName,
                                  BrowserToolbarPreset::kNextButtonName, BrowserToolbarPreset::kSettingsButtonName})
@@ -241,6 +245,8 @@ protected:
     std::unique_ptr<ToolbarController> mController;
     std::unique_ptr<Root> mRoot;
     BrowserToolbarPreset* mToolbar = nullptr;
+    // Another kind of toolbar for Build, when set.
+    std::function<BrowserToolbarPreset*()> mMakeToolbar;
     MessagePopup* mMessage = nullptr;
     PresetSavePopup* mPopup = nullptr;
     std::shared_ptr<MenuTest::RecordingPresenter> mPresenter = std::make_shared<MenuTest::RecordingPresenter>();

@@ -1543,3 +1543,28 @@ TEST(EditorInHost, RenamingAUserPresetInTheInfoViewerMovesItsFileAndAClashIsRefu
     EXPECT_EQ(home->Bytes("My Bass 2"), renamed);
     EXPECT_EQ(home->Bytes("My Pad"), pad);
 }
+
+// A new user's click on the header toolbar's "..." turns the button to its "on" colour and
+// opens the settings menu under it.
+TEST(EditorInHost, TheSettingsButtonOpensItsMenuUnderItNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"TOOL_LEFT", "TOOL_SETTINGS_X", "TOOL_STEP_W", "HEADER_H"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const int middle = static_cast<int>(c.Number("HEADER_H") / 2);
+    const int left = static_cast<int>(c.Number("TOOL_LEFT") + c.Number("TOOL_SETTINGS_X"));
+    const int centre = left + static_cast<int>(c.Number("TOOL_STEP_W") / 2);
+    ASSERT_EQ(juce::Point<int>(centre, middle), juce::Point<int>(656, 32));
+
+    const juce::Image plain = ShootOnNewHome(installed.mBundle, {}, {});
+    ASSERT_TRUE(plain.isValid());
+    EXPECT_TRUE(NearColour(plain.getPixelAt(left + 3, middle), c.Colour("BG_TITLEBAR"))) << "the button off";
+    const juce::Image opened = ShootOnNewHome(installed.mBundle, {"656,32"}, {});
+    ASSERT_TRUE(opened.isValid());
+    EXPECT_TRUE(NearColour(opened.getPixelAt(left + 3, middle), c.Colour("ACCENT"))) << "the button on";
+    // The look and feel's popup-menu background, under the button.
+    EXPECT_TRUE(NearColour(opened.getPixelAt(centre, 80), juce::Colour(0xFF2E3033u)))
+        << opened.getPixelAt(centre, 80).toDisplayString(true);
+}

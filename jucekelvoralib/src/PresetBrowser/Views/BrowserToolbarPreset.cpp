@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetListMenu.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetListMenu.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/ToolWindows.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
@@ -62,6 +63,9 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
 BrowserToolbarPreset::~BrowserToolbarPreset()
 {
     stopTimer(kReloadTimer);
+    // The builder must not keep a tutorial editor that goes with this toolbar as its listener.
+    GuardGui(*this, "~BrowserToolbarPreset", [&] { CloseTutoEditorWindow(); });
+    mSoundDesignWindow.reset();
     for (const auto& listened : mListened)
         if (listened != nullptr)
             listened->RemoveListener(static_cast<ISmartComponentListener*>(this));
@@ -74,6 +78,18 @@ BrowserToolbarPreset::~BrowserToolbarPreset()
 PresetBrowserController& BrowserToolbarPreset::Controller() const
 {
     return BrowserControllerOf(mPresetManager);
+}
+
+IMenuPresenter& BrowserToolbarPreset::MenuPresenter()
+{
+    if (mMenuPresenter == nullptr)
+        mMenuPresenter = AsyncMenuPresenter();
+    return *mMenuPresenter;
+}
+
+MessagePopup* BrowserToolbarPreset::LiveMessagePopup() const
+{
+    return mMessagePopupAlive != nullptr ? mMessagePopup : nullptr;
 }
 
 void BrowserToolbarPreset::SetPresetListMenu(std::unique_ptr<IPresetListMenu> menu)
@@ -161,11 +177,20 @@ BrowserToolbarPreset* BrowserToolbarPreset::Create(const XmlTools::Node* node, c
                                                    IPresetManager& manager, const SShared& shared,
                                                    UIBuilder* builder)
 {
+    return Create(node, name, manager, shared, builder, [&](const std::string& extension, uint32_t part) {
+        return std::make_unique<BrowserToolbarPreset>(name, manager, extension, false, part);
+    });
+}
+
+BrowserToolbarPreset* BrowserToolbarPreset::Create(const XmlTools::Node* node, const std::string& /*name*/,
+                                                   IPresetManager& manager, const SShared& shared,
+                                                   UIBuilder* builder, const Maker& make)
+{
     const XmlTools::Attribute* extension = node->first_attribute("extension");
     const std::string extensionText =
         extension != nullptr ? ResolveConstant(extension->value(), shared.mStringConstants) : std::string();
-    auto toolbar = std::make_unique<BrowserToolbarPreset>(name, manager, extensionText, false,
-                                                          static_cast<uint32_t>(std::max(0, shared.mSlotIndex)));
+    std::unique_ptr<BrowserToolbarPreset> toolbar =
+        make(extensionText, static_cast<uint32_t>(std::max(0, shared.mSlotIndex)));
     if (const XmlTools::Attribute* inlineDelete = node->first_attribute("inline-delete"))
         toolbar->mInlineDelete = XmlTools::GetBoolAttribute(inlineDelete, "inline-delete");
     if (const XmlTools::Attribute* io = node->first_attribute("show-playlist-io"))

@@ -13,11 +13,13 @@
 #include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
 #include "jucekelvoralib/src/widgets/FileChooser.h"
+#include "jucekelvoralib/src/widgets/MenuPresenter.h"
 
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace JuceKelvoraLib
 {
@@ -28,6 +30,15 @@ class MessagePopup;
 class PlaylistController;
 class PresetBrowserController;
 class PresetSavePopup;
+
+namespace SoundDesignManager
+{
+class SoundDesignerWindow;
+}
+namespace TutoEditor
+{
+class TutoEditorWindow;
+}
 
 namespace DeclarativeUI
 {
@@ -58,6 +69,11 @@ public:
     // Reads the element's attributes; CException for an unreadable boolean.
     static BrowserToolbarPreset* Create(const XmlTools::Node* node, const std::string& name, IPresetManager& manager,
                                         const DeclarativeUI::SShared& shared, DeclarativeUI::UIBuilder* builder);
+    // The same for a toolbar of a derived kind, made from the resolved extension and part index.
+    using Maker = std::function<std::unique_ptr<BrowserToolbarPreset>(const std::string& extension, uint32_t part)>;
+    static BrowserToolbarPreset* Create(const XmlTools::Node* node, const std::string& name, IPresetManager& manager,
+                                        const DeclarativeUI::SShared& shared, DeclarativeUI::UIBuilder* builder,
+                                        const Maker& make);
 
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* root) override;
@@ -84,8 +100,43 @@ public:
     void timerCallback(int timerId) override;
     virtual bool IsNextBlocked() { return false; }
     virtual bool IsPreviousBlocked() { return false; }
-    // Until the settings menu is built, a click on the settings button does nothing.
-    virtual void ShowSettingsMenu() {}
+    // ---- Settings menu (BrowserToolbarPresetSettings.cpp) ----
+    // What a settings menu was built from; its answer is read against these, not against
+    // lists that changed while it was open.
+    struct SSettingsMenu
+    {
+        std::vector<SMenuItem> mItems;
+        std::vector<std::string> mBanks;
+        std::vector<std::string> mSizes;
+        std::string mDefaultPresetPath;
+        int FirstBankId() const { return 17; }
+        int FirstSizeId() const { return 17 + static_cast<int>(mBanks.size()); }
+        int ManualId() const { return FirstSizeId() + static_cast<int>(mSizes.size()); }
+        int FaqId() const { return ManualId() + 1; }
+        int FirstFreeId() const { return ManualId() + 2; }
+    };
+    SSettingsMenu BuildSettingsMenu();
+    // Shows the menu under the settings button, toggled on until the answer comes.
+    virtual void ShowSettingsMenu();
+    void PerformSettingsItem(const SSettingsMenu& menu, int result);
+    virtual void AddCustomMenuItems(int /*firstFreeId*/, std::vector<SMenuItem>& /*menu*/) {}
+    virtual void HandleCustomMenuItem(int /*firstFreeId*/, int /*result*/) {}
+    virtual void OnBeforeNewPreset() {}
+    virtual bool ShowImportItem() { return true; }
+    virtual bool ShowExportItem() { return true; }
+    void EmitTutoClicked();
+    void OpenSoundDesignWindow();
+    void OpenTutoEditorWindow();
+    void CloseSoundDesignWindow();
+    void CloseTutoEditorWindow();
+    SoundDesignManager::SoundDesignerWindow* GetSoundDesignWindow() const { return mSoundDesignWindow.get(); }
+    TutoEditor::TutoEditorWindow* GetTutoEditorWindow() const { return mTutoEditorWindow.get(); }
+    // The help pages' address parts; the product's constants unless a test sets others.
+    void SetHelpPages(const std::string& base, const std::string& page);
+    // Seams: the primary display's total area and the default browser.
+    void SetPrimaryDisplayArea(std::function<juce::Rectangle<int>()> area) { mPrimaryDisplayArea = std::move(area); }
+    void SetUrlOpener(std::function<void(const std::string&)> opener) { mUrlOpener = std::move(opener); }
+    void SetUIBuilder(DeclarativeUI::UIBuilder* builder) { mUIBuilder = builder; }
     virtual void OpenPresetList();
     void ShowPresetInfoMenu();
     void PublishPresetName();
@@ -134,7 +185,9 @@ public:
     const std::string& GetPendingPresetPath() const { return mPendingPresetPath; }
     uint32_t GetPartIndex() const { return mPartIndex; }
     bool GetInlineDelete() const { return mInlineDelete; }
+    void SetInlineDelete(bool on) { mInlineDelete = on; }
     bool GetEnableSave() const { return mEnableSave; }
+    void SetEnableSave(bool enable) { mEnableSave = enable; }
     bool GetSelectAfterImport() const { return mSelectAfterImport; }
     bool GetShowPlaylistIo() const { return mShowPlaylistIo; }
     bool GetAudioSettingsEnabled() const { return mAudioSettingsEnabled; }
@@ -143,12 +196,19 @@ public:
     const juce::File& GetLastDirectory() const { return mLastDirectory; }
     int32_t GetSavePartIndex() const { return mSavePartIndex; }
 
-private:
+protected:
     PresetBrowserController& Controller() const;
-    void RegisterSlots();
-    void Step(bool next, double value, bool fromSlot);
     // The part's identity for a part toolbar, else the edited preset's.
     const PresetDataId& DisplayedId() const;
+    IPresetManager& PresetManager() const { return mPresetManager; }
+    // The presenter of this toolbar's menus; the toolkit's unless a test set another.
+    IMenuPresenter& MenuPresenter();
+    // The message popup while it lives.
+    MessagePopup* LiveMessagePopup() const;
+
+private:
+    void RegisterSlots();
+    void Step(bool next, double value, bool fromSlot);
     std::string DisplayedName() const;
     // The loader prepares a multi into the whole instrument.
     bool IsMultiLoad() const;
@@ -202,6 +262,12 @@ private:
     DeclarativeUI::UIBuilder* mUIBuilder = nullptr;
     bool mSoundDesignFlag = false;
     std::shared_ptr<IMenuPresenter> mMenuPresenter;
+    std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
+    std::unique_ptr<TutoEditor::TutoEditorWindow> mTutoEditorWindow;
+    std::string mHelpBase;
+    std::string mHelpPage;
+    std::function<juce::Rectangle<int>()> mPrimaryDisplayArea;
+    std::function<void(const std::string&)> mUrlOpener;
     std::unique_ptr<IFileChooser> mFileChooser;
     std::function<std::time_t()> mClock;
     // The start announced at status 0: the loader forgets its pending preset before the
