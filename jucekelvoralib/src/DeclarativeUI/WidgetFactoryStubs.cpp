@@ -34,8 +34,6 @@ public:
 } // namespace
 
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
-    X(DropPresetComponent)                                                                                        \
-    X(EditableButton) X(FilterItem)                                                                               \
     X(SimpleBrowserToolbarPreset)                                                                 \
     X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
     X(StackableCableInput) X(StackableCableOutput)                                                                \
