@@ -77,6 +77,59 @@ bool ScreenReader::MovePointer(void* nativeWindow, juce::Point<int> point, juce:
     return true;
 }
 
+juce::String ScreenReader::WindowsAbove(void* nativeWindow, juce::Point<int> point)
+{
+    juce::String error;
+    if (!IsOpen(error))
+        return {};
+    Display* display = mDisplay->mDisplay;
+    const Window rootWindow = DefaultRootWindow(display);
+    auto window = static_cast<Window>(reinterpret_cast<uintptr_t>(nativeWindow));
+    int screenX = 0;
+    int screenY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, rootWindow, point.getX(), point.getY(), &screenX, &screenY, &child);
+    // Up to the window's top-level, the root's child.
+    for (;;)
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+            return {};
+        if (children != nullptr)
+            XFree(children);
+        if (parent == rootWindow || parent == 0)
+            break;
+        window = parent;
+    }
+    juce::String found;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, rootWindow, &root, &parent, &children, &count) == 0)
+        return found;
+    bool above = false;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        if (children[i] == window)
+        {
+            above = true;
+            continue;
+        }
+        XWindowAttributes a;
+        if (!above || XGetWindowAttributes(display, children[i], &a) == 0 || a.map_state != IsViewable)
+            continue;
+        if (screenX >= a.x && screenX < a.x + a.width && screenY >= a.y && screenY < a.y + a.height)
+            found << a.x << "," << a.y << " " << a.width << "x" << a.height << "; ";
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
 namespace
 {
 // The X server's XTest extension, which fakes a hand's input; false, with error set, without it.

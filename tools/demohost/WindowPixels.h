@@ -33,6 +33,10 @@ public:
     // hand would, to whichever window has the keyboard; false, with error set, for a name the
     // keyboard has no key for.
     bool TypeKey(const juce::String& name, juce::String& error);
+    // The mapped top-level windows stacked above the window's own top-level that cover a point
+    // of the window, as "x,y wxh" each: another process's window there hides what a test reads
+    // and takes its clicks. Empty when none does.
+    juce::String WindowsAbove(void* nativeWindow, juce::Point<int> point);
 
 private:
     struct SDisplay;

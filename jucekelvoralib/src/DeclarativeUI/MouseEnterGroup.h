@@ -24,6 +24,10 @@ public:
     virtual void OnMouseLeftGroup(const juce::MouseEvent& /*event*/) {}
     bool IsMouseInGroup() const { return mHelper.mNotifiedInside; }
 
+    class Helper;
+    // What hears the group's mouse crossings (a test or a forwarding parent feeds it).
+    Helper& GetGroupListener() { return mHelper; }
+
     // Hears the component and its descendants; settles exits and entries of one message-loop
     // turn together, so moving between children notifies nothing.
     class Helper : public juce::MouseListener, public juce::AsyncUpdater

@@ -122,6 +122,7 @@ void PresetBrowserController::BuildFilterConditions(const std::string& searchTex
         conditions.mSearch = SSqlFragment(" search_found ");
     AppendSqlCondition(conditions.mBase, GetVisibilityCondition());
     AppendSqlCondition(conditions.mBase, GetExcludedInstrumentsCondition());
+    ExtendFilterQuery(conditions);
 }
 
 void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bool favoritesOnly, bool favoritesFirst,
@@ -172,6 +173,14 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
                     where += std::string(" AND ") + mode;
                 else
                     AppendSqlCondition(where, SSqlFragment(mode));
+            }
+        for (const std::string& hooked : {GetLeadingFilterCondition(), GetTrailingFilterCondition()})
+            if (!hooked.empty())
+            {
+                if (grouped)
+                    where += " AND " + hooked;
+                else
+                    AppendSqlCondition(where, SSqlFragment(hooked));
             }
         return where;
     };

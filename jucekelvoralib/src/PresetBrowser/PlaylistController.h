@@ -61,7 +61,11 @@ public:
     PlaylistController(const PlaylistController&) = delete;
     PlaylistController& operator=(const PlaylistController&) = delete;
 
+    // The playlist view's deletion words itself as a reset, and calls the two resets, only
+    // when this answers true.
     virtual bool IsResetInsteadOfDelete() const { return false; }
+    virtual void ResetEntriesToDefault(const std::vector<int32_t>& /*sortedPositions*/) {}
+    virtual void ResetPresetsToDefault(const std::vector<std::string>& /*presets*/) {}
     // -1: no limit.
     virtual int32_t GetMaxPlaylists() const { return -1; }
     virtual int32_t GetMaxPresetsPerPlaylist() const { return kMaxPresetsPerPlaylist; }

@@ -314,6 +314,11 @@ public:
         std::string mExtraJoins;
     };
     void BuildFilterConditions(const std::string& searchText, SFilterConditions& conditions, bool categoriesOff);
+    // Hooks of the query: the builder of the conditions ends with ExtendFilterQuery; the two
+    // conditions follow the quick filters, leading first. Empty answers add nothing.
+    virtual void ExtendFilterQuery(SFilterConditions& /*conditions*/) {}
+    virtual std::string GetLeadingFilterCondition() { return std::string(); }
+    virtual std::string GetTrailingFilterCondition() { return std::string(); }
     // The rank column of a search (1 name, 2 comment, 3 tag), its pattern bound three times;
     // empty without a search text.
     static SSqlFragment BuildSearchRankColumn(const std::string& searchText);
@@ -482,6 +487,16 @@ public:
     void DeletePresetAtPath(const std::string& path);
     // After the info panel deleted presets, before the orphan rows go.
     virtual void OnPresetsDeleted() {}
+    // Asked by the info viewer before a refresh: false leaves it as it is.
+    virtual bool AllowsInfoViewerUpdate() { return true; }
+    // Twice per run of UpdateFeaturedAndDescriptions: after the featured list and after the
+    // descriptions.
+    virtual void OnFeaturedPresetsUpdated() {}
+    // From the mapping manager: a hardware slot choice (false: not taken, the text untouched),
+    // the part set back to 0, a family chosen (the answer is not used).
+    virtual bool SelectSlotFromHardware(int /*part*/, int /*slotIndex*/, std::string& /*text*/) { return false; }
+    virtual void OnMappingPartReset(int /*part*/) {}
+    virtual int OnMappingFamilySelected(int /*part*/) { return 0; }
 
     // --- Favourites, featured presets and descriptions.
     void SaveFavoritesToInfoFiles(uint32_t instrumentKey);

@@ -17,8 +17,10 @@ void PresetBrowserController::UpdateFeaturedAndDescriptions(Database& database, 
         if (!mStopRequested && ScanLibrary(database, synchronous))
         {
             UpdateFeatured(database);
+            OnFeaturedPresetsUpdated();
             RederiveVariations(database);
             UpdateDescriptions(database);
+            OnFeaturedPresetsUpdated();
             PostScanHook();
         }
     }

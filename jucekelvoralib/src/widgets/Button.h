@@ -121,6 +121,8 @@ public:
     void UpdateIconLayout();
     void SetIconText(std::string_view text);
     void SetIconFont(std::string_view name);
+    void SetIconFontSize(float size) { mIconFontSize = size; }
+    void SetActiveIconText(std::string_view text) { mIconTextActive.assign(text.data(), text.size()); }
     bool PassesClickFilter(const juce::MouseEvent& event) const;
 
     // Both states keep these text colours (a button not built from a layout).

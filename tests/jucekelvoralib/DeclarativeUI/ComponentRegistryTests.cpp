@@ -72,9 +72,9 @@ webbrowser WebBrowser - 1
 zoomablecomponent ZoomableComponent - 1
 browsercombobox BrowserCombobox SP 1
 browser_toolbar_preset BrowserToolbarPreset - 1
-droppresetcomponent DropPresetComponent S 1
-editablebutton EditableButton S 1
-filteritem FilterItem S 1
+droppresetcomponent DropPresetComponent - 1
+editablebutton EditableButton - 1
+filteritem FilterItem - 1
 presetbrowser PresetBrowser P 1
 presetbrowserresultlist PresetBrowserResultList SP 1
 presetbrowserresultlistheader PresetBrowserResultListHeader - 1

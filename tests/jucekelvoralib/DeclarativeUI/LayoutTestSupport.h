@@ -19,6 +19,8 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/DropPresetComponent.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/FilterItem.h"
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/BasicCurveEditor.h"
 #include "jucekelvoralib/src/widgets/BlurableComponent.h"
@@ -143,6 +145,12 @@ inline std::string ClassOf(const SmartComponent* component)
         return "SampleLoader";
     if (dynamic_cast<const JuceKelvoraLib::FileDropTarget*>(component))
         return "FileDropTarget";
+    if (dynamic_cast<const JuceKelvoraLib::DropPresetComponent*>(component))
+        return "DropPresetComponent";
+    if (dynamic_cast<const JuceKelvoraLib::FilterItem*>(component))
+        return "FilterItem";
+    if (dynamic_cast<const JuceKelvoraLib::EditableButton*>(component))
+        return "EditableButton";
     if (dynamic_cast<const JuceKelvoraLib::BrowsableVelocityEditor*>(component))
         return "BrowsableVelocityEditor";
     if (dynamic_cast<const JuceKelvoraLib::VuMeterClip*>(component))

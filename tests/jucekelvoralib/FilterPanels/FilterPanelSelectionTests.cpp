@@ -99,7 +99,9 @@ TEST_F(FilterPanelSelection, AClickTogglesThenReportsTheNameTheSelectionAndTheCl
     panel->SelectNames(Names({"b"}), true);
     SignalLog log;
     log.ListenAll(*panel);
-    EXPECT_EQ(panel->GetItem(0)->GetText(), "abc...");
+    // Below five characters no leading ones fit: the last four stay after the ellipsis.
+    EXPECT_EQ(panel->GetItem(0)->GetDisplayedText(), "...cdef");
+    EXPECT_EQ(panel->GetItem(0)->GetText(), "abcdef");
 
     Click(*panel->GetItem(0));
     EXPECT_EQ(log.Take(), Names({"AddOrRemoveNames:abcdef,1", "SelectedNames:abcdef,b", "ElementClicked"}));

@@ -220,6 +220,21 @@ TEST_F(PlaylistSelectionTest, APresetRowLoadsOnceAndAHeaderKeepsTheRow)
     EXPECT_EQ(Loaded().size(), 1u);
 }
 
+// The browser leaves the playlist's navigation alone: while a row is current, next and
+// previous step through the playlist's presets; without one they leave the playlist be.
+TEST_F(PlaylistSelectionTest, NextAndPreviousStayInThePlaylistWhileARowIsCurrent)
+{
+    ASSERT_TRUE(Playlists().SelectPreset(1, false, false));
+    EXPECT_EQ(mController->SelectNextPreset(), -1);
+    EXPECT_EQ(Playlists().GetCurrentPreset().mName, "b");
+    EXPECT_EQ(mController->SelectPreviousPreset(), -1);
+    EXPECT_EQ(Playlists().GetCurrentPreset().mName, "a");
+
+    ASSERT_TRUE(Playlists().SelectPreset(-1, false, false));
+    mController->SelectNextPreset();
+    EXPECT_EQ(Playlists().mCurrentRow, -1);
+}
+
 TEST_F(PlaylistSelectionTest, AModifiedCopyIsSavedBeforeTheNextLoadOnlyWhenAutosaveIsOn)
 {
     struct SCase

@@ -99,6 +99,20 @@ TEST_F(InfoViewerFixture, AMultipleSelectionMergesTheRowsInOrder)
     EXPECT_TRUE(mViewer->GetShownInfos().viewerFlagA) << "one factory bank among them";
 }
 
+// A controller that refuses the refresh leaves what the viewer shows.
+TEST_F(InfoViewerFixture, TheControllerMayHoldTheViewerBack)
+{
+    Start();
+    Select({"Lead", "Idea"});
+    ASSERT_EQ(mViewer->GetShownInfos().presetKeys.size(), 2u);
+    mController->mAllowsInfoViewerUpdate = false;
+    Select({"Keys A"});
+    EXPECT_EQ(mViewer->GetShownInfos().presetKeys.size(), 2u);
+    mController->mAllowsInfoViewerUpdate = true;
+    Select({"Keys A"});
+    EXPECT_EQ(mViewer->GetShownInfos().presetKeys.size(), 1u);
+}
+
 TEST_F(InfoViewerFixture, OneOrNoSelectedRowShowsTheEditedPreset)
 {
     Start();

@@ -59,6 +59,8 @@ class ViewController : public PresetBrowserController
 public:
     using PresetBrowserController::PresetBrowserController;
     ~ViewController() override { StopBackgroundTasks(); }
+    bool AllowsInfoViewerUpdate() override { return mAllowsInfoViewerUpdate; }
+    bool mAllowsInfoViewerUpdate = true;
 
     void Refilter(bool rebuild, bool selectCurrent) override
     {

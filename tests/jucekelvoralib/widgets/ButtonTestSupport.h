@@ -94,6 +94,11 @@ public:
         else if (entry.type == UI::e_void_string)
             boost::any_cast<UI::SignalOf<UI::e_void_string>*>(entry.object)
                 ->connect([this, name](const std::string& text) { mEvents.push_back(name + " " + text); });
+        else if (entry.type == UI::e_void_string_int)
+            boost::any_cast<UI::SignalOf<UI::e_void_string_int>*>(entry.object)
+                ->connect([this, name](const std::string& text, int value) {
+                    mEvents.push_back(name + " " + text + " " + std::to_string(value));
+                });
         else if (entry.type == UI::e_void_double)
             boost::any_cast<UI::SignalOf<UI::e_void_double>*>(entry.object)->connect([this, name](double value) {
                 mEvents.push_back(name + " " + ViewTest::Number(static_cast<float>(value)));

@@ -61,6 +61,13 @@ protected:
         return image;
     }
 
+    // For a failure's message: what other windows cover a point of the host's window.
+    juce::String CoveredBy(juce::Point<int> point)
+    {
+        const juce::String above = mReader.WindowsAbove(mWindow->getWindowHandle(), point);
+        return above.isEmpty() ? juce::String("no other window over it") : "windows over it: " + above;
+    }
+
     std::unique_ptr<juce::AudioProcessorEditor> mEditor;
     std::unique_ptr<HostWindow> mWindow;
     ScreenReader mReader;

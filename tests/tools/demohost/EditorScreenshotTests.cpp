@@ -10,6 +10,7 @@
 
 #include <juce_events/juce_events.h>
 #include <cmath>
+#include <map>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "PixelChecks.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -1567,4 +1569,50 @@ TEST(EditorInHost, TheSettingsButtonOpensItsMenuUnderItNeedsDisplay)
     // The look and feel's popup-menu background, under the button.
     EXPECT_TRUE(NearColour(opened.getPixelAt(centre, 80), juce::Colour(0xFF2E3033u)))
         << opened.getPixelAt(centre, 80).toDisplayString(true);
+}
+
+// The Delete key in the browser's results deletes nothing: with "My Bass" selected in a
+// library holding "My Bass" and "My Pad", Delete leaves both files as they were and the row
+// still selected in the list.
+TEST(EditorInHost, TheDeleteKeyInTheResultsDeletesNoPresetNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_LEFT",
+                             "PRL_BODY_TOP", "PRL_PITCH"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    ASSERT_EQ(c.mColours.count("BG_RESULT_ACTIVE"), 1u);
+    const auto point = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
+    const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
+    const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
+    const double listY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
+    const double pitch = c.Number("PRL_PITCH");
+    // By name: "Dark Sweep", "Default", then the user's two.
+    const double myBassY = listY + 2 * pitch + pitch / 2;
+
+    std::unique_ptr<SUserLibraryHome> home;
+    juce::Image shot;
+    std::map<std::string, std::string> before;
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        home = std::make_unique<SUserLibraryHome>(std::vector<std::string>{"My Bass", "My Pad"});
+        before = {{"My Bass", home->Bytes("My Bass")}, {"My Pad", home->Bytes("My Pad")}};
+        shot = ShootInHome(*home, installed.mBundle, {browse, point(listX + 40, myBassY)}, {"{Delete}"});
+        if (!shot.isValid() ||
+            NearColour(shot.getPixelAt(static_cast<int>(listX + 4), static_cast<int>(myBassY)),
+                       c.Colour("BG_RESULT_ACTIVE")))
+            break;
+    }
+    ASSERT_TRUE(shot.isValid());
+    for (const auto& [name, bytes] : before)
+    {
+        ASSERT_FALSE(bytes.empty()) << name;
+        EXPECT_EQ(home->Bytes(name), bytes) << name;
+    }
+    EXPECT_TRUE(NearColour(shot.getPixelAt(static_cast<int>(listX + 4), static_cast<int>(myBassY)),
+                           c.Colour("BG_RESULT_ACTIVE")))
+        << "the selected row is still there";
 }

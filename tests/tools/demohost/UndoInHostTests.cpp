@@ -113,7 +113,7 @@ TEST_F(UndoInHostTest, UndoPutsTheDraggedCutoffBackAndRedoReappliesItNeedsDispla
         }
         shown = TestWaits::PumpUntil(showsUndoTip, std::chrono::seconds(5));
     }
-    EXPECT_TRUE(shown) << "the message line shows Undo's tooltip";
+    EXPECT_TRUE(shown) << "the message line shows Undo's tooltip; " << CoveredBy(undo);
 
     // The turned knob as it rests with the hand away from it: read right after the release it
     // may still show the drag's hover, which it loses once the pointer is elsewhere.
@@ -128,17 +128,20 @@ TEST_F(UndoInHostTest, UndoPutsTheDraggedCutoffBackAndRedoReappliesItNeedsDispla
     pointer.Button(true);
     pointer.Button(false);
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return Differences(AreaAt(knob), knobBefore) == 0; }))
-        << "Undo puts the knob back: " << Differences(AreaAt(knob), knobBefore) << " pixels differ";
+        << "Undo puts the knob back: " << Differences(AreaAt(knob), knobBefore) << " pixels differ; "
+        << CoveredBy(knob.getCentre());
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return NearColour(PixelAt(redo.x, redo.y), titlebar); }))
         << "Redo is enabled: " << PixelAt(redo.x, redo.y).toDisplayString(true) << " where the title bar is "
-        << titlebar.toDisplayString(true) << " and Undo shows " << PixelAt(undo.x, undo.y).toDisplayString(true);
+        << titlebar.toDisplayString(true) << " and Undo shows " << PixelAt(undo.x, undo.y).toDisplayString(true)
+        << "; " << CoveredBy(redo);
 
     pointer.MoveTo(window, redo.x, redo.y);
     Pump(100);
     pointer.Button(true);
     pointer.Button(false);
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return Differences(AreaAt(knob), knobTurned) == 0; }))
-        << "Redo turns it again: " << Differences(AreaAt(knob), knobTurned) << " pixels differ";
+        << "Redo turns it again: " << Differences(AreaAt(knob), knobTurned) << " pixels differ; "
+        << CoveredBy(knob.getCentre());
     // Pointed at but disabled: the veil, not the hover.
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return NearColour(PixelAt(redo.x, redo.y), veiled); }))
         << "nothing left to redo: " << PixelAt(redo.x, redo.y).toDisplayString(true);

@@ -408,6 +408,19 @@ TEST_F(HardwareBrowsingTest, EachLearnedControlDrivesTheBrowserCountsAndAnswersO
     EXPECT_FLOAT_EQ(ValueOf("Select Multi Filter"), 0.0f);
 }
 
+// From half way on the event is a press: the browser leaves it, so the button goes back to 0.
+TEST_F(HardwareBrowsingTest, AMultiFilterPressTheBrowserLeavesIsSetBack)
+{
+    const float values[][2] = {{0.5f, 0.0f}, {0.49f, 0.49f}};
+    for (const auto& [value, after] : values)
+    {
+        mBrowser->mCalls.clear();
+        mController->SetParamValue(5, IdOf("Select Multi Filter"), value);
+        EXPECT_EQ(mBrowser->mCalls, std::vector<std::string>{std::string("multi ") + (value >= 0.5f ? "1" : "0")});
+        EXPECT_NEAR(ValueOf("Select Multi Filter"), after, 0.01f) << value;
+    }
+}
+
 TEST_F(HardwareBrowsingTest, TheFilterEncoderModelsBrowseWhatTheModeShowsAndPopupsBlockTheRows)
 {
     mController->GetOutputMidiManager().SetCurrentController("Tastro Two");

@@ -341,14 +341,14 @@ void SimpleFilledComponent::RebuildItems()
         {
             EditableButton& item = *mItems[i];
             item.setSize(item.getWidth(), h);
-            if (item.GetText().empty())
+            if (item.GetDisplayedText().empty())
             {
                 ShowWithChildren(item, false);
                 continue;
             }
             if (!item.isVisible() && mNotMatching != kHide)
                 ShowWithChildren(item, true);
-            int w = TextWidth(item.GetFont(), item.GetText()) + 10 + radius;
+            int w = TextWidth(item.GetFont(), item.GetDisplayedText()) + 10 + radius;
             if (item.HasIcon() && !item.GetIconText().empty() && !mIconAttributes.vertical)
                 w += TextWidth(item.GetIconFont(), item.GetIconText()) + 18;
             if (item.IsAdditionalElement())
@@ -398,7 +398,7 @@ void SimpleFilledComponent::RebuildItems()
             const int row = k / N;
             int w = c;
             if (mDynamicWidth)
-                w = std::min(c, TextWidth(item.GetFont(), item.GetText()) + 10 + radius);
+                w = std::min(c, TextWidth(item.GetFont(), item.GetDisplayedText()) + 10 + radius);
             place(i, {static_cast<int>(static_cast<float>(column) * (static_cast<float>(c) + d)),
                       static_cast<int>(static_cast<float>(row) * (static_cast<float>(mItemHeight) * mScale + d)), w,
                       h});

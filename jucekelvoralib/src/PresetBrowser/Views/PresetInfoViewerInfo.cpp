@@ -52,7 +52,7 @@ void PresetInfoViewer::UpdateInfo()
 {
     PresetBrowserController& controller = Controller();
     IBrowserView* view = controller.GetBrowserView();
-    if (view == nullptr)
+    if (view == nullptr || !controller.AllowsInfoViewerUpdate())
         return;
     const std::vector<int32_t> rows = view->HasResultList() ? view->GetSelectedRows() : std::vector<int32_t>{};
     if (rows.size() < 2)
