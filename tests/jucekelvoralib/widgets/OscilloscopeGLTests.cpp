@@ -1,7 +1,6 @@
 // The OpenGL oscilloscope: the geometry of its trace, glow and envelope, worked out without
 // OpenGL, then its pixels in a real context (Mesa under Xvfb) and its place in the view's pass.
 #include "OpenGLFrameHost.h"
-#include "tests/support/DisplayLock.h"
 #include "OscilloscopeTestSupport.h"
 
 #include "tests/support/PixelChecks.h"
@@ -119,8 +118,6 @@ TEST_F(OscilloscopeGLTest, TheFactoryPutsItInTheOpenGLPassAndItsPaintDrawsNoLabe
 
 TEST_F(OscilloscopeGLTest, AFlatTraceLightsTheMiddleRowAndLeavesTheTopDarkNeedsDisplay)
 {
-    // Its window opens at the screen's origin, where the in-host tests' editors stand.
-    const HostFakes::DisplayLock display;
     AttachedScope scope("gl", mBuilder.get(), {kStreamId, kFrequenciesId});
     scope.UpdateAfterChildrenLoading();
     OpenGLFrameHost::GLHost host(scope, 200, 100);
