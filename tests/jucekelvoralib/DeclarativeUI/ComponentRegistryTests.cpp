@@ -520,7 +520,7 @@ TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
       <tuto_text_display title="Roll" x="0" y="0" w="10" h="10"/>
       <label title="Plain" x="0" y="0" w="10" h="10"/>
     </components>
-    <actions><animated-layout title="Mover"/></actions>)"))
+    <actions><ms-component-animator title="Mover"/></actions>)"))
         << mLayout->GetLastError();
 
     std::vector<std::string> placeholders;
@@ -529,7 +529,7 @@ TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
             placeholders.push_back(message);
     EXPECT_EQ(placeholders, (std::vector<std::string>{
                                 "Placeholder TutoTextDisplay for element \"tuto_text_display\" (Roll): not built yet",
-                                "Placeholder AnimatedLayout for action \"animated-layout\" (Mover): not built yet"}));
+                                "Placeholder MultipleStepComponentAnimator for action \"ms-component-animator\" (Mover): not built yet"}));
     for (const std::string& line : SinkLines())
     {
         if (line.find("Placeholder") != std::string::npos)
