@@ -5,8 +5,7 @@
 
 namespace JuceKelvoraLib::DeclarativeUI
 {
-#define VEXO_STUBBED_ACTIONS(X)                                                                                   \
-    X(MultipleStepComponentAnimator)
+#define VEXO_STUBBED_ACTIONS(X)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \
     ISmartComponentListener* Create##Class(const SActionArgs& args) { return new RecordingAction(#Class, args); }
