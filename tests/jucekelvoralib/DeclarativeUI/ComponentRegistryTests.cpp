@@ -539,6 +539,7 @@ TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
     }
 
     // Every action is real now: a name the builder does not know is refused, not stood in for.
+    NewBuilder();
     EXPECT_FALSE(Build(R"(<components x="0" y="0" w="PW" h="PH"/><actions><no-such-action title="Mover"/></actions>)"));
     EXPECT_NE(mLayout->GetLastError().find("Actions - Node not existing no-such-action"), std::string::npos)
         << mLayout->GetLastError();
