@@ -33,6 +33,31 @@ void RecordCurrentPlacements(SmartComponent* layoutComponent, const std::vector<
     }
 }
 
+void PackAtOwnSizes(const std::vector<Layout::LayoutItem>& items, bool horizontal,
+                    const std::function<void(SmartComponent*, int, int)>& place, const std::function<bool()>& alive)
+{
+    CLog* log = CSingleton<CLog>::Instance();
+    int p = 0;
+    // By index: a placement may make the layout drop its items.
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        SmartComponent* child = items[i].component;
+        if (horizontal)
+            place(child, p, child->getY());
+        else
+            place(child, child->getX(), p);
+        if (!alive() || i >= items.size())
+            return;
+        if (child->GetRequestedVisible())
+        {
+            p += horizontal ? child->getWidth() : child->getHeight();
+            if (log->IsEnabled("gui", CLog::kInfo))
+                log->Log("gui", CLog::kInfo, horizontal ? "update width of layout " : "update height of layout ", p,
+                         " by adding component ", child->getName().toStdString());
+        }
+    }
+}
+
 void ReadMoveChildren(const XmlTools::Node* element, const std::vector<Layout::LayoutItem>& /*items*/,
                       const std::string& /*name*/, const char* unknownPrefix,
                       const std::function<void(const XmlTools::Node*)>& each)
@@ -96,25 +121,14 @@ void AnimatedLayout::ResizeLayout(SmartComponent* /*component*/)
     SetLayoutSize(w, h);
     if (mComponent == nullptr)
         return;
-    CLog* log = CSingleton<CLog>::Instance();
-    int p = 0;
-    for (size_t i = 0; i < mItems.size(); ++i)
-    {
-        SmartComponent* child = mItems[i].component;
-        if (mHorizontal)
-            SetItemBounds(child, p, child->getY(), child->getWidth(), child->getHeight());
-        else
-            SetItemBounds(child, child->getX(), p, child->getWidth(), child->getHeight());
-        if (mComponent == nullptr)
-            return;
-        if (child->GetRequestedVisible())
-        {
-            p += mHorizontal ? child->getWidth() : child->getHeight();
-            if (log->IsEnabled("gui", CLog::kInfo))
-                log->Log("gui", CLog::kInfo, mHorizontal ? "update width of layout " : "update height of layout ", p,
-                         " by adding component ", child->getName().toStdString());
-        }
-    }
+    PackAtOwnSizes(
+        mItems, mHorizontal,
+        [this](SmartComponent* child, int x, int y) {
+            SetItemBounds(child, x, y, child->getWidth(), child->getHeight());
+        },
+        [this] { return mComponent != nullptr; });
+    if (mComponent == nullptr)
+        return;
     // A pass that started no slide brings a refused hide to its end now.
     mMoves.SettleIfIdle(mItems);
 }

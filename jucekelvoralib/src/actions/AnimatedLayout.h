@@ -9,6 +9,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
+
 namespace JuceKelvoraLib
 {
 class AnimatedLayout : public Layout, public juce::Timer
@@ -39,6 +41,11 @@ private:
 // accumulating only the visible "toolbarfile" items.
 void RecordCurrentPlacements(DeclarativeUI::SmartComponent* layoutComponent,
                              const std::vector<Layout::LayoutItem>& items, bool horizontal);
+// The second pass of both: each item placed by `place` at its own size after the visible ones
+// before it, logged at info; stops when `alive` turns false (the layout lost its component).
+void PackAtOwnSizes(const std::vector<Layout::LayoutItem>& items, bool horizontal,
+                    const std::function<void(DeclarativeUI::SmartComponent*, int, int)>& place,
+                    const std::function<bool()>& alive);
 // Every child must be a "smartcomponent"; those naming an item may set the timing.
 void ReadMoveChildren(const XmlTools::Node* element, const std::vector<Layout::LayoutItem>& items,
                       const std::string& name, const char* unknownPrefix,

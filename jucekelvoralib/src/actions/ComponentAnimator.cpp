@@ -8,7 +8,6 @@
 #include "jucekelvoralib/src/widgets/FailureOf.h"
 
 #include "basictools/Expression.h"
-#include "basictools/Log.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -119,25 +118,12 @@ void ComponentAnimator::AnimateLayout()
     SetLayoutSize(w, h);
     if (mComponent == nullptr)
         return;
-    CLog* log = CSingleton<CLog>::Instance();
-    int p = 0;
-    for (size_t i = 0; i < mItems.size(); ++i)
-    {
-        SmartComponent* child = mItems[i].component;
-        if (mHorizontal)
-            AnimateItem(child, p, child->getY(), child->getWidth(), child->getHeight());
-        else
-            AnimateItem(child, child->getX(), p, child->getWidth(), child->getHeight());
-        if (mComponent == nullptr)
-            return;
-        if (child->GetRequestedVisible())
-        {
-            p += mHorizontal ? child->getWidth() : child->getHeight();
-            if (log->IsEnabled("gui", CLog::kInfo))
-                log->Log("gui", CLog::kInfo, mHorizontal ? "update width of layout " : "update height of layout ", p,
-                         " by adding component ", child->getName().toStdString());
-        }
-    }
+    PackAtOwnSizes(
+        mItems, mHorizontal,
+        [this](SmartComponent* child, int x, int y) {
+            AnimateItem(child, x, y, child->getWidth(), child->getHeight());
+        },
+        [this] { return mComponent != nullptr; });
 }
 
 void ComponentAnimator::AnimateItem(SmartComponent* component, int x, int y, int width, int height)
