@@ -207,6 +207,41 @@ TEST_F(KnobMoverTest, StepsSignalsAndPositionsOfASweep)
     }
 }
 
+TEST(ClassicKnobPosition, ADiscreteKnobStandsOnItsItem)
+{
+    struct SCase
+    {
+        float mValue;
+        bool mInverted;
+        float mPosition;
+    };
+    // Five items: the third (value 0.5) and the fourth (value 0.75).
+    for (const SCase each : {SCase{0.5f, false, 0.5f}, SCase{0.5f, true, 0.5f}, SCase{0.75f, false, 0.75f},
+                             SCase{0.75f, true, 0.25f}, SCase{1.0f, false, 1.0f}, SCase{0.0f, true, 1.0f}})
+        EXPECT_FLOAT_EQ(JuceKelvoraLib::ClassicKnobPosition(each.mValue, 5, 5, each.mInverted), each.mPosition)
+            << each.mValue << " " << each.mInverted;
+    EXPECT_FLOAT_EQ(JuceKelvoraLib::ClassicKnobPosition(0.3f, 0, 0, false), 0.3f);
+    EXPECT_FLOAT_EQ(JuceKelvoraLib::ClassicKnobPosition(0.9f, 1, 1, false), 0.0f);
+}
+
+TEST_F(KnobMoverTest, ADiscreteKnobSweepsToItsItemsPosition)
+{
+    NewModelBuilder();
+    mLayout->mCustomWidget = [](const XmlTools::Node* element, const std::string& name) -> SmartComponent* {
+        if (LayoutXml::NameOf(element) != "testknob")
+            return nullptr;
+        // The fourth of five items, inverted.
+        return new TestKnob(name, JuceKelvoraLib::ClassicKnobPosition(0.75f, 5, 5, true), 64,
+                            IClassicSliderLook::kRotary);
+    };
+    ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">)" + Box("Box", 0, 0, 400, 200) +
+                      R"(<testknob title="K" x="10" y="20" w="64" h="64"/></components><actions>)" +
+                      Element(R"(time-ms="100" nb-step="4" type="show")", R"(<knob title="K"/>)") + "</actions>"))
+        << Error();
+    Invoke<e_void_void>(Mover(), "StartAnimation");
+    EXPECT_FLOAT_EQ(Mover().GetFakeSliders().front()->mTargetValue, 0.25f);
+}
+
 TEST_F(KnobMoverTest, TheTickIntervalIsTheTimeOverTheSteps)
 {
     for (const auto& [time, steps, interval] : {std::tuple{"300", "10", 30}, std::tuple{"100", "30", 3}})
