@@ -58,8 +58,7 @@ void PackAtOwnSizes(const std::vector<Layout::LayoutItem>& items, bool horizonta
     }
 }
 
-void ReadMoveChildren(const XmlTools::Node* element, const std::vector<Layout::LayoutItem>& /*items*/,
-                      const std::string& /*name*/, const char* unknownPrefix,
+void ReadMoveChildren(const XmlTools::Node* element, const char* unknownPrefix,
                       const std::function<void(const XmlTools::Node*)>& each)
 {
     for (const XmlTools::Node* child = element->first_node(); child != nullptr; child = child->next_sibling())
@@ -76,9 +75,9 @@ void ReadMoveChildren(const XmlTools::Node* element, const std::vector<Layout::L
 AnimatedLayout* AnimatedLayout::Create(const XmlTools::Node* element, const std::string& name, SShared& shared)
 {
     // The children first: a plain layout would take "group" and "replace".
-    ReadMoveChildren(element, {}, name, "[LAYOUT] Unknown node ", [](const XmlTools::Node*) {});
+    ReadMoveChildren(element, "[LAYOUT] Unknown node ", [](const XmlTools::Node*) {});
     auto layout = std::make_unique<AnimatedLayout>(name, GetLayoutAttribute(element, name, shared));
-    ReadMoveChildren(element, layout->GetItems(), name, "[LAYOUT] Unknown node ", [&](const XmlTools::Node* child) {
+    ReadMoveChildren(element, "[LAYOUT] Unknown node ", [&](const XmlTools::Node* child) {
         layout->mMoves.ReadTiming(child, layout->GetItems(), name);
     });
     return layout.release();

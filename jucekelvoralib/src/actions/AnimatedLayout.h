@@ -46,8 +46,7 @@ void RecordCurrentPlacements(DeclarativeUI::SmartComponent* layoutComponent,
 void PackAtOwnSizes(const std::vector<Layout::LayoutItem>& items, bool horizontal,
                     const std::function<void(DeclarativeUI::SmartComponent*, int, int)>& place,
                     const std::function<bool()>& alive);
-// Every child must be a "smartcomponent"; those naming an item may set the timing.
-void ReadMoveChildren(const XmlTools::Node* element, const std::vector<Layout::LayoutItem>& items,
-                      const std::string& name, const char* unknownPrefix,
+// Every child must be a "smartcomponent", else the error of that prefix and the name.
+void ReadMoveChildren(const XmlTools::Node* element, const char* unknownPrefix,
                       const std::function<void(const XmlTools::Node*)>& each);
 } // namespace JuceKelvoraLib

@@ -33,9 +33,9 @@ float Fraction(const XmlTools::Node* child, const char* attribute, const SShared
 ComponentAnimator* ComponentAnimator::Create(const XmlTools::Node* element, const std::string& name, SShared& shared)
 {
     const char* unknown = "[ComponentAnimator] Unknown node ";
-    ReadMoveChildren(element, {}, name, unknown, [](const XmlTools::Node*) {});
+    ReadMoveChildren(element, unknown, [](const XmlTools::Node*) {});
     auto animator = std::make_unique<ComponentAnimator>(name, GetLayoutAttribute(element, name, shared));
-    ReadMoveChildren(element, animator->GetItems(), name, unknown, [&](const XmlTools::Node* child) {
+    ReadMoveChildren(element, unknown, [&](const XmlTools::Node* child) {
         const XmlTools::Attribute* title = Own(child, "title");
         if (title == nullptr || Own(child, "time-ms") == nullptr || Own(child, "nb-step") == nullptr)
             return;
