@@ -5,8 +5,7 @@
 
 namespace JuceKelvoraLib::DeclarativeUI
 {
-#define VEXO_STUBBED_ACTIONS(X)                                                                                   \
-    X(AnimatedLayout) X(KnobMover) X(ComponentAnimator) X(MultipleStepComponentAnimator)
+#define VEXO_STUBBED_ACTIONS(X)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \
     ISmartComponentListener* Create##Class(const SActionArgs& args) { return new RecordingAction(#Class, args); }

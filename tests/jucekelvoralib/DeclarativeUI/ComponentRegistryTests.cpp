@@ -523,7 +523,7 @@ TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
       <tuto_text_display title="Roll" x="0" y="0" w="10" h="10"/>
       <label title="Plain" x="0" y="0" w="10" h="10"/>
     </components>
-    <actions><animated-layout title="Mover"/></actions>)"))
+    <actions/>)"))
         << mLayout->GetLastError();
 
     std::vector<std::string> placeholders;
@@ -531,8 +531,7 @@ TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
         if (message.rfind("Placeholder", 0) == 0)
             placeholders.push_back(message);
     EXPECT_EQ(placeholders, (std::vector<std::string>{
-                                "Placeholder TutoTextDisplay for element \"tuto_text_display\" (Roll): not built yet",
-                                "Placeholder AnimatedLayout for action \"animated-layout\" (Mover): not built yet"}));
+                                "Placeholder TutoTextDisplay for element \"tuto_text_display\" (Roll): not built yet"}));
     for (const std::string& line : SinkLines())
     {
         if (line.find("Placeholder") != std::string::npos)
@@ -541,4 +540,12 @@ TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
             EXPECT_NE(line.find(" | warning | "), std::string::npos) << line;
         }
     }
+
+    // Every action is real now: a name the builder does not know is refused, not stood in for.
+    NewBuilder();
+    EXPECT_FALSE(Build(R"(<components x="0" y="0" w="PW" h="PH"/><actions><no-such-action title="Mover"/></actions>)"));
+    EXPECT_NE(mLayout->GetLastError().find("Actions - Node not existing no-such-action"), std::string::npos)
+        << mLayout->GetLastError();
+    for (const std::string& message : Messages(SinkLines()))
+        EXPECT_EQ(message.find("for action"), std::string::npos) << message;
 }
