@@ -275,8 +275,10 @@ bool PresetInfoViewer::WriteCharacteristics(const std::vector<std::string>& keys
             std::map<std::string, std::vector<std::string>> result;
             for (const auto& [category, names] : current)
             {
+                // A structured binding cannot be captured before C++20: the lambda takes a copy's reference.
+                const std::string& wanted = category;
                 const auto set = std::find_if(sets.begin(), sets.end(),
-                                              [&](const auto& entry) { return entry.first == category; });
+                                              [&wanted](const auto& entry) { return entry.first == wanted; });
                 for (const std::string& name : names)
                     if (set == sets.end() || !set->second.Lists(name) || set->second.IsOn(name))
                         result[category].push_back(name);
