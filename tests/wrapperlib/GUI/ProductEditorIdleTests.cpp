@@ -86,14 +86,16 @@ protected:
                 return false;
             }))
             return nullptr;
-        // What the opening asked for has been drawn: no frame for half a second (a loaded
-        // machine may draw the opening's last frames late), within a deadline of ten.
+        // What the opening asked for has been drawn: no frame for one and a half seconds, within
+        // a deadline of twenty. A loaded machine may draw the opening's last frames late: the
+        // OpenGL widgets (the filter screen, the spectrum) ask for theirs only once the context
+        // has been judged, a message later.
         mFrame.ServeUntil([&] { return root->GetFramePacer() == nullptr || !root->GetFramePacer()->IsPending(); });
-        const juce::uint32 deadline = juce::Time::getMillisecondCounter() + 10000;
+        const juce::uint32 deadline = juce::Time::getMillisecondCounter() + 20000;
         for (int drawn = -1; drawn != root->GetRenderedFrameCount() && juce::Time::getMillisecondCounter() < deadline;)
         {
             drawn = root->GetRenderedFrameCount();
-            mFrame.Serve(500);
+            mFrame.Serve(1500);
         }
         return view;
     }
