@@ -181,6 +181,23 @@ int32_t PlaylistController::FindHeaderRow(int32_t playlist) const
     return -1;
 }
 
+int32_t PlaylistController::GetPlaylistOfRow(int32_t row) const
+{
+    if (row < 0 || static_cast<size_t>(row) >= mRows.size())
+        return -1;
+    for (int32_t i = row; i >= 0; --i)
+        if (mRows[static_cast<size_t>(i)].mIsPlaylist)
+            return mRows[static_cast<size_t>(i)].mPlaylist.mIdx;
+    return -1;
+}
+
+int32_t PlaylistController::GetPresetPositionOfRow(int32_t row) const
+{
+    if (row < 0 || static_cast<size_t>(row) >= mRows.size() || mRows[static_cast<size_t>(row)].mIsPlaylist)
+        return -1;
+    return mRows[static_cast<size_t>(row)].mPreset.mIdx;
+}
+
 void PlaylistController::TellViewsOfRow()
 {
     if (mCurrentRow >= 0 && static_cast<size_t>(mCurrentRow) < mRows.size())

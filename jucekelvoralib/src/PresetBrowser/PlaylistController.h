@@ -108,6 +108,15 @@ public:
     // playlist, running on into the following playlists.
     bool SelectPresetByProgram(int32_t program);
 
+    // --- Rows and playlists, as every view reads them.
+    // The idx of the playlist of the nearest header row at or above the row; -1 for a row
+    // out of range.
+    int32_t GetPlaylistOfRow(int32_t row) const;
+    // The first header row of the playlist with this idx; -1 when none.
+    int32_t FindHeaderRow(int32_t playlist) const;
+    // The idx of a preset row's preset in its playlist; -1 for a header or a row out of range.
+    int32_t GetPresetPositionOfRow(int32_t row) const;
+
     int32_t GetRowCount() const override { return static_cast<int32_t>(mRows.size()); }
     void SelectPresetInCurrentBank(int32_t index) override { SelectPresetByProgram(index); }
     int32_t GetBankCount() const override { return static_cast<int32_t>(mPlaylists.size()); }
@@ -192,8 +201,6 @@ private:
     // The rebuild with the current preset's path taken before the rows changed.
     void Reload(const std::string& previousPath);
     void TellViewsOfRow();
-    // The header row of the playlist with this idx; -1 when none.
-    int32_t FindHeaderRow(int32_t playlist) const;
     int64_t FindPlaylistKey(int32_t playlist);
     void SaveEditedPreset();
     // The copy's folder when the path has the copy layout under the playlist folder, else the

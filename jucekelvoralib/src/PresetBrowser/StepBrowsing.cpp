@@ -50,16 +50,6 @@ bool IsOtherFilledHeader(const PlaylistController& playlists, int32_t row, const
     return playlist.mName != currentName && !playlist.mPresets.empty();
 }
 
-// The flat index of the playlist's header row; -1 when it has none.
-int32_t FindHeaderRow(const PlaylistController& playlists, int32_t playlist)
-{
-    const Rows& rows = playlists.mRows;
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].mIsPlaylist && rows[i].mPlaylist.mIdx == playlist)
-            return static_cast<int32_t>(i);
-    return -1;
-}
-
 // The browse row moves: every view selects it, then brings it into sight.
 void MoveBrowseRow(PlaylistController& playlists, int32_t row)
 {
@@ -80,7 +70,7 @@ void SelectFirstFilledPlaylist(PlaylistController& playlists, int32_t from, Next
     {
         if (PlaylistAt(playlists, playlist)->mPresets.empty())
             continue;
-        const int32_t header = FindHeaderRow(playlists, playlist);
+        const int32_t header = playlists.FindHeaderRow(playlist);
         if (header != -1 && header + 1 < static_cast<int32_t>(playlists.mRows.size()))
             playlists.SelectPreset(header + 1, false, false);
         return;
@@ -284,7 +274,7 @@ void PresetBrowserController::StepPlaylistGroup(int32_t step)
         const int32_t playlistCount = static_cast<int32_t>(playlists.mPlaylists.size());
         if (playlistCount == 0)
             return;
-        const int32_t lastHeader = FindHeaderRow(playlists, playlistCount - 1);
+        const int32_t lastHeader = playlists.FindHeaderRow(playlistCount - 1);
         if (lastHeader == -1 || cursor >= lastHeader)
             return;
         for (int32_t row = std::max(cursor + 1, 0); row < count; ++row)

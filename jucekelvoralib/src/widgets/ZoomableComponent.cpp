@@ -196,6 +196,19 @@ void ZoomableComponent::SetViewPosition(int x, int y)
     MoveContent(-x, -y);
 }
 
+void ZoomableComponent::ScrollItemIntoView(const juce::Rectangle<int>& item)
+{
+    juce::Component* content = mViewport->getViewedComponent();
+    if (content == nullptr)
+        return;
+    const juce::Rectangle<int> visible = mViewport->getViewArea();
+    if (visible.getY() <= item.getY() && item.getBottom() <= visible.getBottom())
+        return;
+    const int lowest = std::min(0, mViewport->getViewHeight() - content->getHeight());
+    const int centred = std::min(0, getHeight() / 2 - item.getY() - item.getHeight() / 2);
+    content->setTopLeftPosition(0, std::max(lowest, centred));
+}
+
 void ZoomableComponent::mouseDown(const juce::MouseEvent& event)
 {
     if (!PassOwnEvent(event, [&] { SmartComponent::mouseDown(event); }))

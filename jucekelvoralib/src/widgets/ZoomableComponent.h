@@ -68,6 +68,10 @@ public:
     void AutoScrollViewport(int x, int y, int borderThickness, int maximumSpeed);
     // Shows (x, y) of the viewed component at the view's origin, kept inside it.
     void SetViewPosition(int x, int y);
+    // Brings an item of the viewed component (its bounds in that component) into sight,
+    // centred when the content allows, never past either end; an item already wholly
+    // visible leaves the content where it is. The lists of the playlists scroll this way.
+    void ScrollItemIntoView(const juce::Rectangle<int>& item);
     juce::Rectangle<int> GetVisibleArea() const { return mViewport->getViewArea(); }
     juce::ScrollBar& GetVerticalScrollBar() const { return mViewport->getVerticalScrollBar(); }
     KelvoraViewport& GetViewport() const { return *mViewport; }

@@ -200,6 +200,28 @@ TEST_F(PlaylistSelectionTest, RowsOutsideTheListAreRefused)
     EXPECT_TRUE(LoaderCalls().empty());
 }
 
+TEST_F(PlaylistSelectionTest, EachRowNamesItsPlaylistAndPosition)
+{
+    ASSERT_TRUE(Playlists().CreatePlaylist("Three", -1, false));
+    // Rows: 0 One, 1 a, 2 b, 3 Two, 4 c, 5 d, 6 Three (empty).
+    const struct
+    {
+        int32_t row;
+        int32_t playlist;
+        int32_t position;
+    } cases[] = {{-1, -1, -1}, {0, 0, -1}, {1, 0, 0}, {2, 0, 1}, {3, 1, -1},
+                 {5, 1, 1},    {6, 2, -1}, {7, -1, -1}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Playlists().GetPlaylistOfRow(c.row), c.playlist) << c.row;
+        EXPECT_EQ(Playlists().GetPresetPositionOfRow(c.row), c.position) << c.row;
+    }
+    EXPECT_EQ(Playlists().FindHeaderRow(0), 0);
+    EXPECT_EQ(Playlists().FindHeaderRow(1), 3);
+    EXPECT_EQ(Playlists().FindHeaderRow(2), 6);
+    EXPECT_EQ(Playlists().FindHeaderRow(3), -1);
+}
+
 TEST_F(PlaylistSelectionTest, APresetRowLoadsOnceAndAHeaderKeepsTheRow)
 {
     EXPECT_TRUE(Playlists().SelectPreset(1, false, false));

@@ -257,3 +257,29 @@ TEST_F(ZoomableTest, ALayoutMistakeIsNamed)
     EXPECT_NE(Error().find("ZoomableComponent z : undefined attached_comp Content"), std::string::npos) << Error();
 }
 } // namespace
+
+TEST_F(ZoomableTest, AnItemScrolledIntoViewIsCentredWithinTheContentsEnds)
+{
+    // Items 20 high on 240 of content in a view 100 high.
+    ZoomableComponent* view = BuildView("show-scrollbar=\"0\"", "w=\"200\" h=\"240\"");
+    ASSERT_NE(view, nullptr) << mError;
+    const struct
+    {
+        int itemY;
+        int top;
+        const char* why;
+    } cases[] = {
+        {20, 0, "already wholly visible: nothing moves"},
+        {100, -60, "centred"},
+        {200, -140, "as low as the content goes"},
+        {220, -140, "the last item"},
+        {0, 0, "back at the top"},
+        {90, -50, "half visible counts as hidden"},
+    };
+    for (const auto& c : cases)
+    {
+        view->ScrollItemIntoView({0, c.itemY, 200, 20});
+        EXPECT_EQ(view->GetAttachedComponent()->getY(), c.top) << c.why;
+        EXPECT_EQ(view->GetAttachedComponent()->getX(), 0) << c.why;
+    }
+}
