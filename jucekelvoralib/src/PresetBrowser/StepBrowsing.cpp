@@ -343,12 +343,10 @@ std::pair<std::string, std::string> PresetBrowserController::BeginPresetBrowsing
     }
     if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
         return DescribePlaylistSelection(*mPlaylistController);
+    // The hardware row that asked shows the texts: the display is written once.
     const std::pair<std::string, std::string> texts = StepSelection(0);
     if (mPresetManager != nullptr)
-    {
         mPresetManager->SetHardwareFilterMode(1.0f);
-        mPresetManager->ShowOnHardwareDisplay(GetBrowseDisplayText(texts.first, texts.second));
-    }
     return texts;
 }
 
@@ -363,10 +361,7 @@ PresetBrowserController::SBrowseDisplay PresetBrowserController::BeginFilterBrow
     LeaveBrowseNode();
     SBrowseDisplay display = GetBrowseNodeDisplay();
     if (mPresetManager != nullptr)
-    {
         mPresetManager->SetHardwareFilterMode(0.0f);
-        mPresetManager->ShowOnHardwareDisplay(display.item);
-    }
     return display;
 }
 

@@ -106,6 +106,20 @@ TEST_F(MidiMappingTest, APartOnlyControllerWithoutItsTwinIsRefused)
     Ask({"no twin", kNothing, 0, 1, Steinberg::kResultFalse, ""});
 }
 
+// Hosts ask for all 2,080 keys in a row: one line per question, at info only.
+TEST_F(MidiMappingTest, EachQuestionLogsOneLineAtInfo)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildMidi());
+    Steinberg::Vst::ParamID id = 0;
+    const std::string line = "BaseController::getMidiControllerAssignment : Move a midi controller";
+    mController->getMidiControllerAssignment(0, 0, 7, id);
+    mController->getMidiControllerAssignment(1, 3, 200, id);
+    EXPECT_THAT(Logged(line), testing::SizeIs(2));
+    Configure("LogInRelease 1\nmidi notice\n");
+    mController->getMidiControllerAssignment(0, 0, 7, id);
+    EXPECT_THAT(Logged(line), testing::SizeIs(2));
+}
+
 // Every question a host may ask under one setting (channels and controllers one past each
 // end included), summed up per channel: the answers that are not "the helper of that channel
 // and controller" (by parameter name, or "no" for a refusal of a channel and controller in
@@ -156,10 +170,11 @@ protected:
 public:
     // Controller 20 of channel 0 learned to "Fixed" and 21 of channel 1 to "Cutoff", under a
     // preset of the part host.
-    void LearnOnPartPreset(bool learning)
+    void LearnOnPartPreset(bool learning, bool convertedFromSingle = false)
     {
         JuceKelvoraLib::PresetDataId id;
         id.mInstrumentIndex = kInstrumentQuodeckV;
+        id.mTransientFlag2 = convertedFromSingle;
         mMidi->GetPresetManager()->SetEditedPresetId(id);
         mMidi->SetMIDICCAssigned(IdOf("Fixed"), 20, 0, false, false);
         mMidi->SetMIDICCAssigned(IdOf("Cutoff"), 21, 1, false, false);
@@ -285,6 +300,9 @@ TEST_F(AssignmentSweepTest, EveryChannelAndControllerUnderEachSetting)
          "ch 1: 1=VST3_CtrlModWheel 21=no 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"
          "ch 2..16: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"},
         {"the same while learning", [](AssignmentSweepTest& t) { t.LearnOnPartPreset(true); }, 0,
+         "ch -1..16: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"},
+        // A multi converted from a single keeps the single's learned controllers.
+        {"a part preset converted from a single", [](AssignmentSweepTest& t) { t.LearnOnPartPreset(false, true); }, 0,
          "ch -1..16: 1=VST3_CtrlModWheel 120=VST3_CtrlAllSoundsOff 123=VST3_CtrlAllNotesOff 129=VST3_PitchBend\n"},
     };
     for (const SSetting& setting : settings)

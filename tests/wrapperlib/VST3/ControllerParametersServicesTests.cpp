@@ -256,6 +256,31 @@ TEST_F(ControllerParameterServicesTest, AMovedListenerNeverRegisteredIsLoggedAnd
     mController->UnregisterController(level, &listener);
 }
 
+// A failed check of a listener move says where it failed and names both values, under its
+// category.
+TEST_F(ControllerParameterServicesTest, FailedListenerMovesNameTheCheckTheFileLineAndBothValues)
+{
+    ParamValueRecorder listener;
+    mController->UnregisterController(59999, &listener);
+    const std::vector<std::string> missing = Logged("assert fail  => param != nullptr");
+    ASSERT_THAT(missing, testing::SizeIs(1));
+    EXPECT_THAT(missing[0], testing::ContainsRegex("\nat file : BaseController \\+[0-9]+\n"));
+    EXPECT_THAT(missing[0], testing::HasSubstr("\n[LOG] ## inParamId = 59999\n"
+                                               "[LOG] ## InternalParamIds::GetParamIndex(inParamId) = 59999"));
+
+    const uint32_t level = IdOf("Level");
+    mController->ChangeRegisteredController(&listener, mCutoff, level);
+    const std::vector<std::string> moved = Logged("assert fail  => was_registered");
+    ASSERT_THAT(moved, testing::SizeIs(1));
+    EXPECT_THAT(moved[0], testing::HasSubstr("ChangeRegisteredController: must be registered previously"));
+    EXPECT_THAT(moved[0], testing::HasSubstr("[LOG] ## inOldParamId = " + std::to_string(mCutoff) +
+                                             "\n[LOG] ## inNewParamId = " + std::to_string(level)));
+    EXPECT_THAT(moved[0], testing::Not(testing::HasSubstr("internal")));
+    mController->SetParamValue(kSourceProgrammatic, level, 0.2f);
+    EXPECT_EQ(listener.mNotifications.size(), 1u) << "registered on the new parameter all the same";
+    mController->UnregisterController(level, &listener);
+}
+
 TEST_F(ControllerParameterServicesTest, TitleChangeAsksTheInitialisedHostToRestartForHostParametersOnly)
 {
     RestartRecorder host;

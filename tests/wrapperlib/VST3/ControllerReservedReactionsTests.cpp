@@ -293,7 +293,7 @@ public:
         return false;
     }
     void ClearFilters() override { Call("clear"); }
-    void SelectCategory(int32_t button) override { Call("category " + std::to_string(button)); }
+    void SelectCategory(int32_t /*shown*/, int32_t button) override { Call("category " + std::to_string(button)); }
     void SetPreviousHeld(bool held) override { Call("previous held " + std::to_string(held)); }
     void SetNextHeld(bool held) override { Call("next held " + std::to_string(held)); }
     void StepPreset(bool next, bool withoutEncoder) override
@@ -439,6 +439,36 @@ TEST_F(HardwareBrowsingTest, TheFilterEncoderModelsBrowseWhatTheModeShowsAndPopu
     mBrowser->mPopup = true;
     mController->SetParamValue(5, IdOf("Next Preset"), 1.0f);
     EXPECT_TRUE(mBrowser->mCalls.empty());
+}
+
+// The browse encoders are decoded by the selected controller: a relative one goes back to
+// its centre after each step, a generic knob steps from its last position.
+TEST_F(HardwareBrowsingTest, TheBrowseEncodersAreDecodedByTheSelectedController)
+{
+    struct SStep
+    {
+        const char* mController;
+        float mValue;
+        std::vector<std::string> mCalls;
+        float mAfter;
+    };
+    const SStep steps[] = {
+        {"None", 65.0f / 127.0f, {"presets 1"}, 0.503937f},
+        {"None", 63.0f / 127.0f, {"presets -1"}, 0.503937f},
+        {"None", 1.0f, {"presets 1"}, 0.503937f},
+        {"Generic MIDI Controller", 0.3f, {}, 0.3f},
+        {"Generic MIDI Controller", 0.4f, {"presets 1"}, 0.4f},
+        {"Generic MIDI Controller", 0.2f, {"presets -1"}, 0.2f},
+    };
+    for (const SStep& step : steps)
+    {
+        SCOPED_TRACE(std::string(step.mController) + " " + std::to_string(step.mValue));
+        mController->GetOutputMidiManager().SetCurrentController(step.mController);
+        mBrowser->mCalls.clear();
+        mController->SetParamValue(5, IdOf("Browse Preset"), step.mValue);
+        EXPECT_EQ(mBrowser->mCalls, step.mCalls);
+        EXPECT_NEAR(ValueOf("Browse Preset"), step.mAfter, 1e-6f);
+    }
 }
 
 TEST_F(HardwareBrowsingTest, ALongTitleFillsTheFirstLineWithoutAColon)

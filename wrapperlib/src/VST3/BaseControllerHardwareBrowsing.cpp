@@ -22,19 +22,6 @@ constexpr int32_t kSourceMidiLearn = 5;
 constexpr float kEncoderCentre = 64.0f / 127.0f;
 constexpr int32_t kSelectionTimerMs = 1000;
 
-bool IsFilterEncoderModel(const std::string& controller)
-{
-    return controller == "Tastro Two" || controller == "Tastro Two 88" || controller == "Tastro Lite";
-}
-
-// A relative encoder centred on 64/127: one step per change, whatever its size.
-int32_t EncoderStep(float value)
-{
-    if (value == 0.0f)
-        return 0;
-    return std::clamp(static_cast<int32_t>(std::round(value * 127.0f)) - 64, -1, 1);
-}
-
 std::string FirstCharacters(const std::string& text, size_t count)
 {
     return text.size() > count ? text.substr(0, count) : text;
@@ -71,7 +58,7 @@ bool BaseController::ReactToHardwareBrowsing(uint32_t paramId, const ParamValue&
     if (browser == nullptr)
         return true;
     const std::string controller = mOutputMidiManager.GetCurrentController();
-    const bool filterEncoder = IsFilterEncoderModel(controller);
+    const bool filterEncoder = IsTastroTwoOrLite();
     std::string name = row != nullptr ? row : "";
     if (filterEncoder)
     {
@@ -110,7 +97,7 @@ bool BaseController::ReactToHardwareBrowsing(uint32_t paramId, const ParamValue&
     }
     else if (name == "Browse Preset")
     {
-        const int32_t step = EncoderStep(v);
+        const int32_t step = GetEncoderStep(paramId, v);
         if (step == 0)
             return true;
         CountHardwareEvent("Browse Preset");
@@ -122,7 +109,7 @@ bool BaseController::ReactToHardwareBrowsing(uint32_t paramId, const ParamValue&
     }
     else if (name == "Validate Preset")
     {
-        if (v >= 0.5f)
+        if (GetButtonState(paramId, v) >= 0.5f)
         {
             CountHardwareEvent("Validate Preset");
             browser->ValidateHighlight();
@@ -134,7 +121,7 @@ bool BaseController::ReactToHardwareBrowsing(uint32_t paramId, const ParamValue&
     }
     else if (name == "Browse Filter")
     {
-        const int32_t step = EncoderStep(v);
+        const int32_t step = GetEncoderStep(paramId, v);
         if (step == 0)
             return true;
         CountHardwareEvent("Browse Filter");
@@ -142,7 +129,7 @@ bool BaseController::ReactToHardwareBrowsing(uint32_t paramId, const ParamValue&
     }
     else if (name == "Validate Filter")
     {
-        if (v >= 0.5f)
+        if (GetButtonState(paramId, v) >= 0.5f)
         {
             CountHardwareEvent("Validate Filter");
             showEntry(browser->ValidateFilter());
@@ -175,7 +162,7 @@ bool BaseController::ReactToHardwareBrowsing(uint32_t paramId, const ParamValue&
         }
         browser->ClearFilters();
         if (shown != button)
-            browser->SelectCategory(button);
+            browser->SelectCategory(shown, button);
     }
     else if (name == "Previous Preset" || name == "Next Preset")
     {

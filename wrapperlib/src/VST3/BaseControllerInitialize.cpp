@@ -4,6 +4,7 @@
 
 #include "wrapperlib/src/VST3/ControllerInstances.h"
 #include "wrapperlib/src/VST3/GuiDatabaseNode.h"
+#include "wrapperlib/src/VST3/HardwarePresetBrowserController.h"
 #include "wrapperlib/src/VST3/InitPreset.h"
 
 #include "basictools/Assert.h"
@@ -203,8 +204,7 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
                                                    const std::vector<std::string>& instrumentNames)
 {
     JuceKelvoraLib::IPresetManager* presetManager = mPresetManager.get();
-    auto browser =
-        std::make_unique<JuceKelvoraLib::PresetBrowserController>(databasePath, presetManager, instrumentNames);
+    auto browser = std::make_unique<HardwarePresetBrowserController>(databasePath, presetManager, instrumentNames);
     browser->CreatePlaylistController();
     // Every reader reaches the browser through the preset manager: its first lists are made
     // for the first one, not for every instance a host loads.

@@ -91,6 +91,10 @@ Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(Steinb
 {
     try
     {
+        // The host asks for every controller in a row: the line is formatted only when wanted.
+        CLog& log = *CLog::Instance();
+        if (log.IsEnabled("midi", CLog::kInfo))
+            log.Log("midi", CLog::kInfo, "BaseController::getMidiControllerAssignment : Move a midi controller");
         // Limits are tested unsigned: a negative number fails them all.
         const uint32_t channel = static_cast<uint16_t>(channelNumber);
         const uint32_t controller = static_cast<uint16_t>(controllerNumber);
@@ -176,9 +180,11 @@ Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(Steinb
         if (first == kInvalidParamId)
             return Steinberg::kResultFalse;
         id = first + channel * kCcNumbersPerChannel + controller;
+        // A multi made from a single keeps the single's controllers.
         if (mPresetManager != nullptr &&
             JuceKelvoraLib::IPresetManager::IsHostProductInstrument(
-                mPresetManager->GetEditedPreset().mPreset.mId.mInstrumentIndex))
+                mPresetManager->GetEditedPreset().mPreset.mId.mInstrumentIndex) &&
+            !mPresetManager->GetEditedPreset().mPreset.mId.mTransientFlag2)
         {
             int32_t target = -1;
             float low = 0.0f;

@@ -23,6 +23,19 @@ namespace
 {
 constexpr uint32_t kKeyboardNoteEntry = 0; // "KeyboardNote1", the first of 128 keys
 constexpr uint32_t kKeyboardKeyCount = 128;
+
+// A failed check of a listener move, with where it was made and the two values it names.
+void LogFailedAssertion(const char* category, const char* condition, int line, const char* firstName, uint32_t first,
+                        const char* secondName, uint32_t second)
+{
+    CLog::Instance()->Log(category, CLog::kError, "assert fail  => ", condition, "\nat file : BaseController +", line,
+                          "\n[LOG] ## ", firstName, " = ", first, "\n[LOG] ## ", secondName, " = ", second);
+}
+
+void LogMissingParam(const char* condition, int line, const char* name, const char* indexName, uint32_t id)
+{
+    LogFailedAssertion("internal", condition, line, name, id, indexName, id & 0x7FFFFFFFu);
+}
 } // namespace
 
 void BaseController::SendToProcessor(uint32_t paramId, const ParamDescriptor& descriptor, const ParamValue& value)
@@ -80,6 +93,9 @@ void BaseController::UnregisterController(uint32_t paramId, IParamListener* list
     // The parameter may be gone with its slot's parameters: nothing left to detach from.
     if (ParamInterface* parameter = LookUpParam(paramId))
         parameter->DetachListener(listener);
+    else
+        LogMissingParam("param != nullptr", __LINE__, "inParamId", "InternalParamIds::GetParamIndex(inParamId)",
+                        paramId);
 }
 
 void BaseController::ChangeRegisteredController(IParamListener* listener, uint32_t oldParamId,
@@ -90,22 +106,18 @@ void BaseController::ChangeRegisteredController(IParamListener* listener, uint32
     ParamInterface* previous = LookUpParam(oldParamId);
     if (previous == nullptr)
     {
-        CLog::Instance()->Log("internal", CLog::kError, "assert fail  => oldparam != nullptr\n[LOG] ## inOldParamId = ",
-                              oldParamId, "\n[LOG] ## InternalParamIds::GetParamIndex(inOldParamId) = ",
-                              oldParamId & 0x7FFFFFFFu);
+        LogMissingParam("oldparam != nullptr", __LINE__, "inOldParamId",
+                        "InternalParamIds::GetParamIndex(inOldParamId)", oldParamId);
         return;
     }
     if (!previous->DetachListener(listener))
-        CLog::Instance()->Log("internal", CLog::kError,
-                              "ChangeRegisteredController: must be registered previously: assert fail  => "
-                              "was_registered\n[LOG] ## inOldParamId = ",
-                              oldParamId, "\n[LOG] ## inNewParamId = ", newParamId);
+        LogFailedAssertion("ChangeRegisteredController: must be registered previously", "was_registered", __LINE__,
+                           "inOldParamId", oldParamId, "inNewParamId", newParamId);
     if (ParamInterface* next = LookUpParam(newParamId))
         next->AttachListener(listener);
     else
-        CLog::Instance()->Log("internal", CLog::kError, "assert fail  => newparam != nullptr\n[LOG] ## inNewParamId = ",
-                              newParamId, "\n[LOG] ## InternalParamIds::GetParamIndex(inNewParamId) = ",
-                              newParamId & 0x7FFFFFFFu);
+        LogMissingParam("newparam != nullptr", __LINE__, "inNewParamId",
+                        "InternalParamIds::GetParamIndex(inNewParamId)", newParamId);
 }
 
 float BaseController::GetParamValue(uint32_t paramId)

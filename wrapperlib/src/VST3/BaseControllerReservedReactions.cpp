@@ -168,7 +168,7 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
                 throw std::runtime_error("The preset Browser Controller hasn't been created yet");
             if (auto* browser = dynamic_cast<IHardwarePresetBrowser*>(&mPresetManager->GetPresetBrowserController()))
             {
-                const bool filterEncoder = name == "Tastro Two" || name == "Tastro Two 88" || name == "Tastro Lite";
+                const bool filterEncoder = IsTastroTwoOrLite();
                 browser->SetFilterEncoderController(filterEncoder);
                 if (filterEncoder)
                     mPresetManager->SetHardwareFilterMode(browser->IsCategoryMode() ? 0.0f : 1.0f);

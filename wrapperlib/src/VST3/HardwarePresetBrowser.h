@@ -33,7 +33,8 @@ public:
     // True when the browser handled the press itself.
     virtual bool OfferMultiFilterPress(bool pressed) = 0;
     virtual void ClearFilters() = 0;
-    virtual void SelectCategory(int32_t button) = 0;
+    // shown: the category the keyboard shows now (a second press of it clears it).
+    virtual void SelectCategory(int32_t shown, int32_t button) = 0;
     virtual void SetPreviousHeld(bool held) = 0;
     virtual void SetNextHeld(bool held) = 0;
     virtual void StepPreset(bool next, bool withoutFilterEncoder) = 0;

@@ -1,0 +1,144 @@
+// The hardware keyboard's preset rows through the product's own preset browser: the encoder
+// moves the pending entry, the buttons load it or step to the next preset, the category
+// buttons switch the browsing mode and pick a type, and the display shows what they did.
+
+#include "PresetPluginTestSupport.h"
+
+#include "wrapperlib/src/VST3/HardwareDisplayName.h"
+#include "wrapperlib/src/VST3/HardwarePresetBrowserController.h"
+
+#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
+#include "tests/support/Waits.h"
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+using namespace PresetPluginTest;
+
+namespace
+{
+namespace fs = std::filesystem;
+using WrapperLib::HardwarePresetBrowserController;
+
+class HardwarePresetBrowsingTest : public PluginFixture
+{
+protected:
+    void SetUp() override
+    {
+        PluginFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        auto* browser = dynamic_cast<HardwarePresetBrowserController*>(&mController->Presets().GetPresetBrowserController());
+        ASSERT_NE(browser, nullptr) << "the product's browser serves the hardware";
+        mBrowser = browser;
+        ASSERT_TRUE(TestWaits::PumpUntil([&] {
+            mBrowser->PrepareForReading();
+            return mBrowser->GetModel().mEntries.size() >= 3;
+        })) << LoggedText();
+    }
+
+    // Three presets in the user's folder, registered by the start's update.
+    void PrepareResources(const std::string& /*resources*/) override
+    {
+        const std::string own = JuceKelvoraLib::GetUserPresetsFolder() + "/" +
+                                JuceKelvoraLib::GetInstrumentFullName(JuceKelvoraLib::kThisInstrumentId) + "/User/Mine/";
+        fs::create_directories(own);
+        for (const char* name : {"Round Bass", "Slow Pad", "Glass Lead"})
+        {
+            JuceKelvoraLib::PresetData preset;
+            preset.mId.mName = name;
+            preset.mId.mPack = "Mine";
+            preset.mId.mInstrumentIndex = static_cast<int32_t>(JuceKelvoraLib::kThisInstrumentId);
+            preset.mId.mType = "Bass";
+            ASSERT_TRUE(JuceKelvoraLib::WritePresetFile(own + name, preset));
+        }
+    }
+
+    void Press(const std::string& row, float value) { mController->SetParamValue(5, IdOf(row), value); }
+    uint32_t IdOf(const std::string& name)
+    {
+        uint32_t id = 0;
+        EXPECT_TRUE(mController->GetDescProxy().FindSlotParamIdByName(0, name, id)) << name;
+        return id;
+    }
+    std::string Display() const
+    {
+        return mController->GetHardwareDisplay().GetTopLine() + "\n" + mController->GetHardwareDisplay().GetBottomLine();
+    }
+    const JuceKelvoraLib::PresetBrowserEntry& Entry(int32_t index) const
+    {
+        return mBrowser->GetModel().mEntries.at(static_cast<size_t>(index));
+    }
+    int32_t Pending() const { return mBrowser->GetModel().mPendingIndex; }
+    int32_t Count() const { return static_cast<int32_t>(mBrowser->GetModel().mEntries.size()); }
+    bool Loaded(const std::string& name)
+    {
+        return TestWaits::PumpUntil([&] { return mBrowser->GetModel().mCurrentPresetId.mName == name; });
+    }
+
+    HardwarePresetBrowserController* mBrowser = nullptr;
+};
+
+TEST_F(HardwarePresetBrowsingTest, TheEncoderMovesThePendingEntryAndThePressLoadsIt)
+{
+    const int32_t before = Pending();
+    Press("Browse Preset", 65.0f / 127.0f);
+    const int32_t moved = Pending();
+    ASSERT_GE(moved, 0);
+    EXPECT_EQ(moved, before < 0 ? moved : (before + 1) % Count());
+    EXPECT_EQ(Display(), mBrowser->GetBrowseDisplayText(mBrowser->GetInstrumentName(Entry(moved).id), Entry(moved).id.mName));
+    EXPECT_NEAR(mController->GetParamValue(IdOf("Browse Preset")), 0.503937f, 1e-6f) << "back at its centre";
+
+    // The centre and zero are no steps.
+    for (const float still : {0.5f, 0.0f})
+    {
+        mController->GetHardwareDisplay().SetDisplayText("unchanged\n");
+        Press("Browse Preset", still);
+        EXPECT_EQ(Pending(), moved) << still;
+        EXPECT_EQ(Display(), "unchanged\n") << still;
+    }
+
+    Press("Validate Preset", 1.0f);
+    ASSERT_TRUE(Loaded(Entry(moved).id.mName));
+    Press("Validate Preset", 0.0f);
+    EXPECT_EQ(Display(), mBrowser->GetCurrentPresetDisplayText());
+}
+
+TEST_F(HardwarePresetBrowsingTest, NextPresetLoadsTheFollowingEntryAndItsReleaseOnlyLetsGo)
+{
+    Press("Browse Preset", 65.0f / 127.0f);
+    Press("Validate Preset", 1.0f);
+    const int32_t first = Pending();
+    ASSERT_TRUE(Loaded(Entry(first).id.mName));
+
+    Press("Next Preset", 1.0f);
+    EXPECT_TRUE(mBrowser->GetNavigationSwitches()[0]);
+    EXPECT_EQ(Display(), WrapperLib::FormatPresetNameForDisplay(mBrowser->GetCurrentDisplayEntry()));
+    EXPECT_TRUE(Loaded(Entry((first + 1) % Count()).id.mName));
+
+    mController->GetHardwareDisplay().SetDisplayText("unchanged\n");
+    Press("Next Preset", 0.0f);
+    EXPECT_FALSE(mBrowser->GetNavigationSwitches()[0]);
+    EXPECT_EQ(Display(), "unchanged\n");
+    EXPECT_EQ(mBrowser->GetModel().mCurrentPresetId.mName, Entry((first + 1) % Count()).id.mName);
+}
+
+TEST_F(HardwarePresetBrowsingTest, TheCategoryButtonsSwitchTheModeAndPickAType)
+{
+    Press("Active Filter Category", 1.0f);
+    EXPECT_TRUE(mBrowser->IsCategoryMode());
+    EXPECT_EQ(Display(), WrapperLib::FormatPresetNameForDisplay(mBrowser->GetCurrentDisplayEntry()));
+
+    Press("Active Filter Preset", 1.0f);
+    EXPECT_FALSE(mBrowser->IsCategoryMode());
+    EXPECT_EQ(Display().rfind(mBrowser->GetDisplayTitle("") + ":\n ", 0), 0u) << Display();
+
+    JuceKelvoraLib::SmartFilledController& types = *mBrowser->GetFilterControllers()[1];
+    Press("Select TastroTwo Filter", 2.0f / 128.0f);
+    EXPECT_FALSE(types.HasSelection()) << "a release";
+    Press("Select TastroTwo Filter", 3.0f / 128.0f);
+    EXPECT_EQ(types.mSelectedValues.size(), 1u) << "the second button's type";
+}
+} // namespace
+#endif
