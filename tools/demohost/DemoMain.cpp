@@ -164,6 +164,8 @@ int main(int argc, char* argv[])
 
     // JUCE's message manager for the host's side; the plug-in and its module go before it does.
     juce::ScopedJuceInitialiser_GUI juce;
+    if (options->mWriteUserMidiConfig)
+        return WriteUserMidiConfiguration(options->mPlugin);
     if (options->mSelfTest)
         return RunSelfTest(options->mPlugin);
     return options->mEditorScreenshot != juce::File() ? RunEditorScreenshot(*options) : Run(*options);

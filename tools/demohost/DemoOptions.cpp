@@ -56,6 +56,11 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             options.mSelfTest = true;
             continue;
         }
+        if (name == "--write-user-midi-config")
+        {
+            options.mWriteUserMidiConfig = true;
+            continue;
+        }
         if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds" &&
             name != "--editor-screenshot" && name != "--hover" && name != "--press" && name != "--editor-click" &&
             name != "--editor-ctrl-click" &&
@@ -184,6 +189,7 @@ juce::String DemoUsage()
 {
     return "usage: vexo_demo_host [--plugin <Vexo V.vst3>] [--midi <file.mid>] [--out <file.wav>] [--seconds N]\n"
            "       vexo_demo_host --self-test [--plugin <Vexo V.vst3>]\n"
+           "       vexo_demo_host --write-user-midi-config [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]... [--editor-keys TEXT]...\n"
            "                      [--editor-ctrl-click x,y]...\n"
            "                      [--hover x,y | --press x,y] [--hold-note N] [--plugin <Vexo V.vst3>]\n"
@@ -193,6 +199,8 @@ juce::String DemoUsage()
            "  --seconds  the length to render (default: the phrase and its release)\n"
            "  --self-test  checks the bundle loads, plays a note in tune, follows automation and keeps\n"
            "             its state; one line per check, exit status 1 when one fails\n"
+           "  --write-user-midi-config  writes the user MIDI configuration the self-test steps through\n"
+           "             presets with (CC 21 next, CC 22 previous, CC 74 cutoff)\n"
            "  --editor-screenshot  opens the plug-in's editor in a window for one second and writes\n"
            "             what the screen shows there as a PNG file; needs an X display; exit status 3\n"
            "             when the plug-in offers no editor\n"

@@ -20,6 +20,7 @@ struct SDemoOptions
     bool mShowHelp = false;
     // Run the host checks on the bundle instead of writing a demo.
     bool mSelfTest = false;
+    bool mWriteUserMidiConfig = false;
     // Set: open the plug-in's editor and write what the screen shows of it there (PNG) instead
     // of writing a demo.
     juce::File mEditorScreenshot;

@@ -29,6 +29,14 @@ constexpr float kVolumeTolerance = 0.01f;
 // The start-up import waits for the preset database; a loaded machine takes its time.
 constexpr auto kImportDeadline = std::chrono::seconds(40);
 constexpr int kPlayedNote = 69;
+constexpr int kNextPresetController = 21;
+constexpr int kPreviousPresetController = 22;
+constexpr int kCutoffController = 74;
+// ln(200) / ln(1000): 4000 Hz on the cutoff's range.
+constexpr float kSawLeadCutoff = 0.767f;
+constexpr float kDefaultCutoff = 0.8f;
+constexpr float kCutoffTolerance = 0.01f;
+constexpr double kPresetStepSeconds = 0.6;
 
 void Report(bool passed, const juce::String& check, const juce::String& detail)
 {
@@ -113,6 +121,15 @@ bool CheckModWheel(const BlockRenderer& render, double rate, int block)
     return passed;
 }
 
+// Where the plug-in keeps the user's files.
+juce::File UserDataRoot()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    return data != nullptr && *data != 0
+               ? juce::File(juce::String(data))
+               : juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".local/share");
+}
+
 bool CheckBrightness(const BlockRenderer& render, double rate, int block)
 {
     const int settled = static_cast<int>(0.1 * rate);
@@ -130,11 +147,7 @@ bool CheckBrightness(const BlockRenderer& render, double rate, int block)
 
 juce::File UserPlaylistFile()
 {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const juce::File root = data != nullptr && *data != 0
-                                ? juce::File(juce::String(data))
-                                : juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".local/share");
-    return root.getChildFile("Kelvora/User/Playlist/plugin.concert.xml");
+    return UserDataRoot().getChildFile("Kelvora/User/Playlist/plugin.concert.xml");
 }
 
 namespace
@@ -199,6 +212,82 @@ bool CheckProgramChange(const BlockRenderer& render, const std::function<void(in
     Report(passed, "program change",
            "the playlist's copies at Volume 0.8 and 0.2: the note after program change 1 is " + juce::String(drop, 1) +
                " dB below the note after 0 (at least " + juce::String(expected, 1) + " dB)");
+    return passed;
+}
+
+juce::File UserMidiConfigurationFile()
+{
+    return UserDataRoot().getChildFile("Kelvora/Vexo V/tmp/plugin.prefmidi.xml");
+}
+
+juce::String MakeUserMidiConfiguration(juce::AudioPluginInstance& plugin, juce::String& error)
+{
+    struct SAssignment
+    {
+        int mController;
+        const char* mTitle;
+    };
+    juce::String assignments;
+    for (const SAssignment& assignment :
+         {SAssignment{kNextPresetController, "Next Preset"}, SAssignment{kPreviousPresetController, "Previous Preset"},
+          SAssignment{kCutoffController, "Cutoff"}})
+    {
+        juce::String id;
+        for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
+            if (parameter->getName(1024) == assignment.mTitle)
+                if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter))
+                    id = hosted->getParameterID();
+        if (id.isEmpty())
+        {
+            error = "the plug-in has no \"" + juce::String(assignment.mTitle) + "\" parameter";
+            return {};
+        }
+        assignments += "\t\t<assignment controller=\"" + juce::String(assignment.mController) + "\" channel=\"0\" paramid=\"" +
+                       id + "\" min=\"0.000000\" max=\"1.000000\" isrelative=\"0\"/>\n";
+    }
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n\t<defaultmidiconfig name=\"User\"/>\n"
+           "\t<midiconfig name=\"User\">\n" +
+           assignments + "\t</midiconfig>\n</rootnode>\n";
+}
+
+namespace
+{
+// Sends the controller once, then renders blocks while messages are delivered until the
+// cutoff reads the expected value, at the earliest after the blocks of kPresetStepSeconds;
+// the value read at the deadline otherwise.
+float CutoffAfterController(const BlockRenderer& render, const std::function<float()>& cutoff, double rate, int block,
+                            int controller, float expected)
+{
+    render(One(juce::MidiMessage::controllerEvent(1, controller, 127)));
+    const int settled = static_cast<int>(std::ceil(kPresetStepSeconds * rate / block));
+    const auto deadline = std::chrono::steady_clock::now() + kImportDeadline;
+    for (int rendered = 1;; ++rendered)
+    {
+        if (!DeliverPendingMessages())
+            return cutoff();
+        render({});
+        const bool arrived = std::fabs(cutoff() - expected) <= kCutoffTolerance;
+        if ((arrived && rendered >= settled) || std::chrono::steady_clock::now() >= deadline)
+            return cutoff();
+    }
+}
+} // namespace
+
+bool CheckPresetStepsByController(const BlockRenderer& render, const std::function<float()>& cutoff,
+                                  double sampleRate, int blockSize)
+{
+    const float next =
+        CutoffAfterController(render, cutoff, sampleRate, blockSize, kNextPresetController, kSawLeadCutoff);
+    const float previous =
+        CutoffAfterController(render, cutoff, sampleRate, blockSize, kPreviousPresetController, kDefaultCutoff);
+    const bool passed =
+        std::fabs(next - kSawLeadCutoff) <= kCutoffTolerance && std::fabs(previous - kDefaultCutoff) <= kCutoffTolerance;
+    Report(passed, "preset steps by controller",
+           "after CC " + juce::String(kNextPresetController) + " (Next Preset) Cutoff reads " + juce::String(next, 3) +
+               " (\"Saw Lead\", expected " + juce::String(kSawLeadCutoff, 3) + "), after CC " +
+               juce::String(kPreviousPresetController) + " (Previous Preset) " + juce::String(previous, 3) +
+               " (\"Default\", expected " + juce::String(kDefaultCutoff, 3) + "), within " +
+               juce::String(kCutoffTolerance, 2));
     return passed;
 }
 

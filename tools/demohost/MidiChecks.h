@@ -24,6 +24,21 @@ juce::File UserPlaylistFile();
 // difference of the two volumes. The plug-in's messages and timers run only while its editor
 // is open (on the run loop of its window): the caller keeps it open. The note is held again
 // at the end.
+// The user's MIDI configuration file where the plug-in looks for it at its start.
+juce::File UserMidiConfigurationFile();
+
+// A new user's MIDI configuration "User": CC 21 of the first channel steps to the next preset,
+// CC 22 to the previous one, and CC 74 moves the filter's cutoff as the factory one does. The
+// parameter ids are the plug-in's, found by title; empty, with error set, when one is missing.
+juce::String MakeUserMidiConfiguration(juce::AudioPluginInstance& plugin, juce::String& error);
+
+// With the user's configuration above in place: CC 21 at 127 loads the preset after "Default"
+// in the browser's list ("Saw Lead", whose cutoff the given function reads at 0.767), CC 22 at
+// 127 goes back to "Default" (0.8). Waits through rendered blocks while messages are delivered;
+// the plug-in's editor is kept open by the caller, as for CheckProgramChange.
+bool CheckPresetStepsByController(const BlockRenderer& render, const std::function<float()>& cutoff,
+                                  double sampleRate, int blockSize);
+
 bool CheckProgramChange(const BlockRenderer& render, const std::function<void(int)>& programChange,
                         const std::function<float()>& volume, double sampleRate, int blockSize);
 } // namespace DemoHost

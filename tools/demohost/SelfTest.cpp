@@ -30,6 +30,7 @@ constexpr double kSteadyFromSeconds = 0.5;
 constexpr double kSteadySeconds = 0.5;
 
 constexpr const char* kVolumeName = "Volume";
+constexpr const char* kCutoffName = "Cutoff";
 constexpr const char* kProgramChangeName = "VST_ProgramChange_0";
 constexpr float kLastProgram = 127.0f;
 // Below -100 dBFS counts as silence.
@@ -170,6 +171,55 @@ bool CheckAutomation(juce::AudioPluginInstance& plugin, BlockPlayer& player)
     return passed;
 }
 
+// The plug-in's editor in a host window: the plug-in's timers run on the window's run loop.
+struct SOpenEditor
+{
+    std::unique_ptr<juce::AudioProcessorEditor> mEditor;
+    std::unique_ptr<HostWindow> mWindow;
+
+    ~SOpenEditor()
+    {
+        mWindow.reset();
+        mEditor.reset();
+        DeliverPendingMessages();
+    }
+};
+
+bool OpenEditor(juce::AudioPluginInstance& plugin, SOpenEditor& open, const juce::String& check)
+{
+    open.mEditor.reset(plugin.createEditorIfNeeded());
+    if (open.mEditor == nullptr || open.mEditor->getWidth() <= 0 || open.mEditor->getHeight() <= 0)
+    {
+        Report(false, check, "the plug-in's editor, whose window runs the plug-in's timers, did not open");
+        return false;
+    }
+    open.mWindow = std::make_unique<HostWindow>();
+    open.mWindow->Show(*open.mEditor);
+    return true;
+}
+
+// With the user's MIDI configuration in place, CC 21 and 22 step through the browser's list.
+bool CheckPresetSteps(juce::AudioPluginInstance& plugin, BlockPlayer& player)
+{
+    if (!UserMidiConfigurationFile().existsAsFile())
+    {
+        Report(true, "preset steps by controller",
+               "skipped: no user MIDI configuration at " + UserMidiConfigurationFile().getFullPathName());
+        return true;
+    }
+    juce::AudioProcessorParameter* cutoff = FindParameter(plugin, kCutoffName);
+    if (cutoff == nullptr)
+    {
+        Report(false, "preset steps by controller", "the plug-in has no \"" + juce::String(kCutoffName) + "\" parameter");
+        return false;
+    }
+    SOpenEditor open;
+    if (!OpenEditor(plugin, open, "preset steps by controller"))
+        return false;
+    return CheckPresetStepsByController([&player](const juce::MidiBuffer& events) { return player.Play(events); },
+                                        [cutoff] { return cutoff->getValue(); }, kSampleRate, kBlockSize);
+}
+
 // With the user's playlist file in place, program changes through the playlist rebuilt from
 // it; the editor stays open meanwhile, so that the plug-in's timers run.
 bool CheckPlaylistProgramChanges(juce::AudioPluginInstance& plugin, BlockPlayer& player)
@@ -179,14 +229,9 @@ bool CheckPlaylistProgramChanges(juce::AudioPluginInstance& plugin, BlockPlayer&
         Report(true, "program change", "skipped: no playlist file at " + UserPlaylistFile().getFullPathName());
         return true;
     }
-    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.createEditorIfNeeded());
-    if (editor == nullptr || editor->getWidth() <= 0 || editor->getHeight() <= 0)
-    {
-        Report(false, "program change", "the plug-in's editor, whose window runs the plug-in's timers, did not open");
+    SOpenEditor open;
+    if (!OpenEditor(plugin, open, "program change"))
         return false;
-    }
-    auto window = std::make_unique<HostWindow>();
-    window->Show(*editor);
     juce::AudioProcessorParameter* volume = FindParameter(plugin, kVolumeName);
     // A host changes programs through the program-change parameter of the first channel.
     juce::AudioProcessorParameter* program = FindParameter(plugin, kProgramChangeName);
@@ -196,14 +241,10 @@ bool CheckPlaylistProgramChanges(juce::AudioPluginInstance& plugin, BlockPlayer&
                                             juce::String(kProgramChangeName) + "\" parameter");
         return false;
     }
-    const bool passed = CheckProgramChange(
+    return CheckProgramChange(
         [&player](const juce::MidiBuffer& events) { return player.Play(events); },
         [program](int number) { program->setValueNotifyingHost(static_cast<float>(number) / kLastProgram); },
         [volume] { return volume->getValue(); }, kSampleRate, kBlockSize);
-    window.reset();
-    editor.reset();
-    DeliverPendingMessages();
-    return passed;
 }
 
 bool CheckState(juce::AudioPluginInstance& plugin)
@@ -228,6 +269,26 @@ bool CheckState(juce::AudioPluginInstance& plugin)
     return state.mFirstSize > 0;
 }
 } // namespace
+
+int WriteUserMidiConfiguration(const juce::File& bundle)
+{
+    juce::String error;
+    juce::PluginDescription description;
+    std::unique_ptr<juce::AudioPluginInstance> plugin =
+        LoadVst3Plugin(bundle, kSampleRate, kBlockSize, description, error);
+    const juce::String text = plugin != nullptr ? MakeUserMidiConfiguration(*plugin, error) : juce::String();
+    // The plug-in writes its own configuration when it goes: the new one is written after.
+    plugin.reset();
+    DeliverPendingMessages();
+    const juce::File file = UserMidiConfigurationFile();
+    if (text.isEmpty() || !file.getParentDirectory().createDirectory() || !file.replaceWithText(text))
+    {
+        Report(false, "user MIDI configuration", text.isEmpty() ? error : "could not write " + file.getFullPathName());
+        return kExitFailure;
+    }
+    Report(true, "user MIDI configuration", "written to " + file.getFullPathName());
+    return 0;
+}
 
 int RunSelfTest(const juce::File& bundle)
 {
@@ -256,6 +317,7 @@ int RunSelfTest(const juce::File& bundle)
     passed = CheckMidiControllers([&player](const juce::MidiBuffer& events) { return player.Play(events); },
                                   kSampleRate, kBlockSize) &&
              passed;
+    passed = CheckPresetSteps(*plugin, player) && passed;
     passed = CheckPlaylistProgramChanges(*plugin, player) && passed;
     passed = CheckAutomation(*plugin, player) && passed;
     passed = CheckState(*plugin) && passed;
