@@ -41,6 +41,7 @@ public:
     // ---- OpenGL ----
     void ConfigureOpenGLContext();
     void SetMultisampling(bool multisampling);
+    bool IsMultisampling() const { return mMultisampling; }
     void SetFrameRate(int framesPerSecond);
     int GetFrameRate() const { return mFrameRate; }
     // Detaches and destroys the context; the editor is then painted in software.

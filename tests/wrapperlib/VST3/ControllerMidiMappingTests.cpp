@@ -458,6 +458,23 @@ TEST_F(HelperChangeTest, ARangeScalesTheControllerAndTakeoverHoldsItBack)
     EXPECT_EQ(mCutoffNotes.mNotifications[0].mSource, kSourceShowOnly);
 }
 
+// A keyboard that shows values is told which parameter its learned control moved.
+TEST_F(HelperChangeTest, ALearnedControlShowsItsParameterOnAKeyboardThatShowsValues)
+{
+    ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 21, 0, false, false));
+    WrapperLib::OutputMidiManager& output = mController->GetOutputMidiManager();
+    output.SetControllerRecords({{"Plain", {}, false, {}}, {"Shows", {}, true, {}}});
+    output.SetCurrentController("Plain");
+    Send(21, 0, 0.5);
+    EXPECT_EQ(mController->GetHardwareDisplay().GetLastParamId(), -1);
+
+    output.SetCurrentController("Shows");
+    Send(21, 0, 0.75);
+    EXPECT_EQ(mController->GetHardwareDisplay().GetLastParamId(), static_cast<int32_t>(mCutoff));
+    EXPECT_FLOAT_EQ(mController->GetHardwareDisplay().GetLastValue(), mController->GetParamValue(mCutoff));
+    EXPECT_FLOAT_EQ(mController->GetHardwareDisplay().GetLastValue(), 0.75f);
+}
+
 TEST_F(HelperChangeTest, AnUnassignedControllerOnlyLogs)
 {
     Send(22, 4, 0.5);

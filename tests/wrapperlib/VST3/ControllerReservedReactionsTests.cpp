@@ -10,6 +10,10 @@
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "tests/support/Waits.h"
+
 #include <gmock/gmock.h>
 
 #include <array>
@@ -46,6 +50,9 @@ LoaderTest::SDescription ReservedDescription()
         description.mInternal += Internal("ControllerTabSelect" + std::to_string(tab));
     description.mInternal += Internal("Slot1_TransposeOctave", Items(5)) + Internal("Slot2_TransposeOctave", Items(5)) +
                              Internal("MIDITakeOverMode", Items(4));
+    // The editor's settings the product does not have.
+    description.mInternal += Internal("GUI Size", "<item text=\"90%\"/><item text=\"100%\"/><item text=\"125%\"/>") +
+                             Internal("Anti-aliasing") + Internal("FrameLimiter", Items(4));
     return description;
 }
 
@@ -248,6 +255,57 @@ TEST_F(ReservedReactionsTest, LoadsDisplayOnlyValuesAndMidiAssignChangeNothing)
     Set("MIDI Assign", 0.0f);
     Set("Split Point", 0.5f);
     EXPECT_EQ(mLights.mColours, Zones(64, Vst2::IKeyLightNotifier::kLowerZone, Vst2::IKeyLightNotifier::kUpperZone));
+}
+
+// The editor's settings reach its builder and root view from the controller's own changes.
+TEST_F(ReservedReactionsTest, TheEditorSettingsReachTheBuilderAndTheRootView)
+{
+    mController->CreateUIBuilder(0, "Vexo V", nullptr);
+    mController->GetSShared(0).mResolutions = {{"90%", "90", 720, 540}, {"100%", "100", 800, 600}};
+    mController->CreateViewComp();
+    JuceKelvoraLib::DeclarativeUI::ViewComp& root = *mController->GetRootView();
+
+    Set("GUI Size", 0.0f, 10);
+    EXPECT_NE(mController->GetUIBuilder(0)->GetCurrentResolution(), "90%") << "a GUI control's change";
+    Set("GUI Size", 0.1f);
+    EXPECT_EQ(mController->GetUIBuilder(0)->GetCurrentResolution(), "90%");
+    Set("GUI Size", 0.9f);
+    EXPECT_EQ(mController->GetUIBuilder(0)->GetCurrentResolution(), "90%") << "the layout has no 125%";
+    EXPECT_THAT(Logged("no resolution \"125%\""), testing::SizeIs(1));
+
+    Set("FrameLimiter", 0.0f);
+    EXPECT_EQ(root.GetFrameRate(), 1);
+    Set("FrameLimiter", 0.9f);
+    EXPECT_EQ(root.GetFrameRate(), 3);
+
+    Set("Anti-aliasing", 0.6f);
+    EXPECT_TRUE(root.IsMultisampling());
+    Set("Anti-aliasing", 0.4f);
+    EXPECT_FALSE(root.IsMultisampling());
+}
+
+// The keyboard asks for the values its description lists: they go one per timer tick, in
+// order, never from inside the change.
+TEST_F(ReservedReactionsTest, SendingValuesToTheHardwareWalksItsValueEntriesOnATimer)
+{
+    const uint32_t first = IdOf("Split Point");
+    const uint32_t second = IdOf("Split Mode");
+    Set("Split Point", 0.25f);
+    OutputMidiManager& output = mController->GetOutputMidiManager();
+    // A kind without value and a parameter of another slot first: both are left out.
+    output.SetControllerRecords(
+        {{"Keys", {}, false, {{2, IdOf("LatencyUpdated")}, {0, 130000}, {0, first}, {1, second}}}});
+    output.SetCurrentController("Keys");
+    std::vector<std::pair<uint32_t, float>> sent;
+    output.SetActionObserver(
+        [&](const OutputMidiManager::SOutputEntry& entry, float value) { sent.emplace_back(entry.mParamId, value); });
+
+    Set("SendValuesToMIDIController", 0.4f, 5);
+    Set("SendValuesToMIDIController", 1.0f, 2);
+    Set("SendValuesToMIDIController", 1.0f, 5);
+    EXPECT_TRUE(sent.empty()) << "nothing is sent from inside the change";
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return sent.size() >= 2; }));
+    EXPECT_EQ(sent, (std::vector<std::pair<uint32_t, float>>{{first, 0.25f}, {second, 0.0f}}));
 }
 
 // --- Hardware preset browsing against a recording browser.

@@ -37,8 +37,17 @@ public:
         mEchoValue = 0;
     }
 
+    // A parameter a control of a "display_values" hardware moved; the hardware is reached once
+    // hardware controllers are connected.
+    void OnParamChanged(int32_t paramId, float value)
+    {
+        mLastParamId = paramId;
+        mLastValue = value;
+    }
+
     BaseController* GetOwner() const { return mOwner; }
     int32_t GetLastParamId() const { return mLastParamId; }
+    float GetLastValue() const { return mLastValue; }
     uint8_t GetEchoState() const { return mEchoState; }
     uint8_t GetEchoMask() const { return mEchoMask; }
     int32_t GetEchoValue() const { return mEchoValue; }
@@ -48,6 +57,7 @@ private:
     std::string mTopLine;
     std::string mBottomLine;
     int32_t mLastParamId = -1;
+    float mLastValue = 0.0f;
     uint8_t mEchoState = 0;
     uint8_t mEchoMask = 0xFF;
     int32_t mEchoValue = 0;

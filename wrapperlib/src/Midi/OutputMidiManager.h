@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -39,11 +40,29 @@ public:
     const std::string& GetDefaultControllerName() const { return mDefaultControllerName; }
 
     // The known hardware controllers: a name and the device names it shows up under.
+    // A parameter the controller's description sends to the hardware; kinds 0 and 1 carry
+    // values.
+    struct SOutputEntry
+    {
+        int32_t mKind = 0;
+        uint32_t mParamId = 0;
+    };
     struct SControllerRecord
     {
         std::string mName;
         std::vector<std::string> mDeviceNames;
+        // The hardware shows the values of the parameters its controls move.
+        bool mDisplayValues = false;
+        std::vector<SOutputEntry> mOutputEntries;
     };
+    // Sends nothing until the hardware controllers exist; the observer (tests) hears each entry.
+    using ActionObserver = std::function<void(const SOutputEntry&, float)>;
+    void SetActionObserver(ActionObserver observer) { mActionObserver = std::move(observer); }
+    void ExecuteAction(const SOutputEntry& entry, float value)
+    {
+        if (mActionObserver)
+            mActionObserver(entry, value);
+    }
     void SetControllerRecords(std::vector<SControllerRecord> records) { mRecords = std::move(records); }
     const SControllerRecord* FindController(const std::string& name) const
     {
@@ -89,5 +108,6 @@ private:
     std::vector<SControllerRecord> mRecords;
     std::string mCurrentController;
     std::string mConnectedDevice;
+    ActionObserver mActionObserver;
 };
 } // namespace WrapperLib

@@ -68,6 +68,7 @@ struct SShared;
 
 namespace WrapperLib
 {
+class ControllerValuesSender;
 class JucedUIBuilder;
 class JucedViewComp;
 class PlugInHandler;
@@ -745,6 +746,13 @@ protected:
     bool ReactToReservedParameter(uint32_t paramId, const ParamValue& value, int32_t source);
     void ReactToKeyboardNote(uint32_t key, const ParamValue& value);
     bool ReactToHardwareBrowsing(uint32_t paramId, const ParamValue& value, int32_t source);
+    // "GUI Size", "Anti-aliasing" and "FrameLimiter" set by the controller; false for others.
+    bool ReactToEditorSetting(uint32_t paramId, const ParamValue& value);
+    // The current hardware controller's value entries, one per timer tick.
+    void SendValuesToHardware();
+    // A learned control moved target: a hardware that shows values shows it.
+    void ShowLearnedChangeOnHardware(uint32_t target, float value);
+    std::unique_ptr<ControllerValuesSender> mValuesSender;
     void RefreshKeyLights(uint32_t paramId, const ParamValue& value);
     int32_t ReservedId(const char* name) const;
     // A host parameter's normalised value, an internal one's 4-byte float (else -1).

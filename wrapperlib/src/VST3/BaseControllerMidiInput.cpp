@@ -180,6 +180,7 @@ Steinberg::tresult BaseController::RunControllerPath(uint32_t helperId, int32_t 
             return Steinberg::kResultOk;
     }
     SetParamValue(kSourceMidi, targetId, sent);
+    ShowLearnedChangeOnHardware(targetId, sent);
     return Steinberg::kResultOk;
 }
 } // namespace WrapperLib

@@ -5,6 +5,9 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HardwarePresetBrowser.h"
 
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
+
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
 #include "wrapperlib/src/Params/BaseParameter.h"
@@ -26,6 +29,8 @@ namespace
 constexpr uint32_t kKeyCount = 128;
 // The learned hardware controls arrive as MIDI-learn changes.
 constexpr int32_t kSourceMidiLearn = 5;
+constexpr int32_t kMinFrameLimit = 1;
+constexpr int32_t kMaxFrameLimit = 1000;
 
 int32_t ItemIndex(const ParamDescriptor& descriptor, float value)
 {
@@ -216,8 +221,60 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
         mLatencyFlag = on;
         return true;
     }
-    // "GUI Size", "Anti-aliasing" and "FrameLimiter" reach the editor's view once it exists.
+    if (is("SendValuesToMIDIController"))
+    {
+        if (source == kSourceMidiLearn && value.IsFloat() && value.GetFloat() >= 0.5f)
+            SendValuesToHardware();
+        return true;
+    }
+    // Only the controller's own changes apply the editor's settings.
+    if (source == kSourceProgrammatic)
+        ReactToEditorSetting(paramId, value);
     return true;
+}
+
+bool BaseController::ReactToEditorSetting(uint32_t paramId, const ParamValue& value)
+{
+    const auto is = [&](const char* name) {
+        const int32_t id = ReservedId(name);
+        return id != -1 && static_cast<uint32_t>(id) == paramId;
+    };
+    const ParamDescriptor& descriptor = GetParamDescriptor(paramId);
+    const float v = value.IsFloat() ? value.GetFloat() : 0.0f;
+    if (is("GUI Size"))
+    {
+        const std::string name = ItemText(descriptor, ItemIndex(descriptor, v));
+        JucedUIBuilder* builder = GetUIBuilder(0);
+        if (builder == nullptr)
+            return true;
+        const std::vector<JuceKelvoraLib::DeclarativeUI::SResolution> resolutions = builder->GetResolutions();
+        const bool known = std::any_of(resolutions.begin(), resolutions.end(),
+                                       [&](const JuceKelvoraLib::DeclarativeUI::SResolution& r) { return r.mName == name; });
+        if (!known)
+        {
+            CLog::Instance()->Log("gui", CLog::kWarning, "GUI Size: no resolution \"", name, "\" in the layout");
+            return true;
+        }
+        builder->SetResolution(name);
+        if (JuceKelvoraLib::DeclarativeUI::ViewComp* root = GetRootView())
+            root->LayoutContent();
+        return true;
+    }
+    if (is("Anti-aliasing"))
+    {
+        if (JuceKelvoraLib::DeclarativeUI::ViewComp* root = GetRootView())
+            root->SetMultisampling(v >= 0.5f);
+        return true;
+    }
+    if (is("FrameLimiter"))
+    {
+        // The item names frames per second: at least one, and no more than a display shows.
+        const int32_t frames = std::clamp(ItemIndex(descriptor, v), kMinFrameLimit, kMaxFrameLimit);
+        if (JuceKelvoraLib::DeclarativeUI::ViewComp* root = GetRootView())
+            root->SetFrameRate(frames);
+        return true;
+    }
+    return false;
 }
 
 float BaseController::ReadModifierValue(uint32_t paramId)
