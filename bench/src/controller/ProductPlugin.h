@@ -78,7 +78,8 @@ enum class Macros
 class ProductPlugin
 {
 public:
-    explicit ProductPlugin(Macros macros = Macros::kNone)
+    // factoryPresets: the bundle ships the product's presets, which the start installs.
+    explicit ProductPlugin(Macros macros = Macros::kNone, bool factoryPresets = false)
         : mRoot(fs::temp_directory_path() /
                 ("vexo-controller-bench-" + std::to_string(getpid()) + "-" + std::to_string(++sRuns)))
     {
@@ -90,6 +91,8 @@ public:
         if (macros == Macros::kDefault)
             fs::copy_file(fs::path(VEXO_RESOURCES_DIR) / "mapping.pref.xml", resources / "mapping.pref.xml",
                           fs::copy_options::overwrite_existing);
+        if (factoryPresets)
+            fs::copy(fs::path(VEXO_RESOURCES_DIR) / "presets", resources / "presets", fs::copy_options::recursive);
         setenv("XDG_DATA_HOME", (mRoot / "xdg").c_str(), 1);
         CSingleton<Kelvora::Resources>::DeleteInstance();
         CSingleton<Kelvora::Resources>::Instance()->InitPaths(

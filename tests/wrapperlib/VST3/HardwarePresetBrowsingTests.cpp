@@ -21,9 +21,24 @@ namespace
 namespace fs = std::filesystem;
 using WrapperLib::HardwarePresetBrowserController;
 
+// Every text handed to the keyboard's display.
+class DisplayRecordingController : public PluginController
+{
+public:
+    void ShowHardwareDisplayText(const std::string& text) override
+    {
+        mShown.push_back(text);
+        PluginController::ShowHardwareDisplayText(text);
+    }
+    std::vector<std::string> mShown;
+};
+
 class HardwarePresetBrowsingTest : public PluginFixture
 {
 protected:
+    PluginController* NewController() override { return new DisplayRecordingController; }
+    std::vector<std::string>& Shown() { return static_cast<DisplayRecordingController&>(*mController).mShown; }
+
     void SetUp() override
     {
         PluginFixture::SetUp();
@@ -126,19 +141,38 @@ TEST_F(HardwarePresetBrowsingTest, NextPresetLoadsTheFollowingEntryAndItsRelease
 
 TEST_F(HardwarePresetBrowsingTest, TheCategoryButtonsSwitchTheModeAndPickAType)
 {
+    Shown().clear();
     Press("Active Filter Category", 1.0f);
     EXPECT_TRUE(mBrowser->IsCategoryMode());
-    EXPECT_EQ(Display(), WrapperLib::FormatPresetNameForDisplay(mBrowser->GetCurrentDisplayEntry()));
+    EXPECT_EQ(Shown(), std::vector<std::string>{WrapperLib::FormatPresetNameForDisplay(mBrowser->GetCurrentDisplayEntry())})
+        << "written once";
 
+    Shown().clear();
     Press("Active Filter Preset", 1.0f);
     EXPECT_FALSE(mBrowser->IsCategoryMode());
-    EXPECT_EQ(Display().rfind(mBrowser->GetDisplayTitle("") + ":\n ", 0), 0u) << Display();
+    ASSERT_EQ(Shown().size(), 1u) << "written once";
+    EXPECT_EQ(Shown()[0].rfind(mBrowser->GetDisplayTitle("") + ":\n ", 0), 0u) << Shown()[0];
 
     JuceKelvoraLib::SmartFilledController& types = *mBrowser->GetFilterControllers()[1];
     Press("Select TastroTwo Filter", 2.0f / 128.0f);
     EXPECT_FALSE(types.HasSelection()) << "a release";
     Press("Select TastroTwo Filter", 3.0f / 128.0f);
     EXPECT_EQ(types.mSelectedValues.size(), 1u) << "the second button's type";
+}
+
+// On the keyboard with the filter encoder, the preset encoder walks the categories while
+// they are shown.
+TEST_F(HardwarePresetBrowsingTest, TheFilterEncoderModelsPresetEncoderWalksTheCategoriesInCategoryMode)
+{
+    mController->GetOutputMidiManager().SetCurrentController("Tastro Two");
+    Press("Active Filter Category", 1.0f);
+    const int32_t pending = Pending();
+    Press("Browse Preset", 65.0f / 127.0f);
+    const JuceKelvoraLib::BrowseNode* node = mBrowser->GetCurrentBrowseNode();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->currentIndex, 0) << "the first category highlighted";
+    EXPECT_EQ(Pending(), pending) << "no preset moved";
+    EXPECT_EQ(Display(), WrapperLib::FormatPresetNameForDisplay(mBrowser->GetCurrentDisplayEntry()));
 }
 } // namespace
 #endif
