@@ -308,6 +308,14 @@ TEST_F(ReservedReactionsTest, SendingValuesToTheHardwareWalksItsValueEntriesOnAT
     EXPECT_EQ(sent, (std::vector<std::pair<uint32_t, float>>{{first, 0.25f}, {second, 0.0f}}));
 }
 
+// Before the browser exists a hardware row fails, is logged, and the change itself stands.
+TEST_F(ReservedReactionsTest, AHardwareRowWithoutABrowserIsLoggedAndGoesNoFurther)
+{
+    EXPECT_NO_THROW(Set("Next Preset", 1.0f, 5));
+    EXPECT_THAT(Logged("The preset Browser Controller hasn't been created yet"), testing::SizeIs(1));
+    EXPECT_FLOAT_EQ(ValueOf("Next Preset"), 1.0f);
+}
+
 // --- Hardware preset browsing against a recording browser.
 
 class RecordingBrowser : public JuceKelvoraLib::IPresetBrowserController, public IHardwarePresetBrowser

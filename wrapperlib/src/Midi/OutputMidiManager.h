@@ -53,7 +53,7 @@ public:
         std::vector<std::string> mDeviceNames;
         // The hardware shows the values of the parameters its controls move.
         bool mDisplayValues = false;
-        std::vector<SOutputEntry> mOutputEntries;
+        std::vector<SOutputEntry> mOutputEntries{};
     };
     // Sends nothing until the hardware controllers exist; the observer (tests) hears each entry.
     using ActionObserver = std::function<void(const SOutputEntry&, float)>;
