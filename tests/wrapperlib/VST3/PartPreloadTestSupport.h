@@ -5,6 +5,7 @@
 // "Test Effect" a part whose description does not parse.
 
 #include "PresetPluginTestSupport.h"
+#include "TestPartResources.h"
 
 #include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
@@ -35,36 +36,14 @@ protected:
     // its processor. "Test Effect" does not parse.
     void PrepareResources(const std::string& resources) override
     {
-        namespace fs = std::filesystem;
-        std::string processors;
-        for (const std::string name : {"Test Instrument"})
-        {
-            fs::create_directories(resources + "/" + name);
-            fs::copy_file(fs::path(VEXO_TEST_PROCESSORS_DIR) / "libvexosynth.so",
-                          fs::path(resources) / name / "libvexosynth.so", fs::copy_options::overwrite_existing);
-            processors += "<processor instance=\"" + name + " Synth\" libname=\"vexosynth\" libpath=\"" + name +
-                          "\" is_main=\"0\"/>";
-        }
-        const std::string main = resources + "/Vexo V.xml";
-        std::string text = CoreTest::ReadFile(main);
-        const std::string own = std::regex_replace(text, std::regex("(<processor [^>]*)/>"), "$1 is_main=\"1\"/>");
-        const std::string withParts = std::regex_replace(own, std::regex("(<processor [^>]*/>)"), "$1" + processors);
+        TestPartResources::InstallTestPart(resources, "Test Instrument");
         // The switches that tell the processors which parts hold an instrument.
-        CoreTest::WriteFile(main, std::regex_replace(withParts, std::regex("<internal>"),
+        const std::string main = resources + "/Vexo V.xml";
+        CoreTest::WriteFile(main, std::regex_replace(CoreTest::ReadFile(main), std::regex("<internal>"),
                                                      "<internal><param name=\"SlotActive1\" transmittedtoprocessor=\"0\" "
                                                      "savedinpreset=\"0\" savedinstate=\"0\"/><param name=\"SlotActive2\" "
                                                      "transmittedtoprocessor=\"0\" savedinpreset=\"0\" savedinstate=\"0\"/>"));
-        WritePart(resources, "Test Instrument", text);
         CoreTest::WriteFile(resources + "/Test Effect.xml", "<rootnode version=\"1.0.0\"><processor instance=");
-    }
-
-    // The product's parameters on the part's processor.
-    static void WritePart(const std::string& resources, const std::string& name, const std::string& main)
-    {
-        std::string text = std::regex_replace(main, std::regex("<processor [^>]*/>"),
-                                              "<processor instance=\"" + name + " Synth\" libname=\"vexosynth\" "
-                                              "libpath=\"" + name + "\"/>");
-        CoreTest::WriteFile(resources + "/" + name + ".xml", text);
     }
 
     void SetUp() override
@@ -75,21 +54,7 @@ protected:
 
     static PresetData Multi(const std::string& name, int32_t part1, int32_t part2)
     {
-        PresetData preset;
-        preset.mId.mName = name;
-        preset.mId.mPack = "User Pack";
-        preset.mId.mInstrumentIndex = kMultiHost;
-        preset.mId.mMode = 1;
-        for (int32_t instrument : {part1, part2})
-        {
-            PresetDataId part;
-            part.mName = "Part of " + name;
-            part.mPack = "User Pack";
-            part.mInstrumentIndex = instrument;
-            preset.mSlotIds.push_back(part);
-        }
-        preset.mSlotChildren.resize(2);
-        return preset;
+        return TestPartResources::MultiPreset(name, part1, part2);
     }
 
     bool Load(PresetData preset)
