@@ -1,7 +1,9 @@
 // Preparing a part of a multi preset in the real plug-in while its audio thread plays: the
 // first preparation of an instrument reads its description ("first_us", and the growth of the
 // process's peak memory, "first_peak_kb", and the peak itself, "peak_kb"); every later one finds it read and only builds the
-// part (the timed loop empties the part and prepares it again).
+// part (the timed loop empties the part and prepares it again). And the same with the part's
+// interface built in an open editor before each take-down, against creating the part's
+// parameters alone in the same run ("ratio"): clearing the interface stays small beside them.
 
 #include "BenchPlugin.h"
 
@@ -80,5 +82,73 @@ void BM_PreloadPart(benchmark::State& state)
     state.counters["peak_kb"] = static_cast<double>(PeakKilobytes());
 }
 BENCHMARK(BM_PreloadPart)->Unit(benchmark::kMicrosecond);
+
+// A main layout with the parts' places and a small interface of the part's own.
+void InstallPartInstrumentWithInterface(const fs::path& resources)
+{
+    InstallPartInstrument(resources);
+    const auto layout = [](const std::string& components) {
+        return "<rootnode><resolutions><resolution name=\"100%\" w=\"800\" h=\"600\"/></resolutions>"
+               "<components x=\"0\" y=\"0\" w=\"800\" h=\"600\">" + components + "</components></rootnode>";
+    };
+    std::ofstream(resources / "Vexo V_gui.xml")
+        << layout("<smartcomponent title=\"Slot 1 View\" x=\"0\" y=\"100\" w=\"400\" h=\"300\"/>"
+                  "<smartcomponent title=\"Slot 2 View\" x=\"400\" y=\"100\" w=\"400\" h=\"300\"/>");
+    std::string part;
+    for (int i = 0; i < 20; ++i)
+        part += "<smartcomponent title=\"Part " + std::to_string(i) + "\" x=\"" + std::to_string(i * 10) +
+                "\" y=\"0\" w=\"10\" h=\"10\"/>";
+    std::ofstream(resources / "Test Instrument_gui.xml") << layout(part);
+}
+
+void BM_TakeDownWithInterfaceAgainstParameters(benchmark::State& state)
+{
+    BenchPlugin plugin(InstallPartInstrumentWithInterface);
+    if (!plugin.IsStarted())
+    {
+        state.SkipWithError("the plug-in did not start");
+        return;
+    }
+    BaseController& controller = plugin.GetController();
+    Steinberg::IPlugView* view = controller.createView("editor");
+    Preload(controller, kPartInstrument);
+    if (view == nullptr || !controller.LoadSlotGui(1, "Test Instrument", false))
+    {
+        state.SkipWithError("the part's interface was not built");
+        if (view != nullptr)
+            view->release();
+        return;
+    }
+    double takeDowns = 0.0;
+    for (auto _ : state)
+    {
+        if (controller.GetUIBuilder(1) == nullptr)
+            controller.LoadSlotGui(1, "Test Instrument", false);
+        const auto start = std::chrono::steady_clock::now();
+        Preload(controller, 0);
+        Preload(controller, kPartInstrument);
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        takeDowns += elapsed;
+        state.SetIterationTime(elapsed);
+    }
+    // The part's parameters alone, as many times.
+    constexpr int kParameterRuns = 50;
+    const auto start = std::chrono::steady_clock::now();
+    for (int run = 0; run < kParameterRuns; ++run)
+    {
+        controller.LockProcessorSlots(true, 1);
+        controller.CreateAndAddAllParameters(1, static_cast<uint32_t>(kPartInstrument));
+        controller.LockProcessorSlots(false, 1);
+    }
+    const double parameters =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kParameterRuns;
+    Preload(controller, 0);
+    view->release();
+    const double each = takeDowns / static_cast<double>(state.iterations());
+    state.counters["cycle_us"] = each * 1e6;
+    state.counters["parameters_us"] = parameters * 1e6;
+    state.counters["ratio"] = parameters > 0.0 ? each / parameters : 0.0;
+}
+BENCHMARK(BM_TakeDownWithInterfaceAgainstParameters)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(50);
 } // namespace
 #endif

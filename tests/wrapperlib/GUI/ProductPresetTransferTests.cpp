@@ -1,5 +1,6 @@
 // The product's toolbar exports the start preset into a bundle and imports it again, the
 // file dialog answered by the test as a user would answer it.
+#include "AnsweringFileChooser.h"
 #include "ProductEditorFixture.h"
 
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
@@ -11,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
+#include <memory>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -20,35 +24,67 @@
 namespace
 {
 using JuceKelvoraLib::BrowserToolbarPreset;
-using JuceKelvoraLib::IFileChooser;
-using JuceKelvoraLib::SFileChooserRequest;
 namespace fs = std::filesystem;
 
-// The dialog of a user who picks the offered file, or the given one.
-class AnsweringChooser : public IFileChooser
-{
-public:
-    bool Launch(const SFileChooserRequest& request, Callback onChosen) override
-    {
-        mRequest = request;
-        mCallback = std::move(onChosen);
-        return true;
-    }
-    void Choose(const std::string& path)
-    {
-        auto callback = std::move(mCallback);
-        mCallback = nullptr;
-        ASSERT_TRUE(callback);
-        callback({path});
-    }
-    SFileChooserRequest mRequest;
-    Callback mCallback;
-};
+using AnsweringChooser = GuiTestSupport::AnsweringFileChooser;
 
 class ProductPresetTransferTest : public ProductLayoutSupport::ProductEditorTest
 {
 protected:
     CoreTest::ScopedEnv mZone{"TZ", std::string("UTC")};
+
+    BrowserToolbarPreset& Toolbar()
+    {
+        auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(Find("PresetToolbar"));
+        EXPECT_NE(toolbar, nullptr);
+        return *toolbar;
+    }
+    JuceKelvoraLib::PresetBrowserController& Browser()
+    {
+        return dynamic_cast<JuceKelvoraLib::PresetBrowserController&>(
+            mController->GetPresetManager()->GetPresetBrowserController());
+    }
+    // The toolbar's dialogs answered by the returned chooser.
+    AnsweringChooser& Answering()
+    {
+        auto chooser = std::make_unique<AnsweringChooser>();
+        AnsweringChooser& dialog = *chooser;
+        Toolbar().SetFileChooser(std::move(chooser));
+        return dialog;
+    }
+    // Every preset the browser lists, factory and user, as "F:" or "U:" + bank + "/" + name.
+    std::set<std::string> Listed()
+    {
+        std::set<std::string> listed;
+        for (int bank = 0; bank <= 1; ++bank)
+            for (const std::string& pack : Browser().QueryPackNames(bank, JuceKelvoraLib::PresetBrowserController::kAllModes, 51))
+                for (const auto& id : Browser().QueryPresetNames(JuceKelvoraLib::PresetBrowserController::kAllModes,
+                                                                 pack, bank, "", 51))
+                    listed.insert((bank == 0 ? "F:" : "U:") + pack + "/" + id.mName);
+        return listed;
+    }
+    // Loads the listed preset as the browser does.
+    void LoadListed(const std::string& pack, const std::string& name, int bank)
+    {
+        for (const auto& id : Browser().QueryPresetNames(JuceKelvoraLib::PresetBrowserController::kAllModes, pack,
+                                                         bank, "", 51))
+            if (id.mName == name)
+            {
+                const std::string path = Browser().FindPresetPath(id, bank == 0);
+                ASSERT_FALSE(path.empty()) << pack << "/" << name;
+                ASSERT_TRUE(Browser().LoadPresetFile(0, path, false)) << path;
+                ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
+                return;
+            }
+        FAIL() << pack << "/" << name << " is not listed";
+    }
+    // The Cutoff as the knob shows it, in Hz.
+    float CutoffHz() { return 20.0f * std::exp(6.907755f * mController->GetParamValue(IdOf("Cutoff"))); }
+    void SetCutoffHz(float hz)
+    {
+        mController->SetParamValue(WrapperLib::kSourceProgrammatic, IdOf("Cutoff"),
+                                   WrapperLib::ParamValue(std::log(hz / 20.0f) / 6.907755f));
+    }
 };
 
 TEST_F(ProductPresetTransferTest, TheStartPresetTravelsThroughABundleAndBack)
@@ -87,6 +123,50 @@ TEST_F(ProductPresetTransferTest, TheStartPresetTravelsThroughABundleAndBack)
                                                    1, "", 51))
         names.push_back(id.mName);
     EXPECT_EQ(names, (std::vector<std::string>{"Default"}));
+}
+
+// A user exports the factory preset they turned and imports the file again, once the factory
+// preset is back as it was: the preset comes back as a user preset with the turned value. A
+// damaged file is refused with the toolbar's error and changes nothing.
+TEST_F(ProductPresetTransferTest, AnEditedFactoryPresetComesBackAsAUserPresetWithItsLiveValue)
+{
+    LoadListed("Basics", "Saw Lead", 0);
+    ASSERT_NEAR(CutoffHz(), 4000.0f, 1.0f) << "the factory file's value";
+    SetCutoffHz(1000.0f);
+    AnsweringChooser& dialog = Answering();
+    Toolbar().onExportPreset();
+    fs::create_directories(mDir.File("Carried"));
+    const std::string bundle = mDir.File("Carried/Saw Lead.vexo");
+    dialog.Choose(bundle);
+    ASSERT_TRUE(fs::is_regular_file(bundle));
+    const std::string damaged = mDir.File("Carried/Damaged.vexo");
+    const std::string bytes = CoreTest::ReadFile(bundle);
+    CoreTest::WriteFile(damaged, bytes.substr(0, bytes.size() / 2));
+
+    // The turn is not saved: the factory preset loads as it was.
+    LoadListed("Basics", "Saw Lead", 0);
+    ASSERT_NEAR(CutoffHz(), 4000.0f, 1.0f);
+    const std::set<std::string> before = Listed();
+    ASSERT_EQ(before.count("U:Basics/Saw Lead"), 0u);
+
+    Toolbar().Import();
+    dialog.Choose(bundle);
+    ASSERT_NE(Toolbar().GetMessagePopup(), nullptr);
+    EXPECT_EQ(Toolbar().GetMessagePopup()->GetMessageText(), "Presets imported successfully.");
+    std::set<std::string> added;
+    const std::set<std::string> after = Listed();
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::inserter(added, added.end()));
+    ASSERT_EQ(added.size(), 1u) << "one user preset appears";
+    const std::string entry = *added.begin();
+    ASSERT_EQ(entry.rfind("U:", 0), 0u) << entry;
+    ASSERT_EQ(entry.substr(entry.size() - std::string("/Saw Lead").size()), "/Saw Lead") << entry;
+    LoadListed(entry.substr(2, entry.find('/') - 2), "Saw Lead", 1);
+    EXPECT_NEAR(CutoffHz(), 1000.0f, 1.0f) << "the live value travelled, not the factory file's";
+
+    Toolbar().Import();
+    dialog.Choose(damaged);
+    EXPECT_EQ(Toolbar().GetMessagePopup()->GetMessageText(), "An error occured while importing " + damaged);
+    EXPECT_EQ(Listed(), after);
 }
 } // namespace
 #endif

@@ -2,10 +2,7 @@
 // instrument and plays; a part whose description does not parse stays silent and inactive,
 // and a part emptied by the next load stops sounding.
 
-#include "PresetPluginTestSupport.h"
-
-#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "PartPreloadTestSupport.h"
 
 #include <gmock/gmock.h>
 
@@ -15,119 +12,9 @@
 #include <thread>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
-using namespace PresetPluginTest;
-using JuceKelvoraLib::PresetData;
-using JuceKelvoraLib::PresetDataId;
-
 namespace
 {
-constexpr int32_t kPartInstrument = 47;   // "Test Instrument": the reference processor, copied
-constexpr int32_t kBrokenInstrument = 48; // "Test Effect": a description that does not parse
-constexpr int32_t kMultiHost = 60;
-// Beyond the release of the default envelope.
-constexpr int kSettleBlocks = 40;
-
-class ControllerPreloadTest : public PluginFixture
-{
-protected:
-    // The main description declares the processors its parts may use, each library in a
-    // folder named after the part's instrument; each part instrument's own description names
-    // its processor. "Test Effect" does not parse.
-    void PrepareResources(const std::string& resources) override
-    {
-        namespace fs = std::filesystem;
-        std::string processors;
-        for (const std::string name : {"Test Instrument"})
-        {
-            fs::create_directories(resources + "/" + name);
-            fs::copy_file(fs::path(VEXO_TEST_PROCESSORS_DIR) / "libvexosynth.so",
-                          fs::path(resources) / name / "libvexosynth.so", fs::copy_options::overwrite_existing);
-            processors += "<processor instance=\"" + name + " Synth\" libname=\"vexosynth\" libpath=\"" + name +
-                          "\" is_main=\"0\"/>";
-        }
-        const std::string main = resources + "/Vexo V.xml";
-        std::string text = CoreTest::ReadFile(main);
-        const std::string own = std::regex_replace(text, std::regex("(<processor [^>]*)/>"), "$1 is_main=\"1\"/>");
-        const std::string withParts = std::regex_replace(own, std::regex("(<processor [^>]*/>)"), "$1" + processors);
-        // The switches that tell the processors which parts hold an instrument.
-        CoreTest::WriteFile(main, std::regex_replace(withParts, std::regex("<internal>"),
-                                                     "<internal><param name=\"SlotActive1\" transmittedtoprocessor=\"0\" "
-                                                     "savedinpreset=\"0\" savedinstate=\"0\"/><param name=\"SlotActive2\" "
-                                                     "transmittedtoprocessor=\"0\" savedinpreset=\"0\" savedinstate=\"0\"/>"));
-        WritePart(resources, "Test Instrument", text);
-        CoreTest::WriteFile(resources + "/Test Effect.xml", "<rootnode version=\"1.0.0\"><processor instance=");
-    }
-
-    // The product's parameters on the part's processor.
-    static void WritePart(const std::string& resources, const std::string& name, const std::string& main)
-    {
-        std::string text = std::regex_replace(main, std::regex("<processor [^>]*/>"),
-                                              "<processor instance=\"" + name + " Synth\" libname=\"vexosynth\" "
-                                              "libpath=\"" + name + "\"/>");
-        CoreTest::WriteFile(resources + "/" + name + ".xml", text);
-    }
-
-    void SetUp() override
-    {
-        PluginFixture::SetUp();
-        Configure("LogInRelease 1\ninit notice\npreset debug\nparam error\ninternal error\n");
-    }
-
-    static PresetData Multi(const std::string& name, int32_t part1, int32_t part2)
-    {
-        PresetData preset;
-        preset.mId.mName = name;
-        preset.mId.mPack = "User Pack";
-        preset.mId.mInstrumentIndex = kMultiHost;
-        preset.mId.mMode = 1;
-        for (int32_t instrument : {part1, part2})
-        {
-            PresetDataId part;
-            part.mName = "Part of " + name;
-            part.mPack = "User Pack";
-            part.mInstrumentIndex = instrument;
-            preset.mSlotIds.push_back(part);
-        }
-        preset.mSlotChildren.resize(2);
-        return preset;
-    }
-
-    bool Load(PresetData preset)
-    {
-        const bool loaded = mController->Presets().Load(preset, 0);
-        TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); });
-        // Only the parts reach the output: the main voice is muted, the parts' input fully open.
-        mController->SendParamToProcessor(IdOf("Volume"), WrapperLib::ParamValue(0.0f));
-        mController->SendParamToProcessor(IdOf("Input Level"), WrapperLib::ParamValue(1.0f));
-        return loaded;
-    }
-
-    void SetPartVolume(uint32_t part, float volume)
-    {
-        uint32_t id = 0;
-        ASSERT_TRUE(mController->GetDescProxy().FindSlotParamIdByName(part, "Volume", id)) << part;
-        mController->SendParamToProcessor(id, WrapperLib::ParamValue(volume));
-    }
-
-    // A note played and held; the loudest of the blocks that follow it.
-    float HeldNotePeak()
-    {
-        float peak = PlayBlock(true);
-        for (int block = 0; block < 8; ++block)
-            peak = std::max(peak, PlayBlock(false));
-        return peak;
-    }
-
-    float Settle()
-    {
-        float last = 0.0f;
-        for (int block = 0; block < kSettleBlocks; ++block)
-            last = PlayBlock(false);
-        return last;
-    }
-
-    float SlotActive(uint32_t part) { return mController->GetParamValue(IdOf("SlotActive" + std::to_string(part))); }
-};
+using namespace PartPreloadTest;
 
 TEST_F(ControllerPreloadTest, BothPartsOfAMultiPlayTheirOwnProcessorAndAreActive)
 {

@@ -4,6 +4,7 @@
 // the preset host's own instrument; and the part's connections ended with it.
 
 #include "EditorTestSupport.h"
+#include "TestPartResources.h"
 
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
@@ -21,7 +22,6 @@ namespace
 {
 constexpr int32_t kSlotPartInstrument = 47;   // "Test Instrument": the reference processor, copied
 constexpr int32_t kSlotBrokenInstrument = 48; // "Test Effect": a description that does not parse
-constexpr int32_t kSlotMultiHost = 60;
 
 class SplashBrowser : public JuceKelvoraLib::IPresetBrowserController
 {
@@ -69,22 +69,7 @@ protected:
     void PrepareResources(const std::string& resources) override
     {
         EditorFixture::PrepareResources(resources);
-        namespace fs = std::filesystem;
-        const std::string name = "Test Instrument";
-        fs::create_directories(resources + "/" + name);
-        fs::copy_file(fs::path(VEXO_TEST_PROCESSORS_DIR) / "libvexosynth.so",
-                      fs::path(resources) / name / "libvexosynth.so", fs::copy_options::overwrite_existing);
-        const std::string main = resources + "/Vexo V.xml";
-        const std::string text = CoreTest::ReadFile(main);
-        const std::string own = std::regex_replace(text, std::regex("(<processor [^>]*)/>"), "$1 is_main=\"1\"/>");
-        CoreTest::WriteFile(main, std::regex_replace(own, std::regex("(<processor [^>]*/>)"),
-                                                     "$1<processor instance=\"" + name +
-                                                         " Synth\" libname=\"vexosynth\" libpath=\"" + name +
-                                                         "\" is_main=\"0\"/>"));
-        CoreTest::WriteFile(resources + "/" + name + ".xml",
-                            std::regex_replace(text, std::regex("<processor [^>]*/>"),
-                                               "<processor instance=\"" + name + " Synth\" libname=\"vexosynth\" "
-                                               "libpath=\"" + name + "\"/>"));
+        TestPartResources::InstallTestPart(resources, "Test Instrument");
         CoreTest::WriteFile(resources + "/Test Effect.xml", "<rootnode version=\"1.0.0\"><processor instance=");
         WriteLayout(MainLayout());
         WriteLayout(PartLayout(), "Test Instrument_gui.xml");
@@ -100,20 +85,7 @@ protected:
 
     void LoadMulti(int32_t part1, int32_t part2)
     {
-        PresetData preset;
-        preset.mId.mName = "Two Parts";
-        preset.mId.mPack = "User Pack";
-        preset.mId.mInstrumentIndex = kSlotMultiHost;
-        preset.mId.mMode = 1;
-        for (int32_t instrument : {part1, part2})
-        {
-            PresetDataId part;
-            part.mName = "A Part";
-            part.mPack = "User Pack";
-            part.mInstrumentIndex = instrument;
-            preset.mSlotIds.push_back(part);
-        }
-        preset.mSlotChildren.resize(2);
+        PresetData preset = TestPartResources::MultiPreset("Two Parts", part1, part2);
         ASSERT_TRUE(mController->Presets().Load(preset, 0));
         TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); });
         mController->RunPendingSlotBuild();

@@ -10,6 +10,8 @@
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 
+#include "basictools/Exception.h"
+
 #include <boost/any.hpp>
 #include <gmock/gmock.h>
 #include <juce_gui_basics/juce_gui_basics.h>

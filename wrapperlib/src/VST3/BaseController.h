@@ -16,6 +16,7 @@
 #include "wrapperlib/src/VST3/ControllerUndoCapture.h"
 #include "wrapperlib/src/VST3/ControllerUndoAccess.h"
 #include "wrapperlib/src/VST3/ParametersModifierData.h"
+#include "wrapperlib/src/VST3/PartControllerTargets.h"
 
 #include "wrapperlib/src/GUI/IEditorViewHost.h"
 #include "wrapperlib/src/GUI/IStandaloneHostListener.h"
@@ -823,6 +824,7 @@ private:
     bool GetPartControllerTarget(uint32_t slot, uint32_t index, uint32_t& id) const override;
     bool ReadSwitchValue(uint32_t paramId, float& value) const override;
     SlotTransferLinks mSlotTransferLinks{*this};
+    PartControllerTargets mPartControllerTargets;
     std::vector<int32_t> mSlotTransferTargets;
 
 protected:

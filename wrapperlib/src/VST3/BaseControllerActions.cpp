@@ -62,7 +62,7 @@ void BaseController::PulseNotesOff(uint32_t slot)
             const auto id = table->GetParamIdByName(name);
             if (!id)
                 continue;
-            const std::string processorName = table->GetDescriptor(*id).mProcessorParamName;
+            const std::string& processorName = table->GetDescriptor(*id).mProcessorParamName;
             if (SendToSlotProcessor(pulsed, processorName, 1.0f))
                 SendToSlotProcessor(pulsed, processorName, 0.0f);
         }

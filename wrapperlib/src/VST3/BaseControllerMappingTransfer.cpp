@@ -3,8 +3,6 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/KelvoraProcessor/BuiltInParameterNames.h"
-
 namespace WrapperLib
 {
 void BaseController::RefreshSlotTransferLinks(uint32_t slot)
@@ -51,10 +49,8 @@ bool BaseController::IsSlotLoaded(uint32_t slot) const
 
 bool BaseController::GetPartControllerTarget(uint32_t slot, uint32_t index, uint32_t& id) const
 {
-    // Each part answers the host controllers with its own parameters of the same names.
-    if (index >= std::size(BuiltInParameterNames::kReservedControllers))
-        return false;
-    return mDescProxy.FindSlotParamIdByName(slot, BuiltInParameterNames::kReservedControllers[index].mName, id);
+    // Worked out when the part was prepared.
+    return mPartControllerTargets.Get(slot, index, id);
 }
 
 bool BaseController::ReadSwitchValue(uint32_t paramId, float& value) const

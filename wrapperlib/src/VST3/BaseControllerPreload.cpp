@@ -29,6 +29,8 @@ namespace WrapperLib
 namespace
 {
 constexpr uint32_t kGuiVisibleEntry = 13; // reserved internal "GUI Visible"
+// The preset host, whose data may hold a copy of each part instrument's files.
+constexpr JuceKelvoraLib::InstrumentId kPresetHostInstrument = 60;
 
 CLog& Logger()
 {
@@ -107,6 +109,9 @@ void BaseController::PreloadEngineParameters(uint32_t slot, int32_t instrument)
     {
         CreateAndAddAllParamActions(slot, name);
         StartPartProcessor(slot, processorIndex, instrument);
+        mPartControllerTargets.Build(slot, mDescProxy,
+                                     PartMidiConfigPaths(resources.GetProgramDataRoot(), name,
+                                                         JuceKelvoraLib::GetInstrumentFullName(kPresetHostInstrument)));
         PointPartPreferences(slot, name);
     }
     resources.AddNewResourcesPath(resources.GetProgramDataPath());
@@ -130,6 +135,7 @@ void BaseController::TakePartDown(uint32_t slot)
     ClearSlotGui(slot);
     // The part is empty until its new instrument is in place.
     mSlotInstrumentNames[slot].clear();
+    mPartControllerTargets.Forget(slot);
     std::vector<std::unique_ptr<IParamAction>>& actions = mSlots[slot].mActions.mActions;
     while (!actions.empty())
         actions.pop_back();
