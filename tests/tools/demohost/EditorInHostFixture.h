@@ -68,6 +68,19 @@ protected:
         return above.isEmpty() ? juce::String("no other window over it") : "windows over it: " + above;
     }
 
+    // For a failure's message: the whole window as the screen shows it, kept as a picture in
+    // the temporary folder (a failure under load is rare and its state gone by the next run).
+    juce::String KeepPicture(const juce::String& name) { return KeepPicture(name, AreaAt(mWindow->getLocalBounds())); }
+    static juce::String KeepPicture(const juce::String& name, const juce::Image& image)
+    {
+        const juce::File file =
+            juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile(name, ".png");
+        juce::FileOutputStream stream(file);
+        if (!image.isValid() || !stream.openedOk() || !juce::PNGImageFormat().writeImageToStream(image, stream))
+            return "no picture kept";
+        return "the window is in " + file.getFullPathName();
+    }
+
     std::unique_ptr<juce::AudioProcessorEditor> mEditor;
     std::unique_ptr<HostWindow> mWindow;
     ScreenReader mReader;

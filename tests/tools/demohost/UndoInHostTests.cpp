@@ -129,11 +129,11 @@ TEST_F(UndoInHostTest, UndoPutsTheDraggedCutoffBackAndRedoReappliesItNeedsDispla
     pointer.Button(false);
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return Differences(AreaAt(knob), knobBefore) == 0; }))
         << "Undo puts the knob back: " << Differences(AreaAt(knob), knobBefore) << " pixels differ; "
-        << CoveredBy(knob.getCentre());
+        << CoveredBy(knob.getCentre()) << "; " << KeepPicture("undo-in-host-undone");
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return NearColour(PixelAt(redo.x, redo.y), titlebar); }))
         << "Redo is enabled: " << PixelAt(redo.x, redo.y).toDisplayString(true) << " where the title bar is "
         << titlebar.toDisplayString(true) << " and Undo shows " << PixelAt(undo.x, undo.y).toDisplayString(true)
-        << "; " << CoveredBy(redo);
+        << "; " << CoveredBy(redo) << "; " << KeepPicture("undo-in-host-redo");
 
     pointer.MoveTo(window, redo.x, redo.y);
     Pump(100);
@@ -141,7 +141,8 @@ TEST_F(UndoInHostTest, UndoPutsTheDraggedCutoffBackAndRedoReappliesItNeedsDispla
     pointer.Button(false);
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return Differences(AreaAt(knob), knobTurned) == 0; }))
         << "Redo turns it again: " << Differences(AreaAt(knob), knobTurned) << " pixels differ; "
-        << CoveredBy(knob.getCentre());
+        << CoveredBy(knob.getCentre()) << "; " << KeepPicture("undo-in-host-redone") << "; "
+        << KeepPicture("undo-in-host-turned-knob", knobTurned);
     // Pointed at but disabled: the veil, not the hover.
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return NearColour(PixelAt(redo.x, redo.y), veiled); }))
         << "nothing left to redo: " << PixelAt(redo.x, redo.y).toDisplayString(true);
