@@ -47,6 +47,10 @@ TEST_F(LivePanelTest, AnItemIsStyledLeftAlignedWithoutBorderAndItsTextOffsetScal
     EXPECT_EQ(item.GetBgColour(), juce::Colour(0xFF778899u));
     item.SetToggleState(false);
     EXPECT_EQ(item.GetBgColour(), juce::Colour(0xFF000001u));
+
+    PresetLiveComponent transparent("T", 0, 0);
+    transparent.setBounds(0, 0, 200, 60);
+    EXPECT_TRUE(transparent.hitTest(5, 5)) << "an item without a background still takes clicks";
 }
 
 TEST_F(LivePanelTest, TheLiveComponentStacksTheEntriesWithANameAndFitsItsHeight)
@@ -67,7 +71,7 @@ TEST_F(LivePanelTest, TheLiveComponentStacksTheEntriesWithANameAndFitsItsHeight)
     mLive->SetPlaylist("Empty", 1, {});
     EXPECT_EQ(mLive->GetItemCount(), 0u);
     EXPECT_FALSE(mLive->isVisible());
-    EXPECT_EQ(mLive->getBounds(), juce::Rectangle<int>(0, 0, mLive->getParentWidth(), 1));
+    EXPECT_EQ(mLive->getBounds(), juce::Rectangle<int>(0, 0, mLive->getParentComponent()->getWidth(), 1));
 }
 
 TEST_F(LivePanelTest, TheSongsAreListedWithTheSongShownOnAndItsTextsSent)
@@ -102,7 +106,7 @@ TEST_F(LivePanelTest, WithoutSongsThePanelHidesAtOnePixel)
     ASSERT_TRUE(Playlists().DeleteAllPlaylists());
     EXPECT_EQ(mPanel->GetSongItemCount(), 0u);
     EXPECT_FALSE(mPanel->isVisible());
-    EXPECT_EQ(mPanel->getBounds(), juce::Rectangle<int>(0, 0, mPanel->getParentWidth(), 1));
+    EXPECT_EQ(mPanel->getBounds(), juce::Rectangle<int>(0, 0, mPanel->getParentComponent()->getWidth(), 1));
     EXPECT_FALSE(mLive->isVisible());
     EXPECT_NE(std::find(mEvents.begin(), mEvents.end(), "song-name-changed "), mEvents.end());
     EXPECT_NE(std::find(mEvents.begin(), mEvents.end(), "song-notes-changed "), mEvents.end());

@@ -81,7 +81,7 @@ void PlaylistLiveComponent::FitHeight()
     }
     else
     {
-        setBounds(0, 0, getParentWidth(), 1);
+        setBounds(0, 0, ParentWidthOf(*this), 1);
         setVisible(false);
     }
     repaint();

@@ -43,12 +43,6 @@ bool SamePlaylists(const std::vector<SPlaylist>& a, const std::vector<SPlaylist>
 }
 } // namespace
 
-bool PlaylistLivePanel::SBuildKey::operator==(const SBuildKey& other) const
-{
-    return mCurrentSong == other.mCurrentSong && mCurrentRow == other.mCurrentRow && mWidth == other.mWidth &&
-           mLiveWidth == other.mLiveWidth && mScale == other.mScale && SamePlaylists(mPlaylists, other.mPlaylists);
-}
-
 PlaylistLivePanel::PlaylistLivePanel(const std::string& name, IPresetManager& presetManager)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(presetManager),
       mBrowserController(BrowserControllerOf(presetManager)), mPlaylistController(PlaylistsOf(mBrowserController)),
@@ -114,16 +108,12 @@ void PlaylistLivePanel::onSmartComponentDeleted(SmartComponent* component)
 {
     if (component == nullptr)
         return;
+    // Told from the base of the dying component: its own members, the items among them, are
+    // gone already, and each item left its listeners as it went.
     if (component == mLiveComponent)
-    {
-        for (size_t i = 0; i < mLiveComponent->GetItemCount(); ++i)
-            mLiveComponent->GetItem(i)->RemoveListener(this);
         mLiveComponent = nullptr;
-    }
     else if (component == mConcertMenuButton)
-    {
         mConcertMenuButton = nullptr;
-    }
 }
 
 void PlaylistLivePanel::StopListeningToItems()
@@ -135,16 +125,23 @@ void PlaylistLivePanel::StopListeningToItems()
             mLiveComponent->GetItem(i)->RemoveListener(this);
 }
 
-PlaylistLivePanel::SBuildKey PlaylistLivePanel::CurrentBuildKey() const
+void PlaylistLivePanel::RecordBuild()
 {
-    SBuildKey key;
-    key.mPlaylists = mPlaylistController.mPlaylists;
-    key.mCurrentSong = mCurrentSong;
-    key.mCurrentRow = mPlaylistController.mCurrentRow;
-    key.mWidth = getWidth();
-    key.mLiveWidth = mLiveComponent != nullptr ? mLiveComponent->getWidth() : -1;
-    key.mScale = GetScale();
-    return key;
+    mLastBuild.mPlaylists = mPlaylistController.mPlaylists;
+    mLastBuild.mCurrentSong = mCurrentSong;
+    mLastBuild.mCurrentRow = mPlaylistController.mCurrentRow;
+    mLastBuild.mWidth = getWidth();
+    mLastBuild.mLiveWidth = mLiveComponent != nullptr ? mLiveComponent->getWidth() : -1;
+    mLastBuild.mScale = GetScale();
+    mHasBuilt = true;
+}
+
+bool PlaylistLivePanel::MatchesLastBuild() const
+{
+    return mHasBuilt && mLastBuild.mCurrentSong == mCurrentSong &&
+           mLastBuild.mCurrentRow == mPlaylistController.mCurrentRow && mLastBuild.mWidth == getWidth() &&
+           mLastBuild.mLiveWidth == (mLiveComponent != nullptr ? mLiveComponent->getWidth() : -1) &&
+           mLastBuild.mScale == GetScale() && SamePlaylists(mLastBuild.mPlaylists, mPlaylistController.mPlaylists);
 }
 
 void PlaylistLivePanel::LayoutChildren()
@@ -155,7 +152,7 @@ void PlaylistLivePanel::LayoutChildren()
         return;
     // A pass that finds the lists, the song, the width and the scale as the last build left
     // them would build the same items and send the same texts.
-    if (mHasBuilt && CurrentBuildKey() == mLastBuild)
+    if (MatchesLastBuild())
         return;
     GuardGui(*this, "LayoutChildren", [&] { Rebuild(); });
 }
@@ -252,12 +249,11 @@ void PlaylistLivePanel::Rebuild()
         }
         else
         {
-            setBounds(0, 0, getParentWidth(), 1);
+            setBounds(0, 0, ParentWidthOf(*this), 1);
             setVisible(false);
         }
         repaint();
-        mLastBuild = CurrentBuildKey();
-        mHasBuilt = true;
+        RecordBuild();
     } while (mRebuildPending);
 }
 

@@ -104,12 +104,12 @@ private:
         int mWidth = -1;
         int mLiveWidth = -1;
         float mScale = 0;
-        bool operator==(const SBuildKey& other) const;
     };
 
     void Rebuild();
     void StopListeningToItems();
-    SBuildKey CurrentBuildKey() const;
+    void RecordBuild();
+    bool MatchesLastBuild() const;
     void ShowConcertMenu();
     void ScrollTo(int32_t song, int32_t position);
     bool IsValidRow(int32_t row) const;
