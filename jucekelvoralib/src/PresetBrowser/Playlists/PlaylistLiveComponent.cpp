@@ -22,7 +22,7 @@ PlaylistLiveComponent* PlaylistLiveComponent::Create(const XmlTools::Node* node,
                                                      SShared& shared)
 {
     auto component = std::make_unique<PlaylistLiveComponent>(name);
-    GetSmartComponentAttribute(node, *component, shared);
+    // The common attributes are the builder's to read, once the component has its parent.
     component->ReadAttributes(node, shared);
     return component.release();
 }

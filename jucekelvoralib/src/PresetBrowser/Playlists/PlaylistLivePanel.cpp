@@ -78,7 +78,7 @@ PlaylistLivePanel* PlaylistLivePanel::Create(const XmlTools::Node* node, const s
                                              IPresetManager& presetManager, SShared& shared)
 {
     auto panel = std::make_unique<PlaylistLivePanel>(name, presetManager);
-    GetSmartComponentAttribute(node, *panel, shared);
+    // The common attributes are the builder's to read, once the component has its parent.
     panel->ReadAttributes(node, shared);
     return panel.release();
 }
