@@ -142,6 +142,33 @@ public:
             SetTextColour(colour);
     }
     juce::Colour GetTextColourInactive() const { return mTextColourInactive; }
+    // The on state's text colour, shown at once while the button is on.
+    void SetActiveTextColour(juce::Colour colour)
+    {
+        mManageTextColours = true;
+        mTextColourActive = colour;
+        if (mToggleState)
+            SetTextColour(colour);
+    }
+    // Each state's background, drawn at once while the button is in that state.
+    void SetStateBackgroundColour(bool on, juce::Colour colour)
+    {
+        mManageBackgroundColours = true;
+        (on ? mBackgroundColourActive : mBackgroundColourInactive) = colour;
+        if (mToggleState == on)
+            SetBgColour(colour);
+    }
+    juce::Colour GetBackgroundColourInactive() const { return mBackgroundColourInactive; }
+    // One hover colour for both states; the button repaints on mouse activity only when it
+    // shows.
+    void SetHoverColourOfBothStates(juce::Colour colour)
+    {
+        mHoverColourInactive = colour;
+        mHoverColourInactiveSaved = true;
+        mHoverColourActive = colour;
+        mHoverColour = colour;
+        setRepaintsOnMouseActivity(colour.getAlpha() != 0);
+    }
     void SetAlphaHitTest(bool on) { mSkipAlphaHitTest = !on; }
     juce::Colour GetHoverTextColour() const { return mTextColourHover; }
 

@@ -84,7 +84,7 @@ simple_browser_toolbar_preset SimpleBrowserToolbarPreset - 1
 activefilterscomponent ActiveFiltersComponent SP 1
 editablesmartfilledcomponent EditableSmartFilledComponent SP 1
 playlistcomponent PlaylistComponent SP 1
-liveplaylistcomponent PlaylistLiveComponent SP 1
+liveplaylistcomponent PlaylistLiveComponent - 1
 liveplaylistpanel PlaylistLivePanel SP 1
 search-result-dialog SearchResultDialog SP 1
 simplefilledcomponent SimpleFilledComponent SP 1
@@ -332,6 +332,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "PresetBrowser",
             "PresetBrowserResultList",
             "PresetInfoViewer",
+            "PlaylistLivePanel",
             "SearchResultDialog",
             "SmartSearchBarPresetBrowser",
         };

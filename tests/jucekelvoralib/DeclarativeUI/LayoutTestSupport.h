@@ -21,6 +21,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/DropPresetComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/FilterItem.h"
+#include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveComponent.h"
 #include "jucekelvoralib/src/widgets/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/BasicCurveEditor.h"
 #include "jucekelvoralib/src/widgets/BlurableComponent.h"
@@ -149,6 +150,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "DropPresetComponent";
     if (dynamic_cast<const JuceKelvoraLib::FilterItem*>(component))
         return "FilterItem";
+    if (dynamic_cast<const JuceKelvoraLib::PlaylistLiveComponent*>(component))
+        return "PlaylistLiveComponent";
     if (dynamic_cast<const JuceKelvoraLib::EditableButton*>(component))
         return "EditableButton";
     if (dynamic_cast<const JuceKelvoraLib::BrowsableVelocityEditor*>(component))
