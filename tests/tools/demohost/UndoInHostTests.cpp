@@ -39,6 +39,15 @@ protected:
         return count;
     }
     void Pump(int milliseconds) { TestWaits::PumpFor(milliseconds); }
+    // For a failure's message: the value the host holds for Cutoff (its last edit from the plug-in).
+    juce::String HostCutoff() const
+    {
+        for (juce::AudioProcessorParameter* parameter : mPlugins.front()->getParameters())
+            if (parameter->getName(64) == "Cutoff")
+                return "the host holds Cutoff at " + juce::String(parameter->getValue(), 6) + " (" +
+                       parameter->getCurrentValueAsText() + ")";
+        return "the host has no Cutoff";
+    }
 };
 
 TEST_F(UndoInHostTest, UndoPutsTheDraggedCutoffBackAndRedoReappliesItNeedsDisplay)
@@ -129,7 +138,7 @@ TEST_F(UndoInHostTest, UndoPutsTheDraggedCutoffBackAndRedoReappliesItNeedsDispla
     pointer.Button(false);
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return Differences(AreaAt(knob), knobBefore) == 0; }))
         << "Undo puts the knob back: " << Differences(AreaAt(knob), knobBefore) << " pixels differ; "
-        << CoveredBy(knob.getCentre()) << "; " << KeepPicture("undo-in-host-undone");
+        << CoveredBy(knob.getCentre()) << "; " << HostCutoff() << "; " << KeepPicture("undo-in-host-undone");
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return NearColour(PixelAt(redo.x, redo.y), titlebar); }))
         << "Redo is enabled: " << PixelAt(redo.x, redo.y).toDisplayString(true) << " where the title bar is "
         << titlebar.toDisplayString(true) << " and Undo shows " << PixelAt(undo.x, undo.y).toDisplayString(true)
@@ -141,7 +150,7 @@ TEST_F(UndoInHostTest, UndoPutsTheDraggedCutoffBackAndRedoReappliesItNeedsDispla
     pointer.Button(false);
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return Differences(AreaAt(knob), knobTurned) == 0; }))
         << "Redo turns it again: " << Differences(AreaAt(knob), knobTurned) << " pixels differ; "
-        << CoveredBy(knob.getCentre()) << "; " << KeepPicture("undo-in-host-redone") << "; "
+        << CoveredBy(knob.getCentre()) << "; " << HostCutoff() << "; " << KeepPicture("undo-in-host-redone") << "; "
         << KeepPicture("undo-in-host-turned-knob", knobTurned);
     // Pointed at but disabled: the veil, not the hover.
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return NearColour(PixelAt(redo.x, redo.y), veiled); }))
