@@ -40,7 +40,8 @@ public:
 } // namespace
 
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
-    X(PlaylistComponent) X(PlaylistLiveComponent) X(PlaylistLivePanel)            \
+    X(PlaylistLiveComponent)                                                                                      \
+    X(PlaylistLivePanel)                                                                                          \
     X(DynaList)                                                                                                   \
     X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                                                       \
     X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                                             \
