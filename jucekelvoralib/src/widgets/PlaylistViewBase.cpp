@@ -69,6 +69,9 @@ juce::Colour PlaylistViewBase::GetItemTextColour() const
 void PlaylistViewBase::PlaceItem(EditableButton& item, bool header)
 {
     item.SetTextColour(GetItemTextColour());
+    item.SetFont(GetFont());
+    // The view paints the highlight below the items: a hovered item must not cover it.
+    item.SetHoverColour(juce::Colour(kUnsetColour));
     item.SetJustification(juce::Justification::centredLeft);
     if (header && item.GetExpandButton() == nullptr)
         item.CreateExpandButton(0.4f);
@@ -149,7 +152,8 @@ void PlaylistViewBase::StackItems()
             item->setBounds(mChildrenOffsetX, y, width, mItemHeight);
             y += mItemHeight;
         }
-    const int minimum = mMinimumHeightComponent != nullptr ? mMinimumHeightComponent->getHeight() : 0;
+    // Never 0 high: the drawable of a component without a height cannot be laid out.
+    const int minimum = std::max(1, mMinimumHeightComponent != nullptr ? mMinimumHeightComponent->getHeight() : 0);
     const int height = std::max(y, minimum);
     if (height != getHeight())
     {

@@ -107,6 +107,8 @@ protected:
             mZoomable = Add(*mRoot, new ZoomableComponent("Playlists Zoomable", "Playlists Filter", "", false, false,
                                                           false, false, false));
             mZoomable->setBounds(0, 0, 200, 100);
+            // As the layout's show-scrollbar="vertical" sets it.
+            mZoomable->GetViewport().setScrollBarsShown(true, false);
             holder = mZoomable;
         }
         mView = Add(*holder, new PlaylistComponent("Playlists Filter", mManager, Playlists(), slot));

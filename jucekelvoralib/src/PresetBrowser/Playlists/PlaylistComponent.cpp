@@ -108,8 +108,6 @@ void PlaylistComponent::InitAfterAllGUILoaded(SmartComponent* root)
                                                 "Mandatory component preset save popup not found");
     mZoomable = FindMandatory<ZoomableComponent>(root, "Playlists Zoomable",
                                                  "Mandatory component Playlist Zoomable not found");
-    // The rows fill the width: the list scrolls vertically only.
-    mZoomable->GetViewport().setScrollBarsShown(true, false);
     BuildItems();
     mController.AddView(this);
     mFollowing = true;

@@ -11,6 +11,8 @@ PlaylistComponentEditableButton::PlaylistComponentEditableButton(const std::stri
     : EditableButton(name, false)
 {
     SetEditorInputRestrictions(maxLength, kAllowedChars);
+    // The whole row takes the click: its background is transparent over the view's highlight.
+    mSkipAlphaHitTest = true;
 }
 
 void PlaylistComponentEditableButton::textEditorReturnKeyPressed(juce::TextEditor& editor)
