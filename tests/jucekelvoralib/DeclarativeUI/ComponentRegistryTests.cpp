@@ -332,6 +332,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "PresetBrowser",
             "PresetBrowserResultList",
             "PresetInfoViewer",
+            "PlaylistComponent",
             "SearchResultDialog",
             "SmartSearchBarPresetBrowser",
         };
