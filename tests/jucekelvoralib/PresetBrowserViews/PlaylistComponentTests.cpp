@@ -196,6 +196,18 @@ TEST_F(PlaylistViewTest, AutoScrollCentresAHiddenItemAndLeavesAVisibleOne)
     EXPECT_EQ(mView->getY(), -140);
 }
 
+TEST_F(PlaylistViewTest, AHeaderTellsTheTooltipHowPresetsGetThere)
+{
+    ASSERT_TRUE(mRecorder.Listen(*mView, "NewTooltipMessage"));
+    const juce::MouseEvent event = Click(*mView->GetItem(0));
+    mView->onSmartComponentMouseEnter(mView->GetItem(0), event);
+    mView->onSmartComponentMouseEnter(mView->GetItem(1), event);
+    mView->onSmartComponentMouseExit(mView->GetItem(1), event);
+    mView->onSmartComponentMouseExit(mView->GetItem(0), event);
+    EXPECT_EQ(mEvents, (std::vector<std::string>{"NewTooltipMessage Drag & Drop presets from the presets list",
+                                                 "NewTooltipMessage "}));
+}
+
 TEST_F(PlaylistViewTest, SetSelectedRowSelectsExactlyThatRow)
 {
     Select({1, 2});

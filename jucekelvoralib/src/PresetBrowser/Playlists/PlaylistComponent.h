@@ -72,6 +72,9 @@ public:
     void OnItemActivated(int row) override;
     void ShowContextMenu(EditableButton& item) override;
     bool keyPressed(const juce::KeyPress& key) override;
+    // Over a playlist's header the tooltip tells how presets get there.
+    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
 
     // ---- PlaylistController::IView.
     void OnPlaylistsChanged() override;

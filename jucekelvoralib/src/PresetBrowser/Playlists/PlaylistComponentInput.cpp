@@ -2,6 +2,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
 
+#include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponentItems.h"
 #include "jucekelvoralib/src/widgets/EditableButton.h"
 #include "jucekelvoralib/src/widgets/MenuPresenter.h"
 
@@ -77,6 +78,21 @@ bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
         }
     });
     return consumed;
+}
+
+void PlaylistComponent::onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component,
+                                                   const juce::MouseEvent& /*event*/)
+{
+    // Only a layout that connected the tooltip signal has it; none is made here.
+    if (dynamic_cast<PlaylistDetailComponent*>(component) != nullptr)
+        EmitString("NewTooltipMessage", "Drag & Drop presets from the presets list");
+}
+
+void PlaylistComponent::onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component,
+                                                  const juce::MouseEvent& /*event*/)
+{
+    if (dynamic_cast<PlaylistDetailComponent*>(component) != nullptr)
+        EmitString("NewTooltipMessage", std::string());
 }
 
 void PlaylistComponent::CopySelection()
