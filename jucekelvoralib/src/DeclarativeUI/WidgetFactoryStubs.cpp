@@ -40,7 +40,6 @@ public:
 } // namespace
 
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
-    X(PlaylistComponent)                                                                                          \
     X(DynaList)                                                                                                   \
     X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                                                       \
     X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                                             \

@@ -3,6 +3,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/widgets/FailureOf.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace JuceKelvoraLib
@@ -17,10 +18,12 @@ constexpr int kMargin = 10;
 
 MessagePopup::MessagePopup(const std::string& name)
     : KTopLevelComponent(name, kDarkenParent | kCenterOnOpening), mTitle(std::make_unique<SmartComponent>(name + " Title")),
-      mMessage(std::make_unique<SmartComponent>(name + " Message"))
+      mMessage(std::make_unique<SmartComponent>(name + " Message")), mCheckbox(std::make_unique<juce::ToggleButton>())
 {
     addAndMakeVisible(*mTitle);
     addAndMakeVisible(*mMessage);
+    mCheckbox->setName(name + " Checkbox");
+    addChildComponent(*mCheckbox);
 }
 
 MessagePopup::~MessagePopup() { ClearButtons(); }
@@ -36,9 +39,29 @@ void MessagePopup::ClearButtons()
     mActions.clear();
 }
 
+void MessagePopup::ClearCheckbox()
+{
+    mCheckbox->setVisible(false);
+    mCheckbox->setButtonText(juce::String());
+    mCheckbox->setToggleState(false, juce::dontSendNotification);
+    mCheckboxCallback = nullptr;
+    mCheckboxButtons.clear();
+}
+
+void MessagePopup::SetCheckbox(const std::string& text, std::function<bool()> callback, std::vector<size_t> buttons)
+{
+    mCheckbox->setButtonText(juce::String::fromUTF8(text.c_str()));
+    mCheckbox->setToggleState(false, juce::dontSendNotification);
+    mCheckboxCallback = std::move(callback);
+    mCheckboxButtons = std::move(buttons);
+    mCheckbox->setVisible(true);
+    LayoutChildren();
+}
+
 void MessagePopup::ShowInfo()
 {
     ClearButtons();
+    ClearCheckbox();
     SetButton(0, "Ok", nullptr, true, true);
     SetButton(1, std::string(), nullptr, false, true);
     SetButton(2, std::string(), nullptr, false, true);
@@ -50,6 +73,7 @@ void MessagePopup::ShowInfo()
 void MessagePopup::ShowInfo(const std::string& title, const std::string& message)
 {
     ClearButtons();
+    ClearCheckbox();
     SetButton(0, "Ok", nullptr, true, true);
     SetTitleText(title);
     SetMessageText(message);
@@ -98,9 +122,15 @@ void MessagePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* compon
         {
             // A copy: the action may set the buttons again.
             const SButtonAction action = mActions[i];
+            const bool ticked = mCheckbox->isVisible() && mCheckbox->getToggleState() &&
+                                std::find(mCheckboxButtons.begin(), mCheckboxButtons.end(), i) != mCheckboxButtons.end();
+            const std::function<bool()> checkboxCallback = ticked ? mCheckboxCallback : nullptr;
             juce::Component::SafePointer<juce::Component> self(this);
             if (action.mAction &&
                 LoggedFailureOf("MessagePopup " + getName().toStdString(), "button", [&] { action.mAction(); }))
+                return;
+            if (checkboxCallback &&
+                LoggedFailureOf("MessagePopup " + getName().toStdString(), "checkbox", [&] { checkboxCallback(); }))
                 return;
             if (self != nullptr && action.mClosesPopup)
                 CloseComponent(std::string());
@@ -143,6 +173,9 @@ void MessagePopup::LayoutChildren()
     const int messageTop = kMargin + kTitleHeight;
     mMessage->setBounds(kMargin, messageTop, std::max(0, width - 2 * kMargin),
                         std::max(0, height - messageTop - kButtonHeight - 2 * kMargin));
+    if (mCheckbox->isVisible())
+        mCheckbox->setBounds(kMargin, height - 2 * kMargin - 2 * kButtonHeight, std::max(0, width - 2 * kMargin),
+                             kButtonHeight);
     int x = width - kMargin;
     for (auto& button : mButtons)
     {

@@ -55,6 +55,12 @@ public:
     void SetButton(size_t index, const std::string& text, std::function<bool()> action, bool visible,
                    bool closesPopup);
 
+    // Shows the check box with the text; a click on one of the listed buttons while it is
+    // ticked runs the callback after the button's action, before the popup closes.
+    // ShowInfo() hides and empties it again.
+    void SetCheckbox(const std::string& text, std::function<bool()> callback, std::vector<size_t> buttons);
+    juce::ToggleButton& GetCheckbox() { return *mCheckbox; }
+
     // Kept open when a click falls outside its buttons.
     void SetStayOpenOnOutsideClick(bool stay) { mStayOpenOnOutsideClick = stay; }
     bool GetStayOpenOnOutsideClick() const { return mStayOpenOnOutsideClick; }
@@ -75,11 +81,15 @@ private:
         bool mClosesPopup = true;
     };
     void ClearButtons();
+    void ClearCheckbox();
 
     std::unique_ptr<DeclarativeUI::SmartComponent> mTitle;
     std::unique_ptr<DeclarativeUI::SmartComponent> mMessage;
     std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mButtons;
     std::vector<SButtonAction> mActions;
+    std::unique_ptr<juce::ToggleButton> mCheckbox;
+    std::function<bool()> mCheckboxCallback;
+    std::vector<size_t> mCheckboxButtons;
     std::string mTitleText;
     std::string mMessageText;
     bool mStayOpenOnOutsideClick = false;

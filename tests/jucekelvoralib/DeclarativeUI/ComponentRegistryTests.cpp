@@ -333,6 +333,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "PresetBrowserResultList",
             "PresetInfoViewer",
             "PlaylistLivePanel",
+            "PlaylistComponent",
             "SearchResultDialog",
             "SmartSearchBarPresetBrowser",
         };

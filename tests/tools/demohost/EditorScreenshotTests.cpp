@@ -1069,7 +1069,7 @@ TEST(EditorInHost, TheInfoViewersFavouriteButtonMarksTheShownPresetsRowNeedsDisp
     for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_LEFT", "PRL_W",
                              "PRL_BODY_TOP", "PRL_PITCH", "PRL_HEADER_TOP", "INFO_LEFT", "INFO_W", "BROWSER_PAD"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
-    ASSERT_EQ(c.Number("PRL_W"), 436.0);
+    ASSERT_EQ(c.Number("PRL_W"), 200.0);
     const auto point = [](double x, double y) {
         return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
     };
@@ -1615,4 +1615,89 @@ TEST(EditorInHost, TheDeleteKeyInTheResultsDeletesNoPresetNeedsDisplay)
     EXPECT_TRUE(NearColour(shot.getPixelAt(static_cast<int>(listX + 4), static_cast<int>(myBassY)),
                            c.Colour("BG_RESULT_ACTIVE")))
         << "the selected row is still there";
+}
+
+namespace
+{
+// A home whose concert holds "Live" {Sub Bass, Saw Lead} and "Pads" {Wide Pad}: each playlist
+// a folder of copies of the factory presets, listed in the concert file as the product writes it.
+struct SConcertHome : SHostHome
+{
+    SConcertHome()
+    {
+        const juce::File factory = SInstalledLayout().mResources.getChildFile("presets/Vexo V/Factory");
+        const juce::File playlists(mFolder.File("home/.local/share/Kelvora/User/Playlist"));
+        const std::vector<std::pair<std::string, std::vector<std::string>>> concert{
+            {"Live", {"Basics/Sub Bass", "Basics/Saw Lead"}}, {"Pads", {"Textures/Wide Pad"}}};
+        juce::String xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rootnode>\n";
+        for (const auto& [name, presets] : concert)
+        {
+            xml += "  <playlist name=\"" + juce::String(name) + "\" notes=\"\">\n";
+            for (const std::string& preset : presets)
+            {
+                const juce::File source = factory.getChildFile(preset);
+                const juce::File copy = playlists.getChildFile(name).getChildFile(source.getFileName());
+                EXPECT_TRUE(copy.getParentDirectory().createDirectory());
+                EXPECT_TRUE(source.copyFileTo(copy)) << preset;
+                xml += "    <preset path=\"" + source.getFileName() + "\" name=\"" + source.getFileName() + "\"/>\n";
+            }
+            xml += "  </playlist>\n";
+        }
+        EXPECT_TRUE(playlists.getChildFile("plugin.concert.xml").replaceWithText(xml + "</rootnode>\n"));
+    }
+};
+} // namespace
+
+// The playlists beside the browser's results, as a user of the concert sees them: "Browse"
+// shows "Live" and "Pads" with their numbered presets; a click on "2    Saw Lead" selects its
+// row (the view's highlight) and plays it: once the browser is closed the Cutoff knob shows
+// Saw Lead's 4000 Hz.
+TEST(EditorInHost, TheBrowsersPlaylistsShowTheConcertAndAClickedRowPlaysItsPresetNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_HEADER_TOP",
+                             "PLAYLISTS_COLUMN_LEFT", "PLAYLISTS_COLUMN_WIDTH"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const auto point = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
+    const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
+    // The rows of the layout's view, 24 high from the column's top: Live, Sub Bass, Saw Lead, Pads.
+    const int rowH = 24;
+    const int columnX = static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PLAYLISTS_COLUMN_LEFT"));
+    const int columnY = static_cast<int>(c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP"));
+    const juce::String sawLead = point(columnX + 60, columnY + 2 * rowH + rowH / 2);
+    const auto at = [&](const juce::Image& image, int row) {
+        return image.getPixelAt(columnX + 3, columnY + row * rowH + 3);
+    };
+    const auto selected = [&](const juce::Image& image) {
+        return NearColour(at(image, 2), c.Colour("BG_RESULT_ACTIVE"));
+    };
+    const auto shootUntil = [&](const juce::StringArray& clicks, const std::function<bool(const juce::Image&)>& shows) {
+        juce::Image image;
+        for (int run = 0; run < 4; ++run)
+        {
+            const SConcertHome home;
+            image = ShootInHome(home, installed.mBundle, clicks, {});
+            if (!image.isValid() || shows(image))
+                break;
+        }
+        return image;
+    };
+
+    const juce::Image clicked = shootUntil({browse, sawLead}, selected);
+    ASSERT_TRUE(clicked.isValid());
+    EXPECT_TRUE(selected(clicked)) << "the clicked row in the view's highlight";
+    EXPECT_TRUE(NearColour(at(clicked, 3), c.Colour("BG_BROWSER"))) << "the header Pads on the view's background";
+
+    const double position = CutoffPosition(4000.0);
+    const auto ringOf = [&](const juce::Image& image, double p) { return CutoffRingPixel(image, c, p); };
+    const juce::Image loaded = shootUntil({browse, sawLead, browse}, [&](const juce::Image& image) {
+        return NearColour(ringOf(image, position - 0.02), c.Colour("ACCENT"));
+    });
+    ASSERT_TRUE(loaded.isValid());
+    EXPECT_TRUE(NearColour(ringOf(loaded, position - 0.02), c.Colour("ACCENT"))) << "the span up to 4000 Hz";
+    EXPECT_TRUE(NearColour(ringOf(loaded, position + 0.02), c.Colour("KNOB_TRACK"))) << "the track beyond it";
 }

@@ -1,0 +1,163 @@
+#pragma once
+
+// The browser's playlist view: a header row per playlist and a numbered row per preset, in
+// the order of the playlist controller's rows (item i is row i). A click loads a preset, the
+// arrows walk through the presets, Delete, Ctrl+C and Ctrl+V delete, copy and paste rows,
+// and a popup click opens the row menu. The notes of a single selected playlist are
+// published to a notes panel. Changes run as tasks posted to the message thread; a task
+// whose view has gone does nothing.
+
+#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/SavePopupListener.h"
+#include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/IPresetDragSource.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
+#include "jucekelvoralib/src/widgets/PlaylistViewBase.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace JuceKelvoraLib
+{
+class IMenuPresenter;
+class IPresetManager;
+class MessagePopup;
+class PresetBrowserController;
+class PresetSavePopup;
+class ZoomableComponent;
+
+class PlaylistComponent : public PlaylistViewBase,
+                          public PlaylistController::IView,
+                          public SavePopupListener,
+                          public IPlaylistView,
+                          public IPlaylistDragSource
+{
+public:
+    static constexpr const char* kDragDescription = "DRAG_PRESETS_FROM_PLAYLISTS";
+    static constexpr const char* kWarnPreference = "Pref_WarnAboutPresetDuplication";
+    static constexpr int kDraggingLineHeight = 5;
+    // The menu's ids.
+    enum EMenuId
+    {
+        kMenuCopy = 2,
+        kMenuPaste = 3,
+        kMenuDelete = 4,
+        kMenuDuplicate = 5,
+        kMenuSaveAsPreset = 6,
+    };
+
+    // Throws std::runtime_error without a preset browser controller.
+    PlaylistComponent(const std::string& name, IPresetManager& presetManager, PlaylistController& controller,
+                      unsigned int slotIndex);
+    ~PlaylistComponent() override;
+
+    static PlaylistComponent* Create(const XmlTools::Node* node, const std::string& name,
+                                     IPresetManager& presetManager, DeclarativeUI::SShared& shared);
+
+    // ---- Building.
+    // Finds "MessagePopup", "PresetSavePopup" and "Playlists Zoomable" (throws when one is
+    // missing or of another class), builds the items and follows the controller; nothing
+    // but the base's look-up for a slot other than 0.
+    void InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* root) override;
+    void BuildItems();
+    void ClearItems() override;
+    bool IsItemHighlighted(int row) const override;
+    std::string GetDragDescription() const override { return kDragDescription; }
+    void NotifySelectionChanged() override;
+    void NotifyShowingChanged(bool showing) override;
+    void OnItemActivated(int row) override;
+    void ShowContextMenu(EditableButton& item) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    // Over a playlist's header the tooltip tells how presets get there.
+    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+
+    // ---- PlaylistController::IView.
+    void OnPlaylistsChanged() override;
+    void OnCurrentRowChanged(int32_t row) override;
+    void AutoScrollToIndex(int32_t row) override;
+    void SetSelectedRow(int32_t row) override;
+
+    // ---- IPlaylistView: the browser's view has no live view of its own.
+    bool IsLiveViewVisible() const override { return false; }
+
+    // ---- Notes, messages, popups.
+    void SetSelectedPlaylistNotes(const std::string& notes);
+    void ShowMessage(const std::string& title, const std::string& text);
+    // The warning that dropped presets become copies, until its box was ticked once.
+    void OpenPopupPresetDuplication();
+    void ShowDraggingLine(int y);
+    void PopupSaveOk(const PresetDataId& id) override;
+
+    // ---- Deleting, moving and copying rows.
+    // The row under the point (view coordinates); with upperHalfBefore, the row after which
+    // an insertion there goes.
+    int GetItemIndexAt(int x, int y, bool upperHalfBefore) const;
+    // The row after which the rows go when moved (or copied) to the point; -2 when refused.
+    int GetInsertIndex(const juce::DragAndDropTarget::SourceDetails& details, const std::set<int>& rows,
+                       bool copy) const;
+    int GetInsertIndexAt(juce::Point<int> position, const std::set<int>& rows, bool copy) const;
+    // Captures the rows as paths and names and posts the move or copy after targetRow.
+    void MoveItems(int targetRow, const std::set<int>& rows, bool copy, bool refillClipboard);
+    // Asks, then deletes the selected playlists and presets.
+    void DeleteCurrentSelection() override;
+    // Later parts bring these; the menu keeps them disabled until then.
+    bool CanDuplicate() const { return false; }
+    bool CanSaveAsPreset() const { return false; }
+
+    void SetMenuPresenter(std::shared_ptr<IMenuPresenter> presenter) { mMenuPresenter = std::move(presenter); }
+    const std::set<int>& GetClipboard() const { return mClipboard; }
+    bool GetPasteCopies() const { return mPasteCopies; }
+    PlaylistController& GetController() const { return mController; }
+    MessagePopup* GetMessagePopup() const { return mMessagePopup; }
+    DeclarativeUI::SmartComponent& GetDraggingLine() const { return *mDraggingLine; }
+    PresetData& GetPresetToSave() { return mPresetToSave; }
+    bool IsFollowingController() const { return mFollowing; }
+
+private:
+    struct SCaptured
+    {
+        std::vector<std::string> mPaths;
+        std::vector<std::string> mNames;
+    };
+    SCaptured Capture(const std::set<int>& rows) const;
+    void RunMoveTask(int targetRow, const SCaptured& captured, int targetPlaylist);
+    void RunCopyTask(int targetRow, const SCaptured& captured, int targetPlaylist, bool refill);
+    // Moves the playlist of that name after playlist d; false when it stayed.
+    bool MovePlaylist(int32_t from, int32_t to);
+    void DeleteCaptured(const SCaptured& captured);
+    void OnMenuChosen(int id, int builds, int pasteTarget);
+    void CopySelection();
+    int FindHeaderOfPlaylistNamed(const std::string& name) const;
+    // Runs the call at a callback boundary; after a failure the items are built again from
+    // the controller.
+    void Guarded(const char* where, const std::function<void()>& call);
+
+    IPresetManager& mPresetManager;
+    PresetBrowserController* mBrowserController;
+    unsigned int mSlotIndex;
+    int mDropTargetRow = -1;
+    std::set<int> mClipboard;
+    bool mPasteCopies = true;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mDraggingLine;
+    MessagePopup* mMessagePopup = nullptr;
+    PresetSavePopup* mSavePopup = nullptr;
+    PresetData mPresetToSave;
+    ZoomableComponent* mZoomable = nullptr;
+    ViewSignal<DeclarativeUI::e_void_void> mItemDropped;
+    ViewSignal<DeclarativeUI::e_void_void> mPlaylistAdded;
+    ViewSignal<DeclarativeUI::e_void_int> mPlaylistNbChanged;
+    ViewSignal<DeclarativeUI::e_void_int> mDisplayPlaylistNotes;
+    ViewSignal<DeclarativeUI::e_void_string> mSetPlaylistNotesText;
+    ViewSignal<DeclarativeUI::e_void_string> mSetPlaylistNotesLabel;
+    PlaylistController& mController;
+    std::shared_ptr<IMenuPresenter> mMenuPresenter;
+    // Counts the rebuilds: a menu chosen after one does nothing.
+    int mBuilds = 0;
+    bool mFollowing = false;
+};
+} // namespace JuceKelvoraLib
