@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 using namespace BrowserTest;
@@ -196,6 +198,29 @@ TEST_F(SearchCompletionTest, EntriesAreNamedColouredAndLaidOutInTheirSections)
     ASSERT_EQ(mDialog->mEntries.size(), 1u);
     EXPECT_EQ(mDialog->mEntries[0]->getBounds(), juce::Rectangle<int>(3, 0, 294, 20));
     EXPECT_EQ(mDialog->getHeight(), 80);
+}
+
+TEST_F(SearchCompletionTest, TheDialogsRowsGoOnceWithANewSearchOrWithTheDialog)
+{
+    const auto rows = [&] {
+        std::vector<juce::Component::SafePointer<juce::Component>> pointers;
+        for (SearchResultComponent* entry : mDialog->mEntries)
+            pointers.emplace_back(entry);
+        return pointers;
+    };
+    const auto allGone = [](const std::vector<juce::Component::SafePointer<juce::Component>>& pointers) {
+        return std::all_of(pointers.begin(), pointers.end(), [](const auto& row) { return row == nullptr; });
+    };
+    Search("bass");
+    auto shown = rows();
+    ASSERT_EQ(shown.size(), 2u);
+    Search("Mi");
+    EXPECT_TRUE(allGone(shown)) << "a new search releases the old rows";
+    shown = rows();
+    ASSERT_EQ(shown.size(), 1u);
+    mRoot->RemoveChildWithRelativeBounds(mDialog);
+    mDialog = nullptr;
+    EXPECT_TRUE(allGone(shown)) << "the rows go with the dialog, each once";
 }
 
 TEST_F(SearchCompletionTest, TypingReportsOnceAfterTheDelay)

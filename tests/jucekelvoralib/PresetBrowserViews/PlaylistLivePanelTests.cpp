@@ -431,6 +431,33 @@ TEST_F(LivePanelTest, AMissingChildStopsTheSetUpThereAndLeavesThePanelUnregister
     EXPECT_TRUE(IsView());
 }
 
+TEST_F(LivePanelTest, TheLiveComponentDeletesTheRowsItOwnsWhenReplacedOrDestroyed)
+{
+    ASSERT_TRUE(Build()) << mError;
+    const auto showThree = [&] {
+        mLive->SetPlaylist("Live", 0, {{0, "/a.vxp", "One"}, {1, "/b.vxp", "Two"}, {2, "/c.vxp", "Three"}});
+        std::vector<juce::Component::SafePointer<juce::Component>> rows;
+        for (size_t i = 0; i < mLive->GetItemCount(); ++i)
+            rows.emplace_back(mLive->GetItem(i));
+        return rows;
+    };
+    const auto allGone = [](const std::vector<juce::Component::SafePointer<juce::Component>>& rows) {
+        return std::all_of(rows.begin(), rows.end(), [](const auto& row) { return row == nullptr; });
+    };
+    auto rows = showThree();
+    ASSERT_EQ(rows.size(), 3u);
+    mLive->SetPlaylist("Pads", 1, {});
+    EXPECT_TRUE(allGone(rows)) << "another playlist releases the old rows";
+
+    rows = showThree();
+    ASSERT_EQ(mLive->getNumChildComponents(), 3);
+    auto* content = mBuilder->FindComponent("Playlist Content Viewport");
+    ASSERT_NE(content, nullptr);
+    mRoot->RemoveChildWithRelativeBounds(content);
+    mLive = nullptr;
+    EXPECT_TRUE(allGone(rows)) << "the destroyed component takes its rows with it, each once";
+}
+
 TEST_F(LivePanelTest, TheLiveComponentGoingFirstLeavesThePanelListingSongs)
 {
     ASSERT_TRUE(Build()) << mError;
