@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 namespace PlaylistViewTest
 {
@@ -242,15 +244,32 @@ TEST_F(PlaylistRenameTest, ARenamedPlaylistTakesItsCopiesIntoTheNewFolder)
     EXPECT_EQ(text.find("name=\"A\""), std::string::npos);
 }
 
-TEST_F(PlaylistRenameTest, AFolderOfTheNewNameThatNoPlaylistOwnsIsLeftAlone)
+TEST_F(PlaylistRenameTest, WhateverIsAlreadyAtTheNewNameIsLeftAlone)
 {
-    fs::create_directories(Folder("Live"));
-    std::ofstream(Folder("Live") + "/notes.txt") << "mine";
-    const std::set<std::string> before = Tree();
-    Rename(0, "Live");
-    EXPECT_TRUE(MessageShown("Action canceled", "This name is not allowed or already used."));
-    EXPECT_EQ(Tree(), before);
-    EXPECT_EQ(PlaylistNames().front(), "A");
+    const std::string outside = mDir.File("outside");
+    fs::create_directories(outside);
+    std::ofstream(outside + "/kept.txt") << "kept";
+    const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> strays{
+        {"a folder of files",
+         [](const std::string& at) {
+             fs::create_directories(at);
+             std::ofstream(at + "/notes.txt") << "mine";
+         }},
+        {"a link to a folder elsewhere", [&](const std::string& at) { fs::create_directory_symlink(outside, at); }},
+        {"a file", [](const std::string& at) { std::ofstream(at) << "a file"; }},
+    };
+    for (const auto& [what, make] : strays)
+    {
+        make(Folder("Live"));
+        const std::set<std::string> before = Tree();
+        Rename(0, "Live");
+        EXPECT_TRUE(MessageShown("Action canceled", "This name is not allowed or already used.")) << what;
+        CloseMessage();
+        EXPECT_EQ(Tree(), before) << what;
+        EXPECT_EQ(PlaylistNames().front(), "A") << what;
+        EXPECT_TRUE(fs::is_regular_file(outside + "/kept.txt")) << what;
+        fs::remove_all(Folder("Live"));
+    }
     EXPECT_TRUE(Lines("The playlist may be corrupted").empty());
 }
 
