@@ -95,6 +95,10 @@ public:
     // limit or a failed statement or folder.
     bool CreatePlaylist(const std::string& name, int32_t index, bool makeUnique);
     bool CreateUntitledPlaylist();
+    // Renames the playlist and its folder, and points its copies' stored paths into the new
+    // folder. False, nothing changed, for an index out of range, a refused, unchanged or taken
+    // name, a folder of that name already on disk, or a failed folder rename or statement.
+    bool RenamePlaylist(int32_t idx, const std::string& name);
     // Deletes the playlists, their copies and their folders, all or nothing (indices are
     // sorted in place).
     void DeletePlaylists(std::vector<int32_t>& indices);

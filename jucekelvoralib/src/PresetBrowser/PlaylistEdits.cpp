@@ -5,6 +5,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistLog.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistNameGate.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetNameValidation.h"
 
@@ -21,26 +22,6 @@ namespace JuceKelvoraLib
 namespace
 {
 namespace fs = std::filesystem;
-
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// Names that would be taken for the scratch folders or the playlist file and its backups.
-bool IsReservedPlaylistName(const std::string& name)
-{
-    const std::string lower = Lower(name);
-    return lower == "tmp" || lower == "__tmp__" || lower.rfind(Lower(kConcertFileName), 0) == 0;
-}
-
-bool IsAcceptedPlaylistName(const std::string& name)
-{
-    return IsValidPresetFileName(name) && IsSafePresetPathComponent(name) && !IsReservedPlaylistName(name);
-}
 
 // "Name (12)" gives "Name"; any other name stays.
 std::string WithoutNumberSuffix(const std::string& name)

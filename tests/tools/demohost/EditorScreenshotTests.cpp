@@ -1701,3 +1701,74 @@ TEST(EditorInHost, TheBrowsersPlaylistsShowTheConcertAndAClickedRowPlaysItsPrese
     EXPECT_TRUE(NearColour(ringOf(loaded, position - 0.02), c.Colour("ACCENT"))) << "the span up to 4000 Hz";
     EXPECT_TRUE(NearColour(ringOf(loaded, position + 0.02), c.Colour("KNOB_TRACK"))) << "the track beyond it";
 }
+
+// A new user's first playlist: "Browse", then "+" under the playlists makes "Untitled Song",
+// the last row (the only one here), selected, its name editor open with the whole name
+// selected, so that typing "Live" and Return names it "Live": the concert file lists Live and
+// its folder is there.
+TEST(EditorInHost, ThePlusButtonMakesAPlaylistWhoseNameIsTypedAtOnceNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_HEADER_TOP",
+                             "PLAYLISTS_COLUMN_LEFT", "PLAYLISTS_COLUMN_WIDTH", "PLAYLISTS_ADD_TOP",
+                             "PLAYLISTS_ADD_SIDE"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const auto point = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
+    const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
+    const double columnX = c.Number("BROWSER_LEFT") + c.Number("PLAYLISTS_COLUMN_LEFT");
+    const double columnY = c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP");
+    const double side = c.Number("PLAYLISTS_ADD_SIDE");
+    const double plusY = c.Number("PANEL_TOP") + c.Number("PLAYLISTS_ADD_TOP");
+    const juce::String plus = point(columnX + side / 2, plusY + side / 2);
+
+    // The first start's playlists come up after the library scan: a run whose click came
+    // before them is made again.
+    std::unique_ptr<SHostHome> home;
+    juce::Image made;
+    for (int run = 0; run < 4; ++run)
+    {
+        home = std::make_unique<SHostHome>();
+        made = ShootInHome(*home, installed.mBundle, {browse, plus}, {});
+        if (!made.isValid() || NearColour(made.getPixelAt(static_cast<int>(columnX) + 3, static_cast<int>(columnY) + 3),
+                                          c.Colour("BG_RESULT_ACTIVE")))
+            break;
+    }
+    ASSERT_TRUE(made.isValid());
+    EXPECT_TRUE(NearColour(made.getPixelAt(static_cast<int>(columnX) + 1, static_cast<int>(plusY) + 1),
+                           c.Colour("BG_TITLEBAR")))
+        << "the + button";
+    EXPECT_TRUE(NearColour(made.getPixelAt(static_cast<int>(columnX) + 3, static_cast<int>(columnY) + 3),
+                           c.Colour("BG_RESULT_ACTIVE")))
+        << "the new row selected";
+    // The name editor's selection over the row's highlight: white at 0.8 over a dark colour,
+    // black over a light one; the name's characters cover little of it.
+    const juce::Colour active = c.Colour("BG_RESULT_ACTIVE");
+    const float r = active.getFloatRed(), g = active.getFloatGreen(), b = active.getFloatBlue();
+    const bool light = std::sqrt(0.241f * r * r + 0.691f * g * g + 0.068f * b * b) >= 0.5f;
+    const juce::Colour selection = active.overlaidWith((light ? juce::Colours::black : juce::Colours::white).withAlpha(0.8f));
+    int selected = 0;
+    for (int y = static_cast<int>(columnY); y < static_cast<int>(columnY) + 24; ++y)
+        for (int x = static_cast<int>(columnX); x < static_cast<int>(columnX + c.Number("PLAYLISTS_COLUMN_WIDTH")); ++x)
+            selected += NearColour(made.getPixelAt(x, y), selection) ? 1 : 0;
+    EXPECT_GT(selected, 400) << "the whole name selected in its editor";
+
+    const juce::File playlists(home->mFolder.File("home/.local/share/Kelvora/User/Playlist"));
+    const auto concert = [&] { return playlists.getChildFile("plugin.concert.xml").loadFileAsString(); };
+    for (int run = 0; run < 4; ++run)
+    {
+        home = std::make_unique<SHostHome>();
+        const juce::Image named = ShootInHome(*home, installed.mBundle, {browse, plus}, {"Live{Return}"});
+        ASSERT_TRUE(named.isValid());
+        if (concert().contains("name=\"Live\""))
+            break;
+    }
+    const juce::String text = concert();
+    EXPECT_TRUE(text.contains("name=\"Live\"")) << text;
+    EXPECT_FALSE(text.contains("Untitled Song")) << text;
+    EXPECT_TRUE(playlists.getChildFile("Live").isDirectory());
+    EXPECT_FALSE(playlists.getChildFile("Untitled Song").exists());
+}

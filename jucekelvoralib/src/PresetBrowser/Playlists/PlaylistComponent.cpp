@@ -56,7 +56,7 @@ PlaylistComponent::PlaylistComponent(const std::string& name, IPresetManager& pr
 {
     addChildComponent(*mDraggingLine);
     RegisterSlot("CreateNewPlaylist", e_void_void, SlotOf<e_void_void>([this] {
-                     Guarded("CreateNewPlaylist", [this] { mController.CreateNewPlaylist(); });
+                     Guarded("CreateNewPlaylist", [this] { CreateNewPlaylistAndEdit(); });
                  }));
     RegisterSlot("DeleteCurrent", e_void_void,
                  SlotOf<e_void_void>([this] { Guarded("DeleteCurrent", [this] { DeleteCurrentSelection(); }); }));

@@ -105,9 +105,24 @@ public:
     void MoveItems(int targetRow, const std::set<int>& rows, bool copy, bool refillClipboard);
     // Asks, then deletes the selected playlists and presets.
     void DeleteCurrentSelection() override;
-    // Later parts bring these; the menu keeps them disabled until then.
-    bool CanDuplicate() const { return false; }
+    // Later parts bring this; the menu keeps it disabled until then.
     bool CanSaveAsPreset() const { return false; }
+
+    // ---- Renaming in place and duplicating.
+    // A double click opens the item's name editor (as a task: the click has selected the row).
+    void onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    // The editor on the item's own name, all of it selected; nothing for another component.
+    void OpenItemEditor(DeclarativeUI::SmartComponent* component);
+    // The slot "CreateNewPlaylist": the new playlist selected at the end, its editor opened.
+    void CreateNewPlaylistAndEdit();
+    // A header's committed name: posts the rename unless the name is the playlist's own.
+    void PlaylistButtonTextValidated(int idx, const std::string& name);
+    // A preset row's committed name, renamed in a task: the editor that committed it goes
+    // with the rebuild that follows.
+    void PresetButtonTextValidated(int playlistIdx, int presetIdx, const std::string& name);
+    bool CanDuplicate() const { return !mSelection.empty(); }
+    // Copies the selected presets in place and the selected playlists to the end.
+    void DuplicateCurrentSelection();
 
     void SetMenuPresenter(std::shared_ptr<IMenuPresenter> presenter) { mMenuPresenter = std::move(presenter); }
     const std::set<int>& GetClipboard() const { return mClipboard; }
@@ -133,6 +148,8 @@ private:
     void OnMenuChosen(int id, int builds, int pasteTarget);
     void CopySelection();
     int FindHeaderOfPlaylistNamed(const std::string& name) const;
+    void RunRenameTask(int idx, const std::string& name);
+    void RunDuplicateTask(const std::vector<std::string>& paths, const std::vector<int32_t>& playlists);
     // Runs the call at a callback boundary; after a failure the items are built again from
     // the controller.
     void Guarded(const char* where, const std::function<void()>& call);

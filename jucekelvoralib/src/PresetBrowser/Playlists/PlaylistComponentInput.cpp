@@ -72,7 +72,10 @@ bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
             consumed = true;
             CopySelection();
             break;
-        // Duplicating comes with the rename flow; until then Ctrl+D is left to others.
+        case 'D':
+            consumed = true;
+            DuplicateCurrentSelection();
+            break;
         default:
             break;
         }
@@ -155,6 +158,9 @@ void PlaylistComponent::OnMenuChosen(int id, int builds, int pasteTarget)
         break;
     case kMenuDelete:
         DeleteCurrentSelection();
+        break;
+    case kMenuDuplicate:
+        DuplicateCurrentSelection();
         break;
     default:
         break;

@@ -1,6 +1,8 @@
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponentItems.h"
 
+#include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
 #include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/widgets/TextBox.h"
 
 namespace JuceKelvoraLib
 {
@@ -15,24 +17,34 @@ PlaylistComponentEditableButton::PlaylistComponentEditableButton(const std::stri
     mSkipAlphaHitTest = true;
 }
 
+void PlaylistComponentEditableButton::EndEditing(juce::TextEditor& editor, bool commit)
+{
+    // Hiding the editor takes its focus: the loss that follows Return or Escape finds it closed.
+    if (!IsEditorShowing())
+        return;
+    const std::string text = editor.getText().toStdString();
+    HideEditor();
+    // Out of editing until the next double click opens it again.
+    if (TextBox* box = GetEditor())
+        box->SetEditable(false);
+    // An empty name is dropped without a word.
+    if (commit && !text.empty())
+        OnTextValidated(text);
+}
+
 void PlaylistComponentEditableButton::textEditorReturnKeyPressed(juce::TextEditor& editor)
 {
-    GuardGui(*this, "textEditorReturnKeyPressed", [&] {
-        const std::string text = editor.getText().toStdString();
-        HideEditor();
-        if (!text.empty())
-            OnTextValidated(text);
-    });
+    GuardGui(*this, "textEditorReturnKeyPressed", [&] { EndEditing(editor, true); });
 }
 
-void PlaylistComponentEditableButton::textEditorEscapeKeyPressed(juce::TextEditor& /*editor*/)
+void PlaylistComponentEditableButton::textEditorEscapeKeyPressed(juce::TextEditor& editor)
 {
-    GuardGui(*this, "textEditorEscapeKeyPressed", [&] { HideEditor(); });
+    GuardGui(*this, "textEditorEscapeKeyPressed", [&] { EndEditing(editor, false); });
 }
 
-void PlaylistComponentEditableButton::textEditorFocusLost(juce::TextEditor& /*editor*/)
+void PlaylistComponentEditableButton::textEditorFocusLost(juce::TextEditor& editor)
 {
-    GuardGui(*this, "textEditorFocusLost", [&] { HideEditor(); });
+    GuardGui(*this, "textEditorFocusLost", [&] { EndEditing(editor, true); });
 }
 
 PlaylistDetailComponent::PlaylistDetailComponent(const std::string& name, const SPlaylist& playlist,
@@ -41,8 +53,11 @@ PlaylistDetailComponent::PlaylistDetailComponent(const std::string& name, const 
 {
 }
 
-// Renaming in place comes with the view's rename flow; until then a typed name changes nothing.
-void PlaylistDetailComponent::OnTextValidated(const std::string& /*text*/) {}
+void PlaylistDetailComponent::OnTextValidated(const std::string& text)
+{
+    if (mOwner != nullptr)
+        mOwner->PlaylistButtonTextValidated(mPlaylist.mIdx, text);
+}
 
 PresetsDetailComponent::PresetsDetailComponent(const std::string& name, const SPlaylistPreset& preset,
                                                int playlistIdx, PlaylistComponent* owner)
@@ -51,7 +66,11 @@ PresetsDetailComponent::PresetsDetailComponent(const std::string& name, const SP
 {
 }
 
-void PresetsDetailComponent::OnTextValidated(const std::string& /*text*/) {}
+void PresetsDetailComponent::OnTextValidated(const std::string& text)
+{
+    if (mOwner != nullptr)
+        mOwner->PresetButtonTextValidated(mPlaylistIdx, mPreset.mIdx, text);
+}
 
 std::string PresetsDetailComponent::MakeLabel(int32_t position, const std::string& name)
 {

@@ -19,12 +19,16 @@ public:
 
     PlaylistComponentEditableButton(const std::string& name, int maxLength);
 
-    // The name typed and validated with Return.
+    // The name committed with Return or by leaving the editor; never empty.
     virtual void OnTextValidated(const std::string& text) = 0;
 
     void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
     void textEditorFocusLost(juce::TextEditor& editor) override;
+
+private:
+    // Closes the editor; with commit, a text that is not empty goes to OnTextValidated.
+    void EndEditing(juce::TextEditor& editor, bool commit);
 };
 
 class PlaylistDetailComponent : public PlaylistComponentEditableButton
