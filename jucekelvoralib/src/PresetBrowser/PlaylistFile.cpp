@@ -163,7 +163,8 @@ bool PlaylistController::SaveToFile()
                 if (!preset.mName.empty() && !preset.mFilePath.empty())
                     XmlTools::AppendNodeWithAttributes(document, kPlaylistXmlPreset, node, kPlaylistXmlName,
                                                        preset.mName, kPlaylistXmlPath,
-                                                       WrittenPlaylistPresetPath(preset.mFilePath));
+                                                       WrittenPlaylistPresetPath(mPlaylistFolder, playlist.mName,
+                                                                                 preset.mFilePath));
         }
         if (!XmlTools::SaveDocument(path, &document))
         {
