@@ -1,7 +1,7 @@
 // The start-up of the playlists: the legacy file carried over once, the split into one
 // project per playlist, the merge into one playlist where projects keep the others (and its
-// stop at a full playlist), and playlists that stay as they are without projects and
-// across a second start.
+// stop at a full playlist), playlists that stay as they are without projects and across a
+// second start, and a concert that cannot be read.
 
 #include "PlaylistFileFixture.h"
 
@@ -151,5 +151,23 @@ TEST_F(PlaylistStartupTest, ASecondStartKeepsThePresetsOfThePlaylistsWhateverThe
         EXPECT_EQ(CoreTest::ReadFile(ConcertFile()), xml) << start;
     }
     EXPECT_TRUE(Backups().empty());
+}
+
+// A concert the start cannot read (cut short, or without its root) is left as it is: the
+// failure is logged, and neither a later change of the playlists nor a save writes the
+// database's playlists over it.
+TEST_F(PlaylistStartupTest, AConcertThatCannotBeReadIsNotWrittenOver)
+{
+    FillPlaylists(Playlists(), {{"Live", {WritePreset("Pack", "a")}}});
+    for (const std::string& unreadable : {std::string("<rootnode><playlist name=\"Live\">"), std::string("<notes/>")})
+    {
+        CoreTest::WriteFile(ConcertFile(), unreadable);
+        Start();
+        Import();
+        ASSERT_TRUE(Playlists().CreatePlaylist("Pads", -1, true)) << unreadable;
+        EXPECT_FALSE(Playlists().SaveToFile()) << unreadable;
+        EXPECT_EQ(CoreTest::ReadFile(ConcertFile()), unreadable);
+    }
+    EXPECT_EQ(Count("Failed to parse playlist file."), 2u);
 }
 } // namespace
