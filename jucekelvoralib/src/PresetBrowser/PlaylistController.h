@@ -152,13 +152,14 @@ public:
     // without any playlist; false when it is missing, has no "rootnode" or fails to parse,
     // and then a failed parse leaves a backup of the file.
     static bool ParseFromFile(std::vector<SPlaylist>& playlists, const std::string& path, const Clock& clock = {});
-    // Replaces the file with mPlaylists; true when it was written. Before the first
-    // InitFromFile it only writes a file where there is none.
+    // Replaces the file with mPlaylists; true when it was written. Until InitFromFile has
+    // read and loaded the file it only writes a file where there is none.
     virtual bool SaveToFile();
     // Copies the file to path + ".bck_" + the local time, unless the newest backup already
     // holds the same bytes.
     static void BackupFile(const std::string& path, const Clock& clock = {});
-    // Rebuilds the playlist rows of the database from the file and reloads the lists.
+    // Rebuilds the playlist rows of the database from the file and reloads the lists. A file
+    // that cannot be read leaves the rows as they are, and is not written over.
     void InitFromFile();
     // The start-up of the playlists: the older storage carried over once, then the file
     // loaded. Nothing while the browser still waits for a database update; the runs are
@@ -234,7 +235,8 @@ private:
     bool mSelecting = false;
     // Set while the playlist file is written into the database: one reload follows.
     bool mLoadingFromFile = false;
-    // Set by the first InitFromFile and every written file.
+    // Set once InitFromFile has read and loaded the file (or found none) and by every
+    // written file; cleared while InitFromFile reads, so it stays clear for a file it cannot read.
     bool mInitializedFromFile = false;
     // Set at start-up when projects hold the other playlists: InitFromFile folds every
     // playlist into the first.

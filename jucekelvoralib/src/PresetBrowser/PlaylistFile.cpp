@@ -163,7 +163,8 @@ bool PlaylistController::SaveToFile()
                 if (!preset.mName.empty() && !preset.mFilePath.empty())
                     XmlTools::AppendNodeWithAttributes(document, kPlaylistXmlPreset, node, kPlaylistXmlName,
                                                        preset.mName, kPlaylistXmlPath,
-                                                       WrittenPlaylistPresetPath(preset.mFilePath));
+                                                       WrittenPlaylistPresetPath(mPlaylistFolder, playlist.mName,
+                                                                                 preset.mFilePath));
         }
         if (!XmlTools::SaveDocument(path, &document))
         {
@@ -212,13 +213,16 @@ void PlaylistController::BackupFile(const std::string& path, const Clock& clock)
 
 void PlaylistController::InitFromFile()
 {
-    mInitializedFromFile = true;
+    // Until the file is read and loaded, no reload may write the database's playlists over
+    // it: a file that cannot be read stays as the user left it.
+    mInitializedFromFile = false;
     const std::string& path = mPlaylistXmlFilePath;
     try
     {
         ProjectController& projects = mBrowser->GetProjectController();
         if (IsMissingPath(path))
         {
+            mInitializedFromFile = true;
             LOG_PLAYLIST_FILE("preset", CLog::kError, "InitFromFile", "[Playlist] Playlist XML File ", path,
                               " could not be found ! Presets might have been lost.");
             const std::string project = projects.ReadProjectDescription();
@@ -249,6 +253,7 @@ void PlaylistController::InitFromFile()
             throw;
         }
         mLoadingFromFile = false;
+        mInitializedFromFile = true;
         if (failed)
             BackupFile(path, mClock);
         LoadPlaylists();

@@ -19,6 +19,15 @@ bool IsRegularFileNotLink(const std::string& path)
     std::error_code error;
     return fs::is_regular_file(fs::symlink_status(path, error)) && !error;
 }
+
+// path relative to base, "/" separated, when it lies strictly below it; "" otherwise.
+std::string RelativeBelow(const fs::path& base, const fs::path& path)
+{
+    const fs::path relative = path.lexically_relative(base);
+    if (relative.empty() || relative == "." || *relative.begin() == "..")
+        return {};
+    return relative.generic_string();
+}
 } // namespace
 
 bool IsMissingPath(const std::string& path)
@@ -45,11 +54,29 @@ std::string ResolvePlaylistPresetPath(const std::string& folder, const std::stri
     return full;
 }
 
-std::string WrittenPlaylistPresetPath(const std::string& stored)
+std::string WrittenPlaylistPresetPath(const std::string& folder, const std::string& playlist,
+                                      const std::string& stored)
 {
     const fs::path path(stored);
     if (!path.has_root_directory())
         return stored;
+    if (!folder.empty() && !playlist.empty())
+    {
+        const fs::path base = (fs::path(folder) / playlist).lexically_normal();
+        std::string relative = RelativeBelow(base, path.lexically_normal());
+        if (relative.empty())
+        {
+            // A stored path may have its links resolved where the folder has them not.
+            std::error_code baseError;
+            std::error_code pathError;
+            const fs::path realBase = fs::weakly_canonical(base, baseError);
+            const fs::path realPath = fs::weakly_canonical(path, pathError);
+            if (!baseError && !pathError)
+                relative = RelativeBelow(realBase, realPath);
+        }
+        if (!relative.empty())
+            return relative;
+    }
     fs::path base = path;
     for (int i = 0; i < kCopyPathParts; ++i)
         base = base.parent_path();

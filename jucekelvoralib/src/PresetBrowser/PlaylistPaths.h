@@ -1,8 +1,9 @@
 #pragma once
 
 // Where the playlist file's preset paths lead. Paths in a playlist file are relative to their
-// playlist's folder and name a copy four levels down: unique folder, factory-or-user
-// folder, pack folder, file.
+// playlist's folder; the copies the product makes are four levels down (unique folder,
+// factory-or-user folder, pack folder, file), a file put together by hand may name shallower
+// ones.
 
 #include <string>
 
@@ -13,9 +14,13 @@ namespace JuceKelvoraLib
 // playlist's folder or is not a regular file (a link included).
 std::string ResolvePlaylistPresetPath(const std::string& folder, const std::string& playlist, const std::string& path);
 
-// The stored path as the file names it: the last four parts of an absolute path (fewer
-// when it has fewer, without the leading "/"), a relative one unchanged.
-std::string WrittenPlaylistPresetPath(const std::string& stored);
+// The stored path as the file names it: relative to folder/playlist when it lies below it
+// (as written, or with links resolved), which is what the reader joins it to again; else the
+// last four parts of an absolute path (fewer when it has fewer, without the leading "/"); a
+// relative one unchanged. The last four parts alone would misname a copy that is not at the
+// depth of the copy layout, and the next start would drop it.
+std::string WrittenPlaylistPresetPath(const std::string& folder, const std::string& playlist,
+                                      const std::string& stored);
 
 // True when nothing is at the path (links are followed) or its status cannot be read.
 bool IsMissingPath(const std::string& path);

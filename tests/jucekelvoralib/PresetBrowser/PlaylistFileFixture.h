@@ -158,14 +158,16 @@ protected:
         mController.reset();
         BrowserFixture::TearDown();
     }
-    // A new browser and playlist controller on the same files, as at a start of the plug-in.
-    void Start()
+    // A new browser and playlist controller on the same files, as at a start of the plug-in;
+    // with updateDatabase the library is scanned first, as the plug-in's start does (on this
+    // thread).
+    void Start(bool updateDatabase = false)
     {
         mController.reset();
         mController = std::make_unique<FileController>(
             DatabaseFile(), &mManager, std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)},
             MakeOptions());
-        mController->Initialize(false, false, false);
+        mController->Initialize(updateDatabase, false, false);
         mController->CreatePlaylistController();
         Playlists().SetRenameRetryDelay(std::chrono::milliseconds(1));
         Playlists().SetClock([this] { return BackupTime(mClockShift); });
@@ -190,14 +192,18 @@ protected:
         char unique[16];
         std::snprintf(unique, sizeof(unique), "%010x", ++mCopies);
         const std::string relative = std::string(unique) + "/User/Pack/" + name;
-        const std::string full = folder + "/" + playlist + "/" + relative;
+        WritePresetAt(folder + "/" + playlist + "/" + relative, name);
+        return relative;
+    }
+    // A preset of this instrument at the path, its folders made.
+    void WritePresetAt(const std::string& full, const std::string& name)
+    {
         fs::create_directories(fs::path(full).parent_path());
         PresetData preset;
         preset.mId.mName = name;
         preset.mId.mPack = "Pack";
         preset.mId.mInstrumentIndex = static_cast<int32_t>(kThisInstrumentId);
         EXPECT_TRUE(WritePresetFile(full, preset)) << full;
-        return relative;
     }
     // A concert file of the playlists, each holding fresh copies of the named presets.
     std::string Concert(const std::string& folder,

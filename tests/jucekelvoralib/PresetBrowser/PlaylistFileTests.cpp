@@ -38,10 +38,6 @@ TEST_F(PlaylistFileTest, TheWriterPrintsPlaylistsAndPresetsInTheirOrderWithTheLa
 
 TEST(PlaylistPathsTest, WrittenPathsAndAcceptedPresetPaths)
 {
-    for (const auto& [stored, written] : std::vector<std::pair<std::string, std::string>>{
-             {"/a/b/c/D/E/F/G.x", "D/E/F/G.x"}, {"D/E/F/G.x", "D/E/F/G.x"}, {"/a/G.x", "a/G.x"}, {"/G.x", "G.x"}})
-        EXPECT_EQ(WrittenPlaylistPresetPath(stored), written) << stored;
-
     CoreTest::TempDir dir;
     const std::string root = dir.File("Playlist");
     fs::create_directories(root + "/Live/u/User/Pack");
@@ -50,6 +46,18 @@ TEST(PlaylistPathsTest, WrittenPathsAndAcceptedPresetPaths)
     CoreTest::WriteFile(dir.File("outside/secret"), "x");
     fs::create_symlink(dir.File("outside/secret"), root + "/Live/u/User/Pack/link");
     fs::create_directory_symlink(dir.File("outside"), root + "/Live/away");
+    fs::create_directory_symlink(root, dir.File("linked"));
+
+    // Below the playlist's folder at any depth (its links resolved where they must be):
+    // relative to it; elsewhere the last four parts.
+    for (const auto& [stored, written] : std::vector<std::pair<std::string, std::string>>{
+             {"/a/b/c/D/E/F/G.x", "D/E/F/G.x"}, {"D/E/F/G.x", "D/E/F/G.x"}, {"/a/G.x", "a/G.x"}, {"/G.x", "G.x"},
+             {root + "/Live/u/User/Pack/ok", "u/User/Pack/ok"}, {root + "/Live/ok", "ok"},
+             {root + "/Live/Basics/ok", "Basics/ok"}, {root + "/Livelier/a/b/ok", "Livelier/a/b/ok"}})
+    {
+        EXPECT_EQ(WrittenPlaylistPresetPath(root, "Live", stored), written) << stored;
+        EXPECT_EQ(WrittenPlaylistPresetPath(dir.File("linked"), "Live", stored), written) << stored;
+    }
     EXPECT_EQ(ResolvePlaylistPresetPath(root, "Live", "u/User/Pack/ok"), root + "/Live/u/User/Pack/ok");
     for (const std::string& refused : {"../../outside/secret", "/etc/hostname", "u/User/Pack/link", "away/secret",
                                        "u/User/Pack/ok/../ok", "a/b/c/d/e", "u/User/Pack/missing", ""})

@@ -1,6 +1,7 @@
 // The start-up of the playlists: the legacy file carried over once, the split into one
 // project per playlist, the merge into one playlist where projects keep the others (and its
-// stop at a full playlist), and playlists that stay as they are without projects.
+// stop at a full playlist), playlists that stay as they are without projects and across a
+// second start, and a concert that cannot be read.
 
 #include "PlaylistFileFixture.h"
 
@@ -116,5 +117,57 @@ TEST_F(PlaylistStartupTest, WithoutProjectsThePlaylistsStayAcrossStarts)
         EXPECT_FALSE(Playlists().IsSinglePlaylist());
     }
     EXPECT_EQ(Flags().size(), 2u);
+}
+
+// A second start of the plug-in on the same home keeps every playlist's presets, in their
+// order, and the file as the first start wrote it. The copies lie at any depth below their
+// playlist's folder: the product's own layout of four levels, and the shallower ones of a
+// concert put together by hand (a file straight in the playlist's folder).
+TEST_F(PlaylistStartupTest, ASecondStartKeepsThePresetsOfThePlaylistsWhateverTheDepthOfTheirCopies)
+{
+    const std::vector<std::pair<std::string, std::vector<std::string>>> concert{
+        {"Live", {"Sub Bass", "Basics/Saw Lead"}}, {"Pads", {"0000000001/User/Pack/Wide Pad", "User/Pack/Soft Pad"}}};
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n";
+    for (const auto& [playlist, paths] : concert)
+    {
+        xml += "\t<playlist name=\"" + playlist + "\" notes=\"\">\n";
+        for (const std::string& path : paths)
+        {
+            const std::string name = fs::path(path).filename().string();
+            WritePresetAt(Folder() + "/" + playlist + "/" + path, name);
+            xml += "\t\t<preset name=\"" + name + "\" path=\"" + path + "\"/>\n";
+        }
+        xml += "\t</playlist>\n";
+    }
+    xml += "</rootnode>\n\n";
+    CoreTest::WriteFile(ConcertFile(), xml);
+    for (int start = 0; start < 2; ++start)
+    {
+        Start(true);
+        Import();
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Live:2", "Pads:2"})) << start;
+        EXPECT_EQ(PresetNamesOf(0), (std::vector<std::string>{"0 Sub Bass", "1 Saw Lead"})) << start;
+        EXPECT_EQ(PresetNamesOf(1), (std::vector<std::string>{"0 Wide Pad", "1 Soft Pad"})) << start;
+        EXPECT_EQ(CoreTest::ReadFile(ConcertFile()), xml) << start;
+    }
+    EXPECT_TRUE(Backups().empty());
+}
+
+// A concert the start cannot read (cut short, or without its root) is left as it is: the
+// failure is logged, and neither a later change of the playlists nor a save writes the
+// database's playlists over it.
+TEST_F(PlaylistStartupTest, AConcertThatCannotBeReadIsNotWrittenOver)
+{
+    FillPlaylists(Playlists(), {{"Live", {WritePreset("Pack", "a")}}});
+    for (const std::string& unreadable : {std::string("<rootnode><playlist name=\"Live\">"), std::string("<notes/>")})
+    {
+        CoreTest::WriteFile(ConcertFile(), unreadable);
+        Start();
+        Import();
+        ASSERT_TRUE(Playlists().CreatePlaylist("Pads", -1, true)) << unreadable;
+        EXPECT_FALSE(Playlists().SaveToFile()) << unreadable;
+        EXPECT_EQ(CoreTest::ReadFile(ConcertFile()), unreadable);
+    }
+    EXPECT_EQ(Count("Failed to parse playlist file."), 2u);
 }
 } // namespace

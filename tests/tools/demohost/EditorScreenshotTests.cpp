@@ -1772,3 +1772,64 @@ TEST(EditorInHost, ThePlusButtonMakesAPlaylistWhoseNameIsTypedAtOnceNeedsDisplay
     EXPECT_TRUE(playlists.getChildFile("Live").isDirectory());
     EXPECT_FALSE(playlists.getChildFile("Untitled Song").exists());
 }
+
+namespace
+{
+// The concert's entries as "playlist: path", in the file's order.
+std::vector<std::string> ConcertEntries(const juce::File& file)
+{
+    std::vector<std::string> entries;
+    const std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(file);
+    if (root == nullptr)
+        return entries;
+    for (const juce::XmlElement* playlist : root->getChildWithTagNameIterator("playlist"))
+        for (const juce::XmlElement* preset : playlist->getChildWithTagNameIterator("preset"))
+            entries.push_back((playlist->getStringAttribute("name") + ": " + preset->getStringAttribute("path"))
+                                  .toStdString());
+    return entries;
+}
+} // namespace
+
+// A second load of the plug-in on the same home keeps the concert: the first run rebuilds the
+// playlists from the file and writes it again, naming every copy where it lies; the second
+// run reads it back and shows "Live" with its presets (a click on "2    Saw Lead" selects that
+// row), and the file still names every copy.
+TEST(EditorInHost, ASecondLoadOnTheSameHomeKeepsThePlaylistsPresetsNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_HEADER_TOP",
+                             "PLAYLISTS_COLUMN_LEFT"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const auto point = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
+    const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
+    const int rowH = 24;
+    const int columnX = static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PLAYLISTS_COLUMN_LEFT"));
+    const int columnY = static_cast<int>(c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP"));
+    const juce::String sawLead = point(columnX + 60, columnY + 2 * rowH + rowH / 2);
+    const auto selected = [&](const juce::Image& image) {
+        return NearColour(image.getPixelAt(columnX + 3, columnY + 2 * rowH + 3), c.Colour("BG_RESULT_ACTIVE"));
+    };
+
+    const SConcertHome home;
+    const juce::File concert(home.mFolder.File("home/.local/share/Kelvora/User/Playlist/plugin.concert.xml"));
+    const juce::String written = concert.loadFileAsString();
+    const std::vector<std::string> entries = ConcertEntries(concert);
+    ASSERT_EQ(entries.size(), 3u);
+    // The first load: on a loaded machine its import may come after the run's end, and the
+    // run is made again until the product has written the file.
+    for (int run = 0; run < 4 && concert.loadFileAsString() == written; ++run)
+        ASSERT_TRUE(ShootInHome(home, installed.mBundle, {browse}, {}).isValid());
+    ASSERT_NE(concert.loadFileAsString(), written) << "no run rebuilt the playlists from the file";
+    EXPECT_EQ(ConcertEntries(concert), entries) << "after the first load:\n" << concert.loadFileAsString();
+
+    juce::Image second;
+    for (int run = 0; run < 4 && !(second.isValid() && selected(second)); ++run)
+        second = ShootInHome(home, installed.mBundle, {browse, sawLead}, {});
+    ASSERT_TRUE(second.isValid());
+    EXPECT_TRUE(selected(second)) << "Saw Lead's row after the second load";
+    EXPECT_EQ(ConcertEntries(concert), entries) << "after the second load:\n" << concert.loadFileAsString();
+}
