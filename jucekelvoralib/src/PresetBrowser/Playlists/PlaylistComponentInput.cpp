@@ -156,6 +156,9 @@ void PlaylistComponent::OnMenuChosen(int id, int builds, int pasteTarget)
     case kMenuDelete:
         DeleteCurrentSelection();
         break;
+    case kMenuSaveAsPreset:
+        SavePresetAs();
+        break;
     default:
         break;
     }
