@@ -179,6 +179,16 @@ TEST_F(PlaylistDropTest, HoveringHighlightsTheHeaderOfTheFillingPlaylistAndMarks
     EXPECT_FALSE(mView->IsItemHighlighted(11));
 }
 
+TEST_F(PlaylistDropTest, TheRowsBuiltAgainAfterADropKeepTheRowsFont)
+{
+    const float height = mView->GetItem(1)->GetFont().getHeight();
+    ASSERT_GT(height, 0.0f);
+    Drop(FromList(Lower(0)));
+    ASSERT_EQ(mView->GetItemCount(), 13);
+    for (int row : {0, 1, 12})
+        EXPECT_FLOAT_EQ(mView->GetItem(row)->GetFont().getHeight(), height) << row;
+}
+
 TEST_F(PlaylistDropTest, AFullPlaylistTakesNothingAndSaysWhy)
 {
     FillA(126);
