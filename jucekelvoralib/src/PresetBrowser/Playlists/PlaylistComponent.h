@@ -188,6 +188,7 @@ private:
     IPresetDragSource* PresetSourceOf(const SourceDetails& details) const;
     bool CanTakePresets(int32_t playlist, int count) const;
     void HideDraggingLine();
+    void RepaintDropTarget(int previousTarget);
     void DropPresets(IPresetDragSource& source, const SourceDetails& details);
     void RunSaveAsTask(const std::string& path);
     void ImportChosenFile(const std::string& path);

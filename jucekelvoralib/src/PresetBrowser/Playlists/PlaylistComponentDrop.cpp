@@ -52,6 +52,19 @@ void PlaylistComponent::HideDraggingLine()
         mDraggingLine->CloseComponent(std::string());
 }
 
+void PlaylistComponent::RepaintDropTarget(int previousTarget)
+{
+    // Called at every pointer move: only the two rows whose highlight changed are repainted.
+    if (previousTarget == mDropTargetRow)
+        return;
+    for (int row : {previousTarget, mDropTargetRow})
+        if (EditableButton* item = GetItem(row))
+        {
+            item->repaint();
+            repaint(item->getBounds());
+        }
+}
+
 void PlaylistComponent::itemDragMove(const SourceDetails& details)
 {
     Guarded("itemDragMove", [&] {
@@ -69,6 +82,7 @@ void PlaylistComponent::itemDragMove(const SourceDetails& details)
         {
             const int count = source->CountDraggedPresets();
             const int row = GetItemIndexAt(details.localPosition.x, details.localPosition.y, true);
+            const int previousTarget = mDropTargetRow;
             bool accepted = false;
             if (row < 0)
                 mDropTargetRow = -1;
@@ -78,7 +92,7 @@ void PlaylistComponent::itemDragMove(const SourceDetails& details)
                 accepted = playlist >= 0 && CanTakePresets(playlist, count);
                 mDropTargetRow = accepted ? mController.FindHeaderRow(playlist) : -1;
             }
-            RefreshItemStates();
+            RepaintDropTarget(previousTarget);
             if (accepted)
             {
                 if (const EditableButton* next = GetItem(row + 1))
@@ -92,6 +106,7 @@ void PlaylistComponent::itemDragMove(const SourceDetails& details)
             else
             {
                 mDropTargetRow = -1;
+                RepaintDropTarget(previousTarget);
                 HideDraggingLine();
             }
         }
