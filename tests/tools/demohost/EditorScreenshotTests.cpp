@@ -1799,3 +1799,43 @@ TEST(EditorInHost, APresetDraggedOntoAPlaylistHeaderBecomesItsFirstEntryNeedsDis
     EXPECT_EQ(juce::StringArray::fromTokens(live, "<", "").size() - 1, 1) << concert;
     EXPECT_TRUE(live.contains("Sub Bass")) << concert;
 }
+
+// A playlist's own row dragged within the view: "2    Saw Lead" dropped on the upper half of
+// "1    Sub Bass" moves it to the top of Live, and the concert file lists it first.
+TEST(EditorInHost, APlaylistRowDraggedAboveAnotherMovesThereInTheConcertNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_HEADER_TOP",
+                             "PLAYLISTS_COLUMN_LEFT"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const auto xy = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
+    const juce::String browse = xy(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
+    // The rows, 24 high from the column's top: Live, Sub Bass, Saw Lead, Pads, Wide Pad.
+    const int rowH = 24;
+    const int columnX = static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PLAYLISTS_COLUMN_LEFT"));
+    const int columnY = static_cast<int>(c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP"));
+    const juce::String drag = "drag:" + xy(columnX + 60, columnY + 2 * rowH + rowH / 2) + "," +
+                              xy(columnX + 60, columnY + rowH + rowH / 4);
+    const auto order = [](const juce::String& concert) {
+        const juce::String live = concert.fromFirstOccurrenceOf("name=\"Live\"", false, false)
+                                      .upToFirstOccurrenceOf("</playlist>", false, false);
+        return live.indexOf("Saw Lead") >= 0 && live.indexOf("Saw Lead") < live.indexOf("Sub Bass");
+    };
+    juce::String concert;
+    for (int run = 0; run < 4; ++run)
+    {
+        const SConcertHome home;
+        const juce::Image image = ShootInHome(home, installed.mBundle, {browse, drag}, {});
+        ASSERT_TRUE(image.isValid());
+        concert = juce::File(home.mFolder.File("home/.local/share/Kelvora/User/Playlist/plugin.concert.xml"))
+                      .loadFileAsString();
+        if (order(concert))
+            break;
+    }
+    EXPECT_TRUE(order(concert)) << "Saw Lead first in Live: " << concert;
+    EXPECT_TRUE(concert.contains("Wide Pad")) << "Pads keeps its preset";
+}

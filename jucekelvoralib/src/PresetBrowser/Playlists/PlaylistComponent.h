@@ -173,6 +173,9 @@ public:
     std::vector<PresetData> GetDraggedPresets() override;
     int GetDraggedPresetCount() override { return GetSelectedPresetCount(); }
     int GetDropTargetRow() const { return mDropTargetRow; }
+    // A row dragged past a few pixels starts a drag of the selection (the row alone when it
+    // was not selected).
+    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
     // Opens the save popup on the one selected entry, later: the edited state for the loaded
     // entry, the stored file for another.
     void SavePresetAs();
