@@ -35,6 +35,19 @@ std::optional<juce::Point<int>> ParsePoint(const juce::String& value)
         return std::nullopt;
     return juce::Point<int>(parts[0].trim().getIntValue(), parts[1].trim().getIntValue());
 }
+
+// "x1,y1,x2,y2": where a drag starts and where it ends.
+std::optional<std::pair<juce::Point<int>, juce::Point<int>>> ParseDrag(const juce::String& value)
+{
+    const juce::StringArray parts = juce::StringArray::fromTokens(value, ",", "");
+    if (parts.size() != 4)
+        return std::nullopt;
+    const std::optional<juce::Point<int>> from = ParsePoint(parts[0] + "," + parts[1]);
+    const std::optional<juce::Point<int>> to = ParsePoint(parts[2] + "," + parts[3]);
+    if (!from || !to)
+        return std::nullopt;
+    return std::make_pair(*from, *to);
+}
 } // namespace
 
 
@@ -63,7 +76,7 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         }
         if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds" &&
             name != "--editor-screenshot" && name != "--hover" && name != "--press" && name != "--editor-click" &&
-            name != "--editor-ctrl-click" &&
+            name != "--editor-ctrl-click" && name != "--editor-drag" &&
             name != "--editor-keys" && name != "--hold-note")
         {
             error = "unknown argument \"" + name + "\"";
@@ -92,6 +105,17 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
                 return std::nullopt;
             }
             options.mHoldNote = note;
+        }
+        else if (name == "--editor-drag")
+        {
+            const auto drag = ParseDrag(value);
+            if (!drag)
+            {
+                error = "--editor-drag needs two points of the editor as x1,y1,x2,y2, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.mDragEnds[options.mClicks.size()] = drag->second;
+            options.mClicks.push_back(drag->first);
         }
         else if (name == "--editor-keys")
         {
@@ -147,7 +171,8 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
     }
     if (!options.mClicks.empty() && options.mEditorScreenshot == juce::File())
     {
-        error = "--editor-click goes with --editor-screenshot";
+        error = options.mDragEnds.empty() ? "--editor-click goes with --editor-screenshot"
+                                          : "--editor-drag goes with --editor-screenshot";
         return std::nullopt;
     }
     if (!options.mKeys.empty() && options.mEditorScreenshot == juce::File())
@@ -191,7 +216,7 @@ juce::String DemoUsage()
            "       vexo_demo_host --self-test [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --write-user-midi-config [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]... [--editor-keys TEXT]...\n"
-           "                      [--editor-ctrl-click x,y]...\n"
+           "                      [--editor-ctrl-click x,y]... [--editor-drag x1,y1,x2,y2]...\n"
            "                      [--hover x,y | --press x,y] [--hold-note N] [--plugin <Vexo V.vst3>]\n"
            "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
            "  --midi     a standard MIDI file whose notes are played (default: a built-in phrase)\n"
@@ -210,6 +235,8 @@ juce::String DemoUsage()
            "  --editor-click  with --editor-screenshot, repeatable: a click of the left button at this\n"
            "             point of the editor once it has painted, each in turn, the double-click time apart\n"
            "  --editor-ctrl-click  the same click with Ctrl held, in its turn among the clicks\n"
+           "  --editor-drag  in its turn among the clicks: the left button pressed at x1,y1, the pointer\n"
+           "             moved to x2,y2 in steps 20 ms apart, the button released there\n"
            "  --editor-keys  with --editor-screenshot, repeatable: keys typed after the clicks, 100 ms\n"
            "             apart, each character as itself and {Name} as the X key of that name ({Down},\n"
            "             {Return}); 600 ms after a group's last key, once the window stays the same,\n"

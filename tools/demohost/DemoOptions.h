@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -35,6 +36,9 @@ struct SDemoOptions
     std::vector<juce::Point<int>> mClicks;
     // The indexes of the clicks made with Ctrl held ("--editor-ctrl-click").
     std::set<size_t> mControlClicks;
+    // The clicks that are drags ("--editor-drag"), by index: the button pressed at the click's
+    // point, the pointer moved in steps to this point, the button released there.
+    std::map<size_t, juce::Point<int>> mDragEnds;
     // With the screenshot: groups of keys typed after the clicks, in order, each key an X key
     // name ("b", "Down", "Return"); an upper-case letter is typed with shift held. What a group
     // makes happen is shown before the next group comes.

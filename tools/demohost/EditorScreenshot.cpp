@@ -17,6 +17,9 @@ constexpr int kClickApartMilliseconds = 200;
 // A click may act only once the double-click time has passed.
 constexpr int kDoubleClickMilliseconds = 500;
 constexpr int kKeyApartMilliseconds = 100;
+// A drag's moves, each a pointer motion the toolkit sees as its own event.
+constexpr int kDragSteps = 15;
+constexpr int kDragStepMilliseconds = 20;
 // Longer than a search bar's delay before it completes what was typed.
 constexpr int kAfterKeysMilliseconds = 600;
 
@@ -99,7 +102,8 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
                                  std::optional<juce::Point<int>> hoverAt, bool press,
                                  const std::vector<juce::Point<int>>& clicks,
                                  const std::vector<std::vector<juce::String>>& keys,
-                                 const std::set<size_t>& controlClicks)
+                                 const std::set<size_t>& controlClicks,
+                                 const std::map<size_t, juce::Point<int>>& dragEnds)
 {
     SScreenshot shot;
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.createEditorIfNeeded());
@@ -183,6 +187,25 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
                 break;
             }
             ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
+            if (const auto drag = dragEnds.find(index); ran && drag != dragEnds.end())
+            {
+                // Straight to the end in even steps, the loop running between them.
+                const juce::Point<int> from = at;
+                const juce::Point<int> to = drag->second;
+                for (int step = 1; ran && step <= kDragSteps; ++step)
+                {
+                    const juce::Point<int> point(from.x + (to.x - from.x) * step / kDragSteps,
+                                                 from.y + (to.y - from.y) * step / kDragSteps);
+                    if (!reader.MovePointer(window->getWindowHandle(), point, shot.mError))
+                    {
+                        image = {};
+                        break;
+                    }
+                    ran = messages.runDispatchLoopUntil(kDragStepMilliseconds);
+                }
+                // The target sees the pointer rest over it before the release.
+                ran = ran && messages.runDispatchLoopUntil(kClickApartMilliseconds);
+            }
             if (!reader.SetLeftButton(false, shot.mError) || (control && !reader.SetControlKey(false, shot.mError)))
                 image = {};
             if (!ran || !image.isValid())

@@ -69,7 +69,9 @@ juce::Colour PlaylistViewBase::GetItemTextColour() const
 void PlaylistViewBase::PlaceItem(EditableButton& item, bool header)
 {
     item.SetTextColour(GetItemTextColour());
-    item.SetFont(GetFont());
+    if (!mItemFont)
+        mItemFont = GetFont();
+    item.SetFont(*mItemFont);
     // The view paints the highlight below the items: a hovered item must not cover it.
     item.SetHoverColour(juce::Colour(kUnsetColour));
     item.SetJustification(juce::Justification::centredLeft);

@@ -10,6 +10,7 @@
 #include "basictools/XmlTools.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,6 +93,9 @@ protected:
 
 private:
     std::shared_ptr<DeclarativeUI::SignalOf<DeclarativeUI::e_void_int>> mSelectionChanged;
+    // The rows' font as the view had it when its first rows were placed: the view's own font
+    // follows its height, which the stacking changes.
+    std::optional<juce::Font> mItemFont;
     bool mStacking = false;
 };
 } // namespace JuceKelvoraLib

@@ -303,14 +303,14 @@ TEST_F(PlaylistViewTest, TheMenuOffersWhatTheSelectionAndClipboardAllow)
          3,
          0,
          {"2 Copy", "3 Paste disabled", "4 Delete", "5 Duplicate", "separator",
-          "6 Save As Preset disabled"}},
+          "6 Save As Preset"}},
         {{0}, {3}, 5, 0, {"2 Copy", "3 Paste", "4 Delete", "5 Duplicate"}},
         {{3},
          {3},
          3,
          128,
          {"2 Copy", "3 Paste disabled", "4 Delete", "5 Duplicate", "separator",
-          "6 Save As Preset disabled"}},
+          "6 Save As Preset"}},
     };
     for (const SMenuCase& menu : cases)
     {

@@ -47,6 +47,9 @@ public:
         value = static_cast<int>(found->second);
         return true;
     }
+    // The preset being edited, as the editor holds it.
+    JuceKelvoraLib::PresetData GetCurrentPresetData() override { return mCurrentPreset; }
+    JuceKelvoraLib::PresetData mCurrentPreset;
 };
 
 class PlaylistViewFixture : public BrowserFixture

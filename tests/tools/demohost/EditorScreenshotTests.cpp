@@ -780,10 +780,11 @@ juce::Image ShootInHome(const SHostHome& home, const juce::File& bundle, const j
     const juce::File png(home.mFolder.File("shot.png"));
     juce::StringArray arguments{VEXO_DEMO_HOST, "--plugin", bundle.getFullPathName(), "--editor-screenshot",
                                 png.getFullPathName()};
-    // "ctrl:x,y" is a click with Ctrl held.
+    // "ctrl:x,y" is a click with Ctrl held, "drag:x1,y1,x2,y2" a drag.
     for (const juce::String& click : clicks)
-        arguments.addArray(click.startsWith("ctrl:") ? juce::StringArray{"--editor-ctrl-click", click.substring(5)}
-                                                     : juce::StringArray{"--editor-click", click});
+        arguments.addArray(click.startsWith("ctrl:")   ? juce::StringArray{"--editor-ctrl-click", click.substring(5)}
+                           : click.startsWith("drag:") ? juce::StringArray{"--editor-drag", click.substring(5)}
+                                                       : juce::StringArray{"--editor-click", click});
     for (const juce::String& key : keys)
         arguments.addArray({"--editor-keys", key});
     SHostRun run;
@@ -1832,4 +1833,141 @@ TEST(EditorInHost, ASecondLoadOnTheSameHomeKeepsThePlaylistsPresetsNeedsDisplay)
     ASSERT_TRUE(second.isValid());
     EXPECT_TRUE(selected(second)) << "Saw Lead's row after the second load";
     EXPECT_EQ(ConcertEntries(concert), entries) << "after the second load:\n" << concert.loadFileAsString();
+}
+
+namespace
+{
+// A home whose concert holds the one empty playlist "Live".
+struct SEmptyLiveHome : SHostHome
+{
+    SEmptyLiveHome()
+    {
+        const juce::File playlists(mFolder.File("home/.local/share/Kelvora/User/Playlist"));
+        EXPECT_TRUE(playlists.getChildFile("Live").createDirectory());
+        EXPECT_TRUE(playlists.getChildFile("plugin.concert.xml")
+                        .replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rootnode>\n"
+                                         "  <playlist name=\"Live\" notes=\"\">\n  </playlist>\n</rootnode>\n"));
+    }
+    juce::String Concert() const
+    {
+        return juce::File(mFolder.File("home/.local/share/Kelvora/User/Playlist/plugin.concert.xml")).loadFileAsString();
+    }
+};
+} // namespace
+
+// A preset dragged from the browser's results onto a playlist, as a user of the concert does:
+// "Sub Bass" dropped on the lower half of the "Live" header opens the notice that the playlist
+// takes a copy; after Ok the new row "1    Sub Bass", clicked, is in the view's highlight, and
+// the concert file lists Live with that one preset.
+TEST(EditorInHost, APresetDraggedOntoAPlaylistHeaderBecomesItsFirstEntryNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_LEFT",
+                             "PRL_BODY_TOP", "PRL_PITCH", "PRL_HEADER_TOP", "PLAYLISTS_COLUMN_LEFT", "EDITOR_W",
+                             "EDITOR_H", "POPUP_W", "POPUP_H"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    for (const char* name : {"BG_TITLEBAR", "BG_RESULT_ACTIVE", "BG_BROWSER"})
+        ASSERT_EQ(c.mColours.count(name), 1u) << "the layout defines no colour " << name;
+    const auto xy = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
+    const juce::String browse = xy(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
+    // "Sub Bass" is the seventh result by name.
+    const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
+    const double pitch = c.Number("PRL_PITCH");
+    const double subBassY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP") + 6 * pitch + pitch / 2;
+    // The view's rows, 24 high from the column's top: Live, then its presets.
+    const int rowH = 24;
+    const int columnX = static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PLAYLISTS_COLUMN_LEFT"));
+    const int columnY = static_cast<int>(c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP"));
+    const juce::String drag = "drag:" + xy(listX + 40, subBassY) + "," + xy(columnX + 60, columnY + rowH * 3 / 4);
+    // The message popup at the editor's centre: inside its top margin, and its Ok button, the
+    // rightmost, 80 x 30 at 10 from the bottom right corner.
+    const double popupLeft = (c.Number("EDITOR_W") - c.Number("POPUP_W")) / 2;
+    const double popupTop = (c.Number("EDITOR_H") - c.Number("POPUP_H")) / 2;
+    const juce::Point<int> inPopup(static_cast<int>(c.Number("EDITOR_W")) / 2, static_cast<int>(popupTop) + 4);
+    const juce::String ok = xy(popupLeft + c.Number("POPUP_W") - 50, popupTop + c.Number("POPUP_H") - 25);
+    const juce::String newRow = xy(columnX + 60, columnY + rowH + rowH / 2);
+    const auto noticeShown = [&](const juce::Image& image) {
+        return NearColour(image.getPixelAt(inPopup.x, inPopup.y), c.Colour("BG_TITLEBAR"));
+    };
+    const auto rowSelected = [&](const juce::Image& image) {
+        return NearColour(image.getPixelAt(columnX + 3, columnY + rowH + 3), c.Colour("BG_RESULT_ACTIVE"));
+    };
+
+    // The library scan of a first start is a task: a run whose drag came before the rows is
+    // made again on a new home.
+    juce::Image noticed;
+    for (int run = 0; run < 4; ++run)
+    {
+        const SEmptyLiveHome home;
+        noticed = ShootInHome(home, installed.mBundle, {browse, drag}, {});
+        if (!noticed.isValid() || noticeShown(noticed))
+            break;
+    }
+    ASSERT_TRUE(noticed.isValid());
+    EXPECT_TRUE(noticeShown(noticed)) << "the notice about the copy";
+
+    std::unique_ptr<SEmptyLiveHome> home;
+    juce::Image chosen;
+    for (int run = 0; run < 4; ++run)
+    {
+        home = std::make_unique<SEmptyLiveHome>();
+        chosen = ShootInHome(*home, installed.mBundle, {browse, drag, ok, newRow}, {});
+        if (!chosen.isValid() || rowSelected(chosen))
+            break;
+    }
+    ASSERT_TRUE(chosen.isValid());
+    EXPECT_FALSE(noticeShown(chosen)) << "the notice closed with Ok";
+    EXPECT_TRUE(rowSelected(chosen)) << "the new row in the view's highlight";
+    // Past the end of "Live": the rows built again keep the rows' font.
+    EXPECT_TRUE(NearColour(chosen.getPixelAt(columnX + 60, columnY + rowH / 2), c.Colour("BG_BROWSER")))
+        << "the header's name in the rows' font";
+    const juce::String concert = home->Concert();
+    const juce::String live = concert.fromFirstOccurrenceOf("name=\"Live\"", false, false)
+                                  .upToFirstOccurrenceOf("</playlist>", false, false);
+    EXPECT_EQ(juce::StringArray::fromTokens(live, "<", "").size() - 1, 1) << concert;
+    EXPECT_TRUE(live.contains("Sub Bass")) << concert;
+}
+
+// A playlist's own row dragged within the view: "2    Saw Lead" dropped on the upper half of
+// "1    Sub Bass" moves it to the top of Live, and the concert file lists it first.
+TEST(EditorInHost, APlaylistRowDraggedAboveAnotherMovesThereInTheConcertNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_HEADER_TOP",
+                             "PLAYLISTS_COLUMN_LEFT"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const auto xy = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
+    const juce::String browse = xy(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
+    // The rows, 24 high from the column's top: Live, Sub Bass, Saw Lead, Pads, Wide Pad.
+    const int rowH = 24;
+    const int columnX = static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PLAYLISTS_COLUMN_LEFT"));
+    const int columnY = static_cast<int>(c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP"));
+    const juce::String drag = "drag:" + xy(columnX + 60, columnY + 2 * rowH + rowH / 2) + "," +
+                              xy(columnX + 60, columnY + rowH + rowH / 4);
+    const auto order = [](const juce::String& concert) {
+        const juce::String live = concert.fromFirstOccurrenceOf("name=\"Live\"", false, false)
+                                      .upToFirstOccurrenceOf("</playlist>", false, false);
+        return live.indexOf("Saw Lead") >= 0 && live.indexOf("Saw Lead") < live.indexOf("Sub Bass");
+    };
+    juce::String concert;
+    for (int run = 0; run < 4; ++run)
+    {
+        const SConcertHome home;
+        const juce::Image image = ShootInHome(home, installed.mBundle, {browse, drag}, {});
+        ASSERT_TRUE(image.isValid());
+        concert = juce::File(home.mFolder.File("home/.local/share/Kelvora/User/Playlist/plugin.concert.xml"))
+                      .loadFileAsString();
+        if (order(concert))
+            break;
+    }
+    EXPECT_TRUE(order(concert)) << "Saw Lead first in Live: " << concert;
+    EXPECT_TRUE(concert.contains("Wide Pad")) << "Pads keeps its preset";
 }

@@ -13,6 +13,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetDragSource.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
+#include "jucekelvoralib/src/widgets/FileChooser.h"
 #include "jucekelvoralib/src/widgets/PlaylistViewBase.h"
 
 #include <cstdint>
@@ -34,7 +35,9 @@ class PlaylistComponent : public PlaylistViewBase,
                           public PlaylistController::IView,
                           public SavePopupListener,
                           public IPlaylistView,
-                          public IPlaylistDragSource
+                          public IPlaylistDragSource,
+                          public IPresetDragSource,
+                          public juce::DragAndDropTarget
 {
 public:
     static constexpr const char* kDragDescription = "DRAG_PRESETS_FROM_PLAYLISTS";
@@ -105,8 +108,8 @@ public:
     void MoveItems(int targetRow, const std::set<int>& rows, bool copy, bool refillClipboard);
     // Asks, then deletes the selected playlists and presets.
     void DeleteCurrentSelection() override;
-    // Later parts bring this; the menu keeps it disabled until then.
-    bool CanSaveAsPreset() const { return false; }
+    // Whether the menu offers Save As Preset: one preset row selected.
+    bool CanSaveAsPreset() const;
 
     // ---- Renaming in place and duplicating.
     // A double click opens the item's name editor (as a task: the click has selected the row).
@@ -176,5 +179,41 @@ private:
     // Counts the rebuilds: a menu chosen after one does nothing.
     int mBuilds = 0;
     bool mFollowing = false;
+
+    // ---- Drag and drop, saving an entry as a preset, importing bundles.
+public:
+    bool isInterestedInDragSource(const SourceDetails& details) override;
+    void itemDropped(const SourceDetails& details) override;
+    void itemDragMove(const SourceDetails& details) override;
+    void itemDragExit(const SourceDetails& details) override;
+    // The presets of the selected preset rows, in row order; unreadable files are left out.
+    std::vector<PresetData> GetDraggedPresets() override;
+    int GetDraggedPresetCount() override { return GetSelectedPresetCount(); }
+    int GetDropTargetRow() const { return mDropTargetRow; }
+    // A row dragged past a few pixels starts a drag of the selection (the row alone when it
+    // was not selected).
+    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    // Opens the save popup on the one selected entry, later: the edited state for the loaded
+    // entry, the stored file for another.
+    void SavePresetAs();
+    // Asks for a playlist bundle or a preset bundle and adds its content to the playlists.
+    void ImportInPlaylists();
+    // The dialog's seam; the toolkit's asynchronous dialog until a test sets another.
+    void SetFileChooser(std::unique_ptr<IFileChooser> chooser);
+    std::string GetImportPattern() const;
+
+private:
+    bool IsOwnDrag(const SourceDetails& details) const;
+    // The source of a preset drag; null for an own drag or another source.
+    IPresetDragSource* PresetSourceOf(const SourceDetails& details) const;
+    bool CanTakePresets(int32_t playlist, int count) const;
+    void HideDraggingLine();
+    void RepaintDropTarget(int previousTarget);
+    void DropPresets(IPresetDragSource& source, const SourceDetails& details);
+    void RunSaveAsTask(const std::string& path);
+    void ImportChosenFile(const std::string& path);
+    void ReportImportFailure(const char* category, int line, const std::string& path);
+
+    std::unique_ptr<IFileChooser> mFileChooser;
 };
 } // namespace JuceKelvoraLib

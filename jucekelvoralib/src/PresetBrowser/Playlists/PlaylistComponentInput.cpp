@@ -162,6 +162,9 @@ void PlaylistComponent::OnMenuChosen(int id, int builds, int pasteTarget)
     case kMenuDuplicate:
         DuplicateCurrentSelection();
         break;
+    case kMenuSaveAsPreset:
+        SavePresetAs();
+        break;
     default:
         break;
     }
