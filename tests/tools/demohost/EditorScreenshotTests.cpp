@@ -1070,7 +1070,7 @@ TEST(EditorInHost, TheInfoViewersFavouriteButtonMarksTheShownPresetsRowNeedsDisp
     for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_LEFT", "PRL_W",
                              "PRL_BODY_TOP", "PRL_PITCH", "PRL_HEADER_TOP", "INFO_LEFT", "INFO_W", "BROWSER_PAD"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
-    ASSERT_EQ(c.Number("PRL_W"), 200.0);
+    ASSERT_EQ(c.Number("PRL_W"), 280.0);
     const auto point = [](double x, double y) {
         return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
     };
