@@ -46,6 +46,8 @@ struct SSqliteApi
     decltype(&::sqlite3_column_text) mColumnText = nullptr;
     decltype(&::sqlite3_column_name) mColumnName = nullptr;
     decltype(&::sqlite3_column_type) mColumnType = nullptr;
+    decltype(&::sqlite3_column_int64) mColumnInt64 = nullptr;
+    decltype(&::sqlite3_column_double) mColumnDouble = nullptr;
     decltype(&::sqlite3_reset) mReset = nullptr;
     decltype(&::sqlite3_next_stmt) mNextStmt = nullptr;
     decltype(&::sqlite3_db_config) mDbConfig = nullptr;
