@@ -11,43 +11,45 @@ namespace
 {
 constexpr int kEntryColumns = 22;
 
-const char* ColumnCString(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement, int column)
+using PlatformSqlite::SSqliteApi;
+
+// Each value is taken once from the row (one lock of the connection) and read without one.
+const char* ValueCString(const SSqliteApi& api, sqlite3_value* value)
 {
-    const auto* text = reinterpret_cast<const char*>(api.mColumnText(statement, column));
+    const auto* text = reinterpret_cast<const char*>(api.mValueText(value));
     return text != nullptr ? text : "";
 }
 
 // As the text reader reads them: atoi of the column's text; an integer column is read as it is.
-int32_t ColumnNumber(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement, int column)
+int32_t ValueNumber(const SSqliteApi& api, sqlite3_value* value)
 {
-    switch (api.mColumnType(statement, column))
+    switch (api.mValueType(value))
     {
-    case SQLITE_INTEGER: return static_cast<int32_t>(api.mColumnInt64(statement, column));
+    case SQLITE_INTEGER: return static_cast<int32_t>(api.mValueInt64(value));
     case SQLITE_NULL: return 0;
-    default: return std::atoi(ColumnCString(api, statement, column));
+    default: return std::atoi(ValueCString(api, value));
     }
 }
 
-bool ColumnIsOne(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement, int column)
+bool ValueIsOne(const SSqliteApi& api, sqlite3_value* value)
 {
-    switch (api.mColumnType(statement, column))
+    switch (api.mValueType(value))
     {
-    case SQLITE_INTEGER: return api.mColumnInt64(statement, column) == 1;
+    case SQLITE_INTEGER: return api.mValueInt64(value) == 1;
     case SQLITE_NULL: return false;
-    default: return std::strcmp(ColumnCString(api, statement, column), "1") == 0;
+    default: return std::strcmp(ValueCString(api, value), "1") == 0;
     }
 }
 
-int64_t ColumnKey(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement, int column)
+int64_t ValueKey(const SSqliteApi& api, sqlite3_value* value)
 {
-    switch (api.mColumnType(statement, column))
+    switch (api.mValueType(value))
     {
-    case SQLITE_INTEGER: return api.mColumnInt64(statement, column);
+    case SQLITE_INTEGER: return api.mValueInt64(value);
     case SQLITE_NULL: return 0;
-    default: return std::atoll(ColumnCString(api, statement, column));
+    default: return std::atoll(ValueCString(api, value));
     }
 }
-
 } // namespace
 
 // The columns of ReadPresetEntryRow, the same fields from the same values.
@@ -55,24 +57,25 @@ int PresetBrowserController::ReadTypedEntryRow(void* param, const PlatformSqlite
 {
     auto& read = *static_cast<SResultRowsRead*>(param);
     PresetBrowserEntry& entry = read.mModel->mEntries.emplace_back();
-    entry.key = ColumnKey(api, s, 4);
-    entry.id.mInstrumentIndex = ColumnNumber(api, s, 11);
-    entry.id.mFavorite = ColumnIsOne(api, s, 12);
-    entry.id.mFactory = ColumnIsOne(api, s, 13);
-    entry.id.mMode = ColumnNumber(api, s, 14);
-    entry.featured = api.mColumnType(s, 15) != SQLITE_NULL;
-    entry.id.mVariationIndex = ColumnNumber(api, s, 16);
-    entry.id.mInstrumentPart1 = static_cast<uint32_t>(ColumnNumber(api, s, 17));
-    entry.id.mInstrumentPart2 = static_cast<uint32_t>(ColumnNumber(api, s, 18));
-    entry.id.mInstrumentPart1VariationIdx = ColumnNumber(api, s, 19);
-    entry.id.mInstrumentPart2VariationIdx = ColumnNumber(api, s, 20);
-    entry.quodeckFactory = ColumnIsOne(api, s, 21);
-    entry.id.mName = ColumnCString(api, s, 1);
-    entry.id.mType = ColumnCString(api, s, 2);
-    entry.id.mPack = ColumnCString(api, s, 3);
-    entry.id.mSoundDesigner = ColumnCString(api, s, 6);
-    entry.id.mSubtype = ColumnCString(api, s, 8);
-    entry.filePath = ColumnCString(api, s, 5);
+    const auto at = [&](int column) { return api.mColumnValue(s, column); };
+    entry.key = ValueKey(api, at(4));
+    entry.id.mInstrumentIndex = ValueNumber(api, at(11));
+    entry.id.mFavorite = ValueIsOne(api, at(12));
+    entry.id.mFactory = ValueIsOne(api, at(13));
+    entry.id.mMode = ValueNumber(api, at(14));
+    entry.featured = api.mValueType(at(15)) != SQLITE_NULL;
+    entry.id.mVariationIndex = ValueNumber(api, at(16));
+    entry.id.mInstrumentPart1 = static_cast<uint32_t>(ValueNumber(api, at(17)));
+    entry.id.mInstrumentPart2 = static_cast<uint32_t>(ValueNumber(api, at(18)));
+    entry.id.mInstrumentPart1VariationIdx = ValueNumber(api, at(19));
+    entry.id.mInstrumentPart2VariationIdx = ValueNumber(api, at(20));
+    entry.quodeckFactory = ValueIsOne(api, at(21));
+    entry.id.mName = ValueCString(api, at(1));
+    entry.id.mType = ValueCString(api, at(2));
+    entry.id.mPack = ValueCString(api, at(3));
+    entry.id.mSoundDesigner = ValueCString(api, at(6));
+    entry.id.mSubtype = ValueCString(api, at(8));
+    entry.filePath = ValueCString(api, at(5));
     if (read.mOrder->GetTermCount() > 0)
         read.mOrder->ReadRow(api, s, read.mFirstSortColumn);
     return 0;

@@ -32,12 +32,17 @@ struct SSeenValues
         }
         return mIds.insert(id).second;
     }
+    bool Contains(int64_t id) const
+    {
+        return std::find(mListed.begin(), mListed.end(), id) != mListed.end() || mIds.count(id) != 0;
+    }
     // The name is that of the id's row: read once per id.
     void Add(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement, int idColumn, bool nullable)
     {
-        if (nullable && api.mColumnType(statement, idColumn) == SQLITE_NULL)
+        sqlite3_value* id = api.mColumnValue(statement, idColumn);
+        if (nullable && api.mValueType(id) == SQLITE_NULL)
             return;
-        if (!Insert(api.mColumnInt64(statement, idColumn)))
+        if (!Insert(api.mValueInt64(id)))
             return;
         if (const auto* name = reinterpret_cast<const char*>(api.mColumnText(statement, idColumn + 1)))
             mNames.insert(name);
@@ -111,12 +116,26 @@ int ReadValueListRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3
     return 0;
 }
 
+// The characteristics of the matched presets, by key: their names come after, once each.
 int ReadCharacteristicLinkRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
 {
     auto& pass = *static_cast<SOnePass*>(param);
-    if (api.mColumnType(s, 0) == SQLITE_INTEGER &&
-        std::binary_search(pass.mMatchedKeys->begin(), pass.mMatchedKeys->end(), api.mColumnInt64(s, 0)))
-        pass.mCharacteristics.Add(api, s, 1, false);
+    sqlite3_value* preset = api.mColumnValue(s, 0);
+    if (api.mValueType(preset) != SQLITE_INTEGER ||
+        !std::binary_search(pass.mMatchedKeys->begin(), pass.mMatchedKeys->end(), api.mValueInt64(preset)))
+        return 0;
+    sqlite3_value* characteristic = api.mColumnValue(s, 1);
+    if (api.mValueType(characteristic) != SQLITE_NULL)
+        pass.mCharacteristics.Insert(api.mValueInt64(characteristic));
+    return 0;
+}
+
+int ReadCharacteristicNameRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
+{
+    auto& seen = static_cast<SOnePass*>(param)->mCharacteristics;
+    if (api.mColumnType(s, 0) == SQLITE_INTEGER && seen.Contains(api.mColumnInt64(s, 0)))
+        if (const auto* name = reinterpret_cast<const char*>(api.mColumnText(s, 1)))
+            seen.mNames.insert(name);
     return 0;
 }
 
@@ -130,9 +149,10 @@ SSqlFragment Flag(const SSqlFragment& condition, int bit)
 // Through the key list when the presets found are few: the links of every preset would be
 // read for a handful of them.
 constexpr size_t kFewMatchedKeys = 2000;
-const std::string kCharacteristicLinks =
-    "SELECT pc.preset_key, c.key_id, c.name FROM Preset_Characteristics pc JOIN Characteristics c ON "
-    "pc.characteristic_key = c.key_id JOIN Characteristics_Types ct ON ct.key_id = c.type_key";
+const std::string kCharacteristicLinks = "SELECT preset_key, characteristic_key FROM Preset_Characteristics";
+// A characteristic is listed with its type.
+const std::string kCharacteristicNames =
+    "SELECT c.key_id, c.name FROM Characteristics c JOIN Characteristics_Types ct ON ct.key_id = c.type_key";
 } // namespace
 
 bool PresetBrowserController::CanListValuesInOnePass() const
@@ -181,10 +201,12 @@ bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int va
             keys += "]";
             // A library without the JSON functions reads every link.
             read = database.ExecuteStatement(kCharacteristicLinks +
-                                                 " WHERE pc.preset_key IN (SELECT value FROM json_each(?))",
+                                                 " WHERE preset_key IN (SELECT value FROM json_each(?))",
                                              {keys}, &ReadCharacteristicLinkRow, &pass) == 0;
         }
         if (!read && database.ExecuteStatement(kCharacteristicLinks, {}, &ReadCharacteristicLinkRow, &pass) != 0)
+            return false;
+        if (database.ExecuteStatement(kCharacteristicNames, {}, &ReadCharacteristicNameRow, &pass) != 0)
             return false;
     }
 

@@ -69,17 +69,17 @@ void ResultRowOrder::ReadRow(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt
     for (size_t term = 0; term < mTerms; ++term)
     {
         SSortValue& value = mValues[base + term];
-        const int column = first + static_cast<int>(term);
-        value.mType = api.mColumnType(statement, column);
+        sqlite3_value* column = api.mColumnValue(statement, first + static_cast<int>(term));
+        value.mType = api.mValueType(column);
         switch (value.mType)
         {
-        case SQLITE_INTEGER: value.mInteger = api.mColumnInt64(statement, column); break;
-        case SQLITE_FLOAT: value.mReal = api.mColumnDouble(statement, column); break;
+        case SQLITE_INTEGER: value.mInteger = api.mValueInt64(column); break;
+        case SQLITE_FLOAT: value.mReal = api.mValueDouble(column); break;
         case SQLITE_TEXT:
         case SQLITE_BLOB:
         {
-            const auto* bytes = static_cast<const char*>(api.mColumnBlob(statement, column));
-            const int size = api.mColumnBytes(statement, column);
+            const auto* bytes = static_cast<const char*>(api.mValueBlob(column));
+            const int size = api.mValueBytes(column);
             // assign keeps the string's storage from the last refilter.
             value.mBytes.assign(bytes != nullptr ? bytes : "", bytes != nullptr ? static_cast<size_t>(size) : 0);
             break;
