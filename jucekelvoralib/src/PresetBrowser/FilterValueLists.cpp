@@ -139,7 +139,7 @@ int ReadCharacteristicNameRow(void* param, const PlatformSqlite::SSqliteApi& api
     return 0;
 }
 
-SSqlFragment Flag(const SSqlFragment& condition, int bit)
+SSqlFragment ValueListFlag(const SSqlFragment& condition, int bit)
 {
     const std::string value = std::to_string(bit);
     return condition.empty() ? SSqlFragment(" + " + value)
@@ -173,8 +173,9 @@ SSqlFragment PresetBrowserController::BuildValueListColumns(const SFilterConditi
 {
     return SSqlFragment(", t.key_id, t.name, st.key_id, st.name, v.key_id, v.name, p.key_id, p.name, sd.key_id, "
                         "sd.name, 0") +
-           Flag(v.mPack, kPackFlag) + Flag(v.mType, kTypeFlag) + Flag(v.mVariation, kVariationFlag) +
-           Flag(v.mDesigner, kDesignerFlag) + Flag(SSqlFragment(mainOnly), kMainFlag);
+           ValueListFlag(v.mPack, kPackFlag) + ValueListFlag(v.mType, kTypeFlag) +
+           ValueListFlag(v.mVariation, kVariationFlag) + ValueListFlag(v.mDesigner, kDesignerFlag) +
+           ValueListFlag(SSqlFragment(mainOnly), kMainFlag);
 }
 
 bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int valueColumns, ResultRowSink resultRow,

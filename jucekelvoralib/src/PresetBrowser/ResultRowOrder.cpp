@@ -20,7 +20,7 @@ int StorageClassRank(int type)
 }
 
 template <class T>
-int Sign(T left, T right)
+int OrderSign(T left, T right)
 {
     return left < right ? -1 : (right < left ? 1 : 0);
 }
@@ -37,19 +37,19 @@ int CompareSortValues(const SSortValue& left, const SSortValue& right)
     case 0: return 0;
     case 1:
         if (left.mType == SQLITE_INTEGER && right.mType == SQLITE_INTEGER)
-            return Sign(left.mInteger, right.mInteger);
+            return OrderSign(left.mInteger, right.mInteger);
         {
             // A long double holds every 64-bit integer exactly.
             const long double a = left.mType == SQLITE_INTEGER ? static_cast<long double>(left.mInteger) : left.mReal;
             const long double b =
                 right.mType == SQLITE_INTEGER ? static_cast<long double>(right.mInteger) : right.mReal;
-            return Sign(a, b);
+            return OrderSign(a, b);
         }
     default:
     {
         const size_t common = std::min(left.mBytes.size(), right.mBytes.size());
         const int bytes = common == 0 ? 0 : std::memcmp(left.mBytes.data(), right.mBytes.data(), common);
-        return bytes != 0 ? bytes : Sign(left.mBytes.size(), right.mBytes.size());
+        return bytes != 0 ? bytes : OrderSign(left.mBytes.size(), right.mBytes.size());
     }
     }
 }
