@@ -43,6 +43,15 @@ std::vector<std::string> ResolveSqliteApi(DynamicLibrary& library, SSqliteApi& a
     Resolve(library, api.mColumnText, "sqlite3_column_text", &missing);
     Resolve(library, api.mColumnName, "sqlite3_column_name", &missing);
     Resolve(library, api.mColumnType, "sqlite3_column_type", &missing);
+    Resolve(library, api.mColumnInt64, "sqlite3_column_int64", &missing);
+    Resolve(library, api.mColumnDouble, "sqlite3_column_double", &missing);
+    Resolve(library, api.mColumnValue, "sqlite3_column_value", &missing);
+    Resolve(library, api.mValueType, "sqlite3_value_type", &missing);
+    Resolve(library, api.mValueInt64, "sqlite3_value_int64", &missing);
+    Resolve(library, api.mValueDouble, "sqlite3_value_double", &missing);
+    Resolve(library, api.mValueText, "sqlite3_value_text", &missing);
+    Resolve(library, api.mValueBlob, "sqlite3_value_blob", &missing);
+    Resolve(library, api.mValueBytes, "sqlite3_value_bytes", &missing);
     Resolve(library, api.mReset, "sqlite3_reset", &missing);
     Resolve(library, api.mNextStmt, "sqlite3_next_stmt", &missing);
     Resolve(library, api.mDbConfig, "sqlite3_db_config", &missing);

@@ -46,6 +46,17 @@ struct SSqliteApi
     decltype(&::sqlite3_column_text) mColumnText = nullptr;
     decltype(&::sqlite3_column_name) mColumnName = nullptr;
     decltype(&::sqlite3_column_type) mColumnType = nullptr;
+    decltype(&::sqlite3_column_int64) mColumnInt64 = nullptr;
+    decltype(&::sqlite3_column_double) mColumnDouble = nullptr;
+    // A row's value read once: the value calls take no connection lock, the column calls
+    // each take it.
+    decltype(&::sqlite3_column_value) mColumnValue = nullptr;
+    decltype(&::sqlite3_value_type) mValueType = nullptr;
+    decltype(&::sqlite3_value_int64) mValueInt64 = nullptr;
+    decltype(&::sqlite3_value_double) mValueDouble = nullptr;
+    decltype(&::sqlite3_value_text) mValueText = nullptr;
+    decltype(&::sqlite3_value_blob) mValueBlob = nullptr;
+    decltype(&::sqlite3_value_bytes) mValueBytes = nullptr;
     decltype(&::sqlite3_reset) mReset = nullptr;
     decltype(&::sqlite3_next_stmt) mNextStmt = nullptr;
     decltype(&::sqlite3_db_config) mDbConfig = nullptr;

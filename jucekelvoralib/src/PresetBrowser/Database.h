@@ -86,6 +86,10 @@ public:
     // Every row with its exact bytes (texts holding NUL bytes, BLOBs); nullopt for NULL.
     using Rows = std::vector<std::vector<std::optional<std::string>>>;
     int ExecuteRows(const std::string& sql, const SqlValues& values, Rows& rows);
+    // Each row handed to the reader as the statement itself, for typed reads of its columns
+    // (no number made text and parsed back); a nonzero answer stops the statement.
+    using StatementReader = int (*)(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
+    int ExecuteStatement(const std::string& sql, const SqlValues& values, StatementReader reader, void* param);
     // One statement per slice of `list`, each "head ?, ?, ... tail" with no more values than
     // the library accepts in one statement; an empty list runs "head tail" once. Answers the
     // first failure's code.
@@ -166,7 +170,7 @@ private:
     void KeepStatement(const std::string& sql, sqlite3_stmt* statement);
     void FinalizeKeptStatements();
     int RunStatement(sqlite3_stmt* statement, const SqlValue* values, size_t count, RowCallback callback,
-                     void* param, Rows* rows, std::string& message);
+                     void* param, Rows* rows, std::string& message, StatementReader reader);
     void BindLibrary(const std::vector<std::string>& candidates);
     void Open();
     // Counts this connection among those open on a file checked whole in this process.
@@ -174,9 +178,9 @@ private:
     void ForgetCheckedFile();
     void SetUpConnection();
     int Run(const std::string& sql, const SqlValue* values, size_t count, RowCallback callback, void* param,
-            Rows* rows, bool control);
+            Rows* rows, bool control, StatementReader reader = nullptr);
     int Attempt(const std::string& sql, const SqlValue* values, size_t count, RowCallback callback, void* param,
-                Rows* rows, std::string& message);
+                Rows* rows, std::string& message, StatementReader reader);
     void Sleep(std::chrono::milliseconds delay);
 
     PlatformSqlite::SSqliteApi mApi;

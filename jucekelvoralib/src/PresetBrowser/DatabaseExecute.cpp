@@ -120,8 +120,13 @@ int Database::ExecuteRows(const std::string& sql, const SqlValues& values, Rows&
     return Run(sql, values.data(), values.size(), nullptr, nullptr, &rows, false);
 }
 
+int Database::ExecuteStatement(const std::string& sql, const SqlValues& values, StatementReader reader, void* param)
+{
+    return Run(sql, values.data(), values.size(), nullptr, param, nullptr, false, reader);
+}
+
 int Database::Run(const std::string& sql, const SqlValue* values, size_t count, RowCallback callback, void* param,
-                  Rows* rows, bool control)
+                  Rows* rows, bool control, StatementReader reader)
 {
     if (!mLoaded)
         return kNotLoaded;
@@ -140,7 +145,7 @@ int Database::Run(const std::string& sql, const SqlValue* values, size_t count, 
             for (int attempt = 0;; ++attempt)
             {
                 message.clear();
-                result = Attempt(sql, values, count, callback, param, rows, message);
+                result = Attempt(sql, values, count, callback, param, rows, message, reader);
                 if (result != SQLITE_BUSY || attempt >= kBusyRetries)
                     break;
                 Sleep(kBusyRetryDelay);
@@ -163,7 +168,7 @@ int Database::Run(const std::string& sql, const SqlValue* values, size_t count, 
 }
 
 int Database::Attempt(const std::string& sql, const SqlValue* values, size_t count, RowCallback callback,
-                      void* param, Rows* rows, std::string& message)
+                      void* param, Rows* rows, std::string& message, StatementReader reader)
 {
     StatementRun run(*this, sql);
     run.mStatement = TakeKeptStatement(sql);
@@ -186,13 +191,13 @@ int Database::Attempt(const std::string& sql, const SqlValue* values, size_t cou
         if (run.mStatement == nullptr)
             return count == 0 ? SQLITE_OK : SQLITE_RANGE;
     }
-    const int result = RunStatement(run.mStatement, values, count, callback, param, rows, message);
+    const int result = RunStatement(run.mStatement, values, count, callback, param, rows, message, reader);
     run.mKeep = true;
     return result;
 }
 
 int Database::RunStatement(sqlite3_stmt* statement, const SqlValue* values, size_t count, RowCallback callback,
-                           void* param, Rows* rows, std::string& message)
+                           void* param, Rows* rows, std::string& message, StatementReader reader)
 {
     int result = SQLITE_OK;
     const int placeholders = mApi.mBindParameterCount(statement);
@@ -236,6 +241,15 @@ int Database::RunStatement(sqlite3_stmt* statement, const SqlValue* values, size
         {
             message = mApi.mErrmsg(mHandle);
             return result;
+        }
+        if (reader != nullptr)
+        {
+            if (reader(param, mApi, statement) != 0)
+            {
+                message = mApi.mErrstr(SQLITE_ABORT);
+                return SQLITE_ABORT;
+            }
+            continue;
         }
         if (columns < 0)
         {

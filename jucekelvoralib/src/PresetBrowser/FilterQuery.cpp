@@ -33,6 +33,26 @@ std::string SortExpression(int32_t order, bool descending, bool featuredFirst)
     return expression + (descending ? " DESC " : " ASC ");
 }
 
+// The same keys as terms, for the order put beside the statement.
+void AppendSortTerms(std::vector<SSortTerm>& terms, int32_t order, bool descending, bool featuredFirst)
+{
+    const bool featured = order == 6 || (order == 1 && featuredFirst);
+    const char* expression = nullptr;
+    switch (order)
+    {
+    case 1:
+    case 6: expression = "LOWER(pi.name)"; break;
+    case 2: expression = "LOWER(st.name)"; break;
+    case 3: expression = "LOWER(sd.name)"; break;
+    case 4: expression = "LOWER(i.name)"; break;
+    case 5: expression = "LOWER(p.name)"; break;
+    default: return;
+    }
+    if (featured)
+        terms.push_back({"f.featured_idx", true});
+    terms.push_back({expression, descending});
+}
+
 int ReadFirstColumnIntoSet(void* param, int columnCount, char** texts, char** /*names*/)
 {
     if (columnCount >= 1 && texts[0] != nullptr)
@@ -201,22 +221,75 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
         (plainRows ? kPresetValueJoins : kPresetRowJoins) + std::to_string(mInstrumentKey) + pieces.mExtraJoins;
     // Without the tag join and the characteristics' joins every other join meets at most one
     // row per preset: DISTINCT would only sort all the rows once more.
-    const std::string rowSelect =
-        plainRows && pieces.mExtraJoins.empty() ? "SELECT pi.key_id," + kPresetRowColumns : kSelectDistinctPresetRows;
-    const SSqlFragment select =
-        !plainRows ? BuildPresetRowSelect(searchText)
-        // CROSS JOIN keeps the found keys first: the planner, knowing nothing of the temporary
-        // table, would walk every preset and look each up in it.
-        : indexed ? SSqlFragment(rowSelect + ", found.rank search_found FROM " + kSearchFoundTable +
-                                 " found CROSS JOIN Preset_Id pi ON pi.key_id = found.key_id ")
-                  : SSqlFragment(rowSelect + kFromPresetId);
+    const bool distinct = !(plainRows && pieces.mExtraJoins.empty());
+    const std::string rowSelect = distinct ? kSelectDistinctPresetRows : "SELECT pi.key_id," + kPresetRowColumns;
+    // CROSS JOIN keeps the found keys first: the planner, knowing nothing of the temporary
+    // table, would walk every preset and look each up in it.
+    const std::string fromFound =
+        std::string(" FROM ") + kSearchFoundTable + " found CROSS JOIN Preset_Id pi ON pi.key_id = found.key_id ";
+    const SSqlFragment select = !plainRows ? BuildPresetRowSelect(searchText)
+                                : indexed  ? SSqlFragment(rowSelect + ", found.rank search_found" + fromFound)
+                                           : SSqlFragment(rowSelect + kFromPresetId);
     mLastFilterQuery = select + joins + main + ordering + limit;
     LogDatabase(CLog::kDebug, "[Filter Query] ", mLastFilterQuery.mText);
 
+    std::string mainOnly;
+    for (const auto& [on, mode] : {std::pair<bool, const char*>{favoritesOnly, " ( pi.favorite=1 ) "},
+                                   {recentOnly, " ( pi.time_last_open IS NOT 0 ) "},
+                                   {userPresetsOnly, " ( p.factory=0 ) "}})
+        if (on)
+            mainOnly += (mainOnly.empty() ? "" : " AND ") + std::string(mode);
+    for (const std::string& hooked : {GetLeadingFilterCondition(), GetTrailingFilterCondition()})
+        if (!hooked.empty())
+            mainOnly += (mainOnly.empty() ? "" : " AND ") + hooked;
+    bool listsDone = false;
     // clear() keeps the reserved capacity.
     mModel.mEntries.clear();
     mModel.mPendingIndex = -1;
-    ExecuteFragment(mModel.mDatabase, mLastFilterQuery, &ReadPresetEntryRow, &mModel);
+    // Rows that no join repeats and no LIMIT cuts come unsorted, with their sort keys, and are
+    // ordered here: SQLite's sorter would carry every row's 22 columns through its sort.
+    if (mFilterFastPaths && !distinct && limit.empty())
+    {
+        std::vector<SSortTerm> terms;
+        if (!first.empty())
+        {
+            if (!second.empty())
+            {
+                if (!searchText.empty())
+                    terms.push_back({"cast(found.rank as text)", false});
+                if (favoritesFirst)
+                    terms.push_back({"favorite", true});
+            }
+            AppendSortTerms(terms, sortOrder, sortDescending, featuredFirst);
+            if (!second.empty())
+                AppendSortTerms(terms, secondarySortOrder, secondarySortDescending, featuredFirst);
+        }
+        std::string keyColumns;
+        for (const SSortTerm& term : terms)
+            keyColumns += ", " + term.mExpression;
+        const auto rowsWith = [&](const SSqlFragment& more, const SSqlFragment& conditions) {
+            return (indexed ? rowSelect + ", found.rank search_found" + keyColumns + more + fromFound
+                            : rowSelect + keyColumns + more + kFromPresetId) +
+                   joins + conditions;
+        };
+        // One statement for the rows and the value lists: the presets the categories' own
+        // conditions leave out still count for the other categories' lists.
+        if (CanListValuesInOnePass())
+        {
+            const SSqlFragment common =
+                Conditions(pieces.mBase, {&pieces.mCharacteristic, &pieces.mInstrument, &pieces.mSearch});
+            SResultRowsRead read = StartResultRows(indexed, terms);
+            listsDone = RunValueListPass(rowsWith(BuildValueListColumns(pieces, mainOnly), common),
+                                         read.mFirstSortColumn + static_cast<int>(terms.size()), &ReadTypedEntryRow,
+                                         &read);
+            FinishResultRows(terms);
+        }
+        // A failed statement leaves the rows to the query alone, and the lists to their own.
+        if (!listsDone)
+            ReadOrderedResultRows(rowsWith({}, main), indexed, terms);
+    }
+    else
+        ExecuteFragment(mModel.mDatabase, mLastFilterQuery, &ReadPresetEntryRow, &mModel);
     if (mShuffle)
     {
         auto split = mModel.mEntries.end();
@@ -262,6 +335,9 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
         {&mDesignersController, "sd",
          Conditions(v.mBase, {&v.mPack, &v.mType, &v.mCharacteristic, &v.mInstrument, &v.mVariation, &v.mSearch})},
     };
+    if (listsDone || (mFilterFastPaths && !grouped && pieces.mExtraJoins.empty() &&
+                      RefreshValueListsInOnePass(valuePieces, valueJoins, mainOnly)))
+        return;
     for (const SValueQuery& query : queries)
     {
         if (!query.mController->mEnabled)

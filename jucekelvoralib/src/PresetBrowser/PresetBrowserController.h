@@ -14,6 +14,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetFileReader.h"
 #include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
 #include "jucekelvoralib/src/PresetBrowser/ResultListListeners.h"
+#include "jucekelvoralib/src/PresetBrowser/ResultRowOrder.h"
 #include "jucekelvoralib/src/PresetBrowser/ScanRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
 
@@ -329,8 +330,14 @@ public:
     void SetShuffle(bool shuffle) { mShuffle = shuffle; }
     const std::string& GetSearchText() const { return mSearchText; }
     void SeedRandomEngine(uint32_t seed) { mRandomEngine.seed(seed); }
-    // The last filter query run, with its bound values.
+    // The last filter query, with its bound values: the statement whose rows, in its order,
+    // the result list holds.
     const SSqlFragment& GetLastFilterQuery() const { return mLastFilterQuery; }
+    // On (the default), the result rows of a query without a join that repeats them come
+    // unsorted and are put in the query's order beside it, and the value lists come from one
+    // pass over the presets when no characteristic is chosen. Off runs the filter query as it
+    // stands and one statement per category (the two must give the same lists).
+    void SetFilterFastPaths(bool on) { mFilterFastPaths = on; }
 
     // --- Attachment of the views. Null throws std::runtime_error; a view without its project
     // panel throws CException unless the reduced view is on (the panels stay attached).
@@ -564,6 +571,32 @@ public:
 private:
     class BatchWriter;
 
+    // The result list's rows as a statement hands them over (22 columns, the rank when there
+    // is one, the sort terms' values), and the order put on them once read.
+    using ResultRowSink = Database::StatementReader;
+    struct SResultRowsRead
+    {
+        PresetBrowserModel* mModel;
+        ResultRowOrder* mOrder;
+        int mFirstSortColumn;
+    };
+    static int ReadTypedEntryRow(void* read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
+    SResultRowsRead StartResultRows(bool rankColumn, const std::vector<SSortTerm>& terms);
+    void FinishResultRows(const std::vector<SSortTerm>& terms);
+    // The rows of `query` so read. Answers the statement's code.
+    int ReadOrderedResultRows(const SSqlFragment& query, bool rankColumn, const std::vector<SSortTerm>& terms);
+    // The value lists of the categories from one pass over the presets: each row carries the
+    // ids and names of its type, subtype, variation, bank and designer from column
+    // valueColumns on, then a flag per category's own condition and one for the conditions
+    // of the result list alone; the characteristics come from the links of the presets that
+    // meet every condition. With a sink, those presets' rows go to it too. False, with no
+    // list changed, when a statement failed.
+    bool CanListValuesInOnePass() const;
+    static SSqlFragment BuildValueListColumns(const SFilterConditions& pieces, const std::string& mainOnly);
+    bool RunValueListPass(const SSqlFragment& query, int valueColumns, ResultRowSink resultRow, void* resultParam);
+    bool RefreshValueListsInOnePass(const SFilterConditions& pieces, const std::string& joins,
+                                    const std::string& mainOnly);
+
     bool ClaimUpdate(int64_t& claimTimestamp, std::string& previousValue);
     void StartUpdate();
     void CloseUpdate(Database& database);
@@ -658,6 +691,9 @@ private:
     std::atomic<bool> mWaitingForUpdate{false};
     uint32_t mInstrumentKey = 51;
     SSqlFragment mLastFilterQuery;
+    bool mFilterFastPaths = true;
+    ResultRowOrder mResultRowOrder;
+    std::vector<int64_t> mMatchedKeys;
 
     SBrowserControllerOptions mOptions;
     bool mInBackground = false;

@@ -129,6 +129,43 @@ TEST_F(DatabaseExecuteTest, LongValueListIsSplitWithinTheLibrarysLimit)
     EXPECT_NE(mDatabase.executeValues(whole + ")", keys, nullptr, nullptr), 0);
 }
 
+// The typed road: each row handed over as the statement, its values with their own types;
+// a reader's nonzero answer stops the statement, which stays usable for its next run.
+struct STypedRows
+{
+    std::vector<std::pair<int, std::string>> mRows;
+    size_t mStopAfter = 0;
+};
+
+int ReadTypedRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement)
+{
+    auto& rows = *static_cast<STypedRows*>(param);
+    sqlite3_value* first = api.mColumnValue(statement, 0);
+    const int type = api.mValueType(first);
+    const char* text = reinterpret_cast<const char*>(api.mColumnText(statement, 1));
+    rows.mRows.emplace_back(type, text != nullptr ? text : "(null)");
+    return rows.mStopAfter != 0 && rows.mRows.size() >= rows.mStopAfter ? 1 : 0;
+}
+
+TEST_F(DatabaseExecuteTest, TypedRowsKeepTheirTypesAndAReaderCanStopThem)
+{
+    const std::string sql = "SELECT column1, column2 FROM (VALUES (1, 'a'), (2.5, NULL), ('3', ?), (NULL, 'd'))";
+    STypedRows all;
+    ASSERT_EQ(mDatabase.ExecuteStatement(sql, {std::string("c'")}, &ReadTypedRow, &all), 0);
+    EXPECT_EQ(all.mRows, (std::vector<std::pair<int, std::string>>{
+                             {SQLITE_INTEGER, "a"}, {SQLITE_FLOAT, "(null)"}, {SQLITE_TEXT, "c'"}, {SQLITE_NULL, "d"}}));
+
+    STypedRows stopped;
+    stopped.mStopAfter = 2;
+    EXPECT_EQ(mDatabase.ExecuteStatement(sql, {std::string("x")}, &ReadTypedRow, &stopped), SQLITE_ABORT);
+    EXPECT_EQ(stopped.mRows.size(), 2u);
+    EXPECT_EQ(mDatabase.CountOpenStatements(), 0);
+    STypedRows again;
+    EXPECT_EQ(mDatabase.ExecuteStatement(sql, {std::string("y")}, &ReadTypedRow, &again), 0);
+    EXPECT_EQ(again.mRows.size(), 4u);
+    EXPECT_EQ(mDatabase.ExecuteStatement(sql, {}, &ReadTypedRow, &again), SQLITE_RANGE);
+}
+
 TEST_F(DatabaseExecuteTest, TransactionCommitsOrRollsBackWhenLeft)
 {
     const size_t begins = Count("[execute] BEGIN IMMEDIATE");

@@ -1,0 +1,77 @@
+#pragma once
+
+// The order of the result list computed beside the statement instead of by it: the statement
+// hands over the values of its ORDER BY terms with each row, unsorted, and the rows are put in
+// order here, compared as SQLite compares them (NULL, then numbers, then texts by their bytes,
+// then BLOBs; a descending term reversed). The sort is stable, so rows of equal keys keep the
+// order they came in, as SQLite's sorter keeps them. Sorting rows of 22 columns inside the
+// statement costs more than reading them.
+
+#include "platform/sqlite/SqliteApi.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace JuceKelvoraLib
+{
+struct SSortTerm
+{
+    std::string mExpression;
+    bool mDescending = false;
+};
+
+struct SSortValue
+{
+    int mType = SQLITE_NULL;
+    int64_t mInteger = 0;
+    double mReal = 0.0;
+    std::string mBytes;
+};
+
+// <0, 0, >0 as SQLite orders the two values under the BINARY collation.
+int CompareSortValues(const SSortValue& left, const SSortValue& right);
+
+class ResultRowOrder
+{
+public:
+    void Reset(size_t terms, std::vector<bool> descending);
+    size_t GetTermCount() const { return mTerms; }
+    // Reads the terms' values of one row from columns first, first + 1, ...
+    void ReadRow(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement, int first);
+    // The source row of each position, stable; the storage is kept from one call to the next.
+    std::vector<uint32_t>& Sort();
+
+private:
+    size_t mTerms = 0;
+    size_t mRows = 0;
+    std::vector<bool> mDescending;
+    std::vector<SSortValue> mValues;
+    std::vector<uint32_t> mOrder;
+};
+
+// Puts items[order[k]] at position k, in place (order is used up).
+template <class T>
+void ApplyRowOrder(std::vector<T>& items, std::vector<uint32_t>& order)
+{
+    for (size_t start = 0; start < order.size(); ++start)
+    {
+        if (order[start] == start)
+            continue;
+        T held = std::move(items[start]);
+        size_t to = start;
+        for (;;)
+        {
+            const size_t from = order[to];
+            order[to] = static_cast<uint32_t>(to);
+            if (from == start)
+            {
+                items[to] = std::move(held);
+                break;
+            }
+            items[to] = std::move(items[from]);
+            to = from;
+        }
+    }
+}
+} // namespace JuceKelvoraLib

@@ -1,0 +1,226 @@
+// The result list ordered beside its statement and the value lists from one pass, against
+// the filter query run as it stands (SQLite's ORDER BY) and one statement per category, on
+// the same database: the same rows with the same fields in the same order, and the same
+// values offered by every category, for a table of sort orders, modes, selections and
+// searches. The fixture has equal sort keys (which keep the order they come in), names that
+// differ only in case, presets without a subtype row, featured presets (one featured twice
+// over, which repeats its row), favourites, factory presets and a hidden preset.
+
+#include "BrowserControllerTestSupport.h"
+
+#include <sstream>
+
+namespace
+{
+using namespace BrowserTest;
+
+struct SArgs
+{
+    std::string mSearch;
+    int32_t mSort = 1;
+    bool mDescending = false;
+    int32_t mSecondary = 3;
+    bool mSecondaryDescending = false;
+    bool mFavoritesFirst = false;
+    bool mFeaturedFirst = false;
+    bool mFavoritesOnly = false;
+    bool mUserOnly = false;
+    bool mRecentOnly = false;
+};
+
+std::string Describe(const SArgs& a)
+{
+    std::ostringstream text;
+    text << "search '" << a.mSearch << "' sort " << a.mSort << (a.mDescending ? " desc" : "") << " then "
+         << a.mSecondary << (a.mSecondaryDescending ? " desc" : "") << (a.mFavoritesFirst ? " favourites first" : "")
+         << (a.mFeaturedFirst ? " featured first" : "") << (a.mFavoritesOnly ? " favourites only" : "")
+         << (a.mUserOnly ? " user only" : "") << (a.mRecentOnly ? " recent only" : "");
+    return text.str();
+}
+
+class FilterFastPathTest : public BrowserFixture
+{
+protected:
+    void SetUp() override
+    {
+        BrowserFixture::SetUp();
+        SPresetFields pad;
+        pad.mType = "Pad";
+        pad.mSubtype = "Warm Pad";
+        pad.mComment = "a warm pad";
+        pad.mCharacteristics = {{"Styles", {"Ambient", "Cold"}}};
+        pad.mTags = {"Dark"};
+        SPresetFields lead;
+        lead.mType = "Synth Lead";
+        lead.mSubtype = "Mono Lead";
+        lead.mSoundDesigner = "Bo";
+        lead.mCharacteristics = {{"Styles", {"Bright"}}};
+        SPresetFields bass;
+        bass.mSoundDesigner = "Cy";
+        bass.mFavorite = true;
+        SPresetFields factory = pad;
+        factory.mFactory = true;
+        factory.mSoundDesigner = "bo";
+        // Equal names in one pack and across packs, names equal but for case, a designer
+        // whose name differs from another's by case only.
+        for (const char* name : {"Same", "same", "SAME", "Alpha", "alpha b", "Zed"})
+        {
+            WritePreset("Mine", name, pad);
+            WritePreset("Other", name, lead);
+        }
+        WritePreset("Other", "Same 2", bass);
+        WritePreset("Mine", "Bass pad", bass);
+        WritePreset("Third", "Same", bass);
+        WritePreset("Shipped", "Same", factory);
+        WritePreset("Shipped", "Warm", factory);
+        WritePreset("Mine", "Hidden", pad);
+        mController = Make();
+        mController->Initialize(true, false, false);
+
+        Database& db = mController->GetModel().mDatabase;
+        db.executeValues("UPDATE Preset_Id SET hide_in_browser = 1 WHERE name = 'Hidden'", {}, nullptr, nullptr);
+        // A preset without a subtype row (LEFT JOIN), and the same featured index for two presets.
+        db.executeValues("UPDATE Preset_Id SET subtype_v2 = 9999 WHERE name = 'Zed'", {}, nullptr, nullptr);
+        for (const auto& [name, index] : {std::pair<const char*, int64_t>{"Alpha", 3}, {"Zed", 3}, {"Warm", 1}})
+            db.executeValues("INSERT INTO Featured (featured_idx, instrument_key, preset_key) SELECT ?, 51, key_id "
+                             "FROM Preset_Id WHERE name = ?",
+                             {index, std::string(name)}, nullptr, nullptr);
+        // Featured twice: the join repeats its row.
+        db.executeValues("INSERT INTO Featured (featured_idx, instrument_key, preset_key) SELECT 7, 51, key_id FROM "
+                         "Preset_Id WHERE name = 'Warm'",
+                         {}, nullptr, nullptr);
+        db.executeValues("UPDATE Preset_Id SET time_last_open = key_id * 10 WHERE name LIKE 'S%'", {}, nullptr,
+                         nullptr);
+    }
+
+    // Every field the result list reads, row by row, and then every category's values.
+    std::vector<std::string> Run(const SArgs& a, bool fast)
+    {
+        mController->SetFilterFastPaths(fast);
+        mController->BuildFilterQuery(a.mSearch, a.mFavoritesOnly, a.mFavoritesFirst, a.mFeaturedFirst, a.mRecentOnly,
+                                      a.mUserOnly, a.mSort, a.mDescending, a.mSecondary, a.mSecondaryDescending);
+        std::vector<std::string> seen;
+        for (const PresetBrowserEntry& e : mController->GetModel().mEntries)
+        {
+            std::ostringstream row;
+            row << e.key << '|' << e.filePath << '|' << e.id.mName << '|' << e.id.mType << '|' << e.id.mPack << '|'
+                << e.id.mSoundDesigner << '|' << e.id.mSubtype << '|' << e.id.mInstrumentIndex << '|'
+                << e.id.mFavorite << e.id.mFactory << '|' << e.id.mMode << '|' << e.featured << '|'
+                << e.id.mVariationIndex << '|' << e.id.mInstrumentPart1 << '|' << e.id.mInstrumentPart2 << '|'
+                << e.id.mInstrumentPart1VariationIdx << '|' << e.id.mInstrumentPart2VariationIdx << '|'
+                << e.quodeckFactory;
+            seen.push_back(row.str());
+        }
+        for (SmartFilledController* controller : mController->GetFilterControllers())
+        {
+            std::string values = controller->mCategory.label + ":";
+            for (const std::string& value : controller->mAvailableValues)
+                values += " [" + value + "]";
+            seen.push_back(values);
+        }
+        return seen;
+    }
+
+    void ExpectSameAsTheQuery(const std::vector<SArgs>& cases, const std::string& context)
+    {
+        for (const SArgs& a : cases)
+        {
+            const std::vector<std::string> query = Run(a, false);
+            const std::vector<std::string> fast = Run(a, true);
+            EXPECT_EQ(fast, query) << context << ", " << Describe(a);
+        }
+    }
+
+    static std::vector<SArgs> Orders()
+    {
+        std::vector<SArgs> cases;
+        for (int32_t sort = 0; sort <= 6; ++sort)
+            for (int32_t secondary : {0, 1, 3, 5})
+                for (bool descending : {false, true})
+                {
+                    SArgs a;
+                    a.mSort = sort;
+                    a.mSecondary = secondary;
+                    a.mDescending = descending;
+                    a.mSecondaryDescending = !descending;
+                    cases.push_back(a);
+                }
+        return cases;
+    }
+
+    static std::vector<SArgs> Modes()
+    {
+        std::vector<SArgs> cases;
+        for (const std::string& search : {std::string(), std::string("same"), std::string("pad"), std::string("%")})
+            for (int mode = 0; mode < 6; ++mode)
+            {
+                SArgs a;
+                a.mSearch = search;
+                a.mFavoritesFirst = mode == 1;
+                a.mFeaturedFirst = mode == 2;
+                a.mFavoritesOnly = mode == 3;
+                a.mUserOnly = mode == 4;
+                a.mRecentOnly = mode == 5;
+                cases.push_back(a);
+                a.mSort = 6;
+                a.mSecondary = 2;
+                cases.push_back(a);
+            }
+        return cases;
+    }
+
+    SmartFilledController& Category(size_t index) { return *mController->GetFilterControllers()[index]; }
+
+    std::unique_ptr<TestController> mController;
+};
+
+TEST_F(FilterFastPathTest, EverySortOrderGivesTheRowsOfTheQueryInItsOrder)
+{
+    const std::vector<std::string> rows = Run(SArgs{}, true);
+    ASSERT_GT(rows.size(), 20u);
+    ExpectSameAsTheQuery(Orders(), "no selection");
+}
+
+TEST_F(FilterFastPathTest, ModesAndSearchesGiveTheRowsAndValuesOfTheQuery)
+{
+    ExpectSameAsTheQuery(Modes(), "no selection");
+}
+
+TEST_F(FilterFastPathTest, EachSelectionLeavesItsOwnCategoryOutOfItsValuesAsTheQueriesDo)
+{
+    struct SSelection
+    {
+        size_t mCategory;
+        std::set<std::string> mValues;
+    };
+    // Banks, types, subtypes, designers; a characteristic (the query path on both sides), and two at once.
+    const std::vector<std::vector<SSelection>> selections = {
+        {{0, {"Other"}}},
+        {{1, {"Pad"}}},
+        {{2, {"Mono Lead"}}},
+        {{1, {"Synth Lead"}}, {2, {"Warm Pad"}}},
+        {{6, {"Bo"}}},
+        {{4, {"Ambient"}}},
+        {{0, {"Mine"}}, {6, {"Ann"}}},
+        {{0, {"Shipped"}}, {1, {"Bass"}}},
+    };
+    for (const std::vector<SSelection>& selection : selections)
+    {
+        std::string context;
+        for (const SSelection& chosen : selection)
+        {
+            Category(chosen.mCategory).mSelectedValues = chosen.mValues;
+            context += Category(chosen.mCategory).mCategory.label + "=" + *chosen.mValues.begin() + " ";
+        }
+        ExpectSameAsTheQuery(Modes(), context);
+        for (const SSelection& chosen : selection)
+            Category(chosen.mCategory).mSelectedValues.clear();
+    }
+}
+
+TEST_F(FilterFastPathTest, WithoutTheSearchIndexTheQueryPathGivesTheSameRows)
+{
+    mController->GetModel().mSearchIndexReady = false;
+    ExpectSameAsTheQuery(Modes(), "no index");
+}
+} // namespace
