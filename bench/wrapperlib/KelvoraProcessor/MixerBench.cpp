@@ -1,7 +1,9 @@
 // The audio path per host block of 512 samples at 48 kHz: the mixer over the reference
 // processor, with one slot (the product) and with two parts (serial, and slot 2 on the
-// worker), a chord held; and one 20 ms drain tick of full output rings. "allocations"
-// counts the heap allocations of 1000 blocks outside the timed loop (must stay 0).
+// worker), a chord held; one 20 ms drain tick of full output rings; and the time from the
+// audio side queuing one value, the drains idle, to its arrival at the controller through the
+// message loop. "allocations" counts the heap allocations of 1000 blocks outside the timed loop
+// (must stay 0).
 
 #include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
 #include "wrapperlib/src/KelvoraProcessor/IParametersModifier.h"
@@ -20,11 +22,22 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+namespace juce
+{
+// JUCE's own dispatch step of the Linux message loop: with false it waits in poll() for the next
+// event, as a host's run loop does.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 using namespace WrapperLib;
@@ -237,10 +250,54 @@ void BM_DrainFullRings(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 1024);
 }
+
+// The controller notes when the drain applied the value.
+class ArrivalController : public BenchController
+{
+public:
+    int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
+    {
+        mArrivedAt = std::chrono::steady_clock::now();
+        return BenchController::SetParamValue(source, paramId, value);
+    }
+
+    std::chrono::steady_clock::time_point mArrivedAt;
+};
+
+// One value queued on a thread of its own while the drains are idle (no timer running), to its
+// arrival on the message thread, which waits in poll() between events.
+void BM_OutputToMessageThread(benchmark::State& state)
+{
+    ProcessDataManager manager;
+    ArrivalController controller;
+    manager.SetUp(&controller);
+    double worstMs = 0.0;
+    for (auto _ : state)
+    {
+        // The previous value's last pacing drain stops the timer a period later.
+        while (!manager.AreDrainsIdle() || manager.isTimerRunning())
+            juce::dispatchNextMessageOnSystemQueue(false);
+        const int64_t before = controller.mApplied;
+        std::chrono::steady_clock::time_point queuedAt;
+        std::thread audio([&] {
+            queuedAt = std::chrono::steady_clock::now();
+            manager.AddParameterPacketOnOutputQueue(0, SOutputParamEntry{1, 0, 0.5f});
+            manager.SignalQueuedOutputs();
+        });
+        while (controller.mApplied == before)
+            juce::dispatchNextMessageOnSystemQueue(false);
+        audio.join();
+        const double seconds = std::chrono::duration<double>(controller.mArrivedAt - queuedAt).count();
+        worstMs = std::max(worstMs, seconds * 1000.0);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["worst_ms"] = worstMs;
+}
 } // namespace
 
 BENCHMARK(BM_MixerOneSlot);
 BENCHMARK(BM_MixerTwoPartsSerial);
 BENCHMARK(BM_MixerTwoPartsWorker)->UseRealTime();
 BENCHMARK(BM_DrainFullRings);
+BENCHMARK(BM_OutputToMessageThread)->Iterations(50)->UseManualTime()->Unit(benchmark::kMicrosecond);
 #endif

@@ -1,5 +1,5 @@
 // The product's editor in a test-made X parent window while nothing changes: shown, it draws no
-// frame of its own accord; with the host's window unmapped, no timer of its tree runs and no
+// frame of its own accord and the instance drains no queue; with the host's window unmapped, no timer of its tree runs and no
 // frame is drawn, and it comes back when the window is mapped again.
 
 #include "ProductEditorFixture.h"
@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,9 @@ namespace
 using JuceKelvoraLib::DeclarativeUI::ViewComp;
 using WrapperLib::JucedBaseView;
 
-// The names of the running timers among the component and its descendants, and of the
-// editor's own timers that are no components.
-std::vector<std::string> RunningTimers(JucedBaseView& view)
+// The names of the running timers among the component and its descendants, of the editor's own
+// timers that are no components, and of the instance's queue drain.
+std::vector<std::string> RunningTimers(JucedBaseView& view, WrapperLib::ProcessDataManager* processData)
 {
     std::vector<std::string> running;
     std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
@@ -44,6 +45,8 @@ std::vector<std::string> RunningTimers(JucedBaseView& view)
     if (ViewComp* root = view.GetRootView(); root != nullptr && root->GetFramePacer() != nullptr &&
                                              root->GetFramePacer()->IsPending())
         running.push_back("frame pacer");
+    if (processData != nullptr && processData->isTimerRunning())
+        running.push_back("queue drain");
     return running;
 }
 
@@ -100,6 +103,11 @@ protected:
         return view;
     }
 
+    std::vector<std::string> Running(JucedBaseView& view)
+    {
+        return RunningTimers(view, mController->GetProcessDataManager());
+    }
+
     HostFakes::ParentWindow mParent{1400, 1000};
     HostFakes::FakeFrame mFrame;
     bool mAttached = false;
@@ -111,11 +119,12 @@ TEST_F(ProductEditorIdleTest, AShownEditorWithNothingChangingDrawsNoFrameNeedsDi
     ASSERT_NE(view, nullptr) << "needs an X server (scripts/xvfb-run-with-atoms)";
     ViewComp* root = view->GetRootView();
     ASSERT_NE(root->GetOpenGLContext(), nullptr);
-    RecordProperty("timers_running_shown", Joined(RunningTimers(*view)));
+    RecordProperty("timers_running_shown", Joined(Running(*view)));
 
     const int before = root->GetRenderedFrameCount();
     mFrame.Serve(1000);
     EXPECT_EQ(root->GetRenderedFrameCount(), before) << "frames drawn with nothing changing";
+    EXPECT_FALSE(mController->GetProcessDataManager()->isTimerRunning()) << "the queue drain runs with nothing queued";
 }
 
 TEST_F(ProductEditorIdleTest, AHiddenEditorRunsNoTimerAndDrawsNoFrameUntilShownNeedsDisplay)
@@ -127,14 +136,14 @@ TEST_F(ProductEditorIdleTest, AHiddenEditorRunsNoTimerAndDrawsNoFrameUntilShownN
     mParent.Map(false);
     ASSERT_TRUE(mFrame.ServeUntil([&] { return view->IsAsleep(); })) << "the host's unmapped window went unheard";
     EXPECT_FALSE(view->IsWindowVisible());
-    EXPECT_EQ(RunningTimers(*view), std::vector<std::string>{}) << Joined(RunningTimers(*view));
+    EXPECT_EQ(Running(*view), std::vector<std::string>{}) << Joined(Running(*view));
     EXPECT_EQ(root->GetOpenGLContext(), nullptr) << "the context is kept while hidden";
     const int hidden = root->GetRenderedFrameCount();
     root->RequestOpenGLFrame();
     root->repaint();
     mFrame.Serve(1000);
     EXPECT_EQ(root->GetRenderedFrameCount(), hidden) << "a frame was drawn while hidden";
-    EXPECT_EQ(RunningTimers(*view), std::vector<std::string>{}) << "a timer started while hidden";
+    EXPECT_EQ(Running(*view), std::vector<std::string>{}) << "a timer started while hidden";
 
     mParent.Map(true);
     EXPECT_TRUE(mFrame.ServeUntil([&] {

@@ -158,6 +158,8 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& data, bool multiCore)
         if (measuring)
             mPerf->Stop(kColumnProcess);
         UpdateLoad(NanosecondsSince(start), blockSize);
+        // The load and the feedback answers, whose pushes no tear-down followed.
+        mProcessDataManager->SignalQueuedOutputs();
         return result;
     };
 
@@ -267,7 +269,10 @@ void PlugInsMixer::PollFeedback(uint32_t slotCount)
             continue;
         const bool visible = mController != nullptr && mController->IsEditorVisible(slot);
         if (buffer.Poll(slot, mSlots[slot].mHandler, visible))
+        {
             mFeedbackTiming.Polled(slot);
+            mProcessDataManager->NoteOutputQueued();
+        }
     }
 }
 

@@ -129,6 +129,8 @@ void ProcessDataManager::SetUpKelvoraProcessData(Steinberg::Vst::ProcessData& da
         ProcessHostParameterChanges(data, block, slot, slots);
     if (data.inputEvents != nullptr)
         ProcessHostEvents(data, block, slot);
+    // What the host played reaches the message thread without waiting for the processor.
+    SignalQueuedOutputs();
 }
 
 void ProcessDataManager::TakeQueuedInput(Processor::KelvoraProcessData& block, uint32_t slot)

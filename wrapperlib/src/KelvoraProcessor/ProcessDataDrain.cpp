@@ -1,4 +1,5 @@
-// Message thread, every 20 ms: applies what the processors produced.
+// Message thread: applies what the processors produced, every 20 ms while they produce, and
+// not at all while they produce nothing.
 
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
@@ -23,7 +24,8 @@ void LogDrainQuit()
 
 bool ProcessDataManager::DrainMayBeDue() const
 {
-    if (!mSetUp.load(std::memory_order_relaxed))
+    // Idle drains: nothing was queued since the last one found nothing.
+    if (!mSetUp.load(std::memory_order_relaxed) || mDrainsIdle.load(std::memory_order_relaxed))
         return false;
     // Unsigned: the millisecond counter's wrap keeps the difference right.
     return !mDrained.load(std::memory_order_relaxed) ||
@@ -42,6 +44,64 @@ void ProcessDataManager::timerCallback()
 {
     if (mDraining)
         return;
+    Drain();
+    PaceDrains();
+}
+
+void ProcessDataManager::SignalOutputs()
+{
+    mOutputQueuedInBlock = false;
+    if (!mOutputsArrived.load(std::memory_order_relaxed))
+        mOutputsArrived.store(true, std::memory_order_relaxed);
+    // Paired with the fence of PaceDrains: either the message thread sees what was queued before
+    // it goes idle, or this side sees it idle and wakes it.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (mDrainsIdle.load(std::memory_order_relaxed) && mDrainsIdle.exchange(false))
+        mWaker.Wake();
+}
+
+void ProcessDataManager::OnWoken()
+{
+    // A running timer drains at its next tick; otherwise the first drain is now.
+    if (!isTimerRunning())
+        timerCallback();
+}
+
+bool ProcessDataManager::HasQueuedOutputs() const
+{
+    const SlotQueues& queues = *mSlotQueues;
+    for (uint32_t slot = 0; slot < kProcessDataSlotCount - 1; ++slot)
+        if (queues.mParamOutputQueue[slot].read_available() != 0 ||
+            queues.mMessageOutputQueue[slot].read_available() != 0 || queues.mReleaseQueue[slot].read_available() != 0)
+            return true;
+    return queues.mHostPlayedValues.read_available() != 0;
+}
+
+void ProcessDataManager::PaceDrains()
+{
+    // Something arrived since the last pacing, or a drain's share left entries behind.
+    if (mOutputsArrived.exchange(false) || HasQueuedOutputs())
+    {
+        mDrainsIdle.store(false);
+        if (!isTimerRunning())
+            startTimer(kDrainPeriodMs);
+        return;
+    }
+    mDrainsIdle.store(true);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // Queued between the test above and going idle: the drains go on. When the audio side took
+    // the idle flag first, they stop here and its wake starts them again.
+    if ((mOutputsArrived.load() || HasQueuedOutputs()) && mDrainsIdle.exchange(false))
+    {
+        if (!isTimerRunning())
+            startTimer(kDrainPeriodMs);
+        return;
+    }
+    stopTimer();
+}
+
+void ProcessDataManager::Drain()
+{
     mDraining = true;
     mDrained = true;
     mLastDrainMs = juce::Time::getMillisecondCounter();

@@ -31,6 +31,7 @@ inline void ProcessDataManager::PublishHostPlayedValue(Steinberg::Vst::IParamVal
     if (!last.mOk)
         return;
     // A full ring drops the value: the host's next change of it brings it again.
-    mSlotQueues->mHostPlayedValues.push(SOutputParamEntry{static_cast<int32_t>(id), offset, static_cast<float>(value)});
+    if (mSlotQueues->mHostPlayedValues.push(SOutputParamEntry{static_cast<int32_t>(id), offset, static_cast<float>(value)}))
+        mOutputQueuedInBlock = true;
 }
 } // namespace WrapperLib

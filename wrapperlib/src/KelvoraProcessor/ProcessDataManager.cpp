@@ -44,7 +44,7 @@ ProcessDataManager::ProcessDataManager() : mSlotQueues(std::make_unique<SlotQueu
         notes.fill(kNoPartNote);
     for (auto& flag : mParamOutputOverflow)
         flag.store(false);
-    startTimer(kDrainPeriodMs);
+    // No timer yet: the first block that queues anything starts the drains.
 }
 
 ProcessDataManager::~ProcessDataManager()
@@ -115,18 +115,21 @@ void ProcessDataManager::ClearSlotQueues(uint32_t slot)
     queues.mParamOutputQueue[slot].reset();
 }
 
-bool ProcessDataManager::AddParameterPacketOnOutputQueue(uint32_t slot, const SOutputParamEntry& entry)
+bool ProcessDataManager::QueueOutputParam(uint32_t slot, const SOutputParamEntry& entry)
 {
     if (slot < kProcessDataSlotCount && mSlotQueues->mParamOutputQueue[slot].push(entry))
+    {
+        mOutputQueuedInBlock = true;
         return true;
+    }
     CSingleton<CLog>::Instance()->Log("parameters", CLog::kError,
                                       PROCESS_DATA_POSITION("AddParameterPacketOnOutputQueue"),
                                       "No more space available in the parameter output queue");
     return false;
 }
 
-bool ProcessDataManager::AddMessageOnOutputQueue(uint32_t slot, int32_t paramId, const void* data,
-                                                 uint64_t size, bool canLose)
+bool ProcessDataManager::QueueOutputMessage(uint32_t slot, int32_t paramId, const void* data, uint64_t size,
+                                            bool canLose)
 {
     if (slot >= kProcessDataSlotCount)
         return false;
@@ -158,6 +161,7 @@ bool ProcessDataManager::AddMessageOnOutputQueue(uint32_t slot, int32_t paramId,
     else if (size != 0)
         std::memset(entry.mData, 0, size);
     ring.push(entry);
+    mOutputQueuedInBlock = true;
     return true;
 }
 

@@ -5,6 +5,7 @@
 // single-producer single-consumer rings that carry values both ways.
 
 #include "wrapperlib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "wrapperlib/src/KelvoraProcessor/MessageThreadWaker.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataPool.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataRings.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataSeams.h"
@@ -78,8 +79,9 @@ struct SKeyboardNote
     float mValue = 0.0f;
 };
 
-// Keeps the GUI runtime alive while it exists and drains the output rings every 20 ms on the
-// message thread.
+// Keeps the GUI runtime alive while it exists and drains the output rings on the message
+// thread: every 20 ms while the audio side hands anything over, not at all while it hands
+// nothing. The audio side wakes the message thread when it queues after the drains went idle.
 class ProcessDataManager : public juce::Timer
 {
 public:
@@ -136,8 +138,22 @@ public:
     // The note events of a packet array into the keyboard display entries.
     void CollectKeyboardNotes(const Processor::KelvoraMIDIPacket* packets, uint32_t count, uint32_t slot,
                               int32_t base);
-    // Message thread, every 20 ms: applies what the processors produced.
+    // Message thread: applies what the processors produced, then keeps the drains going every
+    // 20 ms while the audio side queues, and stops them after a period without anything queued.
     void timerCallback() override;
+    // Audio side: the block queued something for the message thread that no ring shows (a
+    // feedback poll). Heard of at the next SignalQueuedOutputs.
+    void NoteOutputQueued() { mOutputQueuedInBlock = true; }
+    // Audio side, after a block's pushes: wakes the message thread's drains when the block
+    // queued anything and they have gone idle. One test of a flag when nothing was queued; no
+    // lock and no allocation either way.
+    void SignalQueuedOutputs()
+    {
+        if (mOutputQueuedInBlock)
+            SignalOutputs();
+    }
+    // Message thread: whether the drains are idle, waiting for the audio side to queue.
+    bool AreDrainsIdle() const { return mDrainsIdle.load(); }
     // Message thread: what the host played and the drain has not applied yet becomes the
     // parameters' value now (before a state is taken: the drain's timer may not run at all
     // where the host pumps no message loop of the plug-in's).
@@ -159,14 +175,23 @@ public:
     // queued and the message thread has not applied yet.
     void DropQueuedOutputParams(uint32_t slot);
 
-    // Thread processing the slot: one output parameter for the message thread; false (and a
-    // log line) when the ring is full.
-    bool AddParameterPacketOnOutputQueue(uint32_t slot, const SOutputParamEntry& entry);
+    // Thread processing the slot: one output parameter for the message thread, which is woken
+    // when its drains are idle; false (and a log line) when the ring is full.
+    bool AddParameterPacketOnOutputQueue(uint32_t slot, const SOutputParamEntry& entry)
+    {
+        const bool queued = QueueOutputParam(slot, entry);
+        SignalQueuedOutputs();
+        return queued;
+    }
     // Thread processing the slot: copies one output data message into the slot's pool, or
-    // into a malloc block when it does not fit there (dropped instead when canLose). False
-    // when nothing was queued.
-    bool AddMessageOnOutputQueue(uint32_t slot, int32_t paramId, const void* data, uint64_t size,
-                                 bool canLose);
+    // into a malloc block when it does not fit there (dropped instead when canLose), and wakes
+    // the message thread as above. False when nothing was queued.
+    bool AddMessageOnOutputQueue(uint32_t slot, int32_t paramId, const void* data, uint64_t size, bool canLose)
+    {
+        const bool queued = QueueOutputMessage(slot, paramId, data, size, canLose);
+        SignalQueuedOutputs();
+        return queued;
+    }
     // Message thread: the next output data message, false when there is none. Throws
     // std::logic_error "forgot to free" when the previous pool block was not given back.
     bool PopOutputMessage(uint32_t slot, SOutputDataEntry& entry);
@@ -260,7 +285,9 @@ private:
         return index < cache.size() ? &cache[index] : nullptr;
     }
 
-    // Tear-down and drain helpers.
+    // Tear-down and drain helpers. The two pushes leave the wake to the end of the tear-down.
+    bool QueueOutputParam(uint32_t slot, const SOutputParamEntry& entry);
+    bool QueueOutputMessage(uint32_t slot, int32_t paramId, const void* data, uint64_t size, bool canLose);
     void QueueOutputData(Processor::KelvoraProcessData& block, uint32_t slot);
     void QueueOutputParams(Processor::KelvoraProcessData& block, uint32_t slot, IProcessorSlots& slots);
     void QueueReleasedMessages(Processor::KelvoraProcessData& block, uint32_t slot);
@@ -276,6 +303,13 @@ private:
     void PublishHostPlayedValue(Steinberg::Vst::IParamValueQueue& queue, uint32_t id, int32_t pointCount,
                                 uint32_t firstCcHelper, SQueueLastPoint& last);
     void DrainHostPlayedValues();
+    // The drain itself; the pacing after it.
+    void Drain();
+    void PaceDrains();
+    // Message thread: any output ring of a processed slot, or the host-played ring, holds entries.
+    bool HasQueuedOutputs() const;
+    void SignalOutputs();
+    void OnWoken();
 
     // Keeps the GUI runtime (and its message thread) alive while a manager exists.
     juce::ScopedJuceInitialiser_GUI mGuiRuntime;
@@ -303,5 +337,12 @@ private:
     bool mTakingOverHostPlayed = false;
     std::atomic<bool> mDrained{false};
     std::atomic<uint32_t> mLastDrainMs{0};
+    // Audio side only: this block queued something.
+    bool mOutputQueuedInBlock = false;
+    // Set by the audio side when it queued, taken by each pacing of the drains.
+    std::atomic<bool> mOutputsArrived{false};
+    // The drains have stopped; the audio side that finds it set clears it and wakes them.
+    std::atomic<bool> mDrainsIdle{true};
+    MessageThreadWaker mWaker{[this] { OnWoken(); }};
 };
 } // namespace WrapperLib

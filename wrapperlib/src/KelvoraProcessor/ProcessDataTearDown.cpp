@@ -123,6 +123,7 @@ void ProcessDataManager::TearDownKelvoraProcessData(Processor::KelvoraProcessDat
     SendMidiOutput(block, data);
     if (MidiOutCount(block) != 0 || MidiInCount(block) != 0)
         QueueKeyboardNotes(block, slot);
+    SignalQueuedOutputs();
 }
 
 void ProcessDataManager::QueueOutputData(Processor::KelvoraProcessData& block, uint32_t slot)
@@ -148,7 +149,7 @@ void ProcessDataManager::QueueOutputData(Processor::KelvoraProcessData& block, u
         }
         const bool canLose = mController->GetDescriptorFromParamId(paramId).mCanLoseMessageFromProcessor;
         // A full ring or a lost message: dropped, nothing to do here.
-        AddMessageOnOutputQueue(slot, static_cast<int32_t>(paramId), message.mData, message.mSize, canLose);
+        QueueOutputMessage(slot, static_cast<int32_t>(paramId), message.mData, message.mSize, canLose);
     }
     block.mOutputDataNumber = 0;
 }
@@ -177,7 +178,7 @@ void ProcessDataManager::QueueOutputParams(Processor::KelvoraProcessData& block,
         if (handler != nullptr)
             value =
                 handler->ScaleIProcessorValueToParam(mController->GetDescriptorFromParamId(paramId), value);
-        if (!AddParameterPacketOnOutputQueue(slot,
+        if (!QueueOutputParam(slot,
                                              {static_cast<int32_t>(paramId), packet.mSampleOffset, value}))
         {
             mParamOutputOverflow[slot].store(true);
@@ -194,6 +195,7 @@ void ProcessDataManager::QueueReleasedMessages(Processor::KelvoraProcessData& bl
             ? 0
             : std::min(block.mMessagePacketNumber, static_cast<uint32_t>(kMessagePacketCapacity));
     ReleaseRing& ring = mSlotQueues->mReleaseQueue[slot];
+    mOutputQueuedInBlock = mOutputQueuedInBlock || count != 0;
     for (uint32_t i = 0; i < count; ++i)
     {
         Processor::MessagePacket& packet = block.mMessagePackets[i];
@@ -243,9 +245,9 @@ void ProcessDataManager::QueueKeyboardNotes(const Processor::KelvoraProcessData&
         const SKeyboardNote& key = mKeyboardNotes[note];
         if (key.mParamId == -1)
             continue;
-        AddParameterPacketOnOutputQueue(slot, {key.mParamId, key.mSampleOffset, key.mValue});
+        QueueOutputParam(slot, {key.mParamId, key.mSampleOffset, key.mValue});
         if (slot != 0)
-            AddParameterPacketOnOutputQueue(slot, {KeyId(mainBase, note), 0, key.mValue});
+            QueueOutputParam(slot, {KeyId(mainBase, note), 0, key.mValue});
     }
 }
 

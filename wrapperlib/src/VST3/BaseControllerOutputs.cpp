@@ -1,5 +1,5 @@
-// The processors' output values back into the parameters, on the message thread every 20 ms
-// (the process-data manager's timer): each slot's latest published answers, compared before
+// The processors' output values back into the parameters, on the message thread after each
+// drain of the process-data manager (every 20 ms while processing): each slot's latest published answers, compared before
 // they are set so that an unchanged value causes no listener traffic.
 
 #include "wrapperlib/src/VST3/BaseController.h"
