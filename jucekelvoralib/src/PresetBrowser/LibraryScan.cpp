@@ -489,7 +489,8 @@ void PresetBrowserController::RepairIncompleteRows(Database& database)
             break;
         const SRepairRecord& record = records[i];
         updatePresetFromFile(database, record.mId, record.mKey, GetModificationTime(record.mPath), record.mHidden);
-        if ((i + 1) % kPresetsPerBatch == 0)
+        // Each row goes through the single writers: a small batch keeps the lock short.
+        if ((i + 1) % kMinBatchPresets == 0)
         {
             CommitBatch(*transaction);
             if (BeginBatch(transaction, database) != SQLITE_OK)
