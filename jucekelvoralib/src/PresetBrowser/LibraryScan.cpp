@@ -326,6 +326,10 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
         {
             RenewClaim(database);
             CommitBatch(*transaction);
+            // The batch's pages go to the file here, on the task's thread: left in the log,
+            // they would make the next commit that passes the log's limit (the message
+            // thread's, maybe) copy them all.
+            database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
         }
     }
     if (written)
