@@ -127,20 +127,26 @@ void BM_ReadIdentitiesAlone(benchmark::State& state)
 }
 BENCHMARK(BM_ReadIdentitiesAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// With argument 0 the browser's first lists are left for later: the scan alone.
 void BM_FirstScan(benchmark::State& state)
 {
     SLibrary& library = Library();
+    const bool lists = state.range(0) != 0;
     for (auto _ : state)
     {
         state.PauseTiming();
         library.RemoveDatabase();
         auto controller = library.Make(std::make_shared<CountingReader>());
+        if (!lists)
+            controller->DeferInitialLists();
         state.ResumeTiming();
         controller->Initialize(true, false, false);
     }
     // One more, with the statements counted (logging costs time, so it is not timed).
     library.RemoveDatabase();
     static StatementCounter counter;
+    counter.mStatements = 0;
+    counter.mCommits = 0;
     const std::string conf = library.mRoot + "/log.conf";
     std::ofstream(conf) << "LogInRelease 1\ndatabase notice\n";
     CLog& log = *CSingleton<CLog>::Instance();
@@ -153,7 +159,7 @@ void BM_FirstScan(benchmark::State& state)
     state.counters["statements"] = static_cast<double>(counter.mStatements.load());
     state.counters["commits"] = static_cast<double>(counter.mCommits.load());
 }
-BENCHMARK(BM_FirstScan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstScan)->Unit(benchmark::kMillisecond)->Iterations(3)->ArgName("lists")->Arg(1)->Arg(0);
 
 // The start of an instance over an unchanged library; with argument 0 the browser's first
 // lists (the filter panels, measured in FilterQueryBench) are left for later, and the
