@@ -127,20 +127,26 @@ void BM_ReadIdentitiesAlone(benchmark::State& state)
 }
 BENCHMARK(BM_ReadIdentitiesAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// With argument 0 the browser's first lists are left for later: the scan alone.
 void BM_FirstScan(benchmark::State& state)
 {
     SLibrary& library = Library();
+    const bool lists = state.range(0) != 0;
     for (auto _ : state)
     {
         state.PauseTiming();
         library.RemoveDatabase();
         auto controller = library.Make(std::make_shared<CountingReader>());
+        if (!lists)
+            controller->DeferInitialLists();
         state.ResumeTiming();
         controller->Initialize(true, false, false);
     }
     // One more, with the statements counted (logging costs time, so it is not timed).
     library.RemoveDatabase();
     static StatementCounter counter;
+    counter.mStatements = 0;
+    counter.mCommits = 0;
     const std::string conf = library.mRoot + "/log.conf";
     std::ofstream(conf) << "LogInRelease 1\ndatabase notice\n";
     CLog& log = *CSingleton<CLog>::Instance();
@@ -153,26 +159,49 @@ void BM_FirstScan(benchmark::State& state)
     state.counters["statements"] = static_cast<double>(counter.mStatements.load());
     state.counters["commits"] = static_cast<double>(counter.mCommits.load());
 }
-BENCHMARK(BM_FirstScan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstScan)->Unit(benchmark::kMillisecond)->Iterations(3)->ArgName("lists")->Arg(1)->Arg(0);
 
+// The start of an instance over an unchanged library; with argument 0 the browser's first
+// lists (the filter panels, measured in FilterQueryBench) are left for later, and the
+// update alone is measured.
 void BM_RescanUnchanged(benchmark::State& state)
 {
     SLibrary& library = Library();
     library.RemoveDatabase();
     library.Make(std::make_shared<CountingReader>())->Initialize(true, false, false);
+    const bool lists = state.range(0) != 0;
     int opened = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
         auto reader = std::make_shared<CountingReader>();
         auto controller = library.Make(reader);
+        if (!lists)
+            controller->DeferInitialLists();
         state.ResumeTiming();
         controller->Initialize(true, false, false);
         opened += reader->mReads;
     }
     state.counters["files_opened"] = opened;
+    // One more start without its lists, with its statements counted (the opening of the
+    // database included).
+    static StatementCounter counter;
+    counter.mStatements = 0;
+    const std::string conf = library.mRoot + "/log.conf";
+    std::ofstream(conf) << "LogInRelease 1\ndatabase notice\n";
+    CLog& log = *CSingleton<CLog>::Instance();
+    log.Configure(conf, false, true);
+    log.SetOutput(&counter);
+    {
+        auto controller = library.Make(std::make_shared<CountingReader>());
+        controller->DeferInitialLists();
+        controller->Initialize(true, false, false);
+    }
+    std::ofstream(conf) << "LogInRelease 1\ndatabase error\n";
+    log.Configure(conf, false, true);
+    state.counters["statements"] = static_cast<double>(counter.mStatements.load());
 }
-BENCHMARK(BM_RescanUnchanged)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RescanUnchanged)->Unit(benchmark::kMillisecond)->Iterations(5)->ArgName("lists")->Arg(1)->Arg(0);
 
 // From the destructor's call to its return, while a first scan is half-way through the walk.
 void BM_DestructorDuringScan(benchmark::State& state)
@@ -201,8 +230,8 @@ void BM_DestructorDuringScan(benchmark::State& state)
 }
 BENCHMARK(BM_DestructorDuringScan)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One favourite written on the message thread's connection, in its own transaction, while
-// the task writes its batches.
+// One favourite written on the message thread's connection, in its own transaction, every
+// 2 ms from the moment the task has read every file (and writes its batches) on.
 void BM_MessageThreadWriteDuringScan(benchmark::State& state)
 {
     SLibrary& library = Library();
@@ -218,8 +247,16 @@ void BM_MessageThreadWriteDuringScan(benchmark::State& state)
         seed->AddOrUpdatePresetRow(seed->GetModel().mDatabase, id, library.mRoot + "/row" + std::to_string(i), 1, true);
     }
     seed.reset();
-    auto controller = library.Make(std::make_shared<CountingReader>());
+    // The writes start once the task has read every file: from then on it writes.
+    auto reader = std::make_shared<CountingReader>();
+    std::promise<void> allRead;
+    reader->mOnRead = [&allRead](int count) {
+        if (count == kPacks * kPerPack)
+            allRead.set_value();
+    };
+    auto controller = library.Make(reader);
     controller->Initialize(true, true, false);
+    allRead.get_future().wait();
     Database& db = controller->GetModel().mDatabase;
     double worst = 0.0;
     int64_t key = 1;
@@ -235,10 +272,12 @@ void BM_MessageThreadWriteDuringScan(benchmark::State& state)
         state.SetIterationTime(ms / 1000.0);
         worst = std::max(worst, ms);
         key = key % 50 + 1;
+        // A user's clicks, not a flood: the scan writes between them.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     state.counters["worst_ms"] = worst;
-    // Whether the scan still ran when the last write ended: every write then overlapped it.
+    // Whether the scan still ran when the last write ended (0: the writes met all its batches).
     state.counters["scan_running_at_end"] = controller->WaitForUpdateTask(std::chrono::milliseconds(0)) ? 0 : 1;
 }
-BENCHMARK(BM_MessageThreadWriteDuringScan)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1000);
+BENCHMARK(BM_MessageThreadWriteDuringScan)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 } // namespace

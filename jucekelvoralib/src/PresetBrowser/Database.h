@@ -125,6 +125,10 @@ public:
     const PlatformSqlite::SSqliteApi* GetApi() const { return mLoaded ? &mApi : nullptr; }
     sqlite3* GetHandle() const { return mHandle; }
 
+    // The transactions of this process that are beginning (waiting for the write lock, on
+    // any connection): a long series of writes lets them in between two of its own.
+    static int CountWaitingWriters();
+
     // Another connection holds the file (SQLite's busy and locked answers).
     static constexpr bool IsBusyAnswer(int code)
     {
@@ -151,6 +155,8 @@ public:
         int Commit();
 
     private:
+        static int Begin(Database& database);
+
         Database& mDatabase;
         int mBeginResult;
         bool mOpen;

@@ -4,10 +4,14 @@
 
 #include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
 
+#include <atomic>
+
 namespace JuceKelvoraLib
 {
 namespace
 {
+std::atomic<int> gWaitingWriters{0};
+
 std::string JoinNames(const std::vector<SqlColumnValue>& pairs)
 {
     std::string text;
@@ -87,9 +91,22 @@ Database::Transaction::Transaction(Database& database)
     : mDatabase(database),
       // IMMEDIATE takes the write lock now: a deferred transaction that read first would
       // fail at once, without the busy wait, once another connection had committed.
-      mBeginResult(database.Run("BEGIN IMMEDIATE", nullptr, 0, nullptr, nullptr, nullptr, true)),
+      mBeginResult(Begin(database)),
       mOpen(mBeginResult == SQLITE_OK)
 {
+}
+
+int Database::Transaction::Begin(Database& database)
+{
+    ++gWaitingWriters;
+    const int result = database.Run("BEGIN IMMEDIATE", nullptr, 0, nullptr, nullptr, nullptr, true);
+    --gWaitingWriters;
+    return result;
+}
+
+int Database::CountWaitingWriters()
+{
+    return gWaitingWriters.load();
 }
 
 Database::Transaction::~Transaction()

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <deque>
 
 namespace JuceKelvoraLib
 {
@@ -73,6 +72,10 @@ int PresetBrowserController::BeginBatch(std::optional<Database::Transaction>& tr
 {
     transaction.reset();
     mBatchRefused = false;
+    // A write of this process that waits for the lock goes first: its busy wait sleeps in
+    // growing steps and would miss the moment between two batches.
+    for (int waited = 0; waited < kYieldToWritersMs && !mStopRequested && Database::CountWaitingWriters() > 0; ++waited)
+        mOptions.mSleep(std::chrono::milliseconds(1));
     const int64_t firstTry = Now();
     bool announced = false;
     for (;;)
@@ -126,39 +129,63 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
     mBatchRefused = false;
     if (mStopRequested)
         return true;
-    const ScopedRelaxedSync relaxedSync(database);
-    RemoveMissingPresets(database);
-    if (mBatchRefused)
-        return false;
     const std::string presetsFolder = PathTools::GetParentPath(mModel.mDatabasePath);
     if (presetsFolder.empty())
+    {
+        // As before: the vanished presets go even when there is no folder to walk.
+        const ScopedRelaxedSync relaxedSync(database);
+        RemoveMissingPresets(database);
         return false;
-    RunVariationsPass(database);
+    }
 
     KnownPresetFiles known;
     Database::Rows rows;
     database.ExecuteRows("SELECT file_path, time_last_save, key_id FROM Preset_Id", {}, rows);
-    for (const auto& row : rows)
+    known.reserve(rows.size());
+    for (auto& row : rows)
         if (row.size() == 3 && row[0])
-            known[*row[0]] = {row[1].value_or(""), row[2].value_or("")};
+            known[std::move(*row[0])] = {std::move(row[1]).value_or(""), std::move(row[2]).value_or("")};
+    rows.clear();
 
+    // Every folder walked before anything is written: a file seen there needs no second
+    // look to tell that it is not gone, and no write lock is held while files are read.
     const std::string ownFolder = presetsFolder + "/" + GetInstrumentFullName(mInstrumentKey);
-    if (IsFolder(ownFolder))
-    {
-        processPresetsFiles(database, GetCanonicalPath(ownFolder), synchronous, known, "", true, false);
-        if (mBatchRefused)
-            return false;
-        RederiveVariations(database);
-        PostScanHook();
-    }
+    SFolderScan own;
+    const bool hasOwn = IsFolder(ownFolder);
+    if (hasOwn)
+        CollectFolderFiles(GetCanonicalPath(ownFolder), known, "", own);
+    std::vector<SFolderScan> others;
     std::error_code error;
     for (fs::directory_iterator it(presetsFolder, error), end; !error && it != end; it.increment(error))
     {
-        if (mStopRequested || mBatchRefused)
+        if (mStopRequested)
             break;
         const std::string folder = presetsFolder + "/" + it->path().filename().string();
         if (folder != ownFolder && IsFolder(folder))
-            processPresetsFiles(database, GetCanonicalPath(folder), synchronous, known, "", true, false);
+            CollectFolderFiles(GetCanonicalPath(folder), known, "", others.emplace_back());
+    }
+    if (mStopRequested)
+        return true;
+
+    const ScopedRelaxedSync relaxedSync(database);
+    // A walk that could not list the presets folder saw nothing: every row is looked at.
+    RemoveMissingPresets(database, error ? nullptr : &known);
+    if (mBatchRefused)
+        return false;
+    RunVariationsPass(database);
+    if (hasOwn)
+    {
+        WriteFolderFiles(database, own, synchronous, true, false);
+            if (mBatchRefused)
+            return false;
+        RederiveVariations(database);
+            PostScanHook();
+    }
+    for (const SFolderScan& folder : others)
+    {
+        if (mStopRequested || mBatchRefused)
+            break;
+        WriteFolderFiles(database, folder, synchronous, true, false);
     }
     if (!mStopRequested && !mBatchRefused)
         RepairIncompleteRows(database);
@@ -170,21 +197,27 @@ void PresetBrowserController::processPresetsFiles(Database& database, const std:
                                                   const std::string& folderFilter, bool useTransactions,
                                                   bool hideInBrowser)
 {
+    SFolderScan scan;
+    if (CollectFolderFiles(instrumentFolder, known, folderFilter, scan))
+        WriteFolderFiles(database, scan, skipWait, useTransactions, hideInBrowser);
+}
+
+bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFolder, KnownPresetFiles& known,
+                                                 const std::string& folderFilter, SFolderScan& scan)
+{
     if (!IsFolder(instrumentFolder))
     {
         LogPreset(CLog::kError, "processPresetsFiles: [DIR NOT FOUND] Cannot process presets " + instrumentFolder);
-        return;
+        return false;
     }
-    if (!skipWait)
-        while (mRefreshRequested && !mStopRequested)
-            mOptions.mSleep(std::chrono::milliseconds(50));
     if (mStopRequested)
-        return;
+        return false;
 
-    ScanLookupValues values;
-    std::deque<ScanEntry> changed;
-    std::deque<ScanEntry> added;
+    std::vector<ScanEntry> added;
+    std::vector<ScanEntry>& changed = scan.mEntries;
+    ScanLookupValues& values = scan.mValues;
     std::error_code error;
+    std::string path;
     for (fs::directory_iterator first(instrumentFolder, error), end; !error && first != end; first.increment(error))
     {
         std::error_code entryError;
@@ -208,11 +241,11 @@ void PresetBrowserController::processPresetsFiles(Database& database, const std:
                 // A stop asked for while the walk runs: what was not written is new again
                 // at the next start.
                 if (mStopRequested)
-                    return;
+                    return false;
                 const std::string name = file->path().filename().string();
                 if (name.empty() || name[0] == '.' || !file->is_regular_file(entryError))
                     continue;
-                std::string path = folder + "/" + name;
+                path.assign(folder).append("/").append(name);
                 if (file->is_symlink(entryError))
                     path = GetCanonicalPath(path);
                 const int64_t time = GetModificationTime(path);
@@ -225,6 +258,7 @@ void PresetBrowserController::processPresetsFiles(Database& database, const std:
                         ScanEntry& entry = changed.emplace_back();
                         entry.mText = stored->second.second;
                         entry.mTime = time;
+                        entry.mStored = true;
                         if (mOptions.mReader->ReadPresetId(path, entry.mId))
                             values.Add(entry.mId);
                     }
@@ -243,54 +277,62 @@ void PresetBrowserController::processPresetsFiles(Database& database, const std:
             }
         }
     }
+    changed.insert(changed.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    return true;
+}
 
-    // Many presets at once: the search index is filled whole afterwards, not row by row.
-    const bool bulk = useTransactions && changed.size() + added.size() >= kBulkIndexPresets && SearchIndexKept(database);
+void PresetBrowserController::WriteFolderFiles(Database& database, const SFolderScan& scan, bool skipWait,
+                                               bool useTransactions, bool hideInBrowser)
+{
+    // Nothing new or changed: nothing is written, and the browser has nothing to refresh.
+    if (scan.mEntries.empty())
+        return;
+    if (!skipWait)
+        while (mRefreshRequested && !mStopRequested)
+            mOptions.mSleep(std::chrono::milliseconds(50));
+    if (mStopRequested)
+        return;
+
+    const size_t total = scan.mEntries.size();
+    bool written = false;
+    std::vector<int64_t> keys;
+    // Each batch sized from the last one's pace to hold the write lock about
+    // kBatchTargetMs: a write of the message thread waits for no more than one batch, and
+    // its busy wait retries after 1, 3 and 8 ms.
+    size_t batch = kFirstBatchPresets;
+    for (size_t first = 0; first < total && !mStopRequested && !mBatchRefused;)
     {
         std::optional<Database::Transaction> transaction;
         if (useTransactions && BeginBatch(transaction, database) != SQLITE_OK)
             return;
-        if (bulk)
-            PauseSearchIndex(database);
-        InsertLookupValues(database, values);
+        const auto begun = std::chrono::steady_clock::now();
+        if (first == 0)
+            InsertLookupValues(database, scan.mValues);
+        // Only inside a transaction: the pause must not be seen by another connection.
+        const bool paused = transaction && PauseSearchIndexForBatch(database);
+        const size_t count = std::min(total - first, batch);
+        keys.clear();
+        WriteScanBatch(database, scan.mEntries.data() + first, count, hideInBrowser, keys);
+        if (paused)
+            EndSearchIndexBatch(database, SqlValues(keys.begin(), keys.end()));
+        written = true;
+        first += count;
+        const double microseconds =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begun).count();
+        const double perPreset = std::max(microseconds / static_cast<double>(count), 1.0);
+        batch = static_cast<size_t>(std::clamp(kBatchTargetMs * 1000.0 / perPreset, double(kMinBatchPresets),
+                                               double(kPresetsPerBatch)));
         if (transaction)
+        {
+            RenewClaim(database);
             CommitBatch(*transaction);
+            // The batch's pages go to the file here, on the task's thread: left in the log,
+            // they would make the next commit that passes the log's limit (the message
+            // thread's, maybe) copy them all.
+            database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
+        }
     }
-
-    std::optional<Database::Transaction> transaction;
-    if (useTransactions && BeginBatch(transaction, database) != SQLITE_OK)
-        return;
-    size_t written = 0;
-    const auto afterPreset = [&] {
-        if (++written % kPresetsPerBatch != 0 || !transaction)
-            return;
-        RenewClaim(database);
-        CommitBatch(*transaction);
-        BeginBatch(transaction, database);
-    };
-    for (const ScanEntry& entry : changed)
-    {
-        if (mStopRequested || mBatchRefused)
-            break;
-        updatePresetFromFile(database, entry.mId, entry.mText, entry.mTime, hideInBrowser);
-        afterPreset();
-    }
-    for (const ScanEntry& entry : added)
-    {
-        if (mStopRequested || mBatchRefused)
-            break;
-        addPresetFromFile(database, entry.mId, entry.mText, static_cast<uint64_t>(entry.mTime), false, hideInBrowser);
-        afterPreset();
-    }
-    if (transaction)
-    {
-        RenewClaim(database);
-        CommitBatch(*transaction);
-    }
-    // A scan stopped or refused leaves the index paused: the next start fills it.
-    if (bulk && !mStopRequested && !mBatchRefused)
-        ResumeSearchIndex(database);
-    if (!changed.empty() || !added.empty())
+    if (written)
     {
         IncrementUpdateCounter(database);
         mRefreshRequested.exchange(true);
@@ -322,8 +364,14 @@ bool PresetBrowserController::IsGone(const std::string& path) const
     return status.type() == fs::file_type::not_found;
 }
 
-void PresetBrowserController::RemoveMissingPresets(Database& database)
+bool PresetBrowserController::RemoveMissingPresets(Database& database, const KnownPresetFiles* unseen)
 {
+    // A walk that found every stored file: nothing can be gone, only orphans can be left.
+    if (unseen != nullptr && unseen->empty())
+    {
+        CleanOrphanRows(database, true);
+        return false;
+    }
     const std::string condition = GetInstrumentCondition(mModel.mInstrumentKeys, true);
     Database::Rows rows;
     database.ExecuteRows("SELECT pi.key_id, pi.file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack" +
@@ -331,13 +379,14 @@ void PresetBrowserController::RemoveMissingPresets(Database& database)
                          {}, rows);
     SqlValues gone;
     for (const auto& row : rows)
-        if (row.size() == 2 && row[0] && row[1] && IsGone(*row[1]))
+        if (row.size() == 2 && row[0] && row[1] && (unseen == nullptr || unseen->count(*row[1]) != 0) &&
+            IsGone(*row[1]))
             gone.emplace_back(std::atoll(row[0]->c_str()));
     if (!gone.empty())
     {
         std::optional<Database::Transaction> transaction;
         if (BeginBatch(transaction, database) != SQLITE_OK)
-            return;
+            return false;
         // Every row that hangs on a removed preset goes with it: SQLite hands the highest
         // freed key to the next new preset, which would inherit them.
         static const char* const kLinks[][2] = {{"Preset_Id", "key_id"},          {"Preset_Characteristics", "preset_key"},
@@ -349,8 +398,13 @@ void PresetBrowserController::RemoveMissingPresets(Database& database)
     }
     CleanOrphanRows(database, true);
     if (mBatchRefused)
-        return;
+        return false;
+    // Only a removal is news for the other instances and the browser: a scan that found
+    // nothing gone writes nothing.
+    if (gone.empty())
+        return false;
     IncrementUpdateCounter(database);
+    return true;
 }
 
 int PresetBrowserController::CleanOrphanRows(Database& database, bool ownTransaction)
@@ -439,7 +493,8 @@ void PresetBrowserController::RepairIncompleteRows(Database& database)
             break;
         const SRepairRecord& record = records[i];
         updatePresetFromFile(database, record.mId, record.mKey, GetModificationTime(record.mPath), record.mHidden);
-        if ((i + 1) % kPresetsPerBatch == 0)
+        // Each row goes through the single writers: a small batch keeps the lock short.
+        if ((i + 1) % kMinBatchPresets == 0)
         {
             CommitBatch(*transaction);
             if (BeginBatch(transaction, database) != SQLITE_OK)
@@ -451,13 +506,30 @@ void PresetBrowserController::RepairIncompleteRows(Database& database)
 
 void PresetBrowserController::RederiveVariations(Database& database)
 {
+    // One pass over the presets for every instrument with variations; each instrument's
+    // paths are then taken in its turn (a rewrite touches its own row only).
+    SqlValues instruments;
+    for (const auto& entry : kInstrumentVariations)
+        instruments.emplace_back(static_cast<int64_t>(entry.first));
+    if (instruments.empty())
+        return;
+    Database::Rows rows;
+    database.ExecuteRows("SELECT instrument_key, file_path FROM Preset_Id WHERE instrument_variation_key_id = 1 AND "
+                         "instrument_key IN (" +
+                             Placeholders(instruments.size()) + ")",
+                         instruments, rows);
+    if (rows.empty())
+        return;
+    std::map<std::string, std::vector<std::string>> paths;
+    for (const auto& row : rows)
+        if (row.size() == 2 && row[0] && row[1])
+            paths[*row[0]].push_back(*row[1]);
     for (const auto& entry : kInstrumentVariations)
     {
-        std::vector<std::string> paths;
-        database.ExecuteList("SELECT file_path FROM Preset_Id WHERE instrument_key = ? AND instrument_variation_key_id = ?",
-                             &paths, SqlValues{static_cast<int64_t>(entry.first), int64_t{1}});
-        for (const std::string& path : paths)
-            UpdatePresetVariation(database, path);
+        const auto found = paths.find(std::to_string(static_cast<int64_t>(entry.first)));
+        if (found != paths.end())
+            for (const std::string& path : found->second)
+                UpdatePresetVariation(database, path);
     }
 }
 

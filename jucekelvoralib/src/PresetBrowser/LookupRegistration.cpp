@@ -4,6 +4,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
+#include "jucekelvoralib/src/PresetBrowser/VariationRows.h"
 
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/PresetVocabulary.h"
@@ -21,12 +22,6 @@ void InsertNames(Database& database, const std::string& table, const std::set<st
     SqlValues values(names.begin(), names.end());
     ExecuteRowGroups(database, "INSERT OR IGNORE INTO " + table + " (name) VALUES ", 1, values);
 }
-
-struct SVariationRow
-{
-    int mKey = 0;
-    std::string mName;
-};
 
 int ReadVariationRow(void* param, int columnCount, char** texts, char** /*names*/)
 {
@@ -151,21 +146,6 @@ std::string PresetBrowserController::GetCharacteristicsTypeKey(Database& databas
 
 namespace
 {
-// The catalogue's name of the instrument's variation (index 0 and the instrument's name when
-// it has no variations); false when the index lies outside its list.
-bool VariationName(int32_t& index, uint32_t instrument, std::string& name)
-{
-    name = JuceKelvoraLib::GetInstrumentName(instrument);
-    const SInstrumentVariation* variation = FindInstrumentVariation(instrument);
-    if (variation == nullptr)
-        index = 0;
-    else if (index >= 0 && static_cast<size_t>(index) < variation->mNames.size())
-        name = variation->mNames[static_cast<size_t>(index)];
-    else
-        return false;
-    return true;
-}
-
 SVariationRow LookUpVariation(Database& database, int32_t index, uint32_t instrument)
 {
     SVariationRow row;
@@ -197,58 +177,53 @@ std::optional<int64_t> ExactInteger(const std::optional<std::string>& text)
         return std::nullopt;
     return value;
 }
-
-// The Variations rows of every (variation index, instrument) pair, read in one statement;
-// a pair with more than one row, or a row whose pair is no plain integer, sends the pass
-// back to the lookup of its own (which decides among them as it always did).
-class VariationSnapshot
-{
-public:
-    explicit VariationSnapshot(Database& database)
-    {
-        Database::Rows rows;
-        mComplete =
-            database.ExecuteRows("SELECT key_id, name, variation_idx, instrument_id FROM Variations", {}, rows) == 0;
-        for (const auto& row : rows)
-        {
-            const std::optional<int64_t> index = row.size() == 4 ? ExactInteger(row[2]) : std::nullopt;
-            const std::optional<int64_t> instrument = row.size() == 4 ? ExactInteger(row[3]) : std::nullopt;
-            if (!index || !instrument || !row[0])
-            {
-                mComplete = false;
-                continue;
-            }
-            SEntry& entry = mEntries[{*index, *instrument}];
-            ++entry.mCount;
-            entry.mRow.mKey = std::atoi(row[0]->c_str());
-            // As the row reader sees the text: up to its first NUL.
-            entry.mRow.mName = row[1] ? std::string(row[1]->c_str()) : std::string();
-        }
-    }
-
-    // The pair's row (key 0 when it has none); nullopt when only the lookup can tell.
-    std::optional<SVariationRow> Find(int32_t index, uint32_t instrument) const
-    {
-        if (!mComplete)
-            return std::nullopt;
-        const auto found = mEntries.find({index, static_cast<int64_t>(instrument)});
-        if (found == mEntries.end())
-            return SVariationRow();
-        if (found->second.mCount != 1)
-            return std::nullopt;
-        return found->second.mRow;
-    }
-
-private:
-    struct SEntry
-    {
-        SVariationRow mRow;
-        int mCount = 0;
-    };
-    bool mComplete = false;
-    std::map<std::pair<int64_t, int64_t>, SEntry> mEntries;
-};
 } // namespace
+
+bool VariationName(int32_t& index, uint32_t instrument, std::string& name)
+{
+    name = JuceKelvoraLib::GetInstrumentName(instrument);
+    const SInstrumentVariation* variation = FindInstrumentVariation(instrument);
+    if (variation == nullptr)
+        index = 0;
+    else if (index >= 0 && static_cast<size_t>(index) < variation->mNames.size())
+        name = variation->mNames[static_cast<size_t>(index)];
+    else
+        return false;
+    return true;
+}
+
+VariationSnapshot::VariationSnapshot(Database& database)
+{
+    Database::Rows rows;
+    mComplete = database.ExecuteRows("SELECT key_id, name, variation_idx, instrument_id FROM Variations", {}, rows) == 0;
+    for (const auto& row : rows)
+    {
+        const std::optional<int64_t> index = row.size() == 4 ? ExactInteger(row[2]) : std::nullopt;
+        const std::optional<int64_t> instrument = row.size() == 4 ? ExactInteger(row[3]) : std::nullopt;
+        if (!index || !instrument || !row[0])
+        {
+            mComplete = false;
+            continue;
+        }
+        SEntry& entry = mEntries[{*index, *instrument}];
+        ++entry.mCount;
+        entry.mRow.mKey = std::atoi(row[0]->c_str());
+        // As the row reader sees the text: up to its first NUL.
+        entry.mRow.mName = row[1] ? std::string(row[1]->c_str()) : std::string();
+    }
+}
+
+std::optional<SVariationRow> VariationSnapshot::Find(int32_t index, uint32_t instrument) const
+{
+    if (!mComplete)
+        return std::nullopt;
+    const auto found = mEntries.find({index, static_cast<int64_t>(instrument)});
+    if (found == mEntries.end())
+        return SVariationRow();
+    if (found->second.mCount != 1)
+        return std::nullopt;
+    return found->second.mRow;
+}
 
 int PresetBrowserController::GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert)
 {

@@ -103,16 +103,21 @@ public:
     static constexpr int kPendingEntryTimer = 1;
     static constexpr int kPlaylistImportTimer = 2;
     static constexpr int kBusyPollMs = 100;
+    // The longest a scan batch waits for the writes of this process that wait for the lock.
+    static constexpr int kYieldToWritersMs = 100;
     static constexpr int kIdlePollMs = 5000;
     static constexpr int kPlaylistImportDelayMs = 20;
     static constexpr int64_t kStaleClaimSeconds = 120;
-    static constexpr int kPresetsPerBatch = 31;
-    // From this many new or changed files of one folder on, the scan pauses the search index.
-    static constexpr size_t kBulkIndexPresets = 100;
+    // The presets of one scan transaction: the first batch's count, then as many as the last
+    // batch's pace fits into kBatchTargetMs, within these bounds.
+    static constexpr int kPresetsPerBatch = 500;
+    static constexpr size_t kFirstBatchPresets = 100;
+    static constexpr size_t kMinBatchPresets = 50;
+    static constexpr double kBatchTargetMs = 5.0;
     static constexpr uint32_t kAddFailed = 0xFFFFFFFF;
 
     // Opens and prepares the database and registers the instruments; starts nothing. The
-    // update task calls virtual operations (addPresetFromFile, PostScanHook): a derived class
+    // update task calls virtual operations (WriteScanBatch, PostScanHook): a derived class
     // that overrides them calls StopBackgroundTasks in its own destructor.
     PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
                             std::vector<std::string> instrumentNames);
@@ -462,9 +467,25 @@ public:
     void processPresetsFiles(Database& database, const std::string& instrumentFolder, bool skipWait,
                              KnownPresetFiles& known, const std::string& folderFilter, bool useTransactions,
                              bool hideInBrowser);
+    // The walk of one instrument folder without a statement: the files whose stored time
+    // differs and the new ones, read; each file's row found is taken out of `known`. False
+    // when the folder is missing or a stop was asked for.
+    bool CollectFolderFiles(const std::string& instrumentFolder, KnownPresetFiles& known,
+                            const std::string& folderFilter, SFolderScan& scan);
+    // The walk's files written in batches; nothing (no transaction) when it found none.
+    void WriteFolderFiles(Database& database, const SFolderScan& scan, bool skipWait, bool useTransactions,
+                          bool hideInBrowser);
+    // One batch's rows, inside the caller's transaction: the new presets with a statement
+    // each and their links in one statement per table; a changed file, or a row that was
+    // there before, through the single preset's writers. `keys` gains every Preset_Id key
+    // written.
+    virtual void WriteScanBatch(Database& database, const ScanEntry* entries, size_t count, bool hideInBrowser,
+                                std::vector<int64_t>& keys);
     void updatePresetFromFile(Database& database, const PresetDataId& id, const std::string& key, int64_t time,
                               bool hideInBrowser);
-    void RemoveMissingPresets(Database& database);
+    // The rows of the instrument whose file is gone. With `unseen` (what a complete walk left
+    // of the known files), a row the walk found is not looked at again. True when some went.
+    bool RemoveMissingPresets(Database& database, const KnownPresetFiles* unseen = nullptr);
     int CleanOrphanRows(Database& database, bool ownTransaction);
     int DeleteUnreferencedRows(Database& database, const std::string& table, const std::string& column,
                                const std::string& referencingTable, const std::string& condition);

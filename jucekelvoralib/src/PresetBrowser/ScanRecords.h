@@ -8,13 +8,14 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace JuceKelvoraLib
 {
 // file_path -> (time_last_save, key_id) of every stored preset.
-using KnownPresetFiles = std::map<std::string, std::pair<std::string, std::string>>;
+using KnownPresetFiles = std::unordered_map<std::string, std::pair<std::string, std::string>>;
 
 struct ScanEntry
 {
@@ -22,6 +23,8 @@ struct ScanEntry
     // The row's key for a changed file, the file's path for a new one.
     std::string mText;
     int64_t mTime = -1;
+    // A changed file of a stored row.
+    bool mStored = false;
 };
 
 // The lookup values of the presets read in one scan; the first preset that brings a
@@ -38,6 +41,14 @@ struct ScanLookupValues
     std::set<std::pair<std::string, std::string>> mSubtypes;
 
     void Add(const PresetDataId& id);
+};
+
+// What the walk of one instrument folder found to write: the changed files first, then the
+// new ones, in the order of the walk.
+struct SFolderScan
+{
+    std::vector<ScanEntry> mEntries;
+    ScanLookupValues mValues;
 };
 
 // The lookup keys of one preset row.

@@ -1,6 +1,7 @@
 #include "jucekelvoralib/src/PresetBrowser/SearchIndex.h"
 
 #include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
 
 #include <array>
 
@@ -136,6 +137,23 @@ bool ResumeSearchIndex(Database& database)
         return false;
     // Made again rather than emptied: FTS5 deletes row by row, reading each row's words.
     return BuildIndex(database) == 0 && transaction.Commit() == 0;
+}
+
+bool PauseSearchIndexForBatch(Database& database)
+{
+    if (!SearchIndexKept(database) || SearchIndexPaused(database))
+        return false;
+    return PauseSearchIndex(database) == 0;
+}
+
+int EndSearchIndexBatch(Database& database, const SqlValues& keys)
+{
+    // What the triggers would have done: a row's old words out, its current ones in.
+    if (const int result = ExecuteInList(database, "DELETE FROM Preset_Search WHERE rowid IN (", keys, ")"))
+        return result;
+    if (const int result = ExecuteInList(database, std::string(kFillIndex) + " WHERE key_id IN (", keys, ")"))
+        return result;
+    return database.executeValues("DELETE FROM Status WHERE name = ?", {std::string(kPausedRow)}, nullptr, nullptr);
 }
 
 bool SearchIndexNarrows(const std::string& pattern)

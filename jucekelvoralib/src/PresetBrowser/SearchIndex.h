@@ -39,6 +39,14 @@ int PauseSearchIndex(Database& database);
 // In a transaction of its own; true when the index is current again.
 bool ResumeSearchIndex(Database& database);
 
+// A batch of many rows in one transaction (the library scan's) pauses the triggers for its
+// own statements and puts its rows into the index before it commits: no other connection
+// sees the pause, and no rebuild holds the write lock afterwards. False, nothing paused, when
+// there is no index to keep or it is paused already (then the rows wait for its rebuild).
+bool PauseSearchIndexForBatch(Database& database);
+// In the same transaction: the rows of these Preset_Id keys made current, the pause ended.
+int EndSearchIndexBatch(Database& database, const SqlValues& keys);
+
 // Whether a run between the pattern's wildcards is three characters long: the trigrams can
 // narrow the search; a shorter pattern is compared with every preset's texts.
 bool SearchIndexNarrows(const std::string& pattern);

@@ -147,18 +147,35 @@ TEST_F(BrowserLifecycleTest, AWaitingInstanceTakesOverTheClaimOfAnOwnerThatDied)
 
 TEST_F(BrowserLifecycleTest, TheScanningInstanceRenewsItsClaimAtEveryBatch)
 {
+    // Sees the claim as the other instances see it once the own folder is written.
+    class HookedController : public TestController
+    {
+    public:
+        using TestController::TestController;
+        ~HookedController() override { StopBackgroundTasks(); }
+        void PostScanHook() override
+        {
+            if (mAfterOwnFolder)
+                mAfterOwnFolder();
+        }
+        std::function<void()> mAfterOwnFolder;
+    };
     WritePreset("Pads", "Own");
     WritePreset("Pads", "Other", {}, PresetsFolder() + "/" + GetInstrumentFullName(6));
-    std::string seenByOthers;
-    mReader->mOnRead = [this, &seenByOthers](const std::string&, int count) {
+    mReader->mOnRead = [this](const std::string&, int count) {
         if (count == 1)
             mNow += 1000;
-        else if (count == 2)
-            seenByOthers = Text("SELECT value || ' ' || timestamp FROM Status WHERE name = ?", {kStatusDbUpdate});
     };
     const std::string claimed = std::to_string(mNow.load());
-    Make()->Initialize(true, false, false);
-    // The own folder's batch committed before the other folder was read.
+    HookedController controller(DatabaseFile(), nullptr, std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)},
+                                MakeOptions());
+    std::string seenByOthers;
+    controller.mAfterOwnFolder = [this, &seenByOthers] {
+        if (seenByOthers.empty())
+            seenByOthers = Text("SELECT value || ' ' || timestamp FROM Status WHERE name = ?", {kStatusDbUpdate});
+    };
+    controller.Initialize(true, false, false);
+    // The own folder's batch committed the renewed claim.
     EXPECT_EQ(seenByOthers, "1 " + std::to_string(std::stoll(claimed) + 1000));
 }
 

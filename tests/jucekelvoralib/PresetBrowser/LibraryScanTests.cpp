@@ -35,30 +35,36 @@ protected:
     }
 };
 
-TEST_F(LibraryScanTest, AnUnchangedLibraryOpensNoFileAndWritesTwoEmptyTransactionsPerFolder)
+TEST_F(LibraryScanTest, AnUnchangedLibraryOpensNoFileAndWritesNothingAndARemovalIsStillAnnounced)
 {
     WritePreset("Pads", "Warm");
-    WritePreset("Leads", "Sharp");
+    const std::string sharp = WritePreset("Leads", "Sharp");
     Update();
     const int reads = mReader->mIdReads;
     ASSERT_EQ(reads, 2);
 
     auto controller = Make();
-    PresetBrowserModel::SetStatus(controller->GetModel().mDatabase, kStatusUpdateCounter, "5", mNow);
+    Database& db = controller->GetModel().mDatabase;
+    PresetBrowserModel::SetStatus(db, kStatusUpdateCounter, "5", mNow);
     const size_t begins = Executed("BEGIN IMMEDIATE");
     const size_t commits = Executed("COMMIT");
     ScanOwnFolder(*controller);
-    EXPECT_EQ(Executed("BEGIN IMMEDIATE") - begins, 2u);
-    EXPECT_EQ(Executed("COMMIT") - commits, 2u);
-    EXPECT_EQ(Status(kStatusUpdateCounter), "5");
+    EXPECT_EQ(Executed("BEGIN IMMEDIATE"), begins);
+    EXPECT_EQ(Executed("COMMIT"), commits);
     EXPECT_FALSE(controller->IsRefreshRequested());
 
-    // The whole scan raises the counter once: for the removal of vanished presets.
-    controller->ScanLibrary(controller->GetModel().mDatabase, true);
-    EXPECT_EQ(Status(kStatusUpdateCounter), "6");
+    // The whole scan neither: the counter the other instances watch stays as it was.
+    controller->ScanLibrary(db, true);
+    EXPECT_EQ(Status(kStatusUpdateCounter), "5");
     EXPECT_EQ(mReader->mIdReads, reads);
     EXPECT_EQ(mReader->mFileReads, 0);
     EXPECT_FALSE(controller->IsRefreshRequested());
+
+    // A preset gone is news: the counter rises once.
+    fs::remove(sharp);
+    controller->ScanLibrary(db, true);
+    EXPECT_EQ(Status(kStatusUpdateCounter), "6");
+    EXPECT_TRUE(KeyOf(sharp).empty());
 }
 
 TEST_F(LibraryScanTest, AChangedFileKeepsKeyNameAndPathAndRewritesTheOtherColumns)
@@ -94,7 +100,7 @@ TEST_F(LibraryScanTest, AChangedFileKeepsKeyNameAndPathAndRewritesTheOtherColumn
               "Organ");
 }
 
-TEST_F(LibraryScanTest, SixtyTwoNewPresetsCommitAfterThe31stAndThe62ndAndAtTheEnd)
+TEST_F(LibraryScanTest, SixtyTwoNewPresetsAreWrittenInOneTransaction)
 {
     for (int i = 0; i < 62; ++i)
         WritePreset("Pads", "Preset " + std::to_string(i));
@@ -102,9 +108,9 @@ TEST_F(LibraryScanTest, SixtyTwoNewPresetsCommitAfterThe31stAndThe62ndAndAtTheEn
     const size_t begins = Executed("BEGIN IMMEDIATE");
     const size_t commits = Executed("COMMIT");
     ScanOwnFolder(*controller);
-    // The lookup tables, two full batches and the empty last one.
-    EXPECT_EQ(Executed("BEGIN IMMEDIATE") - begins, 4u);
-    EXPECT_EQ(Executed("COMMIT") - commits, 4u);
+    // The lookup tables and the presets together: the first batch holds up to 100.
+    EXPECT_EQ(Executed("BEGIN IMMEDIATE") - begins, 1u);
+    EXPECT_EQ(Executed("COMMIT") - commits, 1u);
     EXPECT_EQ(CountRows("Preset_Id"), 62u);
     EXPECT_TRUE(controller->IsRefreshRequested());
 }

@@ -234,15 +234,16 @@ TEST_F(SearchIndexTest, ASavedRenamedOrDeletedPresetIsFoundThenUnderItsNewNameTh
     EXPECT_EQ(Search("pad"), ScanSearch("pad"));
 }
 
-TEST_F(SearchIndexTest, AScanOfManyFilesFillsTheIndexWholeAndAPausedIndexIsNotTrusted)
+TEST_F(SearchIndexTest, AScanOfManyFilesFillsTheIndexBatchByBatchAndAPausedIndexIsNotTrusted)
 {
-    // More new files in one folder than the scan writes row by row into the index.
-    WriteManyPresets("Bulk", static_cast<int>(PresetBrowserController::kBulkIndexPresets) + 20, 200);
+    // More new files in one folder than one batch of the scan holds.
+    WriteManyPresets("Bulk", 120, 200);
     mController.reset();
     const size_t builds = ExecutedStarting("CREATE VIRTUAL TABLE").size();
     mController = Make();
     mController->Initialize(true, false, false);
-    EXPECT_EQ(ExecutedStarting("CREATE VIRTUAL TABLE").size(), builds + 1);
+    // Each batch puts its own rows into the index: nothing is rebuilt afterwards.
+    EXPECT_EQ(ExecutedStarting("CREATE VIRTUAL TABLE").size(), builds);
     EXPECT_FALSE(SearchIndexPaused(mController->GetModel().mDatabase));
     EXPECT_EQ(CountRows("Preset_Search"), CountRows("Preset_Id"));
     for (const std::string text : {"bulk 1", "pad", "k 11"})

@@ -1,0 +1,348 @@
+// One batch of the library scan, inside the caller's transaction. The lookup keys are read
+// once per batch, a new preset costs one statement, and the links of the batch's presets go
+// in one statement per table at its end, in the order the single preset's writers would
+// give them. A row that may have rows hanging on it already (a changed file, a path another
+// connection wrote meanwhile, a freed key whose links were left behind) goes through those
+// writers instead, as does a preset whose lookup rows are not all there.
+
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+
+#include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
+#include "jucekelvoralib/src/PresetBrowser/VariationRows.h"
+
+#include "jucekelvoralib/src/Preset/PresetLogText.h"
+
+#include "basictools/Assert.h"
+
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <unordered_set>
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+using NameKeys = std::map<std::string, int64_t>;
+using PairKeys = std::map<std::pair<std::string, std::string>, int64_t>;
+
+int64_t ToKey(const std::optional<std::string>& text)
+{
+    return text ? std::atoll(text->c_str()) : 0;
+}
+
+template <typename Map, typename Key>
+int64_t Find(const Map& map, const Key& key)
+{
+    const auto found = map.find(key);
+    return found == map.end() ? 0 : found->second;
+}
+
+// name -> key of a lookup table, read as "key_id, name".
+void ReadNames(Database& database, const char* sql, NameKeys& keys)
+{
+    keys.clear();
+    Database::Rows rows;
+    database.ExecuteRows(sql, {}, rows);
+    for (const auto& row : rows)
+        if (row.size() == 2 && row[0] && row[1])
+            keys.emplace(*row[1], ToKey(row[0]));
+}
+
+// (name, second column as text) -> key, read as "key_id, name, column". Texts compare with a
+// bound value of an integer column as SQLite compares them: the column holds an integer as
+// its decimal text, and a text that is no number as that text.
+void ReadPairs(Database& database, const char* sql, PairKeys& keys)
+{
+    keys.clear();
+    Database::Rows rows;
+    database.ExecuteRows(sql, {}, rows);
+    for (const auto& row : rows)
+        if (row.size() == 3 && row[0] && row[1] && row[2])
+            keys.emplace(std::make_pair(*row[1], *row[2]), ToKey(row[0]));
+}
+
+// The stored lookup rows, as the lookups of the single preset's writers would find them.
+struct SBatchKeys
+{
+    PairKeys mPacks;
+    NameKeys mSoundDesigners;
+    NameKeys mLegacyTypes;
+    NameKeys mTypes;
+    PairKeys mSubtypes;
+    NameKeys mCharacteristicTypes;
+    // Characteristic names are unique over every type: name -> key and type key.
+    std::map<std::string, std::pair<int64_t, std::optional<std::string>>> mCharacteristics;
+    NameKeys mTags;
+    std::optional<VariationSnapshot> mVariations;
+    bool mStale = true;
+
+    void ReadCharacteristics(Database& database)
+    {
+        ReadNames(database, "SELECT key_id, name FROM Characteristics_Types", mCharacteristicTypes);
+        mCharacteristics.clear();
+        Database::Rows rows;
+        database.ExecuteRows("SELECT key_id, name, type_key FROM Characteristics", {}, rows);
+        for (const auto& row : rows)
+            if (row.size() == 3 && row[0] && row[1])
+                mCharacteristics.emplace(*row[1], std::make_pair(ToKey(row[0]), row[2]));
+    }
+    void ReadTags(Database& database) { ReadNames(database, "SELECT key_id, name FROM Tags", mTags); }
+    void Read(Database& database)
+    {
+        ReadPairs(database, "SELECT key_id, name, factory FROM Packs", mPacks);
+        ReadNames(database, "SELECT key_id, name FROM Sound_Designers", mSoundDesigners);
+        ReadNames(database, "SELECT key_id, name FROM Types", mLegacyTypes);
+        ReadNames(database, "SELECT key_id, name FROM Types_V2", mTypes);
+        ReadPairs(database, "SELECT key_id, name, type_key FROM Subtypes_V2", mSubtypes);
+        ReadCharacteristics(database);
+        ReadTags(database);
+        mVariations.emplace(database);
+        mStale = false;
+    }
+
+    // False when a lookup row is missing that the writers would add.
+    bool FindRowKeys(const PresetDataId& id, SPresetKeys& keys) const
+    {
+        keys.mPack = Find(mPacks, std::make_pair(id.mPack, std::string(id.mFactory ? "1" : "0")));
+        keys.mSoundDesigner = Find(mSoundDesigners, id.mSoundDesigner);
+        keys.mLegacyType = Find(mLegacyTypes, id.mLegacyType);
+        keys.mType = Find(mTypes, id.mType);
+        keys.mSubtype = Find(mSubtypes, std::make_pair(id.mSubtype, std::to_string(keys.mType)));
+        return keys.mPack != 0 && (keys.mSoundDesigner != 0 || id.mSoundDesigner.empty()) &&
+               (keys.mLegacyType != 0 || id.mLegacyType.empty()) && (keys.mType != 0 || id.mType.empty()) &&
+               (keys.mSubtype != 0 || id.mType.empty());
+    }
+
+    // True when one of the preset's characteristics or their types is not stored yet.
+    bool LacksCharacteristics(const PresetDataId& id) const
+    {
+        for (const auto& [type, names] : id.mCharacteristics)
+        {
+            if (names.empty())
+                continue;
+            if (type.empty() || mCharacteristicTypes.count(type) == 0)
+                return true;
+            for (const std::string& name : names)
+                if (mCharacteristics.count(name) == 0)
+                    return true;
+        }
+        return false;
+    }
+
+    bool LacksTags(const PresetDataId& id) const
+    {
+        for (const std::string& tag : id.mTags)
+            if (mTags.count(tag) == 0)
+                return true;
+        return false;
+    }
+};
+
+// The highest preset key any row refers to; a new row gets a higher one. The largest key
+// when the answer is no number (every preset then goes through the single writers).
+int64_t ReadHighestPresetKey(Database& database)
+{
+    std::string text;
+    database.ExecuteText("SELECT max(COALESCE((SELECT max(key_id) FROM Preset_Id), 0), "
+                         "COALESCE((SELECT max(preset_key) FROM Preset_Tags), 0), "
+                         "COALESCE((SELECT max(preset_key) FROM Preset_Characteristics), 0), "
+                         "COALESCE((SELECT max(preset_key) FROM Preset_Metadata), 0))",
+                         &text);
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0')
+        return std::numeric_limits<int64_t>::max();
+    return value;
+}
+
+const char* const kUpsertPreset =
+    "INSERT INTO Preset_Id (name, type, type_v2, subtype_v2, instrument_key, sound_designer, pack, "
+    "instrument_variation_key_id, file_path, time_last_save, comment, mode, instrument_key_part1, "
+    "instrument_key_part2, instrument_variation_part1_key_id, instrument_variation_part2_key_id, favorite, "
+    "hide_in_browser) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+    "ON CONFLICT(file_path) DO UPDATE SET name = excluded.name, type = excluded.type, "
+    "type_v2 = excluded.type_v2, subtype_v2 = excluded.subtype_v2, instrument_key = excluded.instrument_key, "
+    "sound_designer = excluded.sound_designer, pack = excluded.pack, "
+    "instrument_variation_key_id = excluded.instrument_variation_key_id, "
+    "time_last_save = excluded.time_last_save, comment = excluded.comment, mode = excluded.mode, "
+    "instrument_key_part1 = excluded.instrument_key_part1, instrument_key_part2 = excluded.instrument_key_part2, "
+    "instrument_variation_part1_key_id = excluded.instrument_variation_part1_key_id, "
+    "instrument_variation_part2_key_id = excluded.instrument_variation_part2_key_id, "
+    "favorite = excluded.favorite, hide_in_browser = excluded.hide_in_browser RETURNING key_id";
+} // namespace
+
+void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry* entries, size_t count,
+                                             bool hideInBrowser, std::vector<int64_t>& keysWritten)
+{
+    SBatchKeys keys;
+    const int64_t highest = ReadHighestPresetKey(database);
+    std::unordered_set<int64_t> written;
+    SqlValues metadata;
+    SqlValues characteristicLinks;
+    SqlValues tagLinks;
+    const auto flush = [&] {
+        ExecuteRowGroups(database, "INSERT OR REPLACE INTO Preset_Metadata (preset_key, name, value) VALUES ", 3,
+                         metadata);
+        ExecuteRowGroups(database, "INSERT OR IGNORE INTO Preset_Characteristics (preset_key, characteristic_key) VALUES ",
+                         2, characteristicLinks);
+        ExecuteRowGroups(database, "INSERT OR IGNORE INTO Preset_Tags (preset_key, tag_key) VALUES ", 2, tagLinks);
+        metadata.clear();
+        characteristicLinks.clear();
+        tagLinks.clear();
+    };
+    const auto variationKey = [&](int32_t index, uint32_t instrument) -> int64_t {
+        int32_t settled = index;
+        std::string name;
+        if (!VariationName(settled, instrument, name))
+            return 1;
+        if (const std::optional<SVariationRow> row = keys.mVariations->Find(settled, instrument))
+            return row->mKey;
+        return GetVariationKey(database, index, instrument, false);
+    };
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (mStopRequested || mBatchRefused)
+            break;
+        const ScanEntry& entry = entries[i];
+        const PresetDataId& id = entry.mId;
+        if (entry.mStored)
+        {
+            flush();
+            updatePresetFromFile(database, id, entry.mText, entry.mTime, hideInBrowser);
+            keysWritten.push_back(std::atoll(entry.mText.c_str()));
+            keys.mStale = true;
+            continue;
+        }
+        try
+        {
+            if (keys.mStale)
+                keys.Read(database);
+            SPresetKeys rowKeys;
+            if (keys.FindRowKeys(id, rowKeys))
+            {
+                rowKeys.mVariation = variationKey(id.mVariationIndex, static_cast<uint32_t>(id.mInstrumentIndex));
+                rowKeys.mPart1Variation = variationKey(id.mInstrumentPart1VariationIdx, id.mInstrumentPart1);
+                rowKeys.mPart2Variation = variationKey(id.mInstrumentPart2VariationIdx, id.mInstrumentPart2);
+            }
+            else
+            {
+                ReadRowKeys(database, id, true, rowKeys);
+                keys.mStale = true;
+            }
+            const std::string& path = entry.mText;
+            uint64_t time = static_cast<uint64_t>(entry.mTime);
+            if (time == 0)
+            {
+                const int64_t modified = GetModificationTime(path);
+                time = static_cast<uint64_t>(modified == -1 ? Now() : modified);
+            }
+            Database::Rows rows;
+            database.ExecuteRows(
+                kUpsertPreset,
+                {id.mName, rowKeys.mLegacyType, rowKeys.mType, rowKeys.mSubtype,
+                 static_cast<int64_t>(static_cast<uint32_t>(id.mInstrumentIndex)), rowKeys.mSoundDesigner,
+                 rowKeys.mPack, rowKeys.mVariation, path, std::to_string(time), id.mComment, std::to_string(id.mMode),
+                 static_cast<int64_t>(id.mInstrumentPart1), static_cast<int64_t>(id.mInstrumentPart2),
+                 rowKeys.mPart1Variation, rowKeys.mPart2Variation, static_cast<int64_t>(id.mFavorite ? 1 : 0),
+                 static_cast<int64_t>(hideInBrowser ? 1 : 0)},
+                rows);
+            // A key as the single writer holds it (32 bits).
+            int64_t key = 0;
+            if (!rows.empty() && !rows.front().empty())
+                key = static_cast<int32_t>(ToKey(rows.front().front()));
+            else
+            {
+                std::string text;
+                database.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &text, {path});
+                key = static_cast<int32_t>(std::atoll(text.c_str()));
+            }
+            const std::string keyText = std::to_string(key);
+            keysWritten.push_back(key);
+            if (key <= highest || !written.insert(key).second || keys.mStale)
+            {
+                flush();
+                LinkPresetToMetadata(database, keyText, id.mMetadata);
+                LinkPresetLookups(database, id, keyText);
+                keys.mStale = true;
+                continue;
+            }
+
+            for (const auto& [name, value] : id.mMetadata)
+            {
+                metadata.emplace_back(key);
+                metadata.emplace_back(name);
+                metadata.emplace_back(value);
+            }
+
+            if (keys.LacksCharacteristics(id))
+            {
+                InsertCharacteristicsTypes(database, id.mCharacteristics);
+                keys.ReadCharacteristics(database);
+            }
+            for (const auto& [type, listed] : id.mCharacteristics)
+            {
+                if (listed.empty())
+                    continue;
+                // In name order, as the lookup through the names' index answers them.
+                const std::set<std::string> names(listed.begin(), listed.end());
+                const auto typeFound = type.empty() ? keys.mCharacteristicTypes.end() : keys.mCharacteristicTypes.find(type);
+                const std::string typeKey =
+                    typeFound == keys.mCharacteristicTypes.end() ? std::string() : std::to_string(typeFound->second);
+                std::vector<int64_t> found;
+                for (const std::string& name : names)
+                {
+                    const auto characteristic = keys.mCharacteristics.find(name);
+                    if (characteristic != keys.mCharacteristics.end() && characteristic->second.second &&
+                        *characteristic->second.second == typeKey)
+                        found.push_back(characteristic->second.first);
+                }
+                if (found.size() != names.size())
+                {
+                    SoftAssert("database", found.size() == names.size(),
+                               "linkPresetToCharacteristics: Some characteristics are missing in the database");
+                    break;
+                }
+                for (const int64_t characteristicKey : found)
+                {
+                    characteristicLinks.emplace_back(key);
+                    characteristicLinks.emplace_back(characteristicKey);
+                }
+            }
+
+            if (id.mTags.empty())
+                continue;
+            if (keys.LacksTags(id))
+            {
+                InsertTags(database, id.mTags);
+                keys.ReadTags(database);
+            }
+            const std::set<std::string> tags(id.mTags.begin(), id.mTags.end());
+            std::vector<int64_t> tagKeys;
+            for (const std::string& tag : tags)
+                if (const auto found = keys.mTags.find(tag); found != keys.mTags.end())
+                    tagKeys.push_back(found->second);
+            if (tagKeys.size() != tags.size())
+            {
+                SoftAssert("database", tagKeys.size() == tags.size(),
+                           "LinkPresetToTags: some tags are missing in the database");
+                continue;
+            }
+            for (const int64_t tagKey : tagKeys)
+            {
+                tagLinks.emplace_back(key);
+                tagLinks.emplace_back(tagKey);
+            }
+        }
+        catch (const std::exception&)
+        {
+            LogDatabase(CLog::kError, "Error on addPresetFromFile ", ToLogString(id));
+        }
+    }
+    flush();
+}
+} // namespace JuceKelvoraLib

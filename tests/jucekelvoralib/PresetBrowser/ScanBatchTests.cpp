@@ -1,0 +1,249 @@
+// The library scan's batches against the single preset's writers, on one varied library: the
+// same rows in every table (keys and link order included) after a first scan and after a
+// scan of changed, new and deleted files; and a scan of an unchanged library writes nothing.
+
+#include "BrowserControllerTestSupport.h"
+
+#include "jucekelvoralib/src/PresetBrowser/SearchIndex.h"
+
+#include "jucekelvoralib/src/Preset/PresetArchive.h"
+
+#include <fstream>
+
+namespace
+{
+using namespace BrowserTest;
+namespace fs = std::filesystem;
+
+// The scan as it wrote before its batches: every preset through the single writers.
+class SinglePresetScanController : public TestController
+{
+public:
+    using TestController::TestController;
+    ~SinglePresetScanController() override { StopBackgroundTasks(); }
+
+    void WriteScanBatch(Database& database, const ScanEntry* entries, size_t count, bool hideInBrowser,
+                        std::vector<int64_t>& keys) override
+    {
+        for (size_t i = 0; i < count; ++i)
+        {
+            const ScanEntry& entry = entries[i];
+            if (entry.mStored)
+            {
+                updatePresetFromFile(database, entry.mId, entry.mText, entry.mTime, hideInBrowser);
+                keys.push_back(std::atoll(entry.mText.c_str()));
+            }
+            else
+                keys.push_back(addPresetFromFile(database, entry.mId, entry.mText, static_cast<uint64_t>(entry.mTime),
+                                                 false, hideInBrowser));
+        }
+    }
+};
+
+using TableRows = std::map<std::string, Database::Rows>;
+
+std::string RowText(const std::vector<std::optional<std::string>>& row)
+{
+    std::string text;
+    for (const auto& value : row)
+        text += (text.empty() ? "" : " | ") + value.value_or("NULL");
+    return text;
+}
+
+class ScanBatchTest : public BrowserFixture
+{
+protected:
+    // One preset of the varied library: its texts, tags and characteristics follow its number,
+    // with repeated tags, empty lists, names met for the first time late in the scan, and
+    // metadata.
+    std::string WriteVaried(const std::string& instrumentFolder, const std::string& pack, int number, int variant = 0)
+    {
+        PresetData preset;
+        preset.mId.mName = "Preset " + std::to_string(number);
+        preset.mId.mPack = pack;
+        preset.mId.mFactory = number % 3 == 0;
+        preset.mId.mInstrumentIndex = static_cast<int32_t>(kThisInstrumentId);
+        preset.mId.mType = number % 11 == 0 ? "" : "Type " + std::to_string((number + variant) % 4);
+        preset.mId.mSubtype = "Sub " + std::to_string(number % 5);
+        preset.mId.mSoundDesigner = number % 13 == 0 ? "" : "Designer " + std::to_string(number % 7);
+        preset.mId.mComment = variant == 0 ? "" : "changed " + std::to_string(variant);
+        preset.mId.mFavorite = number % 17 == 0;
+        if (number % 9 != 0)
+            preset.mId.mTags = {"Tag " + std::to_string((number + variant) % 5), "Common",
+                                "Tag " + std::to_string(number % 5), "Late " + std::to_string(number / 150)};
+        if (number % 8 != 0)
+            preset.mId.mCharacteristics = {
+                {"Styles", {"Style " + std::to_string((number + variant) % 4), "Style " + std::to_string(number / 200)}},
+                {"Genres", number % 5 == 0 ? std::vector<std::string>{} : std::vector<std::string>{
+                                                                              "Genre " + std::to_string(number % 6)}}};
+        if (number % 4 == 0)
+            preset.mId.mMetadata = {{"Mood", "calm " + std::to_string(variant)}, {"Origin", pack}};
+        const std::string folder =
+            instrumentFolder + "/" + (preset.mId.mFactory ? "Factory" : "User") + "/" + pack;
+        fs::create_directories(folder);
+        const std::string path = folder + "/" + preset.mId.mName;
+        {
+            // Written as they stand (the checked writer refuses repeated tags).
+            std::ofstream file(path, std::ios::binary | std::ios::trunc);
+            SavePresetDataToStream(file, preset);
+            EXPECT_TRUE(file.good()) << path;
+        }
+        SetTime(path, 1'600'000'000 + number + variant * 100'000);
+        return path;
+    }
+
+    std::string OtherFolder() const { return PresetsFolder() + "/" + GetInstrumentFullName(7); }
+
+    void Scan(bool singleWriters)
+    {
+        mDb.reset();
+        SBrowserControllerOptions options = MakeOptions();
+        std::unique_ptr<TestController> controller =
+            singleWriters ? std::make_unique<SinglePresetScanController>(
+                                DatabaseFile(), nullptr,
+                                std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)}, options)
+                          : Make(options);
+        controller->Initialize(true, false, false);
+    }
+
+    // The database as files, every connection closed.
+    void SaveDatabase(const std::string& copy)
+    {
+        mDb.reset();
+        for (const char* suffix : {"", "-wal"})
+        {
+            fs::remove(copy + suffix);
+            if (fs::exists(DatabaseFile() + suffix))
+                fs::copy_file(DatabaseFile() + suffix, copy + suffix);
+        }
+    }
+    void RestoreDatabase(const std::string& copy)
+    {
+        mDb.reset();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(DatabaseFile() + suffix);
+        for (const char* suffix : {"", "-wal"})
+            if (fs::exists(copy + suffix))
+                fs::copy_file(copy + suffix, DatabaseFile() + suffix);
+    }
+
+    // Every table's rows with their exact values, by key; the search index through its table.
+    TableRows ReadTables()
+    {
+        TableRows tables;
+        std::vector<std::string> names;
+        Db().ExecuteList("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND "
+                         "name NOT LIKE 'Preset_Search_%' ORDER BY name",
+                         &names);
+        for (const std::string& name : names)
+        {
+            const std::string columns = name == kSearchIndexTable ? "rowid, *" : "*";
+            Db().ExecuteRows("SELECT " + columns + " FROM " + name + " ORDER BY rowid", {}, tables[name]);
+        }
+        return tables;
+    }
+
+    void ExpectSameTables(const TableRows& expected, const TableRows& actual)
+    {
+        ASSERT_EQ(expected.size(), actual.size());
+        for (const auto& [name, rows] : expected)
+        {
+            const auto found = actual.find(name);
+            ASSERT_NE(found, actual.end()) << name;
+            EXPECT_EQ(found->second.size(), rows.size()) << name;
+            const size_t count = std::min(rows.size(), found->second.size());
+            size_t differing = 0;
+            for (size_t i = 0; i < count && differing < 3; ++i)
+                if (rows[i] != found->second[i])
+                {
+                    ++differing;
+                    ADD_FAILURE() << name << ": row " << i << " is " << RowText(found->second[i]) << ", expected "
+                                  << RowText(rows[i]);
+                }
+        }
+    }
+
+    // The scan's new presets, with the single writers and with the batches.
+    TableRows CompareScans(const std::string& start)
+    {
+        RestoreDatabase(start);
+        Scan(true);
+        const TableRows expected = ReadTables();
+        RestoreDatabase(start);
+        Scan(false);
+        const TableRows actual = ReadTables();
+        ExpectSameTables(expected, actual);
+        return actual;
+    }
+};
+
+TEST_F(ScanBatchTest, TheBatchesWriteTheRowsOfTheSinglePresetWriters)
+{
+    // 1 400 presets in seven packs of two instruments, one pack through a linked folder.
+    for (int number = 0; number < 1200; ++number)
+        WriteVaried(OwnFolder(), "Pack " + std::to_string(number / 300), number);
+    for (int number = 1200; number < 1300; ++number)
+        WriteVaried(mDir.File("elsewhere"), "Linked", number);
+    for (const char* bank : {"/Factory", "/User"})
+        fs::create_directory_symlink(mDir.File("elsewhere") + bank + "/Linked", OwnFolder() + bank + "/Linked");
+    for (int number = 1300; number < 1400; ++number)
+        WriteVaried(OtherFolder(), "Other", number);
+
+    // An empty database made once, so that both scans start from the same file.
+    const std::string empty = mDir.File("empty.db3");
+    Make()->GetModel();
+    SaveDatabase(empty);
+    const TableRows first = CompareScans(empty);
+    ASSERT_EQ(first.at("Preset_Id").size(), 1400u);
+    ASSERT_GT(first.at("Preset_Tags").size(), 3000u);
+    ASSERT_GT(first.at("Preset_Metadata").size(), 600u);
+    const std::string scanned = mDir.File("scanned.db3");
+    SaveDatabase(scanned);
+
+    // Changed, new and deleted files; a key freed by a deletion is taken again.
+    for (int number = 0; number < 1200; number += 7)
+        WriteVaried(OwnFolder(), "Pack " + std::to_string(number / 300), number, 1);
+    for (int number = 1400; number < 1700; ++number)
+        WriteVaried(OwnFolder(), "Pack New", number);
+    fs::remove(OwnFolder() + "/Factory/Pack 3/Preset 1197");
+    fs::remove(OwnFolder() + "/User/Pack 0/Preset 10");
+    const TableRows second = CompareScans(scanned);
+    EXPECT_EQ(second.at("Preset_Id").size(), 1698u);
+    if (second.count(kSearchIndexTable) != 0)
+        EXPECT_EQ(second.at(kSearchIndexTable).size(), 1698u);
+}
+
+TEST_F(ScanBatchTest, AScanOfAnUnchangedLibraryWritesNothing)
+{
+    for (int number = 0; number < 300; ++number)
+        WriteVaried(OwnFolder(), "Pack " + std::to_string(number / 100), number);
+    Make()->Initialize(true, false, false);
+    const int reads = mReader->mIdReads;
+
+    auto controller = Make();
+    Database& db = controller->GetModel().mDatabase;
+    const auto totalChanges = [&db] {
+        std::string text;
+        db.ExecuteText("SELECT total_changes()", &text);
+        return text;
+    };
+    const std::string before = totalChanges();
+    const std::string counter = Status(kStatusUpdateCounter);
+    const size_t presetWrites = ExecutedStarting("INSERT INTO Preset_Id").size();
+    EXPECT_TRUE(controller->ScanLibrary(db, true));
+    EXPECT_EQ(totalChanges(), before);
+    EXPECT_EQ(Status(kStatusUpdateCounter), counter);
+    EXPECT_EQ(ExecutedStarting("INSERT INTO Preset_Id").size(), presetWrites);
+    EXPECT_EQ(mReader->mIdReads, reads);
+    EXPECT_FALSE(controller->IsRefreshRequested());
+
+    // One file touched: that file alone is read and written again.
+    const std::string touched = OwnFolder() + "/User/Pack 1/Preset 101";
+    SetTime(touched, 1'650'000'000);
+    EXPECT_TRUE(controller->ScanLibrary(db, true));
+    EXPECT_NE(totalChanges(), before);
+    EXPECT_EQ(mReader->mIdReads, reads + 1);
+    EXPECT_EQ(Text("SELECT time_last_save FROM Preset_Id WHERE file_path = ?", {touched}), "1650000000");
+    EXPECT_TRUE(controller->IsRefreshRequested());
+}
+} // namespace
