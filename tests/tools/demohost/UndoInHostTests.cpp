@@ -83,10 +83,13 @@ TEST_F(UndoInHostTest, UndoPutsTheDraggedCutoffBackAndRedoReappliesItNeedsDispla
     const juce::Colour titlebar = c.Colour("BG_TITLEBAR");
 
     // Both buttons disabled at start: the veil over the title bar's colour at their centres.
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return (PixelAt(undo.x, undo.y).getARGB() & 0xFFFFFFu) != 0; }))
-        << "the editor never painted";
-    const juce::Colour veiled = PixelAt(undo.x, undo.y);
-    EXPECT_FALSE(NearColour(veiled, titlebar, 8)) << "Undo is veiled: " << veiled.toDisplayString(true);
+    // On a loaded machine the first frame may still show the header before the buttons take
+    // the history's state: the veil is waited for, not read from whatever was painted first.
+    juce::Colour veiled;
+    EXPECT_TRUE(TestWaits::PumpUntil([&] {
+        veiled = PixelAt(undo.x, undo.y);
+        return (veiled.getARGB() & 0xFFFFFFu) != 0 && !NearColour(veiled, titlebar, 8);
+    })) << "Undo is veiled: " << veiled.toDisplayString(true);
     EXPECT_GT(veiled.getBrightness(), titlebar.getBrightness()) << "the veil lightens";
     EXPECT_TRUE(NearColour(PixelAt(redo.x, redo.y), veiled)) << "Redo too";
 
