@@ -39,13 +39,19 @@ protected:
         return count;
     }
     void Pump(int milliseconds) { TestWaits::PumpFor(milliseconds); }
+    juce::AudioProcessorParameter* HostParameter(const juce::String& name) const
+    {
+        for (juce::AudioProcessorParameter* parameter : mPlugins.front()->getParameters())
+            if (parameter->getName(64) == name)
+                return parameter;
+        return nullptr;
+    }
     // For a failure's message: the value the host holds for Cutoff (its last edit from the plug-in).
     juce::String HostCutoff() const
     {
-        for (juce::AudioProcessorParameter* parameter : mPlugins.front()->getParameters())
-            if (parameter->getName(64) == "Cutoff")
-                return "the host holds Cutoff at " + juce::String(parameter->getValue(), 6) + " (" +
-                       parameter->getCurrentValueAsText() + ")";
+        if (juce::AudioProcessorParameter* parameter = HostParameter("Cutoff"))
+            return "the host holds Cutoff at " + juce::String(parameter->getValue(), 6) + " (" +
+                   parameter->getCurrentValueAsText() + ")";
         return "the host has no Cutoff";
     }
 };
@@ -77,12 +83,19 @@ TEST_F(UndoInHostTest, UndoPutsTheDraggedCutoffBackAndRedoReappliesItNeedsDispla
     const juce::Colour titlebar = c.Colour("BG_TITLEBAR");
 
     // Both buttons disabled at start: the veil over the title bar's colour at their centres.
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return (PixelAt(undo.x, undo.y).getARGB() & 0xFFFFFFu) != 0; }))
-        << "the editor never painted";
-    const juce::Colour veiled = PixelAt(undo.x, undo.y);
-    EXPECT_FALSE(NearColour(veiled, titlebar, 8)) << "Undo is veiled: " << veiled.toDisplayString(true);
+    // On a loaded machine the first frame may still show the header before the buttons take
+    // the history's state: the veil is waited for, not read from whatever was painted first.
+    juce::Colour veiled;
+    EXPECT_TRUE(TestWaits::PumpUntil([&] {
+        veiled = PixelAt(undo.x, undo.y);
+        return (veiled.getARGB() & 0xFFFFFFu) != 0 && !NearColour(veiled, titlebar, 8);
+    })) << "Undo is veiled: " << veiled.toDisplayString(true);
     EXPECT_GT(veiled.getBrightness(), titlebar.getBrightness()) << "the veil lightens";
     EXPECT_TRUE(NearColour(PixelAt(redo.x, redo.y), veiled)) << "Redo too";
+
+    juce::AudioProcessorParameter* cutoff = HostParameter("Cutoff");
+    ASSERT_NE(cutoff, nullptr) << "the host has no Cutoff";
+    const float cutoffBefore = cutoff->getValue();
 
     // A drag of the Cutoff knob upwards, as a user's.
     const juce::Image knobBefore = AreaAt(knob);
@@ -139,6 +152,23 @@ TEST_F(UndoInHostTest, UndoPutsTheDraggedCutoffBackAndRedoReappliesItNeedsDispla
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return Differences(AreaAt(knob), knobBefore) == 0; }))
         << "Undo puts the knob back: " << Differences(AreaAt(knob), knobBefore) << " pixels differ; "
         << CoveredBy(knob.getCentre()) << "; " << HostCutoff() << "; " << KeepPicture("undo-in-host-undone");
+    // The host's automation takes the first macro (listed under its name, Brightness, and
+    // driving Cutoff) away and back: each pass sets Cutoff again from the mapping, which must
+    // not bring the drag back.
+    juce::AudioProcessorParameter* macro = HostParameter("Brightness");
+    ASSERT_NE(macro, nullptr) << "the host has no Brightness";
+    const float macroAt = macro->getValue();
+    macro->setValueNotifyingHost(macroAt > 0.5f ? macroAt - 0.2f : macroAt + 0.2f);
+    macro->setValueNotifyingHost(macroAt);
+    // The plug-in moved Cutoff through the mapping and had the host read it again meanwhile.
+    EXPECT_NEAR(cutoff->getValue(), cutoffBefore, 1e-4f)
+        << "the undone drag stays undone when the macro moves; " << HostCutoff();
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return Differences(AreaAt(knob), knobBefore) == 0; }))
+        << "the knob shows it: " << Differences(AreaAt(knob), knobBefore) << " pixels differ; "
+        << KeepPicture("undo-in-host-macro-moved");
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return NearColour(PixelAt(undo.x, undo.y), veiled); }))
+        << "the macro's moves are not a step to undo: " << PixelAt(undo.x, undo.y).toDisplayString(true);
+
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return NearColour(PixelAt(redo.x, redo.y), titlebar); }))
         << "Redo is enabled: " << PixelAt(redo.x, redo.y).toDisplayString(true) << " where the title bar is "
         << titlebar.toDisplayString(true) << " and Undo shows " << PixelAt(undo.x, undo.y).toDisplayString(true)

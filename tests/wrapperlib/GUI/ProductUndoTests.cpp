@@ -1,14 +1,17 @@
 // Undo and redo in the product's header, in the editor the controller builds for a host: the
 // buttons follow the controller's one undo system, a click on Undo sends the host the value
-// from before the gesture, and an undo that rebuilds the editor leaves the freed button alone.
+// from before the gesture (and keeps it when a macro driving the parameter moves later), and an
+// undo that rebuilds the editor leaves the freed button alone.
 #include "ProductEditorFixture.h"
 
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/widgets/UndoSystemDisplay.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -122,6 +125,55 @@ TEST_F(ProductUndoTest, AnUndoThatRebuildsTheEditorLeavesTheFreedButtonAlone)
     ASSERT_NE(UndoButton(), nullptr) << "the new editor has its own";
     EXPECT_FALSE(UndoButton()->isEnabled());
     EXPECT_TRUE(RedoButton()->isEnabled());
+}
+// With the product's macros: Brightness drives Cutoff, so a drag of Cutoff moves what the
+// mapping keeps under the macro's share, and an undo must move it back.
+class ProductMacroUndoTest : public ProductUndoTest
+{
+protected:
+    void PrepareResources(const std::string& resources) override
+    {
+        ProductUndoTest::PrepareResources(resources);
+        std::filesystem::copy_file(std::filesystem::path(VEXO_RESOURCES_DIR) / "mapping.pref.xml",
+                                   std::filesystem::path(resources) / "mapping.pref.xml",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    // The host's automation takes Brightness away and back: each pass sets Cutoff again from
+    // the mapping.
+    void HostMovesBrightnessAndBack()
+    {
+        const uint32_t macro = IdOf("Macro 1");
+        const double at = mController->getParamNormalized(macro);
+        mController->setParamNormalized(macro, at > 0.5 ? at - 0.2 : at + 0.2);
+        mController->setParamNormalized(macro, at);
+    }
+    float Cutoff() const { return static_cast<float>(mController->getParamNormalized(IdOf("Cutoff"))); }
+};
+
+TEST_F(ProductMacroUndoTest, AnUndoneDragStaysUndoneWhenTheMacroDrivingTheParameterMoves)
+{
+    uint32_t target = WrapperLib::kInvalidParamId;
+    ASSERT_TRUE(mController->GetParamMappingMgr().GetNthMappedParamId(IdOf("Macro 1"), target, 0));
+    ASSERT_EQ(target, IdOf("Cutoff")) << "Brightness drives Cutoff";
+    const float before = Cutoff();
+    HostMovesBrightnessAndBack();
+    ASSERT_NEAR(Cutoff(), before, 1e-6f) << "the macro's pass leaves an untouched Cutoff where it was";
+    ASSERT_TRUE(DragCutoff());
+    const float after = Cutoff();
+    ASSERT_GT(after, before + 0.1f);
+
+    Click(*UndoButton());
+    ASSERT_NEAR(Cutoff(), before, 1e-6f);
+    // What the host reads back for Cutoff once the mapping moved it.
+    HostMovesBrightnessAndBack();
+    EXPECT_NEAR(Cutoff(), before, 1e-6f) << "the undone drag came back";
+    EXPECT_FALSE(UndoButton()->isEnabled());
+    EXPECT_TRUE(RedoButton()->isEnabled());
+
+    Click(*RedoButton());
+    ASSERT_NEAR(Cutoff(), after, 1e-6f);
+    HostMovesBrightnessAndBack();
+    EXPECT_NEAR(Cutoff(), after, 1e-6f) << "the redone drag stays";
 }
 } // namespace
 #endif

@@ -16,5 +16,7 @@ public:
     // Records the change for undo under the source; force != 0 records even where the
     // controller's own rules would not (a macro turned from a control).
     virtual void ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force) = 0;
+    // An undo or redo is writing its values back now.
+    virtual bool IsHistoryStepping() const { return false; }
 };
 } // namespace WrapperLib

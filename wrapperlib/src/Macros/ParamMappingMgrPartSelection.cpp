@@ -4,6 +4,7 @@
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
+#include "wrapperlib/src/Macros/IMappingUndoCapture.h"
 #include "wrapperlib/src/Macros/MappingReservedParams.h"
 #include "wrapperlib/src/Macros/MappingTarget.h"
 #include "wrapperlib/src/Macros/MappingViews.h"
@@ -97,8 +98,12 @@ void ParamMappingMgr::OnParamChanged(uint32_t paramId, const ParamValue& value, 
     if (IsReservedParam(paramId) || Is(rangeMode, paramId))
         return;
     // A learned MIDI controller moving a target is the user moving it too: the base follows,
-    // or a state given back would replay another value.
-    if (source == kSourceHost || source == kSourceMidi || source > kSourceMacro)
+    // or a state given back would replay another value. So does an undo or redo putting a
+    // target back: with the base left at the undone edit, the next pass over the target's
+    // mappings (a macro moved, a host echo) would bring the undone value back unrecorded.
+    const bool historyStep =
+        source == kSourceProgrammatic && mUndoCapture != nullptr && mUndoCapture->IsHistoryStepping();
+    if (source == kSourceHost || source == kSourceMidi || source > kSourceMacro || historyStep)
         OnMappedParamSet(source, paramId, value);
 }
 

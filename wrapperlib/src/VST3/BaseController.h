@@ -199,6 +199,8 @@ public:
     InstrumentParamDescProxy& GetDescProxy() override { return mDescProxy; }
     UndoSystem* GetUndoSystem() override { return &mUndoSystem; }
     void ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force) override;
+    // IMappingUndoCapture: the history is stepping while it applies an undo or a redo.
+    bool IsHistoryStepping() const override { return mUndoSystem.IsBusy(); }
     float GetParamValue(uint32_t paramId) override;
     void GetParamData(uint32_t paramId, uint64_t& size, const void*& data, bool& modified) override;
     bool IsPresetManagerLoading() const override;
