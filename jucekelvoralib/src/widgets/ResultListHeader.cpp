@@ -129,12 +129,16 @@ void ResultListHeader::FollowSortButtons()
     }
     if (!followed)
         return;
+    mFollowsSortButtons = true;
+    // A quarter of a pixel over: the layout truncates each width, and a share that falls a
+    // rounding error short would end a column one pixel before its button.
+    const auto share = [inner](double pixels) { return static_cast<float>((pixels + 0.25) / inner); };
     for (size_t index = 0; index + 1 < mColumns.size(); ++index)
-        mColumns[index].mWidthFraction = static_cast<float>((lefts[index + 1] - lefts[index]) / inner);
+        mColumns[index].mWidthFraction = share(lefts[index + 1] - lefts[index]);
     // The last column, once it follows a button, runs to the margin.
     SResultListColumn& last = mColumns.back();
     if (mColumns.size() >= 2 && last.mSortButton != nullptr && last.mSortButton->GetLayoutBounds().getWidth() > 0)
-        last.mWidthFraction = static_cast<float>((pad + inner - lefts.back()) / inner);
+        last.mWidthFraction = share(pad + inner - lefts.back());
     LayoutResultListColumns(mColumns, getWidth(), mInfos.mMargin);
 }
 

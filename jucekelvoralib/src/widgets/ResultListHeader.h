@@ -43,6 +43,8 @@ public:
     void SetColumns(std::vector<SResultListColumn> columns) { mColumns = std::move(columns); }
     const std::vector<SResultListColumn>& GetColumns() const { return mColumns; }
     size_t GetSortColumn() const { return mSortColumn; }
+    // Whether the columns' shares come from sort buttons the layout places.
+    bool FollowsSortButtons() const { return mFollowsSortButtons; }
 
     // Ignored for a column that does not exist.
     void SetSortColumn(size_t column);
@@ -86,6 +88,7 @@ private:
 
     std::set<IListener*> mListeners;
     bool mInitialised = false;
+    bool mFollowsSortButtons = false;
     std::string mTitle;
     std::string mSubtitle;
     size_t mSortColumn = 0;
