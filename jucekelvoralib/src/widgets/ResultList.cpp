@@ -179,6 +179,14 @@ void ResultList::SetColumns(std::vector<SResultListColumn> columns)
     LayoutResultListColumns(mColumns, getWidth(), mInfos.mMargin);
 }
 
+void ResultList::FollowColumnWidths(const std::vector<SResultListColumn>& columns)
+{
+    for (size_t index = 0; index < mColumns.size() && index < columns.size(); ++index)
+        mColumns[index].mWidthFraction = columns[index].mWidthFraction;
+    LayoutResultListColumns(mColumns, getWidth(), mInfos.mMargin);
+    repaint();
+}
+
 int ResultList::GetColumnTextWidth(int column) const
 {
     if (column < 0 || column >= static_cast<int>(mColumns.size()))

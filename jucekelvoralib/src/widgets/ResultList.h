@@ -186,6 +186,9 @@ public:
     int GetExtraRows() const { return mExtraRows; }
     void SetColumns(std::vector<SResultListColumn> columns);
     const std::vector<SResultListColumn>& GetColumns() const { return mColumns; }
+    // Each column takes the width share of the column at its index (a header's), keeps its
+    // inset and justification; the columns are laid out again.
+    void FollowColumnWidths(const std::vector<SResultListColumn>& columns);
     const SResultListInfos& GetInfos() const { return mInfos; }
 
     // ---- Behaviour the derived lists choose ----

@@ -84,8 +84,62 @@ void ResultListHeader::UpdateAfterChildrenLoading()
             if (button != nullptr)
                 button->AddListener(static_cast<ISmartComponentListener*>(this));
     }
+    FollowSortButtons();
     SetSortColumn(0);
     mInitialised = true;
+}
+
+int ResultListHeader::LayoutXOf(const juce::Component& child) const
+{
+    // Layout units of the header: the child's and its parents' declared positions.
+    int x = 0;
+    for (const juce::Component* at = &child; at != nullptr && at != this; at = at->getParentComponent())
+    {
+        const auto* smart = dynamic_cast<const SmartComponent*>(at);
+        if (smart == nullptr)
+            return -1;
+        x += smart->GetLayoutBounds().getX();
+    }
+    return x;
+}
+
+void ResultListHeader::FollowSortButtons()
+{
+    const int width = DeclaredWidth();
+    const int pad = static_cast<int>(static_cast<float>(width) * mInfos.mMargin);
+    const int inner = width - 2 * pad;
+    if (mColumns.empty() || inner <= 0)
+        return;
+    // Each column's left edge: its sort button's where the layout places one, else where
+    // the shares before it end. The first column starts at the margin.
+    std::vector<double> lefts(mColumns.size(), pad);
+    bool followed = false;
+    for (size_t index = 1; index < mColumns.size(); ++index)
+    {
+        lefts[index] = lefts[index - 1] + static_cast<double>(mColumns[index - 1].mWidthFraction) * inner;
+        const Button* button = mColumns[index].mSortButton;
+        if (button == nullptr || button->GetLayoutBounds().getWidth() <= 0)
+            continue;
+        const int x = LayoutXOf(*button);
+        // A button out of order or outside the header leaves the shares as they are.
+        if (x < lefts[index - 1] || x > pad + inner)
+            return;
+        lefts[index] = x;
+        followed = true;
+    }
+    if (!followed)
+        return;
+    mFollowsSortButtons = true;
+    // A quarter of a pixel over: the layout truncates each width, and a share that falls a
+    // rounding error short would end a column one pixel before its button.
+    const auto share = [inner](double pixels) { return static_cast<float>((pixels + 0.25) / inner); };
+    for (size_t index = 0; index + 1 < mColumns.size(); ++index)
+        mColumns[index].mWidthFraction = share(lefts[index + 1] - lefts[index]);
+    // The last column, once it follows a button, runs to the margin.
+    SResultListColumn& last = mColumns.back();
+    if (mColumns.size() >= 2 && last.mSortButton != nullptr && last.mSortButton->GetLayoutBounds().getWidth() > 0)
+        last.mWidthFraction = share(pad + inner - lefts.back());
+    LayoutResultListColumns(mColumns, getWidth(), mInfos.mMargin);
 }
 
 void ResultListHeader::SetSortColumn(size_t column)

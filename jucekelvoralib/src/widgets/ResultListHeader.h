@@ -3,7 +3,8 @@
 // The column titles above a ResultList: an optional title and subtitle, one title per column,
 // separators and an underline bar. A column may have a sort button (picks the sort column,
 // flips its direction) and a select button (a menu of what the column shows), both found
-// among the header's children by name.
+// among the header's children by name. A column whose sort button the layout places starts
+// at that button; the list below takes the header's shares (ResultList::FollowColumnWidths).
 
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
@@ -42,6 +43,8 @@ public:
     void SetColumns(std::vector<SResultListColumn> columns) { mColumns = std::move(columns); }
     const std::vector<SResultListColumn>& GetColumns() const { return mColumns; }
     size_t GetSortColumn() const { return mSortColumn; }
+    // Whether the columns' shares come from sort buttons the layout places.
+    bool FollowsSortButtons() const { return mFollowsSortButtons; }
 
     // Ignored for a column that does not exist.
     void SetSortColumn(size_t column);
@@ -72,6 +75,11 @@ protected:
     std::vector<SResultListColumn> mColumns;
 
 private:
+    // The shares of the columns whose sort buttons the layout places: each such column
+    // starts at its button, the column before it ends there.
+    void FollowSortButtons();
+    // -1 for a child under a component that is no smart component.
+    int LayoutXOf(const juce::Component& child) const;
     void ShowGlyph(size_t column);
     void ShowChoices(size_t column);
     void ApplyChoice(size_t column, int result);
@@ -80,6 +88,7 @@ private:
 
     std::set<IListener*> mListeners;
     bool mInitialised = false;
+    bool mFollowsSortButtons = false;
     std::string mTitle;
     std::string mSubtitle;
     size_t mSortColumn = 0;

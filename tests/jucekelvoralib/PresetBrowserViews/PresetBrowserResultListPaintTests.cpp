@@ -1,5 +1,7 @@
 #include "ViewsTestSupport.h"
 
+#include "../widgets/ResultListTestSupport.h"
+
 #include "jucekelvoralib/src/KLookAndFeel.h"
 
 #include "basictools/Resources.h"
@@ -23,6 +25,9 @@ protected:
         const std::string resources = mDir.File("resources") + "/";
         std::filesystem::create_directories(resources + "fonts");
         std::filesystem::copy_file(std::string(VEXO_FONTS_DIR) + "/Kelvora.ttf", resources + "fonts/Kelvora.ttf");
+        // And a text face, for where texts end.
+        std::filesystem::copy_file(std::string(VEXO_FONTS_DIR) + "/Inter-Regular.ttf",
+                                   resources + "fonts/Inter-Regular.ttf");
         Kelvora::Resources::Instance()->AddNewResourcesPath(resources);
         JuceKelvoraLib::KFont::DeleteInstance();
     }
@@ -89,4 +94,43 @@ TEST_F(ListPaintTest, MarksSelectionAndHoverHintLandOnTheirRowsOnly)
         const int hint = Count(image, 380, 400, row, Hint);
         EXPECT_EQ(hint > 10, row == 5) << row << ": " << hint;
     }
+}
+
+// In a 280-pixel list of 32-pixel rows the columns are 0 .. 100, 100 .. 184 and 184 .. 268 with
+// their texts from 19, 105 and 189; the featured square starts at 93, the favourite one at 248.
+// A name or type that fits is drawn whole; a longer one stops at its column's edge, or at the
+// mark's square inside the column.
+TEST_F(ListPaintTest, TextsThatFitAreWholeLongerOnesStopAtTheirColumnOrMark)
+{
+    SResultListInfos infos = PaintInfos();
+    infos.mRowHeight = 32.0f;
+    infos.mFontSize = 14.0f;
+    infos.mFont = "Inter-Regular.ttf";
+    infos.mGreyTextColour = juce::Colour(0xFFFFFFFFu);
+    PresetBrowserResultList list("L", infos, *mController);
+    list.SetBgColour(juce::Colour(0xFF000000u));
+    list.SetLayoutBounds({0, 0, 280, 64});
+    list.setBounds(0, 0, 280, 64);
+    list.UpdateAfterChildrenLoading();
+    list.mRows.assign(2, SBrowserRow{});
+    list.mRows[0].mName = "Saw Lead";
+    list.mRows[0].mType = "Template";
+    list.mRows[1].mName = "Saw Lead Saw Lead Saw Lead";
+    list.mRows[1].mType = "Template Template";
+    list.mRows[1].mThirdColumn = "Vexo Factory Vexo Factory";
+    list.OnRowsChanged();
+    list.SetExtraRows(0);
+    list.setSize(280, 64);
+    ASSERT_EQ(list.GetFeaturedX(), 93);
+    ASSERT_EQ(list.GetFavoriteX(), 248);
+
+    const juce::Image image = list.createComponentSnapshot({0, 0, 280, 64}, true, 1.0f);
+    const juce::Font font = JuceKelvoraLib::KFont::Instance()->GetFont("Inter-Regular.ttf").withHeight(14.0f);
+    const ResultListTest::SRowText fits{image, juce::Colour(0xFF000000u), font, 0, 32};
+    EXPECT_TRUE(fits.DrawnWhole("Saw Lead", 19, 93));
+    EXPECT_TRUE(fits.DrawnWhole("Template", 105, 184));
+    const ResultListTest::SRowText cut{image, juce::Colour(0xFF000000u), font, 32, 32};
+    EXPECT_TRUE(cut.CutAt(19, 93, 105)) << "the name, at the featured square";
+    EXPECT_TRUE(cut.CutAt(105, 184, 189)) << "the type, at its column's edge";
+    EXPECT_TRUE(cut.CutAt(189, 248, 280)) << "the third column, at the favourite square";
 }

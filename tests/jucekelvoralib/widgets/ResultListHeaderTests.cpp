@@ -147,3 +147,56 @@ TEST_F(ResultListHeaderFixture, PaintsTheBarAndTheTitlesBelowTheTitleBand)
     EXPECT_EQ(greenAbove, 0);
     EXPECT_GT(greenBelow, 0);
 }
+
+// Sort buttons that the layout places (PRL-like: name 0 .. 117, type 117 .. 190, third from 190)
+// give the header's columns their edges, and a list that follows the header puts its columns
+// at the same places; buttons with no place leave the shares.
+TEST(ResultListHeaderColumns, PlacedSortButtonsGiveTheColumnsTheirEdges)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto build = [](bool placed) {
+        auto header = std::make_unique<ResultListHeader>("H", SResultListInfos{});
+        header->SetColumns({ResultListTest::Column(0.35f, 0.07f), ResultListTest::Column(0.3f, 0.02f),
+                            ResultListTest::Column(0.3f, 0.02f)});
+        const int lefts[] = {0, 117, 190};
+        const int widths[] = {117, 73, 10};
+        for (int index = 0; index < 3; ++index)
+        {
+            auto* button = new Button("H Sort Button " + std::to_string(index + 1), false);
+            if (placed)
+                button->SetLayoutBounds({lefts[index], 0, widths[index], 28});
+            header->addAndMakeVisible(button);
+            header->AddChildWithRelativeBounds(button);
+        }
+        header->SetLayoutBounds({0, 0, 280, 28});
+        header->setBounds(0, 0, 280, 28);
+        header->UpdateAfterChildrenLoading();
+        header->LayoutChildren();
+        return header;
+    };
+    const auto edges = [](const std::vector<SResultListColumn>& columns) {
+        std::vector<int> at;
+        for (const SResultListColumn& column : columns)
+            at.push_back(column.mX);
+        at.push_back(columns.back().mX + columns.back().mWidth);
+        return at;
+    };
+
+    const auto header = build(true);
+    EXPECT_TRUE(header->FollowsSortButtons());
+    EXPECT_EQ(edges(header->GetColumns()), (std::vector<int>{0, 117, 190, 280}));
+    EXPECT_EQ(header->GetColumns()[1].mTextX, 117 + static_cast<int>(0.02f * 280.0f)) << "the inset stays";
+
+    ResultListTest::TestList list(SResultListInfos{});
+    list.SetColumns({ResultListTest::Column(0.36f, 0.07f),
+                     ResultListTest::Column(0.3f, 0.02f),
+                     ResultListTest::Column(0.3f, 0.02f)});
+    list.Place(280, 280);
+    list.FollowColumnWidths(header->GetColumns());
+    EXPECT_EQ(edges(list.GetColumns()), (std::vector<int>{0, 117, 190, 280}));
+    EXPECT_EQ(list.GetColumns()[0].mTextX, 19) << "the list's own inset";
+
+    const auto unplaced = build(false);
+    EXPECT_FALSE(unplaced->FollowsSortButtons());
+    EXPECT_EQ(edges(unplaced->GetColumns()), (std::vector<int>{0, 98, 182, 266}));
+}

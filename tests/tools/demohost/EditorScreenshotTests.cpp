@@ -1057,6 +1057,56 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
     EXPECT_TRUE(NearColour(ring(position + 0.02), c.Colour("KNOB_TRACK"))) << "the track beyond it";
 }
 
+// The browser's rows under their header: the header's TYPE title and every row's type text
+// start in the type column, which begins at the header's second sort button (PRL_COL_1); none
+// of them lies in the few pixels before it, where the name column ends.
+TEST(EditorInHost, TheResultRowsTypesStartUnderTheHeadersTypeTitleNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_LEFT",
+                             "PRL_COL_1", "PRL_BODY_TOP", "PRL_PITCH", "PRL_HEADER_TOP", "PRL_HEAD_SIZE"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    for (const char* name : {"INK_LABEL", "INK_BRIGHT"})
+        ASSERT_EQ(c.mColours.count(name), 1u) << "the layout defines no colour " << name;
+    const auto point = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
+    const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
+    const int column = static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT") + c.Number("PRL_COL_1"));
+    const int headerTop = static_cast<int>(c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP"));
+    const int rowsTop = static_cast<int>(c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP"));
+    const int pitch = static_cast<int>(c.Number("PRL_PITCH"));
+    // Text pixels (the titles' and types' grey, a selected row's bright) in [x0, x1) of a band.
+    const auto ink = [&](const juce::Image& image, int x0, int x1, int top, int height) {
+        int count = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = top + 2; y < top + height - 2; ++y)
+            {
+                const juce::Colour seen = image.getPixelAt(x, y);
+                const bool text =
+                    NearColour(seen, c.Colour("INK_LABEL"), 60) || NearColour(seen, c.Colour("INK_BRIGHT"), 60);
+                count += text ? 1 : 0;
+            }
+        return count;
+    };
+    const juce::Image shown = ShootOnNewHomesUntil(installed.mBundle, {browse}, {}, [&](const juce::Image& image) {
+        return ink(image, column, column + 20, rowsTop, pitch) > 0;
+    });
+    ASSERT_TRUE(shown.isValid());
+    const int headerHeight = static_cast<int>(c.Number("PRL_HEAD_SIZE"));
+    EXPECT_GT(ink(shown, column, column + 20, headerTop, headerHeight), 0) << "the TYPE title";
+    EXPECT_EQ(ink(shown, column - 6, column, headerTop, headerHeight), 0) << "the TYPE title starts in its column";
+    // The demo's eight presets.
+    for (int row = 0; row < 8; ++row)
+    {
+        EXPECT_GT(ink(shown, column, column + 20, rowsTop + row * pitch, pitch), 0) << "the type of row " << row;
+        EXPECT_EQ(ink(shown, column - 6, column, rowsTop + row * pitch, pitch), 0)
+            << "the type of row " << row << " starts in its column";
+    }
+}
+
 // The info viewer at the right of the browser's results: a click on the row of "Sub Bass",
 // then on the viewer's favourite button, marks the row as a favourite (the mark at the row's
 // right end, in the selected row's text colour), which it did not show before; a Ctrl-click

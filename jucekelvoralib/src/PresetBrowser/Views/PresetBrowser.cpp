@@ -84,6 +84,9 @@ void PresetBrowser::UpdateAfterChildrenLoading()
         throw std::runtime_error(std::string("Failed to load mandatory component ") + kHeaderName);
     mHeader->AddListener(static_cast<IResultListHeaderListener*>(&controller));
     mListenedHeader = mHeader;
+    // The rows' texts under the header's titles, where the layout places its sort buttons.
+    if (mHeader->FollowsSortButtons())
+        mList->FollowColumnWidths(mHeader->GetColumns());
 
     mMessageButton = Find<Button>("PRL Message");
     if (mMessageButton != nullptr)

@@ -11,6 +11,7 @@
 
 #include "basictools/Exception.h"
 
+#include <algorithm>
 #include <climits>
 #include <stdexcept>
 
@@ -76,10 +77,24 @@ void PresetBrowserResultList::OnRowsChanged()
     Refresh();
 }
 
+int PresetBrowserResultList::GetFeaturedX() const
+{
+    return getWidth() / 3;
+}
+
 int PresetBrowserResultList::GetColumnTextWidth(int column) const
 {
-    // Every column keeps room for a mark at its end.
-    return ResultList::GetColumnTextWidth(column) - GetRowHeight();
+    const std::vector<SResultListColumn>& columns = GetColumns();
+    if (column < 0 || column >= static_cast<int>(columns.size()))
+        return 0;
+    // A text runs to its column's end, or stops where a mark's square starts inside the
+    // column: the same for every row, so that a column's texts end at one edge.
+    const SResultListColumn& info = columns[static_cast<size_t>(column)];
+    int right = info.mX + info.mWidth;
+    for (const int mark : {GetFeaturedX(), GetFavoriteX()})
+        if (mark > info.mTextX && mark < right)
+            right = mark;
+    return std::max(0, right - info.mTextX);
 }
 
 void PresetBrowserResultList::OnMouseClick(int kind)

@@ -44,6 +44,8 @@ public:
     void SetFavoriteX(int x) { mFavoriteX = x; }
     // Where the favourite square of every row begins.
     int GetFavoriteX() const;
+    // Where the featured square of every row begins.
+    int GetFeaturedX() const;
     DeclarativeUI::SmartComponent* GetSearchBar() const { return mSearchBar; }
 
     // ---- The row model ----

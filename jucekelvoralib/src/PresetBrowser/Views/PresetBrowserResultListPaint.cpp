@@ -1,5 +1,5 @@
 // The marks of the result list's rows, painted over the generic list's rows: the featured
-// mark in the second column's start, the favourite mark (or the hovered row's hint of it) in
+// mark at a third of the width, the favourite mark (or the hovered row's hint of it) in
 // the favourite square.
 
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultList.h"
@@ -52,7 +52,7 @@ void PresetBrowserResultList::PaintMarks(juce::Graphics& graphics, int row)
     if (record.mFeatured)
     {
         graphics.setColour(colour);
-        graphics.drawText(Glyph(kFeaturedGlyph), getWidth() / 3, top, height, height, juce::Justification::centredLeft,
+        graphics.drawText(Glyph(kFeaturedGlyph), GetFeaturedX(), top, height, height, juce::Justification::centredLeft,
                           false);
     }
     const int x0 = GetFavoriteX();
