@@ -61,5 +61,28 @@ TEST_F(PlaylistProgramChangeTest, ProgramChangesLoadPresetsOfTheBankThatBankSele
     EXPECT_EQ(playlists.GetCurrentPreset().mName, "Loud Again");
     EXPECT_EQ(mController->Presets().GetEditedPreset().mPreset.mId.mName, "Loud Again");
 }
+
+// After a load the host reads every value back and hands it to the controller again: the
+// program change reads as the program it chose, and its echo loads nothing.
+TEST_F(PlaylistProgramChangeTest, TheHostsEchoOfAProgramChangeLoadsNothing)
+{
+    JuceKelvoraLib::PlaylistController& playlists = Playlists();
+    ASSERT_TRUE(playlists.CreatePlaylist("Set One", -1, false));
+    playlists.AddPresetsToPlaylist({AtVolume("Loud", 0.8f), AtVolume("Soft", 0.2f)}, 0, -1);
+
+    Send(ProgramChange(), 1);
+    ASSERT_EQ(playlists.GetCurrentPreset().mName, "Soft");
+    const double echoed = mController->getParamNormalized(ProgramChange());
+    EXPECT_NEAR(echoed, 1 / 127.0, 1e-6);
+    mController->SetParamValue(WrapperLib::kSourceHost, IdOf("Volume"), 0.5f);
+    EXPECT_EQ(mController->setParamNormalized(ProgramChange(), echoed), Steinberg::kResultOk);
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    EXPECT_EQ(playlists.GetCurrentPreset().mName, "Soft");
+    EXPECT_FLOAT_EQ(Volume(), 0.5f) << "no load of the same program again";
+
+    Send(ProgramChange(), 0);
+    EXPECT_EQ(playlists.GetCurrentPreset().mName, "Loud");
+    EXPECT_FLOAT_EQ(Volume(), 0.8f);
+}
 } // namespace
 #endif

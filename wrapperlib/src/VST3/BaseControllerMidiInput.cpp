@@ -38,6 +38,14 @@ bool BaseController::HandleProgramChange(uint32_t id, double value, int32_t chan
     if (channelItem != 0 && channelItem - 1 != channel)
         return false;
     result = Steinberg::kResultOk;
+    // The parameter keeps the last program: a host reads every value back after a load, and
+    // gives it back to the controller; read as 0 it came back as program 0 and undid the change.
+    if (auto* parameter = LookUpVstParam(id))
+    {
+        if (static_cast<double>(parameter->GetValue().GetFloat()) == value)
+            return true;
+        parameter->setNormalized(value);
+    }
     if (mPresetManager == nullptr)
         return true;
     mPresetManager->IncrementStatistic("Preset", "CC Program Change");
