@@ -50,6 +50,41 @@ TEST_F(BlockSetUpHostParamsTest, PointsBecomePacketsInOrderAndTheCacheFollows)
     EXPECT_FALSE(LoggedContaining("error paramid unknown"));
 }
 
+// Several automated parameters of several points each, a list parameter (its items scaled to
+// the processor's values) between them: each queue's points in order, at their offsets, the
+// plain ones as the host sent them.
+TEST_F(BlockSetUpHostParamsTest, SeveralAutomatedParametersKeepTheirPointsOffsetsAndScaling)
+{
+    ItemList items;
+    items.mTexts = {"a", "b", "c"};
+    items.mProcessorValues = {0, 2, 1};
+    Declare(HostId(0, 2), "Cutoff", 6);
+    ParamDescriptor& list = Declare(HostId(0, 3), "Mode", 4);
+    list.mHasItems = true;
+    list.mItemList = &items;
+    Declare(HostId(0, 4), "Drive", 1);
+    InitCaches(0, 10);
+    Vst3Fake::ProcessCall call(kBlockSize);
+    call.mParams.Add(HostId(0, 2), {{0, 0.1}, {100, 0.4}, {511, 0.7}});
+    call.mParams.Add(HostId(0, 3), {{0, 0.1}, {200, 0.5}, {300, 0.9}});
+    call.mParams.Add(HostId(0, 4), {{5, 0.25}, {6, 0.75}});
+
+    Run(call);
+
+    EXPECT_EQ(BlockParams(), Packets({{6, 0, 0.1f},
+                                      {6, 100, 0.4f},
+                                      {6, 511, 0.7f},
+                                      {4, 0, 0.0f},
+                                      {4, 200, 1.0f},
+                                      {4, 300, 0.5f},
+                                      {1, 5, 0.25f},
+                                      {1, 6, 0.75f}}));
+    EXPECT_FLOAT_EQ(Cached(0, 2), 0.7f);
+    EXPECT_FLOAT_EQ(Cached(0, 3), 0.9f);
+    EXPECT_FLOAT_EQ(Cached(0, 4), 0.75f);
+    EXPECT_FALSE(LoggedContaining("Failed to CreateParameterPacket"));
+}
+
 // A parameter that stays away from the processor only keeps its values for the block: the last
 // point's value is its block value, a point that cannot be read is logged and skipped. On the
 // main slot and on a part (where the queue's last point is not read for publishing first).

@@ -191,6 +191,10 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue&
         return;
     }
 
+    if (!isCc && !isPulse && descriptor.mTransmittedToProcessor && !descriptor.mMappable && mLinkedParamIds.empty() &&
+        SendPlainQueue(queue, effectiveId, descriptor, pointCount, block, slots, last))
+        return;
+
     for (int32_t point = 0; point < pointCount; ++point)
     {
         Steinberg::int32 offset = 0;
@@ -228,6 +232,43 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue&
                                                      point.mSampleOffset, true, point.mValue);
     if (descriptor.mMappable && (descriptor.mMapAssignable || isCc) && !mMappablePoints.empty())
         ExpandMappedParam(block, slot, slots, effectiveId, descriptor);
+}
+
+bool ProcessDataManager::SendPlainQueue(Steinberg::Vst::IParamValueQueue& queue, uint32_t paramId,
+                                        const ParamDescriptor& descriptor, int32_t pointCount,
+                                        Processor::KelvoraProcessData& block, IProcessorSlots& slots,
+                                        const SQueueLastPoint& last)
+{
+    // The handler and its scaling do not change between the points of one queue: asked once.
+    // Anything out of the ordinary (no handler, item scaling, a refusal) takes the road that
+    // logs it, point by point.
+    uint32_t paramSlot = 0;
+    if (block.mParamPackets == nullptr || !mController->GetSlotIdFromParamId(paramId, paramSlot) ||
+        paramSlot >= slots.GetSlotCount())
+        return false;
+    const PlugInHandler* handler = slots.GetSlotHandler(paramSlot);
+    if (handler == nullptr || !handler->PassesValuesAsTheyAre(descriptor))
+        return false;
+    float* cached = FindCachedValue(paramId);
+    for (int32_t point = 0; point < pointCount; ++point)
+    {
+        Steinberg::int32 offset = 0;
+        Steinberg::Vst::ParamValue value = 0.0;
+        if (!last.ReadPoint(queue, point, pointCount, offset, value))
+            continue;
+        const float v = static_cast<float>(value);
+        if (block.mParamPacketNumber >= kParamPacketCapacity)
+        {
+            // The overflow's log line, as for any other packet.
+            AddParameterPacket(block, slots, paramId, &descriptor, offset, false, v);
+            continue;
+        }
+        if (cached != nullptr)
+            *cached = v;
+        block.mParamPackets[block.mParamPacketNumber++] =
+            Processor::ParameterPacket{descriptor.mProcessorParamIndex, offset, v};
+    }
+    return true;
 }
 
 void ProcessDataManager::CacheQueueValues(Steinberg::Vst::IParamValueQueue& queue, uint32_t paramId,

@@ -250,6 +250,12 @@ private:
     void ProcessCcHelperQueue(Steinberg::Vst::ProcessData& data, Steinberg::Vst::IParamValueQueue& queue,
                               uint32_t id, int32_t pointCount, Processor::KelvoraProcessData& block, uint32_t slot,
                               IProcessorSlots& slots, uint32_t firstCcHelper, bool followLinks);
+    // The points of a queue whose parameter goes to its processor as it is (no mapping, no
+    // follower, no item scaling): one packet each, the handler looked up once. False, with
+    // nothing done, when the parameter needs the general road.
+    bool SendPlainQueue(Steinberg::Vst::IParamValueQueue& queue, uint32_t paramId, const ParamDescriptor& descriptor,
+                        int32_t pointCount, Processor::KelvoraProcessData& block, IProcessorSlots& slots,
+                        const SQueueLastPoint& last);
     // The values of a queue whose parameter only keeps them for the block (no packet).
     void CacheQueueValues(Steinberg::Vst::IParamValueQueue& queue, uint32_t paramId, int32_t pointCount,
                           const SQueueLastPoint& last);

@@ -58,6 +58,15 @@ public:
     // Turns a normalised value into a packet for the processor (the offset is 0).
     bool CreateParameterPacket(const ParamDescriptor& descriptor, Processor::ParameterPacket& packet,
                                float value) const;
+    // Whether CreateParameterPacket passes every value of the parameter unchanged (a plain
+    // parameter the processor knows), without a log line.
+    bool PassesValuesAsTheyAre(const ParamDescriptor& descriptor) const
+    {
+        if (!mIsInitialized || descriptor.mHasItems)
+            return false;
+        const Processor::ProcessorParamInfo* found = FindParamInfo(descriptor.mProcessorParamIndex);
+        return found != nullptr && found->mName[0] != '\0';
+    }
     // Turns a value reported by the processor back into a normalised value.
     float ScaleIProcessorValueToParam(const ParamDescriptor& descriptor, float value) const;
 

@@ -352,7 +352,7 @@ void Rebufferizer::AppendLastValues(const KelvoraProcessData& block)
             mParams.Append(last);
 }
 
-void Rebufferizer::Remember(const KelvoraProcessData& block, ParameterValueReader& reader)
+void Rebufferizer::Remember(const KelvoraProcessData& block, int32_t lastPoint, ParameterValueReader& reader)
 {
     const uint32_t blockSize = mInfo.mBlockSize;
     const int32_t sampleCount = block.mSampleNumber;
@@ -364,8 +364,13 @@ void Rebufferizer::Remember(const KelvoraProcessData& block, ParameterValueReade
         return;
     }
     mLastValues.Clear();
-    RebufferParameters(block.mParamPackets, block.mParamPacketNumber, mLastValues, mLastValues,
-                       sampleCount - 1, static_cast<int32_t>(blockSize - mPosition - 1), -1, reader);
+    // Every point before the carried internal block's reach was delivered already: a walk
+    // would remember nothing (the common case of points at the block's start).
+    const int32_t x = sampleCount - 1;
+    const int32_t l = static_cast<int32_t>(blockSize - mPosition - 1);
+    if (lastPoint < x - l)
+        return;
+    RebufferParameters(block.mParamPackets, block.mParamPacketNumber, mLastValues, mLastValues, x, l, -1, reader);
 }
 
 bool Rebufferizer::Process(KelvoraProcessData& block, ParameterValueReader reader,
@@ -465,7 +470,7 @@ bool Rebufferizer::Process(KelvoraProcessData& block, ParameterValueReader reade
     if (staged)
         DeliverStaged(block, start, sampleCount, runs * blockSize, feedbackInPlace);
 
-    Remember(block, reader);
+    Remember(block, lastPoint, reader);
     return true;
 }
 } // namespace WrapperLib

@@ -83,7 +83,8 @@ private:
     void RunInternalBlock(BlockProcessor& processor);
     void ForwardMidiOutput(Processor::KelvoraProcessData& block, uint32_t hostPosition) const;
     void AppendLastValues(const Processor::KelvoraProcessData& block);
-    void Remember(const Processor::KelvoraProcessData& block, ParameterValueReader& reader);
+    // lastPoint: the block's largest point offset (-1 without points).
+    void Remember(const Processor::KelvoraProcessData& block, int32_t lastPoint, ParameterValueReader& reader);
 
     Processor::ProcessorInfo mInfo{};
     SChannels mInputs;
