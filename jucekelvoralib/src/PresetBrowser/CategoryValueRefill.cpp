@@ -1,12 +1,12 @@
 // The smart-filled controllers' lists from one pass over the presets instead of one statement
 // per category: the distinct combinations of the presets' type, subtype, instrument variation,
-// bank and designer ids, with a bit for each condition that only some categories put, come in
-// the order of each combination's first preset; the names of those ids come from the small
-// tables, and each tag and characteristic finds its first link to a shown preset through the
-// link indexes. Each list is then put in the order its own statement gives: SQLite's DISTINCT
-// keeps the first row of each name, in the order the presets (or the links) are scanned, and
-// its sorter keeps that order between equal keys; the ORDER BY terms are read as SQLite
-// computes them, beside each name.
+// bank and designer ids and of the columns the conditions read come in the order of each
+// combination's first preset, with a bit for each condition; the names of those ids come from
+// the small tables, and each tag and characteristic finds its first link to a shown preset
+// through the link indexes. Each list is then put in the order its own statement gives:
+// SQLite's DISTINCT keeps the first row of each name, in the order the presets (or the links)
+// are scanned, and its sorter keeps that order between equal keys; the ORDER BY terms are
+// read as SQLite computes them, beside each name.
 
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/ResultRowOrder.h"
@@ -97,9 +97,10 @@ enum ERefillSlot
 };
 enum ERefillFlag
 {
-    kShownFlag = 1,
-    kBankShownFlag = 2,
-    kSubtypeShownFlag = 4,
+    kVisibleFlag = 1,
+    kShownFlag = 2,
+    kBankShownFlag = 4,
+    kSubtypeShownFlag = 8,
 };
 
 // One distinct combination; a slot's row is null when its id joins no row (an inner join
@@ -285,20 +286,28 @@ bool PresetBrowserController::RefillValueListsInOnePass(const SFilterConditions&
             return false;
     }
 
-    // The conditions beyond the visible presets': the instrument's (types, characteristics,
-    // tags, variations, designers), the banks' own form of it and the subtypes' type.
+    // The conditions are evaluated once per distinct combination, not once per preset: the
+    // visible presets' (every category), the instrument's (types, characteristics, tags,
+    // variations, designers), the banks' own form of it and the subtypes' type. They read the
+    // columns the inner DISTINCT keeps; a condition that names another one fails to prepare,
+    // and the statements run instead.
     const SSqlFragment bankShown = SSqlFragment(GetInstrumentCondition(mModel.mInstrumentKeys, true));
     const bool sameShown = SameFragment(bankShown, pieces.mInstrument);
-    SSqlFragment pass = SSqlFragment("SELECT DISTINCT pi.type_v2, pi.subtype_v2, pi.instrument_variation_key_id, "
-                                     "pi.pack, pi.sound_designer, 0") +
+    SSqlFragment pass = SSqlFragment("SELECT pi.type_v2, pi.subtype_v2, pi.instrument_variation_key_id, pi.pack, "
+                                     "pi.sound_designer, 0") +
+                        RefillFlag(BareConditions(pieces.mBase), kVisibleFlag) +
                         RefillFlag(pieces.mInstrument, kShownFlag) +
                         (sameShown ? SSqlFragment() : RefillFlag(bankShown, kBankShownFlag)) +
                         RefillFlag(pieces.mType, kSubtypeShownFlag) +
-                        // Unused, the join costs nothing; a condition may name the pack.
-                        " FROM Preset_Id pi LEFT JOIN Packs p ON p.key_id = pi.pack " + pieces.mBase;
+                        " FROM (SELECT DISTINCT type_v2, subtype_v2, instrument_variation_key_id, pack, sound_designer, "
+                        "hide_in_browser, instrument_key, mode FROM Preset_Id) pi";
     std::vector<SRefillCombination> combinations;
     if (database.ExecuteStatement(pass.mText, pass.mValues, &ReadRefillCombinationRow, &combinations) != 0)
         return false;
+    // Every category's statement keeps the visible presets alone.
+    combinations.erase(std::remove_if(combinations.begin(), combinations.end(),
+                                      [](const SRefillCombination& c) { return (c.mFlags & kVisibleFlag) == 0; }),
+                       combinations.end());
     const RefillTable* slotTables[kSlots] = {&types, &subtypes, &variations, &banks, &designers};
     for (SRefillCombination& combination : combinations)
     {

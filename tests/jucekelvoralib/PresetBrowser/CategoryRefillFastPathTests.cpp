@@ -128,7 +128,7 @@ protected:
         return seen;
     }
 
-    size_t OnePasses() const { return ExecutedStarting("SELECT DISTINCT pi.type_v2").size(); }
+    size_t OnePasses() const { return ExecutedStarting("SELECT pi.type_v2, pi.subtype_v2").size(); }
 
     void ExpectSameLists(const std::map<size_t, std::set<std::string>>& selections, const std::string& context)
     {
