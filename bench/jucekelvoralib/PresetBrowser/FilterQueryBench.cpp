@@ -200,9 +200,11 @@ void BM_UpdateSmartFilledControllers(benchmark::State& state)
 {
     PresetBrowserController& browser = Browser();
     browser.SetFilterFastPaths(state.range(0) != 0);
+    browser.SetCategoryRefillInOnePass(state.range(0) != 0);
     for (auto _ : state)
         browser.UpdateSmartFilledControllers(false);
     browser.SetFilterFastPaths(true);
+    browser.SetCategoryRefillInOnePass(false);
     state.SetLabel(state.range(0) != 0 ? "one pass" : "statements");
 }
 BENCHMARK(BM_UpdateSmartFilledControllers)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);

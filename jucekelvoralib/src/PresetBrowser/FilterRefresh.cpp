@@ -21,7 +21,7 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
     CTiming timing(refilter ? "UpdateSmartFilledControllers + Refilter" : "UpdateSmartFilledControllers", 2, true);
     SFilterConditions pieces;
     BuildFilterConditions("", pieces, true);
-    if (mFilterFastPaths && RefillValueListsInOnePass(pieces))
+    if (mFilterFastPaths && mCategoryRefillInOnePass && RefillValueListsInOnePass(pieces))
     {
         if (refilter)
             Refilter(true, true);

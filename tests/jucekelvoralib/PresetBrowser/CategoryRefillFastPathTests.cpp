@@ -25,6 +25,7 @@ protected:
         BrowserFixture::SetUp();
         mController = Make();
         mController->Initialize(true, false, false);
+        mController->SetCategoryRefillInOnePass(true);
     }
 
     Database& Browser() { return mController->GetModel().mDatabase; }
@@ -194,6 +195,7 @@ TEST_F(CategoryRefillFastPathTest, ALibraryWithoutTheLinkIndexesGainsThemOnceAnd
     const size_t creations = ExecutedStarting("CREATE INDEX").size();
     mController = Make();
     mController->Initialize(true, false, false);
+    mController->SetCategoryRefillInOnePass(true);
     EXPECT_TRUE(mController->GetModel().mLinkIndexesReady);
     EXPECT_EQ(List(indexes), (std::vector<std::string>{"Preset_Characteristics_Characteristic", "Preset_Tags_Tag"}));
     const size_t made = ExecutedStarting("CREATE INDEX").size();
