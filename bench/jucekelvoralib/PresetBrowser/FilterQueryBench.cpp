@@ -195,13 +195,19 @@ void BM_Refilter(benchmark::State& state)
 }
 BENCHMARK(BM_Refilter)->Unit(benchmark::kMillisecond)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
 
+// state.range(0): 1 the one pass (the default), 0 one statement per category, as before it.
 void BM_UpdateSmartFilledControllers(benchmark::State& state)
 {
     PresetBrowserController& browser = Browser();
+    browser.SetFilterFastPaths(state.range(0) != 0);
+    browser.SetCategoryRefillInOnePass(state.range(0) != 0);
     for (auto _ : state)
         browser.UpdateSmartFilledControllers(false);
+    browser.SetFilterFastPaths(true);
+    browser.SetCategoryRefillInOnePass(false);
+    state.SetLabel(state.range(0) != 0 ? "one pass" : "statements");
 }
-BENCHMARK(BM_UpdateSmartFilledControllers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateSmartFilledControllers)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
 
 // One filter click end to end: a type chosen in its category (SelectValue with the refilter
 // and the refresh of the lists against a history of 20 entries) and chosen again, which

@@ -144,8 +144,13 @@ void SmartFilledController::SetAvailableValues(const std::vector<std::string>& v
 
 void SmartFilledController::UpdateValues(const SSqlFragment& query)
 {
-    if (!RunValueQuery(query))
-        return;
+    if (RunValueQuery(query))
+        StoreValues(std::move(mValues));
+}
+
+void SmartFilledController::StoreValues(std::vector<std::string> values)
+{
+    mValues = std::move(values);
     PostProcessValues(mValues);
     SetAvailableValues(mValues);
     const std::set<std::string> listed(mValues.begin(), mValues.end());
@@ -172,6 +177,11 @@ void FilterSubtypesController::UpdateValues(const SSqlFragment& query)
         LogDatabase(CLog::kWarning, "[Filter] subtype groups query failed, previous groups kept");
         return;
     }
+    StoreGroups(std::move(groups));
+}
+
+void FilterSubtypesController::StoreGroups(SubtypeGroups groups)
+{
     mSubtypesByType = std::move(groups);
     UpdateComponent();
 }
@@ -185,8 +195,14 @@ void FilterCharacteristicsController::UpdateValues(const SSqlFragment& query)
         LogDatabase(CLog::kWarning, "[Filter] value query of ", mCategory.label, " failed, previous values kept");
         return;
     }
-    mValues = std::move(rows.mValues);
-    mTypeValues = std::move(rows.mTypeValues);
+    StoreCharacteristics(std::move(rows.mValues), std::move(rows.mTypeValues));
+}
+
+void FilterCharacteristicsController::StoreCharacteristics(std::vector<std::string> values,
+                                                           std::map<std::string, std::vector<std::string>> types)
+{
+    mValues = std::move(values);
+    mTypeValues = std::move(types);
     SetAvailableValues(mValues);
 }
 

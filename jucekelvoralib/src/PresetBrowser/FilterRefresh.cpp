@@ -21,6 +21,12 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
     CTiming timing(refilter ? "UpdateSmartFilledControllers + Refilter" : "UpdateSmartFilledControllers", 2, true);
     SFilterConditions pieces;
     BuildFilterConditions("", pieces, true);
+    if (mFilterFastPaths && mCategoryRefillInOnePass && RefillValueListsInOnePass(pieces))
+    {
+        if (refilter)
+            Refilter(true, true);
+        return;
+    }
     const SSqlFragment& visible = pieces.mBase;
     SSqlFragment shown = visible;
     AppendSqlCondition(shown, pieces.mInstrument);

@@ -339,10 +339,14 @@ public:
     // the result list holds.
     const SSqlFragment& GetLastFilterQuery() const { return mLastFilterQuery; }
     // On (the default), the result rows of a query without a join that repeats them come
-    // unsorted and are put in the query's order beside it, and the value lists come from one
-    // pass over the presets when no characteristic is chosen. Off runs the filter query as it
-    // stands and one statement per category (the two must give the same lists).
+    // unsorted and are put in the query's order beside it, the value lists come from one pass
+    // over the presets when no characteristic is chosen, and so do the smart-filled
+    // controllers' lists. Off runs the filter query as it stands and one statement per
+    // category (the two must give the same lists, in the same order).
     void SetFilterFastPaths(bool on) { mFilterFastPaths = on; }
+    // The smart-filled controllers' lists from one pass (with the fast paths on). Off by
+    // default until the plug-in's program change by playlist passes with it.
+    void SetCategoryRefillInOnePass(bool on) { mCategoryRefillInOnePass = on; }
 
     // --- Attachment of the views. Null throws std::runtime_error; a view without its project
     // panel throws CException unless the reduced view is on (the panels stay attached).
@@ -617,6 +621,12 @@ private:
     bool RunValueListPass(const SSqlFragment& query, int valueColumns, ResultRowSink resultRow, void* resultParam);
     bool RefreshValueListsInOnePass(const SFilterConditions& pieces, const std::string& joins,
                                     const std::string& mainOnly);
+    // The smart-filled controllers' lists (their values in order, the subtypes' groups, the
+    // characteristics' types and the designers' counts) from one pass over the presets, the
+    // categories' small tables and one lookup per tag and characteristic through the link
+    // indexes. False, with no list changed, when a statement failed, the indexes are missing
+    // or a category restricts its values.
+    bool RefillValueListsInOnePass(const SFilterConditions& pieces);
 
     bool ClaimUpdate(int64_t& claimTimestamp, std::string& previousValue);
     void StartUpdate();
@@ -713,6 +723,7 @@ private:
     uint32_t mInstrumentKey = 51;
     SSqlFragment mLastFilterQuery;
     bool mFilterFastPaths = true;
+    bool mCategoryRefillInOnePass = false;
     ResultRowOrder mResultRowOrder;
     std::vector<int64_t> mMatchedKeys;
 

@@ -1,6 +1,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
 
 #include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/LinkIndexes.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetDatabaseSchema.h"
 #include "jucekelvoralib/src/PresetBrowser/SearchIndex.h"
@@ -90,6 +91,7 @@ void PresetBrowserModel::ApplySchemaVersionRule()
     if (mDatabase.ExecuteCount(kCountTables) == 0)
         CreateTables();
     mSearchIndexReady = PrepareSearchIndex(mDatabase);
+    mLinkIndexesReady = PrepareLinkIndexes(mDatabase);
 }
 
 std::string PresetBrowserModel::ObsoleteCopyPath(const std::string& databasePath, int version)

@@ -79,6 +79,9 @@ public:
     // The search index is there and kept current (the library has FTS5); the search scans
     // the presets otherwise.
     bool mSearchIndexReady = false;
+    // The links are indexed by tag and by characteristic: the category lists look up each
+    // value's first shown preset; without the indexes they join every link.
+    bool mLinkIndexesReady = false;
 
 private:
     bool KeepObsoleteCopy(int version);

@@ -54,6 +54,9 @@ public:
     // Runs a value query and replaces the values; keeps the previous values and selection
     // when the query fails.
     virtual void UpdateValues(const SSqlFragment& query);
+    // What UpdateValues does with the values its query read: orders them as the category
+    // does, shows them and drops the selected values no longer listed.
+    void StoreValues(std::vector<std::string> values);
     virtual void PostProcessValues(std::vector<std::string>& values);
     // Hands the values to the attached panels; nothing while none is attached.
     virtual void UpdateComponent();
@@ -146,6 +149,8 @@ public:
     ~FilterSubtypesController() override;
 
     void UpdateValues(const SSqlFragment& query) override;
+    // The groups of the subtypes by type, each type at its first subtype, and shows them.
+    void StoreGroups(std::vector<std::pair<std::string, std::vector<std::string>>> groups);
     // The subtype panels of the types show their own type's subtypes.
     void UpdateComponent() override;
     void DetachPanel(IFilterPanel* panel) override;
@@ -184,6 +189,8 @@ public:
     SSqlFragment BuildValuesQuery(const std::string& joins, const SSqlFragment& conditions, const std::string& alias,
                                   const SSqlFragment& rankColumn) const override;
     void UpdateValues(const SSqlFragment& query) override;
+    // The values and each type's values (the selection stays as it is), and shows them.
+    void StoreCharacteristics(std::vector<std::string> values, std::map<std::string, std::vector<std::string>> types);
     void UpdateComponent() override;
     void DetachPanel(IFilterPanel* panel) override;
     // One panel per characteristic type; a type registered again replaces its panel.
