@@ -344,8 +344,8 @@ public:
     // controllers' lists. Off runs the filter query as it stands and one statement per
     // category (the two must give the same lists, in the same order).
     void SetFilterFastPaths(bool on) { mFilterFastPaths = on; }
-    // The smart-filled controllers' lists from one pass (with the fast paths on). Off by
-    // default until the plug-in's program change by playlist passes with it.
+    // The smart-filled controllers' lists from one pass (with the fast paths on); off runs
+    // one statement per category, as the comparison tests and the benchmark do.
     void SetCategoryRefillInOnePass(bool on) { mCategoryRefillInOnePass = on; }
 
     // --- Attachment of the views. Null throws std::runtime_error; a view without its project
@@ -723,7 +723,7 @@ private:
     uint32_t mInstrumentKey = 51;
     SSqlFragment mLastFilterQuery;
     bool mFilterFastPaths = true;
-    bool mCategoryRefillInOnePass = false;
+    bool mCategoryRefillInOnePass = true;
     ResultRowOrder mResultRowOrder;
     std::vector<int64_t> mMatchedKeys;
 
