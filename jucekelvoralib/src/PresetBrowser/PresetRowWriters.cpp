@@ -4,6 +4,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetUpsertSql.h"
 #include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
 
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
@@ -194,22 +195,8 @@ void PresetBrowserController::LinkPresetLookups(Database& database, const Preset
 int32_t PresetBrowserController::InsertPresetRow(Database& database, const SPresetRowValues& row)
 {
     const PresetDataId& id = *row.mId;
-    // An upsert on file_path: a re-added path keeps its key, and with it its favourite,
-    // opening time, playlists and featured place.
     database.executeValues(
-        "INSERT INTO Preset_Id (name, type, type_v2, subtype_v2, instrument_key, sound_designer, pack, "
-        "instrument_variation_key_id, file_path, time_last_save, comment, mode, instrument_key_part1, "
-        "instrument_key_part2, instrument_variation_part1_key_id, instrument_variation_part2_key_id, favorite, "
-        "hide_in_browser) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-        "ON CONFLICT(file_path) DO UPDATE SET name = excluded.name, type = excluded.type, "
-        "type_v2 = excluded.type_v2, subtype_v2 = excluded.subtype_v2, instrument_key = excluded.instrument_key, "
-        "sound_designer = excluded.sound_designer, pack = excluded.pack, "
-        "instrument_variation_key_id = excluded.instrument_variation_key_id, "
-        "time_last_save = excluded.time_last_save, comment = excluded.comment, mode = excluded.mode, "
-        "instrument_key_part1 = excluded.instrument_key_part1, instrument_key_part2 = excluded.instrument_key_part2, "
-        "instrument_variation_part1_key_id = excluded.instrument_variation_part1_key_id, "
-        "instrument_variation_part2_key_id = excluded.instrument_variation_part2_key_id, "
-        "favorite = excluded.favorite, hide_in_browser = excluded.hide_in_browser",
+        kPresetUpsertSql,
         {id.mName, row.mKeys.mLegacyType, row.mKeys.mType, row.mKeys.mSubtype,
          static_cast<int64_t>(static_cast<uint32_t>(id.mInstrumentIndex)), row.mKeys.mSoundDesigner, row.mKeys.mPack,
          row.mKeys.mVariation, row.mPath, std::to_string(row.mTime), id.mComment, std::to_string(id.mMode),

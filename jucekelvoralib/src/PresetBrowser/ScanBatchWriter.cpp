@@ -8,6 +8,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetUpsertSql.h"
 #include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
 #include "jucekelvoralib/src/PresetBrowser/VariationRows.h"
 
@@ -159,20 +160,11 @@ int64_t ReadHighestPresetKey(Database& database)
     return value;
 }
 
-const char* const kUpsertPreset =
-    "INSERT INTO Preset_Id (name, type, type_v2, subtype_v2, instrument_key, sound_designer, pack, "
-    "instrument_variation_key_id, file_path, time_last_save, comment, mode, instrument_key_part1, "
-    "instrument_key_part2, instrument_variation_part1_key_id, instrument_variation_part2_key_id, favorite, "
-    "hide_in_browser) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-    "ON CONFLICT(file_path) DO UPDATE SET name = excluded.name, type = excluded.type, "
-    "type_v2 = excluded.type_v2, subtype_v2 = excluded.subtype_v2, instrument_key = excluded.instrument_key, "
-    "sound_designer = excluded.sound_designer, pack = excluded.pack, "
-    "instrument_variation_key_id = excluded.instrument_variation_key_id, "
-    "time_last_save = excluded.time_last_save, comment = excluded.comment, mode = excluded.mode, "
-    "instrument_key_part1 = excluded.instrument_key_part1, instrument_key_part2 = excluded.instrument_key_part2, "
-    "instrument_variation_part1_key_id = excluded.instrument_variation_part1_key_id, "
-    "instrument_variation_part2_key_id = excluded.instrument_variation_part2_key_id, "
-    "favorite = excluded.favorite, hide_in_browser = excluded.hide_in_browser RETURNING key_id";
+const std::string& UpsertPresetReturningKey()
+{
+    static const std::string sql = kPresetUpsertSql + " RETURNING key_id";
+    return sql;
+}
 } // namespace
 
 void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry* entries, size_t count,
@@ -243,7 +235,7 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
             }
             Database::Rows rows;
             database.ExecuteRows(
-                kUpsertPreset,
+                UpsertPresetReturningKey(),
                 {id.mName, rowKeys.mLegacyType, rowKeys.mType, rowKeys.mSubtype,
                  static_cast<int64_t>(static_cast<uint32_t>(id.mInstrumentIndex)), rowKeys.mSoundDesigner,
                  rowKeys.mPack, rowKeys.mVariation, path, std::to_string(time), id.mComment, std::to_string(id.mMode),
