@@ -12,30 +12,52 @@ namespace
 // The texts as the search compares them.
 #define VEXO_SEARCH_TEXT(column) "REPLACE(LOWER(" column "), ' ', '')"
 
+// Names and comments apart: a phrase then walks the trigrams of its own column only, and the
+// column a preset is found by is its rank. Case kept: a case-folding index would match
+// letters beyond ASCII that LIKE tells apart, and its phrases could not stand for LIKE.
+#define VEXO_NAME_INDEX "Preset_Name_Search"
+#define VEXO_COMMENT_INDEX "Preset_Comment_Search"
+constexpr bool SameText(const char* a, const char* b)
+{
+    return *a == *b && (*a == '\0' || SameText(a + 1, b + 1));
+}
+static_assert(SameText(VEXO_NAME_INDEX, kNameSearchTable) && SameText(VEXO_COMMENT_INDEX, kCommentSearchTable));
+const std::array<const char*, 2> kIndexTables = {kNameSearchTable, kCommentSearchTable};
+const std::array<const char*, 2> kCreateIndexes = {
+    "CREATE VIRTUAL TABLE " VEXO_NAME_INDEX " USING fts5(name, tokenize = 'trigram case_sensitive 1')",
+    "CREATE VIRTUAL TABLE " VEXO_COMMENT_INDEX " USING fts5(comment, tokenize = 'trigram case_sensitive 1')"};
+// The one index of both columns that folded case, made by earlier versions.
+const char* const kEarlierIndex = "Preset_Search";
+
 const std::array<const char*, 3> kTriggerNames = {"Preset_Search_Insert", "Preset_Search_Update",
                                                    "Preset_Search_Delete"};
 
 #define VEXO_NOT_PAUSED "NOT EXISTS (SELECT 1 FROM Status WHERE name = 'search_index_paused')"
+#define VEXO_INSERT_ROWS                                                                                            \
+    "INSERT INTO " VEXO_NAME_INDEX " (rowid, name) VALUES (new.key_id, " VEXO_SEARCH_TEXT("new.name") "); "        \
+    "INSERT INTO " VEXO_COMMENT_INDEX " (rowid, comment) VALUES (new.key_id, " VEXO_SEARCH_TEXT("new.comment") "); "
+#define VEXO_DELETE_ROWS(key)                                                                                       \
+    "DELETE FROM " VEXO_NAME_INDEX " WHERE rowid = " key "; DELETE FROM " VEXO_COMMENT_INDEX " WHERE rowid = " key "; "
 
 // An INSERT OR REPLACE of Preset_Id fires no delete trigger: the insert clears its key first.
 // While a bulk write has paused the index the triggers do nothing; the index is filled again
 // whole afterwards.
 const std::array<const char*, 3> kTriggers = {
-    "CREATE TRIGGER Preset_Search_Insert AFTER INSERT ON Preset_Id WHEN " VEXO_NOT_PAUSED " BEGIN "
-    "DELETE FROM Preset_Search WHERE rowid = new.key_id; "
-    "INSERT INTO Preset_Search (rowid, name, comment) VALUES (new.key_id, " VEXO_SEARCH_TEXT(
-        "new.name") ", " VEXO_SEARCH_TEXT("new.comment") "); END",
+    "CREATE TRIGGER Preset_Search_Insert AFTER INSERT ON Preset_Id WHEN " VEXO_NOT_PAUSED
+    " BEGIN " VEXO_DELETE_ROWS("new.key_id") VEXO_INSERT_ROWS "END",
     "CREATE TRIGGER Preset_Search_Update AFTER UPDATE OF key_id, name, comment ON Preset_Id WHEN " VEXO_NOT_PAUSED
-    " AND (old.key_id IS NOT new.key_id OR old.name IS NOT new.name OR old.comment IS NOT new.comment) BEGIN "
-    "DELETE FROM Preset_Search WHERE rowid = old.key_id; "
-    "INSERT INTO Preset_Search (rowid, name, comment) VALUES (new.key_id, " VEXO_SEARCH_TEXT(
-        "new.name") ", " VEXO_SEARCH_TEXT("new.comment") "); END",
-    "CREATE TRIGGER Preset_Search_Delete AFTER DELETE ON Preset_Id WHEN " VEXO_NOT_PAUSED " BEGIN "
-    "DELETE FROM Preset_Search WHERE rowid = old.key_id; END"};
+    " AND (old.key_id IS NOT new.key_id OR old.name IS NOT new.name OR old.comment IS NOT new.comment)"
+    " BEGIN " VEXO_DELETE_ROWS("old.key_id") VEXO_INSERT_ROWS "END",
+    "CREATE TRIGGER Preset_Search_Delete AFTER DELETE ON Preset_Id WHEN " VEXO_NOT_PAUSED
+    " BEGIN " VEXO_DELETE_ROWS("old.key_id") "END"};
 #undef VEXO_NOT_PAUSED
+#undef VEXO_INSERT_ROWS
+#undef VEXO_DELETE_ROWS
 
-const char* const kFillIndex = "INSERT INTO Preset_Search (rowid, name, comment) SELECT key_id, " VEXO_SEARCH_TEXT(
-    "name") ", " VEXO_SEARCH_TEXT("comment") " FROM Preset_Id";
+const std::array<const char*, 2> kFillIndexes = {
+    "INSERT INTO " VEXO_NAME_INDEX " (rowid, name) SELECT key_id, " VEXO_SEARCH_TEXT("name") " FROM Preset_Id",
+    "INSERT INTO " VEXO_COMMENT_INDEX " (rowid, comment) SELECT key_id, " VEXO_SEARCH_TEXT(
+        "comment") " FROM Preset_Id"};
 const char* const kPausedRow = "search_index_paused";
 
 size_t CountSchemaRows(Database& database, const char* type, const char* name)
@@ -44,13 +66,22 @@ size_t CountSchemaRows(Database& database, const char* type, const char* name)
                                  {std::string(type), std::string(name)});
 }
 
+// Compared by their text: an index or trigger of an earlier form is made again.
+bool SchemaRowIs(Database& database, const char* name, const char* sql)
+{
+    return database.ExecuteCount("SELECT COUNT(*) FROM sqlite_master WHERE name = ? AND sql = ?",
+                                 {std::string(name), std::string(sql)}) != 0;
+}
+
 bool IndexComplete(Database& database)
 {
-    if (CountSchemaRows(database, "table", kSearchIndexTable) == 0 ||
-        CountSchemaRows(database, "index", "Preset_Tags_Tag") == 0)
+    if (CountSchemaRows(database, "index", "Preset_Tags_Tag") == 0)
         return false;
-    for (const char* trigger : kTriggerNames)
-        if (CountSchemaRows(database, "trigger", trigger) == 0)
+    for (size_t i = 0; i < kIndexTables.size(); ++i)
+        if (!SchemaRowIs(database, kIndexTables[i], kCreateIndexes[i]))
+            return false;
+    for (size_t i = 0; i < kTriggerNames.size(); ++i)
+        if (!SchemaRowIs(database, kTriggerNames[i], kTriggers[i]))
             return false;
     return true;
 }
@@ -67,11 +98,16 @@ int BuildIndex(Database& database)
 {
     if (const int result = DropTriggers(database))
         return result;
-    for (const char* sql :
-         {// The tags a search finds lead to their presets without a scan of every link.
-          "CREATE INDEX IF NOT EXISTS Preset_Tags_Tag ON Preset_Tags (tag_key)",
-          "DROP TABLE IF EXISTS Preset_Search",
-          "CREATE VIRTUAL TABLE Preset_Search USING fts5(name, comment, tokenize = 'trigram')", kFillIndex})
+    // The tags a search finds lead to their presets without a scan of every link.
+    std::vector<std::string> statements = {"CREATE INDEX IF NOT EXISTS Preset_Tags_Tag ON Preset_Tags (tag_key)",
+                                           std::string("DROP TABLE IF EXISTS ") + kEarlierIndex};
+    for (size_t i = 0; i < kIndexTables.size(); ++i)
+    {
+        statements.push_back(std::string("DROP TABLE IF EXISTS ") + kIndexTables[i]);
+        statements.push_back(kCreateIndexes[i]);
+        statements.push_back(kFillIndexes[i]);
+    }
+    for (const std::string& sql : statements)
         if (const int result = database.execute(sql, nullptr, nullptr))
             return result;
     if (const int result =
@@ -81,6 +117,24 @@ int BuildIndex(Database& database)
         if (const int result = database.execute(sql, nullptr, nullptr))
             return result;
     return 0;
+}
+
+// ?1 the phrases, ?2 the run (exact) or the LIKE pattern.
+std::string FoundThroughIndex(bool exact)
+{
+    const std::string check = exact ? "" : " LIKE ?2";
+    return "INSERT INTO temp.search_found (key_id, rank) SELECT * FROM ("
+           "SELECT rowid AS key_id, 1 AS rank FROM " VEXO_NAME_INDEX " WHERE " VEXO_NAME_INDEX " MATCH ?1" +
+           (exact ? "" : " AND name" + check) +
+           " UNION ALL SELECT rowid, 2 FROM " VEXO_COMMENT_INDEX " WHERE " VEXO_COMMENT_INDEX " MATCH ?1" +
+           (exact ? "" : " AND comment" + check) +
+           " UNION ALL SELECT pt.preset_key, 3 FROM Preset_Tags pt WHERE pt.tag_key IN "
+           "(SELECT key_id FROM Tags WHERE " +
+           // instr rather than LIKE where it can: SQLite prepares a statement again whenever a
+           // LIKE pattern bound in it changes.
+           (exact ? "instr(" VEXO_SEARCH_TEXT("name") ", ?2) > 0" : VEXO_SEARCH_TEXT("name") + check) +
+           // "WHERE true" tells SQLite that ON CONFLICT is the upsert's, not a join's.
+           ")) WHERE true ON CONFLICT (key_id) DO UPDATE SET rank = MIN(rank, excluded.rank)";
 }
 } // namespace
 
@@ -149,46 +203,61 @@ bool PauseSearchIndexForBatch(Database& database)
 int EndSearchIndexBatch(Database& database, const SqlValues& keys)
 {
     // What the triggers would have done: a row's old words out, its current ones in.
-    if (const int result = ExecuteInList(database, "DELETE FROM Preset_Search WHERE rowid IN (", keys, ")"))
-        return result;
-    if (const int result = ExecuteInList(database, std::string(kFillIndex) + " WHERE key_id IN (", keys, ")"))
-        return result;
+    for (size_t i = 0; i < kIndexTables.size(); ++i)
+    {
+        if (const int result =
+                ExecuteInList(database, std::string("DELETE FROM ") + kIndexTables[i] + " WHERE rowid IN (", keys, ")"))
+            return result;
+        if (const int result = ExecuteInList(database, std::string(kFillIndexes[i]) + " WHERE key_id IN (", keys, ")"))
+            return result;
+    }
     return database.executeValues("DELETE FROM Status WHERE name = ?", {std::string(kPausedRow)}, nullptr, nullptr);
 }
 
-bool SearchIndexNarrows(const std::string& pattern)
+SSearchIndexQuery SearchIndexQuery(const std::string& pattern)
 {
-    size_t run = 0;
-    for (const char c : pattern)
-    {
-        if (c == '%' || c == '_')
-            run = 0;
-        else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++run >= 3)
-            return true;
-    }
-    return false;
-}
-
-bool SearchIndexAnswers(const std::string& pattern)
-{
-    size_t bytes = 0;
+    SSearchIndexQuery query;
+    size_t runs = 0;
+    bool anyCharacter = false;
+    std::string run;
     size_t characters = 0;
-    const auto runFits = [&] { return bytes < 3 || characters >= 3; };
+    const auto endRun = [&] {
+        if (characters >= 3)
+        {
+            // Inside a phrase only the double quote means something: doubled, it stands for itself.
+            std::string phrase = "\"";
+            for (const char c : run)
+                phrase += c == '"' ? std::string("\"\"") : std::string(1, c);
+            query.mPhrases += (query.mPhrases.empty() ? "" : " AND ") + phrase + "\"";
+        }
+        if (!run.empty())
+        {
+            ++runs;
+            query.mRun = run;
+        }
+        run.clear();
+        characters = 0;
+    };
     for (const char c : pattern)
     {
         if (c == '%' || c == '_')
         {
-            if (!runFits())
-                return false;
-            bytes = characters = 0;
+            anyCharacter = anyCharacter || c == '_';
+            endRun();
             continue;
         }
-        ++bytes;
+        run += c;
         // UTF-8 continuation bytes start no character.
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
             ++characters;
     }
-    return runFits();
+    const bool openEnd = !run.empty();
+    endRun();
+    // "%run%": the texts that hold the run, nothing else.
+    query.mExact = runs == 1 && !anyCharacter && !openEnd && !query.mPhrases.empty() && pattern.front() == '%';
+    if (!query.mExact)
+        query.mRun.clear();
+    return query;
 }
 
 int FillSearchFound(Database& database, const std::string& pattern)
@@ -197,23 +266,26 @@ int FillSearchFound(Database& database, const std::string& pattern)
                             "DELETE FROM temp.search_found"})
         if (const int result = database.execute(sql, nullptr, nullptr))
             return result;
+    const SSearchIndexQuery query = SearchIndexQuery(pattern);
     // A pattern with no run of three characters narrows nothing through the trigrams: one
-    // pass over the presets' own columns costs less than a walk of the whole index. It also
-    // takes the patterns the index would answer wrong.
-    const bool narrows = SearchIndexAnswers(pattern) && SearchIndexNarrows(pattern) && !SearchIndexPaused(database);
-    return database.executeValues(
-        narrows ? "INSERT INTO temp.search_found (key_id, rank) SELECT key_id, MIN(rank) FROM ("
-                  "SELECT rowid AS key_id, 1 AS rank FROM Preset_Search WHERE name LIKE ?1 "
-                  "UNION ALL SELECT rowid, 2 FROM Preset_Search WHERE comment LIKE ?1 "
-                  "UNION ALL SELECT pt.preset_key, 3 FROM Preset_Tags pt WHERE pt.tag_key IN "
-                  "(SELECT key_id FROM Tags WHERE " VEXO_SEARCH_TEXT("name") " LIKE ?1)) GROUP BY key_id"
-                : "INSERT INTO temp.search_found (key_id, rank) SELECT key_id, MIN(rank) FROM ("
-                  "SELECT key_id, CASE WHEN " VEXO_SEARCH_TEXT("name") " LIKE ?1 THEN 1 ELSE 2 END AS rank "
-                  "FROM Preset_Id WHERE " VEXO_SEARCH_TEXT("name") " LIKE ?1 OR " VEXO_SEARCH_TEXT(
-                      "comment") " LIKE ?1 "
-                  "UNION ALL SELECT pt.preset_key, 3 FROM Preset_Tags pt WHERE pt.tag_key IN "
-                  "(SELECT key_id FROM Tags WHERE " VEXO_SEARCH_TEXT("name") " LIKE ?1)) GROUP BY key_id",
-        {pattern}, nullptr, nullptr);
+    // pass over the presets' own columns costs less than a walk of the whole index.
+    if (query.mPhrases.empty() || SearchIndexPaused(database))
+        return database.executeValues(
+            "INSERT INTO temp.search_found (key_id, rank) SELECT key_id, MIN(rank) FROM ("
+            "SELECT key_id, CASE WHEN " VEXO_SEARCH_TEXT("name") " LIKE ?1 THEN 1 ELSE 2 END AS rank "
+            "FROM Preset_Id WHERE " VEXO_SEARCH_TEXT("name") " LIKE ?1 OR " VEXO_SEARCH_TEXT("comment") " LIKE ?1 "
+            "UNION ALL SELECT pt.preset_key, 3 FROM Preset_Tags pt WHERE pt.tag_key IN "
+            "(SELECT key_id FROM Tags WHERE " VEXO_SEARCH_TEXT("name") " LIKE ?1)) GROUP BY key_id",
+            {pattern}, nullptr, nullptr);
+    // Each column's index asked once; a key found twice keeps its lower rank (an upsert costs
+    // less than a GROUP BY's sort). With one run the phrase is the answer and no text is read
+    // back; with wildcards between runs the phrases find the rows that may match, LIKE tells.
+    static const std::string exact = FoundThroughIndex(true);
+    static const std::string checked = FoundThroughIndex(false);
+    return database.executeValues(query.mExact ? exact : checked, {query.mPhrases, query.mExact ? query.mRun : pattern},
+                                  nullptr, nullptr);
 }
 #undef VEXO_SEARCH_TEXT
+#undef VEXO_NAME_INDEX
+#undef VEXO_COMMENT_INDEX
 } // namespace JuceKelvoraLib

@@ -1,9 +1,9 @@
 #pragma once
 
-// The full-text index of the presets' names and comments (SQLite's FTS5 with trigrams), kept
-// current by triggers on Preset_Id, so every writer on every connection keeps it right. It
-// holds the texts as the search compares them: lower case, blanks taken out. A library built
-// without FTS5 gets no index, and the search runs its plain scan.
+// The full-text indexes of the presets' names and of their comments (SQLite's FTS5 with
+// trigrams), kept current by triggers on Preset_Id, so every writer on every connection keeps
+// them right. They hold the texts as the search compares them: lower case, blanks taken out.
+// A library built without FTS5 gets no index, and the search runs its plain scan.
 
 #include "jucekelvoralib/src/PresetBrowser/Database.h"
 
@@ -11,7 +11,9 @@
 
 namespace JuceKelvoraLib
 {
-inline constexpr const char* kSearchIndexTable = "Preset_Search";
+// The indexes' tables: the names', the comments'.
+inline constexpr const char* kNameSearchTable = "Preset_Name_Search";
+inline constexpr const char* kCommentSearchTable = "Preset_Comment_Search";
 // Where one search's matched keys and ranks go, on the connection that searched.
 inline constexpr const char* kSearchFoundTable = "temp.search_found";
 
@@ -23,10 +25,20 @@ bool HasFullTextSearch(Database& database);
 // made again once a library with FTS5 opens it). True when the index is there and current.
 bool PrepareSearchIndex(Database& database);
 
-// Whether the index can answer this LIKE pattern exactly. SQLite's trigram LIKE misses rows
-// when a run between wildcards is shorter than three characters but three bytes or longer
-// (a non-ASCII letter with another).
-bool SearchIndexAnswers(const std::string& pattern);
+// What the index is asked for one LIKE pattern. It holds the texts as they are (no case
+// folded: they are lower case already, and SQLite's LIKE folds ASCII letters only), so a
+// phrase of a literal run of the pattern matches exactly the texts that hold that run.
+struct SSearchIndexQuery
+{
+    // The FTS5 query of the pattern's literal runs of three characters or more, one quoted
+    // phrase each, joined by AND; empty when there is none: the trigrams narrow nothing.
+    std::string mPhrases;
+    // The pattern is one run between "%" wildcards: the phrase is the whole answer, and no
+    // text is read back to compare it. mRun is that run.
+    bool mExact = false;
+    std::string mRun;
+};
+SSearchIndexQuery SearchIndexQuery(const std::string& pattern);
 
 // A bulk write (the library scan's first pass over many files) pauses the index: kept row by
 // row it would cost several times the write itself. The index is filled whole again when the
@@ -47,12 +59,8 @@ bool PauseSearchIndexForBatch(Database& database);
 // In the same transaction: the rows of these Preset_Id keys made current, the pause ended.
 int EndSearchIndexBatch(Database& database, const SqlValues& keys);
 
-// Whether a run between the pattern's wildcards is three characters long: the trigrams can
-// narrow the search; a shorter pattern is compared with every preset's texts.
-bool SearchIndexNarrows(const std::string& pattern);
-
 // Fills kSearchFoundTable with the keys the pattern finds and their rank: 1 by name, 2 by
-// comment, 3 by a tag, through the index when it answers the pattern and narrows it, by one
-// pass over the presets otherwise. Answers the statements' first failure (0: filled).
+// comment, 3 by a tag, through the index when the pattern has a run of three characters, by
+// one pass over the presets otherwise. Answers the statements' first failure (0: filled).
 int FillSearchFound(Database& database, const std::string& pattern);
 } // namespace JuceKelvoraLib

@@ -15,8 +15,8 @@ using namespace JuceKelvoraLib;
 std::vector<std::string> Tables(Database& database)
 {
     std::vector<std::string> names;
-    // The search index's tables have tests of their own.
-    database.ExecuteList("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'Preset\\_Search%' "
+    // The search indexes' tables have tests of their own.
+    database.ExecuteList("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'Preset\\_%Search%' "
                          "ESCAPE '\\' ORDER BY name",
                          &names);
     return names;

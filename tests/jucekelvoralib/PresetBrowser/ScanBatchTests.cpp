@@ -127,17 +127,17 @@ protected:
                 fs::copy_file(copy + suffix, DatabaseFile() + suffix);
     }
 
-    // Every table's rows with their exact values, by key; the search index through its table.
+    // Every table's rows with their exact values, by key; the search indexes through their tables.
     TableRows ReadTables()
     {
         TableRows tables;
         std::vector<std::string> names;
         Db().ExecuteList("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND "
-                         "name NOT LIKE 'Preset_Search_%' ORDER BY name",
+                         "name NOT LIKE '%Search!_%' ESCAPE '!' ORDER BY name",
                          &names);
         for (const std::string& name : names)
         {
-            const std::string columns = name == kSearchIndexTable ? "rowid, *" : "*";
+            const std::string columns = name == kNameSearchTable || name == kCommentSearchTable ? "rowid, *" : "*";
             Db().ExecuteRows("SELECT " + columns + " FROM " + name + " ORDER BY rowid", {}, tables[name]);
         }
         return tables;
@@ -209,8 +209,11 @@ TEST_F(ScanBatchTest, TheBatchesWriteTheRowsOfTheSinglePresetWriters)
     fs::remove(OwnFolder() + "/User/Pack 0/Preset 10");
     const TableRows second = CompareScans(scanned);
     EXPECT_EQ(second.at("Preset_Id").size(), 1698u);
-    if (second.count(kSearchIndexTable) != 0)
-        EXPECT_EQ(second.at(kSearchIndexTable).size(), 1698u);
+    for (const char* index : {kNameSearchTable, kCommentSearchTable})
+        if (second.count(index) != 0)
+        {
+            EXPECT_EQ(second.at(index).size(), 1698u) << index;
+        }
 }
 
 TEST_F(ScanBatchTest, AScanOfAnUnchangedLibraryWritesNothing)

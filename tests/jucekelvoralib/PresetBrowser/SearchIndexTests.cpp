@@ -13,7 +13,8 @@ namespace
 using namespace BrowserTest;
 
 const std::string kThroughIndex =
-    "INSERT INTO temp.search_found (key_id, rank) SELECT key_id, MIN(rank) FROM (SELECT rowid";
+    "INSERT INTO temp.search_found (key_id, rank) SELECT * FROM (SELECT rowid AS key_id, 1 AS rank FROM "
+    "Preset_Name_Search WHERE Preset_Name_Search MATCH ?1";
 
 class SearchIndexTest : public BrowserFixture
 {
@@ -38,6 +39,8 @@ protected:
         WritePreset("Pack", "Pod's", {});
         WritePreset("Pack", "100% Bass_1", {});
         WritePreset("Pack", "\xC3\xA9" "clair", {});
+        // LIKE tells a capital beyond ASCII from its small letter.
+        WritePreset("Pack", "\xC3\x89" "cume", {});
         SPresetFields kay;
         kay.mComment = "made by Bo Kay";
         WritePreset("Other", "Kay's lead", kay);
@@ -81,7 +84,9 @@ TEST_F(SearchIndexTest, TheIndexFindsWhatTheScanFindsInTheSameOrder)
 {
     ASSERT_TRUE(mController->GetModel().mSearchIndexReady);
     const std::vector<std::string> texts = {"pad", "Pad warm", "Bo Kay", "'", "d's", std::string(200, 'a'),
-                                            "%", "_", "", "s_1", "warm pad 1", "\xC3\xA9" "c", "zzz"};
+                                            "%", "_", "", "s_1", "warm pad 1", "\xC3\xA9" "c", "zzz",
+                                            "pad%warm", "100%bass", "a_ma", "\xC3\xA9" "cu", "\xC3\x89" "cu",
+                                            "\"pad"};
     for (const auto& [sort, secondary] : {std::pair<int32_t, int32_t>{1, 3}, {3, 1}, {5, 0}, {1, 0}})
         for (const std::string& text : texts)
         {
@@ -92,7 +97,7 @@ TEST_F(SearchIndexTest, TheIndexFindsWhatTheScanFindsInTheSameOrder)
     // narrow went through the index.
     for (const auto& [text, throughIndex] :
          {std::pair<std::string, bool>{"pad", true}, {"Pad warm", true}, {"Bo Kay", true}, {"%", false},
-          {"_", false}, {"'", false}, {"\xC3\xA9" "c", false}})
+          {"_", false}, {"'", false}, {"\xC3\xA9" "c", false}, {"pad%warm", true}, {"\xC3\x89" "cu", true}})
     {
         const size_t before = ExecutedStarting(kThroughIndex).size();
         EXPECT_FALSE(Search(text).empty()) << text;
@@ -102,6 +107,8 @@ TEST_F(SearchIndexTest, TheIndexFindsWhatTheScanFindsInTheSameOrder)
     // A run of two characters in three bytes: the trigram index would miss it.
     EXPECT_EQ(Names("\xC3\xA9" "c"), (std::vector<std::string>{"\xC3\xA9" "clair"}));
     EXPECT_EQ(Names("Pad warm"), (std::vector<std::string>{"PAD warm", "Commented", "Tagged"}));
+    EXPECT_TRUE(Names("\xC3\xA9" "cu").empty());
+    EXPECT_EQ(Names("pad%warm"), (std::vector<std::string>{"PAD warm", "Commented", "Tagged"}));
 }
 
 TEST_F(SearchIndexTest, EveryResultModeGivesTheRowsOfTheQueryBefore)
@@ -135,22 +142,39 @@ TEST_F(SearchIndexTest, EveryResultModeGivesTheRowsOfTheQueryBefore)
         }
 }
 
-TEST_F(SearchIndexTest, APatternTheIndexCannotAnswerOrNarrowIsKnownByItsRuns)
+TEST_F(SearchIndexTest, APatternIsAskedOfTheIndexByItsRunsOfThreeCharacters)
 {
     struct SCase
     {
         std::string mPattern;
-        bool mAnswers;
+        std::string mPhrases;
+        bool mExact;
     };
-    const SCase cases[] = {{"%pad%", true},     {"%%%", true},          {"%_%", true},
-                           {"%a%", true},       {"%ab%", true},         {"%\xC3\xA9%", true},
-                           {"%\xC3\xA9" "c%", false}, {"%\xC3\xA9" "cl%", true}, {"%abc_\xC3\xA9" "c%", false},
-                           {"%\xE2\x82\xAC%", false}};
+    const SCase cases[] = {
+        {"%pad%", "\"pad\"", true},
+        {"%%pad%%", "\"pad\"", true},
+        {"%%%", "", false},
+        {"%_%", "", false},
+        {"%ab%", "", false},
+        {"%p_d%", "", false},
+        // Two characters in three bytes, one in three: no trigram.
+        {"%\xC3\xA9" "c%", "", false},
+        {"%\xE2\x82\xAC%", "", false},
+        {"%\xC3\xA9" "cl%", "\"\xC3\xA9" "cl\"", true},
+        {"%abc_\xC3\xA9" "c%", "\"abc\"", false},
+        {"%pad%warm%", "\"pad\" AND \"warm\"", false},
+        {"%100%bass_1%", "\"100\" AND \"bass\"", false},
+        {"%d\"s%", "\"d\"\"s\"", true},
+        // Anchored at an end: LIKE tells.
+        {"pad%", "\"pad\"", false},
+        {"%pad", "\"pad\"", false},
+    };
     for (const SCase& c : cases)
-        EXPECT_EQ(SearchIndexAnswers(c.mPattern), c.mAnswers) << c.mPattern;
-    for (const auto& [pattern, narrows] : {std::pair<std::string, bool>{"%pad%", true}, {"%pa%", false},
-                                           {"%p_d%", false}, {"%\xC3\xA9" "cl%", true}, {"%%%", false}})
-        EXPECT_EQ(SearchIndexNarrows(pattern), narrows) << pattern;
+    {
+        const SSearchIndexQuery query = SearchIndexQuery(c.mPattern);
+        EXPECT_EQ(query.mPhrases, c.mPhrases) << c.mPattern;
+        EXPECT_EQ(query.mExact, c.mExact) << c.mPattern;
+    }
 }
 
 TEST_F(SearchIndexTest, AFileWithoutTheIndexGainsItOnceInOneTransaction)
@@ -159,7 +183,8 @@ TEST_F(SearchIndexTest, AFileWithoutTheIndexGainsItOnceInOneTransaction)
     mController.reset();
     // The file as the previous schema left it.
     for (const char* sql : {"DROP TRIGGER Preset_Search_Insert", "DROP TRIGGER Preset_Search_Update",
-                            "DROP TRIGGER Preset_Search_Delete", "DROP TABLE Preset_Search", "DROP INDEX Preset_Tags_Tag"})
+                            "DROP TRIGGER Preset_Search_Delete", "DROP TABLE Preset_Name_Search",
+                            "DROP TABLE Preset_Comment_Search", "DROP INDEX Preset_Tags_Tag"})
         ASSERT_EQ(Db().execute(sql, nullptr, nullptr), 0) << sql;
     mDb.reset();
 
@@ -169,7 +194,8 @@ TEST_F(SearchIndexTest, AFileWithoutTheIndexGainsItOnceInOneTransaction)
     ASSERT_TRUE(mController->GetModel().mSearchIndexReady);
     EXPECT_EQ(Search("pad"), before);
     EXPECT_TRUE(LastQueryJoinedTheFoundKeys());
-    EXPECT_EQ(CountRows("Preset_Search"), CountRows("Preset_Id"));
+    EXPECT_EQ(CountRows(kNameSearchTable), CountRows("Preset_Id"));
+    EXPECT_EQ(CountRows(kCommentSearchTable), CountRows("Preset_Id"));
 
     // Every statement of the build between one BEGIN and its COMMIT.
     std::vector<std::string> statements;
@@ -181,7 +207,8 @@ TEST_F(SearchIndexTest, AFileWithoutTheIndexGainsItOnceInOneTransaction)
             statements.push_back(lines[i].substr(at + 10, lines[i].size() - at - 11));
     }
     const auto create = std::find(statements.begin(), statements.end(),
-                                  "CREATE VIRTUAL TABLE Preset_Search USING fts5(name, comment, tokenize = 'trigram')");
+                                  "CREATE VIRTUAL TABLE Preset_Name_Search USING fts5(name, tokenize = "
+                                  "'trigram case_sensitive 1')");
     ASSERT_NE(create, statements.end());
     const auto begin = std::find(std::make_reverse_iterator(create), statements.rend(), "BEGIN IMMEDIATE");
     ASSERT_NE(begin, statements.rend());
@@ -195,8 +222,50 @@ TEST_F(SearchIndexTest, AFileWithoutTheIndexGainsItOnceInOneTransaction)
     mController.reset();
     mController = Make();
     mController->Initialize(false, false, false);
-    EXPECT_EQ(ExecutedStarting("CREATE VIRTUAL TABLE").size(), 2u);  // the first scan's and this build's
+    EXPECT_EQ(ExecutedStarting("CREATE VIRTUAL TABLE").size(), 4u);  // the first scan's and this build's
     EXPECT_EQ(Search("pad"), before);
+}
+
+TEST_F(SearchIndexTest, AnIndexOfTheEarlierFormIsMadeAgainOnceAndItsTriggersReplaced)
+{
+    mController.reset();
+    // One index of both columns that folded case, with its own triggers of the same names.
+    for (const char* sql :
+         {"DROP TRIGGER Preset_Search_Insert", "DROP TRIGGER Preset_Search_Update", "DROP TRIGGER Preset_Search_Delete",
+          "DROP TABLE Preset_Name_Search", "DROP TABLE Preset_Comment_Search",
+          "CREATE VIRTUAL TABLE Preset_Search USING fts5(name, comment, tokenize = 'trigram')",
+          "INSERT INTO Preset_Search (rowid, name, comment) SELECT key_id, REPLACE(LOWER(name), ' ', ''), "
+          "REPLACE(LOWER(comment), ' ', '') FROM Preset_Id",
+          "CREATE TRIGGER Preset_Search_Insert AFTER INSERT ON Preset_Id BEGIN INSERT INTO Preset_Search (rowid, name, "
+          "comment) VALUES (new.key_id, new.name, new.comment); END",
+          "CREATE TRIGGER Preset_Search_Update AFTER UPDATE OF name ON Preset_Id BEGIN UPDATE Preset_Search SET name = "
+          "new.name WHERE rowid = new.key_id; END",
+          "CREATE TRIGGER Preset_Search_Delete AFTER DELETE ON Preset_Id BEGIN DELETE FROM Preset_Search WHERE rowid = "
+          "old.key_id; END"})
+        ASSERT_EQ(Db().execute(sql, nullptr, nullptr), 0) << sql;
+    mDb.reset();
+
+    const size_t builds = ExecutedStarting("CREATE VIRTUAL TABLE").size();
+    mController = Make();
+    mController->Initialize(false, false, false);
+    ASSERT_TRUE(mController->GetModel().mSearchIndexReady);
+    EXPECT_EQ(ExecutedStarting("CREATE VIRTUAL TABLE").size(), builds + 2);
+    EXPECT_EQ(Db().ExecuteCount(
+                  "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'Preset!_Search%' ESCAPE '!'"),
+              0u);
+    EXPECT_EQ(CountRows(kNameSearchTable), CountRows("Preset_Id"));
+    for (const std::string text : {"pad", "Pad warm", "\xC3\x89" "cu", "\xC3\xA9" "cu"})
+        EXPECT_EQ(Search(text), ScanSearch(text)) << text;
+    // The triggers are this form's: a rename reaches the index.
+    ASSERT_EQ(Db().execute("UPDATE Preset_Id SET name = 'Moved Away' WHERE name = 'Commented'", nullptr, nullptr), 0);
+    EXPECT_EQ(Names("movedaway"), (std::vector<std::string>{"Moved Away"}));
+    EXPECT_TRUE(LastQueryJoinedTheFoundKeys());
+
+    mController.reset();
+    mController = Make();
+    mController->Initialize(false, false, false);
+    EXPECT_EQ(ExecutedStarting("CREATE VIRTUAL TABLE").size(), builds + 2);
+    EXPECT_EQ(Names("movedaway"), (std::vector<std::string>{"Moved Away"}));
 }
 
 TEST_F(SearchIndexTest, ASavedRenamedOrDeletedPresetIsFoundThenUnderItsNewNameThenNoMore)
@@ -227,9 +296,11 @@ TEST_F(SearchIndexTest, ASavedRenamedOrDeletedPresetIsFoundThenUnderItsNewNameTh
     const std::string renamed = std::filesystem::path(path).parent_path().string() + "/Renamed One";
     mController->DeletePresetAtPath(renamed);
     EXPECT_TRUE(Names("renamed").empty());
-    EXPECT_EQ(Db().ExecuteCount("SELECT COUNT(*) FROM Preset_Search WHERE rowid = ?",
-                                {static_cast<int64_t>(std::atoll(key.c_str()))}),
-              0u);
+    for (const char* index : {kNameSearchTable, kCommentSearchTable})
+        EXPECT_EQ(Db().ExecuteCount(std::string("SELECT COUNT(*) FROM ") + index + " WHERE rowid = ?",
+                                    {static_cast<int64_t>(std::atoll(key.c_str()))}),
+                  0u)
+            << index;
     // The others stay found.
     EXPECT_EQ(Search("pad"), ScanSearch("pad"));
 }
@@ -245,7 +316,8 @@ TEST_F(SearchIndexTest, AScanOfManyFilesFillsTheIndexBatchByBatchAndAPausedIndex
     // Each batch puts its own rows into the index: nothing is rebuilt afterwards.
     EXPECT_EQ(ExecutedStarting("CREATE VIRTUAL TABLE").size(), builds);
     EXPECT_FALSE(SearchIndexPaused(mController->GetModel().mDatabase));
-    EXPECT_EQ(CountRows("Preset_Search"), CountRows("Preset_Id"));
+    EXPECT_EQ(CountRows(kNameSearchTable), CountRows("Preset_Id"));
+    EXPECT_EQ(CountRows(kCommentSearchTable), CountRows("Preset_Id"));
     for (const std::string text : {"bulk 1", "pad", "k 11"})
         EXPECT_EQ(Search(text), ScanSearch(text)) << text;
     EXPECT_EQ(Search("bulk 11").size(), 11u);  // 11, 110 .. 119
