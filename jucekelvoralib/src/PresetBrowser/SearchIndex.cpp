@@ -14,7 +14,8 @@ namespace
 
 // Names and comments apart: a phrase then walks the trigrams of its own column only, and the
 // column a preset is found by is its rank. Case kept: a case-folding index would match
-// letters beyond ASCII that LIKE tells apart, and its phrases could not stand for LIKE.
+// letters beyond ASCII that LIKE tells apart, and its phrases could not stand for LIKE. No
+// column sizes: nothing ranks by them, and each write would keep one row more per index.
 #define VEXO_NAME_INDEX "Preset_Name_Search"
 #define VEXO_COMMENT_INDEX "Preset_Comment_Search"
 constexpr bool SameText(const char* a, const char* b)
@@ -24,8 +25,9 @@ constexpr bool SameText(const char* a, const char* b)
 static_assert(SameText(VEXO_NAME_INDEX, kNameSearchTable) && SameText(VEXO_COMMENT_INDEX, kCommentSearchTable));
 const std::array<const char*, 2> kIndexTables = {kNameSearchTable, kCommentSearchTable};
 const std::array<const char*, 2> kCreateIndexes = {
-    "CREATE VIRTUAL TABLE " VEXO_NAME_INDEX " USING fts5(name, tokenize = 'trigram case_sensitive 1')",
-    "CREATE VIRTUAL TABLE " VEXO_COMMENT_INDEX " USING fts5(comment, tokenize = 'trigram case_sensitive 1')"};
+    "CREATE VIRTUAL TABLE " VEXO_NAME_INDEX " USING fts5(name, tokenize = 'trigram case_sensitive 1', columnsize = 0)",
+    "CREATE VIRTUAL TABLE " VEXO_COMMENT_INDEX
+    " USING fts5(comment, tokenize = 'trigram case_sensitive 1', columnsize = 0)"};
 // The one index of both columns that folded case, made by earlier versions.
 const char* const kEarlierIndex = "Preset_Search";
 

@@ -208,7 +208,7 @@ TEST_F(SearchIndexTest, AFileWithoutTheIndexGainsItOnceInOneTransaction)
     }
     const auto create = std::find(statements.begin(), statements.end(),
                                   "CREATE VIRTUAL TABLE Preset_Name_Search USING fts5(name, tokenize = "
-                                  "'trigram case_sensitive 1')");
+                                  "'trigram case_sensitive 1', columnsize = 0)");
     ASSERT_NE(create, statements.end());
     const auto begin = std::find(std::make_reverse_iterator(create), statements.rend(), "BEGIN IMMEDIATE");
     ASSERT_NE(begin, statements.rend());
