@@ -35,9 +35,11 @@ const std::array<const char*, 3> kTriggerNames = {"Preset_Search_Insert", "Prese
                                                    "Preset_Search_Delete"};
 
 #define VEXO_NOT_PAUSED "NOT EXISTS (SELECT 1 FROM Status WHERE name = 'search_index_paused')"
+// A preset without a comment has no row in the comments' index: it holds no trigram.
 #define VEXO_INSERT_ROWS                                                                                            \
     "INSERT INTO " VEXO_NAME_INDEX " (rowid, name) VALUES (new.key_id, " VEXO_SEARCH_TEXT("new.name") "); "        \
-    "INSERT INTO " VEXO_COMMENT_INDEX " (rowid, comment) VALUES (new.key_id, " VEXO_SEARCH_TEXT("new.comment") "); "
+    "INSERT INTO " VEXO_COMMENT_INDEX " (rowid, comment) SELECT new.key_id, " VEXO_SEARCH_TEXT(                     \
+        "new.comment") " WHERE " VEXO_SEARCH_TEXT("new.comment") " != ''; "
 #define VEXO_DELETE_ROWS(key)                                                                                       \
     "DELETE FROM " VEXO_NAME_INDEX " WHERE rowid = " key "; DELETE FROM " VEXO_COMMENT_INDEX " WHERE rowid = " key "; "
 
@@ -56,10 +58,12 @@ const std::array<const char*, 3> kTriggers = {
 #undef VEXO_INSERT_ROWS
 #undef VEXO_DELETE_ROWS
 
+// Each ends in a condition, which a batch extends with its keys.
 const std::array<const char*, 2> kFillIndexes = {
-    "INSERT INTO " VEXO_NAME_INDEX " (rowid, name) SELECT key_id, " VEXO_SEARCH_TEXT("name") " FROM Preset_Id",
+    "INSERT INTO " VEXO_NAME_INDEX " (rowid, name) SELECT key_id, " VEXO_SEARCH_TEXT(
+        "name") " FROM Preset_Id WHERE true",
     "INSERT INTO " VEXO_COMMENT_INDEX " (rowid, comment) SELECT key_id, " VEXO_SEARCH_TEXT(
-        "comment") " FROM Preset_Id"};
+        "comment") " FROM Preset_Id WHERE " VEXO_SEARCH_TEXT("comment") " != ''"};
 const char* const kPausedRow = "search_index_paused";
 
 size_t CountSchemaRows(Database& database, const char* type, const char* name)
@@ -210,7 +214,7 @@ int EndSearchIndexBatch(Database& database, const SqlValues& keys)
         if (const int result =
                 ExecuteInList(database, std::string("DELETE FROM ") + kIndexTables[i] + " WHERE rowid IN (", keys, ")"))
             return result;
-        if (const int result = ExecuteInList(database, std::string(kFillIndexes[i]) + " WHERE key_id IN (", keys, ")"))
+        if (const int result = ExecuteInList(database, std::string(kFillIndexes[i]) + " AND key_id IN (", keys, ")"))
             return result;
     }
     return database.executeValues("DELETE FROM Status WHERE name = ?", {std::string(kPausedRow)}, nullptr, nullptr);

@@ -209,11 +209,8 @@ TEST_F(ScanBatchTest, TheBatchesWriteTheRowsOfTheSinglePresetWriters)
     fs::remove(OwnFolder() + "/User/Pack 0/Preset 10");
     const TableRows second = CompareScans(scanned);
     EXPECT_EQ(second.at("Preset_Id").size(), 1698u);
-    for (const char* index : {kNameSearchTable, kCommentSearchTable})
-        if (second.count(index) != 0)
-        {
-            EXPECT_EQ(second.at(index).size(), 1698u) << index;
-        }
+    if (second.count(kNameSearchTable) != 0)
+        EXPECT_EQ(second.at(kNameSearchTable).size(), 1698u);
 }
 
 TEST_F(ScanBatchTest, AScanOfAnUnchangedLibraryWritesNothing)

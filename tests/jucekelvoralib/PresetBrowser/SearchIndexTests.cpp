@@ -64,6 +64,12 @@ protected:
         mController->GetModel().mSearchIndexReady = true;
         return keys;
     }
+    // Those without a comment have no row in the comments' index.
+    size_t CommentedPresets()
+    {
+        return static_cast<size_t>(
+            Db().ExecuteCount("SELECT COUNT(*) FROM Preset_Id WHERE REPLACE(comment, ' ', '') != ''"));
+    }
     bool LastQueryJoinedTheFoundKeys() const
     {
         return mController->GetLastFilterQuery().mText.find(kSearchFoundTable) != std::string::npos;
@@ -195,7 +201,7 @@ TEST_F(SearchIndexTest, AFileWithoutTheIndexGainsItOnceInOneTransaction)
     EXPECT_EQ(Search("pad"), before);
     EXPECT_TRUE(LastQueryJoinedTheFoundKeys());
     EXPECT_EQ(CountRows(kNameSearchTable), CountRows("Preset_Id"));
-    EXPECT_EQ(CountRows(kCommentSearchTable), CountRows("Preset_Id"));
+    EXPECT_EQ(CountRows(kCommentSearchTable), CommentedPresets());
 
     // Every statement of the build between one BEGIN and its COMMIT.
     std::vector<std::string> statements;
@@ -317,7 +323,7 @@ TEST_F(SearchIndexTest, AScanOfManyFilesFillsTheIndexBatchByBatchAndAPausedIndex
     EXPECT_EQ(ExecutedStarting("CREATE VIRTUAL TABLE").size(), builds);
     EXPECT_FALSE(SearchIndexPaused(mController->GetModel().mDatabase));
     EXPECT_EQ(CountRows(kNameSearchTable), CountRows("Preset_Id"));
-    EXPECT_EQ(CountRows(kCommentSearchTable), CountRows("Preset_Id"));
+    EXPECT_EQ(CountRows(kCommentSearchTable), CommentedPresets());
     for (const std::string text : {"bulk 1", "pad", "k 11"})
         EXPECT_EQ(Search(text), ScanSearch(text)) << text;
     EXPECT_EQ(Search("bulk 11").size(), 11u);  // 11, 110 .. 119
