@@ -145,16 +145,22 @@ void BM_SearchAsTyped(benchmark::State& state)
     Characteristics(browser).mSelectedValues.clear();
     const std::string typed = "warm pad";
     std::vector<double> perKey;
+    // Each prefix's own times: the short ones find no trigram and scan every preset.
+    std::vector<std::vector<double>> perPrefix(typed.size());
     for (auto _ : state)
         for (size_t length = 1; length <= typed.size(); ++length)
         {
             const auto start = std::chrono::steady_clock::now();
             Query(browser, typed.substr(0, length));
-            perKey.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            perKey.push_back(ms);
+            perPrefix[length - 1].push_back(ms);
         }
     state.counters["median_key_ms"] = Median(perKey);
     state.counters["worst_key_ms"] = perKey.empty() ? 0.0 : *std::max_element(perKey.begin(), perKey.end());
+    for (size_t length = 1; length <= typed.size(); ++length)
+        state.counters["key" + std::to_string(length) + "_ms"] = Median(perPrefix[length - 1]);
     state.counters["indexed"] = browser.GetModel().mSearchIndexReady ? 1 : 0;
 }
 BENCHMARK(BM_SearchAsTyped)->Unit(benchmark::kMillisecond)->Iterations(5);

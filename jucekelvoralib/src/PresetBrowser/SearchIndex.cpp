@@ -142,6 +142,18 @@ std::string FoundThroughIndex(bool exact)
            // "WHERE true" tells SQLite that ON CONFLICT is the upsert's, not a join's.
            ")) WHERE true ON CONFLICT (key_id) DO UPDATE SET rank = MIN(rank, excluded.rank)";
 }
+
+// ?1 the LIKE pattern, over the texts as each index holds them (FTS5 keeps a copy of its
+// rows' texts in the table "<index>_content", column c0): no text is lowered again.
+std::string ScanOfIndexedTexts()
+{
+    return "INSERT INTO temp.search_found (key_id, rank) SELECT * FROM ("
+           "SELECT id AS key_id, 1 AS rank FROM " VEXO_NAME_INDEX "_content WHERE c0 LIKE ?1"
+           " UNION ALL SELECT id, 2 FROM " VEXO_COMMENT_INDEX "_content WHERE c0 LIKE ?1"
+           " UNION ALL SELECT pt.preset_key, 3 FROM Preset_Tags pt WHERE pt.tag_key IN "
+           "(SELECT key_id FROM Tags WHERE " VEXO_SEARCH_TEXT("name") " LIKE ?1)"
+           ") WHERE true ON CONFLICT (key_id) DO UPDATE SET rank = MIN(rank, excluded.rank)";
+}
 } // namespace
 
 bool HasFullTextSearch(Database& database)
@@ -273,9 +285,20 @@ int FillSearchFound(Database& database, const std::string& pattern)
         if (const int result = database.execute(sql, nullptr, nullptr))
             return result;
     const SSearchIndexQuery query = SearchIndexQuery(pattern);
+    const bool paused = SearchIndexPaused(database);
     // A pattern with no run of three characters narrows nothing through the trigrams: one
-    // pass over the presets' own columns costs less than a walk of the whole index.
-    if (query.mPhrases.empty() || SearchIndexPaused(database))
+    // pass over the texts the indexes keep costs less than a walk of the whole index, and
+    // several times less than lowering and joining every preset's name and comment again.
+    if (query.mPhrases.empty() && !paused)
+    {
+        static const std::string scanTexts = ScanOfIndexedTexts();
+        if (database.executeValues(scanTexts, {pattern}, nullptr, nullptr) == 0)
+            return 0;
+        // A library whose FTS5 keeps its texts otherwise: the presets' own columns.
+        if (const int result = database.execute("DELETE FROM temp.search_found", nullptr, nullptr))
+            return result;
+    }
+    if (query.mPhrases.empty() || paused)
         return database.executeValues(
             "INSERT INTO temp.search_found (key_id, rank) SELECT key_id, MIN(rank) FROM ("
             "SELECT key_id, CASE WHEN " VEXO_SEARCH_TEXT("name") " LIKE ?1 THEN 1 ELSE 2 END AS rank "

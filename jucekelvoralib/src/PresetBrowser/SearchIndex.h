@@ -61,6 +61,7 @@ int EndSearchIndexBatch(Database& database, const SqlValues& keys);
 
 // Fills kSearchFoundTable with the keys the pattern finds and their rank: 1 by name, 2 by
 // comment, 3 by a tag, through the index when the pattern has a run of three characters, by
-// one pass over the presets otherwise. Answers the statements' first failure (0: filled).
+// one pass over the texts the index keeps otherwise (over the presets themselves while the
+// index is paused). Answers the statements' first failure (0: filled).
 int FillSearchFound(Database& database, const std::string& pattern);
 } // namespace JuceKelvoraLib

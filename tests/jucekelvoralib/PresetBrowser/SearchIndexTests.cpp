@@ -15,6 +15,10 @@ using namespace BrowserTest;
 const std::string kThroughIndex =
     "INSERT INTO temp.search_found (key_id, rank) SELECT * FROM (SELECT rowid AS key_id, 1 AS rank FROM "
     "Preset_Name_Search WHERE Preset_Name_Search MATCH ?1";
+// The pass over the texts the indexes keep, for patterns the trigrams cannot narrow.
+const std::string kThroughKeptTexts =
+    "INSERT INTO temp.search_found (key_id, rank) SELECT * FROM (SELECT id AS key_id, 1 AS rank FROM "
+    "Preset_Name_Search_content WHERE c0 LIKE ?1";
 
 class SearchIndexTest : public BrowserFixture
 {
@@ -100,15 +104,17 @@ TEST_F(SearchIndexTest, TheIndexFindsWhatTheScanFindsInTheSameOrder)
             EXPECT_EQ(Search(text, sort, secondary), scanned) << "'" << text << "' sort " << sort << "/" << secondary;
         }
     // Every search took the found keys; those with a run of three characters the trigrams
-    // narrow went through the index.
+    // narrow went through the index, the others through the texts it keeps.
     for (const auto& [text, throughIndex] :
          {std::pair<std::string, bool>{"pad", true}, {"Pad warm", true}, {"Bo Kay", true}, {"%", false},
           {"_", false}, {"'", false}, {"\xC3\xA9" "c", false}, {"pad%warm", true}, {"\xC3\x89" "cu", true}})
     {
         const size_t before = ExecutedStarting(kThroughIndex).size();
+        const size_t keptBefore = ExecutedStarting(kThroughKeptTexts).size();
         EXPECT_FALSE(Search(text).empty()) << text;
         EXPECT_TRUE(LastQueryJoinedTheFoundKeys()) << text;
         EXPECT_EQ(ExecutedStarting(kThroughIndex).size() - before, throughIndex ? 1u : 0u) << text;
+        EXPECT_EQ(ExecutedStarting(kThroughKeptTexts).size() - keptBefore, throughIndex ? 0u : 1u) << text;
     }
     // A run of two characters in three bytes: the trigram index would miss it.
     EXPECT_EQ(Names("\xC3\xA9" "c"), (std::vector<std::string>{"\xC3\xA9" "clair"}));
@@ -334,8 +340,13 @@ TEST_F(SearchIndexTest, AScanOfManyFilesFillsTheIndexBatchByBatchAndAPausedIndex
     ASSERT_EQ(PauseSearchIndex(database), 0);
     ASSERT_EQ(database.execute("UPDATE Preset_Id SET name = 'Moved Away' WHERE name = 'Bulk 7'", nullptr, nullptr), 0);
     const size_t throughIndex = ExecutedStarting(kThroughIndex).size();
+    const size_t throughKeptTexts = ExecutedStarting(kThroughKeptTexts).size();
     EXPECT_EQ(Names("movedaway"), (std::vector<std::string>{"Moved Away"}));
+    // Nor are the texts it keeps: they still hold the old name.
+    const std::vector<std::string> shortRun = Names("d a");
+    EXPECT_NE(std::find(shortRun.begin(), shortRun.end(), "Moved Away"), shortRun.end());
     EXPECT_EQ(ExecutedStarting(kThroughIndex).size(), throughIndex);
+    EXPECT_EQ(ExecutedStarting(kThroughKeptTexts).size(), throughKeptTexts);
     mController.reset();
     mController = Make();
     mController->Initialize(false, false, false);
