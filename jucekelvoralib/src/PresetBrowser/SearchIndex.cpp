@@ -291,14 +291,12 @@ int FillSearchFound(Database& database, const std::string& pattern)
     // several times less than lowering and joining every preset's name and comment again.
     if (query.mPhrases.empty() && !paused)
     {
+        // Failed (an FTS5 that keeps its texts otherwise), the caller runs the search without
+        // the index.
         static const std::string scanTexts = ScanOfIndexedTexts();
-        if (database.executeValues(scanTexts, {pattern}, nullptr, nullptr) == 0)
-            return 0;
-        // A library whose FTS5 keeps its texts otherwise: the presets' own columns.
-        if (const int result = database.execute("DELETE FROM temp.search_found", nullptr, nullptr))
-            return result;
+        return database.executeValues(scanTexts, {pattern}, nullptr, nullptr);
     }
-    if (query.mPhrases.empty() || paused)
+    if (paused)
         return database.executeValues(
             "INSERT INTO temp.search_found (key_id, rank) SELECT key_id, MIN(rank) FROM ("
             "SELECT key_id, CASE WHEN " VEXO_SEARCH_TEXT("name") " LIKE ?1 THEN 1 ELSE 2 END AS rank "

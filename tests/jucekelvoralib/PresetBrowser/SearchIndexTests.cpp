@@ -154,6 +154,19 @@ TEST_F(SearchIndexTest, EveryResultModeGivesTheRowsOfTheQueryBefore)
         }
 }
 
+TEST_F(SearchIndexTest, KeptTextsThatCannotBeReadLeaveTheSearchToThePresetsOwnColumns)
+{
+    // As a library whose FTS5 keeps its texts under other names would have them.
+    ASSERT_EQ(Db().execute("ALTER TABLE Preset_Comment_Search_content RENAME COLUMN c0 TO text0", nullptr, nullptr),
+              0);
+    for (const std::string text : {"%", "d a", "'", "\xC3\xA9" "c"})
+    {
+        const std::vector<std::string> scanned = ScanSearch(text);
+        EXPECT_FALSE(scanned.empty()) << text;
+        EXPECT_EQ(Search(text), scanned) << text;
+    }
+}
+
 TEST_F(SearchIndexTest, APatternIsAskedOfTheIndexByItsRunsOfThreeCharacters)
 {
     struct SCase
