@@ -132,6 +132,19 @@ void Database::SetUpConnection()
     if (result == SQLITE_OK && mode != "wal" && mode != "WAL")
         execute("PRAGMA journal_mode=WAL", nullptr, nullptr);
     execute("PRAGMA cache_size=-10000", nullptr, nullptr);
+    mWalPages = -1;
+    if (mApi.mWalHook != nullptr)
+        mApi.mWalHook(mHandle, &Database::OnWalCommit, this);
+}
+
+int Database::OnWalCommit(void* self, sqlite3* handle, const char* name, int pages)
+{
+    // Called inside the commit, on the connection's thread.
+    Database& database = *static_cast<Database*>(self);
+    database.mWalPages = pages;
+    if (pages >= kAutoCheckpointPages)
+        database.mApi.mWalCheckpointV2(handle, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
 }
 
 bool Database::ReCreateDatabase()

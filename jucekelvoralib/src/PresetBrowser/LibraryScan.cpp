@@ -6,6 +6,8 @@
 
 #include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/ScanCheckpointer.h"
+#include "jucekelvoralib/src/PresetBrowser/ScanIdentityReads.h"
 #include "jucekelvoralib/src/PresetBrowser/SearchIndex.h"
 #include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
 
@@ -61,6 +63,10 @@ private:
     Database& mDatabase;
     std::string mPrevious;
 };
+
+// Half the length at which a commit copies the log: a batch of the most presets adds about
+// 350 pages, so no other connection's commit finds the log that long.
+constexpr int kScanCheckpointPages = Database::kAutoCheckpointPages / 2;
 
 void LogPreset(int level, const std::string& text)
 {
@@ -215,7 +221,15 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
 
     std::vector<ScanEntry> added;
     std::vector<ScanEntry>& changed = scan.mEntries;
-    ScanLookupValues& values = scan.mValues;
+    // The files to read in the order of the walk; the reads come after it, on several threads.
+    struct SFileToRead
+    {
+        std::string mPath;
+        std::string mName;
+        size_t mIndex;
+        bool mAdded;
+    };
+    std::vector<SFileToRead> toRead;
     std::error_code error;
     std::string path;
     for (fs::directory_iterator first(instrumentFolder, error), end; !error && first != end; first.increment(error))
@@ -242,7 +256,7 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
                 // at the next start.
                 if (mStopRequested)
                     return false;
-                const std::string name = file->path().filename().string();
+                std::string name = file->path().filename().string();
                 if (name.empty() || name[0] == '.' || !file->is_regular_file(entryError))
                     continue;
                 path.assign(folder).append("/").append(name);
@@ -255,12 +269,11 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
                     int64_t storedTime = 0;
                     if (!ParseStoredTime(stored->second.first, storedTime) || storedTime != time)
                     {
+                        toRead.push_back({path, std::string(), changed.size(), false});
                         ScanEntry& entry = changed.emplace_back();
                         entry.mText = stored->second.second;
                         entry.mTime = time;
                         entry.mStored = true;
-                        if (mOptions.mReader->ReadPresetId(path, entry.mId))
-                            values.Add(entry.mId);
                     }
                     known.erase(stored);
                     continue;
@@ -268,14 +281,29 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
                 ScanEntry& entry = added.emplace_back();
                 entry.mText = path;
                 entry.mTime = time;
-                if (mOptions.mReader->ReadPresetId(path, entry.mId))
-                {
-                    if (entry.mId.mSoundDesigner.empty())
-                        entry.mId.mSoundDesigner = name;
-                    values.Add(entry.mId);
-                }
+                toRead.push_back({path, std::move(name), added.size() - 1, true});
             }
         }
+    }
+
+    // The entries stay where they are from here on: the reads write into them.
+    std::vector<SIdentityRead> reads;
+    reads.reserve(toRead.size());
+    for (SFileToRead& file : toRead)
+        reads.push_back({std::move(file.mPath), &(file.mAdded ? added : changed)[file.mIndex].mId, false});
+    if (!ReadIdentities(*mOptions.mReader, reads, ScanReaderCount(mOptions.mScanReaders), mStopRequested))
+        return false;
+    // The lookup values in the order of the walk: the first preset that brings a
+    // characteristic type decides its list.
+    ScanLookupValues& values = scan.mValues;
+    for (size_t i = 0; i < reads.size(); ++i)
+    {
+        if (!reads[i].mRead)
+            continue;
+        PresetDataId& id = *reads[i].mId;
+        if (toRead[i].mAdded && id.mSoundDesigner.empty())
+            id.mSoundDesigner = toRead[i].mName;
+        values.Add(id);
     }
     changed.insert(changed.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     return true;
@@ -300,6 +328,7 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
     // kBatchTargetMs: a write of the message thread waits for no more than one batch, and
     // its busy wait retries after 1, 3 and 8 ms.
     size_t batch = kFirstBatchPresets;
+    std::optional<ScanCheckpointer> checkpointer;
     for (size_t first = 0; first < total && !mStopRequested && !mBatchRefused;)
     {
         std::optional<Database::Transaction> transaction;
@@ -326,10 +355,17 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
         {
             RenewClaim(database);
             CommitBatch(*transaction);
-            // The batch's pages go to the file here, on the task's thread: left in the log,
-            // they would make the next commit that passes the log's limit (the message
-            // thread's, maybe) copy them all.
-            database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
+            // The log goes to the file before it nears the length at which a commit copies
+            // it (the message thread's, maybe: up to 66 ms for a long log); not after every
+            // batch, as each copy syncs the file and the log, and on a thread of its own.
+            const int pages = database.GetWalPagesAtLastCommit();
+            if (pages < 0 || pages >= kScanCheckpointPages)
+            {
+                if (!checkpointer)
+                    checkpointer.emplace(database.GetPath(), mOptions.mDatabase);
+                if (!checkpointer->Request())
+                    database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
+            }
         }
     }
     if (written)

@@ -51,6 +51,9 @@ struct SBrowserControllerOptions
     // that another connection holds.
     std::function<void(std::chrono::milliseconds)> mSleep;
     std::shared_ptr<IPresetFileReader> mReader;
+    // The threads that read a folder's new and changed files at once (the scan's own among
+    // them); 0: the machine's count, at most four. The reader is then called from all of them.
+    unsigned mScanReaders = 0;
     // The product's shared-data folder that the descriptions come from; unset: the
     // resources' program-data path.
     std::optional<std::string> mSharedDataFolder;
@@ -472,7 +475,8 @@ public:
                              KnownPresetFiles& known, const std::string& folderFilter, bool useTransactions,
                              bool hideInBrowser);
     // The walk of one instrument folder without a statement: the files whose stored time
-    // differs and the new ones, read; each file's row found is taken out of `known`. False
+    // differs and the new ones, read after the walk on the scan's reading threads; each
+    // file's row found is taken out of `known`. False
     // when the folder is missing or a stop was asked for.
     bool CollectFolderFiles(const std::string& instrumentFolder, KnownPresetFiles& known,
                             const std::string& folderFilter, SFolderScan& scan);
