@@ -232,6 +232,7 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
     std::vector<SFileToRead> toRead;
     std::error_code error;
     std::string path;
+    uint32_t folderNumber = 0;
     for (fs::directory_iterator first(instrumentFolder, error), end; !error && first != end; first.increment(error))
     {
         std::error_code entryError;
@@ -249,6 +250,7 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
                 continue;
             // Canonical once per folder: a linked pack folder gives the path stored before.
             const std::string folder = GetCanonicalPath(instrumentFolder + "/" + firstName + "/" + secondName);
+            ++folderNumber;
             std::error_code fileError;
             for (fs::directory_iterator file(folder, fileError); !fileError && file != end; file.increment(fileError))
             {
@@ -274,6 +276,7 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
                         entry.mText = stored->second.second;
                         entry.mTime = time;
                         entry.mStored = true;
+                        entry.mFolder = folderNumber;
                     }
                     known.erase(stored);
                     continue;
@@ -281,6 +284,7 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
                 ScanEntry& entry = added.emplace_back();
                 entry.mText = path;
                 entry.mTime = time;
+                entry.mFolder = folderNumber;
                 toRead.push_back({path, std::move(name), added.size() - 1, true});
             }
         }
@@ -324,47 +328,57 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
     const size_t total = scan.mEntries.size();
     bool written = false;
     std::vector<int64_t> keys;
-    // Each batch sized from the last one's pace to hold the write lock about
-    // kBatchTargetMs: a write of the message thread waits for no more than one batch, and
-    // its busy wait retries after 1, 3 and 8 ms.
-    size_t batch = kFirstBatchPresets;
+    // One pack folder's presets a transaction, at most kPresetsPerBatch: few commits, few
+    // segments of the search index, and each batch's pages written once. A write of the
+    // message thread does not wait for a whole batch: the batch ends at the next preset
+    // once such a write waits, and the next one begins after it.
     std::optional<ScanCheckpointer> checkpointer;
+    bool copyAsked = false;
     for (size_t first = 0; first < total && !mStopRequested && !mBatchRefused;)
     {
         std::optional<Database::Transaction> transaction;
         if (useTransactions && BeginBatch(transaction, database) != SQLITE_OK)
             return;
-        const auto begun = std::chrono::steady_clock::now();
         if (first == 0)
             InsertLookupValues(database, scan.mValues);
         // Only inside a transaction: the pause must not be seen by another connection.
         const bool paused = transaction && PauseSearchIndexForBatch(database);
-        const size_t count = std::min(total - first, batch);
+        const ScanEntry* entries = scan.mEntries.data() + first;
+        const size_t most = std::min<size_t>(total - first, kPresetsPerBatch);
+        size_t count = 1;
+        while (count < most && entries[count].mFolder == entries[0].mFolder)
+            ++count;
         keys.clear();
-        WriteScanBatch(database, scan.mEntries.data() + first, count, hideInBrowser, keys);
+        mBatchEntriesTaken = count;
+        WriteScanBatch(database, entries, count, hideInBrowser, keys);
+        count = std::clamp<size_t>(mBatchEntriesTaken, 1, count);
         if (paused)
             EndSearchIndexBatch(database, SqlValues(keys.begin(), keys.end()));
         written = true;
         first += count;
-        const double microseconds =
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begun).count();
-        const double perPreset = std::max(microseconds / static_cast<double>(count), 1.0);
-        batch = static_cast<size_t>(std::clamp(kBatchTargetMs * 1000.0 / perPreset, double(kMinBatchPresets),
-                                               double(kPresetsPerBatch)));
         if (transaction)
         {
             RenewClaim(database);
             CommitBatch(*transaction);
-            // The log goes to the file before it nears the length at which a commit copies
-            // it (the message thread's, maybe: up to 66 ms for a long log); not after every
-            // batch, as each copy syncs the file and the log, and on a thread of its own.
+            // The log goes to the file on a thread of its own while the next batch writes,
+            // in copies of about one batch (a long copy holds up the syncs of the other
+            // connections' commits, the message thread's among them). Once it passes half
+            // the length at which a commit copies it, what the last batch added is copied
+            // here, so that the next batch starts the log again from its beginning.
+            // After the last batch the update counter's write copies the log.
             const int pages = database.GetWalPagesAtLastCommit();
-            if (pages < 0 || pages >= kScanCheckpointPages)
+            if (first < total && !checkpointer)
+                checkpointer.emplace(database.GetPath(), mOptions.mDatabase);
+            if (first < total && checkpointer->IsIdle())
             {
-                if (!checkpointer)
-                    checkpointer.emplace(database.GetPath(), mOptions.mDatabase);
-                if (!checkpointer->Request())
+                const bool longLog = pages < 0 || pages >= kScanCheckpointPages;
+                if ((longLog && copyAsked) || !checkpointer->Request())
+                {
                     database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
+                    copyAsked = false;
+                }
+                else
+                    copyAsked = true;
             }
         }
     }

@@ -204,6 +204,13 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
     {
         if (mStopRequested || mBatchRefused)
             break;
+        // A write of this process waits for the lock: the rest goes into the next batch,
+        // which begins once that write is done.
+        if (i != 0 && Database::CountWaitingWriters() > 0)
+        {
+            mBatchEntriesTaken = i;
+            break;
+        }
         const ScanEntry& entry = entries[i];
         const PresetDataId& id = entry.mId;
         if (entry.mStored)

@@ -49,6 +49,12 @@ bool ScanCheckpointer::Request()
     return true;
 }
 
+bool ScanCheckpointer::IsIdle()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return !mRequested && !mCopying;
+}
+
 void ScanCheckpointer::Run()
 {
     std::unique_ptr<Database> database;
@@ -73,10 +79,12 @@ void ScanCheckpointer::Run()
         if (mStopping)
             return;
         mRequested = false;
+        mCopying = true;
         lock.unlock();
         // Passive: the writer goes on appending to the log meanwhile.
         database->CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
         lock.lock();
+        mCopying = false;
     }
 }
 } // namespace JuceKelvoraLib

@@ -27,6 +27,8 @@ public:
     // A copy of what the log holds now; requests made while one runs make one more copy.
     // False when the thread or its connection could not be had (the caller copies itself).
     bool Request();
+    // No copy asked for or under way.
+    bool IsIdle();
 
 private:
     void Run();
@@ -36,6 +38,7 @@ private:
     std::mutex mMutex;
     std::condition_variable mWake;
     bool mRequested = false;
+    bool mCopying = false;
     bool mStopping = false;
     bool mFailed = false;
     std::thread mThread;

@@ -25,6 +25,8 @@ struct ScanEntry
     int64_t mTime = -1;
     // A changed file of a stored row.
     bool mStored = false;
+    // The pack folder's number in the walk: a transaction holds one folder's presets.
+    uint32_t mFolder = 0;
 };
 
 // The lookup values of the presets read in one scan; the first preset that brings a

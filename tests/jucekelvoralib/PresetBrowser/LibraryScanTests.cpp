@@ -108,7 +108,7 @@ TEST_F(LibraryScanTest, SixtyTwoNewPresetsAreWrittenInOneTransaction)
     const size_t begins = Executed("BEGIN IMMEDIATE");
     const size_t commits = Executed("COMMIT");
     ScanOwnFolder(*controller);
-    // The lookup tables and the presets together: the first batch holds up to 100.
+    // The lookup tables and the presets together: one pack folder is one batch.
     EXPECT_EQ(Executed("BEGIN IMMEDIATE") - begins, 1u);
     EXPECT_EQ(Executed("COMMIT") - commits, 1u);
     EXPECT_EQ(CountRows("Preset_Id"), 62u);
