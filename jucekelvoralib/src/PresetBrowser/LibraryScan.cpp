@@ -20,6 +20,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace JuceKelvoraLib
 {
 namespace
@@ -67,6 +70,24 @@ private:
 // Half the length at which a commit copies the log: a batch of the most presets adds about
 // 350 pages, so no other connection's commit finds the log that long.
 constexpr int kScanCheckpointPages = Database::kAutoCheckpointPages / 2;
+
+// A folder opened for the times of its files; -1 when it could not be (each file is then
+// looked at through its path).
+struct ScopedFolderHandle
+{
+    explicit ScopedFolderHandle(const std::string& folder)
+        : mFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~ScopedFolderHandle()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    ScopedFolderHandle(const ScopedFolderHandle&) = delete;
+    ScopedFolderHandle& operator=(const ScopedFolderHandle&) = delete;
+    const int mFd;
+};
 
 void LogPreset(int level, const std::string& text)
 {
@@ -251,6 +272,8 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
             // Canonical once per folder: a linked pack folder gives the path stored before.
             const std::string folder = GetCanonicalPath(instrumentFolder + "/" + firstName + "/" + secondName);
             ++folderNumber;
+            // Each file's time read through the open folder: one stat without the path's walk.
+            const ScopedFolderHandle handle(folder);
             std::error_code fileError;
             for (fs::directory_iterator file(folder, fileError); !fileError && file != end; file.increment(fileError))
             {
@@ -262,9 +285,11 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
                 if (name.empty() || name[0] == '.' || !file->is_regular_file(entryError))
                     continue;
                 path.assign(folder).append("/").append(name);
-                if (file->is_symlink(entryError))
+                const bool linked = file->is_symlink(entryError);
+                if (linked)
                     path = GetCanonicalPath(path);
-                const int64_t time = GetModificationTime(path);
+                const int64_t time = handle.mFd >= 0 && !linked ? GetModificationTimeAt(handle.mFd, name.c_str())
+                                                                : GetModificationTime(path);
                 const auto stored = known.find(path);
                 if (stored != known.end())
                 {
