@@ -66,6 +66,8 @@ struct SSqliteApi
     decltype(&::sqlite3_malloc) mMalloc = nullptr;
     // Optional: without it the connection keeps SQLite's own checkpoints at commit.
     decltype(&::sqlite3_wal_hook) mWalHook = nullptr;
+    // Optional: without it a busy connection waits through sqlite3_busy_timeout.
+    decltype(&::sqlite3_busy_handler) mBusyHandler = nullptr;
 };
 
 // Resolves every entry point from the loaded library. Answers the names of the required

@@ -191,6 +191,8 @@ private:
     void ForgetCheckedFile();
     void SetUpConnection();
     static int OnWalCommit(void* self, sqlite3* handle, const char* name, int pages);
+    // The busy handler: true (retry) until mBusyTimeout has passed since the first call.
+    static int OnBusy(void* self, int count);
     int Run(const std::string& sql, const SqlValue* values, size_t count, RowCallback callback, void* param,
             Rows* rows, bool control, StatementReader reader = nullptr);
     int Attempt(const std::string& sql, const SqlValue* values, size_t count, RowCallback callback, void* param,
@@ -210,6 +212,7 @@ private:
     // Most recently used last.
     std::vector<SKeptStatement> mKeptStatements;
     int mWalPages = -1;
+    std::chrono::steady_clock::time_point mBusySince;
 };
 
 // Doubles every "'" of the text (for the few texts that still spell a literal).
