@@ -59,6 +59,8 @@ std::vector<std::string> ResolveSqliteApi(DynamicLibrary& library, SSqliteApi& a
     Resolve(library, api.mLimit, "sqlite3_limit", &missing);
     Resolve(library, api.mErrstr, "sqlite3_errstr", &missing);
     Resolve(library, api.mMalloc, "sqlite3_malloc", &missing);
+    Resolve(library, api.mWalHook, "sqlite3_wal_hook", nullptr);
+    Resolve(library, api.mBusyHandler, "sqlite3_busy_handler", nullptr);
     return missing;
 }
 } // namespace PlatformSqlite

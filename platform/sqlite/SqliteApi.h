@@ -64,10 +64,15 @@ struct SSqliteApi
     decltype(&::sqlite3_limit) mLimit = nullptr;
     decltype(&::sqlite3_errstr) mErrstr = nullptr;
     decltype(&::sqlite3_malloc) mMalloc = nullptr;
+    // Optional: without it the connection keeps SQLite's own checkpoints at commit.
+    decltype(&::sqlite3_wal_hook) mWalHook = nullptr;
+    // Optional: without it a busy connection waits through sqlite3_busy_timeout.
+    decltype(&::sqlite3_busy_handler) mBusyHandler = nullptr;
 };
 
 // Resolves every entry point from the loaded library. Answers the names of the required
-// entry points that it lacks (empty: complete); a missing sqlite3_exec_blob is not listed.
+// entry points that it lacks (empty: complete); a missing sqlite3_exec_blob or
+// sqlite3_wal_hook is not listed.
 std::vector<std::string> ResolveSqliteApi(DynamicLibrary& library, SSqliteApi& api);
 
 // sqlite3_exec_blob: the library's own when it has one, else ours, which runs the

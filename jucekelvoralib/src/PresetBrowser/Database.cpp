@@ -132,6 +132,19 @@ void Database::SetUpConnection()
     if (result == SQLITE_OK && mode != "wal" && mode != "WAL")
         execute("PRAGMA journal_mode=WAL", nullptr, nullptr);
     execute("PRAGMA cache_size=-10000", nullptr, nullptr);
+    mWalPages = -1;
+    if (mApi.mWalHook != nullptr)
+        mApi.mWalHook(mHandle, &Database::OnWalCommit, this);
+}
+
+int Database::OnWalCommit(void* self, sqlite3* handle, const char* name, int pages)
+{
+    // Called inside the commit, on the connection's thread.
+    Database& database = *static_cast<Database*>(self);
+    database.mWalPages = pages;
+    if (pages >= kAutoCheckpointPages)
+        database.mApi.mWalCheckpointV2(handle, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
 }
 
 bool Database::ReCreateDatabase()
@@ -170,7 +183,24 @@ void Database::SetBusyTimeout(unsigned milliseconds)
     if (!mLoaded)
         return;
     mBusyTimeout = milliseconds;
-    mApi.mBusyTimeout(mHandle, static_cast<int>(milliseconds));
+    if (mApi.mBusyHandler != nullptr)
+        mApi.mBusyHandler(mHandle, &Database::OnBusy, this);
+    else
+        mApi.mBusyTimeout(mHandle, static_cast<int>(milliseconds));
+}
+
+int Database::OnBusy(void* self, int count)
+{
+    // Retried every millisecond up to the timeout: SQLite's own waits grow to 10 and 20 ms, so
+    // a write that found the scan's batch ending waited up to 18 ms for a lock free after 3.
+    Database& database = *static_cast<Database*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0)
+        database.mBusySince = now;
+    if (now - database.mBusySince >= std::chrono::milliseconds(database.mBusyTimeout))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
 }
 
 void Database::CheckpointWal(int mode)

@@ -83,6 +83,8 @@ public:
     int execute(const std::string& sql, const std::vector<std::string>& parameters, RowCallback callback,
                 void* context) override;
     int executeValues(const std::string& sql, const SqlValues& values, RowCallback callback, void* param);
+    // The same with `count` values read in place (a slice of a longer list, not copied).
+    int ExecuteValueRange(const std::string& sql, const SqlValue* values, size_t count);
     // Every row with its exact bytes (texts holding NUL bytes, BLOBs); nullopt for NULL.
     using Rows = std::vector<std::vector<std::optional<std::string>>>;
     int ExecuteRows(const std::string& sql, const SqlValues& values, Rows& rows);
@@ -103,6 +105,11 @@ public:
 
     void SetBusyTimeout(unsigned milliseconds);
     void CheckpointWal(int mode);
+    // The log's length in pages after this connection's last commit; -1 before the first
+    // one, or when the library cannot say. A commit that leaves the log at
+    // kAutoCheckpointPages or longer copies it into the file, as SQLite's own default does.
+    static constexpr int kAutoCheckpointPages = 1000;
+    int GetWalPagesAtLastCommit() const { return mWalPages; }
     // UPDATE of the rows matching every key, or INSERT OR REPLACE when there is none.
     int InsertOrUpdate(const std::string& table, const std::vector<SqlColumnValue>& keys,
                        const std::vector<SqlColumnValue>& values);
@@ -183,6 +190,9 @@ private:
     void RememberCheckedFile();
     void ForgetCheckedFile();
     void SetUpConnection();
+    static int OnWalCommit(void* self, sqlite3* handle, const char* name, int pages);
+    // The busy handler: true (retry) until mBusyTimeout has passed since the first call.
+    static int OnBusy(void* self, int count);
     int Run(const std::string& sql, const SqlValue* values, size_t count, RowCallback callback, void* param,
             Rows* rows, bool control, StatementReader reader = nullptr);
     int Attempt(const std::string& sql, const SqlValue* values, size_t count, RowCallback callback, void* param,
@@ -201,6 +211,8 @@ private:
     SDatabaseOptions mOptions;
     // Most recently used last.
     std::vector<SKeptStatement> mKeptStatements;
+    int mWalPages = -1;
+    std::chrono::steady_clock::time_point mBusySince;
 };
 
 // Doubles every "'" of the text (for the few texts that still spell a literal).

@@ -115,6 +115,11 @@ int Database::executeValues(const std::string& sql, const SqlValues& values, Row
     return Run(sql, values.data(), values.size(), callback, param, nullptr, false);
 }
 
+int Database::ExecuteValueRange(const std::string& sql, const SqlValue* values, size_t count)
+{
+    return Run(sql, values, count, nullptr, nullptr, nullptr, false);
+}
+
 int Database::ExecuteRows(const std::string& sql, const SqlValues& values, Rows& rows)
 {
     return Run(sql, values.data(), values.size(), nullptr, nullptr, &rows, false);

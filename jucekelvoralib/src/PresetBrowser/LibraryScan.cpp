@@ -6,6 +6,8 @@
 
 #include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/ScanCheckpointer.h"
+#include "jucekelvoralib/src/PresetBrowser/ScanIdentityReads.h"
 #include "jucekelvoralib/src/PresetBrowser/SearchIndex.h"
 #include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
 
@@ -17,6 +19,9 @@
 
 #include <algorithm>
 #include <cctype>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace JuceKelvoraLib
 {
@@ -60,6 +65,28 @@ public:
 private:
     Database& mDatabase;
     std::string mPrevious;
+};
+
+// Half the length at which a commit copies the log: a batch of the most presets adds about
+// 350 pages, so no other connection's commit finds the log that long.
+constexpr int kScanCheckpointPages = Database::kAutoCheckpointPages / 2;
+
+// A folder opened for the times of its files; -1 when it could not be (each file is then
+// looked at through its path).
+struct ScopedFolderHandle
+{
+    explicit ScopedFolderHandle(const std::string& folder)
+        : mFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~ScopedFolderHandle()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    ScopedFolderHandle(const ScopedFolderHandle&) = delete;
+    ScopedFolderHandle& operator=(const ScopedFolderHandle&) = delete;
+    const int mFd;
 };
 
 void LogPreset(int level, const std::string& text)
@@ -215,9 +242,18 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
 
     std::vector<ScanEntry> added;
     std::vector<ScanEntry>& changed = scan.mEntries;
-    ScanLookupValues& values = scan.mValues;
+    // The files to read in the order of the walk; the reads come after it, on several threads.
+    struct SFileToRead
+    {
+        std::string mPath;
+        std::string mName;
+        size_t mIndex;
+        bool mAdded;
+    };
+    std::vector<SFileToRead> toRead;
     std::error_code error;
     std::string path;
+    uint32_t folderNumber = 0;
     for (fs::directory_iterator first(instrumentFolder, error), end; !error && first != end; first.increment(error))
     {
         std::error_code entryError;
@@ -235,6 +271,9 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
                 continue;
             // Canonical once per folder: a linked pack folder gives the path stored before.
             const std::string folder = GetCanonicalPath(instrumentFolder + "/" + firstName + "/" + secondName);
+            ++folderNumber;
+            // Each file's time read through the open folder: one stat without the path's walk.
+            const ScopedFolderHandle handle(folder);
             std::error_code fileError;
             for (fs::directory_iterator file(folder, fileError); !fileError && file != end; file.increment(fileError))
             {
@@ -242,25 +281,27 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
                 // at the next start.
                 if (mStopRequested)
                     return false;
-                const std::string name = file->path().filename().string();
+                std::string name = file->path().filename().string();
                 if (name.empty() || name[0] == '.' || !file->is_regular_file(entryError))
                     continue;
                 path.assign(folder).append("/").append(name);
-                if (file->is_symlink(entryError))
+                const bool linked = file->is_symlink(entryError);
+                if (linked)
                     path = GetCanonicalPath(path);
-                const int64_t time = GetModificationTime(path);
+                const int64_t time = handle.mFd >= 0 && !linked ? GetModificationTimeAt(handle.mFd, name.c_str())
+                                                                : GetModificationTime(path);
                 const auto stored = known.find(path);
                 if (stored != known.end())
                 {
                     int64_t storedTime = 0;
                     if (!ParseStoredTime(stored->second.first, storedTime) || storedTime != time)
                     {
+                        toRead.push_back({path, std::string(), changed.size(), false});
                         ScanEntry& entry = changed.emplace_back();
                         entry.mText = stored->second.second;
                         entry.mTime = time;
                         entry.mStored = true;
-                        if (mOptions.mReader->ReadPresetId(path, entry.mId))
-                            values.Add(entry.mId);
+                        entry.mFolder = folderNumber;
                     }
                     known.erase(stored);
                     continue;
@@ -268,14 +309,30 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
                 ScanEntry& entry = added.emplace_back();
                 entry.mText = path;
                 entry.mTime = time;
-                if (mOptions.mReader->ReadPresetId(path, entry.mId))
-                {
-                    if (entry.mId.mSoundDesigner.empty())
-                        entry.mId.mSoundDesigner = name;
-                    values.Add(entry.mId);
-                }
+                entry.mFolder = folderNumber;
+                toRead.push_back({path, std::move(name), added.size() - 1, true});
             }
         }
+    }
+
+    // The entries stay where they are from here on: the reads write into them.
+    std::vector<SIdentityRead> reads;
+    reads.reserve(toRead.size());
+    for (SFileToRead& file : toRead)
+        reads.push_back({std::move(file.mPath), &(file.mAdded ? added : changed)[file.mIndex].mId, false});
+    if (!ReadIdentities(*mOptions.mReader, reads, ScanReaderCount(mOptions.mScanReaders), mStopRequested))
+        return false;
+    // The lookup values in the order of the walk: the first preset that brings a
+    // characteristic type decides its list.
+    ScanLookupValues& values = scan.mValues;
+    for (size_t i = 0; i < reads.size(); ++i)
+    {
+        if (!reads[i].mRead)
+            continue;
+        PresetDataId& id = *reads[i].mId;
+        if (toRead[i].mAdded && id.mSoundDesigner.empty())
+            id.mSoundDesigner = toRead[i].mName;
+        values.Add(id);
     }
     changed.insert(changed.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     return true;
@@ -296,40 +353,58 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
     const size_t total = scan.mEntries.size();
     bool written = false;
     std::vector<int64_t> keys;
-    // Each batch sized from the last one's pace to hold the write lock about
-    // kBatchTargetMs: a write of the message thread waits for no more than one batch, and
-    // its busy wait retries after 1, 3 and 8 ms.
-    size_t batch = kFirstBatchPresets;
+    // One pack folder's presets a transaction, at most kPresetsPerBatch: few commits, few
+    // segments of the search index, and each batch's pages written once. A write of the
+    // message thread does not wait for a whole batch: the batch ends at the next preset
+    // once such a write waits, and the next one begins after it.
+    std::optional<ScanCheckpointer> checkpointer;
+    bool copyAsked = false;
     for (size_t first = 0; first < total && !mStopRequested && !mBatchRefused;)
     {
         std::optional<Database::Transaction> transaction;
         if (useTransactions && BeginBatch(transaction, database) != SQLITE_OK)
             return;
-        const auto begun = std::chrono::steady_clock::now();
         if (first == 0)
             InsertLookupValues(database, scan.mValues);
         // Only inside a transaction: the pause must not be seen by another connection.
         const bool paused = transaction && PauseSearchIndexForBatch(database);
-        const size_t count = std::min(total - first, batch);
+        const ScanEntry* entries = scan.mEntries.data() + first;
+        const size_t most = std::min<size_t>(total - first, kPresetsPerBatch);
+        size_t count = 1;
+        while (count < most && entries[count].mFolder == entries[0].mFolder)
+            ++count;
         keys.clear();
-        WriteScanBatch(database, scan.mEntries.data() + first, count, hideInBrowser, keys);
+        mBatchEntriesTaken = count;
+        WriteScanBatch(database, entries, count, hideInBrowser, keys);
+        count = std::clamp<size_t>(mBatchEntriesTaken, 1, count);
         if (paused)
             EndSearchIndexBatch(database, SqlValues(keys.begin(), keys.end()));
         written = true;
         first += count;
-        const double microseconds =
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begun).count();
-        const double perPreset = std::max(microseconds / static_cast<double>(count), 1.0);
-        batch = static_cast<size_t>(std::clamp(kBatchTargetMs * 1000.0 / perPreset, double(kMinBatchPresets),
-                                               double(kPresetsPerBatch)));
         if (transaction)
         {
             RenewClaim(database);
             CommitBatch(*transaction);
-            // The batch's pages go to the file here, on the task's thread: left in the log,
-            // they would make the next commit that passes the log's limit (the message
-            // thread's, maybe) copy them all.
-            database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
+            // The log goes to the file on a thread of its own while the next batch writes,
+            // in copies of about one batch (a long copy holds up the syncs of the other
+            // connections' commits, the message thread's among them). Once it passes half
+            // the length at which a commit copies it, what the last batch added is copied
+            // here, so that the next batch starts the log again from its beginning.
+            // After the last batch the update counter's write copies the log.
+            const int pages = database.GetWalPagesAtLastCommit();
+            if (first < total && !checkpointer)
+                checkpointer.emplace(database.GetPath(), mOptions.mDatabase);
+            if (first < total && checkpointer->IsIdle())
+            {
+                const bool longLog = pages < 0 || pages >= kScanCheckpointPages;
+                if ((longLog && copyAsked) || !checkpointer->Request())
+                {
+                    database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
+                    copyAsked = false;
+                }
+                else
+                    copyAsked = true;
+            }
         }
     }
     if (written)

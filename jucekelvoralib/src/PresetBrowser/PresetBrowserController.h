@@ -51,6 +51,9 @@ struct SBrowserControllerOptions
     // that another connection holds.
     std::function<void(std::chrono::milliseconds)> mSleep;
     std::shared_ptr<IPresetFileReader> mReader;
+    // The threads that read a folder's new and changed files at once (the scan's own among
+    // them); 0: the machine's count, at most four. The reader is then called from all of them.
+    unsigned mScanReaders = 0;
     // The product's shared-data folder that the descriptions come from; unset: the
     // resources' program-data path.
     std::optional<std::string> mSharedDataFolder;
@@ -108,12 +111,11 @@ public:
     static constexpr int kIdlePollMs = 5000;
     static constexpr int kPlaylistImportDelayMs = 20;
     static constexpr int64_t kStaleClaimSeconds = 120;
-    // The presets of one scan transaction: the first batch's count, then as many as the last
-    // batch's pace fits into kBatchTargetMs, within these bounds.
+    // The most presets of one scan transaction, which otherwise holds one pack folder's
+    // presets (and ends early for a write of this process that waits for the lock).
     static constexpr int kPresetsPerBatch = 500;
-    static constexpr size_t kFirstBatchPresets = 100;
+    // The rows of one transaction of the incomplete rows' repair.
     static constexpr size_t kMinBatchPresets = 50;
-    static constexpr double kBatchTargetMs = 5.0;
     static constexpr uint32_t kAddFailed = 0xFFFFFFFF;
 
     // Opens and prepares the database and registers the instruments; starts nothing. The
@@ -472,7 +474,8 @@ public:
                              KnownPresetFiles& known, const std::string& folderFilter, bool useTransactions,
                              bool hideInBrowser);
     // The walk of one instrument folder without a statement: the files whose stored time
-    // differs and the new ones, read; each file's row found is taken out of `known`. False
+    // differs and the new ones, read after the walk on the scan's reading threads; each
+    // file's row found is taken out of `known`. False
     // when the folder is missing or a stop was asked for.
     bool CollectFolderFiles(const std::string& instrumentFolder, KnownPresetFiles& known,
                             const std::string& folderFilter, SFolderScan& scan);
@@ -733,6 +736,10 @@ private:
     std::atomic<bool> mClaimHeld{false};
     // The update's last batch could not begin: the scan writes nothing more.
     std::atomic<bool> mBatchRefused{false};
+    // How many of its entries the batch being written took: it stops early when a write of
+    // this process waits for the lock. A derived writer that takes them all leaves the count
+    // as it is.
+    size_t mBatchEntriesTaken = 0;
     // This instance's claim found the file held by another connection: it claims the
     // update at its poll once nobody holds it (message thread).
     bool mClaimRefused = false;

@@ -1,7 +1,9 @@
 #pragma once
 
 // The two preset-file reads of the library scan behind one narrow seam, so that a test can
-// count and refuse the files the scan opens. Called from the update task's thread.
+// count and refuse the files the scan opens. Called from the update task's thread and, for
+// the identities of one folder's files, from its reading threads at once: an implementation
+// keeps no state between two reads that is not safe to share.
 
 #include "jucekelvoralib/src/Preset/PresetData.h"
 

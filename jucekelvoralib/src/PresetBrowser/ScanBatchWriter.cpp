@@ -28,6 +28,9 @@ namespace JuceKelvoraLib
 namespace
 {
 using NameKeys = std::map<std::string, int64_t>;
+// The link rows of one kept statement: preparing a statement of many rows costs about as
+// much as running it, so the batches share a few texts instead of one of their own each.
+constexpr size_t kKeptRowGroups = 64;
 using PairKeys = std::map<std::pair<std::string, std::string>, int64_t>;
 
 int64_t ToKey(const std::optional<std::string>& text)
@@ -178,10 +181,11 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
     SqlValues tagLinks;
     const auto flush = [&] {
         ExecuteRowGroups(database, "INSERT OR REPLACE INTO Preset_Metadata (preset_key, name, value) VALUES ", 3,
-                         metadata);
+                         metadata, kKeptRowGroups);
         ExecuteRowGroups(database, "INSERT OR IGNORE INTO Preset_Characteristics (preset_key, characteristic_key) VALUES ",
-                         2, characteristicLinks);
-        ExecuteRowGroups(database, "INSERT OR IGNORE INTO Preset_Tags (preset_key, tag_key) VALUES ", 2, tagLinks);
+                         2, characteristicLinks, kKeptRowGroups);
+        ExecuteRowGroups(database, "INSERT OR IGNORE INTO Preset_Tags (preset_key, tag_key) VALUES ", 2, tagLinks,
+                         kKeptRowGroups);
         metadata.clear();
         characteristicLinks.clear();
         tagLinks.clear();
@@ -200,6 +204,13 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
     {
         if (mStopRequested || mBatchRefused)
             break;
+        // A write of this process waits for the lock: the rest goes into the next batch,
+        // which begins once that write is done.
+        if (i != 0 && Database::CountWaitingWriters() > 0)
+        {
+            mBatchEntriesTaken = i;
+            break;
+        }
         const ScanEntry& entry = entries[i];
         const PresetDataId& id = entry.mId;
         if (entry.mStored)

@@ -2,6 +2,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/CanonicalPresetPath.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <charconv>
@@ -54,6 +55,14 @@ int64_t GetModificationTime(const std::string& path)
 {
     struct stat status{};
     if (::stat(path.c_str(), &status) != 0)
+        return -1;
+    return static_cast<int64_t>(status.st_mtime);
+}
+
+int64_t GetModificationTimeAt(int folder, const char* name)
+{
+    struct stat status{};
+    if (::fstatat(folder, name, &status, 0) != 0)
         return -1;
     return static_cast<int64_t>(status.st_mtime);
 }

@@ -25,6 +25,8 @@ struct ScanEntry
     int64_t mTime = -1;
     // A changed file of a stored row.
     bool mStored = false;
+    // The pack folder's number in the walk: a transaction holds one folder's presets.
+    uint32_t mFolder = 0;
 };
 
 // The lookup values of the presets read in one scan; the first preset that brings a
@@ -111,6 +113,8 @@ SPresetRowUpdate MakeRowUpdate(const std::string& key, const PresetDataId& id, c
 std::string GetCanonicalPath(const std::string& path);
 // The file's last write time in whole seconds since 1970; -1 when it cannot be read.
 int64_t GetModificationTime(const std::string& path);
+// The same for a file of an open folder: the folder's path is not looked up again.
+int64_t GetModificationTimeAt(int folder, const char* name);
 // A file's time as it is stored: unsigned decimal, so -1 reads 18446744073709551615.
 std::string TimeText(int64_t time);
 // The stored text read back as a time; nullopt-like -2 when it holds no number.

@@ -13,23 +13,33 @@ std::string Placeholders(size_t count)
     return text;
 }
 
-int ExecuteRowGroups(Database& database, const std::string& head, size_t columns, const SqlValues& values)
+int ExecuteRowGroups(Database& database, const std::string& head, size_t columns, const SqlValues& values,
+                     size_t keptRows)
 {
     if (values.empty() || columns == 0)
         return 0;
     const size_t limit = static_cast<size_t>(std::max(1, database.GetBoundValueLimit()));
-    const size_t rowsPerStatement = std::max<size_t>(1, limit / columns);
+    size_t rowsPerStatement = std::max<size_t>(1, limit / columns);
+    if (keptRows != 0)
+        rowsPerStatement = std::min(rowsPerStatement, keptRows);
     const std::string group = "(" + Placeholders(columns) + ")";
+    const auto statementOf = [&](size_t count) {
+        std::string sql;
+        sql.reserve(head.size() + count * (group.size() + 2));
+        sql += head;
+        for (size_t i = 0; i < count; ++i)
+            sql.append(i == 0 ? "" : ", ").append(group);
+        return sql;
+    };
     const size_t rows = values.size() / columns;
+    std::string full;
     for (size_t first = 0; first < rows; first += rowsPerStatement)
     {
         const size_t count = std::min(rowsPerStatement, rows - first);
-        std::string sql = head;
-        for (size_t i = 0; i < count; ++i)
-            sql += (i == 0 ? "" : ", ") + group;
-        const SqlValues slice(values.begin() + static_cast<std::ptrdiff_t>(first * columns),
-                              values.begin() + static_cast<std::ptrdiff_t>((first + count) * columns));
-        const int result = database.executeValues(sql, slice, nullptr, nullptr);
+        if (count == rowsPerStatement && full.empty())
+            full = statementOf(count);
+        const int result = database.ExecuteValueRange(count == rowsPerStatement ? full : statementOf(count),
+                                                      values.data() + first * columns, count * columns);
         if (result != 0)
             return result;
     }

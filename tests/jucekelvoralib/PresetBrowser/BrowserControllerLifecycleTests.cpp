@@ -3,6 +3,8 @@
 
 #include "BrowserControllerTestSupport.h"
 
+#include "jucekelvoralib/src/PresetBrowser/ScanIdentityReads.h"
+
 #include <future>
 #include <thread>
 
@@ -182,23 +184,37 @@ TEST_F(BrowserLifecycleTest, TheScanningInstanceRenewsItsClaimAtEveryBatch)
 TEST_F(BrowserLifecycleTest, DestroyingDuringALargeScanReturnsAfterTheCurrentFile)
 {
     WriteManyPresets("Preset", 2000, 200);
-    auto controller = Make();
-    TestController* raw = controller.get();
-    std::promise<void> reached;
-    mReader->mOnRead = [&reached, raw](const std::string&, int count) {
-        if (count != 100)
-            return;
-        reached.set_value();
-        while (!raw->IsStopRequested())
-            std::this_thread::yield();
-    };
-    controller->Initialize(true, true, false);
-    reached.get_future().wait();
-    controller.reset();
+    // One reading thread, then the machine's: each thread ends with the file it has begun.
+    for (const unsigned readers : {1u, 0u})
+    {
+        SCOPED_TRACE(readers);
+        auto reader = std::make_shared<CountingReader>();
+        SBrowserControllerOptions options = MakeOptions();
+        options.mReader = reader;
+        options.mScanReaders = readers;
+        auto controller = Make(options);
+        TestController* raw = controller.get();
+        std::promise<void> reached;
+        std::atomic<int> afterStop{0};
+        reader->mOnRead = [&reached, &afterStop, raw](const std::string&, int count) {
+            if (raw->IsStopRequested())
+                ++afterStop;
+            if (count != 100)
+                return;
+            reached.set_value();
+            while (!raw->IsStopRequested())
+                std::this_thread::yield();
+        };
+        controller->Initialize(true, true, false);
+        reached.get_future().wait();
+        controller.reset();
 
-    EXPECT_EQ(mReader->mIdReads, 100);
-    EXPECT_EQ(Status(kStatusDbUpdate), "0");
-    EXPECT_EQ(CountRows("Preset_Id"), 0u);
+        if (readers == 1)
+            EXPECT_EQ(reader->mIdReads, 100);
+        EXPECT_LE(afterStop.load(), static_cast<int>(kMaxScanReaders));
+        EXPECT_EQ(Status(kStatusDbUpdate), "0");
+        EXPECT_EQ(CountRows("Preset_Id"), 0u);
+    }
 }
 
 TEST_F(BrowserLifecycleTest, ATaskThatThrewLetsTheDestructorReturn)

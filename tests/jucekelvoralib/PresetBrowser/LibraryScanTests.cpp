@@ -6,6 +6,10 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 namespace
 {
 using namespace BrowserTest;
@@ -108,11 +112,118 @@ TEST_F(LibraryScanTest, SixtyTwoNewPresetsAreWrittenInOneTransaction)
     const size_t begins = Executed("BEGIN IMMEDIATE");
     const size_t commits = Executed("COMMIT");
     ScanOwnFolder(*controller);
-    // The lookup tables and the presets together: the first batch holds up to 100.
+    // The lookup tables and the presets together: one pack folder is one batch.
     EXPECT_EQ(Executed("BEGIN IMMEDIATE") - begins, 1u);
     EXPECT_EQ(Executed("COMMIT") - commits, 1u);
     EXPECT_EQ(CountRows("Preset_Id"), 62u);
     EXPECT_TRUE(controller->IsRefreshRequested());
+}
+
+TEST_F(LibraryScanTest, EachPackFolderIsOneTransactionOfAtMostFiveHundredPresets)
+{
+    auto controller = Make();
+    struct SCase
+    {
+        std::vector<std::pair<std::string, int>> mPacks;
+        size_t mTransactions;
+    };
+    // Each case adds its packs to the library scanned before: only they are new.
+    const SCase cases[] = {{{{"A", 62}}, 1}, {{{"B", 120}, {"C", 80}}, 2}, {{{"D", 700}}, 2}};
+    size_t presets = 0;
+    for (const SCase& test : cases)
+    {
+        for (const auto& [prefix, count] : test.mPacks)
+        {
+            WriteManyPresets(prefix, count, count);
+            presets += static_cast<size_t>(count);
+        }
+        SCOPED_TRACE(presets);
+        const size_t begins = Executed("BEGIN IMMEDIATE");
+        const size_t commits = Executed("COMMIT");
+        ScanOwnFolder(*controller);
+        EXPECT_EQ(Executed("BEGIN IMMEDIATE") - begins, test.mTransactions);
+        EXPECT_EQ(Executed("COMMIT") - commits, test.mTransactions);
+        EXPECT_EQ(CountRows("Preset_Id"), presets);
+    }
+}
+
+// Passes every line on to the fixture's sink, and runs a hook once on the given line.
+class HookedSink : public CLog::Output
+{
+public:
+    HookedSink(CLog::Output& next, std::string line, int occurrence, std::function<void()> hook)
+        : mNext(next), mLine(std::move(line)), mOccurrence(occurrence), mHook(std::move(hook))
+    {
+    }
+    void WriteLine(const std::string& line) override
+    {
+        mNext.WriteLine(line);
+        if (line.find(mLine) != std::string::npos && ++mSeen == mOccurrence)
+            mHook();
+    }
+
+private:
+    CLog::Output& mNext;
+    std::string mLine;
+    int mOccurrence;
+    int mSeen = 0;
+    std::function<void()> mHook;
+};
+
+TEST_F(LibraryScanTest, AWriteWaitingForTheLockEndsTheBatchAtTheNextPreset)
+{
+    WriteManyPresets("Pack", 200, 200);
+    auto controller = Make();
+    // The writer: another connection of this process, which waits for the scan's lock.
+    SDatabaseOptions options;
+    options.mCheckIntegrity = false;
+    options.mBusyTimeoutMs = 20000;
+    Database writer(DatabaseFile(), options);
+    ASSERT_TRUE(writer.IsLoaded());
+    std::atomic<int> written{-1};
+    std::thread writing;
+    const std::string upsert = "[execute] INSERT INTO Preset_Id (name,";
+    // At the scan's 20th preset the writer begins and is seen waiting before the scan goes on.
+    HookedSink sink(mSink, upsert, 20, [&] {
+        writing = std::thread([&] {
+            Database::Transaction transaction(writer);
+            written = transaction.IsOpen() &&
+                              writer.execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES "
+                                             "('writer', '1', '0')",
+                                             nullptr, nullptr) == 0 &&
+                              transaction.Commit() == 0
+                          ? 1
+                          : 0;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Database::CountWaitingWriters() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+    });
+    const size_t before = SinkLines().size();
+    CSingleton<CLog>::Instance()->SetOutput(&sink);
+    ScanOwnFolder(*controller);
+    if (writing.joinable())
+        writing.join();
+    CSingleton<CLog>::Instance()->SetOutput(&mSink);
+
+    EXPECT_EQ(written.load(), 1);
+    EXPECT_EQ(Status("writer"), "1");
+    EXPECT_EQ(CountRows("Preset_Id"), 200u);
+    // The first batch ended with the preset that was being written when the writer came, and
+    // the pack's other presets came in later batches.
+    const std::vector<std::string> lines = SinkLines();
+    size_t upserts = 0;
+    size_t commits = 0;
+    for (size_t i = before; i < lines.size(); ++i)
+    {
+        if (lines[i].find("[execute] COMMIT") != std::string::npos)
+            ++commits;
+        else if (commits == 0 && lines[i].find(upsert) != std::string::npos)
+            ++upserts;
+    }
+    EXPECT_GE(upserts, 20u);
+    EXPECT_LE(upserts, 21u);
+    EXPECT_GE(commits, 3u);
 }
 
 TEST_F(LibraryScanTest, OnlyFilesTwoFoldersDownAndNotHiddenAreScanned)

@@ -179,9 +179,11 @@ protected:
 
 TEST_F(ScanBatchTest, TheBatchesWriteTheRowsOfTheSinglePresetWriters)
 {
-    // 1 400 presets in seven packs of two instruments, one pack through a linked folder.
+    // 1 400 presets in four packs of two instruments, one pack through a linked folder; the
+    // user's folder of "Pack 0" holds 600, more than one transaction takes.
+    const auto packOf = [](int number) { return "Pack " + std::to_string(number < 900 ? 0 : number / 300); };
     for (int number = 0; number < 1200; ++number)
-        WriteVaried(OwnFolder(), "Pack " + std::to_string(number / 300), number);
+        WriteVaried(OwnFolder(), packOf(number), number);
     for (int number = 1200; number < 1300; ++number)
         WriteVaried(mDir.File("elsewhere"), "Linked", number);
     for (const char* bank : {"/Factory", "/User"})
@@ -202,7 +204,7 @@ TEST_F(ScanBatchTest, TheBatchesWriteTheRowsOfTheSinglePresetWriters)
 
     // Changed, new and deleted files; a key freed by a deletion is taken again.
     for (int number = 0; number < 1200; number += 7)
-        WriteVaried(OwnFolder(), "Pack " + std::to_string(number / 300), number, 1);
+        WriteVaried(OwnFolder(), packOf(number), number, 1);
     for (int number = 1400; number < 1700; ++number)
         WriteVaried(OwnFolder(), "Pack New", number);
     fs::remove(OwnFolder() + "/Factory/Pack 3/Preset 1197");
