@@ -325,6 +325,60 @@ inline void Rebufferizer::RunInternalBlock(BlockProcessor& processor)
     mBlock.mMidiPacketNumber = 0;
 }
 
+void Rebufferizer::RunWholeBlocks(KelvoraProcessData& block, uint32_t runs, bool feedbackInPlace, int32_t lastPoint,
+                                  ParameterValueReader& reader, BlockProcessor& processor)
+{
+    const uint32_t blockSize = mInfo.mBlockSize;
+    const auto need = static_cast<int32_t>(blockSize);
+    const int32_t samples = block.mSampleNumber;
+    float** runInputs = mRunInputs.data();
+    float** runAuxInputs = mRunAuxInputs.data();
+    float** runOutputs = mRunOutputs.data();
+    float** runFeedback = mRunFeedback.data();
+    float* const* ownInputs = mInputs.mPointers.data();
+    float* const* ownAuxInputs = mAuxInputs.mPointers.data();
+    float* const* ownOutputs = mOutputs.mPointers.data();
+    float* const* ownFeedback = mFeedback.mPointers.data();
+    const std::size_t outputCount = mRunOutputs.size();
+    const std::size_t feedbackCount = mRunFeedback.size();
+    for (uint32_t run = 0; run < runs; ++run)
+    {
+        const uint32_t hostPosition = run * blockSize;
+        const auto h = static_cast<int32_t>(hostPosition);
+        StartInternalBlock(hostPosition);
+        if (mBlock.mInputNumber > 0)
+        {
+            PointAt(runInputs, ownInputs, block.mInputs, mBlock.mInputNumber, hostPosition);
+            mBlock.mInputs = runInputs;
+        }
+        if (mBlock.mAuxInputNumber > 0)
+        {
+            PointAt(runAuxInputs, ownAuxInputs, block.mAuxInputs, mBlock.mAuxInputNumber, hostPosition);
+            mBlock.mAuxInputs = runAuxInputs;
+        }
+        if (run == 0 && !mLastValues.IsEmpty())
+            AppendLastValues(block);
+        if (lastPoint > h - need)
+            RebufferParameters(block.mParamPackets, block.mParamPacketNumber, mParams, mLastValues, h, need, 0, reader);
+        if (block.mMidiPacketNumber != 0)
+            RebufferEvents(block.mMidiPackets, block.mMidiPacketNumber, mMidi, samples, h, need, 0);
+        // Written in place, the caller's feedback holds runs 0 to runs - 2; the last run's is
+        // the carried block, in the rebufferizer's own buffers.
+        const uint32_t offset = (run + 1) * blockSize;
+        Offset(runOutputs, ownOutputs, outputCount, offset);
+        if (!feedbackInPlace)
+            Offset(runFeedback, ownFeedback, feedbackCount, offset);
+        else if (run + 1 < runs)
+            Offset(runFeedback, block.mFeedbackStreams, feedbackCount, offset);
+        else
+            Offset(runFeedback, ownFeedback, feedbackCount, 0);
+        RunInternalBlock(processor);
+        if (mBlock.mMidiOutPacketNumber != 0)
+            ForwardMidiOutput(block, hostPosition);
+    }
+    mPosition = 0;
+}
+
 void Rebufferizer::ForwardMidiOutput(KelvoraProcessData& block, uint32_t hostPosition) const
 {
     if (block.mMidiOutPackets == nullptr || mBlock.mMidiOutPackets == nullptr)
@@ -405,6 +459,12 @@ bool Rebufferizer::Process(KelvoraProcessData& block, ParameterValueReader reade
     const int32_t lastPoint = LastPointOffset(block.mParamPackets, block.mParamPacketNumber);
     uint32_t runs = 0;
     uint32_t hostPosition = 0;
+    if (wholeRuns != 0)
+    {
+        RunWholeBlocks(block, wholeRuns, feedbackInPlace, lastPoint, reader, processor);
+        runs = wholeRuns;
+        hostPosition = sampleCount;
+    }
     while (hostPosition < sampleCount)
     {
         if (mPosition == 0)
