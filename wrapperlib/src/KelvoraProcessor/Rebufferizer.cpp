@@ -24,6 +24,13 @@ void CopyChannels(float* const* to, uint32_t toOffset, const float* const* from,
 {
     if (to == nullptr || from == nullptr)
         return;
+    // The usual stereo pair without the loop.
+    if (channels == 2 && to[0] != nullptr && from[0] != nullptr && to[1] != nullptr && from[1] != nullptr)
+    {
+        std::memcpy(to[0] + toOffset, from[0] + fromOffset, length * sizeof(float));
+        std::memcpy(to[1] + toOffset, from[1] + fromOffset, length * sizeof(float));
+        return;
+    }
     for (int32_t channel = 0; channel < channels; ++channel)
         if (to[channel] != nullptr && from[channel] != nullptr)
             std::memcpy(to[channel] + toOffset, from[channel] + fromOffset, length * sizeof(float));
@@ -272,15 +279,28 @@ void Rebufferizer::DeliverStaged(KelvoraProcessData& block, uint32_t from, uint3
 
 namespace
 {
-// A channel the host left out keeps the rebufferizer's own buffer, as when copying.
-void PointAt(float** table, float* const* own, float* const* host, int32_t count, uint32_t position)
+// A channel the host left out keeps the rebufferizer's own buffer, as when copying. A stereo
+// pair, the usual table, is written without the loop: once per internal block and table.
+inline void PointAt(float** table, float* const* own, float* const* host, int32_t count, uint32_t position)
 {
+    if (count == 2 && host != nullptr && host[0] != nullptr && host[1] != nullptr)
+    {
+        table[0] = host[0] + position;
+        table[1] = host[1] + position;
+        return;
+    }
     for (int32_t channel = 0; channel < count; ++channel)
         table[channel] = host != nullptr && host[channel] != nullptr ? host[channel] + position : own[channel];
 }
 
-void Offset(float** table, float* const* own, size_t count, uint32_t offset)
+inline void Offset(float** table, float* const* own, size_t count, uint32_t offset)
 {
+    if (count == 2)
+    {
+        table[0] = own[0] + offset;
+        table[1] = own[1] + offset;
+        return;
+    }
     for (size_t channel = 0; channel < count; ++channel)
         table[channel] = own[channel] + offset;
 }
@@ -341,11 +361,24 @@ void Rebufferizer::RunWholeBlocks(KelvoraProcessData& block, uint32_t runs, bool
     float* const* ownFeedback = mFeedback.mPointers.data();
     const std::size_t outputCount = mRunOutputs.size();
     const std::size_t feedbackCount = mRunFeedback.size();
+    // What earlier blocks left for the first internal block comes before its own points.
+    if (!mLastValues.IsEmpty())
+        AppendLastValues(block);
+    // The runs an internal block's reach gives points to: those that start before the last
+    // point's internal block ends.
+    const int64_t reach = static_cast<int64_t>(lastPoint) + need;
+    const int64_t pointRuns = reach > 0 ? (reach + need - 1) / need : 0;
+    // Each run starts an internal block of this host block: its tempo and playing state.
+    mBlockTempo = mTempo;
+    mBlockPlaying = mPlaying;
+    const float tempo = mTempo;
+    const uint8_t playing = mPlaying ? 1 : 0;
+    const bool versionThree = mInfo.mVersion >= 3;
     for (uint32_t run = 0; run < runs; ++run)
     {
         const uint32_t hostPosition = run * blockSize;
         const auto h = static_cast<int32_t>(hostPosition);
-        StartInternalBlock(hostPosition);
+        mBlockPosition = mPlaying ? static_cast<float>(hostPosition) * mMusicalStep + mMusicalBase : 0.0f;
         if (mBlock.mInputNumber > 0)
         {
             PointAt(runInputs, ownInputs, block.mInputs, mBlock.mInputNumber, hostPosition);
@@ -356,15 +389,13 @@ void Rebufferizer::RunWholeBlocks(KelvoraProcessData& block, uint32_t runs, bool
             PointAt(runAuxInputs, ownAuxInputs, block.mAuxInputs, mBlock.mAuxInputNumber, hostPosition);
             mBlock.mAuxInputs = runAuxInputs;
         }
-        if (run == 0 && !mLastValues.IsEmpty())
-            AppendLastValues(block);
-        if (lastPoint > h - need)
+        if (static_cast<int64_t>(run) < pointRuns)
             RebufferParameters(block.mParamPackets, block.mParamPacketNumber, mParams, mLastValues, h, need, 0, reader);
         if (block.mMidiPacketNumber != 0)
             RebufferEvents(block.mMidiPackets, block.mMidiPacketNumber, mMidi, samples, h, need, 0);
         // Written in place, the caller's feedback holds runs 0 to runs - 2; the last run's is
         // the carried block, in the rebufferizer's own buffers.
-        const uint32_t offset = (run + 1) * blockSize;
+        const uint32_t offset = hostPosition + blockSize;
         Offset(runOutputs, ownOutputs, outputCount, offset);
         if (!feedbackInPlace)
             Offset(runFeedback, ownFeedback, feedbackCount, offset);
@@ -372,7 +403,27 @@ void Rebufferizer::RunWholeBlocks(KelvoraProcessData& block, uint32_t runs, bool
             Offset(runFeedback, block.mFeedbackStreams, feedbackCount, offset);
         else
             Offset(runFeedback, ownFeedback, feedbackCount, 0);
-        RunInternalBlock(processor);
+        // RunInternalBlock's steps, the transport taken from above.
+        mBlock.mOutputs = runOutputs;
+        mBlock.mFeedbackStreams = runFeedback;
+        if (versionThree)
+        {
+            mBlock.mTransportV3.mTempo = tempo;
+            mBlock.mTransportV3.mPlaying = playing;
+            mBlock.mMusicalPosition = mBlockPosition;
+        }
+        mBlock.mTransport.mTempo = tempo;
+        mBlock.mTransport.mPlaying = playing;
+        mBlock.mParamPacketNumber = mParams.Count();
+        mBlock.mMidiPacketNumber = mMidi.Count();
+        mBlock.mMessagePacketNumber = 0;
+        // A processor that reports no MIDI output must not have the last block's forwarded again.
+        mBlock.mMidiOutPacketNumber = 0;
+        processor(mBlock);
+        mParams.Clear();
+        mMidi.Clear();
+        mBlock.mParamPacketNumber = 0;
+        mBlock.mMidiPacketNumber = 0;
         if (mBlock.mMidiOutPacketNumber != 0)
             ForwardMidiOutput(block, hostPosition);
     }
