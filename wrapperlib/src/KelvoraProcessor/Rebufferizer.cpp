@@ -368,27 +368,47 @@ void Rebufferizer::RunWholeBlocks(KelvoraProcessData& block, uint32_t runs, bool
     // point's internal block ends.
     const int64_t reach = static_cast<int64_t>(lastPoint) + need;
     const int64_t pointRuns = reach > 0 ? (reach + need - 1) / need : 0;
-    // Each run starts an internal block of this host block: its tempo and playing state.
+    // Each run starts an internal block of this host block: its tempo and playing state. The
+    // processor writes none of its block's input fields (the counts and the sample number are
+    // set once per host block as well): what stays the same for every run is written once.
     mBlockTempo = mTempo;
     mBlockPlaying = mPlaying;
-    const float tempo = mTempo;
     const uint8_t playing = mPlaying ? 1 : 0;
     const bool versionThree = mInfo.mVersion >= 3;
+    if (versionThree)
+    {
+        mBlock.mTransportV3.mTempo = mTempo;
+        mBlock.mTransportV3.mPlaying = playing;
+    }
+    mBlock.mTransport.mTempo = mTempo;
+    mBlock.mTransport.mPlaying = playing;
+    mBlock.mOutputs = runOutputs;
+    mBlock.mFeedbackStreams = runFeedback;
+    mBlock.mMessagePacketNumber = 0;
+    const int32_t inputCount = mBlock.mInputNumber;
+    const int32_t auxCount = mBlock.mAuxInputNumber;
+    if (inputCount > 0)
+        mBlock.mInputs = runInputs;
+    if (auxCount > 0)
+        mBlock.mAuxInputs = runAuxInputs;
+    // A stereo input the host hands whole, the usual one, is moved along without its tests.
+    float* const* hostInputs = block.mInputs;
+    const bool stereoInputs =
+        inputCount == 2 && hostInputs != nullptr && hostInputs[0] != nullptr && hostInputs[1] != nullptr;
     for (uint32_t run = 0; run < runs; ++run)
     {
         const uint32_t hostPosition = run * blockSize;
         const auto h = static_cast<int32_t>(hostPosition);
         mBlockPosition = mPlaying ? static_cast<float>(hostPosition) * mMusicalStep + mMusicalBase : 0.0f;
-        if (mBlock.mInputNumber > 0)
+        if (stereoInputs)
         {
-            PointAt(runInputs, ownInputs, block.mInputs, mBlock.mInputNumber, hostPosition);
-            mBlock.mInputs = runInputs;
+            runInputs[0] = hostInputs[0] + hostPosition;
+            runInputs[1] = hostInputs[1] + hostPosition;
         }
-        if (mBlock.mAuxInputNumber > 0)
-        {
-            PointAt(runAuxInputs, ownAuxInputs, block.mAuxInputs, mBlock.mAuxInputNumber, hostPosition);
-            mBlock.mAuxInputs = runAuxInputs;
-        }
+        else if (inputCount > 0)
+            PointAt(runInputs, ownInputs, hostInputs, inputCount, hostPosition);
+        if (auxCount > 0)
+            PointAt(runAuxInputs, ownAuxInputs, block.mAuxInputs, auxCount, hostPosition);
         if (static_cast<int64_t>(run) < pointRuns)
             RebufferParameters(block.mParamPackets, block.mParamPacketNumber, mParams, mLastValues, h, need, 0, reader);
         if (block.mMidiPacketNumber != 0)
@@ -403,20 +423,11 @@ void Rebufferizer::RunWholeBlocks(KelvoraProcessData& block, uint32_t runs, bool
             Offset(runFeedback, block.mFeedbackStreams, feedbackCount, offset);
         else
             Offset(runFeedback, ownFeedback, feedbackCount, 0);
-        // RunInternalBlock's steps, the transport taken from above.
-        mBlock.mOutputs = runOutputs;
-        mBlock.mFeedbackStreams = runFeedback;
+        // RunInternalBlock's steps, with what every run shares written above.
         if (versionThree)
-        {
-            mBlock.mTransportV3.mTempo = tempo;
-            mBlock.mTransportV3.mPlaying = playing;
             mBlock.mMusicalPosition = mBlockPosition;
-        }
-        mBlock.mTransport.mTempo = tempo;
-        mBlock.mTransport.mPlaying = playing;
         mBlock.mParamPacketNumber = mParams.Count();
         mBlock.mMidiPacketNumber = mMidi.Count();
-        mBlock.mMessagePacketNumber = 0;
         // A processor that reports no MIDI output must not have the last block's forwarded again.
         mBlock.mMidiOutPacketNumber = 0;
         processor(mBlock);
