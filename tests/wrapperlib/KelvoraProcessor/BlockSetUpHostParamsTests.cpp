@@ -115,6 +115,65 @@ TEST_F(BlockSetUpHostParamsTest, AParameterKeptAwayFromTheProcessorKeepsItsLastV
     }
 }
 
+// The block's walk may take a slot's host descriptors as one array from the controller: the
+// packets, block values and log lines are those of the id-by-id look-up, for plain, scaled,
+// kept-away, unknown and other-processor parameters of one and of several points.
+TEST_F(BlockSetUpHostParamsTest, TheSlotsDescriptorArrayRoutesAsTheIdByIdLookUp)
+{
+    ItemList items;
+    items.mTexts = {"a", "b", "c"};
+    items.mProcessorValues = {0, 2, 1};
+    Declare(HostId(0, 1), "Drive", 1);
+    ParamDescriptor& list = Declare(HostId(0, 3), "Mode", 4);
+    list.mHasItems = true;
+    list.mItemList = &items;
+    ParamDescriptor& shown = Declare(HostId(0, 4), "Shown", -1);
+    shown.mTransmittedToProcessor = false;
+    shown.mProcessorId = 1;
+    Declare(HostId(0, 6), "Cutoff", 6);
+    ParamDescriptor& other = Declare(HostId(0, 7), "Elsewhere", 2);
+    other.mProcessorId = 9;
+    InitCaches(0, 10);
+    struct SOutcome
+    {
+        Packets mPackets;
+        std::vector<float> mCached;
+        int mUnknown = 0;
+        int mScaleRefusals = 0;
+    };
+    auto play = [this](bool arrays) {
+        mController.mOfferDescriptorArrays = arrays;
+        ResetBlock();
+        const int unknownBefore = CountLogged("error paramid unknown");
+        const int refusedBefore = CountLogged("Failed to CreateParameterPacket");
+        Vst3Fake::ProcessCall call(kBlockSize);
+        call.mParams.Add(HostId(0, 6), {{0, 0.1}, {100, 0.4}, {511, 0.7}});
+        call.mParams.Add(HostId(0, 1), {{7, 0.25}});
+        call.mParams.Add(HostId(0, 3), {{0, 0.1}, {300, 0.9}});
+        call.mParams.Add(HostId(0, 4), {{0, 0.2}, {16, 0.6}});
+        call.mParams.Add(HostId(0, 5), {{0, 0.5}}); // declared nowhere
+        call.mParams.Add(HostId(0, 7), {{0, 0.3}});
+        Run(call);
+        SOutcome outcome{BlockParams(), {}, CountLogged("error paramid unknown") - unknownBefore,
+                         CountLogged("Failed to CreateParameterPacket") - refusedBefore};
+        for (const uint32_t index : {1u, 3u, 4u, 6u, 7u})
+            outcome.mCached.push_back(Cached(0, index));
+        return outcome;
+    };
+
+    const SOutcome byId = play(false);
+    const SOutcome byArray = play(true);
+
+    EXPECT_EQ(byId.mPackets,
+              Packets({{6, 0, 0.1f}, {6, 100, 0.4f}, {6, 511, 0.7f}, {1, 7, 0.25f}, {4, 0, 0.0f}, {4, 300, 0.5f}}));
+    EXPECT_EQ(byArray.mPackets, byId.mPackets);
+    EXPECT_EQ(byArray.mCached, byId.mCached);
+    EXPECT_FLOAT_EQ(byId.mCached[2], 0.6f);
+    EXPECT_EQ(byId.mUnknown, 1);
+    EXPECT_EQ(byArray.mUnknown, 1);
+    EXPECT_EQ(byArray.mScaleRefusals, byId.mScaleRefusals);
+}
+
 struct SRouteCase
 {
     const char* mCase;

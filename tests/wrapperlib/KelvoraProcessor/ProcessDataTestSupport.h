@@ -7,6 +7,7 @@
 #include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
 
 #include <cstring>
+#include <array>
 #include <map>
 #include <memory>
 #include <utility>
@@ -111,6 +112,29 @@ public:
         auto found = mDescriptors.find(paramId);
         return found == mDescriptors.end() ? mNone : found->second;
     }
+    // Offered when mOfferDescriptorArrays: the slot's host descriptors copied into one array,
+    // undeclared indices holding a nameless descriptor.
+    bool GetHostDescriptors(uint32_t slot, const ParamDescriptor*& first, uint32_t& count) const override
+    {
+        first = nullptr;
+        count = 0;
+        if (!mOfferDescriptorArrays || slot >= mSlotCount)
+            return false;
+        std::vector<ParamDescriptor>& array = mDescriptorArrays[slot];
+        array.clear();
+        for (const auto& entry : mDescriptors)
+        {
+            if ((entry.first & kInternalBit) != 0 || entry.first / kSlotSize != slot)
+                continue;
+            const uint32_t index = entry.first % kSlotSize;
+            if (array.size() <= index)
+                array.resize(index + 1);
+            array[index] = entry.second;
+        }
+        first = array.data();
+        count = static_cast<uint32_t>(array.size());
+        return true;
+    }
     bool GetParamIdFromProcessorParamIndex(uint32_t slot, int32_t processorIndex,
                                            uint32_t& outId) const override
     {
@@ -193,6 +217,8 @@ public:
     std::map<std::pair<uint32_t, uint32_t>, int32_t> mMandatory;
     int32_t mMidiChannelId = -1;
     std::map<uint32_t, ParamDescriptor> mDescriptors;
+    bool mOfferDescriptorArrays = false;
+    mutable std::array<std::vector<ParamDescriptor>, 4> mDescriptorArrays;
     ParamDescriptor mNone;
     uint32_t mFirstCcHelper = 0xFFFFFFFFu;
     bool mHasInstrument[3] = {true, false, false};

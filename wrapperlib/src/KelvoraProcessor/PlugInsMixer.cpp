@@ -102,7 +102,9 @@ bool PlugInsMixer::TryTakeSlot(uint32_t slot)
 void PlugInsMixer::ReleaseSlot(uint32_t slot)
 {
     mSlots[slot].mActive = false;
-    mPlugInsManager->GetSlotState(slot).store(0);
+    // An unlock: what the block did must be seen by the thread that takes the slot next, which
+    // a release store gives without the full fence of a sequentially consistent one.
+    mPlugInsManager->GetSlotState(slot).store(0, std::memory_order_release);
 }
 
 void PlugInsMixer::MeasureCallbackInterval()

@@ -63,6 +63,110 @@ namespace
 }
 } // namespace
 
+// The helpers of the ordinary road are inlined: a call each would cost as much as they do.
+[[gnu::always_inline]] inline const ParamDescriptor& ProcessDataManager::RouteDescriptor(SBlockRoute& route,
+                                                                                         uint32_t id)
+{
+    const uint32_t idSlot = GetParamIdSlot(id);
+    if (IsVstParamId(id) && idSlot < kProcessDataSlotCount)
+    {
+        const uint32_t bit = 1u << idSlot;
+        if ((route.mKnownDescriptors & bit) == 0)
+        {
+            route.mKnownDescriptors |= bit;
+            if (!mController->GetHostDescriptors(idSlot, route.mDescriptors[idSlot], route.mDescriptorCounts[idSlot]))
+                route.mDescriptors[idSlot] = nullptr;
+        }
+        const uint32_t index = GetParamIdIndex(id);
+        if (route.mDescriptors[idSlot] != nullptr && index < route.mDescriptorCounts[idSlot])
+            return route.mDescriptors[idSlot][index];
+    }
+    return mController->GetDescriptorFromParamId(id);
+}
+
+[[gnu::always_inline]] inline PlugInHandler* ProcessDataManager::RouteHandler(SBlockRoute& route, uint32_t id,
+                                                                              IProcessorSlots& slots)
+{
+    // An id's slot follows from the id alone: asked of the controller once per slot and block.
+    const uint32_t idSlot = GetParamIdSlot(id);
+    if (idSlot >= kProcessDataSlotCount)
+    {
+        uint32_t paramSlot = 0;
+        if (!mController->GetSlotIdFromParamId(id, paramSlot) || paramSlot >= route.mSlotCount)
+            return nullptr;
+        return slots.GetSlotHandler(paramSlot);
+    }
+    const uint32_t bit = 1u << idSlot;
+    if ((route.mKnownHandlers & bit) == 0)
+    {
+        route.mKnownHandlers |= bit;
+        uint32_t paramSlot = 0;
+        route.mHandlers[idSlot] = mController->GetSlotIdFromParamId(id, paramSlot) && paramSlot < route.mSlotCount
+                                      ? slots.GetSlotHandler(paramSlot)
+                                      : nullptr;
+    }
+    return route.mHandlers[idSlot];
+}
+
+[[gnu::always_inline]] inline bool ProcessDataManager::ProcessOrdinaryQueue(
+    Steinberg::Vst::IParamValueQueue& queue, uint32_t id, int32_t pointCount, const ParamDescriptor& descriptor,
+    Processor::KelvoraProcessData& block, SBlockRoute& route, IProcessorSlots& slots, const SQueueLastPoint& last)
+{
+    // Unknown ids and mappings take the general road, as do parameters with followers.
+    if (descriptor.mName.empty() || descriptor.mMappable)
+        return false;
+    if (descriptor.mTransmittedToProcessor)
+    {
+        // Only the slot running the parameter's processor sends it.
+        if (route.mSlotProcessorId != descriptor.mProcessorId)
+            return true;
+        if (descriptor.mProcessorParamIndex == -1)
+            return false;
+    }
+    else
+    {
+        if (route.mSlot != 0 && descriptor.mProcessorId == -1)
+            return true;
+        if (descriptor.mReversedLinkParamId != kInvalidParamId)
+            return false;
+    }
+    if (route.mFollowLinks)
+    {
+        mLinkedParamIds.clear();
+        mController->GetLinkedParamIds(id, mLinkedParamIds);
+        if (!mLinkedParamIds.empty())
+            return false;
+    }
+    if (!descriptor.mTransmittedToProcessor)
+    {
+        // What AddParameterPacket would do for it: its value is kept for the block.
+        if (last.mRead && last.mOk)
+        {
+            if (float* cached = FindCachedValue(id))
+                *cached = static_cast<float>(last.mValue);
+            return true;
+        }
+        CacheQueueValues(queue, id, pointCount, last);
+        return true;
+    }
+    // One point already read, room for its packet and values that pass as they are: the
+    // common automation point, written here.
+    if (pointCount == 1 && last.mRead && last.mOk && block.mParamPackets != nullptr &&
+        block.mParamPacketNumber < kParamPacketCapacity)
+    {
+        const PlugInHandler* handler = RouteHandler(route, id, slots);
+        if (handler == nullptr || !handler->PassesValuesAsTheyAre(descriptor))
+            return false;
+        const auto v = static_cast<float>(last.mValue);
+        if (float* cached = FindCachedValue(id))
+            *cached = v;
+        block.mParamPackets[block.mParamPacketNumber++] =
+            Processor::ParameterPacket{descriptor.mProcessorParamIndex, last.mOffset, v};
+        return true;
+    }
+    return SendPlainQueue(queue, id, descriptor, pointCount, block, route, slots, last);
+}
+
 void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData& data,
                                                      Processor::KelvoraProcessData& block, uint32_t slot,
                                                      IProcessorSlots& slots)
@@ -77,8 +181,13 @@ void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData
         return;
     const uint32_t firstCcHelper = mController->GetFirstMIDICCHelperVstIndex(0);
     IProcessMapping* mapping = mController->GetProcessMapping();
+    SBlockRoute route;
+    route.mSlot = slot;
     // Followers are sent unless a mapping is being assigned; without any, none is asked for.
-    const bool followLinks = (mapping == nullptr || !mapping->IsAnyAssignModeOn()) && mController->HasLinkedParams();
+    route.mFollowLinks = (mapping == nullptr || !mapping->IsAnyAssignModeOn()) && mController->HasLinkedParams();
+    route.mSlotProcessorId = slots.GetSlotProcessorId(slot);
+    route.mSlotCount = slots.GetSlotCount();
+    const bool helpersKnown = mSetUp.load() && firstCcHelper != 0xFFFFFFFFu;
 
     // One walk over the host's queues: each is read once for both of its roads.
     for (int32_t index = 0; index < queueCount; ++index)
@@ -90,43 +199,48 @@ void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData
         if (pointCount <= 0)
             continue;
         const uint32_t id = queue->getParameterId();
+        const bool helper = firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper && id - firstCcHelper < kCcHelperCount;
+        const bool pulse = IsPulseId(id);
         // Slot 0 is set up first in every block that is played: what the host played is
-        // published once.
+        // published once. MIDI controller helpers take MIDI learn's road; pulses are triggers,
+        // not values.
         SQueueLastPoint last;
-        if (slot == 0)
-            PublishHostPlayedValue(*queue, id, pointCount, firstCcHelper, last);
-        const bool isCc = mSetUp.load() && firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper &&
-                          id - firstCcHelper < kCcHelperCount;
-        if (isCc)
-            ProcessCcHelperQueue(data, *queue, id, pointCount, block, slot, slots, firstCcHelper, followLinks);
-        else
-            ProcessHostParamQueue(*queue, id, pointCount, block, slot, slots, followLinks, last, nullptr);
+        if (slot == 0 && IsVstParamId(id) && !helper && !pulse)
+            PublishHostPlayedValue(*queue, id, pointCount, last);
+        if (helper && helpersKnown)
+        {
+            ProcessCcHelperQueue(data, *queue, id, pointCount, block, route, slots, firstCcHelper);
+            continue;
+        }
+        const ParamDescriptor& descriptor = RouteDescriptor(route, id);
+        if (pulse || !ProcessOrdinaryQueue(*queue, id, pointCount, descriptor, block, route, slots, last))
+            ProcessHostParamQueue(*queue, id, descriptor, pointCount, block, route, slots, last, nullptr);
     }
 }
 
 void ProcessDataManager::ProcessCcHelperQueue(Steinberg::Vst::ProcessData& data,
                                               Steinberg::Vst::IParamValueQueue& queue, uint32_t id,
                                               int32_t pointCount, Processor::KelvoraProcessData& block,
-                                              uint32_t slot, IProcessorSlots& slots, uint32_t firstCcHelper,
-                                              bool followLinks)
+                                              SBlockRoute& route, IProcessorSlots& slots, uint32_t firstCcHelper)
 {
     IProcessMidiLearn* learn = mController->GetProcessMidiLearn();
     if (learn == nullptr)
         return;
-    SCcRoute route;
+    SCcRoute ccRoute;
     const uint32_t d = id - firstCcHelper;
-    route.mControllerNumber = static_cast<int32_t>(d % kCcNumbersPerChannel);
-    route.mChannel = static_cast<int32_t>(d / kCcNumbersPerChannel);
-    route.mAssignment = learn->GetAssignmentForCC(route.mControllerNumber, route.mChannel);
-    if (route.mAssignment.mParamId == -1)
+    ccRoute.mControllerNumber = static_cast<int32_t>(d % kCcNumbersPerChannel);
+    ccRoute.mChannel = static_cast<int32_t>(d / kCcNumbersPerChannel);
+    ccRoute.mAssignment = learn->GetAssignmentForCC(ccRoute.mControllerNumber, ccRoute.mChannel);
+    if (ccRoute.mAssignment.mParamId == -1)
         return;
     // Offline rendering never waits for a control to pick the value up.
     if (data.processMode == Steinberg::Vst::kOffline &&
-        (route.mAssignment.mTakeoverMode == 1 || route.mAssignment.mTakeoverMode == 2))
-        route.mAssignment.mTakeoverMode = 0;
-    const SCcHelperRoad road{learn, &route};
-    ProcessHostParamQueue(queue, static_cast<uint32_t>(route.mAssignment.mParamId), pointCount, block, slot, slots,
-                          followLinks, SQueueLastPoint{}, &road);
+        (ccRoute.mAssignment.mTakeoverMode == 1 || ccRoute.mAssignment.mTakeoverMode == 2))
+        ccRoute.mAssignment.mTakeoverMode = 0;
+    const SCcHelperRoad road{learn, &ccRoute};
+    const auto target = static_cast<uint32_t>(ccRoute.mAssignment.mParamId);
+    ProcessHostParamQueue(queue, target, mController->GetDescriptorFromParamId(target), pointCount, block, route,
+                          slots, SQueueLastPoint{}, &road);
 }
 
 // The last point may have been read for publishing already: not asked again.
@@ -148,12 +262,14 @@ inline bool ProcessDataManager::SQueueLastPoint::ReadPoint(Steinberg::Vst::IPara
 }
 
 void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue& queue, uint32_t effectiveId,
-                                               int32_t pointCount, Processor::KelvoraProcessData& block,
-                                               uint32_t slot, IProcessorSlots& slots, bool followLinks,
-                                               const SQueueLastPoint& last, const SCcHelperRoad* cc)
+                                               const ParamDescriptor& descriptor, int32_t pointCount,
+                                               Processor::KelvoraProcessData& block, SBlockRoute& route,
+                                               IProcessorSlots& slots, const SQueueLastPoint& last,
+                                               const SCcHelperRoad* cc)
 {
     const bool isCc = cc != nullptr;
-    const ParamDescriptor& descriptor = mController->GetDescriptorFromParamId(effectiveId);
+    const uint32_t slot = route.mSlot;
+    const bool followLinks = route.mFollowLinks;
     if (descriptor.mName.empty())
     {
         LogProcessDataError("process", kSetUpOperation, __LINE__, "error paramid unknown");
@@ -162,7 +278,7 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue&
     if (descriptor.mTransmittedToProcessor)
     {
         // Only the slot running the parameter's processor sends it.
-        if (slots.GetSlotProcessorId(slot) != descriptor.mProcessorId)
+        if (route.mSlotProcessorId != descriptor.mProcessorId)
             return;
         if (descriptor.mProcessorParamIndex == -1)
         {
@@ -180,8 +296,7 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue&
         mController->GetLinkedParamIds(effectiveId, mLinkedParamIds);
     const bool collect = descriptor.mMappable || !mLinkedParamIds.empty();
     const float* cachedEntry = isCc ? FindCachedValue(effectiveId) : nullptr;
-    const bool isPulse = (mAllSoundsOffId != -1 && effectiveId == static_cast<uint32_t>(mAllSoundsOffId)) ||
-                         (mAllNotesOffId != -1 && effectiveId == static_cast<uint32_t>(mAllNotesOffId));
+    const bool isPulse = IsPulseId(effectiveId);
     // A parameter that stays away from the processor, maps nothing, has no inverse partner and
     // no follower only leaves its values for the block: what AddParameterPacket would do.
     if (!isCc && !isPulse && !descriptor.mTransmittedToProcessor && !descriptor.mMappable &&
@@ -192,7 +307,7 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue&
     }
 
     if (!isCc && !isPulse && descriptor.mTransmittedToProcessor && !descriptor.mMappable && mLinkedParamIds.empty() &&
-        SendPlainQueue(queue, effectiveId, descriptor, pointCount, block, slots, last))
+        SendPlainQueue(queue, effectiveId, descriptor, pointCount, block, route, slots, last))
         return;
 
     for (int32_t point = 0; point < pointCount; ++point)
@@ -236,17 +351,15 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue&
 
 bool ProcessDataManager::SendPlainQueue(Steinberg::Vst::IParamValueQueue& queue, uint32_t paramId,
                                         const ParamDescriptor& descriptor, int32_t pointCount,
-                                        Processor::KelvoraProcessData& block, IProcessorSlots& slots,
-                                        const SQueueLastPoint& last)
+                                        Processor::KelvoraProcessData& block, SBlockRoute& route,
+                                        IProcessorSlots& slots, const SQueueLastPoint& last)
 {
     // The handler and its scaling do not change between the points of one queue: asked once.
     // Anything out of the ordinary (no handler, item scaling, a refusal) takes the road that
     // logs it, point by point.
-    uint32_t paramSlot = 0;
-    if (block.mParamPackets == nullptr || !mController->GetSlotIdFromParamId(paramId, paramSlot) ||
-        paramSlot >= slots.GetSlotCount())
+    if (block.mParamPackets == nullptr)
         return false;
-    const PlugInHandler* handler = slots.GetSlotHandler(paramSlot);
+    const PlugInHandler* handler = RouteHandler(route, paramId, slots);
     if (handler == nullptr || !handler->PassesValuesAsTheyAre(descriptor))
         return false;
     float* cached = FindCachedValue(paramId);
@@ -275,6 +388,13 @@ void ProcessDataManager::CacheQueueValues(Steinberg::Vst::IParamValueQueue& queu
                                           int32_t pointCount, const SQueueLastPoint& last)
 {
     float* cached = FindCachedValue(paramId);
+    // Each point overwrites the one before: only the last one's value stays.
+    if (last.mRead && last.mOk)
+    {
+        if (cached != nullptr)
+            *cached = static_cast<float>(last.mValue);
+        return;
+    }
     for (int32_t point = 0; point < pointCount; ++point)
     {
         Steinberg::int32 offset = 0;

@@ -12,16 +12,8 @@
 namespace WrapperLib
 {
 inline void ProcessDataManager::PublishHostPlayedValue(Steinberg::Vst::IParamValueQueue& queue, uint32_t id,
-                                                       int32_t pointCount, uint32_t firstCcHelper,
-                                                       SQueueLastPoint& last)
+                                                       int32_t pointCount, SQueueLastPoint& last)
 {
-    constexpr uint32_t kCcHelperCount = 16 * 130;
-    // MIDI controller helpers take MIDI learn's road; pulses are triggers, not values.
-    if (!IsVstParamId(id) || (firstCcHelper != 0xFFFFFFFFu && id >= firstCcHelper && id - firstCcHelper < kCcHelperCount))
-        return;
-    if ((mAllSoundsOffId != -1 && id == static_cast<uint32_t>(mAllSoundsOffId)) ||
-        (mAllNotesOffId != -1 && id == static_cast<uint32_t>(mAllNotesOffId)))
-        return;
     Steinberg::int32 offset = 0;
     Steinberg::Vst::ParamValue value = 0.0;
     last.mRead = true;

@@ -240,6 +240,38 @@ private:
         bool ReadPoint(Steinberg::Vst::IParamValueQueue& queue, int32_t point, int32_t pointCount,
                        int32_t& offset, double& value) const;
     };
+    // What every queue of one block's walk asks of the slots: asked once per block (each
+    // parameter slot's handler and host descriptors when a queue first needs them).
+    struct SBlockRoute
+    {
+        uint32_t mSlot = 0;
+        bool mFollowLinks = false;
+        int32_t mSlotProcessorId = -1;
+        std::size_t mSlotCount = 0;
+        // By the id's slot: bit s set once entry s below is filled.
+        uint32_t mKnownHandlers = 0;
+        uint32_t mKnownDescriptors = 0;
+        std::array<PlugInHandler*, kProcessDataSlotCount> mHandlers{};
+        std::array<const ParamDescriptor*, kProcessDataSlotCount> mDescriptors{};
+        std::array<uint32_t, kProcessDataSlotCount> mDescriptorCounts{};
+    };
+    // The descriptor of a host queue's parameter, from the block's descriptor arrays when the
+    // controller offers them.
+    const ParamDescriptor& RouteDescriptor(SBlockRoute& route, uint32_t id);
+    // The handler a parameter's packets are made by (its own slot's), null when the id has no
+    // usable slot or the slot no handler.
+    PlugInHandler* RouteHandler(SBlockRoute& route, uint32_t id, IProcessorSlots& slots);
+    // The queues of most blocks: a parameter that only keeps its value for the block, or one
+    // whose points reach its processor as they are. False, with nothing done, when the queue
+    // needs the general road (which logs what is wrong).
+    bool ProcessOrdinaryQueue(Steinberg::Vst::IParamValueQueue& queue, uint32_t id, int32_t pointCount,
+                              const ParamDescriptor& descriptor, Processor::KelvoraProcessData& block,
+                              SBlockRoute& route, IProcessorSlots& slots, const SQueueLastPoint& last);
+    bool IsPulseId(uint32_t id) const
+    {
+        return (mAllSoundsOffId != -1 && id == static_cast<uint32_t>(mAllSoundsOffId)) ||
+               (mAllNotesOffId != -1 && id == static_cast<uint32_t>(mAllNotesOffId));
+    }
     // MIDI learn's road of a controller helper's queue.
     struct SCcHelperRoad
     {
@@ -248,21 +280,24 @@ private:
     };
     // A controller helper's queue: its learnt assignment, then the parameter's road.
     void ProcessCcHelperQueue(Steinberg::Vst::ProcessData& data, Steinberg::Vst::IParamValueQueue& queue,
-                              uint32_t id, int32_t pointCount, Processor::KelvoraProcessData& block, uint32_t slot,
-                              IProcessorSlots& slots, uint32_t firstCcHelper, bool followLinks);
+                              uint32_t id, int32_t pointCount, Processor::KelvoraProcessData& block,
+                              SBlockRoute& route, IProcessorSlots& slots, uint32_t firstCcHelper);
     // The points of a queue whose parameter goes to its processor as it is (no mapping, no
     // follower, no item scaling): one packet each, the handler looked up once. False, with
     // nothing done, when the parameter needs the general road.
     bool SendPlainQueue(Steinberg::Vst::IParamValueQueue& queue, uint32_t paramId, const ParamDescriptor& descriptor,
-                        int32_t pointCount, Processor::KelvoraProcessData& block, IProcessorSlots& slots,
-                        const SQueueLastPoint& last);
-    // The values of a queue whose parameter only keeps them for the block (no packet).
+                        int32_t pointCount, Processor::KelvoraProcessData& block, SBlockRoute& route,
+                        IProcessorSlots& slots, const SQueueLastPoint& last);
+    // The values of a queue whose parameter only keeps them for the block (no packet): the
+    // last point's, once, when it reads; point by point otherwise.
     void CacheQueueValues(Steinberg::Vst::IParamValueQueue& queue, uint32_t paramId, int32_t pointCount,
                           const SQueueLastPoint& last);
-    // The points of one queue for parameter effectiveId; cc: the controller road, or null.
-    void ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue& queue, uint32_t effectiveId, int32_t pointCount,
-                               Processor::KelvoraProcessData& block, uint32_t slot, IProcessorSlots& slots,
-                               bool followLinks, const SQueueLastPoint& last, const SCcHelperRoad* cc);
+    // The points of one queue for parameter effectiveId (descriptor: its descriptor); cc: the
+    // controller road, or null.
+    void ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue& queue, uint32_t effectiveId,
+                               const ParamDescriptor& descriptor, int32_t pointCount,
+                               Processor::KelvoraProcessData& block, SBlockRoute& route, IProcessorSlots& slots,
+                               const SQueueLastPoint& last, const SCcHelperRoad* cc);
     // The targets of a mapped parameter for one value, kept to those this slot sends.
     void CollectSlotTargets(IProcessMapping& mapping, uint32_t paramId, float value, uint32_t slot,
                             bool updatePartCaches);
@@ -303,11 +338,11 @@ private:
     // Both give back every entry they take, whatever the controller does with it.
     void DrainOutputData(uint32_t slot);
     void DrainOutputParams(uint32_t slot);
-    // Audio side, once per host block for each changed parameter: queues the queue's last point
-    // when id is an ordinary host parameter; the MIDI controller helpers and the sound and note
-    // pulses stay out.
+    // Audio side, once per host block for each changed ordinary host parameter (the caller
+    // leaves out the MIDI controller helpers and the sound and note pulses): queues the queue's
+    // last point.
     void PublishHostPlayedValue(Steinberg::Vst::IParamValueQueue& queue, uint32_t id, int32_t pointCount,
-                                uint32_t firstCcHelper, SQueueLastPoint& last);
+                                SQueueLastPoint& last);
     void DrainHostPlayedValues();
     // The drain itself; the pacing after it.
     void Drain();

@@ -107,6 +107,16 @@ public:
     virtual bool GetSlotIdFromParamId(uint32_t paramId, uint32_t& slot) const = 0;
     // A descriptor with an empty name when the id has none.
     virtual const ParamDescriptor& GetDescriptorFromParamId(uint32_t paramId) const = 0;
+    // The slot's host parameter descriptors as one array, index i being the host id
+    // slot * 60000 + i: what GetDescriptorFromParamId gives for those ids. False when the
+    // controller answers id by id only. Valid until the slot's instrument changes, which
+    // never happens while the slot is processed.
+    virtual bool GetHostDescriptors(uint32_t /*slot*/, const ParamDescriptor*& first, uint32_t& count) const
+    {
+        first = nullptr;
+        count = 0;
+        return false;
+    }
     virtual bool GetParamIdFromProcessorParamIndex(uint32_t slot, int32_t processorIndex,
                                                    uint32_t& outId) const = 0;
     // The host index of the slot's first MIDI CC helper parameter, 0xFFFFFFFF when none.

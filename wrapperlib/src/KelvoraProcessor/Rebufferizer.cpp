@@ -24,6 +24,13 @@ void CopyChannels(float* const* to, uint32_t toOffset, const float* const* from,
 {
     if (to == nullptr || from == nullptr)
         return;
+    // The usual stereo pair without the loop.
+    if (channels == 2 && to[0] != nullptr && from[0] != nullptr && to[1] != nullptr && from[1] != nullptr)
+    {
+        std::memcpy(to[0] + toOffset, from[0] + fromOffset, length * sizeof(float));
+        std::memcpy(to[1] + toOffset, from[1] + fromOffset, length * sizeof(float));
+        return;
+    }
     for (int32_t channel = 0; channel < channels; ++channel)
         if (to[channel] != nullptr && from[channel] != nullptr)
             std::memcpy(to[channel] + toOffset, from[channel] + fromOffset, length * sizeof(float));
@@ -272,15 +279,28 @@ void Rebufferizer::DeliverStaged(KelvoraProcessData& block, uint32_t from, uint3
 
 namespace
 {
-// A channel the host left out keeps the rebufferizer's own buffer, as when copying.
-void PointAt(float** table, float* const* own, float* const* host, int32_t count, uint32_t position)
+// A channel the host left out keeps the rebufferizer's own buffer, as when copying. A stereo
+// pair, the usual table, is written without the loop: once per internal block and table.
+inline void PointAt(float** table, float* const* own, float* const* host, int32_t count, uint32_t position)
 {
+    if (count == 2 && host != nullptr && host[0] != nullptr && host[1] != nullptr)
+    {
+        table[0] = host[0] + position;
+        table[1] = host[1] + position;
+        return;
+    }
     for (int32_t channel = 0; channel < count; ++channel)
         table[channel] = host != nullptr && host[channel] != nullptr ? host[channel] + position : own[channel];
 }
 
-void Offset(float** table, float* const* own, size_t count, uint32_t offset)
+inline void Offset(float** table, float* const* own, size_t count, uint32_t offset)
 {
+    if (count == 2)
+    {
+        table[0] = own[0] + offset;
+        table[1] = own[1] + offset;
+        return;
+    }
     for (size_t channel = 0; channel < count; ++channel)
         table[channel] = own[channel] + offset;
 }
@@ -323,6 +343,102 @@ inline void Rebufferizer::RunInternalBlock(BlockProcessor& processor)
     mMidi.Clear();
     mBlock.mParamPacketNumber = 0;
     mBlock.mMidiPacketNumber = 0;
+}
+
+void Rebufferizer::RunWholeBlocks(KelvoraProcessData& block, uint32_t runs, bool feedbackInPlace, int32_t lastPoint,
+                                  ParameterValueReader& reader, BlockProcessor& processor)
+{
+    const uint32_t blockSize = mInfo.mBlockSize;
+    const auto need = static_cast<int32_t>(blockSize);
+    const int32_t samples = block.mSampleNumber;
+    float** runInputs = mRunInputs.data();
+    float** runAuxInputs = mRunAuxInputs.data();
+    float** runOutputs = mRunOutputs.data();
+    float** runFeedback = mRunFeedback.data();
+    float* const* ownInputs = mInputs.mPointers.data();
+    float* const* ownAuxInputs = mAuxInputs.mPointers.data();
+    float* const* ownOutputs = mOutputs.mPointers.data();
+    float* const* ownFeedback = mFeedback.mPointers.data();
+    const std::size_t outputCount = mRunOutputs.size();
+    const std::size_t feedbackCount = mRunFeedback.size();
+    // What earlier blocks left for the first internal block comes before its own points.
+    if (!mLastValues.IsEmpty())
+        AppendLastValues(block);
+    // The runs an internal block's reach gives points to: those that start before the last
+    // point's internal block ends.
+    const int64_t reach = static_cast<int64_t>(lastPoint) + need;
+    const int64_t pointRuns = reach > 0 ? (reach + need - 1) / need : 0;
+    // Each run starts an internal block of this host block: its tempo and playing state. The
+    // processor writes none of its block's input fields (the counts and the sample number are
+    // set once per host block as well): what stays the same for every run is written once.
+    mBlockTempo = mTempo;
+    mBlockPlaying = mPlaying;
+    const uint8_t playing = mPlaying ? 1 : 0;
+    const bool versionThree = mInfo.mVersion >= 3;
+    if (versionThree)
+    {
+        mBlock.mTransportV3.mTempo = mTempo;
+        mBlock.mTransportV3.mPlaying = playing;
+    }
+    mBlock.mTransport.mTempo = mTempo;
+    mBlock.mTransport.mPlaying = playing;
+    mBlock.mOutputs = runOutputs;
+    mBlock.mFeedbackStreams = runFeedback;
+    mBlock.mMessagePacketNumber = 0;
+    const int32_t inputCount = mBlock.mInputNumber;
+    const int32_t auxCount = mBlock.mAuxInputNumber;
+    if (inputCount > 0)
+        mBlock.mInputs = runInputs;
+    if (auxCount > 0)
+        mBlock.mAuxInputs = runAuxInputs;
+    // A stereo input the host hands whole, the usual one, is moved along without its tests.
+    float* const* hostInputs = block.mInputs;
+    const bool stereoInputs =
+        inputCount == 2 && hostInputs != nullptr && hostInputs[0] != nullptr && hostInputs[1] != nullptr;
+    for (uint32_t run = 0; run < runs; ++run)
+    {
+        const uint32_t hostPosition = run * blockSize;
+        const auto h = static_cast<int32_t>(hostPosition);
+        mBlockPosition = mPlaying ? static_cast<float>(hostPosition) * mMusicalStep + mMusicalBase : 0.0f;
+        if (stereoInputs)
+        {
+            runInputs[0] = hostInputs[0] + hostPosition;
+            runInputs[1] = hostInputs[1] + hostPosition;
+        }
+        else if (inputCount > 0)
+            PointAt(runInputs, ownInputs, hostInputs, inputCount, hostPosition);
+        if (auxCount > 0)
+            PointAt(runAuxInputs, ownAuxInputs, block.mAuxInputs, auxCount, hostPosition);
+        if (static_cast<int64_t>(run) < pointRuns)
+            RebufferParameters(block.mParamPackets, block.mParamPacketNumber, mParams, mLastValues, h, need, 0, reader);
+        if (block.mMidiPacketNumber != 0)
+            RebufferEvents(block.mMidiPackets, block.mMidiPacketNumber, mMidi, samples, h, need, 0);
+        // Written in place, the caller's feedback holds runs 0 to runs - 2; the last run's is
+        // the carried block, in the rebufferizer's own buffers.
+        const uint32_t offset = hostPosition + blockSize;
+        Offset(runOutputs, ownOutputs, outputCount, offset);
+        if (!feedbackInPlace)
+            Offset(runFeedback, ownFeedback, feedbackCount, offset);
+        else if (run + 1 < runs)
+            Offset(runFeedback, block.mFeedbackStreams, feedbackCount, offset);
+        else
+            Offset(runFeedback, ownFeedback, feedbackCount, 0);
+        // RunInternalBlock's steps, with what every run shares written above.
+        if (versionThree)
+            mBlock.mMusicalPosition = mBlockPosition;
+        mBlock.mParamPacketNumber = mParams.Count();
+        mBlock.mMidiPacketNumber = mMidi.Count();
+        // A processor that reports no MIDI output must not have the last block's forwarded again.
+        mBlock.mMidiOutPacketNumber = 0;
+        processor(mBlock);
+        mParams.Clear();
+        mMidi.Clear();
+        mBlock.mParamPacketNumber = 0;
+        mBlock.mMidiPacketNumber = 0;
+        if (mBlock.mMidiOutPacketNumber != 0)
+            ForwardMidiOutput(block, hostPosition);
+    }
+    mPosition = 0;
 }
 
 void Rebufferizer::ForwardMidiOutput(KelvoraProcessData& block, uint32_t hostPosition) const
@@ -405,6 +521,12 @@ bool Rebufferizer::Process(KelvoraProcessData& block, ParameterValueReader reade
     const int32_t lastPoint = LastPointOffset(block.mParamPackets, block.mParamPacketNumber);
     uint32_t runs = 0;
     uint32_t hostPosition = 0;
+    if (wholeRuns != 0)
+    {
+        RunWholeBlocks(block, wholeRuns, feedbackInPlace, lastPoint, reader, processor);
+        runs = wholeRuns;
+        hostPosition = sampleCount;
+    }
     while (hostPosition < sampleCount)
     {
         if (mPosition == 0)

@@ -82,6 +82,11 @@ private:
     // outputOffset: where in the staging buffers the processor writes this internal block.
     void RunInternalBlock(BlockProcessor& processor);
     void ForwardMidiOutput(Processor::KelvoraProcessData& block, uint32_t hostPosition) const;
+    // The usual host block: runs whole internal blocks from the block's start, each reading the
+    // host's input in place and writing its output one internal block further in the staging.
+    // The general loop's steps for that case, with its tables and counts taken once.
+    void RunWholeBlocks(Processor::KelvoraProcessData& block, uint32_t runs, bool feedbackInPlace,
+                        int32_t lastPoint, ParameterValueReader& reader, BlockProcessor& processor);
     void AppendLastValues(const Processor::KelvoraProcessData& block);
     // lastPoint: the block's largest point offset (-1 without points).
     void Remember(const Processor::KelvoraProcessData& block, int32_t lastPoint, ParameterValueReader& reader);

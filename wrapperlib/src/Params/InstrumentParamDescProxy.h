@@ -75,6 +75,19 @@ public:
         return GetDescriptorOutsideTables(id);
     }
     const ParamDescriptor& GetDefaultDescriptor() const { return mDefaultDescriptor; }
+    // The slot's host parameter descriptors as GetDescriptorFromParamId finds them; false (and
+    // nothing) for a missing or empty slot.
+    bool GetVstDescriptorList(uint32_t slot, const ParamDescriptor*& first, uint32_t& count) const
+    {
+        first = nullptr;
+        count = 0;
+        if (slot >= mSlotTables.size() || mSlotTables[slot] == nullptr)
+            return false;
+        const std::vector<ParamDescriptor>& list = mSlotTables[slot]->GetVstParamDescriptors();
+        first = list.data();
+        count = static_cast<uint32_t>(list.size());
+        return true;
+    }
 
     // True and slot * 60000 + index (bit 31 when not isVst); false when out of range.
     bool MakeParamId(uint32_t slot, uint32_t index, bool isVst, uint32_t& outId) const;

@@ -409,6 +409,7 @@ public:
     int32_t GetMidiChannelParamId() const override;
     bool GetSlotIdFromParamId(uint32_t paramId, uint32_t& slot) const override;
     const ParamDescriptor& GetDescriptorFromParamId(uint32_t paramId) const override;
+    bool GetHostDescriptors(uint32_t slot, const ParamDescriptor*& first, uint32_t& count) const override;
     bool GetParamIdFromProcessorParamIndex(uint32_t slot, int32_t processorIndex,
                                            uint32_t& outId) const override;
     uint32_t GetFirstMIDICCHelperVstIndex(uint32_t slot) const override;

@@ -62,17 +62,21 @@ bool IsStereoPair(SpeakerArrangement arrangement)
 
 tresult PLUGIN_API BaseController::process(ProcessData& data)
 {
-    mAudioStarted.store(true);
+    // Set once: a locked store in every block would cost more than the test.
+    if (!mAudioStarted.load(std::memory_order_relaxed))
+        mAudioStarted.store(true);
     if (data.numSamples <= 0)
         return kResultOk;
     try
     {
         const bool played = ProcessBlock(data);
         // A waiting preset load may go on: this block, and what it saw of the load, is over.
+        // Only a state that says "requested" changes: the others are not written.
         for (std::atomic<int32_t>& state : mSlotLoadStates)
         {
             int32_t requested = 1;
-            state.compare_exchange_strong(requested, 0);
+            if (state.load(std::memory_order_relaxed) == requested)
+                state.compare_exchange_strong(requested, 0);
         }
         // Whatever was not played is silence, never the host's stale buffers.
         if (!played || !mInitialized.load())

@@ -32,6 +32,11 @@ const ParamDescriptor& BaseController::GetDescriptorFromParamId(uint32_t paramId
     return mDescProxy.GetDescriptorFromParamId(paramId);
 }
 
+bool BaseController::GetHostDescriptors(uint32_t slot, const ParamDescriptor*& first, uint32_t& count) const
+{
+    return mDescProxy.GetVstDescriptorList(slot, first, count);
+}
+
 bool BaseController::GetParamIdFromProcessorParamIndex(uint32_t slot, int32_t processorIndex,
                                                        uint32_t& outId) const
 {
