@@ -682,6 +682,9 @@ private:
     bool mDeferInitialLists = false;
     // Initialize left the first lists for the first reader; refreshes wait for it too.
     bool mInitialListsPending = false;
+    // The main slot's current preset was applied before the first reader: its entry is looked
+    // up when the lists are made.
+    bool mSelectCurrentWhenPrepared = false;
     bool mBrowsingKeysActive = false;
     ActiveFilterList mActiveFilters;
     PacksController mBanksController;

@@ -174,6 +174,9 @@ void PresetBrowserController::PrepareForReading()
     mInitialListsPending = false;
     try
     {
+        // Before the result list is made, which selects the current preset's entry.
+        if (mSelectCurrentWhenPrepared)
+            SelectEntryOfCurrentPreset(0);
         UpdateSmartFilledControllers(true);
         RebuildBrowseTree();
     }
