@@ -69,7 +69,9 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         else
         {
             log.Log("gui", CLog::kNotice, "JUCE INITIALIZE GUI");
-            juce::LookAndFeel::setDefaultLookAndFeel(JuceKelvoraLib::KLookAndFeel::Instance());
+            // Its fonts and attributes now; the toolkit takes it as its default when the first
+            // interface is built.
+            JuceKelvoraLib::KLookAndFeel::Instance();
         }
         ControllerInstances::Add(this);
         mMessaging.Start();
