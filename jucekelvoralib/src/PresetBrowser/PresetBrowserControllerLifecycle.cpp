@@ -181,6 +181,13 @@ void PresetBrowserController::Initialize(bool updateDatabase, bool inBackground,
 
 void PresetBrowserController::PrepareForReading()
 {
+    // A reader before the update timer's first tick: the update starts for it, as it would
+    // have at initialize, so that it lists what the library holds.
+    if (mClaimPending)
+    {
+        mClaimPending = false;
+        ClaimAndStartUpdate();
+    }
     if (!mInitialListsPending)
         return;
     mInitialListsPending = false;
