@@ -76,6 +76,13 @@ int InstallShippedPresets(const std::string& shippedRoot, const std::string& pre
             Refuse(relative, "unsafe path");
             continue;
         }
+        // Every start finds the shipped presets installed: with safe components and no link
+        // on the way, an existing target lies inside the tree and stays; only a missing one
+        // needs the full checks (which resolve both paths) before it is copied.
+        std::error_code error;
+        if (!PassesLink(presetRoot, components) &&
+            fs::exists(fs::symlink_status(presetRoot + "/" + relative, error)))
+            continue;
         const std::string source = JoinPresetPath(shippedRoot, components);
         const std::string target = JoinPresetPath(presetRoot, components);
         if (source.empty() || target.empty())
@@ -83,7 +90,6 @@ int InstallShippedPresets(const std::string& shippedRoot, const std::string& pre
             Refuse(relative, "outside the preset tree");
             continue;
         }
-        std::error_code error;
         if (PassesLink(presetRoot, components) || fs::is_symlink(fs::symlink_status(source, error)))
         {
             Refuse(relative, "symbolic link");

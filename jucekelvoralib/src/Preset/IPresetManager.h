@@ -310,6 +310,10 @@ public:
     // when none is installed. Every reader of the browser comes through here, so the browser
     // may leave its first lists until then (PrepareForReading).
     virtual IPresetBrowserController& GetPresetBrowserController();
+    // The browser as it is, its first lists not made: for the notices it keeps until its
+    // first reader (a preset loaded, the current preset's entry, the display text). Null
+    // when none is installed.
+    IPresetBrowserController* GetUnpreparedPresetBrowserController() { return mBrowserController.get(); }
     // Replaces (and destroys) a previous browser controller.
     void SetPresetBrowserController(std::unique_ptr<IPresetBrowserController> browser);
 

@@ -45,8 +45,9 @@ bool IPresetManager::Load(PresetData& preset, unsigned slot)
         wrapper.ApplyParameterFromPreset(preset, id);
 
     SetEditedPreset(preset, slot);
-    if (HasPresetBrowserController())
-        GetPresetBrowserController().OnPresetLoaded(preset);
+    // A notice: the browser that has made no lists yet needs none made for it.
+    if (IPresetBrowserController* browser = GetUnpreparedPresetBrowserController())
+        browser->OnPresetLoaded(preset);
     return true;
 }
 

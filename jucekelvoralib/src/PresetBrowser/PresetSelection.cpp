@@ -154,8 +154,13 @@ std::string PresetBrowserController::GetInstrumentName(const PresetDataId& id)
 
 void PresetBrowserController::SelectEntryOfCurrentPreset(int32_t slot)
 {
-    if (slot == 0)
+    if (slot == 0 && mInitialListsPending)
     {
+        mSelectCurrentWhenPrepared = true;
+    }
+    else if (slot == 0)
+    {
+        mSelectCurrentWhenPrepared = false;
         const PresetDataId id = GetCurrentPresetId();
         const std::string path = FindPresetFilePath(id, true);
         int32_t position = -1;

@@ -47,6 +47,9 @@ public:
                                    });
     }
 
+    // As initialize has it from its start on.
+    void SetHostContext(Steinberg::FUnknown* context) { hostContext = context; }
+
     int64_t mNow = 0;
 };
 
@@ -282,6 +285,27 @@ TEST_F(ChangeRoadTest, UndoRestoresTheValueBeforeTheCapturedChange)
     EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.6f);
     undo.Redo();
     EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.7f);
+}
+
+TEST_F(ChangeRoadTest, InitializesOwnValuesEnterNoHistoryAndTheFirstUndoRestoresThem)
+{
+    UndoSystem& undo = *mRoad->GetUndoSystem();
+    Steinberg::IPtr<Steinberg::FObject> context = Steinberg::owned(new Steinberg::FObject);
+    // Inside initialize: the host's context is set, the instance not initialized yet. Even a
+    // forced capture (what an editor change would be) stays out of the history.
+    mController->mInitialized = false;
+    mRoad->SetHostContext(context);
+    mController->SetParamValue(kFirstControllerSource, mCutoff, 0.5f);
+    mRoad->ExecuteSpecialCommand(kFirstControllerSource, mCutoff, ParamValue(0.55f), 1);
+    EXPECT_EQ(undo.GetNumberOfTransactions(), 0u);
+    EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.5f);
+
+    mController->mInitialized = true;
+    mController->SetParamValue(kFirstControllerSource, mCutoff, 0.7f);
+    ASSERT_EQ(undo.GetNumberOfTransactions(), 1u);
+    undo.Undo();
+    EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.5f);
+    mRoad->SetHostContext(nullptr);
 }
 
 TEST_F(ChangeRoadTest, HostMovingAMacroDrivenParameterSkipsTheMacrosNextCapture)

@@ -59,14 +59,20 @@ protected:
     Steinberg::IPtr<Steinberg::FObject> mContext = Steinberg::owned(new Steinberg::FObject);
 };
 
-TEST_F(ControllerLookAndFeelTest, TheFirstInitializeInstallsItAndTheLastTerminateEndsIt)
+TEST_F(ControllerLookAndFeelTest, TheFirstInitializeMakesItTheFirstInterfaceInstallsItAndTheLastTerminateEndsIt)
 {
     ControllerTest::ProbeController* first = Start();
-    ASSERT_TRUE(DefaultIsTheLibrarys());
+    ASSERT_TRUE(KLookAndFeel::HasInstance());
     EXPECT_EQ(KLookAndFeel::Instance()->GetCloseGlyph(0).getFont().getTypefaceName(), "Kelvora");
     EXPECT_TRUE(Logged("Font Kelvora.ttf not existing").empty());
+    // A loaded instance without an editor leaves the toolkit's default alone.
+    EXPECT_FALSE(DefaultIsTheLibrarys());
 
     ControllerTest::ProbeController* second = Start();
+    EXPECT_FALSE(DefaultIsTheLibrarys());
+    // The interface is built with it, whichever instance builds the first.
+    second->BuildGUI(false);
+    ASSERT_TRUE(DefaultIsTheLibrarys());
     const KLookAndFeel* shared = KLookAndFeel::Instance();
     EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), shared);
 

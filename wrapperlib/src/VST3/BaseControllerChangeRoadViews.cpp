@@ -12,6 +12,10 @@ void BaseController::AddParamLink(uint32_t paramId, uint32_t targetId, bool enab
 
 void BaseController::ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force)
 {
+    // Initialize's own values (the init preset's) are no user's change: nothing qualifies for
+    // the history then, and a later change takes the stored value as its old one.
+    if (hostContext != nullptr && !mInitialized.load())
+        return;
     mUndoCapture.Capture(source, paramId, value, force);
 }
 

@@ -2,6 +2,7 @@
 // a new editor view for each createView; the host's editor callbacks; the rebuild.
 
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/DefaultLookAndFeel.h"
 #include "wrapperlib/src/VST3/EditorBuildScope.h"
 
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
@@ -198,6 +199,7 @@ std::string BaseController::ChooseGuiLayout() const
 
 bool BaseController::LoadGui(bool record)
 {
+    DefaultLookAndFeel::Install();
     // Part interfaces live inside the view component and their builders point into it: they
     // go before it is replaced.
     ++mSlotBuildGeneration;

@@ -158,8 +158,9 @@ void BaseController::RefreshSlotParameters(int32_t reason, uint32_t slot)
     // with a browser or without one.
     if (mPresetManager != nullptr)
     {
-        if (mPresetManager->HasPresetBrowserController())
-            mPresetManager->GetPresetBrowserController().SelectEntryOfCurrentPreset(static_cast<int32_t>(slot));
+        // The browser that has made no lists yet finds the entry when it makes them.
+        if (JuceKelvoraLib::IPresetBrowserController* browser = mPresetManager->GetUnpreparedPresetBrowserController())
+            browser->SelectEntryOfCurrentPreset(static_cast<int32_t>(slot));
         mPresetManager->SetPresetLoading(false, slot);
     }
 }

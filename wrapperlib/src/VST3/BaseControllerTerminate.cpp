@@ -1,6 +1,7 @@
 // The host's terminate: the audio side first, then what the user keeps, then the rest.
 
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/DefaultLookAndFeel.h"
 
 #include "wrapperlib/src/VST3/ControllerInstances.h"
 
@@ -121,8 +122,7 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     else
     {
         log.Log("gui", CLog::kNotice, "JUCE SHUTDOWN GUI ", 0, " instance");
-        // The toolkit must not keep the ended look and feel as its default.
-        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+        DefaultLookAndFeel::Remove();
         JuceKelvoraLib::KLookAndFeel::DeleteInstance();
         JuceKelvoraLib::KelvoraImageManager::DeleteInstance();
     }

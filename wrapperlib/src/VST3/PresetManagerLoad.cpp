@@ -186,8 +186,8 @@ void PresetManager::PublishPresetName()
                      "The preset Browser Controller hasn't been created yet");
         return;
     }
-    JuceKelvoraLib::IPresetBrowserController& browser = GetPresetBrowserController();
-    auto* concrete = dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(&browser);
+    // The display text needs the current preset and the playlist view only, not the lists.
+    auto* concrete = dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(GetUnpreparedPresetBrowserController());
     if (concrete == nullptr)
         return;
     const JuceKelvoraLib::PlaylistController* playlists = concrete->GetPlaylistControllerObject();
