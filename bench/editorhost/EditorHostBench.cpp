@@ -101,7 +101,8 @@ bool Near(juce::Colour seen, juce::Colour expected)
 }
 
 // A frame is on the screen once the background and the last panel's fill show at the layout's
-// points (the window is black before); the panel's point is right of its bottom button.
+// points (the window is black before); the panel's point is in its right margin, beside its
+// bottom row of buttons.
 bool FrameShown(DemoHost::ScreenReader& screen, HostWindow& window, const juce::Component& content)
 {
     const DemoHost::SLayoutConstants& c = Session().mLayout;
@@ -112,7 +113,7 @@ bool FrameShown(DemoHost::ScreenReader& screen, HostWindow& window, const juce::
         juce::Colour mColour;
     } points[] = {
         {c.Number("GAP") / 2, c.Number("PANEL_TOP") + c.Number("PANEL_H") / 2, c.Colour("BG_EDITOR")},
-        {c.Number("OUT_LEFT") + c.Number("PANEL_W") - c.Number("GAP"), c.Number("PANEL_TOP") + c.Number("PANEL_H") - c.Number("GAP"),
+        {c.Number("OUT_LEFT") + c.Number("PANEL_W") - c.Number("GAP") / 4, c.Number("PANEL_TOP") + c.Number("PANEL_H") - c.Number("GAP"),
          c.Colour("BG_OUT")},
     };
     for (const auto& point : points)

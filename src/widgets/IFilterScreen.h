@@ -137,6 +137,9 @@ private:
     // Set by the render thread's first frame (while JUCE holds the message thread), cleared
     // when the OpenGL resources go: the software drawing stands in only while it is clear.
     std::atomic<bool> mDrawnByOpenGL{false};
+    // Where the glow's horizontal pass can tint the screen, made with the glow buffer (render
+    // thread): the pass draws only there.
+    std::vector<juce::Rectangle<float>> mGlowBand;
     // The blur width and colour the glow buffer was drawn with (sigma 0: not drawn).
     float mGlowSigma = 0.0f;
     juce::uint32 mGlowColour = 0;

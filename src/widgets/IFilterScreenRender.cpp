@@ -10,6 +10,10 @@
 
 #include "basictools/Log.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace JuceKelvoraLib::Vexo
 {
 using namespace juce::gl;
@@ -24,17 +28,77 @@ void SetColour(juce::Colour colour, float alpha)
     glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), alpha);
 }
 
-// The texture over 0..width by 0..height of the current viewport: the quad's own projection,
-// the screen's restored after.
-void DrawTexture(GLuint texture, float width, float height)
+// The texture over the rectangles only (in the 0..width by 0..height of the current viewport,
+// texture coordinates as over the whole quad): the rest of the target keeps its pixels.
+void DrawTextureIn(GLuint texture, float width, float height, const std::vector<juce::Rectangle<float>>& areas)
 {
     glActiveTexture(GL_TEXTURE0);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    GLUtils::DrawTexturedQuad(texture, {static_cast<int>(width), static_cast<int>(height)}, false, false);
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    for (const juce::Rectangle<float>& area : areas)
+        for (const juce::Point<float> corner :
+             {area.getBottomLeft(), area.getTopLeft(), area.getTopRight(), area.getBottomRight()})
+        {
+            glTexCoord2f(corner.x / width, corner.y / height);
+            glVertex2f(corner.x, corner.y);
+        }
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+}
+
+// Columns kBandColumn units wide, each as high as every triangle of the curve's strip within
+// marginX of it reaches, widened by marginY: all that a blur reaching that far from the
+// curve can tint. Elsewhere a blur pass reads only transparent texels and, blended, leaves its
+// target as it is; drawing only here spares most of the screen's height.
+constexpr float kBandColumn = 8.0f;
+
+std::vector<juce::Rectangle<float>> BandAroundCurve(const std::vector<float>& strip, float width, float height,
+                                                    float marginX, float marginY)
+{
+    const int columns = std::max(0, static_cast<int>(std::ceil(width / kBandColumn)));
+    std::vector<float> low(static_cast<size_t>(columns), std::numeric_limits<float>::max());
+    std::vector<float> high(static_cast<size_t>(columns), std::numeric_limits<float>::lowest());
+    const size_t vertices = strip.size() / 2;
+    for (size_t k = 0; k + 2 < vertices; ++k)
+    {
+        float left = std::numeric_limits<float>::max();
+        float right = std::numeric_limits<float>::lowest();
+        float bottom = left;
+        float top = right;
+        for (size_t j = k; j < k + 3; ++j)
+        {
+            left = std::min(left, strip[2 * j]);
+            right = std::max(right, strip[2 * j]);
+            bottom = std::min(bottom, strip[2 * j + 1]);
+            top = std::max(top, strip[2 * j + 1]);
+        }
+        const int first = std::max(0, static_cast<int>(std::floor((left - marginX) / kBandColumn)));
+        const int last = std::min(columns - 1, static_cast<int>(std::floor((right + marginX) / kBandColumn)));
+        for (int column = first; column <= last; ++column)
+        {
+            low[static_cast<size_t>(column)] = std::min(low[static_cast<size_t>(column)], bottom - marginY);
+            high[static_cast<size_t>(column)] = std::max(high[static_cast<size_t>(column)], top + marginY);
+        }
+    }
+    std::vector<juce::Rectangle<float>> band;
+    for (int column = 0; column < columns; ++column)
+    {
+        const float bottom = std::clamp(low[static_cast<size_t>(column)], 0.0f, height);
+        const float top = std::clamp(high[static_cast<size_t>(column)], 0.0f, height);
+        const float left = static_cast<float>(column) * kBandColumn;
+        const float right = std::min(width, left + kBandColumn);
+        if (top > bottom && right > left)
+            band.emplace_back(left, bottom, right - left, top - bottom);
+    }
+    return band;
 }
 
 bool IsTexture(GLuint texture)
@@ -100,6 +164,12 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
         {
             mGlowSigma = sigma;
             mGlowColour = colour.getARGB();
+            // The blur's reach in units either side (as its program counts it); a texel of the
+            // half-width curve buffer is two units wide, and the filtering reads one more.
+            const float reach = 2.0f * std::trunc(sigma);
+            const std::vector<juce::Rectangle<float>> vertical =
+                BandAroundCurve(mCurveStrip, width, height, 4.0f, reach + 2.0f);
+            mGlowBand = BandAroundCurve(mCurveStrip, width, height, reach + 8.0f, reach + 4.0f);
             // The plain curve, half the samples per pixel.
             const GLuint curveTexture = GLUtils::RenderToFramebuffer(
                 mCurveFrameBuffer.get(), colour.withAlpha(0.0f),
@@ -115,7 +185,7 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
                     UseBlur(state, kBlurY, "height", height, sigma);
                     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
                     if (IsTexture(curveTexture))
-                        DrawTexture(curveTexture, width, height);
+                        DrawTextureIn(curveTexture, width, height, vertical);
                     GLUtils::UseDefaultShaderProgram(state, 0);
                 },
                 {});
@@ -158,7 +228,7 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
         UseBlur(state, kBlurX, "width", width, sigma);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         if (IsTexture(glowTexture))
-            DrawTexture(glowTexture, width, height);
+            DrawTextureIn(glowTexture, width, height, mGlowBand);
         GLUtils::UseDefaultShaderProgram(state, 0);
 
         // The curve.

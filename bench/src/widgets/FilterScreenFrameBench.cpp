@@ -1,7 +1,9 @@
 // A 400 x 200 multimode filter screen's part of an OpenGL frame (Mesa under Xvfb:
 // scripts/xvfb-run-with-atoms), finished on the GPU: with unchanged parameters (the curve
 // reused) against a frame right after a cutoff change (the response recomputed and the curve
-// tessellated again). Manual time: only the screen's drawing is counted.
+// tessellated again), and the first frame of a new context (each opening of the editor makes
+// one: its buffers made and its programs and pipeline states compiled anew). Manual time: only
+// the screen's drawing is counted.
 
 #include "FilterScreenGLHost.h"
 #include "ProductWidgetParams.h"
@@ -15,7 +17,14 @@
 
 namespace
 {
-void Frames(benchmark::State& state, bool change)
+enum class EFrames
+{
+    kUnchanged,
+    kAfterChange,
+    kFirstOfContext,
+};
+
+void Frames(benchmark::State& state, EFrames kind)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     // Cutoff 0..2000 Hz at 1 kHz, resonance 0..10 at 0.707.
@@ -42,7 +51,12 @@ void Frames(benchmark::State& state, bool change)
     int step = 0;
     for (auto _ : state)
     {
-        if (change)
+        if (kind == EFrames::kFirstOfContext)
+        {
+            host.Close();
+            host.Open();
+        }
+        if (kind == EFrames::kAfterChange)
         {
             generator.mParams[0].mValue = (++step % 2) != 0 ? 0.25f : 0.5f;
             screen.OnParamValueChanged(0);
@@ -59,12 +73,17 @@ void Frames(benchmark::State& state, bool change)
 
 void BM_FilterScreenFrameUnchanged(benchmark::State& state)
 {
-    Frames(state, false);
+    Frames(state, EFrames::kUnchanged);
 }
 void BM_FilterScreenFrameAfterChange(benchmark::State& state)
 {
-    Frames(state, true);
+    Frames(state, EFrames::kAfterChange);
+}
+void BM_FilterScreenFirstFrameOfContext(benchmark::State& state)
+{
+    Frames(state, EFrames::kFirstOfContext);
 }
 BENCHMARK(BM_FilterScreenFrameUnchanged)->UseManualTime()->Iterations(300);
 BENCHMARK(BM_FilterScreenFrameAfterChange)->UseManualTime()->Iterations(300);
+BENCHMARK(BM_FilterScreenFirstFrameOfContext)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace ProductWidgetTest
 {
@@ -120,6 +121,54 @@ TEST_F(FilterScreenWindowTest, TheLineTheCurveItsGlowAndAreaAndTheEdgesNeedsDisp
         EXPECT_NE(state.GetShaderProgram(4), nullptr) << "the horizontal glow compiled";
         EXPECT_NE(state.GetShaderProgram(5), nullptr) << "the vertical glow compiled";
     });
+}
+
+// Under the curve, beyond its glow and the edge shading, the area's colour at each row is the
+// curve's colour blended over the backdrop with an alpha rising linearly from 0 at 15 % of the
+// height to 0.4 at the top.
+TEST_F(FilterScreenWindowTest, TheAreaUnderTheCurveFadesLinearlyFromItsFootToTheTopNeedsDisplay)
+{
+    ASSERT_TRUE(mHost->Frame());
+    const float foot = 0.15f * kHeight;
+    int checked = 0;
+    for (const int x : {100, 134, 200, 250})
+        for (const int row : {32, 40, 52, 64, 76})
+        {
+            if (row > CurveRowAt(x) - 50)
+                continue;
+            const float alpha = 0.4f * (static_cast<float>(row) + 0.5f - foot) / (kHeight - foot);
+            const juce::Colour expected = kBackground.interpolatedWith(kCurve, alpha);
+            const juce::Colour seen(At(x, row));
+            for (const auto& [s, e] : {std::pair{seen.getRed(), expected.getRed()},
+                                       std::pair{seen.getGreen(), expected.getGreen()},
+                                       std::pair{seen.getBlue(), expected.getBlue()}})
+                EXPECT_NEAR(s, e, 2) << "at " << x << ", " << row << ": " << seen.toString() << " for "
+                                     << expected.toString();
+            ++checked;
+        }
+    EXPECT_GE(checked, 6) << "the curve lies lower than this test expects";
+    // Below the foot nothing tints the backdrop but the bottom's shading, which is the same
+    // under the curve and beside it.
+    EXPECT_EQ(At(134, 20), At(300, 20));
+}
+
+// The glow is drawn only near the curve: around a resonant peak it still reaches above the
+// peak and to both sides of it, and beyond its reach the screen shows what lies under it.
+TEST_F(FilterScreenWindowTest, TheGlowSurroundsAResonantPeakNeedsDisplay)
+{
+    Set(kResonance, 1.0f);
+    ASSERT_TRUE(mHost->Frame());
+    int peakX = 0;
+    for (int x = 60; x < 340; ++x)
+        if (CurveRowAt(x) > CurveRowAt(peakX))
+            peakX = x;
+    const int peak = CurveRowAt(peakX);
+    ASSERT_LT(peak + 40, kHeight) << "the peak lies too high for this test";
+    // The glow is faint there: any tint over the backdrop of the same row far from the peak.
+    for (const auto& [dx, dy] : {std::pair{0, 6}, std::pair{0, 10}, std::pair{-6, 6}, std::pair{6, 6}})
+        EXPECT_GT(Red(At(peakX + dx, peak + dy)), Red(At(300, peak + dy)))
+            << "no glow at " << dx << ", " << dy << " from the peak: " << juce::Colour(At(peakX + dx, peak + dy)).toString();
+    EXPECT_EQ(At(peakX, peak + 40), At(300, peak + 40)) << "the glow's reach ends";
 }
 
 TEST_F(FilterScreenWindowTest, AContinuousRoleAloneLeavesTheFrameAndReleasedResourcesAreMadeAgainNeedsDisplay)

@@ -1,5 +1,6 @@
 // The product's layout built twice in one process (two editors' builds): every layout file is
-// read once, counted through the layout reader, and a file changed on disk is read again.
+// read once, counted through the layout reader, and a file changed on disk is read again; two
+// openings of the editor build it once.
 
 #include "ProductLayoutFixture.h"
 
@@ -61,6 +62,25 @@ TEST_F(ProductLayoutReadsTest, ALayoutChangedOnDiskIsReadAgain)
     BuildProductLayout(true);
     ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
     EXPECT_EQ(mReads[LayoutPath()], 2);
+}
+// The editor opened, closed and opened again through the controller, as a host does: the
+// second view shows the tree the first opening built, and no layout file is read again.
+TEST_F(ProductLayoutReadsTest, TwoOpeningsOfTheEditorReadTheLayoutOnce)
+{
+    ConnectHost();
+    Steinberg::IPlugView* first = mController->createView("editor");
+    ASSERT_NE(first, nullptr) << LoggedText();
+    const auto* root = mController->GetRootView();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(mReads[LayoutPath()], 1);
+    const std::map<std::string, int> once = mReads;
+    first->release();
+
+    Steinberg::IPlugView* second = mController->createView("editor");
+    ASSERT_NE(second, nullptr) << LoggedText();
+    EXPECT_EQ(mController->GetRootView(), root) << "the second opening built the tree again";
+    EXPECT_EQ(mReads, once) << "a file was read again by the second opening";
+    second->release();
 }
 } // namespace
 #endif
