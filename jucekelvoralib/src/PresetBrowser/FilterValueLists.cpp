@@ -47,6 +47,14 @@ struct SSeenValues
         if (const auto* name = reinterpret_cast<const char*>(api.mColumnText(statement, idColumn + 1)))
             mNames.insert(name);
     }
+    // The same from a lean row's id and the category row it refers to.
+    void Add(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement, int idColumn, const SCategoryRow* row)
+    {
+        if (row == nullptr || !Insert(api.mValueInt64(api.mColumnValue(statement, idColumn))))
+            return;
+        if (!row->mNameIsNull)
+            mNames.insert(row->mName);
+    }
 };
 
 struct SOnePass
@@ -63,6 +71,10 @@ struct SOnePass
     // Set when the pass also reads the result list: the rows every condition selects.
     Database::StatementReader mResultRow = nullptr;
     void* mResultParam = nullptr;
+    // Set for lean rows: the category rows each row refers to, looked up once for the lists
+    // and the result row.
+    const SCategoryTables* mTables = nullptr;
+    LeanRows::SRefs mRefs;
 };
 
 // Offsets from the first value column; the flags come as the bits of one column.
@@ -89,23 +101,45 @@ int ReadValueListRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3
 {
     auto& pass = *static_cast<SOnePass*>(param);
     const int at = pass.mValueColumns;
-    const int64_t flags = api.mColumnInt64(s, at + kFlags);
+    const bool lean = pass.mTables != nullptr;
+    // The inner joins the lean statement leaves out drop the row here.
+    if (lean && !LeanRows::Resolve(*pass.mTables, api, s, pass.mRefs))
+        return 0;
+    const int64_t flags = api.mColumnInt64(s, lean ? at : at + kFlags);
     const bool pack = (flags & kPackFlag) != 0;
     const bool type = (flags & kTypeFlag) != 0;
     const bool variation = (flags & kVariationFlag) != 0;
     const bool designer = (flags & kDesignerFlag) != 0;
     // Inner joins on the categories' keys: only the subtype may be missing.
-    if (pack && variation && designer)
+    if (lean)
     {
-        pass.mTypes.Add(api, s, at + kTypeId, false);
-        pass.mSubtypes.Add(api, s, at + kSubtypeId, true);
+        const LeanRows::SRefs& refs = pass.mRefs;
+        if (pack && variation && designer)
+        {
+            pass.mTypes.Add(api, s, LeanRows::kType, refs.mType);
+            pass.mSubtypes.Add(api, s, LeanRows::kSubtype, refs.mSubtype);
+        }
+        if (pack && type && designer)
+            pass.mVariations.Add(api, s, LeanRows::kVariation, refs.mVariation);
+        if (type && variation && designer)
+            pass.mBanks.Add(api, s, LeanRows::kPack, refs.mPack);
+        if (pack && type && variation)
+            pass.mDesigners.Add(api, s, LeanRows::kDesigner, refs.mDesigner);
     }
-    if (pack && type && designer)
-        pass.mVariations.Add(api, s, at + kVariationId, false);
-    if (type && variation && designer)
-        pass.mBanks.Add(api, s, at + kBankId, false);
-    if (pack && type && variation)
-        pass.mDesigners.Add(api, s, at + kDesignerId, false);
+    else
+    {
+        if (pack && variation && designer)
+        {
+            pass.mTypes.Add(api, s, at + kTypeId, false);
+            pass.mSubtypes.Add(api, s, at + kSubtypeId, true);
+        }
+        if (pack && type && designer)
+            pass.mVariations.Add(api, s, at + kVariationId, false);
+        if (type && variation && designer)
+            pass.mBanks.Add(api, s, at + kBankId, false);
+        if (pack && type && variation)
+            pass.mDesigners.Add(api, s, at + kDesignerId, false);
+    }
     if ((flags & kEveryFlag) == kEveryFlag)
     {
         if (api.mColumnType(s, 0) == SQLITE_INTEGER)
@@ -169,24 +203,31 @@ bool PresetBrowserController::CanListValuesInOnePass() const
     return true;
 }
 
-SSqlFragment PresetBrowserController::BuildValueListColumns(const SFilterConditions& v, const std::string& mainOnly)
+SSqlFragment PresetBrowserController::BuildValueListColumns(const SFilterConditions& v, const std::string& mainOnly,
+                                                           bool withNames)
 {
-    return SSqlFragment(", t.key_id, t.name, st.key_id, st.name, v.key_id, v.name, p.key_id, p.name, sd.key_id, "
-                        "sd.name, 0") +
+    return SSqlFragment(withNames ? ", t.key_id, t.name, st.key_id, st.name, v.key_id, v.name, p.key_id, p.name, "
+                                    "sd.key_id, sd.name, 0"
+                                  : ", 0") +
            ValueListFlag(v.mPack, kPackFlag) + ValueListFlag(v.mType, kTypeFlag) +
            ValueListFlag(v.mVariation, kVariationFlag) + ValueListFlag(v.mDesigner, kDesignerFlag) +
            ValueListFlag(SSqlFragment(mainOnly), kMainFlag);
 }
 
-bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int valueColumns, ResultRowSink resultRow,
-                                               void* resultParam)
+bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int valueColumns, SResultRowsRead* rows,
+                                               const SCategoryTables* tables)
 {
     SOnePass pass;
     mMatchedKeys.clear();
     pass.mMatchedKeys = &mMatchedKeys;
     pass.mValueColumns = valueColumns;
-    pass.mResultRow = resultRow;
-    pass.mResultParam = resultParam;
+    pass.mTables = tables;
+    if (rows != nullptr)
+    {
+        pass.mResultRow = tables != nullptr ? &ReadLeanEntryRow : &ReadTypedEntryRow;
+        pass.mResultParam = rows;
+        rows->mRefs = &pass.mRefs;
+    }
     Database& database = mModel.mDatabase;
     if (database.ExecuteStatement(query.mText, query.mValues, &ReadValueListRow, &pass) != 0)
         return false;
@@ -240,6 +281,6 @@ bool PresetBrowserController::RefreshValueListsInOnePass(const SFilterConditions
     AppendSqlCondition(common, v.mSearch);
     const SSqlFragment query =
         "SELECT pi.key_id" + BuildValueListColumns(v, mainOnly) + " FROM Preset_Id pi " + joins + common;
-    return RunValueListPass(query, 1, nullptr, nullptr);
+    return RunValueListPass(query, 1, nullptr);
 }
 } // namespace JuceKelvoraLib

@@ -61,33 +61,40 @@ void ResultRowOrder::Reset(size_t terms, std::vector<bool> descending)
     mRows = 0;
 }
 
-void ResultRowOrder::ReadRow(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement, int first)
+SSortValue* ResultRowOrder::AddRow()
 {
     const size_t base = mRows * mTerms;
     if (mValues.size() < base + mTerms)
         mValues.resize(base + mTerms);
-    for (size_t term = 0; term < mTerms; ++term)
-    {
-        SSortValue& value = mValues[base + term];
-        sqlite3_value* column = api.mColumnValue(statement, first + static_cast<int>(term));
-        value.mType = api.mValueType(column);
-        switch (value.mType)
-        {
-        case SQLITE_INTEGER: value.mInteger = api.mValueInt64(column); break;
-        case SQLITE_FLOAT: value.mReal = api.mValueDouble(column); break;
-        case SQLITE_TEXT:
-        case SQLITE_BLOB:
-        {
-            const auto* bytes = static_cast<const char*>(api.mValueBlob(column));
-            const int size = api.mValueBytes(column);
-            // assign keeps the string's storage from the last refilter.
-            value.mBytes.assign(bytes != nullptr ? bytes : "", bytes != nullptr ? static_cast<size_t>(size) : 0);
-            break;
-        }
-        default: break;
-        }
-    }
     ++mRows;
+    return mValues.data() + base;
+}
+
+void ResultRowOrder::ReadValue(const PlatformSqlite::SSqliteApi& api, sqlite3_value* column, SSortValue& value)
+{
+    value.mType = api.mValueType(column);
+    switch (value.mType)
+    {
+    case SQLITE_INTEGER: value.mInteger = api.mValueInt64(column); break;
+    case SQLITE_FLOAT: value.mReal = api.mValueDouble(column); break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+    {
+        const auto* bytes = static_cast<const char*>(api.mValueBlob(column));
+        const int size = api.mValueBytes(column);
+        // assign keeps the string's storage from the last refilter.
+        value.mBytes.assign(bytes != nullptr ? bytes : "", bytes != nullptr ? static_cast<size_t>(size) : 0);
+        break;
+    }
+    default: break;
+    }
+}
+
+void ResultRowOrder::ReadRow(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement, int first)
+{
+    SSortValue* values = AddRow();
+    for (size_t term = 0; term < mTerms; ++term)
+        ReadValue(api, api.mColumnValue(statement, first + static_cast<int>(term)), values[term]);
 }
 
 std::vector<uint32_t>& ResultRowOrder::Sort()

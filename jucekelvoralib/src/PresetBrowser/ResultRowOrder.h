@@ -39,6 +39,9 @@ public:
     size_t GetTermCount() const { return mTerms; }
     // Reads the terms' values of one row from columns first, first + 1, ...
     void ReadRow(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement, int first);
+    // The values of a new row, one per term, for the caller to set.
+    SSortValue* AddRow();
+    static void ReadValue(const PlatformSqlite::SSqliteApi& api, sqlite3_value* column, SSortValue& value);
     // The source row of each position, stable; the storage is kept from one call to the next.
     std::vector<uint32_t>& Sort();
 

@@ -1,0 +1,126 @@
+#pragma once
+
+// The small tables a result row refers to (types, subtypes, banks, designers, instruments,
+// instrument variations: a few dozen rows each) held in memory for one refilter. The rows'
+// statement then carries only the preset's own columns and these ids, instead of joining
+// eight tables on every row; each row's names, sort keys and values come from here, read as
+// the joins would have read them.
+
+#include "jucekelvoralib/src/PresetBrowser/ResultRowOrder.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace JuceKelvoraLib
+{
+class Database;
+
+struct SCategoryRow
+{
+    std::string mName;
+    bool mNameIsNull = false;
+    // LOWER(name) as its rank among the table's rows (equal texts, equal ranks), or NULL:
+    // ordered as the texts would be.
+    SSortValue mSortKey;
+    // The table's number column as the row readers read it: variation_idx as a number, a
+    // bank's factory as whether it is 1.
+    int32_t mNumber = 0;
+    bool mIsOne = false;
+};
+
+class CategoryTable
+{
+public:
+    void Clear();
+    void Add(int64_t key, SCategoryRow row, SSortValue lowerName);
+    // After the last Add: ranks the rows' lowered names.
+    void RankSortKeys();
+    // The row of an integer key; nullptr for any other value (an inner join would drop it).
+    const SCategoryRow* Find(const PlatformSqlite::SSqliteApi& api, sqlite3_value* key) const;
+    const SCategoryRow* Find(int64_t key) const;
+
+private:
+    // Keys below this bound sit at their own index.
+    static constexpr int64_t kDenseKeys = 1 << 16;
+    std::vector<SCategoryRow> mDense;
+    std::vector<bool> mPresent;
+    std::unordered_map<int64_t, SCategoryRow> mSparse;
+    std::vector<std::pair<SSortValue, int64_t>> mLowerNames;
+};
+
+struct SCategoryTables
+{
+    CategoryTable mTypes;
+    CategoryTable mSubtypes;
+    CategoryTable mPacks;
+    CategoryTable mDesigners;
+    CategoryTable mInstruments;
+    CategoryTable mVariations;
+
+    // Every table in one statement. False when it failed.
+    bool Read(Database& database);
+};
+} // namespace JuceKelvoraLib
+
+namespace JuceKelvoraLib::LeanRows
+{
+// The columns of a result row without the category joins: the preset's own and its
+// featured index (the one join left, which repeats a preset featured twice).
+extern const char* const kSelectColumns;
+enum EColumn
+{
+    kKey = 0,
+    kName,
+    kFilePath,
+    kInstrument,
+    kFavorite,
+    kMode,
+    kFeatured,
+    kInstrumentPart1,
+    kInstrumentPart2,
+    kQuodeckFactory,
+    kType,
+    kSubtype,
+    kPack,
+    kVariation,
+    kVariationPart1,
+    kVariationPart2,
+    kDesigner,
+    kColumnCount
+};
+
+// The rows a result row refers to; nullptr where a left join finds none.
+struct SRefs
+{
+    const SCategoryRow* mType = nullptr;
+    const SCategoryRow* mSubtype = nullptr;
+    const SCategoryRow* mPack = nullptr;
+    const SCategoryRow* mDesigner = nullptr;
+    const SCategoryRow* mInstrument = nullptr;
+    const SCategoryRow* mVariation = nullptr;
+    const SCategoryRow* mVariationPart1 = nullptr;
+    const SCategoryRow* mVariationPart2 = nullptr;
+};
+
+// Looks the row's ids up. False when an inner join would drop the row.
+bool Resolve(const SCategoryTables& tables, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement,
+             SRefs& refs);
+
+// True when the SQL text names a table that the rows without joins leave out (its alias
+// followed by a dot); such a condition keeps the joins.
+bool NamesJoinedTable(const std::string& sql);
+
+// Where a sort term's value comes from: the statement's next key column, or the lowered
+// name of the row's subtype, designer, instrument or bank.
+enum class ESortSource
+{
+    kColumn,
+    kSubtype,
+    kDesigner,
+    kInstrument,
+    kPack,
+};
+ESortSource SortSourceOf(const std::string& expression);
+} // namespace JuceKelvoraLib::LeanRows

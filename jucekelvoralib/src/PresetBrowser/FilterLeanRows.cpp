@@ -1,0 +1,48 @@
+// The result rows and the value lists read without the category joins: the statement carries
+// the presets' own columns and category ids, and the eight small tables they refer to are read
+// once per refilter and joined here.
+
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+
+namespace JuceKelvoraLib
+{
+bool PresetBrowserController::ReadLeanRowsAndLists(const SFilterConditions& pieces, const SSqlFragment& common,
+                                                   const std::string& mainOnly, const std::string& from,
+                                                   bool indexed, const std::vector<SSortTerm>& terms)
+{
+    // A hook's condition may name any joined table: such a refilter keeps the joins.
+    for (const std::string* text : {&common.mText, &pieces.mPack.mText, &pieces.mType.mText,
+                                    &pieces.mVariation.mText, &pieces.mDesigner.mText, &mainOnly})
+        if (LeanRows::NamesJoinedTable(*text))
+            return false;
+    if (!mCategoryTables.Read(mModel.mDatabase))
+        return false;
+
+    mSortSources.clear();
+    std::string keyColumns;
+    int keyColumnCount = 0;
+    for (const SSortTerm& term : terms)
+    {
+        const LeanRows::ESortSource source = LeanRows::SortSourceOf(term.mExpression);
+        mSortSources.push_back(source);
+        if (source == LeanRows::ESortSource::kColumn)
+        {
+            keyColumns += ", " + term.mExpression;
+            ++keyColumnCount;
+        }
+    }
+    const int firstKeyColumn = LeanRows::kColumnCount + (indexed ? 1 : 0);
+    const SSqlFragment query =
+        std::string(LeanRows::kSelectColumns) + (indexed ? ", found.rank search_found" : "") + keyColumns +
+        BuildValueListColumns(pieces, mainOnly, false) + from +
+        " LEFT OUTER JOIN Featured f ON f.preset_key = pi.key_id AND f.instrument_key = " +
+        std::to_string(mInstrumentKey) + " " + common;
+
+    SResultRowsRead read = StartResultRows(indexed, terms);
+    read.mFirstSortColumn = firstKeyColumn;
+    read.mSortSources = &mSortSources;
+    const bool done = RunValueListPass(query, firstKeyColumn + keyColumnCount, &read, &mCategoryTables);
+    FinishResultRows(terms);
+    return done;
+}
+} // namespace JuceKelvoraLib
