@@ -44,23 +44,19 @@ int ReadCategoryTableRow(void* param, const PlatformSqlite::SSqliteApi& api, sql
 void CategoryTable::Clear()
 {
     mDense.clear();
-    mPresent.clear();
     mSparse.clear();
     mLowerNames.clear();
 }
 
 void CategoryTable::Add(int64_t key, SCategoryRow row, SSortValue lowerName)
 {
+    row.mPresent = true;
     if (key >= 0 && key < kDenseKeys)
     {
         const auto at = static_cast<size_t>(key);
         if (mDense.size() <= at)
-        {
             mDense.resize(at + 1);
-            mPresent.resize(at + 1, false);
-        }
         mDense[at] = std::move(row);
-        mPresent[at] = true;
     }
     else
         mSparse[key] = std::move(row);
@@ -94,7 +90,7 @@ const SCategoryRow* CategoryTable::Find(int64_t key) const
     if (key >= 0 && key < kDenseKeys)
     {
         const auto at = static_cast<size_t>(key);
-        return at < mDense.size() && mPresent[at] ? &mDense[at] : nullptr;
+        return at < mDense.size() && mDense[at].mPresent ? &mDense[at] : nullptr;
     }
     const auto found = mSparse.find(key);
     return found != mSparse.end() ? &found->second : nullptr;

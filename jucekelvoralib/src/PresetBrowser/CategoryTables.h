@@ -28,6 +28,9 @@ struct SCategoryRow
     // bank's factory as whether it is 1.
     int32_t mNumber = 0;
     bool mIsOne = false;
+    bool mPresent = false;
+    // Set once the row's name is in the value list of its category during one pass.
+    mutable bool mListed = false;
 };
 
 class CategoryTable
@@ -45,7 +48,6 @@ private:
     // Keys below this bound sit at their own index.
     static constexpr int64_t kDenseKeys = 1 << 16;
     std::vector<SCategoryRow> mDense;
-    std::vector<bool> mPresent;
     std::unordered_map<int64_t, SCategoryRow> mSparse;
     std::vector<std::pair<SSortValue, int64_t>> mLowerNames;
 };
@@ -102,6 +104,36 @@ struct SRefs
     const SCategoryRow* mVariation = nullptr;
     const SCategoryRow* mVariationPart1 = nullptr;
     const SCategoryRow* mVariationPart2 = nullptr;
+};
+
+// A result row as read, until its place in the order is known: the result list's entries
+// are large, and are then made once each, in order, instead of being moved into it.
+struct SStagedRow
+{
+    SRefs mRefs;
+    int64_t mKey = 0;
+    int32_t mInstrument = 0;
+    int32_t mMode = 0;
+    int32_t mInstrumentPart1 = 0;
+    int32_t mInstrumentPart2 = 0;
+    bool mFavorite = false;
+    bool mFeatured = false;
+    bool mQuodeckFactory = false;
+    // The name, then the file path, in SStagedRows::mTexts.
+    size_t mTextsAt = 0;
+    size_t mNameSize = 0;
+    size_t mFilePathSize = 0;
+};
+
+struct SStagedRows
+{
+    std::vector<SStagedRow> mRows;
+    std::string mTexts;
+    void Clear()
+    {
+        mRows.clear();
+        mTexts.clear();
+    }
 };
 
 // Looks the row's ids up. False when an inner join would drop the row.

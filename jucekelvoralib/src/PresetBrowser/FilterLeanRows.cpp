@@ -41,8 +41,10 @@ bool PresetBrowserController::ReadLeanRowsAndLists(const SFilterConditions& piec
     SResultRowsRead read = StartResultRows(indexed, terms);
     read.mFirstSortColumn = firstKeyColumn;
     read.mSortSources = &mSortSources;
+    mStagedRows.Clear();
+    read.mStaged = &mStagedRows;
     const bool done = RunValueListPass(query, firstKeyColumn + keyColumnCount, &read, &mCategoryTables);
-    FinishResultRows(terms);
+    FinishLeanResultRows(terms);
     return done;
 }
 } // namespace JuceKelvoraLib

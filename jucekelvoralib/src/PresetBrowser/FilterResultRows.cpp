@@ -3,6 +3,8 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/TypedValues.h"
 
+#include <cstring>
+
 namespace JuceKelvoraLib
 {
 namespace
@@ -46,29 +48,25 @@ int PresetBrowserController::ReadLeanEntryRow(void* param, const PlatformSqlite:
     using namespace LeanRows;
     auto& read = *static_cast<SResultRowsRead*>(param);
     const SRefs& refs = *read.mRefs;
-    PresetBrowserEntry& entry = read.mModel->mEntries.emplace_back();
+    SStagedRows& staged = *read.mStaged;
+    SStagedRow& row = staged.mRows.emplace_back();
     const auto at = [&](int column) { return api.mColumnValue(s, column); };
-    entry.key = Key(api, at(kKey));
-    entry.id.mInstrumentIndex = Number(api, at(kInstrument));
-    entry.id.mFavorite = IsOne(api, at(kFavorite));
-    entry.id.mFactory = refs.mPack->mIsOne;
-    entry.id.mMode = Number(api, at(kMode));
-    entry.featured = api.mValueType(at(kFeatured)) != SQLITE_NULL;
-    entry.id.mVariationIndex = refs.mVariation->mNumber;
-    entry.id.mInstrumentPart1 = static_cast<uint32_t>(Number(api, at(kInstrumentPart1)));
-    entry.id.mInstrumentPart2 = static_cast<uint32_t>(Number(api, at(kInstrumentPart2)));
-    entry.id.mInstrumentPart1VariationIdx = refs.mVariationPart1 != nullptr ? refs.mVariationPart1->mNumber : 0;
-    entry.id.mInstrumentPart2VariationIdx = refs.mVariationPart2 != nullptr ? refs.mVariationPart2->mNumber : 0;
-    entry.quodeckFactory = IsOne(api, at(kQuodeckFactory));
-    entry.id.mName = CString(api, at(kName));
-    entry.id.mType = refs.mType->mName;
-    entry.id.mPack = refs.mPack->mName;
-    entry.id.mSoundDesigner = refs.mDesigner->mName;
-    if (refs.mSubtype != nullptr)
-        entry.id.mSubtype = refs.mSubtype->mName;
-    else
-        entry.id.mSubtype.clear();
-    entry.filePath = CString(api, at(kFilePath));
+    row.mRefs = refs;
+    row.mKey = Key(api, at(kKey));
+    row.mInstrument = Number(api, at(kInstrument));
+    row.mFavorite = IsOne(api, at(kFavorite));
+    row.mMode = Number(api, at(kMode));
+    row.mFeatured = api.mValueType(at(kFeatured)) != SQLITE_NULL;
+    row.mInstrumentPart1 = Number(api, at(kInstrumentPart1));
+    row.mInstrumentPart2 = Number(api, at(kInstrumentPart2));
+    row.mQuodeckFactory = IsOne(api, at(kQuodeckFactory));
+    // The texts as the entry's strings would hold them: up to their first NUL.
+    const char* name = CString(api, at(kName));
+    const char* filePath = CString(api, at(kFilePath));
+    row.mTextsAt = staged.mTexts.size();
+    row.mNameSize = std::strlen(name);
+    row.mFilePathSize = std::strlen(filePath);
+    staged.mTexts.append(name, row.mNameSize).append(filePath, row.mFilePathSize);
     const size_t terms = read.mOrder->GetTermCount();
     if (terms == 0)
         return 0;
@@ -91,6 +89,42 @@ int PresetBrowserController::ReadLeanEntryRow(void* param, const PlatformSqlite:
         values[term].mInteger = key.mInteger;
     }
     return 0;
+}
+
+void PresetBrowserController::FinishLeanResultRows(const std::vector<SSortTerm>& terms)
+{
+    using namespace LeanRows;
+    const std::vector<SStagedRow>& rows = mStagedRows.mRows;
+    std::vector<uint32_t>* order = terms.empty() ? nullptr : &mResultRowOrder.Sort();
+    std::vector<PresetBrowserEntry>& entries = mModel.mEntries;
+    for (size_t k = 0; k < rows.size(); ++k)
+    {
+        const SStagedRow& row = rows[order != nullptr ? (*order)[k] : k];
+        const SRefs& refs = row.mRefs;
+        PresetBrowserEntry& entry = entries.emplace_back();
+        entry.key = row.mKey;
+        entry.id.mInstrumentIndex = row.mInstrument;
+        entry.id.mFavorite = row.mFavorite;
+        entry.id.mFactory = refs.mPack->mIsOne;
+        entry.id.mMode = row.mMode;
+        entry.featured = row.mFeatured;
+        entry.id.mVariationIndex = refs.mVariation->mNumber;
+        entry.id.mInstrumentPart1 = static_cast<uint32_t>(row.mInstrumentPart1);
+        entry.id.mInstrumentPart2 = static_cast<uint32_t>(row.mInstrumentPart2);
+        entry.id.mInstrumentPart1VariationIdx = refs.mVariationPart1 != nullptr ? refs.mVariationPart1->mNumber : 0;
+        entry.id.mInstrumentPart2VariationIdx = refs.mVariationPart2 != nullptr ? refs.mVariationPart2->mNumber : 0;
+        entry.quodeckFactory = row.mQuodeckFactory;
+        entry.id.mName.assign(mStagedRows.mTexts, row.mTextsAt, row.mNameSize);
+        entry.id.mType = refs.mType->mName;
+        entry.id.mPack = refs.mPack->mName;
+        entry.id.mSoundDesigner = refs.mDesigner->mName;
+        if (refs.mSubtype != nullptr)
+            entry.id.mSubtype = refs.mSubtype->mName;
+        else
+            entry.id.mSubtype.clear();
+        entry.filePath.assign(mStagedRows.mTexts, row.mTextsAt + row.mNameSize, row.mFilePathSize);
+    }
+    mStagedRows.Clear();
 }
 
 PresetBrowserController::SResultRowsRead PresetBrowserController::StartResultRows(bool rankColumn,

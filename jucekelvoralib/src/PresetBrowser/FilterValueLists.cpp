@@ -47,11 +47,13 @@ struct SSeenValues
         if (const auto* name = reinterpret_cast<const char*>(api.mColumnText(statement, idColumn + 1)))
             mNames.insert(name);
     }
-    // The same from a lean row's id and the category row it refers to.
-    void Add(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement, int idColumn, const SCategoryRow* row)
+    // The same from the category row a lean row refers to: each table serves one list, and
+    // its row says whether it is listed already.
+    void Add(const SCategoryRow* row)
     {
-        if (row == nullptr || !Insert(api.mValueInt64(api.mColumnValue(statement, idColumn))))
+        if (row == nullptr || row->mListed)
             return;
+        row->mListed = true;
         if (!row->mNameIsNull)
             mNames.insert(row->mName);
     }
@@ -116,15 +118,15 @@ int ReadValueListRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3
         const LeanRows::SRefs& refs = pass.mRefs;
         if (pack && variation && designer)
         {
-            pass.mTypes.Add(api, s, LeanRows::kType, refs.mType);
-            pass.mSubtypes.Add(api, s, LeanRows::kSubtype, refs.mSubtype);
+            pass.mTypes.Add(refs.mType);
+            pass.mSubtypes.Add(refs.mSubtype);
         }
         if (pack && type && designer)
-            pass.mVariations.Add(api, s, LeanRows::kVariation, refs.mVariation);
+            pass.mVariations.Add(refs.mVariation);
         if (type && variation && designer)
-            pass.mBanks.Add(api, s, LeanRows::kPack, refs.mPack);
+            pass.mBanks.Add(refs.mPack);
         if (pack && type && variation)
-            pass.mDesigners.Add(api, s, LeanRows::kDesigner, refs.mDesigner);
+            pass.mDesigners.Add(refs.mDesigner);
     }
     else
     {
@@ -142,7 +144,10 @@ int ReadValueListRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3
     }
     if ((flags & kEveryFlag) == kEveryFlag)
     {
-        if (api.mColumnType(s, 0) == SQLITE_INTEGER)
+        // A lean row's key is the table's integer key.
+        if (lean)
+            pass.mMatchedKeys->push_back(api.mValueInt64(api.mColumnValue(s, LeanRows::kKey)));
+        else if (api.mColumnType(s, 0) == SQLITE_INTEGER)
             pass.mMatchedKeys->push_back(api.mColumnInt64(s, 0));
         if (pass.mResultRow != nullptr)
             pass.mResultRow(pass.mResultParam, api, s);

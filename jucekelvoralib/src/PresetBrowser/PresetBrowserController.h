@@ -609,10 +609,13 @@ private:
         // category rows of the row being read.
         const std::vector<LeanRows::ESortSource>* mSortSources = nullptr;
         const LeanRows::SRefs* mRefs = nullptr;
+        LeanRows::SStagedRows* mStaged = nullptr;
     };
     static int ReadTypedEntryRow(void* read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
-    // The same fields from the columns of LeanRows and the category rows of read.mRefs.
+    // The same fields from the columns of LeanRows and the category rows of read.mRefs, into
+    // read.mStaged; FinishLeanResultRows makes the entries from them in order.
     static int ReadLeanEntryRow(void* read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
+    void FinishLeanResultRows(const std::vector<SSortTerm>& terms);
     SResultRowsRead StartResultRows(bool rankColumn, const std::vector<SSortTerm>& terms);
     void FinishResultRows(const std::vector<SSortTerm>& terms);
     // The rows of `query` so read. Answers the statement's code.
@@ -746,6 +749,7 @@ private:
     ResultRowOrder mResultRowOrder;
     std::vector<LeanRows::ESortSource> mSortSources;
     SCategoryTables mCategoryTables;
+    LeanRows::SStagedRows mStagedRows;
     std::vector<int64_t> mMatchedKeys;
 
     SBrowserControllerOptions mOptions;

@@ -57,7 +57,7 @@ int CompareSortValues(const SSortValue& left, const SSortValue& right)
 void ResultRowOrder::Reset(size_t terms, std::vector<bool> descending)
 {
     mTerms = terms;
-    mDescending = std::move(descending);
+    mDescending.assign(descending.begin(), descending.end());
     mRows = 0;
 }
 
@@ -102,12 +102,34 @@ std::vector<uint32_t>& ResultRowOrder::Sort()
     mOrder.resize(mRows);
     for (size_t i = 0; i < mRows; ++i)
         mOrder[i] = static_cast<uint32_t>(i);
+    // A text's first eight bytes as one number: most comparisons of two names end there.
+    const size_t values = mRows * mTerms;
+    mPrefixes.resize(values);
+    for (size_t i = 0; i < values; ++i)
+    {
+        const SSortValue& value = mValues[i];
+        uint64_t prefix = 0;
+        if (value.mType == SQLITE_TEXT || value.mType == SQLITE_BLOB)
+            for (size_t k = 0; k < 8; ++k)
+                prefix = (prefix << 8) |
+                         (k < value.mBytes.size() ? static_cast<unsigned char>(value.mBytes[k]) : 0u);
+        mPrefixes[i] = prefix;
+    }
     const auto before = [this](uint32_t a, uint32_t b) {
-        const SSortValue* left = &mValues[a * mTerms];
-        const SSortValue* right = &mValues[b * mTerms];
+        const size_t leftAt = a * mTerms;
+        const size_t rightAt = b * mTerms;
         for (size_t term = 0; term < mTerms; ++term)
         {
-            const int order = CompareSortValues(left[term], right[term]);
+            const SSortValue& left = mValues[leftAt + term];
+            const SSortValue& right = mValues[rightAt + term];
+            int order = 0;
+            if (left.mType == SQLITE_INTEGER && right.mType == SQLITE_INTEGER)
+                order = OrderSign(left.mInteger, right.mInteger);
+            else if (left.mType == right.mType && left.mType != SQLITE_NULL &&
+                     mPrefixes[leftAt + term] != mPrefixes[rightAt + term])
+                order = OrderSign(mPrefixes[leftAt + term], mPrefixes[rightAt + term]);
+            else
+                order = CompareSortValues(left, right);
             if (order != 0)
                 return mDescending[term] ? order > 0 : order < 0;
         }

@@ -48,8 +48,9 @@ public:
 private:
     size_t mTerms = 0;
     size_t mRows = 0;
-    std::vector<bool> mDescending;
+    std::vector<char> mDescending;
     std::vector<SSortValue> mValues;
+    std::vector<uint64_t> mPrefixes;
     std::vector<uint32_t> mOrder;
 };
 
