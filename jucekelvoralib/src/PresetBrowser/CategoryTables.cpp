@@ -9,14 +9,18 @@ namespace JuceKelvoraLib
 {
 namespace
 {
-// The table's index, its key, name, lowered name and number column.
-const char* const kSelectCategoryTables =
+// The table's index, its key, name, lowered name and number column; the featured rows as
+// their preset's key and index.
+const std::string kSelectCategoryTables =
     "SELECT 0, key_id, name, LOWER(name), NULL FROM Types_V2 "
     "UNION ALL SELECT 1, key_id, name, LOWER(name), NULL FROM Subtypes_V2 "
     "UNION ALL SELECT 2, key_id, name, LOWER(name), factory FROM Packs "
     "UNION ALL SELECT 3, key_id, name, LOWER(name), NULL FROM Sound_Designers "
     "UNION ALL SELECT 4, key_id, name, LOWER(name), NULL FROM Instruments "
-    "UNION ALL SELECT 5, key_id, name, LOWER(name), variation_idx FROM Variations";
+    "UNION ALL SELECT 5, key_id, name, LOWER(name), variation_idx FROM Variations "
+    "UNION ALL SELECT 6, preset_key, NULL, NULL, featured_idx FROM Featured WHERE instrument_key = ";
+
+constexpr int64_t kFeaturedRows = 6;
 
 int ReadCategoryTableRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
 {
@@ -25,8 +29,16 @@ int ReadCategoryTableRow(void* param, const PlatformSqlite::SSqliteApi& api, sql
                                       &tables.mDesigners, &tables.mInstruments, &tables.mVariations};
     const int64_t index = api.mColumnInt64(s, 0);
     sqlite3_value* key = api.mColumnValue(s, 1);
-    if (index < 0 || index > 5 || api.mValueType(key) != SQLITE_INTEGER)
+    // A key of another type meets no preset's integer key.
+    if (index < 0 || index > kFeaturedRows || api.mValueType(key) != SQLITE_INTEGER)
         return 0;
+    if (index == kFeaturedRows)
+    {
+        auto& featured = tables.mFeatured.emplace_back();
+        featured.first = api.mValueInt64(key);
+        ResultRowOrder::ReadValue(api, api.mColumnValue(s, 4), featured.second);
+        return 0;
+    }
     SCategoryRow row;
     sqlite3_value* name = api.mColumnValue(s, 2);
     row.mNameIsNull = api.mValueType(name) == SQLITE_NULL;
@@ -101,23 +113,43 @@ const SCategoryRow* CategoryTable::Find(const PlatformSqlite::SSqliteApi& api, s
     return api.mValueType(key) == SQLITE_INTEGER ? Find(api.mValueInt64(key)) : nullptr;
 }
 
-bool SCategoryTables::Read(Database& database)
+bool SCategoryTables::Read(Database& database, uint32_t instrumentKey)
 {
     CategoryTable* const all[] = {&mTypes, &mSubtypes, &mPacks, &mDesigners, &mInstruments, &mVariations};
     for (CategoryTable* table : all)
         table->Clear();
-    if (database.ExecuteStatement(kSelectCategoryTables, {}, &ReadCategoryTableRow, this) != 0)
+    mFeatured.clear();
+    if (database.ExecuteStatement(kSelectCategoryTables + std::to_string(instrumentKey), {}, &ReadCategoryTableRow,
+                                  this) != 0)
         return false;
     for (CategoryTable* table : all)
         table->RankSortKeys();
+    std::stable_sort(mFeatured.begin(), mFeatured.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : CompareSortValues(a.second, b.second) < 0;
+    });
     return true;
+}
+
+std::pair<const std::pair<int64_t, SSortValue>*, const std::pair<int64_t, SSortValue>*>
+SCategoryTables::FeaturedOf(int64_t presetKey) const
+{
+    const auto* first = mFeatured.data();
+    const auto* last = first + mFeatured.size();
+    if (first == last)
+        return {first, last};
+    const auto* from =
+        std::lower_bound(first, last, presetKey, [](const auto& row, int64_t key) { return row.first < key; });
+    const auto* to = from;
+    while (to != last && to->first == presetKey)
+        ++to;
+    return {from, to};
 }
 } // namespace JuceKelvoraLib
 
 namespace JuceKelvoraLib::LeanRows
 {
 const char* const kSelectColumns =
-    "SELECT pi.key_id, pi.name, pi.file_path, pi.instrument_key, pi.favorite, pi.mode, f.featured_idx, "
+    "SELECT pi.key_id, pi.name, pi.file_path, pi.instrument_key, pi.favorite, pi.mode, "
     "pi.instrument_key_part1, pi.instrument_key_part2, pi.quodeck_factory, pi.type_v2, pi.subtype_v2, pi.pack, "
     "pi.instrument_variation_key_id, pi.instrument_variation_part1_key_id, pi.instrument_variation_part2_key_id, "
     "pi.sound_designer";
@@ -128,7 +160,8 @@ bool Resolve(const SCategoryTables& tables, const PlatformSqlite::SSqliteApi& ap
     refs.mType = tables.mTypes.Find(api, at(kType));
     refs.mPack = tables.mPacks.Find(api, at(kPack));
     refs.mDesigner = tables.mDesigners.Find(api, at(kDesigner));
-    refs.mInstrument = tables.mInstruments.Find(api, at(kInstrument));
+    refs.mInstrumentKey = at(kInstrument);
+    refs.mInstrument = tables.mInstruments.Find(api, refs.mInstrumentKey);
     refs.mVariation = tables.mVariations.Find(api, at(kVariation));
     if (refs.mType == nullptr || refs.mPack == nullptr || refs.mDesigner == nullptr || refs.mInstrument == nullptr ||
         refs.mVariation == nullptr)
@@ -136,12 +169,13 @@ bool Resolve(const SCategoryTables& tables, const PlatformSqlite::SSqliteApi& ap
     refs.mSubtype = tables.mSubtypes.Find(api, at(kSubtype));
     refs.mVariationPart1 = tables.mVariations.Find(api, at(kVariationPart1));
     refs.mVariationPart2 = tables.mVariations.Find(api, at(kVariationPart2));
+    refs.mKey = api.mValueInt64(at(kKey));
     return true;
 }
 
 bool NamesJoinedTable(const std::string& sql)
 {
-    static const char* const kAliases[] = {"t", "st", "i", "p", "v", "v1", "v2", "sd"};
+    static const char* const kAliases[] = {"t", "st", "i", "p", "v", "v1", "v2", "sd", "f"};
     const auto identifier = [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
                static_cast<unsigned char>(c) >= 0x80;
@@ -171,6 +205,8 @@ ESortSource SortSourceOf(const std::string& expression)
         return ESortSource::kInstrument;
     if (expression == "LOWER(p.name)")
         return ESortSource::kPack;
+    if (expression == "f.featured_idx")
+        return ESortSource::kFeatured;
     return ESortSource::kColumn;
 }
 } // namespace JuceKelvoraLib::LeanRows

@@ -60,16 +60,22 @@ struct SCategoryTables
     CategoryTable mDesigners;
     CategoryTable mInstruments;
     CategoryTable mVariations;
+    // The featured indexes of the instrument's presets, by preset key and then index (as the
+    // join on the featured table's unique index meets them; a preset featured twice has two
+    // rows).
+    std::vector<std::pair<int64_t, SSortValue>> mFeatured;
 
     // Every table in one statement. False when it failed.
-    bool Read(Database& database);
+    bool Read(Database& database, uint32_t instrumentKey);
+    // The featured rows of one preset; first == last when it has none.
+    std::pair<const std::pair<int64_t, SSortValue>*, const std::pair<int64_t, SSortValue>*>
+    FeaturedOf(int64_t presetKey) const;
 };
 } // namespace JuceKelvoraLib
 
 namespace JuceKelvoraLib::LeanRows
 {
-// The columns of a result row without the category joins: the preset's own and its
-// featured index (the one join left, which repeats a preset featured twice).
+// The columns of a result row without the category and featured joins: the preset's own.
 extern const char* const kSelectColumns;
 enum EColumn
 {
@@ -79,7 +85,6 @@ enum EColumn
     kInstrument,
     kFavorite,
     kMode,
-    kFeatured,
     kInstrumentPart1,
     kInstrumentPart2,
     kQuodeckFactory,
@@ -104,6 +109,11 @@ struct SRefs
     const SCategoryRow* mVariation = nullptr;
     const SCategoryRow* mVariationPart1 = nullptr;
     const SCategoryRow* mVariationPart2 = nullptr;
+    // The featured index of this row, nullptr for none (the left join's NULL).
+    const SSortValue* mFeatured = nullptr;
+    // The row's preset key (the table's integer key) and instrument key, read once.
+    int64_t mKey = 0;
+    sqlite3_value* mInstrumentKey = nullptr;
 };
 
 // A result row as read, until its place in the order is known: the result list's entries
@@ -144,8 +154,8 @@ bool Resolve(const SCategoryTables& tables, const PlatformSqlite::SSqliteApi& ap
 // followed by a dot); such a condition keeps the joins.
 bool NamesJoinedTable(const std::string& sql);
 
-// Where a sort term's value comes from: the statement's next key column, or the lowered
-// name of the row's subtype, designer, instrument or bank.
+// Where a sort term's value comes from: the statement's next key column, the lowered name
+// of the row's subtype, designer, instrument or bank, or its featured index.
 enum class ESortSource
 {
     kColumn,
@@ -153,6 +163,7 @@ enum class ESortSource
     kDesigner,
     kInstrument,
     kPack,
+    kFeatured,
 };
 ESortSource SortSourceOf(const std::string& expression);
 } // namespace JuceKelvoraLib::LeanRows

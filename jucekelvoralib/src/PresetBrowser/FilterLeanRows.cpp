@@ -1,6 +1,6 @@
 // The result rows and the value lists read without the category joins: the statement carries
-// the presets' own columns and category ids, and the eight small tables they refer to are read
-// once per refilter and joined here.
+// the presets' own columns and category ids, and the small tables they refer to (and the
+// instrument's featured rows) are read once per refilter and joined here.
 
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
@@ -15,7 +15,7 @@ bool PresetBrowserController::ReadLeanRowsAndLists(const SFilterConditions& piec
                                     &pieces.mVariation.mText, &pieces.mDesigner.mText, &mainOnly})
         if (LeanRows::NamesJoinedTable(*text))
             return false;
-    if (!mCategoryTables.Read(mModel.mDatabase))
+    if (!mCategoryTables.Read(mModel.mDatabase, mInstrumentKey))
         return false;
 
     mSortSources.clear();
@@ -34,9 +34,7 @@ bool PresetBrowserController::ReadLeanRowsAndLists(const SFilterConditions& piec
     const int firstKeyColumn = LeanRows::kColumnCount + (indexed ? 1 : 0);
     const SSqlFragment query =
         std::string(LeanRows::kSelectColumns) + (indexed ? ", found.rank search_found" : "") + keyColumns +
-        BuildValueListColumns(pieces, mainOnly, false) + from +
-        " LEFT OUTER JOIN Featured f ON f.preset_key = pi.key_id AND f.instrument_key = " +
-        std::to_string(mInstrumentKey) + " " + common;
+        BuildValueListColumns(pieces, mainOnly, false) + from + common;
 
     SResultRowsRead read = StartResultRows(indexed, terms);
     read.mFirstSortColumn = firstKeyColumn;

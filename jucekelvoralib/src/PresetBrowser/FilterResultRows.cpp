@@ -52,11 +52,11 @@ int PresetBrowserController::ReadLeanEntryRow(void* param, const PlatformSqlite:
     SStagedRow& row = staged.mRows.emplace_back();
     const auto at = [&](int column) { return api.mColumnValue(s, column); };
     row.mRefs = refs;
-    row.mKey = Key(api, at(kKey));
-    row.mInstrument = Number(api, at(kInstrument));
+    row.mKey = refs.mKey;
+    row.mInstrument = Number(api, refs.mInstrumentKey);
     row.mFavorite = IsOne(api, at(kFavorite));
     row.mMode = Number(api, at(kMode));
-    row.mFeatured = api.mValueType(at(kFeatured)) != SQLITE_NULL;
+    row.mFeatured = refs.mFeatured != nullptr;
     row.mInstrumentPart1 = Number(api, at(kInstrumentPart1));
     row.mInstrumentPart2 = Number(api, at(kInstrumentPart2));
     row.mQuodeckFactory = IsOne(api, at(kQuodeckFactory));
@@ -83,6 +83,9 @@ int PresetBrowserController::ReadLeanEntryRow(void* param, const PlatformSqlite:
         case ESortSource::kDesigner: named = refs.mDesigner; break;
         case ESortSource::kInstrument: named = refs.mInstrument; break;
         case ESortSource::kPack: named = refs.mPack; break;
+        case ESortSource::kFeatured:
+            values[term] = refs.mFeatured != nullptr ? *refs.mFeatured : kNull;
+            continue;
         }
         const SSortValue& key = named != nullptr ? named->mSortKey : kNull;
         values[term].mType = key.mType;

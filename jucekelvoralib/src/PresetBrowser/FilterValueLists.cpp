@@ -142,30 +142,45 @@ int ReadValueListRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3
         if (pack && type && variation)
             pass.mDesigners.Add(api, s, at + kDesignerId, false);
     }
-    if ((flags & kEveryFlag) == kEveryFlag)
+    if ((flags & kEveryFlag) != kEveryFlag)
+        return 0;
+    if (lean)
     {
-        // A lean row's key is the table's integer key.
-        if (lean)
-            pass.mMatchedKeys->push_back(api.mValueInt64(api.mColumnValue(s, LeanRows::kKey)));
-        else if (api.mColumnType(s, 0) == SQLITE_INTEGER)
-            pass.mMatchedKeys->push_back(api.mColumnInt64(s, 0));
-        if (pass.mResultRow != nullptr)
-            pass.mResultRow(pass.mResultParam, api, s);
+        // A lean row's key is the table's integer key. The featured join's rows: one per
+        // featured index of the preset, one without when it has none.
+        const int64_t key = pass.mRefs.mKey;
+        const auto [first, last] = pass.mTables->FeaturedOf(key);
+        for (auto featured = first; featured == first || featured < last; ++featured)
+        {
+            pass.mRefs.mFeatured = featured < last ? &featured->second : nullptr;
+            pass.mMatchedKeys->push_back(key);
+            if (pass.mResultRow != nullptr)
+                pass.mResultRow(pass.mResultParam, api, s);
+        }
+        return 0;
     }
+    if (api.mColumnType(s, 0) == SQLITE_INTEGER)
+        pass.mMatchedKeys->push_back(api.mColumnInt64(s, 0));
+    if (pass.mResultRow != nullptr)
+        pass.mResultRow(pass.mResultParam, api, s);
     return 0;
 }
 
-// The characteristics of the matched presets, by key: their names come after, once each.
+// The characteristics of the matched presets, by key: their names come after, once each. A
+// characteristic already found needs no look at its preset: most links end there.
 int ReadCharacteristicLinkRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
 {
     auto& pass = *static_cast<SOnePass*>(param);
-    sqlite3_value* preset = api.mColumnValue(s, 0);
-    if (api.mValueType(preset) != SQLITE_INTEGER ||
-        !std::binary_search(pass.mMatchedKeys->begin(), pass.mMatchedKeys->end(), api.mValueInt64(preset)))
+    sqlite3_value* characteristic = api.mColumnValue(s, 0);
+    if (api.mValueType(characteristic) == SQLITE_NULL)
         return 0;
-    sqlite3_value* characteristic = api.mColumnValue(s, 1);
-    if (api.mValueType(characteristic) != SQLITE_NULL)
-        pass.mCharacteristics.Insert(api.mValueInt64(characteristic));
+    const int64_t key = api.mValueInt64(characteristic);
+    if (pass.mCharacteristics.Contains(key))
+        return 0;
+    sqlite3_value* preset = api.mColumnValue(s, 1);
+    if (api.mValueType(preset) == SQLITE_INTEGER &&
+        std::binary_search(pass.mMatchedKeys->begin(), pass.mMatchedKeys->end(), api.mValueInt64(preset)))
+        pass.mCharacteristics.Insert(key);
     return 0;
 }
 
@@ -188,7 +203,7 @@ SSqlFragment ValueListFlag(const SSqlFragment& condition, int bit)
 // Through the key list when the presets found are few: the links of every preset would be
 // read for a handful of them.
 constexpr size_t kFewMatchedKeys = 2000;
-const std::string kCharacteristicLinks = "SELECT preset_key, characteristic_key FROM Preset_Characteristics";
+const std::string kCharacteristicLinks = "SELECT characteristic_key, preset_key FROM Preset_Characteristics";
 // A characteristic is listed with its type.
 const std::string kCharacteristicNames =
     "SELECT c.key_id, c.name FROM Characteristics c JOIN Characteristics_Types ct ON ct.key_id = c.type_key";
@@ -238,7 +253,9 @@ bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int va
         return false;
     if (mCharacteristicsController.mEnabled && !mMatchedKeys.empty())
     {
-        std::sort(mMatchedKeys.begin(), mMatchedKeys.end());
+        // The presets' scan meets them in key order.
+        if (!std::is_sorted(mMatchedKeys.begin(), mMatchedKeys.end()))
+            std::sort(mMatchedKeys.begin(), mMatchedKeys.end());
         bool read = false;
         if (mMatchedKeys.size() <= kFewMatchedKeys)
         {

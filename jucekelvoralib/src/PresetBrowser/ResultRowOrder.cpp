@@ -102,18 +102,21 @@ std::vector<uint32_t>& ResultRowOrder::Sort()
     mOrder.resize(mRows);
     for (size_t i = 0; i < mRows; ++i)
         mOrder[i] = static_cast<uint32_t>(i);
-    // A text's first eight bytes as one number: most comparisons of two names end there.
+    // A text's first sixteen bytes as two numbers: most comparisons of two names end there.
     const size_t values = mRows * mTerms;
-    mPrefixes.resize(values);
+    mPrefixes.resize(2 * values);
     for (size_t i = 0; i < values; ++i)
     {
         const SSortValue& value = mValues[i];
-        uint64_t prefix = 0;
-        if (value.mType == SQLITE_TEXT || value.mType == SQLITE_BLOB)
-            for (size_t k = 0; k < 8; ++k)
+        const bool bytes = value.mType == SQLITE_TEXT || value.mType == SQLITE_BLOB;
+        for (size_t word = 0; word < 2; ++word)
+        {
+            uint64_t prefix = 0;
+            for (size_t k = 8 * word; k < 8 * word + 8; ++k)
                 prefix = (prefix << 8) |
-                         (k < value.mBytes.size() ? static_cast<unsigned char>(value.mBytes[k]) : 0u);
-        mPrefixes[i] = prefix;
+                         (bytes && k < value.mBytes.size() ? static_cast<unsigned char>(value.mBytes[k]) : 0u);
+            mPrefixes[2 * i + word] = prefix;
+        }
     }
     const auto before = [this](uint32_t a, uint32_t b) {
         const size_t leftAt = a * mTerms;
@@ -125,9 +128,14 @@ std::vector<uint32_t>& ResultRowOrder::Sort()
             int order = 0;
             if (left.mType == SQLITE_INTEGER && right.mType == SQLITE_INTEGER)
                 order = OrderSign(left.mInteger, right.mInteger);
-            else if (left.mType == right.mType && left.mType != SQLITE_NULL &&
-                     mPrefixes[leftAt + term] != mPrefixes[rightAt + term])
-                order = OrderSign(mPrefixes[leftAt + term], mPrefixes[rightAt + term]);
+            else if (left.mType == right.mType && (left.mType == SQLITE_TEXT || left.mType == SQLITE_BLOB) &&
+                     (mPrefixes[2 * (leftAt + term)] != mPrefixes[2 * (rightAt + term)] ||
+                      mPrefixes[2 * (leftAt + term) + 1] != mPrefixes[2 * (rightAt + term) + 1]))
+            {
+                const uint64_t* a = &mPrefixes[2 * (leftAt + term)];
+                const uint64_t* b = &mPrefixes[2 * (rightAt + term)];
+                order = a[0] != b[0] ? OrderSign(a[0], b[0]) : OrderSign(a[1], b[1]);
+            }
             else
                 order = CompareSortValues(left, right);
             if (order != 0)
