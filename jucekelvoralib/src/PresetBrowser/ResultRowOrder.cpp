@@ -97,53 +97,167 @@ void ResultRowOrder::ReadRow(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt
         ReadValue(api, api.mColumnValue(statement, first + static_cast<int>(term)), values[term]);
 }
 
+namespace
+{
+constexpr unsigned kKeyBits = 64 * 3;
+
+// Appends the low bits of value to a big-endian string of bits.
+void PutBits(uint64_t* words, unsigned& at, uint64_t value, unsigned bits)
+{
+    while (bits > 0)
+    {
+        const unsigned room = 64 - at % 64;
+        const unsigned take = std::min(bits, room);
+        const uint64_t part = (value >> (bits - take)) & (take == 64 ? ~uint64_t{0} : (uint64_t{1} << take) - 1);
+        words[at / 64] |= part << (room - take);
+        at += take;
+        bits -= take;
+    }
+}
+
+unsigned BitWidth(uint64_t value)
+{
+    unsigned bits = 0;
+    for (; value != 0; value >>= 1)
+        ++bits;
+    return bits;
+}
+} // namespace
+
+void ResultRowOrder::PlanKeys()
+{
+    mPlan.clear();
+    mExactTerms = 0;
+    unsigned used = 0;
+    for (size_t term = 0; term < mTerms; ++term)
+    {
+        bool integers = true;
+        bool texts = true;
+        int64_t low = 0;
+        int64_t high = 0;
+        bool any = false;
+        size_t longest = 0;
+        for (size_t row = 0; row < mRows; ++row)
+        {
+            const SSortValue& value = mValues[row * mTerms + term];
+            switch (value.mType)
+            {
+            case SQLITE_NULL: break;
+            case SQLITE_INTEGER:
+                texts = false;
+                low = any ? std::min(low, value.mInteger) : value.mInteger;
+                high = any ? std::max(high, value.mInteger) : value.mInteger;
+                any = true;
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB:
+                integers = false;
+                longest = std::max(longest, value.mBytes.size());
+                break;
+            default: integers = texts = false; break;
+            }
+        }
+        SKeyField field;
+        field.mDescending = mDescending[term] != 0;
+        if (integers)
+        {
+            // NULL as 0, the integers from 1 up.
+            const uint64_t span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
+            if (span >= (uint64_t{1} << 62))
+                break;
+            field.mLow = low;
+            field.mBits = BitWidth(span + 1);
+            if (used + field.mBits > kKeyBits)
+                break;
+        }
+        else if (texts)
+        {
+            // The storage class in two bits, then the first bytes; the length after them
+            // when every value fits, so that the field decides alone.
+            field.mText = true;
+            const unsigned room = kKeyBits - used;
+            if (room < 2 + 8)
+                break;
+            const size_t bytes = (room - 2) / 8;
+            field.mExact = longest + 1 <= bytes;
+            field.mBytes = field.mExact ? longest : bytes;
+            field.mBits = 2 + 8 * static_cast<unsigned>(field.mBytes) + (field.mExact ? 8 : 0);
+        }
+        else
+            break;
+        used += field.mBits;
+        mPlan.push_back(field);
+        if (!field.mExact)
+            return;
+        ++mExactTerms;
+    }
+}
+
+void ResultRowOrder::PackKey(uint32_t row, SPackedRow& packed) const
+{
+    packed.mWords[0] = packed.mWords[1] = packed.mWords[2] = 0;
+    packed.mRow = row;
+    unsigned at = 0;
+    for (size_t term = 0; term < mPlan.size(); ++term)
+    {
+        const SKeyField& field = mPlan[term];
+        const SSortValue& value = mValues[row * mTerms + term];
+        const auto put = [&](uint64_t bits, unsigned width) {
+            PutBits(packed.mWords, at, field.mDescending ? ~bits & ((width == 64 ? 0 : uint64_t{1} << width) - 1) : bits,
+                    width);
+        };
+        if (!field.mText)
+        {
+            put(value.mType == SQLITE_NULL
+                    ? 0
+                    : static_cast<uint64_t>(value.mInteger) - static_cast<uint64_t>(field.mLow) + 1,
+                field.mBits);
+            continue;
+        }
+        put(value.mType == SQLITE_NULL ? 0 : (value.mType == SQLITE_TEXT ? 1 : 2), 2);
+        // A NULL's bytes are those of an earlier value: the storage is reused.
+        const size_t size = value.mType == SQLITE_NULL ? 0 : value.mBytes.size();
+        // Eight bytes at a time, as one big-endian number (zeros past the end).
+        for (size_t k = 0; k < field.mBytes; k += 8)
+        {
+            const size_t count = std::min<size_t>(8, field.mBytes - k);
+            unsigned char chunk[8] = {};
+            if (k < size)
+                std::memcpy(chunk, value.mBytes.data() + k, std::min(count, size - k));
+            uint64_t number = 0;
+            for (size_t b = 0; b < count; ++b)
+                number = (number << 8) | chunk[b];
+            put(number, static_cast<unsigned>(8 * count));
+        }
+        if (field.mExact)
+            put(size, 8);
+    }
+}
+
 std::vector<uint32_t>& ResultRowOrder::Sort()
 {
+    // Each row's terms packed into one key of a few words that orders it as the values do,
+    // as far as they fit (small integer ranges in their bits, texts by their first bytes);
+    // ties of the key go to the values, and the row index last keeps equal rows in the
+    // order they came (a stable sort, as SQLite's sorter gives).
+    PlanKeys();
+    mSorted.resize(mRows);
+    for (size_t i = 0; i < mRows; ++i)
+        PackKey(static_cast<uint32_t>(i), mSorted[i]);
+    const size_t exact = mExactTerms;
+    std::sort(mSorted.begin(), mSorted.end(), [&](const SPackedRow& a, const SPackedRow& b) {
+        for (size_t word = 0; word < 3; ++word)
+            if (a.mWords[word] != b.mWords[word])
+                return a.mWords[word] < b.mWords[word];
+        for (size_t term = exact; term < mTerms; ++term)
+            if (const int order = CompareSortValues(mValues[a.mRow * mTerms + term], mValues[b.mRow * mTerms + term]);
+                order != 0)
+                return mDescending[term] != 0 ? order > 0 : order < 0;
+        return a.mRow < b.mRow;
+    });
     mOrder.resize(mRows);
     for (size_t i = 0; i < mRows; ++i)
-        mOrder[i] = static_cast<uint32_t>(i);
-    // A text's first sixteen bytes as two numbers: most comparisons of two names end there.
-    const size_t values = mRows * mTerms;
-    mPrefixes.resize(2 * values);
-    for (size_t i = 0; i < values; ++i)
-    {
-        const SSortValue& value = mValues[i];
-        const bool bytes = value.mType == SQLITE_TEXT || value.mType == SQLITE_BLOB;
-        for (size_t word = 0; word < 2; ++word)
-        {
-            uint64_t prefix = 0;
-            for (size_t k = 8 * word; k < 8 * word + 8; ++k)
-                prefix = (prefix << 8) |
-                         (bytes && k < value.mBytes.size() ? static_cast<unsigned char>(value.mBytes[k]) : 0u);
-            mPrefixes[2 * i + word] = prefix;
-        }
-    }
-    const auto before = [this](uint32_t a, uint32_t b) {
-        const size_t leftAt = a * mTerms;
-        const size_t rightAt = b * mTerms;
-        for (size_t term = 0; term < mTerms; ++term)
-        {
-            const SSortValue& left = mValues[leftAt + term];
-            const SSortValue& right = mValues[rightAt + term];
-            int order = 0;
-            if (left.mType == SQLITE_INTEGER && right.mType == SQLITE_INTEGER)
-                order = OrderSign(left.mInteger, right.mInteger);
-            else if (left.mType == right.mType && (left.mType == SQLITE_TEXT || left.mType == SQLITE_BLOB) &&
-                     (mPrefixes[2 * (leftAt + term)] != mPrefixes[2 * (rightAt + term)] ||
-                      mPrefixes[2 * (leftAt + term) + 1] != mPrefixes[2 * (rightAt + term) + 1]))
-            {
-                const uint64_t* a = &mPrefixes[2 * (leftAt + term)];
-                const uint64_t* b = &mPrefixes[2 * (rightAt + term)];
-                order = a[0] != b[0] ? OrderSign(a[0], b[0]) : OrderSign(a[1], b[1]);
-            }
-            else
-                order = CompareSortValues(left, right);
-            if (order != 0)
-                return mDescending[term] ? order > 0 : order < 0;
-        }
-        return false;
-    };
-    std::stable_sort(mOrder.begin(), mOrder.end(), before);
+        mOrder[i] = mSorted[i].mRow;
     return mOrder;
 }
 } // namespace JuceKelvoraLib

@@ -46,11 +46,32 @@ public:
     std::vector<uint32_t>& Sort();
 
 private:
+    // How one term is packed into a row's key.
+    struct SKeyField
+    {
+        bool mText = false;
+        bool mDescending = false;
+        // The field alone orders the term's values (else ties go to the values).
+        bool mExact = true;
+        unsigned mBits = 0;
+        int64_t mLow = 0;
+        size_t mBytes = 0;
+    };
+    struct SPackedRow
+    {
+        uint64_t mWords[3];
+        uint32_t mRow;
+    };
+    void PlanKeys();
+    void PackKey(uint32_t row, SPackedRow& packed) const;
+
     size_t mTerms = 0;
     size_t mRows = 0;
     std::vector<char> mDescending;
     std::vector<SSortValue> mValues;
-    std::vector<uint64_t> mPrefixes;
+    std::vector<SKeyField> mPlan;
+    size_t mExactTerms = 0;
+    std::vector<SPackedRow> mSorted;
     std::vector<uint32_t> mOrder;
 };
 
