@@ -59,6 +59,7 @@ std::vector<std::string> ResolveSqliteApi(DynamicLibrary& library, SSqliteApi& a
     Resolve(library, api.mLimit, "sqlite3_limit", &missing);
     Resolve(library, api.mErrstr, "sqlite3_errstr", &missing);
     Resolve(library, api.mMalloc, "sqlite3_malloc", &missing);
+    Resolve(library, api.mOpenV2, "sqlite3_open_v2", nullptr);
     return missing;
 }
 } // namespace PlatformSqlite

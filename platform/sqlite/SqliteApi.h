@@ -64,10 +64,13 @@ struct SSqliteApi
     decltype(&::sqlite3_limit) mLimit = nullptr;
     decltype(&::sqlite3_errstr) mErrstr = nullptr;
     decltype(&::sqlite3_malloc) mMalloc = nullptr;
+    // Optional: without it a connection opens through sqlite3_open, with its own mutex.
+    decltype(&::sqlite3_open_v2) mOpenV2 = nullptr;
 };
 
 // Resolves every entry point from the loaded library. Answers the names of the required
-// entry points that it lacks (empty: complete); a missing sqlite3_exec_blob is not listed.
+// entry points that it lacks (empty: complete); a missing sqlite3_exec_blob or sqlite3_open_v2
+// is not listed.
 std::vector<std::string> ResolveSqliteApi(DynamicLibrary& library, SSqliteApi& api);
 
 // sqlite3_exec_blob: the library's own when it has one, else ours, which runs the
