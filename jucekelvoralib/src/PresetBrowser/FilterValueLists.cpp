@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 namespace JuceKelvoraLib
@@ -68,6 +69,11 @@ struct SOnePass
     SSeenValues mDesigners;
     SSeenValues mCharacteristics;
     std::vector<int64_t>* mMatchedKeys = nullptr;
+    // The characteristics that can be listed (those with a type), by key, and their names;
+    // the links are read until each of them is found.
+    std::vector<std::pair<int64_t, std::optional<std::string>>> mNamedCharacteristics;
+    std::vector<int64_t> mNamedKeys;
+    size_t mNamedFound = 0;
     // The first column of the values' ids and names, then the flags.
     int mValueColumns = 1;
     // Set when the pass also reads the result list: the rows every condition selects.
@@ -166,8 +172,9 @@ int ReadValueListRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3
     return 0;
 }
 
-// The characteristics of the matched presets, by key: their names come after, once each. A
-// characteristic already found needs no look at its preset: most links end there.
+// The characteristics of the matched presets, by key. A characteristic already found needs
+// no look at its preset: most links end there, and once every characteristic that can be
+// listed is found the rest of the links change nothing.
 int ReadCharacteristicLinkRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
 {
     auto& pass = *static_cast<SOnePass*>(param);
@@ -178,18 +185,25 @@ int ReadCharacteristicLinkRow(void* param, const PlatformSqlite::SSqliteApi& api
     if (pass.mCharacteristics.Contains(key))
         return 0;
     sqlite3_value* preset = api.mColumnValue(s, 1);
-    if (api.mValueType(preset) == SQLITE_INTEGER &&
-        std::binary_search(pass.mMatchedKeys->begin(), pass.mMatchedKeys->end(), api.mValueInt64(preset)))
-        pass.mCharacteristics.Insert(key);
+    if (api.mValueType(preset) != SQLITE_INTEGER ||
+        !std::binary_search(pass.mMatchedKeys->begin(), pass.mMatchedKeys->end(), api.mValueInt64(preset)))
+        return 0;
+    pass.mCharacteristics.Insert(key);
+    if (std::binary_search(pass.mNamedKeys.begin(), pass.mNamedKeys.end(), key) &&
+        ++pass.mNamedFound == pass.mNamedKeys.size())
+        return Database::kReaderDone;
     return 0;
 }
 
 int ReadCharacteristicNameRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
 {
-    auto& seen = static_cast<SOnePass*>(param)->mCharacteristics;
-    if (api.mColumnType(s, 0) == SQLITE_INTEGER && seen.Contains(api.mColumnInt64(s, 0)))
-        if (const auto* name = reinterpret_cast<const char*>(api.mColumnText(s, 1)))
-            seen.mNames.insert(name);
+    auto& pass = *static_cast<SOnePass*>(param);
+    if (api.mColumnType(s, 0) != SQLITE_INTEGER)
+        return 0;
+    const auto* name = reinterpret_cast<const char*>(api.mColumnText(s, 1));
+    pass.mNamedCharacteristics.emplace_back(api.mColumnInt64(s, 0), name != nullptr
+                                                                        ? std::optional<std::string>(name)
+                                                                        : std::nullopt);
     return 0;
 }
 
@@ -256,8 +270,15 @@ bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int va
         // The presets' scan meets them in key order.
         if (!std::is_sorted(mMatchedKeys.begin(), mMatchedKeys.end()))
             std::sort(mMatchedKeys.begin(), mMatchedKeys.end());
-        bool read = false;
-        if (mMatchedKeys.size() <= kFewMatchedKeys)
+        if (database.ExecuteStatement(kCharacteristicNames, {}, &ReadCharacteristicNameRow, &pass) != 0)
+            return false;
+        for (const auto& [key, name] : pass.mNamedCharacteristics)
+            pass.mNamedKeys.push_back(key);
+        std::sort(pass.mNamedKeys.begin(), pass.mNamedKeys.end());
+        pass.mNamedKeys.erase(std::unique(pass.mNamedKeys.begin(), pass.mNamedKeys.end()), pass.mNamedKeys.end());
+        // Without a characteristic to list no link matters.
+        bool read = pass.mNamedKeys.empty();
+        if (!read && mMatchedKeys.size() <= kFewMatchedKeys)
         {
             std::string keys = "[";
             for (const int64_t key : mMatchedKeys)
@@ -270,8 +291,9 @@ bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int va
         }
         if (!read && database.ExecuteStatement(kCharacteristicLinks, {}, &ReadCharacteristicLinkRow, &pass) != 0)
             return false;
-        if (database.ExecuteStatement(kCharacteristicNames, {}, &ReadCharacteristicNameRow, &pass) != 0)
-            return false;
+        for (const auto& [key, name] : pass.mNamedCharacteristics)
+            if (name && pass.mCharacteristics.Contains(key))
+                pass.mCharacteristics.mNames.insert(*name);
     }
 
     const std::pair<SmartFilledController*, SSeenValues*> lists[] = {

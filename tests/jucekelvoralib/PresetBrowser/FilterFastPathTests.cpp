@@ -4,8 +4,8 @@
 // values offered by every category, for a table of sort orders, modes, selections and
 // searches. The fixture has equal sort keys (which keep the order they come in), names that
 // differ only in case, presets without a subtype row, presets whose designer or type the
-// joins do not find, featured presets (one featured twice over, which repeats its row),
-// favourites, factory presets and a hidden preset.
+// joins do not find, a characteristic without its type, featured presets (one featured
+// twice over, which repeats its row), favourites, factory presets and a hidden preset.
 
 #include "BrowserControllerTestSupport.h"
 
@@ -107,6 +107,13 @@ protected:
         // instrument part of a known variation.
         db.executeValues("UPDATE Preset_Id SET sound_designer = 9998 WHERE name = 'alpha b'", {}, nullptr, nullptr);
         db.executeValues("UPDATE Preset_Id SET type_v2 = 'none' WHERE name = 'Same 2'", {}, nullptr, nullptr);
+        // A characteristic without its type row, linked before every other link: it is never
+        // listed, and finding it must not end the look for the others.
+        db.executeValues("INSERT INTO Characteristics (key_id, name, type_key) VALUES (900, 'Orphan', 999)", {},
+                         nullptr, nullptr);
+        db.executeValues("INSERT INTO Preset_Characteristics (key_id, preset_key, characteristic_key) SELECT -5, "
+                         "key_id, 900 FROM Preset_Id WHERE name = 'Zed' LIMIT 1",
+                         {}, nullptr, nullptr);
         db.executeValues("UPDATE Preset_Id SET instrument_variation_part1_key_id = instrument_variation_key_id, "
                          "instrument_key_part1 = 51 WHERE name = 'Alpha'",
                          {}, nullptr, nullptr);
