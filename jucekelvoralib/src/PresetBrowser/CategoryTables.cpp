@@ -195,8 +195,10 @@ bool NamesJoinedTable(const std::string& sql)
     return false;
 }
 
-ESortSource SortSourceOf(const std::string& expression)
+ESortSource SortSourceOf(const std::string& expression, bool asciiLower)
 {
+    if (asciiLower && expression == "LOWER(pi.name)")
+        return ESortSource::kLowerName;
     if (expression == "LOWER(st.name)")
         return ESortSource::kSubtype;
     if (expression == "LOWER(sd.name)")
@@ -208,5 +210,29 @@ ESortSource SortSourceOf(const std::string& expression)
     if (expression == "f.featured_idx")
         return ESortSource::kFeatured;
     return ESortSource::kColumn;
+}
+
+void ReadAsciiLower(const PlatformSqlite::SSqliteApi& api, sqlite3_value* value, SSortValue& lowered)
+{
+    if (api.mValueType(value) == SQLITE_NULL)
+    {
+        lowered.mType = SQLITE_NULL;
+        return;
+    }
+    // As LOWER reads its argument: the text, then its length in bytes.
+    const auto* text = reinterpret_cast<const char*>(api.mValueText(value));
+    const int size = api.mValueBytes(value);
+    lowered.mType = SQLITE_TEXT;
+    lowered.mBytes.assign(text != nullptr ? text : "", text != nullptr ? static_cast<size_t>(size) : 0);
+    for (char& c : lowered.mBytes)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+}
+
+bool HasAsciiLower(Database& database)
+{
+    // A LOWER with Unicode case rules (ICU) lowers the A with diaeresis too.
+    std::string same;
+    return database.ExecuteText("SELECT LOWER(char(196, 66)) = char(196, 98)", &same) == 0 && same == "1";
 }
 } // namespace JuceKelvoraLib::LeanRows

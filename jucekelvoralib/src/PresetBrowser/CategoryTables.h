@@ -155,15 +155,22 @@ bool Resolve(const SCategoryTables& tables, const PlatformSqlite::SSqliteApi& ap
 bool NamesJoinedTable(const std::string& sql);
 
 // Where a sort term's value comes from: the statement's next key column, the lowered name
-// of the row's subtype, designer, instrument or bank, or its featured index.
+// of the preset or of the row's subtype, designer, instrument or bank, or its featured index.
 enum class ESortSource
 {
     kColumn,
+    // LOWER(pi.name) made from the name column, for a library whose LOWER is ASCII only.
+    kLowerName,
     kSubtype,
     kDesigner,
     kInstrument,
     kPack,
     kFeatured,
 };
-ESortSource SortSourceOf(const std::string& expression);
+ESortSource SortSourceOf(const std::string& expression, bool asciiLower);
+// LOWER(value) as an ASCII-only LOWER gives it: NULL for NULL, else the value's text with
+// A to Z lowered.
+void ReadAsciiLower(const PlatformSqlite::SSqliteApi& api, sqlite3_value* value, SSortValue& lowered);
+// Asks the library once whether its LOWER changes anything but ASCII letters.
+bool HasAsciiLower(Database& database);
 } // namespace JuceKelvoraLib::LeanRows

@@ -18,12 +18,14 @@ bool PresetBrowserController::ReadLeanRowsAndLists(const SFilterConditions& piec
     if (!mCategoryTables.Read(mModel.mDatabase, mInstrumentKey))
         return false;
 
+    if (mAsciiLower < 0)
+        mAsciiLower = LeanRows::HasAsciiLower(mModel.mDatabase) ? 1 : 0;
     mSortSources.clear();
     std::string keyColumns;
     int keyColumnCount = 0;
     for (const SSortTerm& term : terms)
     {
-        const LeanRows::ESortSource source = LeanRows::SortSourceOf(term.mExpression);
+        const LeanRows::ESortSource source = LeanRows::SortSourceOf(term.mExpression, mAsciiLower == 1);
         mSortSources.push_back(source);
         if (source == LeanRows::ESortSource::kColumn)
         {

@@ -79,6 +79,7 @@ int PresetBrowserController::ReadLeanEntryRow(void* param, const PlatformSqlite:
         switch ((*read.mSortSources)[term])
         {
         case ESortSource::kColumn: ResultRowOrder::ReadValue(api, at(column++), values[term]); continue;
+        case ESortSource::kLowerName: ReadAsciiLower(api, at(kName), values[term]); continue;
         case ESortSource::kSubtype: named = refs.mSubtype; break;
         case ESortSource::kDesigner: named = refs.mDesigner; break;
         case ESortSource::kInstrument: named = refs.mInstrument; break;

@@ -748,6 +748,9 @@ private:
     bool mCategoryRefillInOnePass = true;
     ResultRowOrder mResultRowOrder;
     std::vector<LeanRows::ESortSource> mSortSources;
+    // Whether the library's LOWER changes ASCII letters only (no ICU): the lowered name is
+    // then made beside the statement. -1 until asked.
+    int mAsciiLower = -1;
     SCategoryTables mCategoryTables;
     LeanRows::SStagedRows mStagedRows;
     std::vector<int64_t> mMatchedKeys;

@@ -73,7 +73,8 @@ protected:
         factory.mSoundDesigner = "bo";
         // Equal names in one pack and across packs, names equal but for case, a designer
         // whose name differs from another's by case only.
-        for (const char* name : {"Same", "same", "SAME", "Alpha", "alpha b", "Zed"})
+        // Names whose first letter LOWER leaves as it is (not ASCII) but for case.
+        for (const char* name : {"Same", "same", "SAME", "Alpha", "alpha b", "Zed", "\xc3\x89cho", "\xc3\xa9cho"})
         {
             WritePreset("Mine", name, pad);
             WritePreset("Other", name, lead);
