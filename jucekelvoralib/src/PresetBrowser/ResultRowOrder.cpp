@@ -99,7 +99,6 @@ void ResultRowOrder::ReadRow(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt
 
 namespace
 {
-constexpr unsigned kKeyBits = 64 * 3;
 
 // Appends the low bits of value to a big-endian string of bits.
 void PutBits(uint64_t* words, unsigned& at, uint64_t value, unsigned bits)
@@ -128,6 +127,7 @@ void ResultRowOrder::PlanKeys()
 {
     mPlan.clear();
     mExactTerms = 0;
+    mKeyBits = 0;
     unsigned used = 0;
     for (size_t term = 0; term < mTerms; ++term)
     {
@@ -186,6 +186,7 @@ void ResultRowOrder::PlanKeys()
         else
             break;
         used += field.mBits;
+        mKeyBits = used;
         mPlan.push_back(field);
         if (!field.mExact)
             return;
@@ -234,6 +235,51 @@ void ResultRowOrder::PackKey(uint32_t row, SPackedRow& packed) const
     }
 }
 
+void ResultRowOrder::RadixSortKeys()
+{
+    // Byte 0 is the last word's lowest: the least significant of the key. The key fills
+    // its bits from the top, so the bytes below its last used one are zero in every row.
+    constexpr size_t kBytes = 8 * 3;
+    const size_t first = (kKeyBits - std::min<size_t>(kKeyBits, mKeyBits)) / 8;
+    mCounts.assign(kBytes * 256, 0);
+    for (const SPackedRow& row : mSorted)
+        for (size_t word = 0; word < 3; ++word)
+        {
+            uint64_t value = row.mWords[2 - word];
+            size_t* counts = &mCounts[word * 8 * 256];
+            for (size_t byte = 0; byte < 8; ++byte, value >>= 8, counts += 256)
+                ++counts[value & 0xffu];
+        }
+    const auto byteOf = [](const SPackedRow& row, size_t at) {
+        return static_cast<size_t>((row.mWords[2 - at / 8] >> (8 * (at % 8))) & 0xffu);
+    };
+    mScratch.resize(mSorted.size());
+    SPackedRow* from = mSorted.data();
+    SPackedRow* to = mScratch.data();
+    const size_t rows = mSorted.size();
+    for (size_t at = first; at < kBytes && rows > 1; ++at)
+    {
+        size_t* counts = &mCounts[at * 256];
+        // A byte that every key shares orders nothing.
+        if (counts[byteOf(from[0], at)] == rows)
+            continue;
+        size_t offset = 0;
+        for (size_t value = 0; value < 256; ++value)
+        {
+            const size_t count = counts[value];
+            counts[value] = offset;
+            offset += count;
+        }
+        const unsigned shift = static_cast<unsigned>(8 * (at % 8));
+        const size_t word = 2 - at / 8;
+        for (size_t i = 0; i < rows; ++i)
+            to[counts[(from[i].mWords[word] >> shift) & 0xffu]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != mSorted.data())
+        std::copy(from, from + rows, mSorted.data());
+}
+
 std::vector<uint32_t>& ResultRowOrder::Sort()
 {
     // Each row's terms packed into one key of a few words that orders it as the values do,
@@ -245,16 +291,22 @@ std::vector<uint32_t>& ResultRowOrder::Sort()
     for (size_t i = 0; i < mRows; ++i)
         PackKey(static_cast<uint32_t>(i), mSorted[i]);
     const size_t exact = mExactTerms;
-    std::sort(mSorted.begin(), mSorted.end(), [&](const SPackedRow& a, const SPackedRow& b) {
-        for (size_t word = 0; word < 3; ++word)
-            if (a.mWords[word] != b.mWords[word])
-                return a.mWords[word] < b.mWords[word];
-        for (size_t term = exact; term < mTerms; ++term)
-            if (const int order = CompareSortValues(mValues[a.mRow * mTerms + term], mValues[b.mRow * mTerms + term]);
-                order != 0)
-                return mDescending[term] != 0 ? order > 0 : order < 0;
-        return a.mRow < b.mRow;
-    });
+    if (exact == mTerms)
+        // The keys decide alone: a stable radix sort of their bytes, rows in index order.
+        RadixSortKeys();
+    else
+        std::sort(mSorted.begin(), mSorted.end(), [&](const SPackedRow& a, const SPackedRow& b) {
+            for (size_t word = 0; word < 3; ++word)
+                if (a.mWords[word] != b.mWords[word])
+                    return a.mWords[word] < b.mWords[word];
+            for (size_t term = exact; term < mTerms; ++term)
+            {
+                const int order = CompareSortValues(mValues[a.mRow * mTerms + term], mValues[b.mRow * mTerms + term]);
+                if (order != 0)
+                    return mDescending[term] != 0 ? order > 0 : order < 0;
+            }
+            return a.mRow < b.mRow;
+        });
     mOrder.resize(mRows);
     for (size_t i = 0; i < mRows; ++i)
         mOrder[i] = mSorted[i].mRow;

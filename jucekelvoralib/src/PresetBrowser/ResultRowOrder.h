@@ -64,14 +64,19 @@ private:
     };
     void PlanKeys();
     void PackKey(uint32_t row, SPackedRow& packed) const;
+    void RadixSortKeys();
 
     size_t mTerms = 0;
     size_t mRows = 0;
     std::vector<char> mDescending;
     std::vector<SSortValue> mValues;
+    static constexpr unsigned kKeyBits = 64 * 3;
     std::vector<SKeyField> mPlan;
+    unsigned mKeyBits = 0;
     size_t mExactTerms = 0;
     std::vector<SPackedRow> mSorted;
+    std::vector<SPackedRow> mScratch;
+    std::vector<size_t> mCounts;
     std::vector<uint32_t> mOrder;
 };
 
