@@ -61,6 +61,7 @@ std::vector<std::string> ResolveSqliteApi(DynamicLibrary& library, SSqliteApi& a
     Resolve(library, api.mMalloc, "sqlite3_malloc", &missing);
     Resolve(library, api.mWalHook, "sqlite3_wal_hook", nullptr);
     Resolve(library, api.mBusyHandler, "sqlite3_busy_handler", nullptr);
+    Resolve(library, api.mOpenV2, "sqlite3_open_v2", nullptr);
     return missing;
 }
 } // namespace PlatformSqlite

@@ -68,11 +68,13 @@ struct SSqliteApi
     decltype(&::sqlite3_wal_hook) mWalHook = nullptr;
     // Optional: without it a busy connection waits through sqlite3_busy_timeout.
     decltype(&::sqlite3_busy_handler) mBusyHandler = nullptr;
+    // Optional: without it a connection opens through sqlite3_open, with its own mutex.
+    decltype(&::sqlite3_open_v2) mOpenV2 = nullptr;
 };
 
 // Resolves every entry point from the loaded library. Answers the names of the required
-// entry points that it lacks (empty: complete); a missing sqlite3_exec_blob or
-// sqlite3_wal_hook is not listed.
+// entry points that it lacks (empty: complete); a missing sqlite3_exec_blob, sqlite3_wal_hook,
+// sqlite3_busy_handler or sqlite3_open_v2 is not listed.
 std::vector<std::string> ResolveSqliteApi(DynamicLibrary& library, SSqliteApi& api);
 
 // sqlite3_exec_blob: the library's own when it has one, else ours, which runs the

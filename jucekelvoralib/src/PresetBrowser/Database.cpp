@@ -155,7 +155,14 @@ void Database::openDatabase(const std::string& path, unsigned busyTimeoutMs)
     LogDatabase(CLog::kNotice, "openDatabase");
     FinalizeKeptStatements();
     mPath = path;
-    const int result = mApi.mOpen(path.c_str(), &mHandle);
+    // One thread uses a connection at a time (the update task opens its own), so the
+    // connection needs no mutex of its own: in serialized mode every column read of every
+    // row takes and releases it. sqlite3_open's flags otherwise.
+    const int result =
+        mApi.mOpenV2 != nullptr
+            ? mApi.mOpenV2(path.c_str(), &mHandle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr)
+            : mApi.mOpen(path.c_str(), &mHandle);
     if (result != SQLITE_OK)
     {
         const std::string message = mHandle != nullptr ? mApi.mErrmsg(mHandle) : "out of memory";

@@ -93,7 +93,9 @@ public:
     using Rows = std::vector<std::vector<std::optional<std::string>>>;
     int ExecuteRows(const std::string& sql, const SqlValues& values, Rows& rows);
     // Each row handed to the reader as the statement itself, for typed reads of its columns
-    // (no number made text and parsed back); a nonzero answer stops the statement.
+    // (no number made text and parsed back); a nonzero answer stops the statement, and
+    // kReaderDone stops it as having succeeded.
+    static constexpr int kReaderDone = -57005;
     using StatementReader = int (*)(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
     int ExecuteStatement(const std::string& sql, const SqlValues& values, StatementReader reader, void* param);
     // One statement per slice of `list`, each "head ?, ?, ... tail" with no more values than

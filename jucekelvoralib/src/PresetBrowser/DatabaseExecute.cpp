@@ -249,7 +249,10 @@ int Database::RunStatement(sqlite3_stmt* statement, const SqlValue* values, size
         }
         if (reader != nullptr)
         {
-            if (reader(param, mApi, statement) != 0)
+            const int answer = reader(param, mApi, statement);
+            if (answer == kReaderDone)
+                return SQLITE_OK;
+            if (answer != 0)
             {
                 message = mApi.mErrstr(SQLITE_ABORT);
                 return SQLITE_ABORT;

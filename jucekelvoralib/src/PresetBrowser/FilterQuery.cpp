@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 namespace JuceKelvoraLib
 {
@@ -233,15 +234,24 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
     mLastFilterQuery = select + joins + main + ordering + limit;
     LogDatabase(CLog::kDebug, "[Filter Query] ", mLastFilterQuery.mText);
 
+    // The rows without the bank join read the banks' factory flag through their keys.
     std::string mainOnly;
-    for (const auto& [on, mode] : {std::pair<bool, const char*>{favoritesOnly, " ( pi.favorite=1 ) "},
-                                   {recentOnly, " ( pi.time_last_open IS NOT 0 ) "},
-                                   {userPresetsOnly, " ( p.factory=0 ) "}})
+    std::string leanMainOnly;
+    for (const auto& [on, mode, lean] :
+         {std::tuple<bool, const char*, const char*>{favoritesOnly, " ( pi.favorite=1 ) ", " ( pi.favorite=1 ) "},
+          {recentOnly, " ( pi.time_last_open IS NOT 0 ) ", " ( pi.time_last_open IS NOT 0 ) "},
+          {userPresetsOnly, " ( p.factory=0 ) ", " ( pi.pack IN (SELECT key_id FROM Packs WHERE factory=0) ) "}})
         if (on)
+        {
             mainOnly += (mainOnly.empty() ? "" : " AND ") + std::string(mode);
+            leanMainOnly += (leanMainOnly.empty() ? "" : " AND ") + std::string(lean);
+        }
     for (const std::string& hooked : {GetLeadingFilterCondition(), GetTrailingFilterCondition()})
         if (!hooked.empty())
+        {
             mainOnly += (mainOnly.empty() ? "" : " AND ") + hooked;
+            leanMainOnly += (leanMainOnly.empty() ? "" : " AND ") + hooked;
+        }
     bool listsDone = false;
     // clear() keeps the reserved capacity.
     mModel.mEntries.clear();
@@ -278,11 +288,15 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
         {
             const SSqlFragment common =
                 Conditions(pieces.mBase, {&pieces.mCharacteristic, &pieces.mInstrument, &pieces.mSearch});
-            SResultRowsRead read = StartResultRows(indexed, terms);
-            listsDone = RunValueListPass(rowsWith(BuildValueListColumns(pieces, mainOnly), common),
-                                         read.mFirstSortColumn + static_cast<int>(terms.size()), &ReadTypedEntryRow,
-                                         &read);
-            FinishResultRows(terms);
+            listsDone =
+                ReadLeanRowsAndLists(pieces, common, leanMainOnly, indexed ? fromFound : kFromPresetId, indexed, terms);
+            if (!listsDone)
+            {
+                SResultRowsRead read = StartResultRows(indexed, terms);
+                listsDone = RunValueListPass(rowsWith(BuildValueListColumns(pieces, mainOnly), common),
+                                             read.mFirstSortColumn + static_cast<int>(terms.size()), &read);
+                FinishResultRows(terms);
+            }
         }
         // A failed statement leaves the rows to the query alone, and the lists to their own.
         if (!listsDone)

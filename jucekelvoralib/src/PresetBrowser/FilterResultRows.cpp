@@ -1,8 +1,8 @@
 // The result list read from typed columns, with its order put beside the statement.
 
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/TypedValues.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace JuceKelvoraLib
@@ -10,75 +10,125 @@ namespace JuceKelvoraLib
 namespace
 {
 constexpr int kEntryColumns = 22;
-
-using PlatformSqlite::SSqliteApi;
-
-// Each value is taken once from the row (one lock of the connection) and read without one.
-const char* ValueCString(const SSqliteApi& api, sqlite3_value* value)
-{
-    const auto* text = reinterpret_cast<const char*>(api.mValueText(value));
-    return text != nullptr ? text : "";
-}
-
-// As the text reader reads them: atoi of the column's text; an integer column is read as it is.
-int32_t ValueNumber(const SSqliteApi& api, sqlite3_value* value)
-{
-    switch (api.mValueType(value))
-    {
-    case SQLITE_INTEGER: return static_cast<int32_t>(api.mValueInt64(value));
-    case SQLITE_NULL: return 0;
-    default: return std::atoi(ValueCString(api, value));
-    }
-}
-
-bool ValueIsOne(const SSqliteApi& api, sqlite3_value* value)
-{
-    switch (api.mValueType(value))
-    {
-    case SQLITE_INTEGER: return api.mValueInt64(value) == 1;
-    case SQLITE_NULL: return false;
-    default: return std::strcmp(ValueCString(api, value), "1") == 0;
-    }
-}
-
-int64_t ValueKey(const SSqliteApi& api, sqlite3_value* value)
-{
-    switch (api.mValueType(value))
-    {
-    case SQLITE_INTEGER: return api.mValueInt64(value);
-    case SQLITE_NULL: return 0;
-    default: return std::atoll(ValueCString(api, value));
-    }
-}
 } // namespace
 
 // The columns of ReadPresetEntryRow, the same fields from the same values.
 int PresetBrowserController::ReadTypedEntryRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
 {
+    using namespace TypedValues;
     auto& read = *static_cast<SResultRowsRead*>(param);
     PresetBrowserEntry& entry = read.mModel->mEntries.emplace_back();
     const auto at = [&](int column) { return api.mColumnValue(s, column); };
-    entry.key = ValueKey(api, at(4));
-    entry.id.mInstrumentIndex = ValueNumber(api, at(11));
-    entry.id.mFavorite = ValueIsOne(api, at(12));
-    entry.id.mFactory = ValueIsOne(api, at(13));
-    entry.id.mMode = ValueNumber(api, at(14));
+    entry.key = Key(api, at(4));
+    entry.id.mInstrumentIndex = Number(api, at(11));
+    entry.id.mFavorite = IsOne(api, at(12));
+    entry.id.mFactory = IsOne(api, at(13));
+    entry.id.mMode = Number(api, at(14));
     entry.featured = api.mValueType(at(15)) != SQLITE_NULL;
-    entry.id.mVariationIndex = ValueNumber(api, at(16));
-    entry.id.mInstrumentPart1 = static_cast<uint32_t>(ValueNumber(api, at(17)));
-    entry.id.mInstrumentPart2 = static_cast<uint32_t>(ValueNumber(api, at(18)));
-    entry.id.mInstrumentPart1VariationIdx = ValueNumber(api, at(19));
-    entry.id.mInstrumentPart2VariationIdx = ValueNumber(api, at(20));
-    entry.quodeckFactory = ValueIsOne(api, at(21));
-    entry.id.mName = ValueCString(api, at(1));
-    entry.id.mType = ValueCString(api, at(2));
-    entry.id.mPack = ValueCString(api, at(3));
-    entry.id.mSoundDesigner = ValueCString(api, at(6));
-    entry.id.mSubtype = ValueCString(api, at(8));
-    entry.filePath = ValueCString(api, at(5));
+    entry.id.mVariationIndex = Number(api, at(16));
+    entry.id.mInstrumentPart1 = static_cast<uint32_t>(Number(api, at(17)));
+    entry.id.mInstrumentPart2 = static_cast<uint32_t>(Number(api, at(18)));
+    entry.id.mInstrumentPart1VariationIdx = Number(api, at(19));
+    entry.id.mInstrumentPart2VariationIdx = Number(api, at(20));
+    entry.quodeckFactory = IsOne(api, at(21));
+    entry.id.mName = CString(api, at(1));
+    entry.id.mType = CString(api, at(2));
+    entry.id.mPack = CString(api, at(3));
+    entry.id.mSoundDesigner = CString(api, at(6));
+    entry.id.mSubtype = CString(api, at(8));
+    entry.filePath = CString(api, at(5));
     if (read.mOrder->GetTermCount() > 0)
         read.mOrder->ReadRow(api, s, read.mFirstSortColumn);
     return 0;
+}
+
+int PresetBrowserController::ReadLeanEntryRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
+{
+    using namespace TypedValues;
+    using namespace LeanRows;
+    auto& read = *static_cast<SResultRowsRead*>(param);
+    const SRefs& refs = *read.mRefs;
+    SStagedRows& staged = *read.mStaged;
+    SStagedRow& row = staged.mRows.emplace_back();
+    const auto at = [&](int column) { return api.mColumnValue(s, column); };
+    row.mRefs = refs;
+    row.mKey = refs.mKey;
+    row.mInstrument = Number(api, refs.mInstrumentKey);
+    row.mFavorite = IsOne(api, at(kFavorite));
+    row.mMode = Number(api, at(kMode));
+    row.mFeatured = refs.mFeatured != nullptr;
+    row.mInstrumentPart1 = Number(api, at(kInstrumentPart1));
+    row.mInstrumentPart2 = Number(api, at(kInstrumentPart2));
+    row.mQuodeckFactory = IsOne(api, at(kQuodeckFactory));
+    // The texts as the entry's strings would hold them: up to their first NUL.
+    const char* name = CString(api, at(kName));
+    const char* filePath = CString(api, at(kFilePath));
+    row.mTextsAt = staged.mTexts.size();
+    row.mNameSize = std::strlen(name);
+    row.mFilePathSize = std::strlen(filePath);
+    staged.mTexts.append(name, row.mNameSize).append(filePath, row.mFilePathSize);
+    const size_t terms = read.mOrder->GetTermCount();
+    if (terms == 0)
+        return 0;
+    static const SSortValue kNull;
+    SSortValue* values = read.mOrder->AddRow();
+    int column = read.mFirstSortColumn;
+    for (size_t term = 0; term < terms; ++term)
+    {
+        const SCategoryRow* named = nullptr;
+        switch ((*read.mSortSources)[term])
+        {
+        case ESortSource::kColumn: ResultRowOrder::ReadValue(api, at(column++), values[term]); continue;
+        case ESortSource::kLowerName: ReadAsciiLower(api, at(kName), values[term]); continue;
+        case ESortSource::kSubtype: named = refs.mSubtype; break;
+        case ESortSource::kDesigner: named = refs.mDesigner; break;
+        case ESortSource::kInstrument: named = refs.mInstrument; break;
+        case ESortSource::kPack: named = refs.mPack; break;
+        case ESortSource::kFeatured:
+            values[term] = refs.mFeatured != nullptr ? *refs.mFeatured : kNull;
+            continue;
+        }
+        const SSortValue& key = named != nullptr ? named->mSortKey : kNull;
+        values[term].mType = key.mType;
+        values[term].mInteger = key.mInteger;
+    }
+    return 0;
+}
+
+void PresetBrowserController::FinishLeanResultRows(const std::vector<SSortTerm>& terms)
+{
+    using namespace LeanRows;
+    const std::vector<SStagedRow>& rows = mStagedRows.mRows;
+    std::vector<uint32_t>* order = terms.empty() ? nullptr : &mResultRowOrder.Sort();
+    std::vector<PresetBrowserEntry>& entries = mModel.mEntries;
+    for (size_t k = 0; k < rows.size(); ++k)
+    {
+        const SStagedRow& row = rows[order != nullptr ? (*order)[k] : k];
+        const SRefs& refs = row.mRefs;
+        PresetBrowserEntry& entry = entries.emplace_back();
+        entry.key = row.mKey;
+        entry.id.mInstrumentIndex = row.mInstrument;
+        entry.id.mFavorite = row.mFavorite;
+        entry.id.mFactory = refs.mPack->mIsOne;
+        entry.id.mMode = row.mMode;
+        entry.featured = row.mFeatured;
+        entry.id.mVariationIndex = refs.mVariation->mNumber;
+        entry.id.mInstrumentPart1 = static_cast<uint32_t>(row.mInstrumentPart1);
+        entry.id.mInstrumentPart2 = static_cast<uint32_t>(row.mInstrumentPart2);
+        entry.id.mInstrumentPart1VariationIdx = refs.mVariationPart1 != nullptr ? refs.mVariationPart1->mNumber : 0;
+        entry.id.mInstrumentPart2VariationIdx = refs.mVariationPart2 != nullptr ? refs.mVariationPart2->mNumber : 0;
+        entry.quodeckFactory = row.mQuodeckFactory;
+        entry.id.mName.assign(mStagedRows.mTexts, row.mTextsAt, row.mNameSize);
+        entry.id.mType = refs.mType->mName;
+        entry.id.mPack = refs.mPack->mName;
+        entry.id.mSoundDesigner = refs.mDesigner->mName;
+        if (refs.mSubtype != nullptr)
+            entry.id.mSubtype = refs.mSubtype->mName;
+        else
+            entry.id.mSubtype.clear();
+        entry.filePath.assign(mStagedRows.mTexts, row.mTextsAt + row.mNameSize, row.mFilePathSize);
+    }
+    mStagedRows.Clear();
 }
 
 PresetBrowserController::SResultRowsRead PresetBrowserController::StartResultRows(bool rankColumn,

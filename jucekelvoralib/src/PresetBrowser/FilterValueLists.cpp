@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 namespace JuceKelvoraLib
@@ -47,6 +48,16 @@ struct SSeenValues
         if (const auto* name = reinterpret_cast<const char*>(api.mColumnText(statement, idColumn + 1)))
             mNames.insert(name);
     }
+    // The same from the category row a lean row refers to: each table serves one list, and
+    // its row says whether it is listed already.
+    void Add(const SCategoryRow* row)
+    {
+        if (row == nullptr || row->mListed)
+            return;
+        row->mListed = true;
+        if (!row->mNameIsNull)
+            mNames.insert(row->mName);
+    }
 };
 
 struct SOnePass
@@ -58,11 +69,20 @@ struct SOnePass
     SSeenValues mDesigners;
     SSeenValues mCharacteristics;
     std::vector<int64_t>* mMatchedKeys = nullptr;
+    // The characteristics that can be listed (those with a type), by key, and their names;
+    // the links are read until each of them is found.
+    std::vector<std::pair<int64_t, std::optional<std::string>>> mNamedCharacteristics;
+    std::vector<int64_t> mNamedKeys;
+    size_t mNamedFound = 0;
     // The first column of the values' ids and names, then the flags.
     int mValueColumns = 1;
     // Set when the pass also reads the result list: the rows every condition selects.
     Database::StatementReader mResultRow = nullptr;
     void* mResultParam = nullptr;
+    // Set for lean rows: the category rows each row refers to, looked up once for the lists
+    // and the result row.
+    const SCategoryTables* mTables = nullptr;
+    LeanRows::SRefs mRefs;
 };
 
 // Offsets from the first value column; the flags come as the bits of one column.
@@ -89,53 +109,101 @@ int ReadValueListRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3
 {
     auto& pass = *static_cast<SOnePass*>(param);
     const int at = pass.mValueColumns;
-    const int64_t flags = api.mColumnInt64(s, at + kFlags);
+    const bool lean = pass.mTables != nullptr;
+    // The inner joins the lean statement leaves out drop the row here.
+    if (lean && !LeanRows::Resolve(*pass.mTables, api, s, pass.mRefs))
+        return 0;
+    const int64_t flags = api.mColumnInt64(s, lean ? at : at + kFlags);
     const bool pack = (flags & kPackFlag) != 0;
     const bool type = (flags & kTypeFlag) != 0;
     const bool variation = (flags & kVariationFlag) != 0;
     const bool designer = (flags & kDesignerFlag) != 0;
     // Inner joins on the categories' keys: only the subtype may be missing.
-    if (pack && variation && designer)
+    if (lean)
     {
-        pass.mTypes.Add(api, s, at + kTypeId, false);
-        pass.mSubtypes.Add(api, s, at + kSubtypeId, true);
+        const LeanRows::SRefs& refs = pass.mRefs;
+        if (pack && variation && designer)
+        {
+            pass.mTypes.Add(refs.mType);
+            pass.mSubtypes.Add(refs.mSubtype);
+        }
+        if (pack && type && designer)
+            pass.mVariations.Add(refs.mVariation);
+        if (type && variation && designer)
+            pass.mBanks.Add(refs.mPack);
+        if (pack && type && variation)
+            pass.mDesigners.Add(refs.mDesigner);
     }
-    if (pack && type && designer)
-        pass.mVariations.Add(api, s, at + kVariationId, false);
-    if (type && variation && designer)
-        pass.mBanks.Add(api, s, at + kBankId, false);
-    if (pack && type && variation)
-        pass.mDesigners.Add(api, s, at + kDesignerId, false);
-    if ((flags & kEveryFlag) == kEveryFlag)
+    else
     {
-        if (api.mColumnType(s, 0) == SQLITE_INTEGER)
-            pass.mMatchedKeys->push_back(api.mColumnInt64(s, 0));
-        if (pass.mResultRow != nullptr)
-            pass.mResultRow(pass.mResultParam, api, s);
+        if (pack && variation && designer)
+        {
+            pass.mTypes.Add(api, s, at + kTypeId, false);
+            pass.mSubtypes.Add(api, s, at + kSubtypeId, true);
+        }
+        if (pack && type && designer)
+            pass.mVariations.Add(api, s, at + kVariationId, false);
+        if (type && variation && designer)
+            pass.mBanks.Add(api, s, at + kBankId, false);
+        if (pack && type && variation)
+            pass.mDesigners.Add(api, s, at + kDesignerId, false);
     }
+    if ((flags & kEveryFlag) != kEveryFlag)
+        return 0;
+    if (lean)
+    {
+        // A lean row's key is the table's integer key. The featured join's rows: one per
+        // featured index of the preset, one without when it has none.
+        const int64_t key = pass.mRefs.mKey;
+        const auto [first, last] = pass.mTables->FeaturedOf(key);
+        for (auto featured = first; featured == first || featured < last; ++featured)
+        {
+            pass.mRefs.mFeatured = featured < last ? &featured->second : nullptr;
+            pass.mMatchedKeys->push_back(key);
+            if (pass.mResultRow != nullptr)
+                pass.mResultRow(pass.mResultParam, api, s);
+        }
+        return 0;
+    }
+    if (api.mColumnType(s, 0) == SQLITE_INTEGER)
+        pass.mMatchedKeys->push_back(api.mColumnInt64(s, 0));
+    if (pass.mResultRow != nullptr)
+        pass.mResultRow(pass.mResultParam, api, s);
     return 0;
 }
 
-// The characteristics of the matched presets, by key: their names come after, once each.
+// The characteristics of the matched presets, by key. A characteristic already found needs
+// no look at its preset: most links end there, and once every characteristic that can be
+// listed is found the rest of the links change nothing.
 int ReadCharacteristicLinkRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
 {
     auto& pass = *static_cast<SOnePass*>(param);
-    sqlite3_value* preset = api.mColumnValue(s, 0);
+    sqlite3_value* characteristic = api.mColumnValue(s, 0);
+    if (api.mValueType(characteristic) == SQLITE_NULL)
+        return 0;
+    const int64_t key = api.mValueInt64(characteristic);
+    if (pass.mCharacteristics.Contains(key))
+        return 0;
+    sqlite3_value* preset = api.mColumnValue(s, 1);
     if (api.mValueType(preset) != SQLITE_INTEGER ||
         !std::binary_search(pass.mMatchedKeys->begin(), pass.mMatchedKeys->end(), api.mValueInt64(preset)))
         return 0;
-    sqlite3_value* characteristic = api.mColumnValue(s, 1);
-    if (api.mValueType(characteristic) != SQLITE_NULL)
-        pass.mCharacteristics.Insert(api.mValueInt64(characteristic));
+    pass.mCharacteristics.Insert(key);
+    if (std::binary_search(pass.mNamedKeys.begin(), pass.mNamedKeys.end(), key) &&
+        ++pass.mNamedFound == pass.mNamedKeys.size())
+        return Database::kReaderDone;
     return 0;
 }
 
 int ReadCharacteristicNameRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
 {
-    auto& seen = static_cast<SOnePass*>(param)->mCharacteristics;
-    if (api.mColumnType(s, 0) == SQLITE_INTEGER && seen.Contains(api.mColumnInt64(s, 0)))
-        if (const auto* name = reinterpret_cast<const char*>(api.mColumnText(s, 1)))
-            seen.mNames.insert(name);
+    auto& pass = *static_cast<SOnePass*>(param);
+    if (api.mColumnType(s, 0) != SQLITE_INTEGER)
+        return 0;
+    const auto* name = reinterpret_cast<const char*>(api.mColumnText(s, 1));
+    pass.mNamedCharacteristics.emplace_back(api.mColumnInt64(s, 0), name != nullptr
+                                                                        ? std::optional<std::string>(name)
+                                                                        : std::nullopt);
     return 0;
 }
 
@@ -149,7 +217,7 @@ SSqlFragment ValueListFlag(const SSqlFragment& condition, int bit)
 // Through the key list when the presets found are few: the links of every preset would be
 // read for a handful of them.
 constexpr size_t kFewMatchedKeys = 2000;
-const std::string kCharacteristicLinks = "SELECT preset_key, characteristic_key FROM Preset_Characteristics";
+const std::string kCharacteristicLinks = "SELECT characteristic_key, preset_key FROM Preset_Characteristics";
 // A characteristic is listed with its type.
 const std::string kCharacteristicNames =
     "SELECT c.key_id, c.name FROM Characteristics c JOIN Characteristics_Types ct ON ct.key_id = c.type_key";
@@ -169,32 +237,48 @@ bool PresetBrowserController::CanListValuesInOnePass() const
     return true;
 }
 
-SSqlFragment PresetBrowserController::BuildValueListColumns(const SFilterConditions& v, const std::string& mainOnly)
+SSqlFragment PresetBrowserController::BuildValueListColumns(const SFilterConditions& v, const std::string& mainOnly,
+                                                           bool withNames)
 {
-    return SSqlFragment(", t.key_id, t.name, st.key_id, st.name, v.key_id, v.name, p.key_id, p.name, sd.key_id, "
-                        "sd.name, 0") +
+    return SSqlFragment(withNames ? ", t.key_id, t.name, st.key_id, st.name, v.key_id, v.name, p.key_id, p.name, "
+                                    "sd.key_id, sd.name, 0"
+                                  : ", 0") +
            ValueListFlag(v.mPack, kPackFlag) + ValueListFlag(v.mType, kTypeFlag) +
            ValueListFlag(v.mVariation, kVariationFlag) + ValueListFlag(v.mDesigner, kDesignerFlag) +
            ValueListFlag(SSqlFragment(mainOnly), kMainFlag);
 }
 
-bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int valueColumns, ResultRowSink resultRow,
-                                               void* resultParam)
+bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int valueColumns, SResultRowsRead* rows,
+                                               const SCategoryTables* tables)
 {
     SOnePass pass;
     mMatchedKeys.clear();
     pass.mMatchedKeys = &mMatchedKeys;
     pass.mValueColumns = valueColumns;
-    pass.mResultRow = resultRow;
-    pass.mResultParam = resultParam;
+    pass.mTables = tables;
+    if (rows != nullptr)
+    {
+        pass.mResultRow = tables != nullptr ? &ReadLeanEntryRow : &ReadTypedEntryRow;
+        pass.mResultParam = rows;
+        rows->mRefs = &pass.mRefs;
+    }
     Database& database = mModel.mDatabase;
     if (database.ExecuteStatement(query.mText, query.mValues, &ReadValueListRow, &pass) != 0)
         return false;
     if (mCharacteristicsController.mEnabled && !mMatchedKeys.empty())
     {
-        std::sort(mMatchedKeys.begin(), mMatchedKeys.end());
-        bool read = false;
-        if (mMatchedKeys.size() <= kFewMatchedKeys)
+        // The presets' scan meets them in key order.
+        if (!std::is_sorted(mMatchedKeys.begin(), mMatchedKeys.end()))
+            std::sort(mMatchedKeys.begin(), mMatchedKeys.end());
+        if (database.ExecuteStatement(kCharacteristicNames, {}, &ReadCharacteristicNameRow, &pass) != 0)
+            return false;
+        for (const auto& [key, name] : pass.mNamedCharacteristics)
+            pass.mNamedKeys.push_back(key);
+        std::sort(pass.mNamedKeys.begin(), pass.mNamedKeys.end());
+        pass.mNamedKeys.erase(std::unique(pass.mNamedKeys.begin(), pass.mNamedKeys.end()), pass.mNamedKeys.end());
+        // Without a characteristic to list no link matters.
+        bool read = pass.mNamedKeys.empty();
+        if (!read && mMatchedKeys.size() <= kFewMatchedKeys)
         {
             std::string keys = "[";
             for (const int64_t key : mMatchedKeys)
@@ -207,8 +291,9 @@ bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int va
         }
         if (!read && database.ExecuteStatement(kCharacteristicLinks, {}, &ReadCharacteristicLinkRow, &pass) != 0)
             return false;
-        if (database.ExecuteStatement(kCharacteristicNames, {}, &ReadCharacteristicNameRow, &pass) != 0)
-            return false;
+        for (const auto& [key, name] : pass.mNamedCharacteristics)
+            if (name && pass.mCharacteristics.Contains(key))
+                pass.mCharacteristics.mNames.insert(*name);
     }
 
     const std::pair<SmartFilledController*, SSeenValues*> lists[] = {
@@ -240,6 +325,6 @@ bool PresetBrowserController::RefreshValueListsInOnePass(const SFilterConditions
     AppendSqlCondition(common, v.mSearch);
     const SSqlFragment query =
         "SELECT pi.key_id" + BuildValueListColumns(v, mainOnly) + " FROM Preset_Id pi " + joins + common;
-    return RunValueListPass(query, 1, nullptr, nullptr);
+    return RunValueListPass(query, 1, nullptr);
 }
 } // namespace JuceKelvoraLib

@@ -14,6 +14,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetFileReader.h"
 #include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
 #include "jucekelvoralib/src/PresetBrowser/ResultListListeners.h"
+#include "jucekelvoralib/src/PresetBrowser/CategoryTables.h"
 #include "jucekelvoralib/src/PresetBrowser/ResultRowOrder.h"
 #include "jucekelvoralib/src/PresetBrowser/ScanRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
@@ -610,8 +611,17 @@ private:
         PresetBrowserModel* mModel;
         ResultRowOrder* mOrder;
         int mFirstSortColumn;
+        // Rows without the category joins: where each term's value comes from, and the
+        // category rows of the row being read.
+        const std::vector<LeanRows::ESortSource>* mSortSources = nullptr;
+        const LeanRows::SRefs* mRefs = nullptr;
+        LeanRows::SStagedRows* mStaged = nullptr;
     };
     static int ReadTypedEntryRow(void* read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
+    // The same fields from the columns of LeanRows and the category rows of read.mRefs, into
+    // read.mStaged; FinishLeanResultRows makes the entries from them in order.
+    static int ReadLeanEntryRow(void* read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
+    void FinishLeanResultRows(const std::vector<SSortTerm>& terms);
     SResultRowsRead StartResultRows(bool rankColumn, const std::vector<SSortTerm>& terms);
     void FinishResultRows(const std::vector<SSortTerm>& terms);
     // The rows of `query` so read. Answers the statement's code.
@@ -623,10 +633,22 @@ private:
     // meet every condition. With a sink, those presets' rows go to it too. False, with no
     // list changed, when a statement failed.
     bool CanListValuesInOnePass() const;
-    static SSqlFragment BuildValueListColumns(const SFilterConditions& pieces, const std::string& mainOnly);
-    bool RunValueListPass(const SSqlFragment& query, int valueColumns, ResultRowSink resultRow, void* resultParam);
+    // Without names, the flags alone (the ids are the lean rows' own).
+    static SSqlFragment BuildValueListColumns(const SFilterConditions& pieces, const std::string& mainOnly,
+                                              bool withNames = true);
+    // With tables, the rows are lean (LeanRows) and valueColumns is that of the flags.
+    bool RunValueListPass(const SSqlFragment& query, int valueColumns, SResultRowsRead* rows,
+                          const SCategoryTables* tables = nullptr);
     bool RefreshValueListsInOnePass(const SFilterConditions& pieces, const std::string& joins,
                                     const std::string& mainOnly);
+    // The result rows and the value lists from one statement over the presets alone, the
+    // category tables read once into mCategoryTables: mainOnly may name no joined table, and
+    // from is the rows' FROM (the presets, or the search's found keys with them). False, with
+    // nothing changed but the rows read so far, when a condition names a joined table or a
+    // statement failed.
+    bool ReadLeanRowsAndLists(const SFilterConditions& pieces, const SSqlFragment& common,
+                              const std::string& mainOnly, const std::string& from, bool indexed,
+                              const std::vector<SSortTerm>& terms);
     // The smart-filled controllers' lists (their values in order, the subtypes' groups, the
     // characteristics' types and the designers' counts) from one pass over the presets, the
     // categories' small tables and one lookup per tag and characteristic through the link
@@ -738,6 +760,12 @@ private:
     bool mFilterFastPaths = true;
     bool mCategoryRefillInOnePass = true;
     ResultRowOrder mResultRowOrder;
+    std::vector<LeanRows::ESortSource> mSortSources;
+    // Whether the library's LOWER changes ASCII letters only (no ICU): the lowered name is
+    // then made beside the statement. -1 until asked.
+    int mAsciiLower = -1;
+    SCategoryTables mCategoryTables;
+    LeanRows::SStagedRows mStagedRows;
     std::vector<int64_t> mMatchedKeys;
 
     SBrowserControllerOptions mOptions;

@@ -39,14 +39,44 @@ public:
     size_t GetTermCount() const { return mTerms; }
     // Reads the terms' values of one row from columns first, first + 1, ...
     void ReadRow(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement, int first);
+    // The values of a new row, one per term, for the caller to set.
+    SSortValue* AddRow();
+    static void ReadValue(const PlatformSqlite::SSqliteApi& api, sqlite3_value* column, SSortValue& value);
     // The source row of each position, stable; the storage is kept from one call to the next.
     std::vector<uint32_t>& Sort();
 
 private:
+    // How one term is packed into a row's key.
+    struct SKeyField
+    {
+        bool mText = false;
+        bool mDescending = false;
+        // The field alone orders the term's values (else ties go to the values).
+        bool mExact = true;
+        unsigned mBits = 0;
+        int64_t mLow = 0;
+        size_t mBytes = 0;
+    };
+    struct SPackedRow
+    {
+        uint64_t mWords[3];
+        uint32_t mRow;
+    };
+    void PlanKeys();
+    void PackKey(uint32_t row, SPackedRow& packed) const;
+    void RadixSortKeys();
+
     size_t mTerms = 0;
     size_t mRows = 0;
-    std::vector<bool> mDescending;
+    std::vector<char> mDescending;
     std::vector<SSortValue> mValues;
+    static constexpr unsigned kKeyBits = 64 * 3;
+    std::vector<SKeyField> mPlan;
+    unsigned mKeyBits = 0;
+    size_t mExactTerms = 0;
+    std::vector<SPackedRow> mSorted;
+    std::vector<SPackedRow> mScratch;
+    std::vector<size_t> mCounts;
     std::vector<uint32_t> mOrder;
 };
 

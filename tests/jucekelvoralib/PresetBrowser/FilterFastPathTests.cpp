@@ -3,8 +3,9 @@
 // the same database: the same rows with the same fields in the same order, and the same
 // values offered by every category, for a table of sort orders, modes, selections and
 // searches. The fixture has equal sort keys (which keep the order they come in), names that
-// differ only in case, presets without a subtype row, featured presets (one featured twice
-// over, which repeats its row), favourites, factory presets and a hidden preset.
+// differ only in case, presets without a subtype row, presets whose designer or type the
+// joins do not find, a characteristic without its type, featured presets (one featured
+// twice over, which repeats its row), favourites, factory presets and a hidden preset.
 
 #include "BrowserControllerTestSupport.h"
 
@@ -38,6 +39,15 @@ std::string Describe(const SArgs& a)
     return text.str();
 }
 
+// A hook's condition may name any table of the query's joins.
+class FastPathHookedController : public TestController
+{
+public:
+    using TestController::TestController;
+    std::string GetTrailingFilterCondition() override { return mTrailing; }
+    std::string mTrailing;
+};
+
 class FilterFastPathTest : public BrowserFixture
 {
 protected:
@@ -63,7 +73,8 @@ protected:
         factory.mSoundDesigner = "bo";
         // Equal names in one pack and across packs, names equal but for case, a designer
         // whose name differs from another's by case only.
-        for (const char* name : {"Same", "same", "SAME", "Alpha", "alpha b", "Zed"})
+        // Names whose first letter LOWER leaves as it is (not ASCII) but for case.
+        for (const char* name : {"Same", "same", "SAME", "Alpha", "alpha b", "Zed", "\xc3\x89cho", "\xc3\xa9cho"})
         {
             WritePreset("Mine", name, pad);
             WritePreset("Other", name, lead);
@@ -74,7 +85,9 @@ protected:
         WritePreset("Shipped", "Same", factory);
         WritePreset("Shipped", "Warm", factory);
         WritePreset("Mine", "Hidden", pad);
-        mController = Make();
+        mController = std::make_unique<FastPathHookedController>(
+            DatabaseFile(), nullptr, std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)},
+            MakeOptions());
         mController->Initialize(true, false, false);
 
         Database& db = mController->GetModel().mDatabase;
@@ -91,6 +104,20 @@ protected:
                          {}, nullptr, nullptr);
         db.executeValues("UPDATE Preset_Id SET time_last_open = key_id * 10 WHERE name LIKE 'S%'", {}, nullptr,
                          nullptr);
+        // Rows the inner joins drop: a designer without its row, a type that is no key. A second
+        // instrument part of a known variation.
+        db.executeValues("UPDATE Preset_Id SET sound_designer = 9998 WHERE name = 'alpha b'", {}, nullptr, nullptr);
+        db.executeValues("UPDATE Preset_Id SET type_v2 = 'none' WHERE name = 'Same 2'", {}, nullptr, nullptr);
+        // A characteristic without its type row, linked before every other link: it is never
+        // listed, and finding it must not end the look for the others.
+        db.executeValues("INSERT INTO Characteristics (key_id, name, type_key) VALUES (900, 'Orphan', 999)", {},
+                         nullptr, nullptr);
+        db.executeValues("INSERT INTO Preset_Characteristics (key_id, preset_key, characteristic_key) SELECT -5, "
+                         "key_id, 900 FROM Preset_Id WHERE name = 'Zed' LIMIT 1",
+                         {}, nullptr, nullptr);
+        db.executeValues("UPDATE Preset_Id SET instrument_variation_part1_key_id = instrument_variation_key_id, "
+                         "instrument_key_part1 = 51 WHERE name = 'Alpha'",
+                         {}, nullptr, nullptr);
     }
 
     // Every field the result list reads, row by row, and then every category's values.
@@ -171,7 +198,7 @@ protected:
 
     SmartFilledController& Category(size_t index) { return *mController->GetFilterControllers()[index]; }
 
-    std::unique_ptr<TestController> mController;
+    std::unique_ptr<FastPathHookedController> mController;
 };
 
 TEST_F(FilterFastPathTest, EverySortOrderGivesTheRowsOfTheQueryInItsOrder)
@@ -222,5 +249,17 @@ TEST_F(FilterFastPathTest, WithoutTheSearchIndexTheQueryPathGivesTheSameRows)
 {
     mController->GetModel().mSearchIndexReady = false;
     ExpectSameAsTheQuery(Modes(), "no index");
+}
+TEST_F(FilterFastPathTest, HookedConditionsOnTheJoinedTablesGiveTheRowsOfTheQuery)
+{
+    for (const char* hooked : {"p.name = 'Mine'", "LOWER(t.name) LIKE 'synth%'", "(st.key_id IS NULL OR sd.name = 'Bo')",
+                               "f.featured_idx IS NOT NULL", "v.variation_idx = 0 AND i.name IS NOT NULL",
+                               "pi.name LIKE 'S%'"})
+    {
+        mController->mTrailing = hooked;
+        const std::vector<std::string> rows = Run(SArgs{}, true);
+        EXPECT_GT(rows.size(), 8u) << hooked;
+        ExpectSameAsTheQuery(Modes(), hooked);
+    }
 }
 } // namespace
