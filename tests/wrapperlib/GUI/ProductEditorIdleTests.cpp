@@ -1,6 +1,8 @@
 // The product's editor in a test-made X parent window while nothing changes: shown, it draws no
-// frame of its own accord and the instance drains no queue; with the host's window unmapped, no timer of its tree runs and no
-// frame is drawn, and it comes back when the window is mapped again.
+// frame of its own accord and the instance drains no queue; with the host's window unmapped, no
+// timer of its tree runs, no frame is drawn and its own window (with the toolkit's repaint timer)
+// is gone while the host's window keeps the same child, and it comes back when the window is
+// mapped again, key focus included.
 
 #include "ProductEditorFixture.h"
 
@@ -50,6 +52,27 @@ std::vector<std::string> RunningTimers(JucedBaseView& view, WrapperLib::ProcessD
     return running;
 }
 
+// The X children of a window, read on a connection of the test's own.
+std::vector<Window> Children(Display* display, Window window)
+{
+    std::vector<Window> found;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (display == nullptr || XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+        return found;
+    found.assign(children, children + count);
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+Window PeerWindow(juce::Component& component)
+{
+    juce::ComponentPeer* peer = component.getPeer();
+    return peer == nullptr ? 0 : reinterpret_cast<Window>(peer->getNativeHandle());
+}
+
 std::string Joined(const std::vector<std::string>& names)
 {
     std::string text;
@@ -68,7 +91,27 @@ protected:
             mView->removed();
             mView->setFrame(nullptr);
         }
+        if (mX != nullptr)
+            XCloseDisplay(mX);
         ProductEditorTest::TearDown();
+    }
+
+    // Hides the host's window until the editor sleeps, then shows it until the editor has drawn
+    // a frame in its window again.
+    bool HideAndShow(JucedBaseView& view)
+    {
+        ViewComp* root = view.GetRootView();
+        mParent.Map(false);
+        if (!mFrame.ServeUntil([&] { return view.IsAsleep(); }))
+            return false;
+        const int hidden = root->GetRenderedFrameCount();
+        mParent.Map(true);
+        return mFrame.ServeUntil([&] {
+            if (view.IsAsleep() || !view.IsWindowVisible())
+                return false;
+            root->RequestOpenGLFrame();
+            return root->GetRenderedFrameCount() > hidden;
+        });
     }
 
     // The editor in the parent window, drawn once; null without an X server.
@@ -109,6 +152,7 @@ protected:
     }
 
     HostFakes::ParentWindow mParent{1400, 1000};
+    Display* mX = XOpenDisplay(nullptr);
     HostFakes::FakeFrame mFrame;
     bool mAttached = false;
 };
@@ -132,10 +176,20 @@ TEST_F(ProductEditorIdleTest, AHiddenEditorRunsNoTimerAndDrawsNoFrameUntilShownN
     JucedBaseView* view = AttachAndDraw();
     ASSERT_NE(view, nullptr) << "needs an X server (scripts/xvfb-run-with-atoms)";
     ViewComp* root = view->GetRootView();
+    const Window host = reinterpret_cast<Window>(mParent.Handle());
+    const std::vector<Window> held = Children(mX, host);
+    ASSERT_EQ(held.size(), 1u) << "the host's window holds one child of the editor's";
+    EXPECT_EQ(held.front(), view->GetHolderWindow());
+    EXPECT_EQ(Children(mX, held.front()), std::vector<Window>{PeerWindow(*view)}) << "the editor's window in it";
 
     mParent.Map(false);
     ASSERT_TRUE(mFrame.ServeUntil([&] { return view->IsAsleep(); })) << "the host's unmapped window went unheard";
     EXPECT_FALSE(view->IsWindowVisible());
+    // The toolkit's window ticks its repaint timer for as long as it lives: it is gone, and the
+    // host's window keeps the same child.
+    EXPECT_EQ(view->getPeer(), nullptr) << "the editor's window stays while hidden";
+    EXPECT_EQ(Children(mX, host), held) << "the host's window lost or changed its child";
+    EXPECT_EQ(Children(mX, held.front()), std::vector<Window>{}) << "a window is left in the holder";
     EXPECT_EQ(Running(*view), std::vector<std::string>{}) << Joined(Running(*view));
     EXPECT_EQ(root->GetOpenGLContext(), nullptr) << "the context is kept while hidden";
     const int hidden = root->GetRenderedFrameCount();
@@ -153,6 +207,43 @@ TEST_F(ProductEditorIdleTest, AHiddenEditorRunsNoTimerAndDrawsNoFrameUntilShownN
         return root->GetRenderedFrameCount() > hidden;
     })) << "the editor did not come back when its window was mapped again";
     EXPECT_TRUE(root->isShowing());
+    EXPECT_EQ(Children(mX, host), held) << "the host's window holds the same child";
+    ASSERT_NE(view->getPeer(), nullptr);
+    EXPECT_EQ(Children(mX, held.front()), std::vector<Window>{PeerWindow(*view)}) << "the editor's window is back in it";
+}
+
+// The host gives its key focus to the child it holds, as an embedding host does when its window
+// is activated or its plug-in area clicked: the keys go to the editor's own window inside, and
+// still after the window went and came back with a hide and show of the host's window.
+TEST_F(ProductEditorIdleTest, TheKeyFocusTheHostGivesItsChildReachesTheEditorAfterAHideAndShowNeedsDisplay)
+{
+    JucedBaseView* view = AttachAndDraw();
+    ASSERT_NE(view, nullptr) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_NE(mX, nullptr);
+    const Window host = reinterpret_cast<Window>(mParent.Handle());
+    const auto focusedWindow = [&] {
+        Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(mX, &focused, &revert);
+        return focused;
+    };
+    for (const bool cycled : {false, true})
+    {
+        if (cycled)
+            ASSERT_TRUE(HideAndShow(*view)) << "the editor did not come back";
+        const std::vector<Window> held = Children(mX, host);
+        ASSERT_EQ(held.size(), 1u);
+        XSetInputFocus(mX, held.front(), RevertToParent, CurrentTime);
+        XSync(mX, False);
+        EXPECT_TRUE(mFrame.ServeUntil([&] { return view->getPeer() != nullptr && view->getPeer()->isFocused(); }))
+            << (cycled ? "after a hide and show, " : "") << "the focus stayed on the holder: window "
+            << focusedWindow() << ", the editor's " << PeerWindow(*view);
+        EXPECT_EQ(focusedWindow(), PeerWindow(*view));
+        // The host takes the focus back to its own window: the editor no longer has it.
+        XSetInputFocus(mX, host, RevertToParent, CurrentTime);
+        XSync(mX, False);
+        EXPECT_TRUE(mFrame.ServeUntil([&] { return !view->getPeer()->isFocused(); }));
+    }
 }
 } // namespace
 #endif

@@ -12,6 +12,7 @@
 
 #include "basictools/PathTools.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -76,6 +77,10 @@ JucedBaseView::~JucedBaseView()
     // The render thread asks this view whether to draw: the context goes while it is whole.
     if (mRootView != nullptr && mRootView->GetContentView() == this)
         mRootView->ReleaseOpenGLContext();
+    // The window goes before the holder it lives in.
+    if (isOnDesktop())
+        removeFromDesktop();
+    mHolder.Close();
     mRunLoop.Detach();
     mComputerKeyboard.reset();
     // The base view goes next (its OpenGL context first); the SDK's editor view then tells
@@ -99,10 +104,12 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
             removeFromDesktop();
         setOpaque(true);
         setVisible(false);
-        // Only our own window is added into the host's; the host's window is left as it is.
-        addToDesktop(0, parent);
         mHostView = parent;
         mAsleep = false;
+        // Only our own windows are added into the host's; the host's window is left as it is.
+        mHolder.Close();
+        mHolder.Open(reinterpret_cast<unsigned long>(parent), std::max(1, getRight()), std::max(1, getBottom()));
+        AddWindow();
         mMapWatcher.Watch(reinterpret_cast<unsigned long>(parent));
         Steinberg::Vst::EditorView::attached(parent, type); // tells the controller
         mRunLoop.Attach(plugFrame);
@@ -132,9 +139,10 @@ Steinberg::tresult PLUGIN_API JucedBaseView::removed()
         mAsleep = false;
         if (mRootView != nullptr)
             mRootView->ReleaseOpenGLContext();
-        // Our window leaves the host's before the host destroys its own.
+        // Our windows leave the host's before the host destroys its own.
         if (isOnDesktop())
             removeFromDesktop();
+        mHolder.Close();
         if (mRootView != nullptr)
             mRootView->setVisible(false);
         setVisible(false);
@@ -225,6 +233,35 @@ void JucedBaseView::LayoutChildren()
         mRootView->setBounds(0, GetToolbarHeight(), getWidth(), getHeight() - GetToolbarHeight());
 }
 
+void JucedBaseView::resized()
+{
+    BaseView::resized();
+    FitHolder();
+}
+
+void JucedBaseView::moved()
+{
+    BaseView::moved();
+    FitHolder();
+}
+
+void JucedBaseView::FitHolder()
+{
+    // The holder covers the editor's window where it stands in the host's window.
+    if (isOnDesktop())
+        mHolder.SetSize(std::max(1, getRight()), std::max(1, getBottom()));
+}
+
+void JucedBaseView::AddWindow()
+{
+    if (mHostView == nullptr)
+        return;
+    void* parent = mHolder.IsOpen() ? reinterpret_cast<void*>(mHolder.Handle()) : mHostView;
+    addToDesktop(0, parent);
+    if (juce::ComponentPeer* peer = getPeer())
+        mHolder.SetClient(reinterpret_cast<unsigned long>(peer->getNativeHandle()));
+}
+
 void JucedBaseView::ResizeHostWindow(bool force)
 {
     if ((!mResizingFromRoot && !force) || mRootView == nullptr)
@@ -287,14 +324,21 @@ void JucedBaseView::Sleep()
     stopTimer();
     if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
         root->SetSizeUpdatesRunning(false);
-    // The window itself stays: hosts that embed it take a window that goes for a closed editor.
-    // The tree leaves it meanwhile: its widgets neither paint nor tick, and they hear of the
-    // change (and again when it comes back) as of any change of their parents.
+    // The tree leaves the window meanwhile: its widgets neither paint nor tick, and they hear of
+    // the change (and again when it comes back) as of any change of their parents.
     if (mRootView != nullptr)
     {
         mRootView->ReleaseOpenGLContext();
         if (mRootView->getParentComponent() == this)
             removeChildComponent(mRootView);
+    }
+    // The toolkit's window ticks its repaint timer at the display's rate for as long as it
+    // lives, drawn or not: it goes, and the holder the host keeps stays. Without a holder the
+    // window stays, since hosts that embed it take a child that goes for a closed editor.
+    if (mHolder.IsOpen() && isOnDesktop())
+    {
+        mHolder.SetClient(0);
+        removeFromDesktop();
     }
 }
 
@@ -308,6 +352,13 @@ void JucedBaseView::ReturnTree()
 void JucedBaseView::Wake()
 {
     mAsleep = false;
+    if (!isOnDesktop() && mHolder.IsOpen())
+    {
+        setVisible(false);
+        AddWindow();
+        setVisible(true);
+        toFront(false);
+    }
     if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
         root->SetSizeUpdatesRunning(true);
     ReturnTree();

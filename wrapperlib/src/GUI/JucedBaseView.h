@@ -10,6 +10,7 @@
 #include "wrapperlib/src/GUI/IComputerKeyboard.h"
 #include "wrapperlib/src/GUI/IEditorViewHost.h"
 #include "wrapperlib/src/GUI/StandaloneHostNotifier.h"
+#include "wrapperlib/src/GUI/X11HolderWindow.h"
 #include "wrapperlib/src/GUI/X11MapWatcher.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
@@ -62,6 +63,8 @@ public:
 
     // ---- BaseView ----
     void LayoutChildren() override;
+    void resized() override;
+    void moved() override;
     bool Rebuild() override;
     bool ShouldRenderOpenGL() override { return mWindowVisible.load(); }
     bool ShouldPaintNativeView() override;
@@ -77,9 +80,13 @@ public:
     bool IsWindowVisible() const { return mWindowVisible.load(); }
     bool IsWindowKey() const { return mWindowIsKey.load(); }
     bool IsResizingFromRoot() const { return mResizingFromRoot; }
-    // The host's window is unmapped: the editor's OpenGL context and its timers are gone, and
-    // its tree is out of the window, until the host shows its window again.
+    // The host's window is unmapped: the editor's OpenGL context and its timers are gone, its
+    // tree is out of the window and the window itself is gone from the holder the host keeps,
+    // until the host shows its window again.
     bool IsAsleep() const { return mAsleep; }
+    // The plain X window that the host's window holds and the editor's window lives in; 0
+    // while removed, or where none could be made (the editor's window is then the host's child).
+    unsigned long GetHolderWindow() const { return mHolder.Handle(); }
     IComputerKeyboard* GetComputerKeyboard() const { return mComputerKeyboard.get(); }
     // Ticks of this view's timer since it was made.
     int GetTimerTickCount() const { return mTimerTicks; }
@@ -101,6 +108,9 @@ private:
     void Sleep();
     void Wake();
     void ReturnTree();
+    // The editor's own window into the holder (or the host's window without one).
+    void AddWindow();
+    void FitHolder();
     bool HandleUndoRedo(const juce::KeyPress& key);
     // The host-facing calls catch everything: one bad call must not end the host.
     template <class Call>
@@ -117,6 +127,7 @@ private:
     HostRunLoop mRunLoop;
     int mTimerTicks = 0;
     bool mAsleep = false;
+    X11HolderWindow mHolder;
     // Declared last: it goes first, before anything its callback touches.
     X11MapWatcher mMapWatcher{[this] { RefreshVisibility(); }};
 };
