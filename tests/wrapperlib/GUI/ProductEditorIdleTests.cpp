@@ -164,6 +164,7 @@ TEST_F(ProductEditorIdleTest, AShownEditorWithNothingChangingDrawsNoFrameNeedsDi
     ViewComp* root = view->GetRootView();
     ASSERT_NE(root->GetOpenGLContext(), nullptr);
     RecordProperty("timers_running_shown", Joined(Running(*view)));
+    EXPECT_FALSE(view->IsPolling()) << "the view polls its window's state while the X server tells of it";
 
     const int before = root->GetRenderedFrameCount();
     mFrame.Serve(1000);
@@ -230,7 +231,9 @@ TEST_F(ProductEditorIdleTest, TheKeyFocusTheHostGivesItsChildReachesTheEditorAft
     for (const bool cycled : {false, true})
     {
         if (cycled)
+        {
             ASSERT_TRUE(HideAndShow(*view)) << "the editor did not come back";
+        }
         const std::vector<Window> held = Children(mX, host);
         ASSERT_EQ(held.size(), 1u);
         XSetInputFocus(mX, held.front(), RevertToParent, CurrentTime);
@@ -239,10 +242,13 @@ TEST_F(ProductEditorIdleTest, TheKeyFocusTheHostGivesItsChildReachesTheEditorAft
             << (cycled ? "after a hide and show, " : "") << "the focus stayed on the holder: window "
             << focusedWindow() << ", the editor's " << PeerWindow(*view);
         EXPECT_EQ(focusedWindow(), PeerWindow(*view));
-        // The host takes the focus back to its own window: the editor no longer has it.
+        EXPECT_TRUE(mFrame.ServeUntil([&] { return view->IsWindowKey(); })) << "the view did not hear it";
+        // The host takes the focus back to its own window: the editor no longer has it, and
+        // the view hears it without polling.
         XSetInputFocus(mX, host, RevertToParent, CurrentTime);
         XSync(mX, False);
-        EXPECT_TRUE(mFrame.ServeUntil([&] { return !view->getPeer()->isFocused(); }));
+        EXPECT_TRUE(mFrame.ServeUntil([&] { return !view->getPeer()->isFocused() && !view->IsWindowKey(); }));
+        EXPECT_FALSE(view->IsPolling());
     }
 }
 } // namespace

@@ -68,7 +68,6 @@ JucedBaseView::JucedBaseView(IEditorViewHost& host, bool buildSucceeded)
 {
     setRect(RootRect(host));
     SetDebugToolbar(host.CreateDebugToolbar());
-    startTimer(kTimerMs);
 }
 
 JucedBaseView::~JucedBaseView()
@@ -100,6 +99,13 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
         if (parent == nullptr || isPlatformTypeSupported(type) != Steinberg::kResultTrue)
             return Steinberg::kResultFalse;
         CLog::Instance()->Log("gui", CLog::kNotice, "In : ", "JucedBaseView::attached");
+        // The window's state is read once it is all in place, below.
+        struct SAttaching
+        {
+            bool& mFlag;
+            ~SAttaching() { mFlag = false; }
+        } attaching{mAttaching};
+        mAttaching = true;
         if (isOnDesktop())
             removeFromDesktop();
         setOpaque(true);
@@ -123,6 +129,9 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
             setRect(Steinberg::ViewRect(0, 0, getWidth(), getHeight()));
             root->OptimizeSizeAtNextUpdate();
         }
+        mAttaching = false;
+        OnWindowChange();
+        PollIfNeeded();
         CLog::Instance()->Log("gui", CLog::kNotice, "Out : ", "JucedBaseView::attached");
         if (mHost.GetWrapperName() == kStandaloneWrapper)
             ResizeHostWindow(true);
@@ -147,6 +156,9 @@ Steinberg::tresult PLUGIN_API JucedBaseView::removed()
             mRootView->setVisible(false);
         setVisible(false);
         mHostView = nullptr;
+        // Out of the host's window: nothing is left to watch.
+        stopTimer();
+        RefreshVisibility();
         mRunLoop.Detach();
         Steinberg::Vst::EditorView::removed(); // tells the controller
         return Steinberg::kResultOk;
@@ -364,7 +376,67 @@ void JucedBaseView::Wake()
     ReturnTree();
     if (mRootView != nullptr && isOnDesktop())
         mRootView->AttachToOpenGLRenderState();
-    startTimer(kTimerMs);
+    PollIfNeeded();
+}
+
+void JucedBaseView::PollIfNeeded()
+{
+    // The X server tells of every change the timer would find, where both listeners stand.
+    if (mHostView != nullptr && (!mHolder.IsOpen() || !mMapWatcher.IsWatching()))
+        startTimer(kTimerMs);
+    else
+        stopTimer();
+}
+
+void JucedBaseView::OnWindowChange()
+{
+    // Sleeping or waking moves the window, which tells of changes of its own meanwhile: they
+    // are read again once this one is handled.
+    if (mInWindowChange)
+    {
+        mWindowChangedAgain = true;
+        return;
+    }
+    if (mAttaching)
+        return;
+    mInWindowChange = true;
+    try
+    {
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            mWindowChangedAgain = false;
+            RefreshVisibility();
+            RefreshKeyWindow();
+            if (!mWindowChangedAgain)
+                break;
+        }
+    }
+    catch (const std::exception& error)
+    {
+        LogFailure("OnWindowChange", error.what());
+    }
+    catch (...)
+    {
+        LogFailure("OnWindowChange", "unknown exception");
+    }
+    mInWindowChange = false;
+}
+
+void JucedBaseView::visibilityChanged()
+{
+    BaseView::visibilityChanged();
+    OnWindowChange();
+}
+
+void JucedBaseView::RefreshKeyWindow()
+{
+    const bool key = !mAsleep && IsEditorKeyWindow(*this);
+    if (key != mWindowIsKey.load())
+    {
+        mWindowIsKey = key;
+        if (!key)
+            mHost.HideParameterTooltip(kTooltipHideDelayMs);
+    }
 }
 
 void JucedBaseView::RefreshVisibility()
@@ -388,25 +460,7 @@ void JucedBaseView::RefreshVisibility()
 void JucedBaseView::timerCallback()
 {
     ++mTimerTicks;
-    try
-    {
-        RefreshVisibility();
-        const bool key = IsEditorKeyWindow(*this);
-        if (key != mWindowIsKey.load())
-        {
-            mWindowIsKey = key;
-            if (!key)
-                mHost.HideParameterTooltip(kTooltipHideDelayMs);
-        }
-    }
-    catch (const std::exception& error)
-    {
-        LogFailure("timerCallback", error.what());
-    }
-    catch (...)
-    {
-        LogFailure("timerCallback", "unknown exception");
-    }
+    OnWindowChange();
 }
 
 bool JucedBaseView::ShouldPaintNativeView()

@@ -38,7 +38,7 @@ public:
     static constexpr int kUndoMessageMs = 2000;
     static constexpr const char* kStandaloneWrapper = "Standalone Kelvora";
 
-    // The view rectangle starts as the root view's size; the timer starts at once.
+    // The view rectangle starts as the root view's size.
     JucedBaseView(IEditorViewHost& host, bool buildSucceeded);
     ~JucedBaseView() override;
 
@@ -58,8 +58,13 @@ public:
     void focusLost(juce::Component::FocusChangeType cause) override;
     void focusOfChildComponentChanged(juce::Component::FocusChangeType cause) override;
 
-    // ---- Timer: visibility and key window ----
+    // ---- Visibility and key window ----
+    // Heard from the X server (the host's window mapped or unmapped, the key focus in or out of
+    // the holder); the timer polls them only where no holder or watcher could be made.
     void timerCallback() override;
+    void visibilityChanged() override;
+    // The timer polls the window's state (no holder, or no watcher of the host's window).
+    bool IsPolling() const { return isTimerRunning(); }
 
     // ---- BaseView ----
     void LayoutChildren() override;
@@ -103,8 +108,12 @@ public:
     using Steinberg::Vst::EditorView::release;
 
 private:
-    // Sleeps or wakes with the host's window, then follows the editor's own visibility.
+    // Sleeps or wakes with the host's window, then follows the editor's own visibility and
+    // whether its window has the key focus; a change that comes of it is handled after it.
+    void OnWindowChange();
     void RefreshVisibility();
+    void RefreshKeyWindow();
+    void PollIfNeeded();
     void Sleep();
     void Wake();
     void ReturnTree();
@@ -127,8 +136,11 @@ private:
     HostRunLoop mRunLoop;
     int mTimerTicks = 0;
     bool mAsleep = false;
-    X11HolderWindow mHolder;
+    bool mAttaching = false;
+    bool mInWindowChange = false;
+    bool mWindowChangedAgain = false;
+    X11HolderWindow mHolder{[this] { OnWindowChange(); }};
     // Declared last: it goes first, before anything its callback touches.
-    X11MapWatcher mMapWatcher{[this] { RefreshVisibility(); }};
+    X11MapWatcher mMapWatcher{[this] { OnWindowChange(); }};
 };
 } // namespace WrapperLib

@@ -145,12 +145,15 @@ void X11HolderWindow::OnReadable()
         auto& x = *juce::X11Symbols::getInstance();
         ::Display* display = AsDisplay(mDisplay);
         bool focusIn = false;
+        bool changed = false;
         while (display != nullptr && x.xPending(display) > 0)
         {
             XEvent event{};
             x.xNextEvent(display, &event);
             if (event.xany.window != mWindow)
                 continue;
+            changed = changed || event.type == FocusIn || event.type == FocusOut || event.type == MapNotify ||
+                      event.type == UnmapNotify;
             if (event.type == FocusIn)
                 focusIn = true;
             else if (event.type == ConfigureNotify && mClient != 0 &&
@@ -181,6 +184,8 @@ void X11HolderWindow::OnReadable()
         }
         if (focusIn)
             FocusClientIfHeld();
+        if (changed && mOnChange)
+            mOnChange();
     }
     catch (const std::exception& error)
     {

@@ -9,12 +9,16 @@
 // The holder speaks XEmbed to the host in the toolkit window's place: the key focus the host
 // gives it and the host's focus and activation messages go on to the window inside.
 
+#include <functional>
+
 namespace WrapperLib
 {
 class X11HolderWindow
 {
 public:
-    X11HolderWindow() = default;
+    // Called on the message thread when the key focus enters or leaves the holder or the window
+    // inside, and when the holder is mapped or unmapped.
+    explicit X11HolderWindow(std::function<void()> onChange) : mOnChange(std::move(onChange)) {}
     ~X11HolderWindow();
     X11HolderWindow(const X11HolderWindow&) = delete;
     X11HolderWindow& operator=(const X11HolderWindow&) = delete;
@@ -34,6 +38,7 @@ private:
     void OnReadable();
     void FocusClientIfHeld();
 
+    std::function<void()> mOnChange;
     void* mDisplay = nullptr;
     int mFd = -1;
     unsigned long mWindow = 0;
