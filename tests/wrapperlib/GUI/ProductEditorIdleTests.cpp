@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,13 @@ TEST_F(ProductEditorIdleTest, AShownEditorWithNothingChangingDrawsNoFrameNeedsDi
     ASSERT_NE(root->GetOpenGLContext(), nullptr);
     RecordProperty("timers_running_shown", Joined(Running(*view)));
     EXPECT_FALSE(view->IsPolling()) << "the view polls its window's state while the X server tells of it";
+    auto* juced = dynamic_cast<WrapperLib::JucedViewComp*>(root);
+    ASSERT_NE(juced, nullptr);
+    EXPECT_FALSE(juced->GetSizeUpdater()->isTimerRunning()) << "the size updater polls with nothing changing";
+    EXPECT_FALSE(juced->IsOptimizeSizePending()) << "the opening's size optimization was never applied";
+    EXPECT_EQ(juced->GetCanOptimizeSize(),
+              std::min(juced->GetAvailableDisplayHeight(), juced->GetRequestedHeight()) > juced->getHeight())
+        << "what the layout is told of a taller editor is stale after the size check";
 
     const int before = root->GetRenderedFrameCount();
     mFrame.Serve(1000);
@@ -211,6 +219,25 @@ TEST_F(ProductEditorIdleTest, AHiddenEditorRunsNoTimerAndDrawsNoFrameUntilShownN
     EXPECT_EQ(Children(mX, host), held) << "the host's window holds the same child";
     ASSERT_NE(view->getPeer(), nullptr);
     EXPECT_EQ(Children(mX, held.front()), std::vector<Window>{PeerWindow(*view)}) << "the editor's window is back in it";
+}
+
+// The host takes the view out of its window (closing its editor window, the view kept): no
+// timer of its tree runs and nothing is drawn, whatever asks for a frame.
+TEST_F(ProductEditorIdleTest, ARemovedEditorRunsNoTimerAndDrawsNoFrameNeedsDisplay)
+{
+    JucedBaseView* view = AttachAndDraw();
+    ASSERT_NE(view, nullptr) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ViewComp* root = view->GetRootView();
+    ASSERT_EQ(mView->removed(), Steinberg::kResultOk);
+    mAttached = false;
+    EXPECT_EQ(Running(*view), std::vector<std::string>{}) << Joined(Running(*view));
+    const int drawn = root->GetRenderedFrameCount();
+    root->RequestOpenGLFrame();
+    root->repaint();
+    mFrame.Serve(1000);
+    EXPECT_EQ(root->GetRenderedFrameCount(), drawn) << "a frame was drawn after removed";
+    EXPECT_EQ(Running(*view), std::vector<std::string>{}) << "a timer started after removed: " << Joined(Running(*view));
+    mView->setFrame(nullptr);
 }
 
 // The host gives its key focus to the child it holds, as an embedding host does when its window

@@ -121,6 +121,8 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
         mRunLoop.Attach(plugFrame);
         setVisible(true);
         toFront(false);
+        if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
+            root->SetSizeUpdatesRunning(true);
         if (ViewComp* root = mRootView)
         {
             root->AttachToOpenGLRenderState();
@@ -156,8 +158,10 @@ Steinberg::tresult PLUGIN_API JucedBaseView::removed()
             mRootView->setVisible(false);
         setVisible(false);
         mHostView = nullptr;
-        // Out of the host's window: nothing is left to watch.
+        // Out of the host's window: nothing is left to watch or to fit.
         stopTimer();
+        if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
+            root->SetSizeUpdatesRunning(false);
         RefreshVisibility();
         mRunLoop.Detach();
         Steinberg::Vst::EditorView::removed(); // tells the controller
@@ -255,6 +259,27 @@ void JucedBaseView::moved()
 {
     BaseView::moved();
     FitHolder();
+    RequestSizeUpdate();
+}
+
+void JucedBaseView::parentSizeChanged()
+{
+    // The toolkit tells the window of a change of the displays this way.
+    BaseView::parentSizeChanged();
+    RequestSizeUpdate();
+}
+
+void JucedBaseView::RequestSizeUpdate()
+{
+    try
+    {
+        if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
+            root->RequestSizeUpdate();
+    }
+    catch (const std::exception& error)
+    {
+        LogFailure("RequestSizeUpdate", error.what());
+    }
 }
 
 void JucedBaseView::FitHolder()
@@ -381,11 +406,14 @@ void JucedBaseView::Wake()
 
 void JucedBaseView::PollIfNeeded()
 {
-    // The X server tells of every change the timer would find, where both listeners stand.
-    if (mHostView != nullptr && (!mHolder.IsOpen() || !mMapWatcher.IsWatching()))
+    // The X server tells of every change the timers would find, where both listeners stand.
+    const bool heard = mHostView != nullptr && mHolder.IsOpen() && mMapWatcher.IsWatching();
+    if (mHostView != nullptr && !heard && !mAsleep)
         startTimer(kTimerMs);
     else
         stopTimer();
+    if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
+        root->SetSizeChangesHeard(heard);
 }
 
 void JucedBaseView::OnWindowChange()
@@ -625,6 +653,8 @@ bool JucedBaseView::Rebuild()
             Sleep(); // the new tree sleeps with the window until it is shown again
         else if (isOnDesktop())
             mRootView->AttachToOpenGLRenderState();
+        if (mHostView != nullptr)
+            PollIfNeeded();
     }
     return built;
 }

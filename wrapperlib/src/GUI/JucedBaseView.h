@@ -70,6 +70,7 @@ public:
     void LayoutChildren() override;
     void resized() override;
     void moved() override;
+    void parentSizeChanged() override;
     bool Rebuild() override;
     bool ShouldRenderOpenGL() override { return mWindowVisible.load(); }
     bool ShouldPaintNativeView() override;
@@ -114,6 +115,7 @@ private:
     void RefreshVisibility();
     void RefreshKeyWindow();
     void PollIfNeeded();
+    void RequestSizeUpdate();
     void Sleep();
     void Wake();
     void ReturnTree();
@@ -141,6 +143,6 @@ private:
     bool mWindowChangedAgain = false;
     X11HolderWindow mHolder{[this] { OnWindowChange(); }};
     // Declared last: it goes first, before anything its callback touches.
-    X11MapWatcher mMapWatcher{[this] { OnWindowChange(); }};
+    X11MapWatcher mMapWatcher{[this] { OnWindowChange(); }, [this] { RequestSizeUpdate(); }};
 };
 } // namespace WrapperLib

@@ -21,7 +21,10 @@ namespace
 }
 } // namespace
 
-X11MapWatcher::X11MapWatcher(std::function<void()> onChange) : mOnChange(std::move(onChange)) {}
+X11MapWatcher::X11MapWatcher(std::function<void()> onChange, std::function<void()> onMove)
+    : mOnChange(std::move(onChange)), mOnMove(std::move(onMove))
+{
+}
 
 X11MapWatcher::~X11MapWatcher()
 {
@@ -109,6 +112,7 @@ void X11MapWatcher::OnReadable()
         ::Display* display = AsDisplay(mDisplay);
         bool changed = false;
         bool reparented = false;
+        bool moved = false;
         while (display != nullptr && x.xPending(display) > 0)
         {
             XEvent event{};
@@ -116,11 +120,14 @@ void X11MapWatcher::OnReadable()
             changed = changed || event.type == MapNotify || event.type == UnmapNotify ||
                       event.type == ReparentNotify || event.type == DestroyNotify;
             reparented = reparented || event.type == ReparentNotify;
+            moved = moved || event.type == ConfigureNotify;
         }
         if (reparented && IsWatching())
             SelectAncestors();
         if (changed && mOnChange)
             mOnChange();
+        if ((moved || reparented) && mOnMove)
+            mOnMove();
     }
     catch (const std::exception& error)
     {
