@@ -6,6 +6,8 @@
 
 #include "ProductEditorFixture.h"
 
+#include "cmake/JuceIdleWindow.h"
+
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
@@ -48,6 +50,8 @@ std::vector<std::string> RunningTimers(JucedBaseView& view, WrapperLib::ProcessD
     if (ViewComp* root = view.GetRootView(); root != nullptr && root->GetFramePacer() != nullptr &&
                                              root->GetFramePacer()->IsPending())
         running.push_back("frame pacer");
+    if (juce::ComponentPeer* peer = view.getPeer(); peer != nullptr && VexoJuce::IsWindowTimerRunning(*peer))
+        running.push_back("window repaint timer");
     if (processData != nullptr && processData->isTimerRunning())
         running.push_back("queue drain");
     return running;
@@ -173,6 +177,9 @@ TEST_F(ProductEditorIdleTest, AShownEditorWithNothingChangingDrawsNoFrameNeedsDi
     EXPECT_EQ(juced->GetCanOptimizeSize(),
               std::min(juced->GetAvailableDisplayHeight(), juced->GetRequestedHeight()) > juced->getHeight())
         << "what the layout is told of a taller editor is stale after the size check";
+    // The toolkit's window ticks at the display's rate unless it rests with nothing to draw.
+    EXPECT_TRUE(mFrame.ServeUntil([&] { return !VexoJuce::IsWindowTimerRunning(*view->getPeer()); }))
+        << "the editor's window ticks with nothing to draw";
 
     const int before = root->GetRenderedFrameCount();
     mFrame.Serve(1000);

@@ -11,6 +11,7 @@
 #include "wrapperlib/src/Undo/UndoSystem.h"
 
 #include "basictools/PathTools.h"
+#include "cmake/JuceIdleWindow.h"
 
 #include <algorithm>
 #include <cstring>
@@ -280,6 +281,11 @@ void JucedBaseView::RequestSizeUpdate()
     {
         LogFailure("RequestSizeUpdate", error.what());
     }
+}
+
+juce::ComponentPeer* JucedBaseView::createNewPeer(int styleFlags, void* parentWindow)
+{
+    return VexoJuce::CreateIdleWindowPeer(*this, styleFlags, parentWindow);
 }
 
 void JucedBaseView::FitHolder()

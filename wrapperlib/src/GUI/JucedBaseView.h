@@ -108,6 +108,10 @@ public:
     using Steinberg::Vst::EditorView::addRef;
     using Steinberg::Vst::EditorView::release;
 
+protected:
+    // The editor's window ticks only while it has something to draw.
+    juce::ComponentPeer* createNewPeer(int styleFlags, void* parentWindow) override;
+
 private:
     // Sleeps or wakes with the host's window, then follows the editor's own visibility and
     // whether its window has the key focus; a change that comes of it is handled after it.
