@@ -9,6 +9,7 @@
 #include "cmake/JuceIdleWindow.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
+#include "wrapperlib/src/GUI/DesktopMousePoll.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
@@ -52,6 +53,8 @@ std::vector<std::string> RunningTimers(JucedBaseView& view, WrapperLib::ProcessD
         running.push_back("frame pacer");
     if (juce::ComponentPeer* peer = view.getPeer(); peer != nullptr && VexoJuce::IsWindowTimerRunning(*peer))
         running.push_back("window repaint timer");
+    if (WrapperLib::DesktopMousePoll::IsPolling())
+        running.push_back("desktop mouse poll");
     if (processData != nullptr && processData->isTimerRunning())
         running.push_back("queue drain");
     return running;

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 
+#include "wrapperlib/src/GUI/DesktopMousePoll.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/X11WindowState.h"
 
@@ -74,6 +75,7 @@ JucedBaseView::JucedBaseView(IEditorViewHost& host, bool buildSucceeded)
 JucedBaseView::~JucedBaseView()
 {
     stopTimer();
+    CountAwake(false);
     // The render thread asks this view whether to draw: the context goes while it is whole.
     if (mRootView != nullptr && mRootView->GetContentView() == this)
         mRootView->ReleaseOpenGLContext();
@@ -133,6 +135,7 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
             root->OptimizeSizeAtNextUpdate();
         }
         mAttaching = false;
+        CountAwake(true);
         OnWindowChange();
         PollIfNeeded();
         CLog::Instance()->Log("gui", CLog::kNotice, "Out : ", "JucedBaseView::attached");
@@ -161,6 +164,7 @@ Steinberg::tresult PLUGIN_API JucedBaseView::removed()
         mHostView = nullptr;
         // Out of the host's window: nothing is left to watch or to fit.
         stopTimer();
+        CountAwake(false);
         if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
             root->SetSizeUpdatesRunning(false);
         RefreshVisibility();
@@ -383,6 +387,7 @@ void JucedBaseView::Sleep()
         mHolder.SetClient(0);
         removeFromDesktop();
     }
+    CountAwake(false);
 }
 
 void JucedBaseView::ReturnTree()
@@ -392,9 +397,18 @@ void JucedBaseView::ReturnTree()
         addChildComponent(mRootView, 0);
 }
 
+void JucedBaseView::CountAwake(bool awake)
+{
+    if (awake == mCountedAwake)
+        return;
+    mCountedAwake = awake;
+    DesktopMousePoll::EditorAwake(awake);
+}
+
 void JucedBaseView::Wake()
 {
     mAsleep = false;
+    CountAwake(true);
     if (!isOnDesktop() && mHolder.IsOpen())
     {
         setVisible(false);

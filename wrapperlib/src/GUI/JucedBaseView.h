@@ -122,6 +122,8 @@ private:
     void RequestSizeUpdate();
     void Sleep();
     void Wake();
+    // Whether this editor counts among the process's awake ones (DesktopMousePoll).
+    void CountAwake(bool awake);
     void ReturnTree();
     // The editor's own window into the holder (or the host's window without one).
     void AddWindow();
@@ -142,6 +144,7 @@ private:
     HostRunLoop mRunLoop;
     int mTimerTicks = 0;
     bool mAsleep = false;
+    bool mCountedAwake = false;
     bool mAttaching = false;
     bool mInWindowChange = false;
     bool mWindowChangedAgain = false;
