@@ -9,6 +9,7 @@
 #include "cmake/JuceIdleWindow.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
+#include "jucekelvoralib/src/RestingCaret.h"
 #include "wrapperlib/src/GUI/DesktopMousePoll.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
@@ -37,6 +38,9 @@ std::vector<std::string> RunningTimers(JucedBaseView& view, WrapperLib::ProcessD
     std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
         if (auto* timer = dynamic_cast<juce::Timer*>(&component); timer != nullptr && timer->isTimerRunning())
             running.push_back(component.getName().toStdString() + " (" + typeid(component).name() + ")");
+        // The caret's timer is a private base, out of the cast's reach.
+        if (auto* caret = dynamic_cast<JuceKelvoraLib::RestingCaret*>(&component); caret != nullptr && caret->IsBlinking())
+            running.push_back("caret blink");
         for (juce::Component* child : component.getChildren())
             walk(*child);
     };
