@@ -675,6 +675,8 @@ bool JucedBaseView::Rebuild()
             mRootView->AttachToOpenGLRenderState();
         if (mHostView != nullptr)
             PollIfNeeded();
+        else if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
+            root->SetSizeUpdatesRunning(false); // removed: nothing to fit until attached again
     }
     return built;
 }
