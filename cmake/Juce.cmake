@@ -85,6 +85,13 @@ vexo_juce_library(juce_gui ON juce_base
   MODULES
     juce_gui_basics
     juce_gui_extra)
+# juce_gui_basics compiles through a file of the project's own, which includes the module's source
+# and adds a window whose display-rate timer rests while it has nothing to draw
+# (cmake/JuceIdleWindow.h).
+get_target_property(VEXO_JUCE_GUI_SOURCES juce_gui SOURCES)
+list(TRANSFORM VEXO_JUCE_GUI_SOURCES REPLACE ".*/juce_gui_basics/juce_gui_basics\\.cpp$"
+  "${CMAKE_CURRENT_LIST_DIR}/JuceGuiBasics.cpp")
+set_property(TARGET juce_gui PROPERTY SOURCES ${VEXO_JUCE_GUI_SOURCES})
 # The web view's sources need the GTK and WebKit headers only: JUCE opens both libraries at run
 # time, so nothing links them.
 if(VEXO_WEB_BROWSER)

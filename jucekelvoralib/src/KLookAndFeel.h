@@ -56,6 +56,8 @@ public:
     void drawTreeviewPlusMinusBox(juce::Graphics&, const juce::Rectangle<float>& area, juce::Colour backgroundColour,
                                   bool isOpen, bool isMouseOver) override;
     void drawTextEditorOutline(juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    // A caret that blinks only while its editor has the keyboard focus (RestingCaret).
+    juce::CaretComponent* createCaretComponent(juce::Component* keyFocusOwner) override;
     void drawBubble(juce::Graphics&, juce::BubbleComponent&, const juce::Point<float>& tip,
                     const juce::Rectangle<float>& body) override;
     void drawPopupMenuBackground(juce::Graphics&, int width, int height) override;

@@ -1,5 +1,6 @@
 // Tree views, text editors and linear sliders.
 #include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/RestingCaret.h"
 
 namespace JuceKelvoraLib
 {
@@ -16,6 +17,11 @@ void KLookAndFeel::drawTreeviewPlusMinusBox(juce::Graphics& graphics, const juce
     graphics.fillRect(ix + iw / 2 - 4, iy + ih / 2 - 1, 8, 2);
     if (!isOpen)
         graphics.fillRect(ix + iw / 2 - 1, iy + ih / 2 - 4, 2, 8);
+}
+
+juce::CaretComponent* KLookAndFeel::createCaretComponent(juce::Component* keyFocusOwner)
+{
+    return new RestingCaret(keyFocusOwner);
 }
 
 void KLookAndFeel::drawTextEditorOutline(juce::Graphics& graphics, int width, int height, juce::TextEditor& editor)

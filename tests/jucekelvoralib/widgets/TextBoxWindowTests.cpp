@@ -4,6 +4,10 @@
 
 #include "TextBoxTestSupport.h"
 
+#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/RestingCaret.h"
+
+#include <functional>
 #include <optional>
 
 using namespace TextBoxTest;
@@ -91,4 +95,40 @@ TEST_F(TextBoxWindowTest, AClickElsewhereValidatesTheEditingAndEndsTheGestureNee
 
     box->RemoveListener(&recorder);
     mWindow.removeChildComponent(box.get());
+}
+
+// The toolkit's caret blinks on a 380 ms timer from its first placing on, focused or not; the
+// library's blinks only while its editor has the focus.
+TEST_F(TextBoxWindowTest, TheCaretBlinksOnlyWhileTheBoxIsEditedNeedsDisplay)
+{
+    mTextModel.mParams[5] = {"Data8", 0, 8, 0.0f, std::vector<unsigned char>(8)};
+    // The product's look and feel, which makes the carets.
+    mWindow.setLookAndFeel(JuceKelvoraLib::KLookAndFeel::Instance());
+    auto box = Bound(R"(<textbox editable="1" param="Data8"/>)");
+    box->setBounds(10, 10, 200, 24);
+    mWindow.addAndMakeVisible(*box);
+    ASSERT_TRUE(Open()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    const auto caret = [&]() -> JuceKelvoraLib::RestingCaret* {
+        std::function<JuceKelvoraLib::RestingCaret*(juce::Component&)> find = [&](juce::Component& c) {
+            if (auto* found = dynamic_cast<JuceKelvoraLib::RestingCaret*>(&c))
+                return found;
+            for (juce::Component* child : c.getChildren())
+                if (auto* found = find(*child))
+                    return found;
+            return static_cast<JuceKelvoraLib::RestingCaret*>(nullptr);
+        };
+        return find(*box);
+    };
+
+    Click(50, 20);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return box->EditorHasFocus(); }));
+    ASSERT_NE(caret(), nullptr) << "the editor's caret is not the library's";
+    EXPECT_TRUE(caret()->IsBlinking()) << "the edited box's caret does not blink";
+
+    Click(250, 100);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !box->EditorHasFocus(); }));
+    EXPECT_FALSE(caret()->IsBlinking()) << "the caret blinks on after the editing";
+    EXPECT_FALSE(caret()->isVisible());
+    mWindow.removeChildComponent(box.get());
+    mWindow.setLookAndFeel(nullptr);
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <unistd.h>
 
 namespace EditorViewTest
@@ -152,11 +153,20 @@ TEST_F(EditorViewWindowTest, TheEditorsTimersRunOnlyWhileTheHostsRunLoopServesNe
 {
     ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
     EXPECT_FALSE(mFrame.mHandlers.empty()) << "JUCE's descriptors are registered with the host";
+    // The view itself polls nothing where the X server tells it of its window's changes: a
+    // timer of the editor's stands for them all.
+    struct STicks : juce::Timer
+    {
+        std::atomic<int> mTicks{0};
+        void timerCallback() override { ++mTicks; }
+    } ticks;
+    ticks.startTimer(JucedBaseView::kTimerMs);
     mFrame.Serve(50);
-    const int before = mView->GetTimerTickCount();
+    const int before = ticks.mTicks;
     std::this_thread::sleep_for(std::chrono::milliseconds(450));
-    EXPECT_EQ(mView->GetTimerTickCount(), before) << "nothing runs while the run loop is stopped";
-    EXPECT_TRUE(mFrame.ServeUntil([&] { return mView->GetTimerTickCount() >= before + 2; }));
+    EXPECT_EQ(ticks.mTicks, before) << "nothing runs while the run loop is stopped";
+    EXPECT_TRUE(mFrame.ServeUntil([&] { return ticks.mTicks >= before + 2; }));
+    ticks.stopTimer();
 
     // A descriptor JUCE adds later is handed to the host's run loop too.
     int pipeFds[2] = {-1, -1};

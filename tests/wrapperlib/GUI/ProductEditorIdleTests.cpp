@@ -1,16 +1,23 @@
 // The product's editor in a test-made X parent window while nothing changes: shown, it draws no
-// frame of its own accord and the instance drains no queue; with the host's window unmapped, no timer of its tree runs and no
-// frame is drawn, and it comes back when the window is mapped again.
+// frame of its own accord and the instance drains no queue; with the host's window unmapped, no
+// timer of its tree runs, no frame is drawn and its own window (with the toolkit's repaint timer)
+// is gone while the host's window keeps the same child, and it comes back when the window is
+// mapped again, key focus included.
 
 #include "ProductEditorFixture.h"
 
+#include "cmake/JuceIdleWindow.h"
+
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
+#include "jucekelvoralib/src/RestingCaret.h"
+#include "wrapperlib/src/GUI/DesktopMousePoll.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,6 +38,9 @@ std::vector<std::string> RunningTimers(JucedBaseView& view, WrapperLib::ProcessD
     std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
         if (auto* timer = dynamic_cast<juce::Timer*>(&component); timer != nullptr && timer->isTimerRunning())
             running.push_back(component.getName().toStdString() + " (" + typeid(component).name() + ")");
+        // The caret's timer is a private base, out of the cast's reach.
+        if (auto* caret = dynamic_cast<JuceKelvoraLib::RestingCaret*>(&component); caret != nullptr && caret->IsBlinking())
+            running.push_back("caret blink");
         for (juce::Component* child : component.getChildren())
             walk(*child);
     };
@@ -45,9 +55,34 @@ std::vector<std::string> RunningTimers(JucedBaseView& view, WrapperLib::ProcessD
     if (ViewComp* root = view.GetRootView(); root != nullptr && root->GetFramePacer() != nullptr &&
                                              root->GetFramePacer()->IsPending())
         running.push_back("frame pacer");
+    if (juce::ComponentPeer* peer = view.getPeer(); peer != nullptr && VexoJuce::IsWindowTimerRunning(*peer))
+        running.push_back("window repaint timer");
+    if (WrapperLib::DesktopMousePoll::IsPolling())
+        running.push_back("desktop mouse poll");
     if (processData != nullptr && processData->isTimerRunning())
         running.push_back("queue drain");
     return running;
+}
+
+// The X children of a window, read on a connection of the test's own.
+std::vector<Window> Children(Display* display, Window window)
+{
+    std::vector<Window> found;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (display == nullptr || XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+        return found;
+    found.assign(children, children + count);
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+Window PeerWindow(juce::Component& component)
+{
+    juce::ComponentPeer* peer = component.getPeer();
+    return peer == nullptr ? 0 : reinterpret_cast<Window>(peer->getNativeHandle());
 }
 
 std::string Joined(const std::vector<std::string>& names)
@@ -68,7 +103,27 @@ protected:
             mView->removed();
             mView->setFrame(nullptr);
         }
+        if (mX != nullptr)
+            XCloseDisplay(mX);
         ProductEditorTest::TearDown();
+    }
+
+    // Hides the host's window until the editor sleeps, then shows it until the editor has drawn
+    // a frame in its window again.
+    bool HideAndShow(JucedBaseView& view)
+    {
+        ViewComp* root = view.GetRootView();
+        mParent.Map(false);
+        if (!mFrame.ServeUntil([&] { return view.IsAsleep(); }))
+            return false;
+        const int hidden = root->GetRenderedFrameCount();
+        mParent.Map(true);
+        return mFrame.ServeUntil([&] {
+            if (view.IsAsleep() || !view.IsWindowVisible())
+                return false;
+            root->RequestOpenGLFrame();
+            return root->GetRenderedFrameCount() > hidden;
+        });
     }
 
     // The editor in the parent window, drawn once; null without an X server.
@@ -109,6 +164,7 @@ protected:
     }
 
     HostFakes::ParentWindow mParent{1400, 1000};
+    Display* mX = XOpenDisplay(nullptr);
     HostFakes::FakeFrame mFrame;
     bool mAttached = false;
 };
@@ -120,6 +176,17 @@ TEST_F(ProductEditorIdleTest, AShownEditorWithNothingChangingDrawsNoFrameNeedsDi
     ViewComp* root = view->GetRootView();
     ASSERT_NE(root->GetOpenGLContext(), nullptr);
     RecordProperty("timers_running_shown", Joined(Running(*view)));
+    EXPECT_FALSE(view->IsPolling()) << "the view polls its window's state while the X server tells of it";
+    auto* juced = dynamic_cast<WrapperLib::JucedViewComp*>(root);
+    ASSERT_NE(juced, nullptr);
+    EXPECT_FALSE(juced->GetSizeUpdater()->isTimerRunning()) << "the size updater polls with nothing changing";
+    EXPECT_FALSE(juced->IsOptimizeSizePending()) << "the opening's size optimization was never applied";
+    EXPECT_EQ(juced->GetCanOptimizeSize(),
+              std::min(juced->GetAvailableDisplayHeight(), juced->GetRequestedHeight()) > juced->getHeight())
+        << "what the layout is told of a taller editor is stale after the size check";
+    // The toolkit's window ticks at the display's rate unless it rests with nothing to draw.
+    EXPECT_TRUE(mFrame.ServeUntil([&] { return !VexoJuce::IsWindowTimerRunning(*view->getPeer()); }))
+        << "the editor's window ticks with nothing to draw";
 
     const int before = root->GetRenderedFrameCount();
     mFrame.Serve(1000);
@@ -132,10 +199,20 @@ TEST_F(ProductEditorIdleTest, AHiddenEditorRunsNoTimerAndDrawsNoFrameUntilShownN
     JucedBaseView* view = AttachAndDraw();
     ASSERT_NE(view, nullptr) << "needs an X server (scripts/xvfb-run-with-atoms)";
     ViewComp* root = view->GetRootView();
+    const Window host = reinterpret_cast<Window>(mParent.Handle());
+    const std::vector<Window> held = Children(mX, host);
+    ASSERT_EQ(held.size(), 1u) << "the host's window holds one child of the editor's";
+    EXPECT_EQ(held.front(), view->GetHolderWindow());
+    EXPECT_EQ(Children(mX, held.front()), std::vector<Window>{PeerWindow(*view)}) << "the editor's window in it";
 
     mParent.Map(false);
     ASSERT_TRUE(mFrame.ServeUntil([&] { return view->IsAsleep(); })) << "the host's unmapped window went unheard";
     EXPECT_FALSE(view->IsWindowVisible());
+    // The toolkit's window ticks its repaint timer for as long as it lives: it is gone, and the
+    // host's window keeps the same child.
+    EXPECT_EQ(view->getPeer(), nullptr) << "the editor's window stays while hidden";
+    EXPECT_EQ(Children(mX, host), held) << "the host's window lost or changed its child";
+    EXPECT_EQ(Children(mX, held.front()), std::vector<Window>{}) << "a window is left in the holder";
     EXPECT_EQ(Running(*view), std::vector<std::string>{}) << Joined(Running(*view));
     EXPECT_EQ(root->GetOpenGLContext(), nullptr) << "the context is kept while hidden";
     const int hidden = root->GetRenderedFrameCount();
@@ -153,6 +230,67 @@ TEST_F(ProductEditorIdleTest, AHiddenEditorRunsNoTimerAndDrawsNoFrameUntilShownN
         return root->GetRenderedFrameCount() > hidden;
     })) << "the editor did not come back when its window was mapped again";
     EXPECT_TRUE(root->isShowing());
+    EXPECT_EQ(Children(mX, host), held) << "the host's window holds the same child";
+    ASSERT_NE(view->getPeer(), nullptr);
+    EXPECT_EQ(Children(mX, held.front()), std::vector<Window>{PeerWindow(*view)}) << "the editor's window is back in it";
+}
+
+// The host takes the view out of its window (closing its editor window, the view kept): no
+// timer of its tree runs and nothing is drawn, whatever asks for a frame.
+TEST_F(ProductEditorIdleTest, ARemovedEditorRunsNoTimerAndDrawsNoFrameNeedsDisplay)
+{
+    JucedBaseView* view = AttachAndDraw();
+    ASSERT_NE(view, nullptr) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ViewComp* root = view->GetRootView();
+    ASSERT_EQ(mView->removed(), Steinberg::kResultOk);
+    mAttached = false;
+    EXPECT_EQ(Running(*view), std::vector<std::string>{}) << Joined(Running(*view));
+    const int drawn = root->GetRenderedFrameCount();
+    root->RequestOpenGLFrame();
+    root->repaint();
+    mFrame.Serve(1000);
+    EXPECT_EQ(root->GetRenderedFrameCount(), drawn) << "a frame was drawn after removed";
+    EXPECT_EQ(Running(*view), std::vector<std::string>{}) << "a timer started after removed: " << Joined(Running(*view));
+    mView->setFrame(nullptr);
+}
+
+// The host gives its key focus to the child it holds, as an embedding host does when its window
+// is activated or its plug-in area clicked: the keys go to the editor's own window inside, and
+// still after the window went and came back with a hide and show of the host's window.
+TEST_F(ProductEditorIdleTest, TheKeyFocusTheHostGivesItsChildReachesTheEditorAfterAHideAndShowNeedsDisplay)
+{
+    JucedBaseView* view = AttachAndDraw();
+    ASSERT_NE(view, nullptr) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_NE(mX, nullptr);
+    const Window host = reinterpret_cast<Window>(mParent.Handle());
+    const auto focusedWindow = [&] {
+        Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(mX, &focused, &revert);
+        return focused;
+    };
+    for (const bool cycled : {false, true})
+    {
+        if (cycled)
+        {
+            ASSERT_TRUE(HideAndShow(*view)) << "the editor did not come back";
+        }
+        const std::vector<Window> held = Children(mX, host);
+        ASSERT_EQ(held.size(), 1u);
+        XSetInputFocus(mX, held.front(), RevertToParent, CurrentTime);
+        XSync(mX, False);
+        EXPECT_TRUE(mFrame.ServeUntil([&] { return view->getPeer() != nullptr && view->getPeer()->isFocused(); }))
+            << (cycled ? "after a hide and show, " : "") << "the focus stayed on the holder: window "
+            << focusedWindow() << ", the editor's " << PeerWindow(*view);
+        EXPECT_EQ(focusedWindow(), PeerWindow(*view));
+        EXPECT_TRUE(mFrame.ServeUntil([&] { return view->IsWindowKey(); })) << "the view did not hear it";
+        // The host takes the focus back to its own window: the editor no longer has it, and
+        // the view hears it without polling.
+        XSetInputFocus(mX, host, RevertToParent, CurrentTime);
+        XSync(mX, False);
+        EXPECT_TRUE(mFrame.ServeUntil([&] { return !view->getPeer()->isFocused() && !view->IsWindowKey(); }));
+        EXPECT_FALSE(view->IsPolling());
+    }
 }
 } // namespace
 #endif

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 
+#include "wrapperlib/src/GUI/DesktopMousePoll.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/X11WindowState.h"
 
@@ -11,7 +12,9 @@
 #include "wrapperlib/src/Undo/UndoSystem.h"
 
 #include "basictools/PathTools.h"
+#include "cmake/JuceIdleWindow.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -67,15 +70,19 @@ JucedBaseView::JucedBaseView(IEditorViewHost& host, bool buildSucceeded)
 {
     setRect(RootRect(host));
     SetDebugToolbar(host.CreateDebugToolbar());
-    startTimer(kTimerMs);
 }
 
 JucedBaseView::~JucedBaseView()
 {
     stopTimer();
+    CountAwake(false);
     // The render thread asks this view whether to draw: the context goes while it is whole.
     if (mRootView != nullptr && mRootView->GetContentView() == this)
         mRootView->ReleaseOpenGLContext();
+    // The window goes before the holder it lives in.
+    if (isOnDesktop())
+        removeFromDesktop();
+    mHolder.Close();
     mRunLoop.Detach();
     mComputerKeyboard.reset();
     // The base view goes next (its OpenGL context first); the SDK's editor view then tells
@@ -95,19 +102,30 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
         if (parent == nullptr || isPlatformTypeSupported(type) != Steinberg::kResultTrue)
             return Steinberg::kResultFalse;
         CLog::Instance()->Log("gui", CLog::kNotice, "In : ", "JucedBaseView::attached");
+        // The window's state is read once it is all in place, below.
+        struct SAttaching
+        {
+            bool& mFlag;
+            ~SAttaching() { mFlag = false; }
+        } attaching{mAttaching};
+        mAttaching = true;
         if (isOnDesktop())
             removeFromDesktop();
         setOpaque(true);
         setVisible(false);
-        // Only our own window is added into the host's; the host's window is left as it is.
-        addToDesktop(0, parent);
         mHostView = parent;
         mAsleep = false;
+        // Only our own windows are added into the host's; the host's window is left as it is.
+        mHolder.Close();
+        mHolder.Open(reinterpret_cast<unsigned long>(parent), std::max(1, getRight()), std::max(1, getBottom()));
+        AddWindow();
         mMapWatcher.Watch(reinterpret_cast<unsigned long>(parent));
         Steinberg::Vst::EditorView::attached(parent, type); // tells the controller
         mRunLoop.Attach(plugFrame);
         setVisible(true);
         toFront(false);
+        if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
+            root->SetSizeUpdatesRunning(true);
         if (ViewComp* root = mRootView)
         {
             root->AttachToOpenGLRenderState();
@@ -116,6 +134,10 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
             setRect(Steinberg::ViewRect(0, 0, getWidth(), getHeight()));
             root->OptimizeSizeAtNextUpdate();
         }
+        mAttaching = false;
+        CountAwake(true);
+        OnWindowChange();
+        PollIfNeeded();
         CLog::Instance()->Log("gui", CLog::kNotice, "Out : ", "JucedBaseView::attached");
         if (mHost.GetWrapperName() == kStandaloneWrapper)
             ResizeHostWindow(true);
@@ -132,13 +154,20 @@ Steinberg::tresult PLUGIN_API JucedBaseView::removed()
         mAsleep = false;
         if (mRootView != nullptr)
             mRootView->ReleaseOpenGLContext();
-        // Our window leaves the host's before the host destroys its own.
+        // Our windows leave the host's before the host destroys its own.
         if (isOnDesktop())
             removeFromDesktop();
+        mHolder.Close();
         if (mRootView != nullptr)
             mRootView->setVisible(false);
         setVisible(false);
         mHostView = nullptr;
+        // Out of the host's window: nothing is left to watch or to fit.
+        stopTimer();
+        CountAwake(false);
+        if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
+            root->SetSizeUpdatesRunning(false);
+        RefreshVisibility();
         mRunLoop.Detach();
         Steinberg::Vst::EditorView::removed(); // tells the controller
         return Steinberg::kResultOk;
@@ -225,6 +254,61 @@ void JucedBaseView::LayoutChildren()
         mRootView->setBounds(0, GetToolbarHeight(), getWidth(), getHeight() - GetToolbarHeight());
 }
 
+void JucedBaseView::resized()
+{
+    BaseView::resized();
+    FitHolder();
+}
+
+void JucedBaseView::moved()
+{
+    BaseView::moved();
+    FitHolder();
+    RequestSizeUpdate();
+}
+
+void JucedBaseView::parentSizeChanged()
+{
+    // The toolkit tells the window of a change of the displays this way.
+    BaseView::parentSizeChanged();
+    RequestSizeUpdate();
+}
+
+void JucedBaseView::RequestSizeUpdate()
+{
+    try
+    {
+        if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
+            root->RequestSizeUpdate();
+    }
+    catch (const std::exception& error)
+    {
+        LogFailure("RequestSizeUpdate", error.what());
+    }
+}
+
+juce::ComponentPeer* JucedBaseView::createNewPeer(int styleFlags, void* parentWindow)
+{
+    return VexoJuce::CreateIdleWindowPeer(*this, styleFlags, parentWindow);
+}
+
+void JucedBaseView::FitHolder()
+{
+    // The holder covers the editor's window where it stands in the host's window.
+    if (isOnDesktop())
+        mHolder.SetSize(std::max(1, getRight()), std::max(1, getBottom()));
+}
+
+void JucedBaseView::AddWindow()
+{
+    if (mHostView == nullptr)
+        return;
+    void* parent = mHolder.IsOpen() ? reinterpret_cast<void*>(mHolder.Handle()) : mHostView;
+    addToDesktop(0, parent);
+    if (juce::ComponentPeer* peer = getPeer())
+        mHolder.SetClient(reinterpret_cast<unsigned long>(peer->getNativeHandle()));
+}
+
 void JucedBaseView::ResizeHostWindow(bool force)
 {
     if ((!mResizingFromRoot && !force) || mRootView == nullptr)
@@ -287,15 +371,23 @@ void JucedBaseView::Sleep()
     stopTimer();
     if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
         root->SetSizeUpdatesRunning(false);
-    // The window itself stays: hosts that embed it take a window that goes for a closed editor.
-    // The tree leaves it meanwhile: its widgets neither paint nor tick, and they hear of the
-    // change (and again when it comes back) as of any change of their parents.
+    // The tree leaves the window meanwhile: its widgets neither paint nor tick, and they hear of
+    // the change (and again when it comes back) as of any change of their parents.
     if (mRootView != nullptr)
     {
         mRootView->ReleaseOpenGLContext();
         if (mRootView->getParentComponent() == this)
             removeChildComponent(mRootView);
     }
+    // The toolkit's window ticks its repaint timer at the display's rate for as long as it
+    // lives, drawn or not: it goes, and the holder the host keeps stays. Without a holder the
+    // window stays, since hosts that embed it take a child that goes for a closed editor.
+    if (mHolder.IsOpen() && isOnDesktop())
+    {
+        mHolder.SetClient(0);
+        removeFromDesktop();
+    }
+    CountAwake(false);
 }
 
 void JucedBaseView::ReturnTree()
@@ -305,15 +397,94 @@ void JucedBaseView::ReturnTree()
         addChildComponent(mRootView, 0);
 }
 
+void JucedBaseView::CountAwake(bool awake)
+{
+    if (awake == mCountedAwake)
+        return;
+    mCountedAwake = awake;
+    DesktopMousePoll::EditorAwake(awake);
+}
+
 void JucedBaseView::Wake()
 {
     mAsleep = false;
+    CountAwake(true);
+    if (!isOnDesktop() && mHolder.IsOpen())
+    {
+        setVisible(false);
+        AddWindow();
+        setVisible(true);
+        toFront(false);
+    }
     if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
         root->SetSizeUpdatesRunning(true);
     ReturnTree();
     if (mRootView != nullptr && isOnDesktop())
         mRootView->AttachToOpenGLRenderState();
-    startTimer(kTimerMs);
+    PollIfNeeded();
+}
+
+void JucedBaseView::PollIfNeeded()
+{
+    // The X server tells of every change the timers would find, where both listeners stand.
+    const bool heard = mHostView != nullptr && mHolder.IsOpen() && mMapWatcher.IsWatching();
+    if (mHostView != nullptr && !heard && !mAsleep)
+        startTimer(kTimerMs);
+    else
+        stopTimer();
+    if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
+        root->SetSizeChangesHeard(heard);
+}
+
+void JucedBaseView::OnWindowChange()
+{
+    // Sleeping or waking moves the window, which tells of changes of its own meanwhile: they
+    // are read again once this one is handled.
+    if (mInWindowChange)
+    {
+        mWindowChangedAgain = true;
+        return;
+    }
+    if (mAttaching)
+        return;
+    mInWindowChange = true;
+    try
+    {
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            mWindowChangedAgain = false;
+            RefreshVisibility();
+            RefreshKeyWindow();
+            if (!mWindowChangedAgain)
+                break;
+        }
+    }
+    catch (const std::exception& error)
+    {
+        LogFailure("OnWindowChange", error.what());
+    }
+    catch (...)
+    {
+        LogFailure("OnWindowChange", "unknown exception");
+    }
+    mInWindowChange = false;
+}
+
+void JucedBaseView::visibilityChanged()
+{
+    BaseView::visibilityChanged();
+    OnWindowChange();
+}
+
+void JucedBaseView::RefreshKeyWindow()
+{
+    const bool key = !mAsleep && IsEditorKeyWindow(*this);
+    if (key != mWindowIsKey.load())
+    {
+        mWindowIsKey = key;
+        if (!key)
+            mHost.HideParameterTooltip(kTooltipHideDelayMs);
+    }
 }
 
 void JucedBaseView::RefreshVisibility()
@@ -337,25 +508,7 @@ void JucedBaseView::RefreshVisibility()
 void JucedBaseView::timerCallback()
 {
     ++mTimerTicks;
-    try
-    {
-        RefreshVisibility();
-        const bool key = IsEditorKeyWindow(*this);
-        if (key != mWindowIsKey.load())
-        {
-            mWindowIsKey = key;
-            if (!key)
-                mHost.HideParameterTooltip(kTooltipHideDelayMs);
-        }
-    }
-    catch (const std::exception& error)
-    {
-        LogFailure("timerCallback", error.what());
-    }
-    catch (...)
-    {
-        LogFailure("timerCallback", "unknown exception");
-    }
+    OnWindowChange();
 }
 
 bool JucedBaseView::ShouldPaintNativeView()
@@ -520,6 +673,10 @@ bool JucedBaseView::Rebuild()
             Sleep(); // the new tree sleeps with the window until it is shown again
         else if (isOnDesktop())
             mRootView->AttachToOpenGLRenderState();
+        if (mHostView != nullptr)
+            PollIfNeeded();
+        else if (auto* root = dynamic_cast<JucedViewComp*>(mRootView))
+            root->SetSizeUpdatesRunning(false); // removed: nothing to fit until attached again
     }
     return built;
 }

@@ -10,6 +10,7 @@
 #include "wrapperlib/src/GUI/IComputerKeyboard.h"
 #include "wrapperlib/src/GUI/IEditorViewHost.h"
 #include "wrapperlib/src/GUI/StandaloneHostNotifier.h"
+#include "wrapperlib/src/GUI/X11HolderWindow.h"
 #include "wrapperlib/src/GUI/X11MapWatcher.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
@@ -37,7 +38,7 @@ public:
     static constexpr int kUndoMessageMs = 2000;
     static constexpr const char* kStandaloneWrapper = "Standalone Kelvora";
 
-    // The view rectangle starts as the root view's size; the timer starts at once.
+    // The view rectangle starts as the root view's size.
     JucedBaseView(IEditorViewHost& host, bool buildSucceeded);
     ~JucedBaseView() override;
 
@@ -57,11 +58,19 @@ public:
     void focusLost(juce::Component::FocusChangeType cause) override;
     void focusOfChildComponentChanged(juce::Component::FocusChangeType cause) override;
 
-    // ---- Timer: visibility and key window ----
+    // ---- Visibility and key window ----
+    // Heard from the X server (the host's window mapped or unmapped, the key focus in or out of
+    // the holder); the timer polls them only where no holder or watcher could be made.
     void timerCallback() override;
+    void visibilityChanged() override;
+    // The timer polls the window's state (no holder, or no watcher of the host's window).
+    bool IsPolling() const { return isTimerRunning(); }
 
     // ---- BaseView ----
     void LayoutChildren() override;
+    void resized() override;
+    void moved() override;
+    void parentSizeChanged() override;
     bool Rebuild() override;
     bool ShouldRenderOpenGL() override { return mWindowVisible.load(); }
     bool ShouldPaintNativeView() override;
@@ -77,9 +86,13 @@ public:
     bool IsWindowVisible() const { return mWindowVisible.load(); }
     bool IsWindowKey() const { return mWindowIsKey.load(); }
     bool IsResizingFromRoot() const { return mResizingFromRoot; }
-    // The host's window is unmapped: the editor's OpenGL context and its timers are gone, and
-    // its tree is out of the window, until the host shows its window again.
+    // The host's window is unmapped: the editor's OpenGL context and its timers are gone, its
+    // tree is out of the window and the window itself is gone from the holder the host keeps,
+    // until the host shows its window again.
     bool IsAsleep() const { return mAsleep; }
+    // The plain X window that the host's window holds and the editor's window lives in; 0
+    // while removed, or where none could be made (the editor's window is then the host's child).
+    unsigned long GetHolderWindow() const { return mHolder.Handle(); }
     IComputerKeyboard* GetComputerKeyboard() const { return mComputerKeyboard.get(); }
     // Ticks of this view's timer since it was made.
     int GetTimerTickCount() const { return mTimerTicks; }
@@ -95,12 +108,26 @@ public:
     using Steinberg::Vst::EditorView::addRef;
     using Steinberg::Vst::EditorView::release;
 
+protected:
+    // The editor's window ticks only while it has something to draw.
+    juce::ComponentPeer* createNewPeer(int styleFlags, void* parentWindow) override;
+
 private:
-    // Sleeps or wakes with the host's window, then follows the editor's own visibility.
+    // Sleeps or wakes with the host's window, then follows the editor's own visibility and
+    // whether its window has the key focus; a change that comes of it is handled after it.
+    void OnWindowChange();
     void RefreshVisibility();
+    void RefreshKeyWindow();
+    void PollIfNeeded();
+    void RequestSizeUpdate();
     void Sleep();
     void Wake();
+    // Whether this editor counts among the process's awake ones (DesktopMousePoll).
+    void CountAwake(bool awake);
     void ReturnTree();
+    // The editor's own window into the holder (or the host's window without one).
+    void AddWindow();
+    void FitHolder();
     bool HandleUndoRedo(const juce::KeyPress& key);
     // The host-facing calls catch everything: one bad call must not end the host.
     template <class Call>
@@ -117,7 +144,12 @@ private:
     HostRunLoop mRunLoop;
     int mTimerTicks = 0;
     bool mAsleep = false;
+    bool mCountedAwake = false;
+    bool mAttaching = false;
+    bool mInWindowChange = false;
+    bool mWindowChangedAgain = false;
+    X11HolderWindow mHolder{[this] { OnWindowChange(); }};
     // Declared last: it goes first, before anything its callback touches.
-    X11MapWatcher mMapWatcher{[this] { RefreshVisibility(); }};
+    X11MapWatcher mMapWatcher{[this] { OnWindowChange(); }, [this] { RequestSizeUpdate(); }};
 };
 } // namespace WrapperLib

@@ -40,7 +40,28 @@ void Guarded(const char* what, Call&& call)
 
 void SizeUpdaterTimer::timerCallback()
 {
+    mChecking = true;
+    mRequestedAgain = false;
     Guarded("UpdateSize", [this] { mOwner->UpdateSize(); });
+    mChecking = false;
+    if (mOwner->PollsSize())
+    {
+        if (getTimerInterval() != kPeriodMilliseconds)
+            startTimer(kPeriodMilliseconds);
+    }
+    else if (mRequestedAgain)
+        startTimer(1); // the check's own resize changes what it found
+    else
+        stopTimer();
+}
+
+void SizeUpdaterTimer::Request()
+{
+    // A one-shot tick: the check comes after the change that asked for it is complete.
+    if (mChecking)
+        mRequestedAgain = true;
+    else if (!isTimerRunning())
+        startTimer(1);
 }
 
 JucedViewComp::JucedViewComp(const std::string& name) : ViewComp(name)
@@ -108,12 +129,49 @@ void JucedViewComp::RegisterSignalsAndSlots()
 
 void JucedViewComp::SetSizeUpdatesRunning(bool running)
 {
+    mSizeUpdatesRunning = running;
     if (mSizeUpdater == nullptr)
         return;
-    if (running)
+    if (!running)
+        mSizeUpdater->stopTimer();
+    else if (PollsSize())
         mSizeUpdater->startTimer(SizeUpdaterTimer::kPeriodMilliseconds);
     else
-        mSizeUpdater->stopTimer();
+        RequestSizeUpdate(); // what changed meanwhile
+}
+
+void JucedViewComp::SetSizeChangesHeard(bool heard)
+{
+    mSizeChangesHeard = heard;
+    SetSizeUpdatesRunning(mSizeUpdatesRunning);
+}
+
+bool JucedViewComp::PollsSize() const
+{
+    if (!mSizeChangesHeard || mRepaintEveryTick)
+        return true;
+    JucedBaseView* view = GetEditorView();
+    const DUI::UIBuilder* builder = view != nullptr ? view->GetUIBuilder() : nullptr;
+    return builder != nullptr && builder->IsNksHost();
+}
+
+void JucedViewComp::RequestSizeUpdate()
+{
+    if (mSizeUpdater == nullptr || !mSizeUpdatesRunning || PollsSize())
+        return;
+    mSizeUpdater->Request();
+}
+
+void JucedViewComp::SetRepaintAtEachSizeUpdate(bool repaint)
+{
+    mRepaintEveryTick = repaint;
+    SetSizeUpdatesRunning(mSizeUpdatesRunning);
+}
+
+void JucedViewComp::resized()
+{
+    ViewComp::resized();
+    RequestSizeUpdate();
 }
 
 JucedBaseView* JucedViewComp::GetEditorView() const
@@ -127,6 +185,9 @@ void JucedViewComp::SetContentView(DUI::BaseView* view)
     if (dynamic_cast<JucedBaseView*>(view) != nullptr)
     {
         mSizeUpdater = std::make_unique<SizeUpdaterTimer>(this);
+        // A new editor view tells again whether it hears of its window's changes.
+        mSizeChangesHeard = false;
+        mSizeUpdatesRunning = true;
         mSizeUpdater->startTimer(SizeUpdaterTimer::kPeriodMilliseconds);
     }
     else

@@ -21,7 +21,8 @@ class JucedBaseView;
 class JucedViewComp;
 class ParamMappingMgr;
 
-// Re-checks the root view's size while an editor view is its content.
+// Re-checks the root view's size while an editor view is its content: every 100 ms where the
+// root view polls, else once for each change that asked for it.
 class SizeUpdaterTimer : public juce::Timer
 {
 public:
@@ -29,9 +30,13 @@ public:
     explicit SizeUpdaterTimer(JucedViewComp* owner) : mOwner(owner) {}
     ~SizeUpdaterTimer() override { stopTimer(); }
     void timerCallback() override;
+    // One check soon; asked for during a check (its own resize), one more after it.
+    void Request();
 
 private:
     JucedViewComp* mOwner;
+    bool mChecking = false;
+    bool mRequestedAgain = false;
 };
 
 class JucedViewComp : public JuceKelvoraLib::DeclarativeUI::ViewComp
@@ -59,6 +64,14 @@ public:
     // The size updater ticks only while the editor's window is shown.
     void SetSizeUpdatesRunning(bool running);
     const juce::Timer* GetSizeUpdater() const { return mSizeUpdater.get(); }
+    // The editor view hears of its window's moves and of display changes: the size is checked
+    // when one of them, a resize or an optimization asks for it, instead of every 100 ms.
+    void SetSizeChangesHeard(bool heard);
+    // One size check soon, after what is being handled now (nothing while the updater polls).
+    void RequestSizeUpdate();
+    // The updater polls: nothing tells of changes, an NKS host's room is followed, or every
+    // update repaints.
+    bool PollsSize() const;
 
     // "CurrentGuiVariation" with the splash image's path, or an empty text for an empty name.
     void SetSplashImage(const std::string& name);
@@ -83,8 +96,13 @@ public:
     std::map<int32_t, bool>& GetPartGuiBuilt() { return mPartGuiBuilt; }
 
     // ---- ViewComp ----
-    void OptimizeSizeAtNextUpdate() override { mOptimizeSizePending = true; }
-    void SetRepaintAtEachSizeUpdate(bool repaint) override { mRepaintEveryTick = repaint; }
+    void OptimizeSizeAtNextUpdate() override
+    {
+        mOptimizeSizePending = true;
+        RequestSizeUpdate();
+    }
+    void SetRepaintAtEachSizeUpdate(bool repaint) override;
+    void resized() override;
     void AttachToOpenGLRenderState() override;
     void LayoutContent() override;
     int GetAvailableDisplayHeight() const override;
@@ -117,5 +135,7 @@ private:
     bool mOptimizeSizePending = false;
     bool mCanOptimizeSize = false;
     bool mRepaintEveryTick = false;
+    bool mSizeUpdatesRunning = true;
+    bool mSizeChangesHeard = false;
 };
 } // namespace WrapperLib

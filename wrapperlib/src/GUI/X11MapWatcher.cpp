@@ -1,5 +1,7 @@
 #include "wrapperlib/src/GUI/X11MapWatcher.h"
 
+#include "wrapperlib/src/GUI/X11QuietErrors.h"
+
 #include "basictools/Log.h"
 
 // JUCE's X11 layer (the symbols it loaded) comes with its module header once the X headers are
@@ -7,55 +9,22 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <atomic>
 #include <exception>
 
 namespace WrapperLib
 {
 namespace
 {
-// A plug-in has no X error handler of JUCE's, and Xlib's default ends the process: a window of
-// the host's destroyed meanwhile must not. Errors of this connection are dropped while its
-// requests run; any other connection's go to the handler that was there before.
-std::atomic<::Display*> gQuietDisplay{nullptr};
-XErrorHandler gPreviousHandler = nullptr;
-
-int QuietErrors(::Display* display, XErrorEvent* event)
-{
-    if (display == gQuietDisplay.load())
-        return 0;
-    return gPreviousHandler != nullptr ? gPreviousHandler(display, event) : 0;
-}
-
-class QuietScope
-{
-public:
-    explicit QuietScope(::Display* display) : mDisplay(display)
-    {
-        gQuietDisplay = display;
-        gPreviousHandler = juce::X11Symbols::getInstance()->xSetErrorHandler(QuietErrors);
-    }
-    ~QuietScope()
-    {
-        // Every reply and error of the requests made in the scope has arrived.
-        juce::X11Symbols::getInstance()->xSync(mDisplay, False);
-        juce::X11Symbols::getInstance()->xSetErrorHandler(gPreviousHandler);
-        gQuietDisplay = nullptr;
-    }
-    QuietScope(const QuietScope&) = delete;
-    QuietScope& operator=(const QuietScope&) = delete;
-
-private:
-    ::Display* mDisplay;
-};
-
 ::Display* AsDisplay(void* display)
 {
     return static_cast<::Display*>(display);
 }
 } // namespace
 
-X11MapWatcher::X11MapWatcher(std::function<void()> onChange) : mOnChange(std::move(onChange)) {}
+X11MapWatcher::X11MapWatcher(std::function<void()> onChange, std::function<void()> onMove)
+    : mOnChange(std::move(onChange)), mOnMove(std::move(onMove))
+{
+}
 
 X11MapWatcher::~X11MapWatcher()
 {
@@ -99,7 +68,7 @@ void X11MapWatcher::SelectAncestors()
 {
     auto& x = *juce::X11Symbols::getInstance();
     ::Display* display = AsDisplay(mDisplay);
-    const QuietScope quiet(display);
+    const X11QuietErrors quiet(display);
     // Windows no longer above the watched one (a reparent) are left first.
     for (unsigned long each : mSelected)
         x.xSelectInput(display, each, NoEventMask);
@@ -129,7 +98,7 @@ bool X11MapWatcher::IsShown()
         return true;
     ::Display* display = AsDisplay(mDisplay);
     XWindowAttributes attributes{};
-    const QuietScope quiet(display);
+    const X11QuietErrors quiet(display);
     // IsViewable: the window and every ancestor are mapped.
     const Status status = juce::X11Symbols::getInstance()->xGetWindowAttributes(display, mWindow, &attributes);
     return status != 0 && attributes.map_state == IsViewable;
@@ -143,6 +112,7 @@ void X11MapWatcher::OnReadable()
         ::Display* display = AsDisplay(mDisplay);
         bool changed = false;
         bool reparented = false;
+        bool moved = false;
         while (display != nullptr && x.xPending(display) > 0)
         {
             XEvent event{};
@@ -150,11 +120,14 @@ void X11MapWatcher::OnReadable()
             changed = changed || event.type == MapNotify || event.type == UnmapNotify ||
                       event.type == ReparentNotify || event.type == DestroyNotify;
             reparented = reparented || event.type == ReparentNotify;
+            moved = moved || event.type == ConfigureNotify;
         }
         if (reparented && IsWatching())
             SelectAncestors();
         if (changed && mOnChange)
             mOnChange();
+        if ((moved || reparented) && mOnMove)
+            mOnMove();
     }
     catch (const std::exception& error)
     {

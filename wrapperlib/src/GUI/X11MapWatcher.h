@@ -13,8 +13,9 @@ namespace WrapperLib
 class X11MapWatcher
 {
 public:
-    // Called on the message thread after any such event.
-    explicit X11MapWatcher(std::function<void()> onChange);
+    // Called on the message thread after any such event; onMove after the watched window or an
+    // ancestor was moved or resized (the window may stand on another display).
+    explicit X11MapWatcher(std::function<void()> onChange, std::function<void()> onMove = {});
     ~X11MapWatcher();
     X11MapWatcher(const X11MapWatcher&) = delete;
     X11MapWatcher& operator=(const X11MapWatcher&) = delete;
@@ -32,6 +33,7 @@ private:
     void Close();
 
     std::function<void()> mOnChange;
+    std::function<void()> mOnMove;
     void* mDisplay = nullptr;
     int mFd = -1;
     unsigned long mWindow = 0;

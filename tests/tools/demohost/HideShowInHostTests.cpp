@@ -1,0 +1,152 @@
+// A hide and show of the host's window as a user meets it: the built bundle's editor in JUCE's
+// VST3 host, hidden while its window goes from the child the host keeps, shown again with its
+// pixels, its clicks and the key focus the host gives it. Points and colours come from the
+// installed layout's constants.
+
+#include "EditorInHostFixture.h"
+#include "LayoutConstants.h"
+#include "XPointer.h"
+#include "tests/support/PixelChecks.h"
+#include "tests/support/Waits.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace
+{
+using PixelChecks::NearColour;
+
+// Every window below that one, read on a connection of the test's own.
+void AddDescendants(Display* display, ::Window window, std::vector<::Window>& found)
+{
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+        return;
+    const std::vector<::Window> these(children, children + count);
+    if (children != nullptr)
+        XFree(children);
+    for (::Window child : these)
+    {
+        found.push_back(child);
+        AddDescendants(display, child, found);
+    }
+}
+
+class HideShowInHostTest : public DemoHost::EditorInHostTest
+{
+protected:
+    void TearDown() override
+    {
+        if (mX != nullptr)
+            XCloseDisplay(mX);
+        EditorInHostTest::TearDown();
+    }
+    std::vector<::Window> Descendants()
+    {
+        std::vector<::Window> found;
+        AddDescendants(mX, static_cast<::Window>(reinterpret_cast<uintptr_t>(mWindow->getWindowHandle())), found);
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    ::Window FocusedWindow()
+    {
+        ::Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(mX, &focused, &revert);
+        return focused;
+    }
+    // The host gives its plug-in area the key focus, as a click on its window would.
+    void FocusThePlugInArea()
+    {
+        mWindow->toFront(true);
+        for (juce::Component* child : mEditor->getChildren())
+            if (child->getWantsKeyboardFocus())
+                child->grabKeyboardFocus();
+    }
+
+    Display* mX = XOpenDisplay(nullptr);
+};
+
+TEST_F(HideShowInHostTest, AfterAHideAndShowTheEditorDrawsAnswersClicksAndTakesTheKeyFocusNeedsDisplay)
+{
+    juce::String error;
+    const std::optional<DemoHost::SLayoutConstants> layout = DemoHost::ReadLayoutConstants(
+        juce::File(VEXO_BUNDLE_DIR).getChildFile("Contents/Resources/Vexo V_gui.xml"), error);
+    ASSERT_TRUE(layout.has_value()) << error;
+    const DemoHost::SLayoutConstants& c = *layout;
+    DemoHost::XPointer clicker;
+    ASSERT_TRUE(mX != nullptr && clicker.IsOpen() && mReader.IsOpen(error)) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_TRUE(OpenEditor()) << "the host window has no place on the X display";
+
+    const int boxLeft = static_cast<int>((c.Number("EDITOR_W") - c.Number("ABOUT_W")) / 2);
+    const int boxTop = static_cast<int>((c.Number("EDITOR_H") - c.Number("ABOUT_H")) / 2);
+    const juce::Point<int> darkened(100, 100);
+    const juce::Point<int> margin(boxLeft + 10, boxTop + 10);
+    const juce::Point<int> about(static_cast<int>(c.Number("EDITOR_W") - c.Number("GAP") - c.Number("ABOUT_SIDE") / 2),
+                                 static_cast<int>(c.Number("HEADER_H") / 2));
+    const auto painted = [&](juce::Colour& at, juce::Colour& inMargin) {
+        at = PixelAt(darkened.x, darkened.y);
+        inMargin = PixelAt(margin.x, margin.y);
+        return (at.getARGB() & 0xFFFFFFu) != 0 && (inMargin.getARGB() & 0xFFFFFFu) != 0;
+    };
+    juce::Colour darkenedBefore;
+    juce::Colour marginBefore;
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return painted(darkenedBefore, marginBefore); })) << "the editor never painted";
+    const std::vector<::Window> shown = Descendants();
+
+    // The key focus the host gives its plug-in area reaches a window of the editor's.
+    const auto editorHasTheFocus = [&](const std::vector<::Window>& kept) {
+        FocusThePlugInArea();
+        return TestWaits::PumpUntil(
+            [&] {
+                const std::vector<::Window> now = Descendants();
+                const ::Window focused = FocusedWindow();
+                return std::binary_search(now.begin(), now.end(), focused) &&
+                       !std::binary_search(kept.begin(), kept.end(), focused);
+            },
+            std::chrono::seconds(10));
+    };
+
+    mWindow->setVisible(false);
+    std::vector<::Window> hidden;
+    EXPECT_TRUE(TestWaits::PumpUntil([&] {
+        hidden = Descendants();
+        return hidden.size() < shown.size();
+    })) << "the editor's window stays while hidden (" << static_cast<int>(shown.size()) << " windows)";
+    EXPECT_FALSE(hidden.empty());
+    EXPECT_TRUE(std::includes(shown.begin(), shown.end(), hidden.begin(), hidden.end()))
+        << "the host's window changed the children it keeps";
+
+    mWindow->setVisible(true);
+    juce::Colour darkenedAgain;
+    juce::Colour marginAgain;
+    EXPECT_TRUE(TestWaits::PumpUntil([&] {
+        const std::vector<::Window> now = Descendants();
+        return now.size() == shown.size() && std::includes(now.begin(), now.end(), hidden.begin(), hidden.end()) &&
+               painted(darkenedAgain, marginAgain) && NearColour(darkenedAgain, darkenedBefore) &&
+               NearColour(marginAgain, marginBefore);
+    })) << "shown again: " << darkenedAgain.toDisplayString(true) << " where " << darkenedBefore.toDisplayString(true)
+        << " was; " << CoveredBy(darkened);
+
+    // A click on About shows its box (a click another test's window took is made again).
+    clicker.Click(mWindow->getWindowHandle(), about.x, about.y);
+    bool boxShown = false;
+    for (int attempt = 1; attempt < 4 && !boxShown; ++attempt)
+    {
+        boxShown = TestWaits::PumpUntil(
+            [&] { return NearColour(PixelAt(margin.x, margin.y), c.Colour("BG_TITLEBAR")); }, std::chrono::seconds(5));
+        if (!boxShown)
+            clicker.Click(mWindow->getWindowHandle(), about.x, about.y);
+    }
+    EXPECT_TRUE(boxShown) << "the box's margin " << PixelAt(margin.x, margin.y).toDisplayString(true) << "; "
+                          << CoveredBy(about);
+
+    EXPECT_TRUE(editorHasTheFocus(hidden)) << "the key focus is on window " << FocusedWindow()
+                                           << ", not one of the editor's";
+}
+} // namespace
