@@ -111,9 +111,6 @@ public:
     static constexpr int kYieldToWritersMs = 100;
     static constexpr int kIdlePollMs = 5000;
     static constexpr int kPlaylistImportDelayMs = 20;
-    // A connection opened on first use claims the update at the update timer's first tick,
-    // after the instance has loaded.
-    static constexpr int kDeferredClaimMs = 1;
     static constexpr int64_t kStaleClaimSeconds = 120;
     // The most presets of one scan transaction, which otherwise holds one pack folder's
     // presets (and ends early for a write of this process that waits for the lock).
@@ -657,8 +654,6 @@ private:
     bool RefillValueListsInOnePass(const SFilterConditions& pieces);
 
     bool ClaimUpdate(int64_t& claimTimestamp, std::string& previousValue);
-    // The claim and, when this instance holds it, the update's start.
-    void ClaimAndStartUpdate();
     void StartUpdate();
     void CloseUpdate(Database& database);
     void PollOtherInstances();
@@ -715,8 +710,6 @@ private:
     // The main slot's current preset was applied before the first reader: its entry is looked
     // up when the lists are made.
     bool mSelectCurrentWhenPrepared = false;
-    // The filter categories' descriptions wait for the first lists too.
-    bool mDescriptionsPending = false;
     bool mBrowsingKeysActive = false;
     ActiveFilterList mActiveFilters;
     PacksController mBanksController;
@@ -781,7 +774,5 @@ private:
     // This instance's claim found the file held by another connection: it claims the
     // update at its poll once nobody holds it (message thread).
     bool mClaimRefused = false;
-    // Initialize left the claim for the update timer's first tick (message thread).
-    bool mClaimPending = false;
 };
 } // namespace JuceKelvoraLib

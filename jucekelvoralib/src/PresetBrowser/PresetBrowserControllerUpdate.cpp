@@ -60,12 +60,6 @@ void PresetBrowserController::timerCallback(int timerId)
             LoadPendingEntry();
             break;
         case kUpdateTimer:
-            if (mClaimPending)
-            {
-                mClaimPending = false;
-                ClaimAndStartUpdate();
-                return;
-            }
             if (mUpdateTask.valid())
             {
                 if (mUpdateTask.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)

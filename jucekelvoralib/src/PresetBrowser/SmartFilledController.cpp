@@ -34,21 +34,14 @@ int ReadKeyRow(void* param, int columnCount, char** texts, char** /*names*/)
 }
 } // namespace
 
-void SmartFilledController::Init(const FilterCategoryInfo& category, PresetBrowserController* browser,
-                                  bool readDescriptions)
+void SmartFilledController::Init(const FilterCategoryInfo& category, PresetBrowserController* browser)
 {
     mCategory = category;
     mBrowserController = browser;
-    if (readDescriptions)
-        ReadDescriptions();
-}
-
-void SmartFilledController::ReadDescriptions()
-{
-    if (mBrowserController == nullptr)
+    if (browser == nullptr)
         return;
-    mBrowserController->GetModel().mDatabase.executeValues(
-        "SELECT name, description FROM Descriptions WHERE table_display_name = ?", {mCategory.label},
+    browser->GetModel().mDatabase.executeValues(
+        "SELECT name, description FROM Descriptions WHERE table_display_name = ?", {category.label},
         &ReadDescriptionRow, this);
 }
 
