@@ -1228,14 +1228,19 @@ TEST(EditorInHost, TheToolbarStepsToTheNextPresetAndSaveOpensThePopupNeedsDispla
     EXPECT_TRUE(NearColour(ringOf(stepped, position - 0.02), c.Colour("ACCENT"))) << "the span up to 4000 Hz";
     EXPECT_TRUE(NearColour(ringOf(stepped, position + 0.02), c.Colour("KNOB_TRACK"))) << "the track beyond it";
 
-    const juce::Image saving = ShootOnNewHome(installed.mBundle, {save}, {});
-    ASSERT_TRUE(saving.isValid());
     const int popupLeft = static_cast<int>((c.Number("EDITOR_W") - c.Number("SAVE_W")) / 2);
     const int popupTop = static_cast<int>((c.Number("EDITOR_H") - c.Number("SAVE_H")) / 2);
-    EXPECT_TRUE(NearColour(saving.getPixelAt(popupLeft + static_cast<int>(c.Number("SAVE_PAD")) / 2,
-                                             popupTop + static_cast<int>(c.Number("SAVE_H")) / 2),
-                           c.Colour("BG_TITLEBAR")))
-        << "the save popup's background";
+    const auto popupBackground = [&](const juce::Image& image) {
+        return image.getPixelAt(popupLeft + static_cast<int>(c.Number("SAVE_PAD")) / 2,
+                                popupTop + static_cast<int>(c.Number("SAVE_H")) / 2);
+    };
+    // A loaded machine may show the window unchanged for the host's settling turns after the
+    // click: the shot is taken again on a new home until the popup has been painted.
+    const juce::Image saving = ShootOnNewHomesUntil(installed.mBundle, {save}, {}, [&](const juce::Image& image) {
+        return NearColour(popupBackground(image), c.Colour("BG_TITLEBAR"));
+    });
+    ASSERT_TRUE(saving.isValid());
+    EXPECT_TRUE(NearColour(popupBackground(saving), c.Colour("BG_TITLEBAR"))) << "the save popup's background";
     EXPECT_LT(saving.getPixelAt(10, 10).getBrightness(), plain.getPixelAt(10, 10).getBrightness() - 0.02f)
         << "the darkened editor around it";
 }
@@ -1614,7 +1619,10 @@ TEST(EditorInHost, TheSettingsButtonOpensItsMenuUnderItNeedsDisplay)
     const juce::Image plain = ShootOnNewHome(installed.mBundle, {}, {});
     ASSERT_TRUE(plain.isValid());
     EXPECT_TRUE(NearColour(plain.getPixelAt(left + 3, middle), c.Colour("BG_TITLEBAR"))) << "the button off";
-    const juce::Image opened = ShootOnNewHome(installed.mBundle, {"656,32"}, {});
+    // Taken again on a new home while a loaded machine has not painted the click's menu yet.
+    const juce::Image opened = ShootOnNewHomesUntil(installed.mBundle, {"656,32"}, {}, [&](const juce::Image& image) {
+        return NearColour(image.getPixelAt(centre, 80), juce::Colour(0xFF2E3033u));
+    });
     ASSERT_TRUE(opened.isValid());
     EXPECT_TRUE(NearColour(opened.getPixelAt(left + 3, middle), c.Colour("ACCENT"))) << "the button on";
     // The look and feel's popup-menu background, under the button.

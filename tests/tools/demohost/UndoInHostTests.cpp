@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 namespace
@@ -97,20 +98,28 @@ TEST_F(UndoInHostTest, UndoPutsTheDraggedCutoffBackAndRedoReappliesItNeedsDispla
     ASSERT_NE(cutoff, nullptr) << "the host has no Cutoff";
     const float cutoffBefore = cutoff->getValue();
 
-    // A drag of the Cutoff knob upwards, as a user's.
+    // A drag of the Cutoff knob upwards, as a user's. A busy X server can deliver the whole
+    // gesture before the editor took the pointer's arrival: a drag that left the knob where it
+    // was is made again; one that moved Cutoff must have enabled Undo.
     const juce::Image knobBefore = AreaAt(knob);
-    pointer.MoveTo(window, knob.getCentreX(), knob.getCentreY());
-    Pump(100);
-    pointer.Button(true);
-    Pump(50);
-    for (int step = 1; step <= 8; ++step)
+    bool undoEnabled = false;
+    for (int attempt = 0; attempt < 3 && !undoEnabled; ++attempt)
     {
-        pointer.MoveTo(window, knob.getCentreX(), knob.getCentreY() - 8 * step);
-        Pump(30);
+        pointer.MoveTo(window, knob.getCentreX(), knob.getCentreY());
+        Pump(100);
+        pointer.Button(true);
+        Pump(50);
+        for (int step = 1; step <= 8; ++step)
+        {
+            pointer.MoveTo(window, knob.getCentreX(), knob.getCentreY() - 8 * step);
+            Pump(30);
+        }
+        pointer.Button(false);
+        undoEnabled = TestWaits::PumpUntil([&] { return NearColour(PixelAt(undo.x, undo.y), titlebar); });
+        if (!undoEnabled && std::fabs(cutoff->getValue() - cutoffBefore) > 1e-4f)
+            break; // the drag reached Cutoff without entering the history
     }
-    pointer.Button(false);
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return NearColour(PixelAt(undo.x, undo.y), titlebar); }))
-        << "Undo is enabled after the drag: " << PixelAt(undo.x, undo.y).toDisplayString(true);
+    ASSERT_TRUE(undoEnabled) << "Undo is enabled after the drag: " << PixelAt(undo.x, undo.y).toDisplayString(true);
     const juce::Image knobAfter = AreaAt(knob);
     ASSERT_GT(Differences(knobBefore, knobAfter), 0) << "the knob turned";
     EXPECT_TRUE(NearColour(PixelAt(redo.x, redo.y), veiled)) << "nothing to redo yet";
