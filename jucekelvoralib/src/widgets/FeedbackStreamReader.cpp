@@ -47,4 +47,9 @@ bool FeedbackStreamReader::Read(float* out, std::size_t maxCount, std::size_t& t
     mRecord->Unlock();
     return same;
 }
+
+bool FeedbackStreamReader::AwaitSamples(std::weak_ptr<const std::function<void()>> arrival)
+{
+    return mRecord != nullptr && mRecord->AwaitSamples(std::move(arrival));
+}
 } // namespace JuceKelvoraLib

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace WrapperLib
 {
@@ -33,6 +35,10 @@ public:
     // samples into out, their count in taken. False, with nothing taken, when the ring was
     // replaced since Bind: the caller binds again.
     bool Read(float* out, std::size_t maxCount, std::size_t& taken);
+    // Message thread: rests until the producer pushes again, `arrival` then called once on the
+    // message thread. False (nothing will be called) without a record, when samples came
+    // meanwhile, or when the message thread cannot be woken: the caller reads on.
+    bool AwaitSamples(std::weak_ptr<const std::function<void()>> arrival);
 
 private:
     WrapperLib::FeedbackRingBuffer* mRecord = nullptr;

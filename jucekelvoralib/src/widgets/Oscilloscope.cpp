@@ -42,7 +42,8 @@ std::string SixDecimals(float value)
 
 Oscilloscope::Oscilloscope(const std::string& name, IParameterControllerGenerator* generator,
                            const std::vector<uint32_t>& ids)
-    : SmartComponent(name), IViewControlled(generator, CheckedOscilloscopeIds(ids), this), mIds(ids)
+    : SmartComponent(name), IViewControlled(generator, CheckedOscilloscopeIds(ids), this), mIds(ids),
+      mArrival(std::make_shared<const std::function<void()>>([this] { OnSamplesArrived(); }))
 {
     SetTextColour(juce::Colour(kLabelColour));
     IParameterController* stream = GetParamController(mIds[0]);
@@ -108,7 +109,10 @@ void Oscilloscope::LayoutChildren()
 void Oscilloscope::NotifyShowingChanged(bool showing)
 {
     if (showing)
+    {
         mForceRedraw = true;
+        TickAgain();
+    }
     ScheduleDisplayTicks();
     SmartComponent::NotifyShowingChanged(showing);
 }
@@ -138,7 +142,7 @@ void Oscilloscope::ScheduleDisplayTicks()
     const bool onScreen = isShowing() && (getPeer() == nullptr || !getPeer()->isMinimised());
     if (!IsConnected() || !onScreen)
         stopTimer();
-    else if (!isTimerRunning())
+    else if (!isTimerRunning() && !mAwaitingSamples)
         startTimer(kDisplayIntervalMs);
     if (!mLoaded || IsConnected())
         return;
@@ -146,6 +150,25 @@ void Oscilloscope::ScheduleDisplayTicks()
         mInitTimer.stopTimer();
     else if (!mInitTimer.isTimerRunning())
         mInitTimer.startTimer(kInitIntervalMs);
+}
+
+void Oscilloscope::RestUntilSamplesCome()
+{
+    if (!mReadNothing || !isTimerRunning() || !mStream.AwaitSamples(mArrival))
+        return;
+    mAwaitingSamples = true;
+    stopTimer();
+}
+
+void Oscilloscope::OnSamplesArrived()
+{
+    GuardGui(*this, "OnSamplesArrived", [&] { TickAgain(); });
+}
+
+void Oscilloscope::TickAgain()
+{
+    mAwaitingSamples = false;
+    ScheduleDisplayTicks();
 }
 
 void Oscilloscope::SetPeriod(float period)
@@ -185,6 +208,8 @@ void Oscilloscope::OnParamValueChanged(uint32_t paramId)
             if (count != 0)
                 std::memcpy(mFrequencies.data(), bytes, count * sizeof(float));
             mFrequenciesChanged = true;
+            // The new period is taken at a tick.
+            TickAgain();
         }
     });
 }
@@ -192,6 +217,9 @@ void Oscilloscope::OnParamValueChanged(uint32_t paramId)
 void Oscilloscope::Connect()
 {
     stopTimer();
+    // A new record or ring is read at once.
+    mAwaitingSamples = false;
+    mReadNothing = false;
     IParameterController* controller = GetParamController(mIds[0]);
     WrapperLib::FeedbackRingBuffer* record = controller == nullptr ? nullptr : controller->GetFeedbackStream();
     if (record == nullptr)
@@ -222,7 +250,10 @@ void Oscilloscope::InitTimer::timerCallback()
 
 void Oscilloscope::timerCallback()
 {
-    GuardGui(*this, "timerCallback", [&] { Tick(); });
+    GuardGui(*this, "timerCallback", [&] {
+        Tick();
+        RestUntilSamplesCome();
+    });
 }
 
 void Oscilloscope::OnDisplayChanged()

@@ -3,7 +3,8 @@
 // A still picture of a running signal: samples drained from a feedback stream, a trigger
 // crossing found in them, and one period from there resampled to one value per pixel column.
 // The period follows the frequencies of a second, data parameter. A poll every 100 ms until the
-// stream exists, then a display tick every 20 ms while the widget shows.
+// stream exists, then a display tick every 20 ms while the widget shows and samples come: a
+// tick that finds nothing new rests the ticks until the stream's producer pushes again.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
@@ -16,6 +17,8 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,8 @@ public:
     const WrapperLib::FeedbackRingBuffer* GetStreamRecord() const { return mStream.GetRecord(); }
     // The connection poll's interval, 0 while it does not run.
     int GetPollInterval() const { return mInitTimer.isTimerRunning() ? mInitTimer.getTimerInterval() : 0; }
+    // The display ticks rest until the stream's producer pushes again.
+    bool IsAwaitingSamples() const { return mAwaitingSamples; }
 
 protected:
     // After the display list changed: asks for the drawing that shows it.
@@ -90,6 +95,11 @@ private:
     // The display ticks run while connected and on screen, the poll for the stream while not
     // connected and on screen: an editor out of sight does not wake for the scope.
     void ScheduleDisplayTicks();
+    // After a tick that read nothing new: the ticks stop until the producer pushes again.
+    void RestUntilSamplesCome();
+    void OnSamplesArrived();
+    // Something to show without new samples (shown again, new frequencies): one tick at least.
+    void TickAgain();
     void SetPeriod(float period);
     // The period for the frequencies, or the current one at the current rate.
     void ChoosePeriod();
@@ -116,6 +126,9 @@ private:
     bool mHistoryConsumed = false;
     SteadyTime mLastReadTime;
     int mSamplesRead = 0;
+    // The last tick's read found the ring empty.
+    bool mReadNothing = false;
+    bool mAwaitingSamples = false;
     int mHistoryLimit = 0;
     FeedbackStreamReader mStream;
     std::vector<float> mHistory;
@@ -124,6 +137,8 @@ private:
     SteadyClock mClock = SteadyNow;
     bool mLoaded = false;
     InitTimer mInitTimer{*this};
+    // What the ring calls after a push that ended the rest; it expires with the widget.
+    std::shared_ptr<const std::function<void()>> mArrival;
 };
 
 // The oscilloscope drawn in the editor's OpenGL pass: a glowing trace inside the envelope of

@@ -42,6 +42,7 @@ float ScopeInterpolate(float ym1, float y0, float y1, float y2, float f)
 
 void Oscilloscope::Tick()
 {
+    mReadNothing = false;
     if (mHistoryConsumed)
         DropShownHistory();
     if (mFrequenciesChanged && isShowing())
@@ -97,6 +98,7 @@ void Oscilloscope::DropShownHistory()
 
 void Oscilloscope::ReadStream()
 {
+    mReadNothing = false;
     const SteadyTime now = mClock();
     const int64_t elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - mLastReadTime).count();
     if (elapsed <= 0)
@@ -117,7 +119,10 @@ void Oscilloscope::ReadStream()
         return;
     }
     if (taken == 0)
+    {
+        mReadNothing = true;
         return;
+    }
     mHistory.insert(mHistory.end(), mReadBuffer.begin(), mReadBuffer.begin() + static_cast<std::ptrdiff_t>(taken));
     mSamplesRead = static_cast<int>(taken);
     // The history never holds more than a full trace and one tick's samples.

@@ -30,7 +30,13 @@ constexpr float kSamplesPerMs = 44.100002f;
 } // namespace
 
 Spectrum::Spectrum(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, uint32_t paramId)
-    : DeclarativeUI::SmartComponent(name), DeclarativeUI::IViewControlled(generator, paramId, this), mParamId(paramId)
+    : DeclarativeUI::SmartComponent(name), DeclarativeUI::IViewControlled(generator, paramId, this), mParamId(paramId),
+      mArrival(std::make_shared<const std::function<void()>>([this] {
+          GuardGui(*this, "OnSamplesArrived", [&] {
+              mAwaitingSamples = false;
+              ScheduleTicks();
+          });
+      }))
 {
     // The root view's OpenGL pass draws it.
     mOpenGLRendered = true;
@@ -165,6 +171,9 @@ void Spectrum::OnParamValueChanged(uint32_t paramId)
 void Spectrum::Bind()
 {
     stopTimer();
+    // A new record or ring is read at once.
+    mAwaitingSamples = false;
+    mReadNothing = false;
     IParameterController* controller = GetParamController(mParamId);
     WrapperLib::FeedbackRingBuffer* record = controller == nullptr ? nullptr : controller->GetFeedbackStream();
     if (record != nullptr)
@@ -187,8 +196,9 @@ void Spectrum::SetRate(float rate)
         SizeOverlap();
 }
 
-// Ticks while loaded and on screen only: bound, every 10 ms; before the stream's record
-// exists, a poll for it.
+// Ticks while loaded and on screen only: bound, every 10 ms while samples come (a tick that
+// read nothing rests them until the producer pushes again); before the stream's record exists,
+// a poll for it.
 void Spectrum::ScheduleTicks()
 {
     const bool onScreen = isShowing() && (getPeer() == nullptr || !getPeer()->isMinimised());
@@ -197,9 +207,19 @@ void Spectrum::ScheduleTicks()
         stopTimer();
         return;
     }
+    if (mStream.IsBound() && mAwaitingSamples)
+        return;
     const int interval = mStream.IsBound() ? kTickIntervalMs : kPollIntervalMs;
     if (!isTimerRunning() || getTimerInterval() != interval)
         startTimer(interval);
+}
+
+void Spectrum::RestUntilSamplesCome()
+{
+    if (!mReadNothing || !isTimerRunning() || !mStream.AwaitSamples(mArrival))
+        return;
+    mAwaitingSamples = true;
+    stopTimer();
 }
 
 void Spectrum::NotifyShowingChanged(bool showing)
@@ -234,14 +254,17 @@ void Spectrum::timerCallback()
             repaint();
             RequestOpenGLRepaint();
         }
+        RestUntilSamplesCome();
     });
 }
 
 bool Spectrum::Analyse()
 {
+    mReadNothing = false;
     if (!mStream.IsBound())
         return false;
     bool analysed = false;
+    bool tookAny = false;
     const std::size_t n = static_cast<std::size_t>(mWindowSize);
     for (;;)
     {
@@ -253,7 +276,11 @@ bool Spectrum::Analyse()
             return analysed;
         }
         if (taken == 0)
+        {
+            mReadNothing = !tookAny;
             return analysed;
+        }
+        tookAny = true;
         mFill += taken;
         if (mFill >= n)
         {

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,8 @@ public:
     SSpectrumRange GetDisplayedRange() const { return DisplayedSpectrumRange(mMinDb, mMaxDb); }
     const float* GetMagnitudes() const { return mMagnitudes.data(); }
     const WrapperLib::FeedbackRingBuffer* GetStreamRecord() const { return mStream.GetRecord(); }
+    // The ticks rest until the stream's producer pushes again.
+    bool IsAwaitingSamples() const { return mAwaitingSamples; }
     float GetFontHeight() const;
 
     void SetSpectrumColour(const std::string& text);
@@ -92,6 +95,8 @@ private:
     void SetRate(float rate);
     void SizeOverlap();
     void ScheduleTicks();
+    // After a tick that read nothing: the ticks stop until the producer pushes again.
+    void RestUntilSamplesCome();
     void AnalyseWindow();
     void DrawOpenGL(float height);
     void DrawSoftware(juce::Graphics& graphics);
@@ -122,6 +127,11 @@ private:
     std::unique_ptr<juce::dsp::FFT> mFFT;
     uint64_t mAnalysisCount = 0;
     bool mLoaded = false;
+    // The last Analyse found the ring empty.
+    bool mReadNothing = false;
+    bool mAwaitingSamples = false;
+    // What the ring calls after a push that ended the rest; it expires with the widget.
+    std::shared_ptr<const std::function<void()>> mArrival;
     std::vector<SSpectrumGridLine> mGridLines;
     std::vector<SSpectrumLabel> mLabels;
     // Set by an OpenGL frame that drew the widget, cleared when its resources go: the

@@ -13,6 +13,7 @@
 #include <clocale>
 #include <limits>
 #include <optional>
+#include <thread>
 
 using JuceKelvoraLib::Oscilloscope;
 using namespace ScopeTest;
@@ -247,6 +248,53 @@ TEST_F(OscilloscopeTest, SilenceRepaintsOnceUntilSoundOrAShow)
     EXPECT_EQ(repaints.Take(), 1);
     Feed(*scope, silence);
     EXPECT_EQ(repaints.Take(), 0);
+}
+
+// Nothing playing, the ticks rest after one that read nothing: no timer runs until the stream's
+// producer pushes again (from the audio thread), and the samples pushed are then shown. New
+// frequencies and a show tick again without samples.
+TEST_F(OscilloscopeTest, WithNothingNewTheTicksRestUntilTheProducerPushesAndThenShowTheSamples)
+{
+    auto scope = Connected(44100.0, {220.0f});
+    ASSERT_TRUE(scope->isTimerRunning());
+    mNow += std::chrono::milliseconds(20);
+    scope->timerCallback();
+    EXPECT_FALSE(scope->isTimerRunning()) << "a tick that read nothing leaves the ticks running";
+    EXPECT_TRUE(scope->IsAwaitingSamples());
+    scope->repaint();
+    TestWaits::PumpFor(100);
+    EXPECT_FALSE(scope->isTimerRunning()) << "the ticks ran again with nothing pushed";
+
+    const std::vector<float> sine = Sine(220.0, 44100.0, 2000, 0.5f);
+    std::thread audio([&] { mRing.Push(sine.data(), sine.size()); });
+    audio.join();
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return scope->isTimerRunning(); })) << "the push did not wake the ticks";
+    mNow += std::chrono::milliseconds(50);
+    RepaintCounting::RepaintCounter repaints(*scope);
+    scope->timerCallback();
+    EXPECT_EQ(repaints.Take(), 1);
+    EXPECT_NEAR(*std::max_element(scope->GetDisplay().begin(), scope->GetDisplay().end()), 0.5f, 0.02f);
+    EXPECT_TRUE(scope->isTimerRunning());
+
+    for (const char* cause : {"new frequencies", "shown again"})
+    {
+        mNow += std::chrono::milliseconds(20);
+        scope->timerCallback();
+        ASSERT_FALSE(scope->isTimerRunning()) << cause;
+        if (std::string(cause) == "new frequencies")
+        {
+            SetFrequencies(*scope, {440.0f});
+        }
+        else
+        {
+            scope->setVisible(false);
+            scope->setVisible(true);
+        }
+        EXPECT_TRUE(scope->isTimerRunning()) << cause;
+    }
+    mNow += std::chrono::milliseconds(20);
+    scope->timerCallback();
+    EXPECT_FLOAT_EQ(scope->GetPeriod(), 1.0f / 440.0f);
 }
 
 TEST_F(OscilloscopeTest, AfterAStallOfSecondsATickReadsTheWholeRing)

@@ -7,12 +7,14 @@
 
 #include "tests/support/PixelChecks.h"
 #include "tests/support/RepaintCounter.h"
+#include "tests/support/Waits.h"
 
 #include "jucekelvoralib/src/widgets/Spectrum.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <thread>
 
 using JuceKelvoraLib::SSpectrumAxis;
 using JuceKelvoraLib::Spectrum;
@@ -177,6 +179,29 @@ TEST_F(SpectrumTest, AStreamBoundWithoutARateGetsItsOverlapWhenTheRateComes)
     Feed(*spectrum, Sine(1000.0, 44100.0, 1024));
     EXPECT_EQ(spectrum->GetAnalysisCount(), 1u);
     EXPECT_EQ(spectrum->GetOverlapSize(), 1024u - 441u);
+}
+
+// On screen with nothing playing, the ticks rest after one that read nothing, until the
+// stream's producer pushes again (from the audio thread); what it pushed is then analysed.
+TEST_F(SpectrumTest, WithNothingNewTheTicksRestUntilTheProducerPushes)
+{
+    auto spectrum = Bound(44100.0, R"(window-size-samples="1024")");
+    spectrum->addToDesktop(0);
+    spectrum->setVisible(true);
+    spectrum->InitAfterAllGUILoaded(nullptr);
+    ASSERT_TRUE(spectrum->isTimerRunning());
+    spectrum->timerCallback();
+    EXPECT_FALSE(spectrum->isTimerRunning()) << "a tick that read nothing leaves the ticks running";
+    EXPECT_TRUE(spectrum->IsAwaitingSamples());
+    TestWaits::PumpFor(100);
+    EXPECT_FALSE(spectrum->isTimerRunning()) << "the ticks ran again with nothing pushed";
+
+    const std::vector<float> sine = Sine(1000.0, 44100.0, 1024);
+    std::thread audio([&] { mRing.Push(sine.data(), sine.size()); });
+    audio.join();
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return spectrum->GetAnalysisCount() == 1; }))
+        << "the push did not wake the ticks";
+    EXPECT_TRUE(spectrum->HasSpectrum());
 }
 
 TEST_F(SpectrumTest, OverlappingWindowsComeEveryHopWhateverTheTickSizes)

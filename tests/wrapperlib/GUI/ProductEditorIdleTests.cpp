@@ -1,5 +1,6 @@
 // The product's editor in a test-made X parent window while nothing changes: shown, it draws no
-// frame of its own accord and the instance drains no queue; with the host's window unmapped, no
+// frame of its own accord, the instance drains no queue and, with no audio played, no timer of
+// its tree runs (the displays of the processor's streams rest); with the host's window unmapped, no
 // timer of its tree runs, no frame is drawn and its own window (with the toolkit's repaint timer)
 // is gone while the host's window keeps the same child, and it comes back when the window is
 // mapped again, key focus included.
@@ -202,6 +203,20 @@ TEST_F(ProductEditorIdleTest, AShownEditorWithNothingChangingDrawsNoFrameNeedsDi
     }
     EXPECT_EQ(drawnInSecond, 0) << "frames drawn with nothing changing";
     EXPECT_FALSE(mController->GetProcessDataManager()->isTimerRunning()) << "the queue drain runs with nothing queued";
+
+    // No audio plays: no timer of the tree runs at the end of one second of three (a redraw the X
+    // server asks for runs the window's timer for a few ticks). The desktop's mouse poll is the
+    // toolkit's, for every global mouse listener of the process, and runs while an editor is awake.
+    std::vector<std::string> running;
+    for (int second = 0; second < 3; ++second)
+    {
+        mFrame.Serve(1000);
+        running = Running(*view);
+        running.erase(std::remove(running.begin(), running.end(), "desktop mouse poll"), running.end());
+        if (running.empty())
+            break;
+    }
+    EXPECT_EQ(running, std::vector<std::string>{}) << "timers running shown with nothing changing: " << Joined(running);
 }
 
 TEST_F(ProductEditorIdleTest, AHiddenEditorRunsNoTimerAndDrawsNoFrameUntilShownNeedsDisplay)

@@ -1,10 +1,17 @@
 #include "wrapperlib/src/KelvoraProcessor/FeedbackRingBuffer.h"
 
+#include "wrapperlib/src/KelvoraProcessor/MessageThreadWaker.h"
+
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace WrapperLib
 {
+FeedbackRingBuffer::FeedbackRingBuffer() = default;
+
+FeedbackRingBuffer::~FeedbackRingBuffer() = default;
+
 FeedbackRingBuffer::FeedbackRingBuffer(FeedbackRingBuffer&& other) noexcept
     : mGeneration(other.mGeneration.load()), mRing(std::move(other.mRing)), mCapacity(other.mCapacity),
       mSampleRate(other.mSampleRate)
@@ -58,7 +65,12 @@ std::size_t FeedbackRingBuffer::Push(const float* samples, std::size_t count)
 {
     if (mRing == nullptr || samples == nullptr || count == 0)
         return 0;
-    return mRing->push(samples, count);
+    const std::size_t pushed = mRing->push(samples, count);
+    // No fence before the test: a reader that rests just as this push is made either sees the
+    // samples itself (it looks after setting the flag) or is woken by the next block's push.
+    if (pushed != 0 && mAwaited.load(std::memory_order_relaxed) && mAwaited.exchange(false, std::memory_order_acq_rel))
+        mWaker->Wake();
+    return pushed;
 }
 
 std::size_t FeedbackRingBuffer::Pop(float* out, std::size_t maxCount)
@@ -71,6 +83,50 @@ std::size_t FeedbackRingBuffer::Pop(float* out, std::size_t maxCount)
 std::size_t FeedbackRingBuffer::GetReadAvailable() const
 {
     return mRing == nullptr ? 0 : mRing->read_available();
+}
+
+bool FeedbackRingBuffer::AwaitSamples(std::weak_ptr<const std::function<void()>> arrival)
+{
+    if (mWaker == nullptr)
+        mWaker = std::make_unique<MessageThreadWaker>([this] { OnPushAfterRest(); });
+    if (!mWaker->IsWorking() || arrival.expired())
+        return false;
+    mArrivals.erase(std::remove_if(mArrivals.begin(), mArrivals.end(),
+                                   [&](const auto& kept) {
+                                       return kept.expired() ||
+                                              (!kept.owner_before(arrival) && !arrival.owner_before(kept));
+                                   }),
+                    mArrivals.end());
+    mArrivals.push_back(std::move(arrival));
+    mAwaited.store(true, std::memory_order_seq_cst);
+    // Under the lock: the ring may be being replaced.
+    Lock();
+    const bool pending = GetReadAvailable() != 0;
+    Unlock();
+    // Samples came before the flag showed: read on, unless a push took the flag first (its
+    // wake is on its way and calls the readers then).
+    if (pending && mAwaited.exchange(false, std::memory_order_acq_rel))
+    {
+        mArrivals.pop_back();
+        // The flag was the other resting readers' too: they are told of the samples as well.
+        if (!mArrivals.empty())
+            mWaker->Wake();
+        return false;
+    }
+    return true;
+}
+
+void FeedbackRingBuffer::OnPushAfterRest()
+{
+    // A reader rested again since the push took the flag: it looked at the ring after that.
+    if (mAwaited.load(std::memory_order_acquire))
+        return;
+    // Taken first: a reader called may rest again at once.
+    std::vector<std::weak_ptr<const std::function<void()>>> arrivals;
+    arrivals.swap(mArrivals);
+    for (const auto& arrival : arrivals)
+        if (const std::shared_ptr<const std::function<void()>> call = arrival.lock(); call != nullptr && *call)
+            (*call)();
 }
 
 void FeedbackRingBuffer::Lock()

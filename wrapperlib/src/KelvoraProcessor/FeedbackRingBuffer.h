@@ -2,22 +2,29 @@
 
 // One feedback stream of a slot: the samples a processor reports, carried from the thread
 // processing the slot (the only producer) to the readers that draw them (the consumers,
-// one at a time under the stream's lock).
+// one at a time under the stream's lock). A reader that found nothing new may rest until the
+// producer pushes again instead of polling an empty ring.
 
 #include <boost/lockfree/spsc_queue.hpp>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace WrapperLib
 {
+class MessageThreadWaker;
+
 class FeedbackRingBuffer
 {
 public:
-    FeedbackRingBuffer() = default;
-    // Streams live in a vector that is only resized while no block is processed.
+    FeedbackRingBuffer();
+    ~FeedbackRingBuffer();
+    // Streams live in a vector that is only resized while no block is processed. Resting
+    // readers stay with the object they rest on.
     FeedbackRingBuffer(FeedbackRingBuffer&& other) noexcept;
     FeedbackRingBuffer& operator=(FeedbackRingBuffer&& other) noexcept;
     FeedbackRingBuffer(const FeedbackRingBuffer&) = delete;
@@ -35,11 +42,20 @@ public:
     // Samples the ring can hold; 0 without a ring.
     std::size_t GetCapacity() const;
 
-    // Producer: as many of the samples as there is room for; the count pushed.
+    // Producer: as many of the samples as there is room for; the count pushed. A push of any
+    // sample ends the readers' rest (one wake of the message thread, no lock, no allocation).
     std::size_t Push(const float* samples, std::size_t count);
     // Consumer, under the lock: up to maxCount samples; the count taken.
     std::size_t Pop(float* out, std::size_t maxCount);
     std::size_t GetReadAvailable() const;
+
+    // Message thread: a reader that read all there was rests until the next push; `arrival` is
+    // then called once on the message thread, unless it expired first (the reader went). False,
+    // with nothing to be called, when samples came meanwhile (the reader reads on) or when the
+    // message thread cannot be woken (the reader polls as before).
+    bool AwaitSamples(std::weak_ptr<const std::function<void()>> arrival);
+    // Any thread: a reader rests and no push has ended its rest yet.
+    bool IsAwaited() const { return mAwaited.load(std::memory_order_acquire); }
 
     // The readers' spin lock.
     void Lock();
@@ -49,10 +65,20 @@ public:
 private:
     using Ring = boost::lockfree::spsc_queue<float>;
 
+    // Message thread: calls the readers whose rest a push ended.
+    void OnPushAfterRest();
+
     std::atomic<int> mLock{0};
     std::atomic<uint32_t> mGeneration{0};
     std::unique_ptr<Ring> mRing;
     std::size_t mCapacity = 0;
     double mSampleRate = 0.0;
+    // Set by a resting reader, taken by the push that ends the rest.
+    std::atomic<bool> mAwaited{false};
+    // Made on the message thread by the first reader that rests, before it sets mAwaited; the
+    // producer reaches it only through mAwaited, and it lives as long as the ring.
+    std::unique_ptr<MessageThreadWaker> mWaker;
+    // Message thread only.
+    std::vector<std::weak_ptr<const std::function<void()>>> mArrivals;
 };
 } // namespace WrapperLib
