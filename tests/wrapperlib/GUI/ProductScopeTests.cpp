@@ -64,7 +64,9 @@ TEST_F(ProductScopeTest, TheFrequenciesTheProcessorReportsSetThePeriodNeedsDispl
     mDisplay.emplace();
     mRoot->addToDesktop(0);
     mRoot->setVisible(true);
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return mScope->IsConnected() && mScope->isTimerRunning(); }));
+    // Its ticks run, or rest on the stream after one that found nothing (no audio plays here).
+    ASSERT_TRUE(TestWaits::PumpUntil(
+        [&] { return mScope->IsConnected() && (mScope->isTimerRunning() || mScope->IsAwaitingSamples()); }));
 
     const float hz[4] = {440.0f, 0.0f, 0.0f, 0.0f};
     mController->SetParamValue(WrapperLib::kSourceProcessor, IdOf("ScopeFrequencies"),
