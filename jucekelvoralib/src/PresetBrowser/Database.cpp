@@ -139,6 +139,11 @@ void Database::SetUpConnection()
     if (result == SQLITE_OK && mode != "wal" && mode != "WAL")
         execute("PRAGMA journal_mode=WAL", nullptr, nullptr);
     execute("PRAGMA cache_size=-10000", nullptr, nullptr);
+    // With WAL a commit then writes the log without syncing it; the log and the file are
+    // synced at each checkpoint. The file stays consistent after a crash or a power cut, which
+    // may lose only the last commits: an index of the preset files, scanned again at the next
+    // start. A sync per commit made the message thread's writes wait on the disk.
+    execute("PRAGMA synchronous=NORMAL", nullptr, nullptr);
     mWalPages = -1;
     if (mApi.mWalHook != nullptr)
         mApi.mWalHook(mHandle, &Database::OnWalCommit, this);

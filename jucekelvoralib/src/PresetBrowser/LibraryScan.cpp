@@ -42,31 +42,6 @@ bool IsFolder(const std::string& path)
     return fs::is_directory(path, error);
 }
 
-// The scan's batches without a sync of the log at every commit: the database is an index of
-// the files, and a batch lost to a power cut is scanned again at the next start. WAL keeps
-// the file consistent either way.
-class ScopedRelaxedSync
-{
-public:
-    explicit ScopedRelaxedSync(Database& database) : mDatabase(database)
-    {
-        mDatabase.ExecuteText("PRAGMA synchronous", &mPrevious);
-        mDatabase.execute("PRAGMA synchronous = NORMAL", nullptr, nullptr);
-    }
-    ~ScopedRelaxedSync()
-    {
-        if (!mPrevious.empty())
-            mDatabase.executeValues("PRAGMA synchronous = " + std::to_string(std::atoi(mPrevious.c_str())), {}, nullptr,
-                                    nullptr);
-    }
-    ScopedRelaxedSync(const ScopedRelaxedSync&) = delete;
-    ScopedRelaxedSync& operator=(const ScopedRelaxedSync&) = delete;
-
-private:
-    Database& mDatabase;
-    std::string mPrevious;
-};
-
 // Half the length at which a commit copies the log: a batch of the most presets adds about
 // 350 pages, so no other connection's commit finds the log that long.
 constexpr int kScanCheckpointPages = Database::kAutoCheckpointPages / 2;
@@ -160,7 +135,6 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
     if (presetsFolder.empty())
     {
         // As before: the vanished presets go even when there is no folder to walk.
-        const ScopedRelaxedSync relaxedSync(database);
         RemoveMissingPresets(database);
         return false;
     }
@@ -194,7 +168,6 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
     if (mStopRequested)
         return true;
 
-    const ScopedRelaxedSync relaxedSync(database);
     // A walk that could not list the presets folder saw nothing: every row is looked at.
     RemoveMissingPresets(database, error ? nullptr : &known);
     if (mBatchRefused)
@@ -203,10 +176,10 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
     if (hasOwn)
     {
         WriteFolderFiles(database, own, synchronous, true, false);
-            if (mBatchRefused)
+        if (mBatchRefused)
             return false;
         RederiveVariations(database);
-            PostScanHook();
+        PostScanHook();
     }
     for (const SFolderScan& folder : others)
     {
