@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/ScanCheckpointer.h"
+#include "jucekelvoralib/src/PresetBrowser/ScanFolderListing.h"
 #include "jucekelvoralib/src/PresetBrowser/ScanIdentityReads.h"
 #include "jucekelvoralib/src/PresetBrowser/SearchIndex.h"
 #include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
@@ -19,9 +20,6 @@
 
 #include <algorithm>
 #include <cctype>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace JuceKelvoraLib
 {
@@ -45,24 +43,6 @@ bool IsFolder(const std::string& path)
 // Half the length at which a commit copies the log: a batch of the most presets adds about
 // 350 pages, so no other connection's commit finds the log that long.
 constexpr int kScanCheckpointPages = Database::kAutoCheckpointPages / 2;
-
-// A folder opened for the times of its files; -1 when it could not be (each file is then
-// looked at through its path).
-struct ScopedFolderHandle
-{
-    explicit ScopedFolderHandle(const std::string& folder)
-        : mFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-    }
-    ~ScopedFolderHandle()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    ScopedFolderHandle(const ScopedFolderHandle&) = delete;
-    ScopedFolderHandle& operator=(const ScopedFolderHandle&) = delete;
-    const int mFd;
-};
 
 void LogPreset(int level, const std::string& text)
 {
@@ -224,9 +204,9 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
         bool mAdded;
     };
     std::vector<SFileToRead> toRead;
+    // The pack folders in the order of the walk; their files are listed on several threads.
+    std::vector<SListedFolder> folders;
     std::error_code error;
-    std::string path;
-    uint32_t folderNumber = 0;
     for (fs::directory_iterator first(instrumentFolder, error), end; !error && first != end; first.increment(error))
     {
         std::error_code entryError;
@@ -242,51 +222,42 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
             const std::string secondName = second->path().filename().string();
             if (!folderFilter.empty() && !EqualsIgnoringCase(secondName, folderFilter))
                 continue;
-            // Canonical once per folder: a linked pack folder gives the path stored before.
-            const std::string folder = GetCanonicalPath(instrumentFolder + "/" + firstName + "/" + secondName);
-            ++folderNumber;
-            // Each file's time read through the open folder: one stat without the path's walk.
-            const ScopedFolderHandle handle(folder);
-            std::error_code fileError;
-            for (fs::directory_iterator file(folder, fileError); !fileError && file != end; file.increment(fileError))
-            {
-                // A stop asked for while the walk runs: what was not written is new again
-                // at the next start.
-                if (mStopRequested)
-                    return false;
-                std::string name = file->path().filename().string();
-                if (name.empty() || name[0] == '.' || !file->is_regular_file(entryError))
-                    continue;
-                path.assign(folder).append("/").append(name);
-                const bool linked = file->is_symlink(entryError);
-                if (linked)
-                    path = GetCanonicalPath(path);
-                const int64_t time = handle.mFd >= 0 && !linked ? GetModificationTimeAt(handle.mFd, name.c_str())
-                                                                : GetModificationTime(path);
-                const auto stored = known.find(path);
-                if (stored != known.end())
-                {
-                    int64_t storedTime = 0;
-                    if (!ParseStoredTime(stored->second.first, storedTime) || storedTime != time)
-                    {
-                        toRead.push_back({path, std::string(), changed.size(), false});
-                        ScanEntry& entry = changed.emplace_back();
-                        entry.mText = stored->second.second;
-                        entry.mTime = time;
-                        entry.mStored = true;
-                        entry.mFolder = folderNumber;
-                    }
-                    known.erase(stored);
-                    continue;
-                }
-                ScanEntry& entry = added.emplace_back();
-                entry.mText = path;
-                entry.mTime = time;
-                entry.mFolder = folderNumber;
-                toRead.push_back({path, std::move(name), added.size() - 1, true});
-            }
+            folders.emplace_back().mPath = instrumentFolder + "/" + firstName + "/" + secondName;
         }
     }
+    // A stop asked for while the walk runs: what was not written is new again at the next
+    // start.
+    if (!ListPackFolders(folders, ScanReaderCount(mOptions.mScanReaders), mStopRequested))
+        return false;
+    for (size_t folderIndex = 0; folderIndex < folders.size(); ++folderIndex)
+    {
+        const uint32_t folderNumber = static_cast<uint32_t>(folderIndex + 1);
+        for (SListedFile& file : folders[folderIndex].mFiles)
+        {
+            const auto stored = known.find(file.mPath);
+            if (stored != known.end())
+            {
+                int64_t storedTime = 0;
+                if (!ParseStoredTime(stored->second.first, storedTime) || storedTime != file.mTime)
+                {
+                    toRead.push_back({file.mPath, std::string(), changed.size(), false});
+                    ScanEntry& entry = changed.emplace_back();
+                    entry.mText = stored->second.second;
+                    entry.mTime = file.mTime;
+                    entry.mStored = true;
+                    entry.mFolder = folderNumber;
+                }
+                known.erase(stored);
+                continue;
+            }
+            ScanEntry& entry = added.emplace_back();
+            entry.mText = file.mPath;
+            entry.mTime = file.mTime;
+            entry.mFolder = folderNumber;
+            toRead.push_back({std::move(file.mPath), std::move(file.mName), added.size() - 1, true});
+        }
+    }
+    folders.clear();
 
     // The entries stay where they are from here on: the reads write into them.
     std::vector<SIdentityRead> reads;
