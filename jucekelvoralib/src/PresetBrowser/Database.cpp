@@ -33,6 +33,19 @@ std::map<std::string, int>& CheckedFiles()
     return files;
 }
 
+// The files whose log copies are taken, with the count of takers of each.
+std::mutex& LogCopiesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, int>& LogCopiesTakers()
+{
+    static std::map<std::string, int> files;
+    return files;
+}
+
 bool IsCheckedAndOpen(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(CheckedFilesMutex());
@@ -154,9 +167,29 @@ int Database::OnWalCommit(void* self, sqlite3* handle, const char* name, int pag
     // Called inside the commit, on the connection's thread.
     Database& database = *static_cast<Database*>(self);
     database.mWalPages = pages;
-    if (pages >= kAutoCheckpointPages)
+    if (pages >= kAutoCheckpointPages && !AreLogCopiesTaken(database.mPath))
         database.mApi.mWalCheckpointV2(handle, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
+}
+
+Database::LogCopiesTaken::LogCopiesTaken(std::string path) : mPath(std::move(path))
+{
+    std::lock_guard<std::mutex> lock(LogCopiesMutex());
+    ++LogCopiesTakers()[mPath];
+}
+
+Database::LogCopiesTaken::~LogCopiesTaken()
+{
+    std::lock_guard<std::mutex> lock(LogCopiesMutex());
+    const auto found = LogCopiesTakers().find(mPath);
+    if (found != LogCopiesTakers().end() && --found->second <= 0)
+        LogCopiesTakers().erase(found);
+}
+
+bool Database::AreLogCopiesTaken(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(LogCopiesMutex());
+    return LogCopiesTakers().count(path) != 0;
 }
 
 bool Database::ReCreateDatabase()

@@ -40,10 +40,6 @@ bool IsFolder(const std::string& path)
     return fs::is_directory(path, error);
 }
 
-// Half the length at which a commit copies the log: a batch of the most presets adds about
-// 350 pages, so no other connection's commit finds the log that long.
-constexpr int kScanCheckpointPages = Database::kAutoCheckpointPages / 2;
-
 void LogPreset(int level, const std::string& text)
 {
     CSingleton<CLog>::Instance()->Log("preset", level, text);
@@ -302,7 +298,6 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
     // message thread does not wait for a whole batch: the batch ends at the next preset
     // once such a write waits, and the next one begins after it.
     std::optional<ScanCheckpointer> checkpointer;
-    bool copyAsked = false;
     for (size_t first = 0; first < total && !mStopRequested && !mBatchRefused;)
     {
         std::optional<Database::Transaction> transaction;
@@ -330,25 +325,16 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
             RenewClaim(database);
             CommitBatch(*transaction);
             // The log goes to the file on a thread of its own while the next batch writes,
-            // in copies of about one batch (a long copy holds up the syncs of the other
-            // connections' commits, the message thread's among them). Once it passes half
-            // the length at which a commit copies it, what the last batch added is copied
-            // here, so that the next batch starts the log again from its beginning.
-            // After the last batch the update counter's write copies the log.
-            const int pages = database.GetWalPagesAtLastCommit();
+            // in copies of about one batch; no commit of this process copies it meanwhile,
+            // this one's included. A copy completed before a transaction begins lets that
+            // transaction start the log again from its beginning, and sync the log's header:
+            // the scan never waits for that itself, and neither does a write of the message
+            // thread that comes between two batches. After the last batch the update
+            // counter's write copies the rest here.
             if (first < total && !checkpointer)
                 checkpointer.emplace(database.GetPath(), mOptions.mDatabase);
-            if (first < total && checkpointer->IsIdle())
-            {
-                const bool longLog = pages < 0 || pages >= kScanCheckpointPages;
-                if ((longLog && copyAsked) || !checkpointer->Request())
-                {
-                    database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
-                    copyAsked = false;
-                }
-                else
-                    copyAsked = true;
-            }
+            if (first < total && checkpointer->IsIdle() && !checkpointer->Request())
+                database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
         }
     }
     if (written)
