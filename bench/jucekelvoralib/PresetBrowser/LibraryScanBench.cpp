@@ -114,15 +114,41 @@ SLibrary& Library()
     return library;
 }
 
+void ReadEveryIdentity(const SLibrary& library)
+{
+    for (const std::string& path : library.mFiles)
+    {
+        PresetDataId id;
+        benchmark::DoNotOptimize(ReadPresetId(path, id));
+    }
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The load of this shared machine changes between two benchmarks: each iteration of the scans
+// also reads every identity alone just before (not timed), and "reads_ratio" is the scans'
+// time over those reads' time, both of the same moments.
+struct SRatioToReads
+{
+    double mReads = 0.0;
+    double mMeasured = 0.0;
+    void ReadAlone(const SLibrary& library)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        ReadEveryIdentity(library);
+        mReads += Milliseconds(start);
+    }
+    double Ratio() const { return mReads > 0.0 ? mMeasured / mReads : 0.0; }
+};
+
 void BM_ReadIdentitiesAlone(benchmark::State& state)
 {
     SLibrary& library = Library();
     for (auto _ : state)
-        for (const std::string& path : library.mFiles)
-        {
-            PresetDataId id;
-            benchmark::DoNotOptimize(ReadPresetId(path, id));
-        }
+        ReadEveryIdentity(library);
     state.counters["files"] = static_cast<double>(library.mFiles.size());
 }
 BENCHMARK(BM_ReadIdentitiesAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -132,6 +158,7 @@ void BM_FirstScan(benchmark::State& state)
 {
     SLibrary& library = Library();
     const bool lists = state.range(0) != 0;
+    SRatioToReads ratio;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -139,9 +166,13 @@ void BM_FirstScan(benchmark::State& state)
         auto controller = library.Make(std::make_shared<CountingReader>());
         if (!lists)
             controller->DeferInitialLists();
+        ratio.ReadAlone(library);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         controller->Initialize(true, false, false);
+        ratio.mMeasured += Milliseconds(start);
     }
+    state.counters["reads_ratio"] = ratio.Ratio();
     // One more, with the statements counted (logging costs time, so it is not timed).
     library.RemoveDatabase();
     static StatementCounter counter;
@@ -171,6 +202,7 @@ void BM_RescanUnchanged(benchmark::State& state)
     library.Make(std::make_shared<CountingReader>())->Initialize(true, false, false);
     const bool lists = state.range(0) != 0;
     int opened = 0;
+    SRatioToReads ratio;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -178,11 +210,15 @@ void BM_RescanUnchanged(benchmark::State& state)
         auto controller = library.Make(reader);
         if (!lists)
             controller->DeferInitialLists();
+        ratio.ReadAlone(library);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         controller->Initialize(true, false, false);
+        ratio.mMeasured += Milliseconds(start);
         opened += reader->mReads;
     }
     state.counters["files_opened"] = opened;
+    state.counters["reads_ratio"] = ratio.Ratio();
     // One more start without its lists, with its statements counted (the opening of the
     // database included).
     static StatementCounter counter;

@@ -33,6 +33,19 @@ std::map<std::string, int>& CheckedFiles()
     return files;
 }
 
+// The files whose log copies are taken, with the count of takers of each.
+std::mutex& LogCopiesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, int>& LogCopiesTakers()
+{
+    static std::map<std::string, int> files;
+    return files;
+}
+
 bool IsCheckedAndOpen(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(CheckedFilesMutex());
@@ -139,6 +152,11 @@ void Database::SetUpConnection()
     if (result == SQLITE_OK && mode != "wal" && mode != "WAL")
         execute("PRAGMA journal_mode=WAL", nullptr, nullptr);
     execute("PRAGMA cache_size=-10000", nullptr, nullptr);
+    // With WAL a commit then writes the log without syncing it; the log and the file are
+    // synced at each checkpoint. The file stays consistent after a crash or a power cut, which
+    // may lose only the last commits: an index of the preset files, scanned again at the next
+    // start. A sync per commit made the message thread's writes wait on the disk.
+    execute("PRAGMA synchronous=NORMAL", nullptr, nullptr);
     mWalPages = -1;
     if (mApi.mWalHook != nullptr)
         mApi.mWalHook(mHandle, &Database::OnWalCommit, this);
@@ -149,9 +167,29 @@ int Database::OnWalCommit(void* self, sqlite3* handle, const char* name, int pag
     // Called inside the commit, on the connection's thread.
     Database& database = *static_cast<Database*>(self);
     database.mWalPages = pages;
-    if (pages >= kAutoCheckpointPages)
+    if (pages >= kAutoCheckpointPages && !AreLogCopiesTaken(database.mPath))
         database.mApi.mWalCheckpointV2(handle, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
+}
+
+Database::LogCopiesTaken::LogCopiesTaken(std::string path) : mPath(std::move(path))
+{
+    std::lock_guard<std::mutex> lock(LogCopiesMutex());
+    ++LogCopiesTakers()[mPath];
+}
+
+Database::LogCopiesTaken::~LogCopiesTaken()
+{
+    std::lock_guard<std::mutex> lock(LogCopiesMutex());
+    const auto found = LogCopiesTakers().find(mPath);
+    if (found != LogCopiesTakers().end() && --found->second <= 0)
+        LogCopiesTakers().erase(found);
+}
+
+bool Database::AreLogCopiesTaken(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(LogCopiesMutex());
+    return LogCopiesTakers().count(path) != 0;
 }
 
 bool Database::ReCreateDatabase()

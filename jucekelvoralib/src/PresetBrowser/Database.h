@@ -109,7 +109,8 @@ public:
     void CheckpointWal(int mode);
     // The log's length in pages after this connection's last commit; -1 before the first
     // one, or when the library cannot say. A commit that leaves the log at
-    // kAutoCheckpointPages or longer copies it into the file, as SQLite's own default does.
+    // kAutoCheckpointPages or longer copies it into the file, as SQLite's own default does,
+    // unless the copies are taken (LogCopiesTaken).
     static constexpr int kAutoCheckpointPages = 1000;
     int GetWalPagesAtLastCommit() const { return mWalPages; }
     // UPDATE of the rows matching every key, or INSERT OR REPLACE when there is none.
@@ -137,6 +138,23 @@ public:
     // The transactions of this process that are beginning (waiting for the write lock, on
     // any connection): a long series of writes lets them in between two of its own.
     static int CountWaitingWriters();
+
+    // While one lives for a file, the commits of this process's connections to it leave the
+    // log's copies into the file to its owner (a long series of commits whose log is copied
+    // on a thread of its own): a commit that found the log long would otherwise copy it
+    // there and wait for the copy's syncs.
+    class LogCopiesTaken
+    {
+    public:
+        explicit LogCopiesTaken(std::string path);
+        ~LogCopiesTaken();
+        LogCopiesTaken(const LogCopiesTaken&) = delete;
+        LogCopiesTaken& operator=(const LogCopiesTaken&) = delete;
+
+    private:
+        std::string mPath;
+    };
+    static bool AreLogCopiesTaken(const std::string& path);
 
     // Another connection holds the file (SQLite's busy and locked answers).
     static constexpr bool IsBusyAnswer(int code)

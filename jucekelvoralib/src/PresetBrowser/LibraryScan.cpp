@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/ScanCheckpointer.h"
+#include "jucekelvoralib/src/PresetBrowser/ScanFolderListing.h"
 #include "jucekelvoralib/src/PresetBrowser/ScanIdentityReads.h"
 #include "jucekelvoralib/src/PresetBrowser/SearchIndex.h"
 #include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
@@ -19,9 +20,6 @@
 
 #include <algorithm>
 #include <cctype>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace JuceKelvoraLib
 {
@@ -41,53 +39,6 @@ bool IsFolder(const std::string& path)
     std::error_code error;
     return fs::is_directory(path, error);
 }
-
-// The scan's batches without a sync of the log at every commit: the database is an index of
-// the files, and a batch lost to a power cut is scanned again at the next start. WAL keeps
-// the file consistent either way.
-class ScopedRelaxedSync
-{
-public:
-    explicit ScopedRelaxedSync(Database& database) : mDatabase(database)
-    {
-        mDatabase.ExecuteText("PRAGMA synchronous", &mPrevious);
-        mDatabase.execute("PRAGMA synchronous = NORMAL", nullptr, nullptr);
-    }
-    ~ScopedRelaxedSync()
-    {
-        if (!mPrevious.empty())
-            mDatabase.executeValues("PRAGMA synchronous = " + std::to_string(std::atoi(mPrevious.c_str())), {}, nullptr,
-                                    nullptr);
-    }
-    ScopedRelaxedSync(const ScopedRelaxedSync&) = delete;
-    ScopedRelaxedSync& operator=(const ScopedRelaxedSync&) = delete;
-
-private:
-    Database& mDatabase;
-    std::string mPrevious;
-};
-
-// Half the length at which a commit copies the log: a batch of the most presets adds about
-// 350 pages, so no other connection's commit finds the log that long.
-constexpr int kScanCheckpointPages = Database::kAutoCheckpointPages / 2;
-
-// A folder opened for the times of its files; -1 when it could not be (each file is then
-// looked at through its path).
-struct ScopedFolderHandle
-{
-    explicit ScopedFolderHandle(const std::string& folder)
-        : mFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-    }
-    ~ScopedFolderHandle()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    ScopedFolderHandle(const ScopedFolderHandle&) = delete;
-    ScopedFolderHandle& operator=(const ScopedFolderHandle&) = delete;
-    const int mFd;
-};
 
 void LogPreset(int level, const std::string& text)
 {
@@ -160,7 +111,6 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
     if (presetsFolder.empty())
     {
         // As before: the vanished presets go even when there is no folder to walk.
-        const ScopedRelaxedSync relaxedSync(database);
         RemoveMissingPresets(database);
         return false;
     }
@@ -194,7 +144,6 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
     if (mStopRequested)
         return true;
 
-    const ScopedRelaxedSync relaxedSync(database);
     // A walk that could not list the presets folder saw nothing: every row is looked at.
     RemoveMissingPresets(database, error ? nullptr : &known);
     if (mBatchRefused)
@@ -203,10 +152,10 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
     if (hasOwn)
     {
         WriteFolderFiles(database, own, synchronous, true, false);
-            if (mBatchRefused)
+        if (mBatchRefused)
             return false;
         RederiveVariations(database);
-            PostScanHook();
+        PostScanHook();
     }
     for (const SFolderScan& folder : others)
     {
@@ -251,9 +200,9 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
         bool mAdded;
     };
     std::vector<SFileToRead> toRead;
+    // The pack folders in the order of the walk; their files are listed on several threads.
+    std::vector<SListedFolder> folders;
     std::error_code error;
-    std::string path;
-    uint32_t folderNumber = 0;
     for (fs::directory_iterator first(instrumentFolder, error), end; !error && first != end; first.increment(error))
     {
         std::error_code entryError;
@@ -269,51 +218,42 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
             const std::string secondName = second->path().filename().string();
             if (!folderFilter.empty() && !EqualsIgnoringCase(secondName, folderFilter))
                 continue;
-            // Canonical once per folder: a linked pack folder gives the path stored before.
-            const std::string folder = GetCanonicalPath(instrumentFolder + "/" + firstName + "/" + secondName);
-            ++folderNumber;
-            // Each file's time read through the open folder: one stat without the path's walk.
-            const ScopedFolderHandle handle(folder);
-            std::error_code fileError;
-            for (fs::directory_iterator file(folder, fileError); !fileError && file != end; file.increment(fileError))
-            {
-                // A stop asked for while the walk runs: what was not written is new again
-                // at the next start.
-                if (mStopRequested)
-                    return false;
-                std::string name = file->path().filename().string();
-                if (name.empty() || name[0] == '.' || !file->is_regular_file(entryError))
-                    continue;
-                path.assign(folder).append("/").append(name);
-                const bool linked = file->is_symlink(entryError);
-                if (linked)
-                    path = GetCanonicalPath(path);
-                const int64_t time = handle.mFd >= 0 && !linked ? GetModificationTimeAt(handle.mFd, name.c_str())
-                                                                : GetModificationTime(path);
-                const auto stored = known.find(path);
-                if (stored != known.end())
-                {
-                    int64_t storedTime = 0;
-                    if (!ParseStoredTime(stored->second.first, storedTime) || storedTime != time)
-                    {
-                        toRead.push_back({path, std::string(), changed.size(), false});
-                        ScanEntry& entry = changed.emplace_back();
-                        entry.mText = stored->second.second;
-                        entry.mTime = time;
-                        entry.mStored = true;
-                        entry.mFolder = folderNumber;
-                    }
-                    known.erase(stored);
-                    continue;
-                }
-                ScanEntry& entry = added.emplace_back();
-                entry.mText = path;
-                entry.mTime = time;
-                entry.mFolder = folderNumber;
-                toRead.push_back({path, std::move(name), added.size() - 1, true});
-            }
+            folders.emplace_back().mPath = instrumentFolder + "/" + firstName + "/" + secondName;
         }
     }
+    // A stop asked for while the walk runs: what was not written is new again at the next
+    // start.
+    if (!ListPackFolders(folders, ScanReaderCount(mOptions.mScanReaders), mStopRequested))
+        return false;
+    for (size_t folderIndex = 0; folderIndex < folders.size(); ++folderIndex)
+    {
+        const uint32_t folderNumber = static_cast<uint32_t>(folderIndex + 1);
+        for (SListedFile& file : folders[folderIndex].mFiles)
+        {
+            const auto stored = known.find(file.mPath);
+            if (stored != known.end())
+            {
+                int64_t storedTime = 0;
+                if (!ParseStoredTime(stored->second.first, storedTime) || storedTime != file.mTime)
+                {
+                    toRead.push_back({file.mPath, std::string(), changed.size(), false});
+                    ScanEntry& entry = changed.emplace_back();
+                    entry.mText = stored->second.second;
+                    entry.mTime = file.mTime;
+                    entry.mStored = true;
+                    entry.mFolder = folderNumber;
+                }
+                known.erase(stored);
+                continue;
+            }
+            ScanEntry& entry = added.emplace_back();
+            entry.mText = file.mPath;
+            entry.mTime = file.mTime;
+            entry.mFolder = folderNumber;
+            toRead.push_back({std::move(file.mPath), std::move(file.mName), added.size() - 1, true});
+        }
+    }
+    folders.clear();
 
     // The entries stay where they are from here on: the reads write into them.
     std::vector<SIdentityRead> reads;
@@ -358,7 +298,6 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
     // message thread does not wait for a whole batch: the batch ends at the next preset
     // once such a write waits, and the next one begins after it.
     std::optional<ScanCheckpointer> checkpointer;
-    bool copyAsked = false;
     for (size_t first = 0; first < total && !mStopRequested && !mBatchRefused;)
     {
         std::optional<Database::Transaction> transaction;
@@ -386,25 +325,16 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
             RenewClaim(database);
             CommitBatch(*transaction);
             // The log goes to the file on a thread of its own while the next batch writes,
-            // in copies of about one batch (a long copy holds up the syncs of the other
-            // connections' commits, the message thread's among them). Once it passes half
-            // the length at which a commit copies it, what the last batch added is copied
-            // here, so that the next batch starts the log again from its beginning.
-            // After the last batch the update counter's write copies the log.
-            const int pages = database.GetWalPagesAtLastCommit();
+            // in copies of about one batch; no commit of this process copies it meanwhile,
+            // this one's included. A copy completed before a transaction begins lets that
+            // transaction start the log again from its beginning, and sync the log's header:
+            // the scan never waits for that itself, and neither does a write of the message
+            // thread that comes between two batches. After the last batch the update
+            // counter's write copies the rest here.
             if (first < total && !checkpointer)
                 checkpointer.emplace(database.GetPath(), mOptions.mDatabase);
-            if (first < total && checkpointer->IsIdle())
-            {
-                const bool longLog = pages < 0 || pages >= kScanCheckpointPages;
-                if ((longLog && copyAsked) || !checkpointer->Request())
-                {
-                    database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
-                    copyAsked = false;
-                }
-                else
-                    copyAsked = true;
-            }
+            if (first < total && checkpointer->IsIdle() && !checkpointer->Request())
+                database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
         }
     }
     if (written)

@@ -7,7 +7,7 @@
 namespace JuceKelvoraLib
 {
 ScanCheckpointer::ScanCheckpointer(std::string path, SDatabaseOptions options)
-    : mPath(std::move(path)), mOptions(std::move(options))
+    : mPath(std::move(path)), mOptions(std::move(options)), mCopiesTaken(mPath)
 {
     // The writer's connection has checked the file already.
     mOptions.mCheckIntegrity = false;

@@ -2,7 +2,8 @@
 
 // The log's copies into the database file during a long series of commits (the library
 // scan's batches), on a thread and a connection of their own: a copy syncs the log and the
-// file, and the writer's next batches need not wait for that.
+// file, and the writer's next batches need not wait for that. While it lives the other
+// connections of this process leave the copies to it (Database::LogCopiesTaken).
 
 #include "jucekelvoralib/src/PresetBrowser/Database.h"
 
@@ -35,6 +36,7 @@ private:
 
     std::string mPath;
     SDatabaseOptions mOptions;
+    Database::LogCopiesTaken mCopiesTaken;
     std::mutex mMutex;
     std::condition_variable mWake;
     bool mRequested = false;
