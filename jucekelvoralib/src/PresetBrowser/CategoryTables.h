@@ -41,10 +41,23 @@ public:
     // After the last Add: ranks the rows' lowered names.
     void RankSortKeys();
     // The row of an integer key; nullptr for any other value (an inner join would drop it).
-    const SCategoryRow* Find(const PlatformSqlite::SSqliteApi& api, sqlite3_value* key) const;
-    const SCategoryRow* Find(int64_t key) const;
+    const SCategoryRow* Find(const PlatformSqlite::SSqliteApi& api, sqlite3_value* key) const
+    {
+        return api.mValueType(key) == SQLITE_INTEGER ? Find(api.mValueInt64(key)) : nullptr;
+    }
+    // Inline: every result row looks up eight keys.
+    const SCategoryRow* Find(int64_t key) const
+    {
+        if (key >= 0 && key < kDenseKeys)
+        {
+            const auto at = static_cast<size_t>(key);
+            return at < mDense.size() && mDense[at].mPresent ? &mDense[at] : nullptr;
+        }
+        return FindSparse(key);
+    }
 
 private:
+    const SCategoryRow* FindSparse(int64_t key) const;
     // Keys below this bound sit at their own index.
     static constexpr int64_t kDenseKeys = 1 << 16;
     std::vector<SCategoryRow> mDense;

@@ -38,12 +38,14 @@ bool PresetBrowserController::ReadLeanRowsAndLists(const SFilterConditions& piec
         std::string(LeanRows::kSelectColumns) + (indexed ? ", found.rank search_found" : "") + keyColumns +
         BuildValueListColumns(pieces, mainOnly, false) + from + common;
 
-    SResultRowsRead read = StartResultRows(indexed, terms);
-    read.mFirstSortColumn = firstKeyColumn;
+    // The result list stays until the rows are in order: its entries are written over.
+    StartRowOrder(terms);
+    SResultRowsRead read{&mModel, &mResultRowOrder, firstKeyColumn};
     read.mSortSources = &mSortSources;
     mStagedRows.Clear();
     read.mStaged = &mStagedRows;
-    const bool done = RunValueListPass(query, firstKeyColumn + keyColumnCount, &read, &mCategoryTables);
+    const bool done = RunValueListPass(query, firstKeyColumn + keyColumnCount, &read, &mCategoryTables,
+                                       FixedValueListFlags(pieces, mainOnly));
     FinishLeanResultRows(terms);
     return done;
 }

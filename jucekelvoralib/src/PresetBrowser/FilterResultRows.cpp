@@ -61,7 +61,8 @@ int PresetBrowserController::ReadLeanEntryRow(void* param, const PlatformSqlite:
     row.mInstrumentPart2 = Number(api, at(kInstrumentPart2));
     row.mQuodeckFactory = IsOne(api, at(kQuodeckFactory));
     // The texts as the entry's strings would hold them: up to their first NUL.
-    const char* name = CString(api, at(kName));
+    sqlite3_value* const nameValue = at(kName);
+    const char* name = CString(api, nameValue);
     const char* filePath = CString(api, at(kFilePath));
     row.mTextsAt = staged.mTexts.size();
     row.mNameSize = std::strlen(name);
@@ -79,7 +80,7 @@ int PresetBrowserController::ReadLeanEntryRow(void* param, const PlatformSqlite:
         switch ((*read.mSortSources)[term])
         {
         case ESortSource::kColumn: ResultRowOrder::ReadValue(api, at(column++), values[term]); continue;
-        case ESortSource::kLowerName: ReadAsciiLower(api, at(kName), values[term]); continue;
+        case ESortSource::kLowerName: ReadAsciiLower(api, nameValue, values[term]); continue;
         case ESortSource::kSubtype: named = refs.mSubtype; break;
         case ESortSource::kDesigner: named = refs.mDesigner; break;
         case ESortSource::kInstrument: named = refs.mInstrument; break;
@@ -101,11 +102,17 @@ void PresetBrowserController::FinishLeanResultRows(const std::vector<SSortTerm>&
     const std::vector<SStagedRow>& rows = mStagedRows.mRows;
     std::vector<uint32_t>* order = terms.empty() ? nullptr : &mResultRowOrder.Sort();
     std::vector<PresetBrowserEntry>& entries = mModel.mEntries;
+    // The entries of the last refilter are written over, not made anew: every reader of the
+    // result list sets the same fields, so the others are at their defaults still, and the
+    // strings keep their storage (a file path is longer than a string holds inline).
+    if (entries.size() > rows.size())
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(rows.size()), entries.end());
+    entries.resize(rows.size());
     for (size_t k = 0; k < rows.size(); ++k)
     {
         const SStagedRow& row = rows[order != nullptr ? (*order)[k] : k];
         const SRefs& refs = row.mRefs;
-        PresetBrowserEntry& entry = entries.emplace_back();
+        PresetBrowserEntry& entry = entries[k];
         entry.key = row.mKey;
         entry.id.mInstrumentIndex = row.mInstrument;
         entry.id.mFavorite = row.mFavorite;
@@ -131,13 +138,18 @@ void PresetBrowserController::FinishLeanResultRows(const std::vector<SSortTerm>&
     mStagedRows.Clear();
 }
 
-PresetBrowserController::SResultRowsRead PresetBrowserController::StartResultRows(bool rankColumn,
-                                                                                  const std::vector<SSortTerm>& terms)
+void PresetBrowserController::StartRowOrder(const std::vector<SSortTerm>& terms)
 {
     std::vector<bool> descending;
     for (const SSortTerm& term : terms)
         descending.push_back(term.mDescending);
     mResultRowOrder.Reset(terms.size(), std::move(descending));
+}
+
+PresetBrowserController::SResultRowsRead PresetBrowserController::StartResultRows(bool rankColumn,
+                                                                                  const std::vector<SSortTerm>& terms)
+{
+    StartRowOrder(terms);
     // clear() keeps the reserved capacity.
     mModel.mEntries.clear();
     return {&mModel, &mResultRowOrder, kEntryColumns + (rankColumn ? 1 : 0)};

@@ -76,6 +76,8 @@ struct SOnePass
     size_t mNamedFound = 0;
     // The first column of the values' ids and names, then the flags.
     int mValueColumns = 1;
+    // The flags of every row when no category has a condition of its own; -1 to read them.
+    int64_t mFixedFlags = -1;
     // Set when the pass also reads the result list: the rows every condition selects.
     Database::StatementReader mResultRow = nullptr;
     void* mResultParam = nullptr;
@@ -113,7 +115,7 @@ int ReadValueListRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3
     // The inner joins the lean statement leaves out drop the row here.
     if (lean && !LeanRows::Resolve(*pass.mTables, api, s, pass.mRefs))
         return 0;
-    const int64_t flags = api.mColumnInt64(s, lean ? at : at + kFlags);
+    const int64_t flags = pass.mFixedFlags >= 0 ? pass.mFixedFlags : api.mColumnInt64(s, lean ? at : at + kFlags);
     const bool pack = (flags & kPackFlag) != 0;
     const bool type = (flags & kTypeFlag) != 0;
     const bool variation = (flags & kVariationFlag) != 0;
@@ -237,6 +239,13 @@ bool PresetBrowserController::CanListValuesInOnePass() const
     return true;
 }
 
+int64_t PresetBrowserController::FixedValueListFlags(const SFilterConditions& v, const std::string& mainOnly)
+{
+    return v.mPack.empty() && v.mType.empty() && v.mVariation.empty() && v.mDesigner.empty() && mainOnly.empty()
+               ? kEveryFlag
+               : -1;
+}
+
 SSqlFragment PresetBrowserController::BuildValueListColumns(const SFilterConditions& v, const std::string& mainOnly,
                                                            bool withNames)
 {
@@ -249,9 +258,10 @@ SSqlFragment PresetBrowserController::BuildValueListColumns(const SFilterConditi
 }
 
 bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int valueColumns, SResultRowsRead* rows,
-                                               const SCategoryTables* tables)
+                                               const SCategoryTables* tables, int64_t fixedFlags)
 {
     SOnePass pass;
+    pass.mFixedFlags = fixedFlags;
     mMatchedKeys.clear();
     pass.mMatchedKeys = &mMatchedKeys;
     pass.mValueColumns = valueColumns;
@@ -325,6 +335,6 @@ bool PresetBrowserController::RefreshValueListsInOnePass(const SFilterConditions
     AppendSqlCondition(common, v.mSearch);
     const SSqlFragment query =
         "SELECT pi.key_id" + BuildValueListColumns(v, mainOnly) + " FROM Preset_Id pi " + joins + common;
-    return RunValueListPass(query, 1, nullptr);
+    return RunValueListPass(query, 1, nullptr, nullptr, FixedValueListFlags(v, mainOnly));
 }
 } // namespace JuceKelvoraLib

@@ -619,7 +619,10 @@ private:
     // read.mStaged; FinishLeanResultRows makes the entries from them in order.
     static int ReadLeanEntryRow(void* read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
     void FinishLeanResultRows(const std::vector<SSortTerm>& terms);
+    // Resets the order and empties the result list (the lean rows keep it until they are
+    // made, and write over its entries).
     SResultRowsRead StartResultRows(bool rankColumn, const std::vector<SSortTerm>& terms);
+    void StartRowOrder(const std::vector<SSortTerm>& terms);
     void FinishResultRows(const std::vector<SSortTerm>& terms);
     // The rows of `query` so read. Answers the statement's code.
     int ReadOrderedResultRows(const SSqlFragment& query, bool rankColumn, const std::vector<SSortTerm>& terms);
@@ -633,9 +636,12 @@ private:
     // Without names, the flags alone (the ids are the lean rows' own).
     static SSqlFragment BuildValueListColumns(const SFilterConditions& pieces, const std::string& mainOnly,
                                               bool withNames = true);
+    // The flags every row has when no category's own condition can fail (none is read
+    // then); -1 otherwise.
+    static int64_t FixedValueListFlags(const SFilterConditions& pieces, const std::string& mainOnly);
     // With tables, the rows are lean (LeanRows) and valueColumns is that of the flags.
     bool RunValueListPass(const SSqlFragment& query, int valueColumns, SResultRowsRead* rows,
-                          const SCategoryTables* tables = nullptr);
+                          const SCategoryTables* tables = nullptr, int64_t fixedFlags = -1);
     bool RefreshValueListsInOnePass(const SFilterConditions& pieces, const std::string& joins,
                                     const std::string& mainOnly);
     // The result rows and the value lists from one statement over the presets alone, the

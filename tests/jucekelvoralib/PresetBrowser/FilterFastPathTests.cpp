@@ -74,7 +74,7 @@ protected:
         // Equal names in one pack and across packs, names equal but for case, a designer
         // whose name differs from another's by case only.
         // Names whose first letter LOWER leaves as it is (not ASCII) but for case.
-        for (const char* name : {"Same", "same", "SAME", "Alpha", "alpha b", "Zed", "\xc3\x89cho", "\xc3\xa9cho"})
+        for (const char* name : {"Same", "same", "SAME", "Alpha", "alpha b", "Zed", "\xc3\x89" "cho", "\xc3\xa9" "cho"})
         {
             WritePreset("Mine", name, pad);
             WritePreset("Other", name, lead);
@@ -243,6 +243,22 @@ TEST_F(FilterFastPathTest, EachSelectionLeavesItsOwnCategoryOutOfItsValuesAsTheQ
         for (const SSelection& chosen : selection)
             Category(chosen.mCategory).mSelectedValues.clear();
     }
+}
+
+TEST_F(FilterFastPathTest, RefiltersOneAfterAnotherWriteOverTheListAsTheQueryWouldMakeIt)
+{
+    // Each list written over the one before it: longer, shorter, rows moved to other places,
+    // a preset without a subtype where one with a subtype was.
+    std::vector<SArgs> cases = Modes();
+    for (const SArgs& order : Orders())
+        cases.push_back(order);
+    std::vector<std::vector<std::string>> expected;
+    for (const SArgs& a : cases)
+        expected.push_back(Run(a, false));
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(Run(cases[i], true), expected[i]) << Describe(cases[i]);
+    for (size_t i = cases.size(); i-- > 0;)
+        EXPECT_EQ(Run(cases[i], true), expected[i]) << "backwards, " << Describe(cases[i]);
 }
 
 TEST_F(FilterFastPathTest, WithoutTheSearchIndexTheQueryPathGivesTheSameRows)
