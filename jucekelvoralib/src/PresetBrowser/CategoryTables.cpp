@@ -97,6 +97,20 @@ void CategoryTable::RankSortKeys()
     mLowerNames.clear();
 }
 
+void CategoryTable::ClearListed() const
+{
+    for (const SCategoryRow& row : mDense)
+        row.mListed = false;
+    for (const auto& [key, row] : mSparse)
+        row.mListed = false;
+}
+
+void SCategoryTables::ClearListed() const
+{
+    for (const CategoryTable* table : {&mTypes, &mSubtypes, &mPacks, &mDesigners, &mInstruments, &mVariations})
+        table->ClearListed();
+}
+
 const SCategoryRow* CategoryTable::FindSparse(int64_t key) const
 {
     const auto found = mSparse.find(key);

@@ -85,6 +85,9 @@ struct SOnePass
     // and the result row.
     const SCategoryTables* mTables = nullptr;
     LeanRows::SRefs mRefs;
+    // Set when the rows' own columns come from the cache: the statement gives the keys.
+    const LeanRows::LeanRowCache* mCache = nullptr;
+    bool mCacheMissed = false;
 };
 
 // Offsets from the first value column; the flags come as the bits of one column.
@@ -113,7 +116,21 @@ int ReadValueListRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3
     const int at = pass.mValueColumns;
     const bool lean = pass.mTables != nullptr;
     // The inner joins the lean statement leaves out drop the row here.
-    if (lean && !LeanRows::Resolve(*pass.mTables, api, s, pass.mRefs))
+    if (pass.mCache != nullptr)
+    {
+        const LeanRows::SCachedRow* row = pass.mCache->Find(api.mColumnInt64(s, 0));
+        // A key the cache lacks: the rows are not those it read.
+        if (row == nullptr)
+        {
+            pass.mCacheMissed = true;
+            return Database::kReaderDone;
+        }
+        if (!row->mJoined)
+            return 0;
+        pass.mRefs = row->mRefs;
+        pass.mRefs.mCachedRow = row;
+    }
+    else if (lean && !LeanRows::Resolve(*pass.mTables, api, s, pass.mRefs))
         return 0;
     const int64_t flags = pass.mFixedFlags >= 0 ? pass.mFixedFlags : api.mColumnInt64(s, lean ? at : at + kFlags);
     const bool pack = (flags & kPackFlag) != 0;
@@ -271,9 +288,10 @@ bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int va
         pass.mResultRow = tables != nullptr ? &ReadLeanEntryRow : &ReadTypedEntryRow;
         pass.mResultParam = rows;
         rows->mRefs = &pass.mRefs;
+        pass.mCache = rows->mCache;
     }
     Database& database = mModel.mDatabase;
-    if (database.ExecuteStatement(query.mText, query.mValues, &ReadValueListRow, &pass) != 0)
+    if (database.ExecuteStatement(query.mText, query.mValues, &ReadValueListRow, &pass) != 0 || pass.mCacheMissed)
         return false;
     if (mCharacteristicsController.mEnabled && !mMatchedKeys.empty())
     {

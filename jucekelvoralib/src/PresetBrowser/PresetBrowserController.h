@@ -15,6 +15,7 @@
 #include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
 #include "jucekelvoralib/src/PresetBrowser/ResultListListeners.h"
 #include "jucekelvoralib/src/PresetBrowser/CategoryTables.h"
+#include "jucekelvoralib/src/PresetBrowser/LeanRowCache.h"
 #include "jucekelvoralib/src/PresetBrowser/ResultRowOrder.h"
 #include "jucekelvoralib/src/PresetBrowser/ScanRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
@@ -613,12 +614,18 @@ private:
         const std::vector<LeanRows::ESortSource>* mSortSources = nullptr;
         const LeanRows::SRefs* mRefs = nullptr;
         LeanRows::SStagedRows* mStaged = nullptr;
+        // Set when the statement hands over the keys and flags alone.
+        const LeanRows::LeanRowCache* mCache = nullptr;
     };
     static int ReadTypedEntryRow(void* read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
     // The same fields from the columns of LeanRows and the category rows of read.mRefs, into
     // read.mStaged; FinishLeanResultRows makes the entries from them in order.
     static int ReadLeanEntryRow(void* read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
-    void FinishLeanResultRows(const std::vector<SSortTerm>& terms);
+    // The same from the cached row of read.mRefs, the sort terms' columns from the statement.
+    static int ReadCachedEntryRow(SResultRowsRead& read, const PlatformSqlite::SSqliteApi& api,
+                                  sqlite3_stmt* statement, LeanRows::SStagedRow& row);
+    // texts: those of the staged rows, or of the cache they came from.
+    void FinishLeanResultRows(const std::vector<SSortTerm>& terms, const std::string& texts);
     // Resets the order and empties the result list (the lean rows keep it until they are
     // made, and write over its entries).
     SResultRowsRead StartResultRows(bool rankColumn, const std::vector<SSortTerm>& terms);
@@ -764,6 +771,7 @@ private:
     // then made beside the statement. -1 until asked.
     int mAsciiLower = -1;
     SCategoryTables mCategoryTables;
+    LeanRows::LeanRowCache mLeanRowCache;
     LeanRows::SStagedRows mStagedRows;
     std::vector<int64_t> mMatchedKeys;
 
