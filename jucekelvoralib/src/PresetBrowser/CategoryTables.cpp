@@ -97,20 +97,24 @@ void CategoryTable::RankSortKeys()
     mLowerNames.clear();
 }
 
-const SCategoryRow* CategoryTable::Find(int64_t key) const
+void CategoryTable::ClearListed() const
 {
-    if (key >= 0 && key < kDenseKeys)
-    {
-        const auto at = static_cast<size_t>(key);
-        return at < mDense.size() && mDense[at].mPresent ? &mDense[at] : nullptr;
-    }
-    const auto found = mSparse.find(key);
-    return found != mSparse.end() ? &found->second : nullptr;
+    for (const SCategoryRow& row : mDense)
+        row.mListed = false;
+    for (const auto& [key, row] : mSparse)
+        row.mListed = false;
 }
 
-const SCategoryRow* CategoryTable::Find(const PlatformSqlite::SSqliteApi& api, sqlite3_value* key) const
+void SCategoryTables::ClearListed() const
 {
-    return api.mValueType(key) == SQLITE_INTEGER ? Find(api.mValueInt64(key)) : nullptr;
+    for (const CategoryTable* table : {&mTypes, &mSubtypes, &mPacks, &mDesigners, &mInstruments, &mVariations})
+        table->ClearListed();
+}
+
+const SCategoryRow* CategoryTable::FindSparse(int64_t key) const
+{
+    const auto found = mSparse.find(key);
+    return found != mSparse.end() ? &found->second : nullptr;
 }
 
 bool SCategoryTables::Read(Database& database, uint32_t instrumentKey)

@@ -40,11 +40,26 @@ public:
     void Add(int64_t key, SCategoryRow row, SSortValue lowerName);
     // After the last Add: ranks the rows' lowered names.
     void RankSortKeys();
+    // Every row unlisted again, for another pass over the same tables.
+    void ClearListed() const;
     // The row of an integer key; nullptr for any other value (an inner join would drop it).
-    const SCategoryRow* Find(const PlatformSqlite::SSqliteApi& api, sqlite3_value* key) const;
-    const SCategoryRow* Find(int64_t key) const;
+    const SCategoryRow* Find(const PlatformSqlite::SSqliteApi& api, sqlite3_value* key) const
+    {
+        return api.mValueType(key) == SQLITE_INTEGER ? Find(api.mValueInt64(key)) : nullptr;
+    }
+    // Inline: every result row looks up eight keys.
+    const SCategoryRow* Find(int64_t key) const
+    {
+        if (key >= 0 && key < kDenseKeys)
+        {
+            const auto at = static_cast<size_t>(key);
+            return at < mDense.size() && mDense[at].mPresent ? &mDense[at] : nullptr;
+        }
+        return FindSparse(key);
+    }
 
 private:
+    const SCategoryRow* FindSparse(int64_t key) const;
     // Keys below this bound sit at their own index.
     static constexpr int64_t kDenseKeys = 1 << 16;
     std::vector<SCategoryRow> mDense;
@@ -67,6 +82,7 @@ struct SCategoryTables
 
     // Every table in one statement. False when it failed.
     bool Read(Database& database, uint32_t instrumentKey);
+    void ClearListed() const;
     // The featured rows of one preset; first == last when it has none.
     std::pair<const std::pair<int64_t, SSortValue>*, const std::pair<int64_t, SSortValue>*>
     FeaturedOf(int64_t presetKey) const;
@@ -75,6 +91,8 @@ struct SCategoryTables
 
 namespace JuceKelvoraLib::LeanRows
 {
+struct SCachedRow;
+
 // The columns of a result row without the category and featured joins: the preset's own.
 extern const char* const kSelectColumns;
 enum EColumn
@@ -114,6 +132,8 @@ struct SRefs
     // The row's preset key (the table's integer key) and instrument key, read once.
     int64_t mKey = 0;
     sqlite3_value* mInstrumentKey = nullptr;
+    // Set when the row's own columns come from the cache instead of the statement.
+    const SCachedRow* mCachedRow = nullptr;
 };
 
 // A result row as read, until its place in the order is known: the result list's entries

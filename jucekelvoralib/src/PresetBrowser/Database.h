@@ -134,6 +134,9 @@ public:
     // For comparisons with the library itself (benchmarks); null when not loaded.
     const PlatformSqlite::SSqliteApi* GetApi() const { return mLoaded ? &mApi : nullptr; }
     sqlite3* GetHandle() const { return mHandle; }
+    // How many transactions of this connection were rolled back: what a reader kept of rows
+    // read inside one may be gone, and no count of changes says so.
+    uint64_t GetRollbackCount() const { return mRollbacks; }
 
     // The transactions of this process that are beginning (waiting for the write lock, on
     // any connection): a long series of writes lets them in between two of its own.
@@ -226,6 +229,7 @@ private:
     unsigned mBusyTimeout = 1000;
     bool mLoaded = false;
     bool mOpenReportedDamage = false;
+    uint64_t mRollbacks = 0;
     // The file this connection vouches for as checked (empty: none).
     std::string mCheckedPath;
     SDatabaseOptions mOptions;

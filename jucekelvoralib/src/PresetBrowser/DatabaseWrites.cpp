@@ -112,7 +112,10 @@ int Database::CountWaitingWriters()
 Database::Transaction::~Transaction()
 {
     if (mOpen)
+    {
+        ++mDatabase.mRollbacks;
         mDatabase.Run("ROLLBACK", nullptr, 0, nullptr, nullptr, nullptr, true);
+    }
 }
 
 int Database::Transaction::Commit()
@@ -125,6 +128,7 @@ int Database::Transaction::Commit()
         mOpen = false;
         return SQLITE_OK;
     }
+    ++mDatabase.mRollbacks;
     mDatabase.Run("ROLLBACK", nullptr, 0, nullptr, nullptr, nullptr, true);
     mOpen = false;
     LogDatabase(CLog::kError, "[Transaction] COMMIT failed with error code ", result, ": rolled back");

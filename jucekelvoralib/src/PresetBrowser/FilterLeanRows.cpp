@@ -15,17 +15,33 @@ bool PresetBrowserController::ReadLeanRowsAndLists(const SFilterConditions& piec
                                     &pieces.mVariation.mText, &pieces.mDesigner.mText, &mainOnly})
         if (LeanRows::NamesJoinedTable(*text))
             return false;
-    if (!mCategoryTables.Read(mModel.mDatabase, mInstrumentKey))
-        return false;
-
     if (mAsciiLower < 0)
         mAsciiLower = LeanRows::HasAsciiLower(mModel.mDatabase) ? 1 : 0;
+    const bool asciiLower = mAsciiLower == 1;
+
+    // Without a search (whose found keys are written into a temporary table each time) the
+    // presets' own columns come from the cache while the database is unchanged; the small
+    // tables its rows refer to are kept with it.
+    Database& database = mModel.mDatabase;
+    LeanRows::LeanRowCache::SStamp stamp;
+    const bool stamped = !indexed && LeanRows::LeanRowCache::ReadStamp(database, stamp);
+    bool cached = stamped && mLeanRowCache.Serves(stamp, mInstrumentKey, asciiLower);
+    if (cached)
+        mCategoryTables.ClearListed();
+    else
+    {
+        mLeanRowCache.Invalidate();
+        if (!mCategoryTables.Read(database, mInstrumentKey))
+            return false;
+        cached = stamped && mLeanRowCache.Fill(database, mCategoryTables, stamp, mInstrumentKey, asciiLower);
+    }
+
     mSortSources.clear();
     std::string keyColumns;
     int keyColumnCount = 0;
     for (const SSortTerm& term : terms)
     {
-        const LeanRows::ESortSource source = LeanRows::SortSourceOf(term.mExpression, mAsciiLower == 1);
+        const LeanRows::ESortSource source = LeanRows::SortSourceOf(term.mExpression, asciiLower);
         mSortSources.push_back(source);
         if (source == LeanRows::ESortSource::kColumn)
         {
@@ -33,18 +49,30 @@ bool PresetBrowserController::ReadLeanRowsAndLists(const SFilterConditions& piec
             ++keyColumnCount;
         }
     }
-    const int firstKeyColumn = LeanRows::kColumnCount + (indexed ? 1 : 0);
-    const SSqlFragment query =
-        std::string(LeanRows::kSelectColumns) + (indexed ? ", found.rank search_found" : "") + keyColumns +
-        BuildValueListColumns(pieces, mainOnly, false) + from + common;
+    const int firstKeyColumn = cached ? 1 : LeanRows::kColumnCount + (indexed ? 1 : 0);
+    const SSqlFragment query = (cached ? std::string("SELECT pi.key_id")
+                                       : std::string(LeanRows::kSelectColumns) +
+                                             (indexed ? ", found.rank search_found" : "")) +
+                               keyColumns + BuildValueListColumns(pieces, mainOnly, false) + from + common;
 
-    SResultRowsRead read = StartResultRows(indexed, terms);
-    read.mFirstSortColumn = firstKeyColumn;
+    // The result list stays until the rows are in order: its entries are written over.
+    StartRowOrder(terms);
+    SResultRowsRead read{&mModel, &mResultRowOrder, firstKeyColumn};
     read.mSortSources = &mSortSources;
     mStagedRows.Clear();
     read.mStaged = &mStagedRows;
-    const bool done = RunValueListPass(query, firstKeyColumn + keyColumnCount, &read, &mCategoryTables);
-    FinishLeanResultRows(terms);
+    read.mCache = cached ? &mLeanRowCache : nullptr;
+    bool done = RunValueListPass(query, firstKeyColumn + keyColumnCount, &read, &mCategoryTables,
+                                 FixedValueListFlags(pieces, mainOnly));
+    // A commit of another connection between the stamp and the statement: the rows may not
+    // be those the cache holds, and the query reads them again.
+    LeanRows::LeanRowCache::SStamp after;
+    if (done && cached && (!LeanRows::LeanRowCache::ReadStamp(database, after) || !(after == stamp)))
+    {
+        mLeanRowCache.Invalidate();
+        done = false;
+    }
+    FinishLeanResultRows(terms, cached ? mLeanRowCache.Texts() : mStagedRows.mTexts);
     return done;
 }
 } // namespace JuceKelvoraLib

@@ -253,8 +253,7 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
             leanMainOnly += (leanMainOnly.empty() ? "" : " AND ") + hooked;
         }
     bool listsDone = false;
-    // clear() keeps the reserved capacity.
-    mModel.mEntries.clear();
+    // Each way of reading the rows empties the result list or writes over it.
     mModel.mPendingIndex = -1;
     // Rows that no join repeats and no LIMIT cuts come unsorted, with their sort keys, and are
     // ordered here: SQLite's sorter would carry every row's 22 columns through its sort.
@@ -294,7 +293,8 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
             {
                 SResultRowsRead read = StartResultRows(indexed, terms);
                 listsDone = RunValueListPass(rowsWith(BuildValueListColumns(pieces, mainOnly), common),
-                                             read.mFirstSortColumn + static_cast<int>(terms.size()), &read);
+                                             read.mFirstSortColumn + static_cast<int>(terms.size()), &read,
+                                             nullptr, FixedValueListFlags(pieces, mainOnly));
                 FinishResultRows(terms);
             }
         }
@@ -303,7 +303,11 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
             ReadOrderedResultRows(rowsWith({}, main), indexed, terms);
     }
     else
+    {
+        // clear() keeps the reserved capacity.
+        mModel.mEntries.clear();
         ExecuteFragment(mModel.mDatabase, mLastFilterQuery, &ReadPresetEntryRow, &mModel);
+    }
     if (mShuffle)
     {
         auto split = mModel.mEntries.end();

@@ -53,6 +53,8 @@ int PresetBrowserController::ReadLeanEntryRow(void* param, const PlatformSqlite:
     const auto at = [&](int column) { return api.mColumnValue(s, column); };
     row.mRefs = refs;
     row.mKey = refs.mKey;
+    if (refs.mCachedRow != nullptr)
+        return ReadCachedEntryRow(read, api, s, row);
     row.mInstrument = Number(api, refs.mInstrumentKey);
     row.mFavorite = IsOne(api, at(kFavorite));
     row.mMode = Number(api, at(kMode));
@@ -61,7 +63,8 @@ int PresetBrowserController::ReadLeanEntryRow(void* param, const PlatformSqlite:
     row.mInstrumentPart2 = Number(api, at(kInstrumentPart2));
     row.mQuodeckFactory = IsOne(api, at(kQuodeckFactory));
     // The texts as the entry's strings would hold them: up to their first NUL.
-    const char* name = CString(api, at(kName));
+    sqlite3_value* const nameValue = at(kName);
+    const char* name = CString(api, nameValue);
     const char* filePath = CString(api, at(kFilePath));
     row.mTextsAt = staged.mTexts.size();
     row.mNameSize = std::strlen(name);
@@ -79,7 +82,7 @@ int PresetBrowserController::ReadLeanEntryRow(void* param, const PlatformSqlite:
         switch ((*read.mSortSources)[term])
         {
         case ESortSource::kColumn: ResultRowOrder::ReadValue(api, at(column++), values[term]); continue;
-        case ESortSource::kLowerName: ReadAsciiLower(api, at(kName), values[term]); continue;
+        case ESortSource::kLowerName: ReadAsciiLower(api, nameValue, values[term]); continue;
         case ESortSource::kSubtype: named = refs.mSubtype; break;
         case ESortSource::kDesigner: named = refs.mDesigner; break;
         case ESortSource::kInstrument: named = refs.mInstrument; break;
@@ -95,17 +98,69 @@ int PresetBrowserController::ReadLeanEntryRow(void* param, const PlatformSqlite:
     return 0;
 }
 
-void PresetBrowserController::FinishLeanResultRows(const std::vector<SSortTerm>& terms)
+int PresetBrowserController::ReadCachedEntryRow(SResultRowsRead& read, const PlatformSqlite::SSqliteApi& api,
+                                                sqlite3_stmt* s, LeanRows::SStagedRow& row)
+{
+    using namespace LeanRows;
+    const SRefs& refs = row.mRefs;
+    const SCachedRow& cached = *refs.mCachedRow;
+    row.mInstrument = cached.mInstrument;
+    row.mFavorite = cached.mFavorite;
+    row.mMode = cached.mMode;
+    row.mFeatured = refs.mFeatured != nullptr;
+    row.mInstrumentPart1 = cached.mInstrumentPart1;
+    row.mInstrumentPart2 = cached.mInstrumentPart2;
+    row.mQuodeckFactory = cached.mQuodeckFactory;
+    row.mTextsAt = cached.mTextsAt;
+    row.mNameSize = cached.mNameSize;
+    row.mFilePathSize = cached.mFilePathSize;
+    const size_t terms = read.mOrder->GetTermCount();
+    if (terms == 0)
+        return 0;
+    static const SSortValue kNull;
+    SSortValue* values = read.mOrder->AddRow();
+    int column = read.mFirstSortColumn;
+    for (size_t term = 0; term < terms; ++term)
+    {
+        const SCategoryRow* named = nullptr;
+        switch ((*read.mSortSources)[term])
+        {
+        case ESortSource::kColumn:
+            ResultRowOrder::ReadValue(api, api.mColumnValue(s, column++), values[term]);
+            continue;
+        case ESortSource::kLowerName: values[term] = cached.mLowerName; continue;
+        case ESortSource::kSubtype: named = refs.mSubtype; break;
+        case ESortSource::kDesigner: named = refs.mDesigner; break;
+        case ESortSource::kInstrument: named = refs.mInstrument; break;
+        case ESortSource::kPack: named = refs.mPack; break;
+        case ESortSource::kFeatured:
+            values[term] = refs.mFeatured != nullptr ? *refs.mFeatured : kNull;
+            continue;
+        }
+        const SSortValue& key = named != nullptr ? named->mSortKey : kNull;
+        values[term].mType = key.mType;
+        values[term].mInteger = key.mInteger;
+    }
+    return 0;
+}
+
+void PresetBrowserController::FinishLeanResultRows(const std::vector<SSortTerm>& terms, const std::string& texts)
 {
     using namespace LeanRows;
     const std::vector<SStagedRow>& rows = mStagedRows.mRows;
     std::vector<uint32_t>* order = terms.empty() ? nullptr : &mResultRowOrder.Sort();
     std::vector<PresetBrowserEntry>& entries = mModel.mEntries;
+    // The entries of the last refilter are written over, not made anew: every reader of the
+    // result list sets the same fields, so the others are at their defaults still, and the
+    // strings keep their storage (a file path is longer than a string holds inline).
+    if (entries.size() > rows.size())
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(rows.size()), entries.end());
+    entries.resize(rows.size());
     for (size_t k = 0; k < rows.size(); ++k)
     {
         const SStagedRow& row = rows[order != nullptr ? (*order)[k] : k];
         const SRefs& refs = row.mRefs;
-        PresetBrowserEntry& entry = entries.emplace_back();
+        PresetBrowserEntry& entry = entries[k];
         entry.key = row.mKey;
         entry.id.mInstrumentIndex = row.mInstrument;
         entry.id.mFavorite = row.mFavorite;
@@ -118,7 +173,7 @@ void PresetBrowserController::FinishLeanResultRows(const std::vector<SSortTerm>&
         entry.id.mInstrumentPart1VariationIdx = refs.mVariationPart1 != nullptr ? refs.mVariationPart1->mNumber : 0;
         entry.id.mInstrumentPart2VariationIdx = refs.mVariationPart2 != nullptr ? refs.mVariationPart2->mNumber : 0;
         entry.quodeckFactory = row.mQuodeckFactory;
-        entry.id.mName.assign(mStagedRows.mTexts, row.mTextsAt, row.mNameSize);
+        entry.id.mName.assign(texts, row.mTextsAt, row.mNameSize);
         entry.id.mType = refs.mType->mName;
         entry.id.mPack = refs.mPack->mName;
         entry.id.mSoundDesigner = refs.mDesigner->mName;
@@ -126,18 +181,23 @@ void PresetBrowserController::FinishLeanResultRows(const std::vector<SSortTerm>&
             entry.id.mSubtype = refs.mSubtype->mName;
         else
             entry.id.mSubtype.clear();
-        entry.filePath.assign(mStagedRows.mTexts, row.mTextsAt + row.mNameSize, row.mFilePathSize);
+        entry.filePath.assign(texts, row.mTextsAt + row.mNameSize, row.mFilePathSize);
     }
     mStagedRows.Clear();
 }
 
-PresetBrowserController::SResultRowsRead PresetBrowserController::StartResultRows(bool rankColumn,
-                                                                                  const std::vector<SSortTerm>& terms)
+void PresetBrowserController::StartRowOrder(const std::vector<SSortTerm>& terms)
 {
     std::vector<bool> descending;
     for (const SSortTerm& term : terms)
         descending.push_back(term.mDescending);
     mResultRowOrder.Reset(terms.size(), std::move(descending));
+}
+
+PresetBrowserController::SResultRowsRead PresetBrowserController::StartResultRows(bool rankColumn,
+                                                                                  const std::vector<SSortTerm>& terms)
+{
+    StartRowOrder(terms);
     // clear() keeps the reserved capacity.
     mModel.mEntries.clear();
     return {&mModel, &mResultRowOrder, kEntryColumns + (rankColumn ? 1 : 0)};

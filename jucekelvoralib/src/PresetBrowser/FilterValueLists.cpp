@@ -76,6 +76,8 @@ struct SOnePass
     size_t mNamedFound = 0;
     // The first column of the values' ids and names, then the flags.
     int mValueColumns = 1;
+    // The flags of every row when no category has a condition of its own; -1 to read them.
+    int64_t mFixedFlags = -1;
     // Set when the pass also reads the result list: the rows every condition selects.
     Database::StatementReader mResultRow = nullptr;
     void* mResultParam = nullptr;
@@ -83,6 +85,9 @@ struct SOnePass
     // and the result row.
     const SCategoryTables* mTables = nullptr;
     LeanRows::SRefs mRefs;
+    // Set when the rows' own columns come from the cache: the statement gives the keys.
+    const LeanRows::LeanRowCache* mCache = nullptr;
+    bool mCacheMissed = false;
 };
 
 // Offsets from the first value column; the flags come as the bits of one column.
@@ -111,9 +116,23 @@ int ReadValueListRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3
     const int at = pass.mValueColumns;
     const bool lean = pass.mTables != nullptr;
     // The inner joins the lean statement leaves out drop the row here.
-    if (lean && !LeanRows::Resolve(*pass.mTables, api, s, pass.mRefs))
+    if (pass.mCache != nullptr)
+    {
+        const LeanRows::SCachedRow* row = pass.mCache->Find(api.mColumnInt64(s, 0));
+        // A key the cache lacks: the rows are not those it read.
+        if (row == nullptr)
+        {
+            pass.mCacheMissed = true;
+            return Database::kReaderDone;
+        }
+        if (!row->mJoined)
+            return 0;
+        pass.mRefs = row->mRefs;
+        pass.mRefs.mCachedRow = row;
+    }
+    else if (lean && !LeanRows::Resolve(*pass.mTables, api, s, pass.mRefs))
         return 0;
-    const int64_t flags = api.mColumnInt64(s, lean ? at : at + kFlags);
+    const int64_t flags = pass.mFixedFlags >= 0 ? pass.mFixedFlags : api.mColumnInt64(s, lean ? at : at + kFlags);
     const bool pack = (flags & kPackFlag) != 0;
     const bool type = (flags & kTypeFlag) != 0;
     const bool variation = (flags & kVariationFlag) != 0;
@@ -237,6 +256,13 @@ bool PresetBrowserController::CanListValuesInOnePass() const
     return true;
 }
 
+int64_t PresetBrowserController::FixedValueListFlags(const SFilterConditions& v, const std::string& mainOnly)
+{
+    return v.mPack.empty() && v.mType.empty() && v.mVariation.empty() && v.mDesigner.empty() && mainOnly.empty()
+               ? kEveryFlag
+               : -1;
+}
+
 SSqlFragment PresetBrowserController::BuildValueListColumns(const SFilterConditions& v, const std::string& mainOnly,
                                                            bool withNames)
 {
@@ -249,9 +275,10 @@ SSqlFragment PresetBrowserController::BuildValueListColumns(const SFilterConditi
 }
 
 bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int valueColumns, SResultRowsRead* rows,
-                                               const SCategoryTables* tables)
+                                               const SCategoryTables* tables, int64_t fixedFlags)
 {
     SOnePass pass;
+    pass.mFixedFlags = fixedFlags;
     mMatchedKeys.clear();
     pass.mMatchedKeys = &mMatchedKeys;
     pass.mValueColumns = valueColumns;
@@ -261,9 +288,10 @@ bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int va
         pass.mResultRow = tables != nullptr ? &ReadLeanEntryRow : &ReadTypedEntryRow;
         pass.mResultParam = rows;
         rows->mRefs = &pass.mRefs;
+        pass.mCache = rows->mCache;
     }
     Database& database = mModel.mDatabase;
-    if (database.ExecuteStatement(query.mText, query.mValues, &ReadValueListRow, &pass) != 0)
+    if (database.ExecuteStatement(query.mText, query.mValues, &ReadValueListRow, &pass) != 0 || pass.mCacheMissed)
         return false;
     if (mCharacteristicsController.mEnabled && !mMatchedKeys.empty())
     {
@@ -325,6 +353,6 @@ bool PresetBrowserController::RefreshValueListsInOnePass(const SFilterConditions
     AppendSqlCondition(common, v.mSearch);
     const SSqlFragment query =
         "SELECT pi.key_id" + BuildValueListColumns(v, mainOnly) + " FROM Preset_Id pi " + joins + common;
-    return RunValueListPass(query, 1, nullptr);
+    return RunValueListPass(query, 1, nullptr, nullptr, FixedValueListFlags(v, mainOnly));
 }
 } // namespace JuceKelvoraLib

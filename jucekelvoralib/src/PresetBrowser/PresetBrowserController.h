@@ -15,6 +15,7 @@
 #include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
 #include "jucekelvoralib/src/PresetBrowser/ResultListListeners.h"
 #include "jucekelvoralib/src/PresetBrowser/CategoryTables.h"
+#include "jucekelvoralib/src/PresetBrowser/LeanRowCache.h"
 #include "jucekelvoralib/src/PresetBrowser/ResultRowOrder.h"
 #include "jucekelvoralib/src/PresetBrowser/ScanRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
@@ -613,13 +614,22 @@ private:
         const std::vector<LeanRows::ESortSource>* mSortSources = nullptr;
         const LeanRows::SRefs* mRefs = nullptr;
         LeanRows::SStagedRows* mStaged = nullptr;
+        // Set when the statement hands over the keys and flags alone.
+        const LeanRows::LeanRowCache* mCache = nullptr;
     };
     static int ReadTypedEntryRow(void* read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
     // The same fields from the columns of LeanRows and the category rows of read.mRefs, into
     // read.mStaged; FinishLeanResultRows makes the entries from them in order.
     static int ReadLeanEntryRow(void* read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
-    void FinishLeanResultRows(const std::vector<SSortTerm>& terms);
+    // The same from the cached row of read.mRefs, the sort terms' columns from the statement.
+    static int ReadCachedEntryRow(SResultRowsRead& read, const PlatformSqlite::SSqliteApi& api,
+                                  sqlite3_stmt* statement, LeanRows::SStagedRow& row);
+    // texts: those of the staged rows, or of the cache they came from.
+    void FinishLeanResultRows(const std::vector<SSortTerm>& terms, const std::string& texts);
+    // Resets the order and empties the result list (the lean rows keep it until they are
+    // made, and write over its entries).
     SResultRowsRead StartResultRows(bool rankColumn, const std::vector<SSortTerm>& terms);
+    void StartRowOrder(const std::vector<SSortTerm>& terms);
     void FinishResultRows(const std::vector<SSortTerm>& terms);
     // The rows of `query` so read. Answers the statement's code.
     int ReadOrderedResultRows(const SSqlFragment& query, bool rankColumn, const std::vector<SSortTerm>& terms);
@@ -633,9 +643,12 @@ private:
     // Without names, the flags alone (the ids are the lean rows' own).
     static SSqlFragment BuildValueListColumns(const SFilterConditions& pieces, const std::string& mainOnly,
                                               bool withNames = true);
+    // The flags every row has when no category's own condition can fail (none is read
+    // then); -1 otherwise.
+    static int64_t FixedValueListFlags(const SFilterConditions& pieces, const std::string& mainOnly);
     // With tables, the rows are lean (LeanRows) and valueColumns is that of the flags.
     bool RunValueListPass(const SSqlFragment& query, int valueColumns, SResultRowsRead* rows,
-                          const SCategoryTables* tables = nullptr);
+                          const SCategoryTables* tables = nullptr, int64_t fixedFlags = -1);
     bool RefreshValueListsInOnePass(const SFilterConditions& pieces, const std::string& joins,
                                     const std::string& mainOnly);
     // The result rows and the value lists from one statement over the presets alone, the
@@ -758,6 +771,7 @@ private:
     // then made beside the statement. -1 until asked.
     int mAsciiLower = -1;
     SCategoryTables mCategoryTables;
+    LeanRows::LeanRowCache mLeanRowCache;
     LeanRows::SStagedRows mStagedRows;
     std::vector<int64_t> mMatchedKeys;
 

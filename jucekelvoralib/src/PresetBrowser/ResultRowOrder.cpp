@@ -100,18 +100,48 @@ void ResultRowOrder::ReadRow(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt
 namespace
 {
 
-// Appends the low bits of value to a big-endian string of bits.
+// Appends the low `bits` bits of value (1 to 64) to a big-endian string of bits; a field
+// spans two words at most.
 void PutBits(uint64_t* words, unsigned& at, uint64_t value, unsigned bits)
 {
-    while (bits > 0)
+    if (bits < 64)
+        value &= (uint64_t{1} << bits) - 1;
+    const unsigned word = at / 64;
+    const unsigned room = 64 - at % 64;
+    if (bits <= room)
+        words[word] |= value << (room - bits);
+    else
     {
-        const unsigned room = 64 - at % 64;
-        const unsigned take = std::min(bits, room);
-        const uint64_t part = (value >> (bits - take)) & (take == 64 ? ~uint64_t{0} : (uint64_t{1} << take) - 1);
-        words[at / 64] |= part << (room - take);
-        at += take;
-        bits -= take;
+        const unsigned over = bits - room;
+        words[word] |= value >> over;
+        words[word + 1] |= value << (64 - over);
     }
+    at += bits;
+}
+
+// Up to eight bytes as one big-endian number of 8 * count bits, zeros past size.
+uint64_t BigEndianBytes(const char* bytes, size_t size, size_t count)
+{
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes);
+    uint64_t number = 0;
+    if (count == 8 && size >= 8)
+    {
+        // A fixed count: one load and a byte swap.
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        std::memcpy(&number, from, 8);
+        return __builtin_bswap64(number);
+#else
+        for (size_t b = 0; b < 8; ++b)
+            number = (number << 8) | from[b];
+        return number;
+#endif
+    }
+    const size_t present = std::min(count, size);
+    if (present == 0)
+        return 0;
+    for (size_t b = 0; b < present; ++b)
+        number = (number << 8) | from[b];
+    return number << (8 * (count - present));
 }
 
 unsigned BitWidth(uint64_t value)
@@ -222,13 +252,8 @@ void ResultRowOrder::PackKey(uint32_t row, SPackedRow& packed) const
         for (size_t k = 0; k < field.mBytes; k += 8)
         {
             const size_t count = std::min<size_t>(8, field.mBytes - k);
-            unsigned char chunk[8] = {};
-            if (k < size)
-                std::memcpy(chunk, value.mBytes.data() + k, std::min(count, size - k));
-            uint64_t number = 0;
-            for (size_t b = 0; b < count; ++b)
-                number = (number << 8) | chunk[b];
-            put(number, static_cast<unsigned>(8 * count));
+            put(k < size ? BigEndianBytes(value.mBytes.data() + k, size - k, count) : 0,
+                static_cast<unsigned>(8 * count));
         }
         if (field.mExact)
             put(size, 8);
@@ -242,12 +267,15 @@ void ResultRowOrder::RadixSortKeys()
     constexpr size_t kBytes = 8 * 3;
     const size_t first = (kKeyBits - std::min<size_t>(kKeyBits, mKeyBits)) / 8;
     mCounts.assign(kBytes * 256, 0);
+    // Only the bytes the key uses are counted.
+    const size_t firstWord = first / 8;
     for (const SPackedRow& row : mSorted)
-        for (size_t word = 0; word < 3; ++word)
+        for (size_t word = firstWord; word < 3; ++word)
         {
-            uint64_t value = row.mWords[2 - word];
-            size_t* counts = &mCounts[word * 8 * 256];
-            for (size_t byte = 0; byte < 8; ++byte, value >>= 8, counts += 256)
+            const size_t from = word == firstWord ? first % 8 : 0;
+            uint64_t value = row.mWords[2 - word] >> (8 * from);
+            size_t* counts = &mCounts[(word * 8 + from) * 256];
+            for (size_t byte = from; byte < 8; ++byte, value >>= 8, counts += 256)
                 ++counts[value & 0xffu];
         }
     const auto byteOf = [](const SPackedRow& row, size_t at) {

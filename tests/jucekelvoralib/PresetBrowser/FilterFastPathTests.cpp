@@ -9,6 +9,7 @@
 
 #include "BrowserControllerTestSupport.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace
@@ -74,7 +75,7 @@ protected:
         // Equal names in one pack and across packs, names equal but for case, a designer
         // whose name differs from another's by case only.
         // Names whose first letter LOWER leaves as it is (not ASCII) but for case.
-        for (const char* name : {"Same", "same", "SAME", "Alpha", "alpha b", "Zed", "\xc3\x89cho", "\xc3\xa9cho"})
+        for (const char* name : {"Same", "same", "SAME", "Alpha", "alpha b", "Zed", "\xc3\x89" "cho", "\xc3\xa9" "cho"})
         {
             WritePreset("Mine", name, pad);
             WritePreset("Other", name, lead);
@@ -243,6 +244,70 @@ TEST_F(FilterFastPathTest, EachSelectionLeavesItsOwnCategoryOutOfItsValuesAsTheQ
         for (const SSelection& chosen : selection)
             Category(chosen.mCategory).mSelectedValues.clear();
     }
+}
+
+TEST_F(FilterFastPathTest, RefiltersOneAfterAnotherWriteOverTheListAsTheQueryWouldMakeIt)
+{
+    // Each list written over the one before it: longer, shorter, rows moved to other places,
+    // a preset without a subtype where one with a subtype was.
+    std::vector<SArgs> cases = Modes();
+    for (const SArgs& order : Orders())
+        cases.push_back(order);
+    std::vector<std::vector<std::string>> expected;
+    for (const SArgs& a : cases)
+        expected.push_back(Run(a, false));
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(Run(cases[i], true), expected[i]) << Describe(cases[i]);
+    for (size_t i = cases.size(); i-- > 0;)
+        EXPECT_EQ(Run(cases[i], true), expected[i]) << "backwards, " << Describe(cases[i]);
+}
+
+TEST_F(FilterFastPathTest, ChangesBetweenRefiltersShowWhicheverConnectionMadeThem)
+{
+    const auto contains = [](const std::vector<std::string>& rows, const std::string& text) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const std::string& row) { return row.find(text) != std::string::npos; });
+    };
+    Database& db = mController->GetModel().mDatabase;
+    const SArgs a;
+    ASSERT_EQ(Run(a, true), Run(a, false));
+    // This connection: a preset's own columns, then a category's name.
+    db.executeValues("UPDATE Preset_Id SET name = 'Renamed here', favorite = 1 WHERE name = 'Zed'", {}, nullptr,
+                     nullptr);
+    std::vector<std::string> fast = Run(a, true);
+    EXPECT_TRUE(contains(fast, "|Renamed here|"));
+    EXPECT_EQ(fast, Run(a, false));
+    db.executeValues("UPDATE Types_V2 SET name = 'Pads' WHERE name = 'Pad'", {}, nullptr, nullptr);
+    fast = Run(a, true);
+    EXPECT_TRUE(contains(fast, "|Pads|"));
+    EXPECT_EQ(fast, Run(a, false));
+    // Rows read inside a transaction that is then rolled back.
+    {
+        Database::Transaction transaction(db);
+        ASSERT_TRUE(transaction.IsOpen());
+        db.executeValues("UPDATE Preset_Id SET name = 'Never kept' WHERE name = 'Renamed here'", {}, nullptr,
+                         nullptr);
+        EXPECT_TRUE(contains(Run(a, true), "|Never kept|"));
+    }
+    fast = Run(a, true);
+    EXPECT_TRUE(contains(fast, "|Renamed here|"));
+    EXPECT_EQ(fast, Run(a, false));
+    // Another connection: a rename, a deletion and a new preset (a key the rows read before
+    // did not have).
+    {
+        Database other(DatabaseFile());
+        other.executeValues("UPDATE Preset_Id SET name = 'Renamed there' WHERE name = 'Alpha'", {}, nullptr, nullptr);
+        other.executeValues("DELETE FROM Preset_Id WHERE name = 'Bass pad'", {}, nullptr, nullptr);
+        other.executeValues("INSERT INTO Preset_Id (name, type_v2, subtype_v2, instrument_key, sound_designer, pack, "
+                            "file_path, time_last_save) SELECT 'Added there', type_v2, subtype_v2, instrument_key, "
+                            "sound_designer, pack, file_path || '.new', '0' FROM Preset_Id WHERE name = 'Same' LIMIT 1",
+                            {}, nullptr, nullptr);
+    }
+    fast = Run(a, true);
+    EXPECT_TRUE(contains(fast, "|Renamed there|"));
+    EXPECT_TRUE(contains(fast, "|Added there|"));
+    EXPECT_FALSE(contains(fast, "|Bass pad|"));
+    EXPECT_EQ(fast, Run(a, false));
 }
 
 TEST_F(FilterFastPathTest, WithoutTheSearchIndexTheQueryPathGivesTheSameRows)
