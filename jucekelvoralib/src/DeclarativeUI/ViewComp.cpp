@@ -5,6 +5,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IDisplayList.h"
 #include "jucekelvoralib/src/DeclarativeUI/JuceDisplayList.h"
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverChoice.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverProbe.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 
 #include "jucekelvoralib/src/KelvoraImageManager.h"
@@ -113,35 +114,6 @@ std::string ReadVersionOverride()
     return gVersionOverride;
 }
 
-// The driver's own texts, read from the first context of the process: a driver the editor
-// leaves out costs no further context (each makes a window, a thread and the driver's state).
-struct SDriverTexts
-{
-    std::string mVersion;
-    std::string mRenderer;
-};
-std::mutex gDriverMutex;
-bool gDriverKnown = false;
-SDriverTexts gDriver;
-
-void RememberDriver(const SDriverTexts& texts)
-{
-    std::lock_guard<std::mutex> lock(gDriverMutex);
-    if (!gDriverKnown && !texts.mVersion.empty())
-    {
-        gDriver = texts;
-        gDriverKnown = true;
-    }
-}
-
-bool KnownDriver(SDriverTexts& texts)
-{
-    std::lock_guard<std::mutex> lock(gDriverMutex);
-    if (gDriverKnown)
-        texts = gDriver;
-    return gDriverKnown;
-}
-
 std::string ReadGLString(GLenum name)
 {
     const auto* text = juce::gl::glGetString(name);
@@ -196,6 +168,7 @@ void ViewComp::SetFrameRate(int framesPerSecond)
 
 void ViewComp::ReleaseOpenGLContext()
 {
+    mAwaitingDriver = false;
     mFramePacer.reset();
     if (mOpenGLContext != nullptr)
     {
@@ -218,14 +191,35 @@ void ViewComp::AttachToOpenGLRenderState()
     if (mContentView == nullptr)
         return;
     ReleaseOpenGLContext();
-    SDriverTexts driver;
-    if (KnownDriver(driver))
+    SOpenGLDriverTexts driver;
+    if (!OpenGLDriverProbe::Known(driver))
+    {
+        OpenGLDriverProbe::Start();
+        if (OpenGLDriverProbe::IsRunning())
+        {
+            // Painted in software until the probe tells whether OpenGL is worth a context.
+            mAwaitingDriver = true;
+            std::weak_ptr<ViewComp*> alive = mAlive;
+            OpenGLDriverProbe::WhenEnded([alive] {
+                const std::shared_ptr<ViewComp*> view = alive.lock();
+                if (view != nullptr && (*view)->mAwaitingDriver)
+                    (*view)->AttachToOpenGLRenderState();
+            });
+            return;
+        }
+        // No probe (or none that could answer): the context tells, as it is made.
+    }
+    else
     {
         const std::string version = ReadVersionOverride();
         if (!version.empty())
             driver.mVersion = version;
-        if (JudgeDriver(driver.mVersion, driver.mRenderer) != EOpenGLDriverChoice::kOpenGL)
+        if (ChooseOpenGLDriver(driver.mVersion, driver.mRenderer, IsSoftwareRasteriserAccepted()) !=
+            EOpenGLDriverChoice::kOpenGL)
+        {
+            JudgeDriver(driver.mVersion, driver.mRenderer);
             return; // painted in software, with no context
+        }
     }
     mOpenGLContext = std::make_unique<juce::OpenGLContext>();
     mOpenGLContext->setContinuousRepainting(false);
@@ -287,8 +281,8 @@ void ViewComp::OnContextVersionRead(const std::string& version, const std::strin
 
 void ViewComp::newOpenGLContextCreated()
 {
-    const SDriverTexts driver{ReadGLString(juce::gl::GL_VERSION), ReadGLString(juce::gl::GL_RENDERER)};
-    RememberDriver(driver);
+    const SOpenGLDriverTexts driver{ReadGLString(juce::gl::GL_VERSION), ReadGLString(juce::gl::GL_RENDERER)};
+    OpenGLDriverProbe::Remember(driver);
     std::string version = ReadVersionOverride();
     if (version.empty())
         version = driver.mVersion;

@@ -119,6 +119,8 @@ private:
     std::atomic<bool> mContextPending{false};
     // The context's version is 2 or later: 1.x contexts draw nothing until dropped.
     std::atomic<bool> mContextUsable{false};
+    // Attached while the driver's probe runs: the context is made (or not) when it ends.
+    bool mAwaitingDriver = false;
     BaseView* mContentView = nullptr;
     bool mInLayout = false;
     int mRequestedHeight = 0;

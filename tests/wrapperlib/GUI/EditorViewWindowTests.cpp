@@ -384,6 +384,8 @@ TEST_F(EditorViewWindowTest, AnOldContextIsDroppedAndTheEditorPaintsInSoftwareNe
 {
     ViewComp::SetOpenGLVersionOverride("1.4");
     ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    // The driver is judged from the probe's context or from the editor's own.
+    ASSERT_TRUE(mFrame.ServeUntil([&] { return CountLogged("gui", "notice", "Found OpenGl version : 1") > 0; }));
     ASSERT_TRUE(mFrame.ServeUntil([&] { return mHost.Root()->GetOpenGLContext() == nullptr; }))
         << "the 1.x context was kept";
     EXPECT_EQ(CountLogged("gui", "notice", "Found OpenGl version : 1"), 1);
@@ -410,6 +412,9 @@ TEST_F(EditorViewWindowTest, ACpuRasterisedDriverIsDroppedAndLaterOpeningsMakeNo
         return count;
     };
     ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    // The driver is read on a thread of its own: the message thread makes no context meanwhile.
+    EXPECT_EQ(mHost.Root()->GetOpenGLContext(), nullptr) << "a context was made before the driver was known";
+    ASSERT_TRUE(mFrame.ServeUntil([&] { return droppedNotices() > 0; })) << "the driver was never judged";
     ASSERT_TRUE(mFrame.ServeUntil([&] { return mHost.Root()->GetOpenGLContext() == nullptr; }))
         << "the software rasteriser's context was kept";
     EXPECT_EQ(droppedNotices(), 1);
