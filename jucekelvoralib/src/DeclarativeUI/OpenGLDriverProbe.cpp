@@ -6,6 +6,8 @@
 
 #include <GL/glx.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -25,12 +27,48 @@ struct SProbeState
     std::vector<std::function<void()>> mWaiting;
     std::thread mThread;
 
-    // The thread ends in a bounded time; the library may not be unloaded under it.
+    std::condition_variable mEnded;
+
+    // The toolkit's shutdown has normally joined the thread (ProbeJoiner). A process that exits
+    // without it may have torn down the driver's libraries under a probe still loading them, so
+    // that it never ends: it is waited for a while, then left to the exit.
     ~SProbeState()
     {
-        if (mThread.joinable())
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (!mThread.joinable())
+            return;
+        if (mEnded.wait_for(lock, std::chrono::seconds(2), [this] { return !mRunning; }))
+        {
+            lock.unlock();
             mThread.join();
+        }
+        else
+        {
+            mThread.detach();
+        }
     }
+
+    void Join()
+    {
+        std::thread thread;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            thread.swap(mThread);
+        }
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+SProbeState& State();
+
+// Joins the probe when the toolkit shuts down, before the process's exit runs the static
+// destructors: a probe still loading the driver then would meet the driver's libraries torn
+// down under it (LLVM spins in its pass registry for good).
+class ProbeJoiner : public juce::DeletedAtShutdown
+{
+public:
+    ~ProbeJoiner() override { State().Join(); }
 };
 
 SProbeState& State()
@@ -119,6 +157,7 @@ void OpenGLDriverProbe::Start()
     // is nothing to probe.
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         return;
+    new ProbeJoiner(); // owned by the toolkit's list of objects deleted at its shutdown
     std::lock_guard<std::mutex> lock(state.mMutex);
     state.mRunning = true;
     state.mThread = std::thread([] {
@@ -133,6 +172,7 @@ void OpenGLDriverProbe::Start()
             }
             probe.mRunning = false;
         }
+        probe.mEnded.notify_all();
         juce::MessageManager::callAsync(RunWaiting);
     });
 }
