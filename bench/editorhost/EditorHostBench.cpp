@@ -7,7 +7,9 @@
 // the editor, and with 1, 4 and 8 editors shown at once; the second and the tenth opening in one
 // process; and what the process keeps after 1, 20 and 200 openings.
 //   scripts/xvfb-run-with-atoms build/bench/editorhost/editor_in_host_bench
-// The software renderer's threads follow LP_NUM_THREADS (2 unless set).
+// The software renderer's threads follow LP_NUM_THREADS (2 unless set). On Mesa's software
+// rasteriser the editor paints in software; VEXO_OPENGL_SOFTWARE_RASTERISER=1 makes it draw
+// in OpenGL there as on a GPU.
 
 #include "FrameCounter.h"
 #include "HostWindow.h"
@@ -51,6 +53,18 @@ using DemoHost::HostWindow;
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlockSize = 512;
 constexpr int kFrameTimeoutMilliseconds = 10000;
+
+// VEXO_BENCH_FRAME_TIMEOUT_MS lengthens the wait for a frame (a run under callgrind draws its
+// first frame in a minute or more).
+int FrameTimeoutMilliseconds()
+{
+    static const int timeout = [] {
+        const char* setting = std::getenv("VEXO_BENCH_FRAME_TIMEOUT_MS");
+        const int read = setting != nullptr ? std::atoi(setting) : 0;
+        return read > 0 ? read : kFrameTimeoutMilliseconds;
+    }();
+    return timeout;
+}
 constexpr int kIdleMilliseconds = 10000;
 constexpr int kTolerance = 3;
 
@@ -142,7 +156,7 @@ double MillisecondsToFirstFrame(const std::function<std::unique_ptr<juce::Compon
     auto window = std::make_unique<HostWindow>();
     window->Show(*content);
     double elapsed = -1.0;
-    while (std::chrono::duration<double, std::milli>(Clock::now() - start).count() < kFrameTimeoutMilliseconds)
+    while (std::chrono::duration<double, std::milli>(Clock::now() - start).count() < FrameTimeoutMilliseconds())
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
         if (FrameShown(screen, *window, *content))
@@ -152,7 +166,7 @@ double MillisecondsToFirstFrame(const std::function<std::unique_ptr<juce::Compon
         }
     }
     if (elapsed < 0.0)
-        error = "no frame within " + juce::String(kFrameTimeoutMilliseconds) + " ms";
+        error = "no frame within " + juce::String(FrameTimeoutMilliseconds()) + " ms";
     content.reset();
     window.reset();
     // What the closing posted runs before the next opening.

@@ -4,6 +4,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/IBuildErrorPopup.h"
 #include "jucekelvoralib/src/DeclarativeUI/IDisplayList.h"
 #include "jucekelvoralib/src/DeclarativeUI/JuceDisplayList.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverChoice.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverProbe.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 
 #include "jucekelvoralib/src/KelvoraImageManager.h"
@@ -111,6 +113,12 @@ std::string ReadVersionOverride()
     std::lock_guard<std::mutex> lock(gVersionOverrideMutex);
     return gVersionOverride;
 }
+
+std::string ReadGLString(GLenum name)
+{
+    const auto* text = juce::gl::glGetString(name);
+    return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
+}
 } // namespace
 
 void ViewComp::SetOpenGLVersionOverride(const std::string& version)
@@ -160,6 +168,7 @@ void ViewComp::SetFrameRate(int framesPerSecond)
 
 void ViewComp::ReleaseOpenGLContext()
 {
+    mAwaitingDriver = false;
     mFramePacer.reset();
     if (mOpenGLContext != nullptr)
     {
@@ -182,6 +191,36 @@ void ViewComp::AttachToOpenGLRenderState()
     if (mContentView == nullptr)
         return;
     ReleaseOpenGLContext();
+    SOpenGLDriverTexts driver;
+    if (!OpenGLDriverProbe::Known(driver))
+    {
+        OpenGLDriverProbe::Start();
+        if (OpenGLDriverProbe::IsRunning())
+        {
+            // Painted in software until the probe tells whether OpenGL is worth a context.
+            mAwaitingDriver = true;
+            std::weak_ptr<ViewComp*> alive = mAlive;
+            OpenGLDriverProbe::WhenEnded([alive] {
+                const std::shared_ptr<ViewComp*> view = alive.lock();
+                if (view != nullptr && (*view)->mAwaitingDriver)
+                    (*view)->AttachToOpenGLRenderState();
+            });
+            return;
+        }
+        // No probe (or none that could answer): the context tells, as it is made.
+    }
+    else
+    {
+        const std::string version = ReadVersionOverride();
+        if (!version.empty())
+            driver.mVersion = version;
+        if (ChooseOpenGLDriver(driver.mVersion, driver.mRenderer, IsSoftwareRasteriserAccepted()) !=
+            EOpenGLDriverChoice::kOpenGL)
+        {
+            JudgeDriver(driver.mVersion, driver.mRenderer);
+            return; // painted in software, with no context
+        }
+    }
     mOpenGLContext = std::make_unique<juce::OpenGLContext>();
     mOpenGLContext->setContinuousRepainting(false);
     mOpenGLContext->setImageCacheSize(kImageCacheBytes);
@@ -211,46 +250,56 @@ void ViewComp::AttachToOpenGLRenderState()
     mFramePacer->RequestFrame();
 }
 
-void ViewComp::OnContextVersionRead(const std::string& version)
+EOpenGLDriverChoice ViewComp::JudgeDriver(const std::string& version, const std::string& renderer)
 {
-    if (version.empty())
+    const EOpenGLDriverChoice choice = ChooseOpenGLDriver(version, renderer, IsSoftwareRasteriserAccepted());
+    if (choice == EOpenGLDriverChoice::kUnreadable)
     {
         CLog::Instance()->Log("gui", CLog::kWarning, "glGetString returned nullptr");
-        ReleaseOpenGLContext();
-        return;
+        return choice;
     }
     if (mContentView != nullptr)
         mContentView->SetOpenGLVersion(version);
-    if (version[0] > '1')
+    CLog::Instance()->Log("gui", CLog::kNotice, "Found OpenGl version : ", static_cast<int>(version[0] - '0'));
+    if (choice == EOpenGLDriverChoice::kSoftwareRasteriser)
+        CLog::Instance()->Log("gui", CLog::kNotice, "Painted in software: OpenGL is rasterised by the CPU (", renderer,
+                              ")");
+    return choice;
+}
+
+void ViewComp::OnContextVersionRead(const std::string& version, const std::string& renderer)
+{
+    const EOpenGLDriverChoice choice = JudgeDriver(version, renderer);
+    if (choice == EOpenGLDriverChoice::kOpenGL)
         mRenderState->UpdateTargetImage();
     else
-        ReleaseOpenGLContext(); // OpenGL 1.x: the toolkit paints in software
-    CLog::Instance()->Log("gui", CLog::kNotice, "Found OpenGl version : ", static_cast<int>(version[0] - '0'));
-    CLog::Instance()->Log("timing", CLog::kNotice, "[Images] Total Loading time : ",
-                          KelvoraImageManager::Instance()->GetTotalLoadingTime(), " ms.");
+        ReleaseOpenGLContext(); // the toolkit paints in software
+    if (choice != EOpenGLDriverChoice::kUnreadable)
+        CLog::Instance()->Log("timing", CLog::kNotice, "[Images] Total Loading time : ",
+                              KelvoraImageManager::Instance()->GetTotalLoadingTime(), " ms.");
 }
 
 void ViewComp::newOpenGLContextCreated()
 {
+    const SOpenGLDriverTexts driver{ReadGLString(juce::gl::GL_VERSION), ReadGLString(juce::gl::GL_RENDERER)};
+    OpenGLDriverProbe::Remember(driver);
     std::string version = ReadVersionOverride();
     if (version.empty())
-    {
-        const auto* text = juce::gl::glGetString(juce::gl::GL_VERSION);
-        if (text != nullptr)
-            version = reinterpret_cast<const char*>(text);
-    }
-    mContextUsable = !version.empty() && version[0] > '1';
+        version = driver.mVersion;
+    const std::string renderer = driver.mRenderer;
+    mContextUsable = ChooseOpenGLDriver(version, renderer, IsSoftwareRasteriserAccepted()) ==
+                     EOpenGLDriverChoice::kOpenGL;
     mContextPending = true;
     juce::OpenGLContext* context = juce::OpenGLContext::getCurrentContext();
     std::weak_ptr<ViewComp*> alive = mAlive;
-    juce::MessageManager::callAsync([alive, context, version] {
+    juce::MessageManager::callAsync([alive, context, version, renderer] {
         const std::shared_ptr<ViewComp*> view = alive.lock();
         // A context replaced meanwhile is judged by its own call.
         if (view == nullptr || (*view)->mOpenGLContext.get() != context)
             return;
         try
         {
-            (*view)->OnContextVersionRead(version);
+            (*view)->OnContextVersionRead(version, renderer);
         }
         catch (const std::exception& error)
         {

@@ -5,6 +5,7 @@
 // OpenGL-drawn widgets share, and it keeps its height within what the display can show.
 
 #include "jucekelvoralib/src/DeclarativeUI/FramePacer.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverChoice.h"
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
@@ -101,7 +102,9 @@ protected:
 
 private:
     void DropContextFromMessageThread(const std::string& version);
-    void OnContextVersionRead(const std::string& version);
+    void OnContextVersionRead(const std::string& version, const std::string& renderer);
+    // Logs the driver found and tells the base view its version (message thread).
+    EOpenGLDriverChoice JudgeDriver(const std::string& version, const std::string& renderer);
     float ScaleOfDisplayAt(juce::Point<int> point) const;
 
     std::unique_ptr<juce::OpenGLContext> mOpenGLContext;
@@ -116,6 +119,8 @@ private:
     std::atomic<bool> mContextPending{false};
     // The context's version is 2 or later: 1.x contexts draw nothing until dropped.
     std::atomic<bool> mContextUsable{false};
+    // Attached while the driver's probe runs: the context is made (or not) when it ends.
+    bool mAwaitingDriver = false;
     BaseView* mContentView = nullptr;
     bool mInLayout = false;
     int mRequestedHeight = 0;

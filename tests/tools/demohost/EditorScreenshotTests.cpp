@@ -180,8 +180,12 @@ struct SHostHome
     CoreTest::ScopedEnv mConfig{"XDG_CONFIG_HOME", mFolder.File("home/.config")};
 };
 
-TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeedsDisplay)
+// The milestone's picture with the given setting of VEXO_OPENGL_SOFTWARE_RASTERISER for the
+// host: "1" lets Mesa's software rasteriser draw the editor in OpenGL, none leaves the editor
+// painted in software, as a user's machine without a GPU driver sees it.
+void ExpectTheLayoutInTheHostsPicture(const std::optional<std::string>& softwareRasteriser)
 {
+    const CoreTest::ScopedEnv rasteriser("VEXO_OPENGL_SOFTWARE_RASTERISER", softwareRasteriser);
     const SInstalledLayout installed;
     const juce::File& bundle = installed.mBundle;
     const juce::File& resources = installed.mResources;
@@ -391,6 +395,17 @@ TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeed
         EXPECT_TRUE(NearColour(at(c.Number("GAP") + c.Number("RIBBON_W") * part, ribbonMiddle), c.Colour("KNOB_TRACK")))
             << "the ribbon's track at " << part;
 }
+
+TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeedsDisplay)
+{
+    ExpectTheLayoutInTheHostsPicture("1");
+}
+
+TEST(EditorInHost, PaintedInSoftwareOnACpuRasteriserItShowsTheSameLayoutNeedsDisplay)
+{
+    ExpectTheLayoutInTheHostsPicture(std::nullopt);
+}
+
 // Pointing at the Cutoff knob writes its name and value into the header's message line: the
 // line's box shows the header's own image before, and label-coloured text after.
 TEST(EditorInHost, PointingAtCutoffWritesTheMessageLineNeedsDisplay)

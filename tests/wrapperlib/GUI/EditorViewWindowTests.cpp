@@ -29,6 +29,7 @@ protected:
     void TearDown() override
     {
         ViewComp::SetOpenGLVersionOverride("");
+        JuceKelvoraLib::DeclarativeUI::ResetSoftwareRasteriserAccepted();
         UiTest::JuceUiTest::TearDown();
     }
 
@@ -383,6 +384,8 @@ TEST_F(EditorViewWindowTest, AnOldContextIsDroppedAndTheEditorPaintsInSoftwareNe
 {
     ViewComp::SetOpenGLVersionOverride("1.4");
     ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    // The driver is judged from the probe's context or from the editor's own.
+    ASSERT_TRUE(mFrame.ServeUntil([&] { return CountLogged("gui", "notice", "Found OpenGl version : 1") > 0; }));
     ASSERT_TRUE(mFrame.ServeUntil([&] { return mHost.Root()->GetOpenGLContext() == nullptr; }))
         << "the 1.x context was kept";
     EXPECT_EQ(CountLogged("gui", "notice", "Found OpenGl version : 1"), 1);
@@ -392,6 +395,52 @@ TEST_F(EditorViewWindowTest, AnOldContextIsDroppedAndTheEditorPaintsInSoftwareNe
     mHost.Root()->repaint();
     EXPECT_TRUE(mFrame.ServeUntil([&] { return mHost.Root()->mMessageThreadPaints.load() > paints; }))
         << "the window is painted in software";
+    Release();
+}
+
+TEST_F(EditorViewWindowTest, ACpuRasterisedDriverIsDroppedAndLaterOpeningsMakeNoContextNeedsDisplay)
+{
+    // Under Xvfb the driver is Mesa's llvmpipe, which the tests otherwise accept.
+    JuceKelvoraLib::DeclarativeUI::SetSoftwareRasteriserAccepted(false);
+    auto droppedNotices = [&] {
+        int count = 0;
+        for (const auto& line : Logged())
+            count += line.mCategory == "gui" && line.mLevel == "notice" &&
+                             line.mText.rfind("Painted in software: OpenGL is rasterised by the CPU (llvmpipe", 0) == 0
+                         ? 1
+                         : 0;
+        return count;
+    };
+    ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    // The driver is read on a thread of its own: the message thread makes no context meanwhile.
+    EXPECT_EQ(mHost.Root()->GetOpenGLContext(), nullptr) << "a context was made before the driver was known";
+    ASSERT_TRUE(mFrame.ServeUntil([&] { return droppedNotices() > 0; })) << "the driver was never judged";
+    ASSERT_TRUE(mFrame.ServeUntil([&] { return mHost.Root()->GetOpenGLContext() == nullptr; }))
+        << "the software rasteriser's context was kept";
+    EXPECT_EQ(droppedNotices(), 1);
+    EXPECT_EQ(mHost.Root()->GetRenderedFrameCount(), 0);
+    EXPECT_TRUE(mView->ShouldPaintNativeView());
+    const int paints = mHost.Root()->mMessageThreadPaints.load();
+    mHost.Root()->repaint();
+    EXPECT_TRUE(mFrame.ServeUntil([&] { return mHost.Root()->mMessageThreadPaints.load() > paints; }))
+        << "the window is painted in software";
+    Release();
+
+    // The driver is known from the first context: a second opening makes none at all.
+    ASSERT_TRUE(Attach());
+    EXPECT_EQ(mHost.Root()->GetOpenGLContext(), nullptr) << "a context was made for a driver already left out";
+    const int reopened = mHost.Root()->mMessageThreadPaints.load();
+    EXPECT_TRUE(mFrame.ServeUntil([&] { return mHost.Root()->mMessageThreadPaints.load() > reopened; }))
+        << "the reopened window is not painted in software";
+    EXPECT_EQ(mHost.Root()->GetRenderedFrameCount(), 0);
+    EXPECT_EQ(droppedNotices(), 2);
+    Release();
+
+    // Accepted again, the same driver draws the next opening.
+    JuceKelvoraLib::DeclarativeUI::SetSoftwareRasteriserAccepted(true);
+    ASSERT_TRUE(Attach());
+    EXPECT_NE(mHost.Root()->GetOpenGLContext(), nullptr);
+    EXPECT_TRUE(WaitForFrames(1)) << "no OpenGL frame was drawn";
     Release();
 }
 

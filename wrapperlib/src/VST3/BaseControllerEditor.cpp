@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/DefaultLookAndFeel.h"
 #include "wrapperlib/src/VST3/EditorBuildScope.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverProbe.h"
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -267,6 +268,8 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
         Logger().Log("init", CLog::kDebug, "In : ", LOG_SOURCE, " [ createView ] ");
         {
             CTiming timing("Create View", 2, true);
+            // The OpenGL driver loads on a thread of its own while the editor is built.
+            JuceKelvoraLib::DeclarativeUI::OpenGLDriverProbe::Start();
             bool guiLoaded = true;
             if (mViewComp == nullptr || mSlotBuilders[0] == nullptr)
                 guiLoaded = LoadGui(false);
