@@ -174,5 +174,35 @@ TEST_F(HardwarePresetBrowsingTest, TheFilterEncoderModelsPresetEncoderWalksTheCa
     EXPECT_EQ(Pending(), pending) << "no preset moved";
     EXPECT_EQ(Display(), WrapperLib::FormatPresetNameForDisplay(mBrowser->GetCurrentDisplayEntry()));
 }
+// A first start: the library's update has not listed the presets when the keyboard's Next
+// Preset comes. The step waits for the lists and loads what it would have loaded on them.
+class HardwareBrowsingAtFirstStartTest : public HardwarePresetBrowsingTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        mBrowser = dynamic_cast<HardwarePresetBrowserController*>(&mController->Presets().GetPresetBrowserController());
+        ASSERT_NE(mBrowser, nullptr);
+    }
+};
+
+TEST_F(HardwareBrowsingAtFirstStartTest, NextPresetBeforeTheLibraryIsListedLoadsOnceItIs)
+{
+    ASSERT_EQ(Count(), 0) << "the update has listed nothing yet";
+    Press("Next Preset", 1.0f);
+    Press("Next Preset", 0.0f);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return Count() == 3 && !mBrowser->HasUpdateTask(); })) << LoggedText();
+    // From the init preset, which the list does not hold, Next goes to the second entry.
+    const std::string expected = Entry(1).id.mName;
+    ASSERT_TRUE(Loaded(expected)) << "the step was lost: " << mBrowser->GetModel().mCurrentPresetId.mName;
+    EXPECT_EQ(mController->Presets().GetEditedPreset().mPreset.mId.mName, expected);
+
+    // Once listed, a step applies at once as before.
+    Press("Next Preset", 1.0f);
+    EXPECT_TRUE(Loaded(Entry(2).id.mName));
+}
 } // namespace
 #endif
