@@ -230,8 +230,13 @@ bool PresetBrowserController::KeepUntilListed(std::function<void()> step)
 
 void PresetBrowserController::RunStepsKeptUntilListed()
 {
+    if (mStepsKeptUntilListed.empty())
+        return;
     std::vector<std::function<void()>> steps;
     steps.swap(mStepsKeptUntilListed);
+    // The current preset's entry could not be looked up before the update registered it:
+    // the steps go from it, as they would have on a listed library.
+    SelectEntryOfCurrentPreset(0);
     for (const std::function<void()>& step : steps)
         step();
 }

@@ -192,17 +192,31 @@ protected:
 TEST_F(HardwareBrowsingAtFirstStartTest, NextPresetBeforeTheLibraryIsListedLoadsOnceItIs)
 {
     ASSERT_EQ(Count(), 0) << "the update has listed nothing yet";
+    // The instrument plays one of the presets the update is about to list.
+    JuceKelvoraLib::PresetData playing;
+    const std::string own = JuceKelvoraLib::GetUserPresetsFolder() + "/" +
+                            JuceKelvoraLib::GetInstrumentFullName(JuceKelvoraLib::kThisInstrumentId) + "/User/Mine/";
+    ASSERT_TRUE(JuceKelvoraLib::ReadPresetFile(own + "Slow Pad", playing, true, false, true));
+    ASSERT_TRUE(mController->Presets().Load(playing, 0));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    ASSERT_EQ(Count(), 0) << "still nothing listed";
+
     Press("Next Preset", 1.0f);
     Press("Next Preset", 0.0f);
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return Count() == 3 && !mBrowser->HasUpdateTask(); })) << LoggedText();
-    // From the init preset, which the list does not hold, Next goes to the second entry.
-    const std::string expected = Entry(1).id.mName;
-    ASSERT_TRUE(Loaded(expected)) << "the step was lost: " << mBrowser->GetModel().mCurrentPresetId.mName;
+    // Next goes from the preset that plays, as it would have on a listed library.
+    int32_t from = -1;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (Entry(i).id.mName == "Slow Pad")
+            from = i;
+    ASSERT_NE(from, -1);
+    const std::string expected = Entry((from + 1) % Count()).id.mName;
+    ASSERT_TRUE(Loaded(expected)) << "Next led to \"" << mBrowser->GetModel().mCurrentPresetId.mName << "\"";
     EXPECT_EQ(mController->Presets().GetEditedPreset().mPreset.mId.mName, expected);
 
     // Once listed, a step applies at once as before.
     Press("Next Preset", 1.0f);
-    EXPECT_TRUE(Loaded(Entry(2).id.mName));
+    EXPECT_TRUE(Loaded(Entry((from + 2) % Count()).id.mName));
 }
 } // namespace
 #endif
