@@ -659,6 +659,8 @@ private:
     bool ClaimUpdate(int64_t& claimTimestamp, std::string& previousValue);
     // The claim and, when this instance holds it, the update's start.
     void ClaimAndStartUpdate();
+    // Posts the claim left for later to the message loop.
+    void PostPendingClaim();
     void StartUpdate();
     void CloseUpdate(Database& database);
     void PollOtherInstances();
@@ -790,5 +792,7 @@ private:
     bool mClaimPending = false;
     // The steps KeepUntilListed kept, in their order (message thread).
     std::vector<std::function<void()>> mStepsKeptUntilListed;
+    // Expires with the controller: a posted message that outlives it does nothing.
+    std::shared_ptr<char> mLifetime = std::make_shared<char>(0);
 };
 } // namespace JuceKelvoraLib

@@ -165,6 +165,7 @@ void PresetBrowserController::Initialize(bool updateDatabase, bool inBackground,
         {
             mClaimPending = true;
             startTimer(kUpdateTimer, kDeferredClaimMs);
+            PostPendingClaim();
         }
         else
             ClaimAndStartUpdate();
@@ -211,6 +212,31 @@ void PresetBrowserController::PrepareForReading()
         // an instance whose lists failed at Initialize.
         LogDatabase(CLog::kError, "The browser's first lists failed: ", error.what());
     }
+}
+
+void PresetBrowserController::PostPendingClaim()
+{
+    // Also with the first messages the host's loop delivers after the load, which may come
+    // well before the timer's tick: a host that reads the library right after loading finds
+    // the update as far along as one started at initialize.
+    const std::weak_ptr<char> alive = mLifetime;
+    juce::MessageManager::callAsync([this, alive] {
+        if (alive.expired() || !mClaimPending)
+            return;
+        mClaimPending = false;
+        try
+        {
+            ClaimAndStartUpdate();
+        }
+        catch (const std::exception& error)
+        {
+            LogDatabase(CLog::kError, "The library's update could not start: ", error.what());
+        }
+        catch (...)
+        {
+            LogDatabase(CLog::kError, "The library's update could not start");
+        }
+    });
 }
 
 void PresetBrowserController::ClaimAndStartUpdate()
