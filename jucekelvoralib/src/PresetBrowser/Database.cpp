@@ -59,9 +59,50 @@ Database::Database(const std::string& path) : Database(path, SDatabaseOptions())
 Database::Database(const std::string& path, SDatabaseOptions options)
     : mPath(path), mBusyTimeout(options.mBusyTimeoutMs), mOptions(std::move(options))
 {
+    if (mOptions.mOpenOnFirstUse)
+    {
+        mOpenPending = true;
+        return;
+    }
     BindLibrary(mOptions.mLibraryCandidates);
     if (mLoaded)
         Open();
+}
+
+void Database::OpenPending()
+{
+    // Cleared first: the open and the hook use the connection themselves.
+    mOpenPending = false;
+    try
+    {
+        BindLibrary(mOptions.mLibraryCandidates);
+        if (mLoaded)
+            Open();
+    }
+    catch (const std::exception& error)
+    {
+        // No caller of a statement expects the open's exception: the connection is not loaded.
+        LogDatabase(CLog::kError, "The database could not be opened: ", error.what());
+        FinalizeKeptStatements();
+        if (mLoaded && mHandle != nullptr)
+            mApi.mClose(mHandle);
+        mHandle = nullptr;
+        mLoaded = false;
+        ForgetCheckedFile();
+        return;
+    }
+    if (!mLoaded || !mOpenedHook)
+        return;
+    const std::function<void(Database&)> hook = std::move(mOpenedHook);
+    mOpenedHook = nullptr;
+    try
+    {
+        hook(*this);
+    }
+    catch (const std::exception& error)
+    {
+        LogDatabase(CLog::kError, "The database's set-up after its open failed: ", error.what());
+    }
 }
 
 Database::~Database()
@@ -194,7 +235,7 @@ bool Database::AreLogCopiesTaken(const std::string& path)
 
 bool Database::ReCreateDatabase()
 {
-    if (!mLoaded)
+    if (!Ready())
         return false;
     LogDatabase(CLog::kNotice, "ReCreateDatabase");
     if (mHandle == nullptr)
@@ -225,7 +266,7 @@ bool Database::ReCreateDatabase()
 
 void Database::SetBusyTimeout(unsigned milliseconds)
 {
-    if (!mLoaded)
+    if (!Ready())
         return;
     mBusyTimeout = milliseconds;
     if (mApi.mBusyHandler != nullptr)
@@ -250,27 +291,27 @@ int Database::OnBusy(void* self, int count)
 
 void Database::CheckpointWal(int mode)
 {
-    if (!mLoaded)
+    if (!Ready())
         return;
     mApi.mWalCheckpointV2(mHandle, nullptr, mode, nullptr, nullptr);
 }
 
 int Database::GetBoundValueLimit() const
 {
-    if (!mLoaded || mHandle == nullptr)
+    if (!Ready() || mHandle == nullptr)
         return 0;
     return mApi.mLimit(mHandle, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
 }
 
 void Database::SetBoundValueLimit(int limit)
 {
-    if (mLoaded && mHandle != nullptr)
+    if (Ready() && mHandle != nullptr)
         mApi.mLimit(mHandle, SQLITE_LIMIT_VARIABLE_NUMBER, limit);
 }
 
 int Database::CountOpenStatements() const
 {
-    if (!mLoaded || mHandle == nullptr)
+    if (!Ready() || mHandle == nullptr)
         return 0;
     int count = 0;
     for (sqlite3_stmt* statement = mApi.mNextStmt(mHandle, nullptr); statement != nullptr;
@@ -290,7 +331,7 @@ void Database::Sleep(std::chrono::milliseconds delay)
 int Database::ExecBlob(const std::string& sql, PlatformSqlite::ExecBlobCallback callback, void* param,
                        std::string* errorMessage)
 {
-    if (!mLoaded)
+    if (!Ready())
         return kNotLoaded;
     char* error = nullptr;
     const int result = PlatformSqlite::ExecBlob(mApi, mHandle, sql.c_str(), callback, param, &error);

@@ -49,6 +49,10 @@ struct SDatabaseOptions
     // the first of those open at once on a file in this process.
     bool mCheckIntegrity = true;
     unsigned mBusyTimeoutMs = 1000;
+    // The library is bound and the file opened at the connection's first use rather than
+    // in the constructor: an instance that never reads the database never opens it. A failed
+    // open is then logged and leaves the connection not loaded.
+    bool mOpenOnFirstUse = false;
     // Waits between the retries of a busy statement; the thread's sleep when empty.
     std::function<void(std::chrono::milliseconds)> mSleep;
 };
@@ -125,15 +129,20 @@ public:
     int GetBoundValueLimit() const;
     void SetBoundValueLimit(int limit);
 
-    bool IsLoaded() const { return mLoaded; }
+    bool IsLoaded() const { return Ready(); }
+    // Opened on first use and not used yet.
+    bool IsOpenPending() const { return mOpenPending; }
+    // Runs once, right after the first-use open (the schema's and the rows' set-up that an
+    // eager connection's owner does after constructing it).
+    void SetOpenedHook(std::function<void(Database&)> hook) { mOpenedHook = std::move(hook); }
     const std::string& GetPath() const { return mPath; }
     unsigned GetBusyTimeout() const { return mBusyTimeout; }
     // Statements in use on the connection: not finalised and not kept reset for the next
     // run of their text (0 between calls).
     int CountOpenStatements() const;
     // For comparisons with the library itself (benchmarks); null when not loaded.
-    const PlatformSqlite::SSqliteApi* GetApi() const { return mLoaded ? &mApi : nullptr; }
-    sqlite3* GetHandle() const { return mHandle; }
+    const PlatformSqlite::SSqliteApi* GetApi() const { return Ready() ? &mApi : nullptr; }
+    sqlite3* GetHandle() const { return Ready() ? mHandle : nullptr; }
     // How many transactions of this connection were rolled back: what a reader kept of rows
     // read inside one may be gone, and no count of changes says so.
     uint64_t GetRollbackCount() const { return mRollbacks; }
@@ -209,6 +218,14 @@ private:
                      void* param, Rows* rows, std::string& message, StatementReader reader);
     void BindLibrary(const std::vector<std::string>& candidates);
     void Open();
+    // The connection's first use opens it when it was left for then; true when loaded.
+    bool Ready() const
+    {
+        if (mOpenPending)
+            const_cast<Database*>(this)->OpenPending();
+        return mLoaded;
+    }
+    void OpenPending();
     // Counts this connection among those open on a file checked whole in this process.
     void RememberCheckedFile();
     void ForgetCheckedFile();
@@ -228,6 +245,8 @@ private:
     std::string mPath;
     unsigned mBusyTimeout = 1000;
     bool mLoaded = false;
+    bool mOpenPending = false;
+    std::function<void(Database&)> mOpenedHook;
     bool mOpenReportedDamage = false;
     uint64_t mRollbacks = 0;
     // The file this connection vouches for as checked (empty: none).

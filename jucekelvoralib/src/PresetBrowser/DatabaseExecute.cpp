@@ -133,7 +133,7 @@ int Database::ExecuteStatement(const std::string& sql, const SqlValues& values, 
 int Database::Run(const std::string& sql, const SqlValue* values, size_t count, RowCallback callback, void* param,
                   Rows* rows, bool control, StatementReader reader)
 {
-    if (!mLoaded)
+    if (!Ready())
         return kNotLoaded;
     CLog& log = *CSingleton<CLog>::Instance();
     if (log.IsEnabled(kDatabaseLogCategory, CLog::kNotice))
@@ -300,7 +300,7 @@ int Database::RunStatement(sqlite3_stmt* statement, const SqlValue* values, size
 int Database::ExecuteForValueList(const std::string& head, const SqlValues& list, const std::string& tail,
                                   RowCallback callback, void* param)
 {
-    if (!mLoaded)
+    if (!Ready())
         return kNotLoaded;
     const size_t limit = static_cast<size_t>(std::max(1, GetBoundValueLimit()));
     size_t first = 0;

@@ -112,6 +112,9 @@ public:
     static constexpr int kYieldToWritersMs = 100;
     static constexpr int kIdlePollMs = 5000;
     static constexpr int kPlaylistImportDelayMs = 20;
+    // A connection opened on first use claims the update at the update timer's first tick,
+    // after the instance has loaded.
+    static constexpr int kDeferredClaimMs = 1;
     static constexpr int64_t kStaleClaimSeconds = 120;
     // The most presets of one scan transaction, which otherwise holds one pack folder's
     // presets (and ends early for a write of this process that waits for the lock).
@@ -667,6 +670,10 @@ private:
     bool RefillValueListsInOnePass(const SFilterConditions& pieces);
 
     bool ClaimUpdate(int64_t& claimTimestamp, std::string& previousValue);
+    // The claim and, when this instance holds it, the update's start.
+    void ClaimAndStartUpdate();
+    // Posts the claim left for later to the message loop.
+    void PostPendingClaim();
     void StartUpdate();
     void CloseUpdate(Database& database);
     void PollOtherInstances();
@@ -688,6 +695,11 @@ private:
     void StepPlaylistCursor(int32_t step);
     // The toolbar's steps: a jump moves between sibling nodes of the browse tree.
     void BrowseStep(int32_t step, bool plain);
+    // A step asked for while the update that lists the library is awaited and nothing is
+    // listed yet is kept (true) and runs once the update has ended and the lists are made:
+    // a first start's Next Preset would otherwise find no entry and be lost.
+    bool KeepUntilListed(std::function<void()> step);
+    void RunStepsKeptUntilListed();
     // Selects the first preset of the next (or previous) playlist with presets, wrapping
     // past the ends of the playlist list.
     void JumpPlaylist(int32_t step);
@@ -723,6 +735,8 @@ private:
     // The main slot's current preset was applied before the first reader: its entry is looked
     // up when the lists are made.
     bool mSelectCurrentWhenPrepared = false;
+    // The filter categories' descriptions wait for the first lists too.
+    bool mDescriptionsPending = false;
     bool mBrowsingKeysActive = false;
     ActiveFilterList mActiveFilters;
     PacksController mBanksController;
@@ -788,5 +802,11 @@ private:
     // This instance's claim found the file held by another connection: it claims the
     // update at its poll once nobody holds it (message thread).
     bool mClaimRefused = false;
+    // Initialize left the claim for the update timer's first tick (message thread).
+    bool mClaimPending = false;
+    // The steps KeepUntilListed kept, in their order (message thread).
+    std::vector<std::function<void()>> mStepsKeptUntilListed;
+    // Expires with the controller: a posted message that outlives it does nothing.
+    std::shared_ptr<char> mLifetime = std::make_shared<char>(0);
 };
 } // namespace JuceKelvoraLib

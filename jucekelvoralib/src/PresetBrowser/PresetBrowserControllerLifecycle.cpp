@@ -82,8 +82,21 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
       mProjectController("Playlist", UserDataFolder(options)),
       mDatabaseFilePath(databasePath), mOptions(WithDefaults(std::move(options)))
 {
-    mModel.ApplySchemaVersionRule();
-    mModel.AddInstruments(instrumentNames, true);
+    if (mModel.mDatabase.IsOpenPending())
+    {
+        // The keys come from the catalogue alone; the schema and the rows wait for the
+        // connection's first use.
+        mModel.AddInstruments(instrumentNames, true, false);
+        mModel.mDatabase.SetOpenedHook([this, instrumentNames](Database&) {
+            mModel.ApplySchemaVersionRule();
+            mModel.AddInstruments(instrumentNames, false, true);
+        });
+    }
+    else
+    {
+        mModel.ApplySchemaVersionRule();
+        mModel.AddInstruments(instrumentNames, true);
+    }
     mModel.mEntries.reserve(kReservedEntries);
     mBrowseTreeRoot.name = "Root";
     mBrowseTreeRoot.kind = 4;
@@ -145,17 +158,17 @@ void PresetBrowserController::Initialize(bool updateDatabase, bool inBackground,
         SaveFavoritesStep();
     if (updateDatabase)
     {
-        int64_t claimTimestamp = 0;
-        std::string previousValue;
-        const bool claimed = ClaimUpdate(claimTimestamp, previousValue);
-        const int64_t now = Now();
         mWaitingForUpdate = true;
-        if (!claimed)
-            startTimer(kUpdateTimer, kIdlePollMs);
-        else if (std::llabs(now - claimTimestamp) > kStaleClaimSeconds || previousValue == "0")
-            StartUpdate();
+        // A connection left for its first use is not opened on the loading thread for the
+        // claim: the update timer claims once the instance has loaded.
+        if (inBackground && mModel.mDatabase.IsOpenPending())
+        {
+            mClaimPending = true;
+            startTimer(kUpdateTimer, kDeferredClaimMs);
+            PostPendingClaim();
+        }
         else
-            startTimer(kUpdateTimer, kIdlePollMs);
+            ClaimAndStartUpdate();
     }
     SetUpFilterControllers();
     if (mDeferInitialLists)
@@ -169,12 +182,25 @@ void PresetBrowserController::Initialize(bool updateDatabase, bool inBackground,
 
 void PresetBrowserController::PrepareForReading()
 {
+    // A reader before the update timer's first tick: the update starts for it, as it would
+    // have at initialize, so that it lists what the library holds.
+    if (mClaimPending)
+    {
+        mClaimPending = false;
+        ClaimAndStartUpdate();
+    }
     if (!mInitialListsPending)
         return;
     mInitialListsPending = false;
     try
     {
         // Before the result list is made, which selects the current preset's entry.
+        if (mDescriptionsPending)
+        {
+            mDescriptionsPending = false;
+            for (SmartFilledController* controller : GetFilterControllers())
+                controller->ReadDescriptions();
+        }
         if (mSelectCurrentWhenPrepared)
             SelectEntryOfCurrentPreset(0);
         UpdateSmartFilledControllers(true);
@@ -186,6 +212,45 @@ void PresetBrowserController::PrepareForReading()
         // an instance whose lists failed at Initialize.
         LogDatabase(CLog::kError, "The browser's first lists failed: ", error.what());
     }
+}
+
+void PresetBrowserController::PostPendingClaim()
+{
+    // Also with the first messages the host's loop delivers after the load, which may come
+    // well before the timer's tick: a host that reads the library right after loading finds
+    // the update as far along as one started at initialize.
+    const std::weak_ptr<char> alive = mLifetime;
+    juce::MessageManager::callAsync([this, alive] {
+        if (alive.expired() || !mClaimPending)
+            return;
+        mClaimPending = false;
+        try
+        {
+            ClaimAndStartUpdate();
+        }
+        catch (const std::exception& error)
+        {
+            LogDatabase(CLog::kError, "The library's update could not start: ", error.what());
+        }
+        catch (...)
+        {
+            LogDatabase(CLog::kError, "The library's update could not start");
+        }
+    });
+}
+
+void PresetBrowserController::ClaimAndStartUpdate()
+{
+    int64_t claimTimestamp = 0;
+    std::string previousValue;
+    const bool claimed = ClaimUpdate(claimTimestamp, previousValue);
+    const int64_t now = Now();
+    if (!claimed)
+        startTimer(kUpdateTimer, kIdlePollMs);
+    else if (std::llabs(now - claimTimestamp) > kStaleClaimSeconds || previousValue == "0")
+        StartUpdate();
+    else
+        startTimer(kUpdateTimer, kIdlePollMs);
 }
 
 bool PresetBrowserController::ClaimUpdate(int64_t& claimTimestamp, std::string& previousValue)
@@ -282,6 +347,9 @@ void PresetBrowserController::SetUpFilterControllers()
         {&mPacksController, "Packs", "pack", "Banks", false, false, false},
     };
     mTypesController.mSubtypes = &mSubtypesController;
+    // A connection left for its first use is not opened for the descriptions either: they
+    // are read with the first lists.
+    mDescriptionsPending = mDeferInitialLists && mModel.mDatabase.IsOpenPending();
     for (const SSetUp& setUp : setUps)
     {
         FilterCategoryInfo category;
@@ -292,7 +360,7 @@ void PresetBrowserController::SetUpFilterControllers()
         category.multipleSelection = setUp.mMultipleSelection;
         if (setUp.mRestrictToInstrument)
             category.restrictionValue = std::to_string(mInstrumentKey);
-        setUp.mController->Init(category, this);
+        setUp.mController->Init(category, this, !mDescriptionsPending);
         if (setUp.mController == &mVariationsController)
         {
             const SInstrumentVariation* variation = FindInstrumentVariation(mInstrumentKey);

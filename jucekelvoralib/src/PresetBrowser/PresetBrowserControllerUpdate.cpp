@@ -60,6 +60,12 @@ void PresetBrowserController::timerCallback(int timerId)
             LoadPendingEntry();
             break;
         case kUpdateTimer:
+            if (mClaimPending)
+            {
+                mClaimPending = false;
+                ClaimAndStartUpdate();
+                return;
+            }
             if (mUpdateTask.valid())
             {
                 if (mUpdateTask.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
@@ -79,6 +85,7 @@ void PresetBrowserController::timerCallback(int timerId)
                     startTimer(kUpdateTimer, kIdlePollMs);
                     UpdateSmartFilledControllers(false);
                     Refilter(true, true);
+                    RunStepsKeptUntilListed();
                     if (error)
                         std::rethrow_exception(error);
                     return;
@@ -209,6 +216,7 @@ void PresetBrowserController::PollOtherInstances()
         mWaitingForUpdate = false;
         mBusy = false;
         Refilter(true, true);
+        RunStepsKeptUntilListed();
         if (mPlaylistController != nullptr)
             PlaylistController::ImportPlaylistLegacy(*this);
     }

@@ -128,7 +128,7 @@ SInstrumentRecord PresetBrowserModel::LookUpCatalogue(const std::string& name)
     return record;
 }
 
-void PresetBrowserModel::AddInstruments(const std::vector<std::string>& names, bool remember)
+void PresetBrowserModel::AddInstruments(const std::vector<std::string>& names, bool remember, bool registerRows)
 {
     if (remember)
         mInstrumentKeys.clear();
@@ -151,7 +151,8 @@ void PresetBrowserModel::AddInstruments(const std::vector<std::string>& names, b
                             record.mCategory};
         // Every instance registers its instruments at start: a row that holds these values
         // already is left alone, which spares each start a commit and its syncs.
-        if (mDatabase.ExecuteCount("SELECT COUNT(*) FROM Instruments WHERE key_id = ? AND name = ? AND version = ? "
+        if (registerRows &&
+            mDatabase.ExecuteCount("SELECT COUNT(*) FROM Instruments WHERE key_id = ? AND name = ? AND version = ? "
                                    "AND category_id = ?",
                                    row) == 0)
             mDatabase.executeValues("INSERT OR REPLACE INTO Instruments (key_id, name, version, category_id) "

@@ -51,7 +51,8 @@ public:
     void ApplySchemaVersionRule();
     // Registers the instruments by full or short name. Throws CException for a catalogue
     // entry of major version 0, after the names before it were stored.
-    void AddInstruments(const std::vector<std::string>& names, bool remember);
+    // registerRows false: only the checks and the remembered keys, no statement.
+    void AddInstruments(const std::vector<std::string>& names, bool remember, bool registerRows = true);
 
     // The catalogue by full name, then by short name.
     static SInstrumentRecord LookUpCatalogue(const std::string& name);

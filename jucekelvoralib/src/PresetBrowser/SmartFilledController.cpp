@@ -34,14 +34,21 @@ int ReadKeyRow(void* param, int columnCount, char** texts, char** /*names*/)
 }
 } // namespace
 
-void SmartFilledController::Init(const FilterCategoryInfo& category, PresetBrowserController* browser)
+void SmartFilledController::Init(const FilterCategoryInfo& category, PresetBrowserController* browser,
+                                  bool readDescriptions)
 {
     mCategory = category;
     mBrowserController = browser;
-    if (browser == nullptr)
+    if (readDescriptions)
+        ReadDescriptions();
+}
+
+void SmartFilledController::ReadDescriptions()
+{
+    if (mBrowserController == nullptr)
         return;
-    browser->GetModel().mDatabase.executeValues(
-        "SELECT name, description FROM Descriptions WHERE table_display_name = ?", {category.label},
+    mBrowserController->GetModel().mDatabase.executeValues(
+        "SELECT name, description FROM Descriptions WHERE table_display_name = ?", {mCategory.label},
         &ReadDescriptionRow, this);
 }
 

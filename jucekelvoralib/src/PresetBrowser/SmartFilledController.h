@@ -39,8 +39,11 @@ public:
     virtual void DetachPanel(IFilterPanel* panel);
 
     // Stores the description and the browser and loads the descriptions of the category's
-    // values from the browser's database.
-    virtual void Init(const FilterCategoryInfo& category, PresetBrowserController* browser);
+    // values from the browser's database (readDescriptions false leaves them for
+    // ReadDescriptions).
+    virtual void Init(const FilterCategoryInfo& category, PresetBrowserController* browser,
+                      bool readDescriptions = true);
+    void ReadDescriptions();
 
     const std::map<std::string, std::string>& GetDescriptions() const { return mDescriptions; }
 

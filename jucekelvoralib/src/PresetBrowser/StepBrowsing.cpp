@@ -217,8 +217,34 @@ bool PresetBrowserController::OnPlaylistKeyPressed(EPlaylistKey key)
     return WalkPlaylistSelection(key == EPlaylistKey::kDown ? 1 : -1);
 }
 
+bool PresetBrowserController::KeepUntilListed(std::function<void()> step)
+{
+    // The task stays valid after its closing steps until the update timer has refreshed the
+    // lists from what it wrote.
+    const bool awaited = mClaimPending || mWaitingForUpdate.load() || mUpdateTask.valid();
+    if (!awaited || !mModel.mEntries.empty())
+        return false;
+    mStepsKeptUntilListed.push_back(std::move(step));
+    return true;
+}
+
+void PresetBrowserController::RunStepsKeptUntilListed()
+{
+    if (mStepsKeptUntilListed.empty())
+        return;
+    std::vector<std::function<void()>> steps;
+    steps.swap(mStepsKeptUntilListed);
+    // The current preset's entry could not be looked up before the update registered it:
+    // the steps go from it, as they would have on a listed library.
+    SelectEntryOfCurrentPreset(0);
+    for (const std::function<void()>& step : steps)
+        step();
+}
+
 void PresetBrowserController::BrowseStep(int32_t step, bool plain)
 {
+    if (KeepUntilListed([this, step, plain] { BrowseStep(step, plain); }))
+        return;
     const bool jump = !plain && mBrowsingKeysActive;
     if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
     {

@@ -174,5 +174,49 @@ TEST_F(HardwarePresetBrowsingTest, TheFilterEncoderModelsPresetEncoderWalksTheCa
     EXPECT_EQ(Pending(), pending) << "no preset moved";
     EXPECT_EQ(Display(), WrapperLib::FormatPresetNameForDisplay(mBrowser->GetCurrentDisplayEntry()));
 }
+// A first start: the library's update has not listed the presets when the keyboard's Next
+// Preset comes. The step waits for the lists and loads what it would have loaded on them.
+class HardwareBrowsingAtFirstStartTest : public HardwarePresetBrowsingTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        mBrowser = dynamic_cast<HardwarePresetBrowserController*>(&mController->Presets().GetPresetBrowserController());
+        ASSERT_NE(mBrowser, nullptr);
+    }
+};
+
+TEST_F(HardwareBrowsingAtFirstStartTest, NextPresetBeforeTheLibraryIsListedLoadsOnceItIs)
+{
+    ASSERT_EQ(Count(), 0) << "the update has listed nothing yet";
+    // The instrument plays one of the presets the update is about to list.
+    JuceKelvoraLib::PresetData playing;
+    const std::string own = JuceKelvoraLib::GetUserPresetsFolder() + "/" +
+                            JuceKelvoraLib::GetInstrumentFullName(JuceKelvoraLib::kThisInstrumentId) + "/User/Mine/";
+    ASSERT_TRUE(JuceKelvoraLib::ReadPresetFile(own + "Slow Pad", playing, true, false, true));
+    ASSERT_TRUE(mController->Presets().Load(playing, 0));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    ASSERT_EQ(Count(), 0) << "still nothing listed";
+
+    Press("Next Preset", 1.0f);
+    Press("Next Preset", 0.0f);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return Count() == 3 && !mBrowser->HasUpdateTask(); })) << LoggedText();
+    // Next goes from the preset that plays, as it would have on a listed library.
+    int32_t from = -1;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (Entry(i).id.mName == "Slow Pad")
+            from = i;
+    ASSERT_NE(from, -1);
+    const std::string expected = Entry((from + 1) % Count()).id.mName;
+    ASSERT_TRUE(Loaded(expected)) << "Next led to \"" << mBrowser->GetModel().mCurrentPresetId.mName << "\"";
+    EXPECT_EQ(mController->Presets().GetEditedPreset().mPreset.mId.mName, expected);
+
+    // Once listed, a step applies at once as before.
+    Press("Next Preset", 1.0f);
+    EXPECT_TRUE(Loaded(Entry((from + 2) % Count()).id.mName));
+}
 } // namespace
 #endif

@@ -54,8 +54,9 @@ SListed Listed(PresetBrowserController& browser)
 class PresetBrowserFirstReadTest : public PluginFixture
 {
 protected:
-    // The start's update registers the presets on a thread of its own: the tests read after
-    // it has closed its claim, as a user who opens the browser once the library is up to date.
+    // The start's update registers the presets on a thread of its own, claimed at the update
+    // timer's first tick once the instance has loaded: the tests read after it has closed its
+    // claim, as a user who opens the browser once the library is up to date.
     void SetUp() override
     {
         PluginFixture::SetUp();
@@ -68,7 +69,7 @@ protected:
         JuceKelvoraLib::SDatabaseOptions options;
         options.mCheckIntegrity = false;
         JuceKelvoraLib::Database database(JuceKelvoraLib::GetUserPresetsFolder() + "/db.db3", options);
-        return TestWaits::PollUntil([&] {
+        return TestWaits::PumpUntil([&] {
             std::string claim;
             uint64_t timestamp = 0;
             return JuceKelvoraLib::PresetBrowserModel::GetStatus(database, JuceKelvoraLib::kStatusDbUpdate, claim,

@@ -54,6 +54,7 @@ public:
     bool HasItems() const override { return mHasItems; }
     int32_t GetItemCount() const override { return static_cast<int32_t>(mItems->size()); }
     void NotifyListeners(int32_t source) override;
+    bool HasListeners() const { return !mListeners.empty(); }
     void AttachListener(IParamListener* listener) override { AddListener(listener); }
     bool DetachListener(IParamListener* listener) override { return RemoveListener(listener); }
     void SetName(const std::string& name) override { StoreName(name); }

@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/Params/BaseParameter.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,5 +24,10 @@ public:
 
     const ParamValue& GetValue() override { return mValue; }
     void SetValue(const ParamValue& value, int32_t source) override;
+
+    // An instance makes about a thousand at its start: they come from a pool of blocks of
+    // their size (a derived class of another size from the heap).
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
 };
 } // namespace WrapperLib

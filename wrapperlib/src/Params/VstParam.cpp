@@ -1,5 +1,7 @@
 #include "wrapperlib/src/Params/VstParam.h"
 
+#include "basictools/BlockPool.h"
+
 #include "wrapperlib/src/Params/ItemIndex.h"
 #include "wrapperlib/src/Params/Utf16Text.h"
 
@@ -264,5 +266,30 @@ void VstParam::SetName(const std::string& name)
     CopyUtf8ToHostText(*mName, info.title);
     CopyUtf8ToHostText(*mName, info.shortTitle);
     mTitleLength = static_cast<uint8_t>(HostTextLength(info.title, kHostTextUnits));
+}
+
+namespace
+{
+BlockPool& VstParamPool()
+{
+    // Never destroyed: a parameter that an object of static lifetime frees at exit still
+    // finds it. Its slabs go once no parameter is left.
+    static BlockPool* const pool = new BlockPool(sizeof(VstParam));
+    return *pool;
+}
+} // namespace
+
+void* VstParam::operator new(size_t size)
+{
+    static_assert(alignof(VstParam) <= alignof(std::max_align_t), "the pool's blocks have the heap's alignment");
+    return size == sizeof(VstParam) ? VstParamPool().Allocate() : ::operator new(size);
+}
+
+void VstParam::operator delete(void* block, size_t size) noexcept
+{
+    if (size == sizeof(VstParam))
+        VstParamPool().Release(block);
+    else
+        ::operator delete(block);
 }
 } // namespace WrapperLib

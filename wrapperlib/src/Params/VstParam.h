@@ -7,6 +7,7 @@
 
 #include "public.sdk/source/vst/vstparameters.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +55,11 @@ public:
     const MappingTools::PotardMapping& GetMapping() const { return mMapping; }
 
     OBJ_METHODS(VstParam, Steinberg::Vst::Parameter)
+
+    // An instance makes thousands at its start: they come from a pool of blocks of their size
+    // (a derived class of another size from the heap).
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
 
 private:
     // The host information and the SDK's value, once the base holds name, unit and items.

@@ -206,7 +206,12 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
                                                    const std::vector<std::string>& instrumentNames)
 {
     JuceKelvoraLib::IPresetManager* presetManager = mPresetManager.get();
-    auto browser = std::make_unique<HardwarePresetBrowserController>(databasePath, presetManager, instrumentNames);
+    // The connection opens at its first use (a reader, the update's claim once the instance
+    // has loaded), not on the host's loading thread.
+    JuceKelvoraLib::SBrowserControllerOptions options;
+    options.mDatabase.mOpenOnFirstUse = true;
+    auto browser = std::make_unique<HardwarePresetBrowserController>(databasePath, presetManager, instrumentNames,
+                                                                     std::move(options));
     browser->CreatePlaylistController();
     // Every reader reaches the browser through the preset manager: its first lists are made
     // for the first one, not for every instance a host loads.

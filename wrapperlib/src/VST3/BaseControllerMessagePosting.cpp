@@ -10,6 +10,8 @@
 #include "basictools/Assert.h"
 #include "basictools/Log.h"
 
+#include <algorithm>
+
 namespace WrapperLib
 {
 namespace
@@ -40,6 +42,14 @@ bool ShouldNotify(uint64_t flags, int32_t reason, ParamInterface* host)
     return !(host != nullptr && loadReason && (flags & kOptimizeLoad) != 0 && !HasChanged(*host));
 }
 
+// A parameter of ours that nobody listens to has nothing to tell: most of an instance's
+// parameters at its start, when only the actions and mappings listen.
+bool Unheard(ParamInterface& parameter)
+{
+    const BaseParameter* base = parameter.AsBaseParameter();
+    return base != nullptr && !base->HasListeners();
+}
+
 void NotifyInternal(const InstrumentParamDesc& table, ParamInterface& parameter, int32_t reason)
 {
     const uint32_t id = parameter.GetId();
@@ -48,6 +58,8 @@ void NotifyInternal(const InstrumentParamDesc& table, ParamInterface& parameter,
         CSingleton<CLog>::Instance()->Log("internal", CLog::kError, "This id is Not a Internal ParamId");
         return;
     }
+    if (Unheard(parameter))
+        return;
     const ParamDescriptor* descriptor = table.FindDescriptor(GetSlotLocalParamId(id));
     if (descriptor != nullptr && ShouldNotify(descriptor->mFlags, reason, nullptr))
         parameter.NotifyListeners(reason);
@@ -61,6 +73,8 @@ void NotifyHostParameter(const InstrumentParamDesc& table, ParamInterface& param
         SoftAssert("internal", false, "This id is Not a vst ParamId");
         return;
     }
+    if (Unheard(parameter))
+        return;
     const ParamDescriptor* descriptor = table.FindDescriptor(GetSlotLocalParamId(id));
     if (descriptor != nullptr && ShouldNotify(descriptor->mFlags, reason, &parameter))
         parameter.NotifyListeners(reason);
@@ -109,11 +123,15 @@ void BaseController::NotifySlotParameters(uint32_t slot, int32_t reason)
 
     if (slot == 0)
     {
-        // The main slot's host parameters live in the edit controller's container.
-        const uint32_t count = table.GetVstParamCount();
-        for (uint32_t index = 0; index < count; ++index)
-            if (ParamInterface* parameter = LookUpParam(BuildParamId(0, index, true)))
+        // The main slot's host parameters live in the edit controller's container, their ids
+        // their indices.
+        const size_t count = std::min<size_t>(table.GetVstParamCount(), mMainHostParams.size());
+        for (size_t index = 0; index < count; ++index)
+        {
+            VstParam* parameter = mMainHostParams[index].get();
+            if (parameter != nullptr && parameter->HasListeners())
                 NotifyHostParameter(table, *parameter, reason);
+        }
         return;
     }
     for (size_t i = 0; i < record.mHostParameters.size(); ++i)

@@ -1,0 +1,89 @@
+// A connection opened at its first use: nothing touches the file before, the first statement
+// finds the connection set up and its owner's set-up done once, and a file that cannot be
+// opened leaves a connection that answers "not loaded" instead of throwing.
+
+#include "DatabaseTestSupport.h"
+
+#include <filesystem>
+
+namespace
+{
+using namespace DatabaseTest;
+
+class DatabaseFirstUseTest : public DatabaseFixture
+{
+protected:
+    SDatabaseOptions FirstUse()
+    {
+        SDatabaseOptions options = Options();
+        options.mOpenOnFirstUse = true;
+        return options;
+    }
+};
+
+TEST_F(DatabaseFirstUseTest, TheFirstStatementOpensTheFileAndRunsTheSetUpOnce)
+{
+    Database database(DbPath(), FirstUse());
+    int setUps = 0;
+    database.SetOpenedHook([&setUps](Database& opened) {
+        ++setUps;
+        // The set-up itself uses the connection it was called for.
+        ASSERT_EQ(opened.execute("CREATE TABLE t (a)", nullptr, nullptr), 0);
+    });
+    EXPECT_TRUE(database.IsOpenPending());
+    EXPECT_FALSE(std::filesystem::exists(DbPath()));
+    EXPECT_EQ(Count("openDatabase"), 0u);
+
+    EXPECT_EQ(database.executeValues("INSERT INTO t VALUES (?)", {int64_t{7}}, nullptr, nullptr), 0);
+    EXPECT_FALSE(database.IsOpenPending());
+    EXPECT_TRUE(std::filesystem::exists(DbPath()));
+    EXPECT_EQ(database.ExecuteCount("SELECT a FROM t"), 7u);
+    EXPECT_EQ(setUps, 1);
+    EXPECT_EQ(QueryText(database, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(Count("openDatabase"), 1u);
+}
+
+TEST_F(DatabaseFirstUseTest, EveryEntryPointOpensAPendingConnection)
+{
+    // What callers ask before any statement: each must see the connection as an eager one.
+    struct SCase
+    {
+        const char* mName;
+        bool (*mAsk)(Database&);
+    };
+    const SCase cases[] = {
+        {"IsLoaded", [](Database& d) { return d.IsLoaded(); }},
+        {"GetHandle", [](Database& d) { return d.GetHandle() != nullptr; }},
+        {"GetApi", [](Database& d) { return d.GetApi() != nullptr; }},
+        {"GetBoundValueLimit", [](Database& d) { return d.GetBoundValueLimit() > 0; }},
+        {"Transaction", [](Database& d) {
+             Database::Transaction transaction(d);
+             return transaction.IsOpen() && transaction.Commit() == 0;
+         }},
+    };
+    for (const SCase& entry : cases)
+    {
+        const std::string path = DbPath(std::string(entry.mName) + ".db3");
+        Database database(path, FirstUse());
+        int setUps = 0;
+        database.SetOpenedHook([&setUps](Database&) { ++setUps; });
+        EXPECT_TRUE(entry.mAsk(database)) << entry.mName;
+        EXPECT_FALSE(database.IsOpenPending()) << entry.mName;
+        EXPECT_EQ(setUps, 1) << entry.mName;
+        EXPECT_TRUE(std::filesystem::exists(path)) << entry.mName;
+    }
+}
+
+TEST_F(DatabaseFirstUseTest, AFileThatCannotBeOpenedLeavesTheConnectionNotLoaded)
+{
+    // Its folder does not exist: SQLite cannot create the file.
+    Database database(DbPath("missing/db.db3"), FirstUse());
+    bool setUp = false;
+    database.SetOpenedHook([&setUp](Database&) { setUp = true; });
+    EXPECT_EQ(database.execute("SELECT 1", nullptr, nullptr), Database::kNotLoaded);
+    EXPECT_FALSE(database.IsLoaded());
+    EXPECT_EQ(database.GetHandle(), nullptr);
+    EXPECT_FALSE(setUp);
+    EXPECT_EQ(Count("The database could not be opened"), 1u);
+}
+} // namespace
