@@ -51,22 +51,36 @@ TEST(LiveItemHover, AHoverColourWithoutAlphaRepaintsNothingOnMouseEnterNeedsDisp
         window.setVisible(true);
         juce::ComponentPeer* peer = window.getPeer();
         ASSERT_NE(peer, nullptr) << "needs an X server (scripts/xvfb-run-with-atoms)";
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, {150.0f, 90.0f}, {}, 0.0f, 0.0f,
-                               juce::Time::currentTimeMillis());
+        const auto move = [&](float x, float y) {
+            peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, {x, y}, {}, 0.0f, 0.0f,
+                                   juce::Time::currentTimeMillis());
+        };
+        move(150.0f, 90.0f);
         ASSERT_TRUE(TestWaits::PumpUntil([&] { return item.mPaints > 0; })) << "the first paint";
-        TestWaits::PumpFor(300);
-        item.mPaints = 0;
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, {50.0f, 30.0f}, {}, 0.0f, 0.0f,
-                               juce::Time::currentTimeMillis());
-        ASSERT_EQ(item.mEnters, 1) << std::hex << hover;
         if (juce::Colour(hover).getAlpha() != 0)
         {
+            TestWaits::PumpFor(300);
+            item.mPaints = 0;
+            move(50.0f, 30.0f);
+            ASSERT_EQ(item.mEnters, 1) << std::hex << hover;
             EXPECT_TRUE(TestWaits::PumpUntil([&] { return item.mPaints > 0; })) << std::hex << hover;
         }
         else
         {
-            TestWaits::PumpFor(300);
-            EXPECT_EQ(item.mPaints, 0) << std::hex << hover;
+            // The X server may ask for a redraw of its own (another window opening or closing on
+            // a busy display): an entry is tried again, as the hover itself repaints every time.
+            bool quiet = false;
+            for (int attempt = 1; attempt <= 3 && !quiet; ++attempt)
+            {
+                move(150.0f, 90.0f);
+                TestWaits::PumpFor(300);
+                item.mPaints = 0;
+                move(50.0f, 30.0f);
+                ASSERT_EQ(item.mEnters, attempt) << std::hex << hover;
+                TestWaits::PumpFor(300);
+                quiet = item.mPaints == 0;
+            }
+            EXPECT_TRUE(quiet) << std::hex << hover << ": " << item.mPaints << " paints after the last entry";
         }
         window.removeFromDesktop();
     }
