@@ -9,7 +9,8 @@ namespace JuceKelvoraLib
 namespace
 {
 // Unscaled, unhinted outlines in font units, as the toolkit's FreeType typeface reads them.
-constexpr FT_Int32 kGlyphLoadFlags = FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM | FT_LOAD_NO_HINTING;
+constexpr FT_Int32 kGlyphLoadFlags =
+    FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM | FT_LOAD_NO_HINTING;
 
 juce::Point<float> Halfway(juce::Point<float> a, juce::Point<float> b)
 {

@@ -235,8 +235,10 @@ TEST_F(LazyKerningTypefaceTest, PaintsTheSamePixelsAsTheToolkitsTypeface)
         for (int row = 0; row < 7; ++row)
             for (int column = 0; column < 5; ++column)
             {
-                const int x = juce::roundToInt(box.getX() + box.getWidth() * (static_cast<float>(column) + 0.5f) / 5.0f);
-                const int y = juce::roundToInt(box.getY() + box.getHeight() * (static_cast<float>(row) + 0.5f) / 7.0f);
+                const float across = (static_cast<float>(column) + 0.5f) / 5.0f;
+                const float down = (static_cast<float>(row) + 0.5f) / 7.0f;
+                const int x = juce::roundToInt(box.getX() + box.getWidth() * across);
+                const int y = juce::roundToInt(box.getY() + box.getHeight() * down);
                 const juce::Colour a = ours.getPixelAt(x, y), b = theirs.getPixelAt(x, y);
                 EXPECT_EQ(a.getARGB(), b.getARGB()) << "glyph " << i << " at " << x << "," << y;
                 inked += a.getBrightness() > 0.1f ? 1 : 0;
