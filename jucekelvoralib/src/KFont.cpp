@@ -2,6 +2,7 @@
 #include "jucekelvoralib/src/KLookAndFeel.h"
 
 #include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LazyKerningTypeface.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -72,6 +73,9 @@ juce::Typeface::Ptr KFont::LoadFont(const std::string& name)
     file.seekg(0);
     if (!file.read(bytes.data(), size))
         throw CException("Failed to open file " + path, "LoadFont", kLineCannotOpen);
+    // Read with lazy kerning; the toolkit's typeface (which stays empty) for what FreeType refuses.
+    if (LazyKerningTypeface::Ptr typeface = LazyKerningTypeface::FromData(bytes.data(), bytes.size()))
+        return juce::Typeface::Ptr(typeface.get());
     return juce::Typeface::createSystemTypefaceFor(bytes.data(), bytes.size());
 }
 

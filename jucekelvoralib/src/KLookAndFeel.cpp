@@ -199,6 +199,11 @@ juce::Font KLookAndFeel::GetPopupMenuItemFont()
     return LibraryFont("Inter-Regular.ttf", juce::Font()).withHeight(height);
 }
 
+juce::Typeface::Ptr KLookAndFeel::getTypefaceForFont(const juce::Font& font)
+{
+    return mSansTypefaces.Get(font, [&] { return juce::LookAndFeel_V3::getTypefaceForFont(font); });
+}
+
 void KLookAndFeel::SetPopupMenuFont(const juce::Font& font)
 {
     mPopupMenuFont = font;

@@ -7,6 +7,8 @@
 #include "basictools/Singleton.h"
 #include "basictools/XmlTools.h"
 
+#include "jucekelvoralib/src/SystemSansTypefaces.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
@@ -81,6 +83,9 @@ public:
     void drawDocumentWindowTitleBar(juce::DocumentWindow&, juce::Graphics&, int w, int h, int titleSpaceX,
                                     int titleSpaceW, const juce::Image* icon, bool drawTitleTextOnLeft) override;
     juce::Button* createDocumentWindowButton(int buttonType) override;
+    // The system's default sans faces read with lazy kerning (SystemSansTypefaces), any other
+    // the toolkit's.
+    juce::Typeface::Ptr getTypefaceForFont(const juce::Font& font) override;
 
     // ---- Its own operations (derived look and feels rely on this order) ----
     // Colours, constants and skins of the "lookandfeel" element (may be null); raises
@@ -115,6 +120,7 @@ private:
     juce::Font mPopupMenuFont;
     mutable std::once_flag mCloseGlyphsMade;
     mutable juce::DrawableText mCloseGlyphs[3];
+    SystemSansTypefaces mSansTypefaces;
 };
 
 // Fonts by name: a typeface installed on the system by its name, anything else from a file
