@@ -1,13 +1,11 @@
 #include "jucekelvoralib/src/PresetBrowser/ScanFolderListing.h"
 
 #include "jucekelvoralib/src/PresetBrowser/ScanRecords.h"
+#include "jucekelvoralib/src/PresetBrowser/ScanThreads.h"
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
-#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -68,51 +66,8 @@ bool ListFolder(SListedFolder& folder, const std::atomic<bool>& stop)
 
 bool ListPackFolders(std::vector<SListedFolder>& folders, unsigned threads, const std::atomic<bool>& stop)
 {
-    std::atomic<size_t> next{0};
-    std::atomic<bool> ended{false};
-    std::exception_ptr failure;
-    std::mutex failureMutex;
-    const auto work = [&] {
-        for (;;)
-        {
-            if (stop || ended)
-                return;
-            const size_t index = next++;
-            if (index >= folders.size())
-                return;
-            try
-            {
-                if (!ListFolder(folders[index], stop))
-                    return;
-            }
-            catch (...)
-            {
-                std::lock_guard<std::mutex> lock(failureMutex);
-                if (!failure)
-                    failure = std::current_exception();
-                ended = true;
-                return;
-            }
-        }
-    };
-
     const size_t helpers = std::min<size_t>(std::max(threads, 1u) - 1, folders.empty() ? 0 : folders.size() - 1);
-    std::vector<std::thread> pool;
-    pool.reserve(helpers);
-    try
-    {
-        for (size_t i = 0; i < helpers; ++i)
-            pool.emplace_back(work);
-    }
-    catch (const std::system_error&)
-    {
-        // No thread to be had: the threads that started and this one list them all.
-    }
-    work();
-    for (std::thread& thread : pool)
-        thread.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    ForEachIndexOnThreads(folders.size(), helpers, stop, [&](size_t index) { return ListFolder(folders[index], stop); });
     return !stop;
 }
 } // namespace JuceKelvoraLib
