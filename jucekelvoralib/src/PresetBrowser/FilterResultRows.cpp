@@ -10,6 +10,42 @@ namespace JuceKelvoraLib
 namespace
 {
 constexpr int kEntryColumns = 22;
+
+// The row's sort terms: statement columns in their order, the rest from the category rows
+// the row refers to; `lowerName` gives the lowered name.
+template <typename RowsRead, typename LowerName>
+void AddSortValues(RowsRead& read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s,
+                   const LeanRows::SRefs& refs, const LowerName& lowerName)
+{
+    using namespace LeanRows;
+    const size_t terms = read.mOrder->GetTermCount();
+    if (terms == 0)
+        return;
+    static const SSortValue kNull;
+    SSortValue* values = read.mOrder->AddRow();
+    int column = read.mFirstSortColumn;
+    for (size_t term = 0; term < terms; ++term)
+    {
+        const SCategoryRow* named = nullptr;
+        switch ((*read.mSortSources)[term])
+        {
+        case ESortSource::kColumn:
+            ResultRowOrder::ReadValue(api, api.mColumnValue(s, column++), values[term]);
+            continue;
+        case ESortSource::kLowerName: lowerName(values[term]); continue;
+        case ESortSource::kSubtype: named = refs.mSubtype; break;
+        case ESortSource::kDesigner: named = refs.mDesigner; break;
+        case ESortSource::kInstrument: named = refs.mInstrument; break;
+        case ESortSource::kPack: named = refs.mPack; break;
+        case ESortSource::kFeatured:
+            values[term] = refs.mFeatured != nullptr ? *refs.mFeatured : kNull;
+            continue;
+        }
+        const SSortValue& key = named != nullptr ? named->mSortKey : kNull;
+        values[term].mType = key.mType;
+        values[term].mInteger = key.mInteger;
+    }
+}
 } // namespace
 
 // The columns of ReadPresetEntryRow, the same fields from the same values.
@@ -70,31 +106,7 @@ int PresetBrowserController::ReadLeanEntryRow(void* param, const PlatformSqlite:
     row.mNameSize = std::strlen(name);
     row.mFilePathSize = std::strlen(filePath);
     staged.mTexts.append(name, row.mNameSize).append(filePath, row.mFilePathSize);
-    const size_t terms = read.mOrder->GetTermCount();
-    if (terms == 0)
-        return 0;
-    static const SSortValue kNull;
-    SSortValue* values = read.mOrder->AddRow();
-    int column = read.mFirstSortColumn;
-    for (size_t term = 0; term < terms; ++term)
-    {
-        const SCategoryRow* named = nullptr;
-        switch ((*read.mSortSources)[term])
-        {
-        case ESortSource::kColumn: ResultRowOrder::ReadValue(api, at(column++), values[term]); continue;
-        case ESortSource::kLowerName: ReadAsciiLower(api, nameValue, values[term]); continue;
-        case ESortSource::kSubtype: named = refs.mSubtype; break;
-        case ESortSource::kDesigner: named = refs.mDesigner; break;
-        case ESortSource::kInstrument: named = refs.mInstrument; break;
-        case ESortSource::kPack: named = refs.mPack; break;
-        case ESortSource::kFeatured:
-            values[term] = refs.mFeatured != nullptr ? *refs.mFeatured : kNull;
-            continue;
-        }
-        const SSortValue& key = named != nullptr ? named->mSortKey : kNull;
-        values[term].mType = key.mType;
-        values[term].mInteger = key.mInteger;
-    }
+    AddSortValues(read, api, s, refs, [&](SSortValue& value) { ReadAsciiLower(api, nameValue, value); });
     return 0;
 }
 
@@ -114,33 +126,7 @@ int PresetBrowserController::ReadCachedEntryRow(SResultRowsRead& read, const Pla
     row.mTextsAt = cached.mTextsAt;
     row.mNameSize = cached.mNameSize;
     row.mFilePathSize = cached.mFilePathSize;
-    const size_t terms = read.mOrder->GetTermCount();
-    if (terms == 0)
-        return 0;
-    static const SSortValue kNull;
-    SSortValue* values = read.mOrder->AddRow();
-    int column = read.mFirstSortColumn;
-    for (size_t term = 0; term < terms; ++term)
-    {
-        const SCategoryRow* named = nullptr;
-        switch ((*read.mSortSources)[term])
-        {
-        case ESortSource::kColumn:
-            ResultRowOrder::ReadValue(api, api.mColumnValue(s, column++), values[term]);
-            continue;
-        case ESortSource::kLowerName: values[term] = cached.mLowerName; continue;
-        case ESortSource::kSubtype: named = refs.mSubtype; break;
-        case ESortSource::kDesigner: named = refs.mDesigner; break;
-        case ESortSource::kInstrument: named = refs.mInstrument; break;
-        case ESortSource::kPack: named = refs.mPack; break;
-        case ESortSource::kFeatured:
-            values[term] = refs.mFeatured != nullptr ? *refs.mFeatured : kNull;
-            continue;
-        }
-        const SSortValue& key = named != nullptr ? named->mSortKey : kNull;
-        values[term].mType = key.mType;
-        values[term].mInteger = key.mInteger;
-    }
+    AddSortValues(read, api, s, refs, [&](SSortValue& value) { value = cached.mLowerName; });
     return 0;
 }
 
