@@ -11,6 +11,7 @@
 // rasteriser the editor paints in software; VEXO_OPENGL_SOFTWARE_RASTERISER=1 makes it draw
 // in OpenGL there as on a GPU.
 
+#include "ConstantsFile.h"
 #include "FrameCounter.h"
 #include "HostWindow.h"
 #include "LayoutConstants.h"
@@ -73,16 +74,25 @@ struct SSession
     juce::File mResources;
     DemoHost::SLayoutConstants mLayout;
     std::unique_ptr<juce::AudioPluginInstance> mPlugin;
+    // JUCE's own wrapper whose editor is the plain tree (where the bench plug-in is built).
+    std::unique_ptr<juce::AudioPluginInstance> mWrapper;
     // Further instances, for several editors at once.
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> mOthers;
     juce::String mError;
 };
 
+// VEXO_BENCH_BUNDLE names another bundle to measure (a copy with another layout, say).
+juce::File Bundle()
+{
+    const char* other = std::getenv("VEXO_BENCH_BUNDLE");
+    return juce::File(other != nullptr && *other != 0 ? other : VEXO_BUNDLE_DIR);
+}
+
 SSession& Session()
 {
     static SSession session = [] {
         SSession made;
-        const juce::File bundle(VEXO_BUNDLE_DIR);
+        const juce::File bundle = Bundle();
         made.mResources = bundle.getChildFile("Contents/Resources");
         if (!DemoHost::HasXDisplay(made.mError))
             return made;
@@ -91,8 +101,38 @@ SSession& Session()
         if (!layout)
             return made;
         made.mLayout = *layout;
+        // The host's own toolkit starts its desktop (display list, settings, its first window) before
+        // any opening is timed: what the host pays once is no plug-in's opening.
+        {
+            juce::Component empty;
+            empty.setSize(made.mLayout.Number("EDITOR_W"), made.mLayout.Number("EDITOR_H"));
+            HostWindow window;
+            window.Show(empty);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+        }
         juce::PluginDescription description;
         juce::String error;
+#ifdef BENCH_JUCE_WRAPPER_BINARY_DIR
+        {
+            // Its editor reads the same constants and images as the plain tree in the host's window.
+            // In the run's own home folder, which goes with the run.
+            const juce::File scratch = juce::File::getSpecialLocation(juce::File::userHomeDirectory)
+                                           .getChildFile("wrapper-editor");
+            scratch.createDirectory();
+            const juce::File constants = scratch.getChildFile("constants.txt");
+            EditorHostBench::WriteConstantsFile(made.mLayout, constants);
+            constants.getSiblingFile("resources").createSymbolicLink(made.mResources, true);
+            setenv("BENCH_JUCE_WRAPPER_EDITOR_CONSTANTS", constants.getFullPathName().toRawUTF8(), 1);
+            const juce::File wrapper =
+                juce::File(BENCH_JUCE_WRAPPER_BINARY_DIR).getParentDirectory().getParentDirectory();
+            made.mWrapper = DemoHost::LoadVst3Plugin(wrapper, kSampleRate, kBlockSize, description, error);
+            if (made.mWrapper != nullptr)
+            {
+                made.mWrapper->enableAllBuses();
+                made.mWrapper->prepareToPlay(kSampleRate, kBlockSize);
+            }
+        }
+#endif
         made.mPlugin = DemoHost::LoadVst3Plugin(bundle, kSampleRate, kBlockSize, description, error);
         if (made.mPlugin == nullptr)
             made.mError = error;
@@ -179,6 +219,13 @@ std::unique_ptr<juce::Component> MakeEditor()
     return std::unique_ptr<juce::Component>(Session().mPlugin->createEditorIfNeeded());
 }
 
+std::unique_ptr<juce::Component> MakeWrapperEditor()
+{
+    if (Session().mWrapper == nullptr)
+        return nullptr;
+    return std::unique_ptr<juce::Component>(Session().mWrapper->createEditorIfNeeded());
+}
+
 std::unique_ptr<juce::Component> MakePlain()
 {
     return EditorHostBench::MakePlainTree(Session().mLayout, Session().mResources);
@@ -197,13 +244,24 @@ void BM_CreateViewToFirstFrame(benchmark::State& state)
         juce::String error;
         // The editor first: its cold run is the first opening in the process.
         const double editorCold = MillisecondsToFirstFrame(MakeEditor, error);
+        // JUCE's wrapper next: its own copy of JUCE is as cold as the plug-in's.
+        juce::String wrapperError;
+        const double wrapperCold = MillisecondsToFirstFrame(MakeWrapperEditor, wrapperError);
         const double plainCold = MillisecondsToFirstFrame(MakePlain, error);
         const double editorWarm = MillisecondsToFirstFrame(MakeEditor, error);
+        const double wrapperWarm = MillisecondsToFirstFrame(MakeWrapperEditor, wrapperError);
         const double plainWarm = MillisecondsToFirstFrame(MakePlain, error);
         if (editorCold < 0.0 || plainCold < 0.0 || editorWarm < 0.0 || plainWarm < 0.0)
         {
             state.SkipWithError(error.toRawUTF8());
             return;
+        }
+        if (wrapperCold > 0.0 && wrapperWarm > 0.0)
+        {
+            state.counters["wrapper_cold_ms"] = wrapperCold;
+            state.counters["wrapper_cold_ratio"] = editorCold / wrapperCold;
+            state.counters["wrapper_warm_ms"] = wrapperWarm;
+            state.counters["wrapper_warm_ratio"] = editorWarm / wrapperWarm;
         }
         state.SetIterationTime(editorCold / 1000.0);
         state.counters["editor_cold_ms"] = editorCold;
@@ -217,41 +275,74 @@ void BM_CreateViewToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_CreateViewToFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same with OpenGL refused: Mesa announces version 1.4, which the editor's version check
-// drops, so the editor is painted in software only. Mesa reads that setting once per process,
-// so a run of this program of its own measures it.
-void BM_CreateViewToFirstSoftwarePaint(benchmark::State& state)
+// BM_CreateViewToFirstFrame in a run of this program of its own with one more environment
+// setting; its figures become this benchmark's. what names the run in an error.
+void CreateViewInRunOfItsOwn(benchmark::State& state, const char* variable, const juce::String& value,
+                             const char* what)
 {
-    if (std::getenv("MESA_GL_VERSION_OVERRIDE") != nullptr)
+    if (std::getenv(variable) != nullptr)
     {
-        state.SkipWithError("already the run without OpenGL");
+        state.SkipWithError((juce::String("already ") + what).toRawUTF8());
         return;
     }
     for (auto _ : state)
     {
         const juce::File self = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
-        setenv("MESA_GL_VERSION_OVERRIDE", "1.4", 1);
+        setenv(variable, value.toRawUTF8(), 1);
         juce::ChildProcess child;
         const bool started = child.start(juce::StringArray{self.getFullPathName(),
                                                            "--benchmark_filter=^BM_CreateViewToFirstFrame",
                                                            "--benchmark_format=json"},
                                          juce::ChildProcess::wantStdOut);
-        unsetenv("MESA_GL_VERSION_OVERRIDE");
+        unsetenv(variable);
         const juce::String output = started ? child.readAllProcessOutput() : juce::String();
         const juce::var run = juce::JSON::parse(output.fromFirstOccurrenceOf("{", true, false));
         const juce::var result = run["benchmarks"][0];
         if (!result.isObject() || result.hasProperty("error_message") || !result.hasProperty("editor_cold_ms"))
         {
-            state.SkipWithError(("the run without OpenGL failed: " + output.getLastCharacters(400)).toRawUTF8());
+            state.SkipWithError((juce::String(what) + " failed: " + output.getLastCharacters(400)).toRawUTF8());
             return;
         }
         state.SetIterationTime(static_cast<double>(result["editor_cold_ms"]) / 1000.0);
         for (const char* name : {"editor_cold_ms", "plain_cold_ms", "cold_ratio", "editor_warm_ms", "plain_warm_ms",
-                                 "warm_ratio"})
-            state.counters[name] = static_cast<double>(result[name]);
+                                 "warm_ratio", "wrapper_cold_ms", "wrapper_cold_ratio", "wrapper_warm_ms",
+                                 "wrapper_warm_ratio"})
+            if (result.hasProperty(name))
+                state.counters[name] = static_cast<double>(result[name]);
     }
 }
+
+// The same with OpenGL refused: Mesa announces version 1.4, which the editor's version check
+// drops, so the editor is painted in software only. Mesa reads that setting once per process,
+// so a run of this program of its own measures it.
+void BM_CreateViewToFirstSoftwarePaint(benchmark::State& state)
+{
+    CreateViewInRunOfItsOwn(state, "MESA_GL_VERSION_OVERRIDE", "1.4", "the run without OpenGL");
+}
 BENCHMARK(BM_CreateViewToFirstSoftwarePaint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same with a copy of the bundle whose layout holds only the plain tree's components (the
+// header, the four panels, their titles and labels): what building from a layout costs over
+// building the same tree by hand, in the host's window and as the editor of JUCE's own wrapper.
+void BM_CreateViewOfThePlainTreesComponents(benchmark::State& state)
+{
+    const juce::File copy = juce::File::getSpecialLocation(juce::File::userHomeDirectory)
+                                .getChildFile("plain-tree-bundle")
+                                .getChildFile(Bundle().getFileName());
+    if (std::getenv("VEXO_BENCH_BUNDLE") == nullptr)
+    {
+        copy.getParentDirectory().deleteRecursively();
+        copy.getParentDirectory().createDirectory();
+        const juce::File layout = copy.getChildFile("Contents/Resources/Vexo V_gui.xml");
+        if (!Bundle().copyDirectoryTo(copy) || !juce::File(VEXO_PLAIN_TREE_LAYOUT).copyFileTo(layout))
+        {
+            state.SkipWithError(("cannot copy the bundle to " + copy.getFullPathName()).toRawUTF8());
+            return;
+        }
+    }
+    CreateViewInRunOfItsOwn(state, "VEXO_BENCH_BUNDLE", copy.getFullPathName(), "the run of the plain tree's layout");
+}
+BENCHMARK(BM_CreateViewOfThePlainTreesComponents)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The process's CPU time, its threads' context switches (each a wakeup), those of JUCE's timer
 // threads (the host's and the plug-in's own copy of JUCE each run one) and its thread count.
@@ -397,7 +488,7 @@ void BM_IdleEditors(benchmark::State& state)
     {
         juce::PluginDescription description;
         juce::String error;
-        auto plugin = DemoHost::LoadVst3Plugin(juce::File(VEXO_BUNDLE_DIR), kSampleRate, kBlockSize, description, error);
+        auto plugin = DemoHost::LoadVst3Plugin(Bundle(), kSampleRate, kBlockSize, description, error);
         if (plugin == nullptr)
         {
             state.SkipWithError(error.toRawUTF8());
@@ -553,6 +644,7 @@ int main(int argc, char** argv)
         benchmark::Shutdown();
         Session().mOthers.clear();
         Session().mPlugin.reset();
+        Session().mWrapper.reset();
     }
     home.deleteRecursively();
     return status;

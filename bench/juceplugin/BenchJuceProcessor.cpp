@@ -1,5 +1,7 @@
 #include "BenchJuceProcessor.h"
 
+#include "PlainTreeEditor.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -43,6 +45,17 @@ BenchJuceProcessor::BenchJuceProcessor()
         addParameter(parameter.release());
     }
     mAllocations.resize(static_cast<size_t>(mAllocationsPerBlock));
+}
+
+// The editor benchmark's hand-built tree when it names its constants; else no editor.
+bool BenchJuceProcessor::hasEditor() const
+{
+    return EditorConstantsFile() != juce::File();
+}
+
+juce::AudioProcessorEditor* BenchJuceProcessor::createEditor()
+{
+    return MakePlainTreeEditor(*this);
 }
 
 void BenchJuceProcessor::prepareToPlay(double, int)

@@ -8,18 +8,6 @@
 
 namespace DemoHost
 {
-double SLayoutConstants::Number(const std::string& name) const
-{
-    const auto found = mNumbers.find(name);
-    return found == mNumbers.end() ? 0.0 : found->second;
-}
-
-juce::Colour SLayoutConstants::Colour(const std::string& name) const
-{
-    const auto found = mColours.find(name);
-    return found == mColours.end() ? juce::Colour() : found->second;
-}
-
 std::optional<SLayoutConstants> ReadLayoutConstants(const juce::File& layout, juce::String& error)
 {
     std::string text = layout.loadFileAsString().toStdString();

@@ -18,8 +18,16 @@ struct SLayoutConstants
     std::map<std::string, juce::Colour> mColours;
 
     // 0 and transparent black for a name the layout does not define.
-    double Number(const std::string& name) const;
-    juce::Colour Colour(const std::string& name) const;
+    double Number(const std::string& name) const
+    {
+        const auto found = mNumbers.find(name);
+        return found == mNumbers.end() ? 0.0 : found->second;
+    }
+    juce::Colour Colour(const std::string& name) const
+    {
+        const auto found = mColours.find(name);
+        return found == mColours.end() ? juce::Colour() : found->second;
+    }
 };
 
 // Nothing when the file cannot be read or has no constants; error says why.

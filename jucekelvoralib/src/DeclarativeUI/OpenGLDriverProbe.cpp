@@ -1,6 +1,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverProbe.h"
 
 #include "basictools/Log.h"
+#include "jucekelvoralib/src/DeclarativeUI/DirectRendering.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverChoice.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -150,13 +152,22 @@ void OpenGLDriverProbe::Start()
         std::lock_guard<std::mutex> lock(state.mMutex);
         if (state.mStarted || state.mKnown)
             return;
-        state.mStarted = true;
     }
     // The toolkit's display set-up (asked for the displays) installs its X error handlers, which
     // keep an error of the probe's connection from ending the process; without a display there
     // is nothing to probe.
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         return;
+    // No context is made on a display that can only rasterise on the CPU, unless that is
+    // accepted (then the probe runs, for the driver's real texts).
+    if (!IsSoftwareRasteriserAccepted() && DisplayRendersOpenGLInSoftwareOnly())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(state.mMutex);
+        if (state.mStarted)
+            return;
+        state.mStarted = true;
+    }
     new ProbeJoiner(); // owned by the toolkit's list of objects deleted at its shutdown
     std::lock_guard<std::mutex> lock(state.mMutex);
     state.mRunning = true;

@@ -1,6 +1,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
+#include "jucekelvoralib/src/DeclarativeUI/DirectRendering.h"
 #include "jucekelvoralib/src/DeclarativeUI/IBuildErrorPopup.h"
 #include "jucekelvoralib/src/DeclarativeUI/IDisplayList.h"
 #include "jucekelvoralib/src/DeclarativeUI/JuceDisplayList.h"
@@ -191,6 +192,16 @@ void ViewComp::AttachToOpenGLRenderState()
     if (mContentView == nullptr)
         return;
     ReleaseOpenGLContext();
+    if (!IsSoftwareRasteriserAccepted() && DisplayRendersOpenGLInSoftwareOnly())
+    {
+        static std::once_flag told;
+        std::call_once(told, [] {
+            CLog::Instance()->Log("gui", CLog::kNotice,
+                                  "Painted in software: the display offers no direct rendering, so OpenGL would "
+                                  "be rasterised by the CPU");
+        });
+        return; // painted in software, with no context
+    }
     SOpenGLDriverTexts driver;
     if (!OpenGLDriverProbe::Known(driver))
     {

@@ -1,0 +1,66 @@
+#include "jucekelvoralib/src/DeclarativeUI/DirectRendering.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <mutex>
+
+namespace JuceKelvoraLib::DeclarativeUI
+{
+namespace
+{
+constexpr const char* kDirectRenderingExtensions[] = {"DRI3", "DRI2", "NV-GLX"};
+
+// Mesa reads its boolean settings as "1", "true", "yes" or "y", in any case.
+bool IsTrue(const char* setting)
+{
+    if (setting == nullptr)
+        return false;
+    std::string lowered(setting);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered == "1" || lowered == "true" || lowered == "yes" || lowered == "y";
+}
+
+std::vector<std::string> OfferedExtensions(::Display* display)
+{
+    std::vector<std::string> offered;
+    for (const char* name : kDirectRenderingExtensions)
+    {
+        int opcode = 0;
+        int event = 0;
+        int error = 0;
+        if (XQueryExtension(display, name, &opcode, &event, &error))
+            offered.emplace_back(name);
+    }
+    return offered;
+}
+} // namespace
+
+bool RendersOpenGLInSoftwareOnly(const std::vector<std::string>& extensions, const char* alwaysSoftware)
+{
+    if (IsTrue(alwaysSoftware))
+        return true;
+    for (const char* name : kDirectRenderingExtensions)
+        if (std::find(extensions.begin(), extensions.end(), name) != extensions.end())
+            return false;
+    return true;
+}
+
+bool DisplayRendersOpenGLInSoftwareOnly()
+{
+    static std::once_flag asked;
+    static bool softwareOnly = false;
+    std::call_once(asked, [] {
+        // A connection of its own: a few round trips, no GLX call (any would load the driver).
+        ::Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr)
+            return;
+        softwareOnly = RendersOpenGLInSoftwareOnly(OfferedExtensions(display), std::getenv("LIBGL_ALWAYS_SOFTWARE"));
+        XCloseDisplay(display);
+    });
+    return softwareOnly;
+}
+} // namespace JuceKelvoraLib::DeclarativeUI
