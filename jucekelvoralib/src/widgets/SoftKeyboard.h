@@ -93,6 +93,8 @@ private:
     void WriteParam(int paramIndex, float value);
     void ReleaseHeld(int pressIndex);
     void PaintKeys(juce::Graphics& graphics, bool black, const juce::Image& pressed, const juce::Image& released);
+    // The key image stretched to a key's size, made once per image and size.
+    const juce::Image& StretchedKey(const juce::Image& source, int width, int height);
     // Mouse handlers and slots end here: nothing leaves them.
     void Guarded(const char* function, FunctionRef call);
 
@@ -116,5 +118,15 @@ private:
     // follow the press even when the window moves meanwhile.
     int mPressIndex = -1;
     juce::Rectangle<int> mLastKeyRepaint;
+    // A stretched draw resamples every pixel of every key at each paint (the opening, each
+    // pressed key): a key image kept at the size it is drawn at is only copied.
+    struct SStretchedKey
+    {
+        juce::Image mSource;
+        int mWidth;
+        int mHeight;
+        juce::Image mStretched;
+    };
+    std::vector<SStretchedKey> mStretchedKeys;
 };
 } // namespace JuceKelvoraLib

@@ -78,6 +78,37 @@ protected:
     static SCall Wrote(int note, int velocity) { return Write(IdOfNote(note), velocity); }
 };
 
+// Key images whose upper and lower halves differ: each key shows its image stretched to its
+// own span and height, also after a resize and a press.
+TEST_F(SoftKeyboardTest, KeyImagesAreStretchedToTheKeysAtEverySize)
+{
+    const juce::Colour top(0xFFE0E0E0u);
+    const juce::Colour bottom(0xFF909090u);
+    juce::Image banded(juce::Image::ARGB, 24, 96, true);
+    banded.clear({0, 0, 24, 48}, top);
+    banded.clear({0, 48, 24, 48}, bottom);
+    juce::MemoryOutputStream bytes;
+    juce::PNGImageFormat().writeImageToStream(banded, bytes);
+    WriteResource("soft/banded.png", std::string(static_cast<const char*>(bytes.getData()), bytes.getDataSize()));
+    auto keyboard = MakeKeyboard("nb-keys=\"12\" white-released=\"soft/banded.png\"");
+
+    juce::Image shot = Snapshot(*keyboard);
+    EXPECT_EQ(shot.getPixelAt(50, 40), top) << "above the middle of the 96-pixel key, left of C#4";
+    EXPECT_EQ(shot.getPixelAt(50, 80), bottom);
+    EXPECT_EQ(shot.getPixelAt(650, 80), bottom) << "the last key, B4";
+
+    keyboard->setSize(700, 192); // the same spans, twice the height
+    shot = Snapshot(*keyboard);
+    EXPECT_EQ(shot.getPixelAt(50, 80), top) << "the middle moved down with the height";
+    EXPECT_EQ(shot.getPixelAt(50, 150), bottom);
+    EXPECT_EQ(shot.getPixelAt(650, 150), bottom) << "the last key";
+
+    Feed(*keyboard, 62, 0.01f); // D4 from elsewhere
+    shot = Snapshot(*keyboard);
+    EXPECT_EQ(shot.getPixelAt(150, 150), kSoftWhiteDown) << "the lit key shows its own image";
+    EXPECT_EQ(shot.getPixelAt(50, 150), bottom) << "C4 stays released";
+}
+
 TEST_F(SoftKeyboardTest, AnOctaveLaysItsWhiteKeysOutEvenlyAndTheBlackKeysAcrossTheirEdges)
 {
     auto keyboard = MakeKeyboard();
