@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
@@ -12,6 +13,9 @@ namespace JuceKelvoraLib::DeclarativeUI
 namespace
 {
 constexpr const char* kDirectRenderingExtensions[] = {"DRI3", "DRI2", "NV-GLX"};
+
+// -1: the display's answer; 0 or 1: the answer set.
+std::atomic<int> gAnswerSet{-1};
 
 // Mesa reads its boolean settings as "1", "true", "yes" or "y", in any case.
 bool IsTrue(const char* setting)
@@ -51,6 +55,9 @@ bool RendersOpenGLInSoftwareOnly(const std::vector<std::string>& extensions, con
 
 bool DisplayRendersOpenGLInSoftwareOnly()
 {
+    const int set = gAnswerSet.load();
+    if (set >= 0)
+        return set == 1;
     static std::once_flag asked;
     static bool softwareOnly = false;
     std::call_once(asked, [] {
@@ -62,5 +69,10 @@ bool DisplayRendersOpenGLInSoftwareOnly()
         XCloseDisplay(display);
     });
     return softwareOnly;
+}
+
+void SetDisplayRendersOpenGLInSoftwareOnly(std::optional<bool> answer)
+{
+    gAnswerSet = answer ? (*answer ? 1 : 0) : -1;
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

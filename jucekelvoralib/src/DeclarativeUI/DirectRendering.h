@@ -6,6 +6,7 @@
 // extension list alone, without loading a driver (for the software rasteriser, LLVM: tens of
 // milliseconds of the first opening, holding the dynamic linker's lock).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,4 +19,7 @@ bool RendersOpenGLInSoftwareOnly(const std::vector<std::string>& extensions, con
 // The rule for the process's X display, asked once; false without a display (the context
 // then tells, as before).
 bool DisplayRendersOpenGLInSoftwareOnly();
+// The answer DisplayRendersOpenGLInSoftwareOnly gives instead of the display's; nullopt gives
+// the display's again (tests of the driver's probe on a display without direct rendering).
+void SetDisplayRendersOpenGLInSoftwareOnly(std::optional<bool> answer);
 } // namespace JuceKelvoraLib::DeclarativeUI

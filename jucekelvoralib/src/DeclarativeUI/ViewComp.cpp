@@ -194,12 +194,9 @@ void ViewComp::AttachToOpenGLRenderState()
     ReleaseOpenGLContext();
     if (!IsSoftwareRasteriserAccepted() && DisplayRendersOpenGLInSoftwareOnly())
     {
-        static std::once_flag told;
-        std::call_once(told, [] {
-            CLog::Instance()->Log("gui", CLog::kNotice,
-                                  "Painted in software: the display offers no direct rendering, so OpenGL would "
-                                  "be rasterised by the CPU");
-        });
+        CLog::Instance()->Log("gui", CLog::kNotice,
+                              "Painted in software: the display offers no direct rendering, so OpenGL would be "
+                              "rasterised by the CPU");
         return; // painted in software, with no context
     }
     SOpenGLDriverTexts driver;

@@ -4,7 +4,9 @@
 
 #include "EditorViewTestSupport.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/DirectRendering.h"
 #include "jucekelvoralib/src/DeclarativeUI/GLShaderSources.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverProbe.h"
 #include "jucekelvoralib/src/KLookAndFeel.h"
 
 #include <gtest/gtest.h>
@@ -400,8 +402,10 @@ TEST_F(EditorViewWindowTest, AnOldContextIsDroppedAndTheEditorPaintsInSoftwareNe
 
 TEST_F(EditorViewWindowTest, ACpuRasterisedDriverIsDroppedAndLaterOpeningsMakeNoContextNeedsDisplay)
 {
-    // Under Xvfb the driver is Mesa's llvmpipe, which the tests otherwise accept.
+    // Under Xvfb the driver is Mesa's llvmpipe, which the tests otherwise accept. The display is
+    // taken for one with direct rendering: the driver must be loaded to be judged.
     JuceKelvoraLib::DeclarativeUI::SetSoftwareRasteriserAccepted(false);
+    JuceKelvoraLib::DeclarativeUI::SetDisplayRendersOpenGLInSoftwareOnly(false);
     auto droppedNotices = [&] {
         int count = 0;
         for (const auto& line : Logged())
@@ -442,6 +446,52 @@ TEST_F(EditorViewWindowTest, ACpuRasterisedDriverIsDroppedAndLaterOpeningsMakeNo
     EXPECT_NE(mHost.Root()->GetOpenGLContext(), nullptr);
     EXPECT_TRUE(WaitForFrames(1)) << "no OpenGL frame was drawn";
     Release();
+    JuceKelvoraLib::DeclarativeUI::SetDisplayRendersOpenGLInSoftwareOnly(std::nullopt);
+}
+
+// Xvfb offers no direct rendering: refused, the software rasteriser is known from the display
+// alone, and no opening makes a context or reads the driver.
+TEST_F(EditorViewWindowTest, ADisplayWithoutDirectRenderingIsPaintedInSoftwareWithNoContextNeedsDisplay)
+{
+    JuceKelvoraLib::DeclarativeUI::SetSoftwareRasteriserAccepted(false);
+    JuceKelvoraLib::DeclarativeUI::SOpenGLDriverTexts texts;
+    // A test before this one in the same process may have loaded it.
+    const bool knownBefore = JuceKelvoraLib::DeclarativeUI::OpenGLDriverProbe::Known(texts);
+    auto notices = [&] {
+        int count = 0;
+        for (const auto& line : Logged())
+            count += line.mCategory == "gui" && line.mLevel == "notice" &&
+                             line.mText.rfind("Painted in software: the display offers no direct rendering", 0) == 0
+                         ? 1
+                         : 0;
+        return count;
+    };
+    ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    if (!JuceKelvoraLib::DeclarativeUI::DisplayRendersOpenGLInSoftwareOnly())
+    {
+        Release();
+        JuceKelvoraLib::DeclarativeUI::ResetSoftwareRasteriserAccepted();
+        GTEST_SKIP() << "this display offers direct rendering";
+    }
+    for (int opening = 1; opening <= 2; ++opening)
+    {
+        if (opening == 2)
+            ASSERT_TRUE(Attach());
+        EXPECT_EQ(mHost.Root()->GetOpenGLContext(), nullptr) << "opening " << opening;
+        EXPECT_FALSE(JuceKelvoraLib::DeclarativeUI::OpenGLDriverProbe::IsRunning()) << "the driver is being loaded";
+        const int paints = mHost.Root()->mMessageThreadPaints.load();
+        mHost.Root()->repaint();
+        EXPECT_TRUE(mFrame.ServeUntil([&] { return mHost.Root()->mMessageThreadPaints.load() > paints; }))
+            << "opening " << opening << " is not painted in software";
+        EXPECT_EQ(mHost.Root()->GetOpenGLContext(), nullptr) << "opening " << opening;
+        EXPECT_EQ(mHost.Root()->GetRenderedFrameCount(), 0);
+        EXPECT_EQ(notices(), opening);
+        Release();
+    }
+    if (!knownBefore)
+        EXPECT_FALSE(JuceKelvoraLib::DeclarativeUI::OpenGLDriverProbe::Known(texts))
+            << "a driver was loaded: " << texts.mRenderer;
+    JuceKelvoraLib::DeclarativeUI::ResetSoftwareRasteriserAccepted();
 }
 
 TEST_F(EditorViewWindowTest, ASnapshotOfAnOpenGLDrawnComponentHoldsItsOpenGLPixelsNeedsDisplay)
