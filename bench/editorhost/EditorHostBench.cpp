@@ -629,9 +629,13 @@ int main(int argc, char** argv)
 {
     // The software OpenGL renderer starts a thread per core otherwise.
     setenv("LP_NUM_THREADS", "2", 0);
-    // The plug-in's user folders in a folder of the run's own.
-    const juce::File home = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                .getNonexistentChildFile("vexo-editor-bench", "", false);
+    // The plug-in's user folders in a folder of the run's own, or in VEXO_BENCH_HOME, kept after
+    // the run (a second run there opens the library the first one made).
+    const char* keptHome = std::getenv("VEXO_BENCH_HOME");
+    const bool keep = keptHome != nullptr && juce::File::isAbsolutePath(keptHome);
+    const juce::File home = keep ? juce::File(keptHome)
+                                 : juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                       .getNonexistentChildFile("vexo-editor-bench", "", false);
     home.createDirectory();
     setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
     setenv("XDG_DATA_HOME", home.getChildFile(".local/share").getFullPathName().toRawUTF8(), 1);
@@ -646,6 +650,7 @@ int main(int argc, char** argv)
         Session().mPlugin.reset();
         Session().mWrapper.reset();
     }
-    home.deleteRecursively();
+    if (!keep)
+        home.deleteRecursively();
     return status;
 }
