@@ -6,6 +6,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/StretchedImages.h"
 #include "jucekelvoralib/src/widgets/KDrawable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -266,6 +267,8 @@ protected:
     bool mInSnapshotTree = false;
     juce::Image mSnapshot;
     juce::Image mReplacementImage;
+    // The background image at the component's size, where it is drawn stretched.
+    StretchedImages mStretchedBackground;
     juce::Colour mDisabledOverlayColour{0xD4555555u};
     juce::Colour mDisabledBackgroundColour{kUnsetColour};
     juce::Colour mForegroundColour{kUnsetColour};

@@ -158,7 +158,7 @@ void SmartComponent::PaintBackground(juce::Graphics& graphics)
         const juce::Image hoverImage = hovered ? GetImage("bg-image-hover") : juce::Image();
         const juce::Image image = hoverImage.isValid() ? hoverImage : GetImage("bg-image");
         if (image.isValid())
-            graphics.drawImage(image, getLocalBounds().toFloat());
+            mStretchedBackground.Draw(graphics, image, getLocalBounds());
         if (clipCorners)
             graphics.restoreState();
     }

@@ -347,9 +347,6 @@ void SoftKeyboard::PaintKeys(juce::Graphics& graphics, bool black, const juce::I
                              const juce::Image& released)
 {
     const int height = black ? mBlackKeyHeight : getHeight();
-    // Only where a component's pixel is a screen pixel: scaled, the kept copy would be
-    // resampled a second time.
-    const bool unscaled = graphics.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
     for (int key = 0; key < mNbKeys; ++key)
     {
         if (IsBlackKey(key) != black)
@@ -359,35 +356,8 @@ void SoftKeyboard::PaintKeys(juce::Graphics& graphics, bool black, const juce::I
         const juce::Rectangle<int> area(span.mX1, 0, span.mX2 - span.mX1, height);
         if (area.isEmpty() || !graphics.clipRegionIntersects(area))
             continue;
-        const juce::Image& image = mPressed[static_cast<size_t>(key)] ? pressed : released;
-        if (!image.isValid())
-            continue;
-        if (unscaled)
-            graphics.drawImageAt(StretchedKey(image, area.getWidth(), height), area.getX(), 0);
-        else
-            graphics.drawImage(image, area.getX(), 0, area.getWidth(), height, 0, 0, image.getWidth(),
-                               image.getHeight(), false);
+        mStretchedKeys.Draw(graphics, mPressed[static_cast<size_t>(key)] ? pressed : released, area);
     }
-}
-
-const juce::Image& SoftKeyboard::StretchedKey(const juce::Image& source, int width, int height)
-{
-    for (const SStretchedKey& kept : mStretchedKeys)
-        if (kept.mSource == source && kept.mWidth == width && kept.mHeight == height)
-            return kept.mStretched;
-    // Four images at a key width or two (the spans are rounded): a resize makes new sizes.
-    constexpr size_t kMostKept = 16;
-    if (mStretchedKeys.size() >= kMostKept)
-        mStretchedKeys.clear();
-    juce::Image stretched(source.hasAlphaChannel() ? juce::Image::ARGB : juce::Image::RGB, width, height, true,
-                          juce::SoftwareImageType());
-    {
-        // The toolkit's default quality, as the stretched draw into the editor uses.
-        juce::Graphics into(stretched);
-        into.drawImage(source, 0, 0, width, height, 0, 0, source.getWidth(), source.getHeight(), false);
-    }
-    mStretchedKeys.push_back({source, width, height, stretched});
-    return mStretchedKeys.back().mStretched;
 }
 
 void SoftKeyboard::PaintBackground(juce::Graphics& graphics)

@@ -10,6 +10,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/FunctionRef.h"
 #include "jucekelvoralib/src/widgets/IKeyboard.h"
+#include "jucekelvoralib/src/StretchedImages.h"
 
 #include "basictools/XmlTools.h"
 
@@ -93,8 +94,6 @@ private:
     void WriteParam(int paramIndex, float value);
     void ReleaseHeld(int pressIndex);
     void PaintKeys(juce::Graphics& graphics, bool black, const juce::Image& pressed, const juce::Image& released);
-    // The key image stretched to a key's size, made once per image and size.
-    const juce::Image& StretchedKey(const juce::Image& source, int width, int height);
     // Mouse handlers and slots end here: nothing leaves them.
     void Guarded(const char* function, FunctionRef call);
 
@@ -118,15 +117,7 @@ private:
     // follow the press even when the window moves meanwhile.
     int mPressIndex = -1;
     juce::Rectangle<int> mLastKeyRepaint;
-    // A stretched draw resamples every pixel of every key at each paint (the opening, each
-    // pressed key): a key image kept at the size it is drawn at is only copied.
-    struct SStretchedKey
-    {
-        juce::Image mSource;
-        int mWidth;
-        int mHeight;
-        juce::Image mStretched;
-    };
-    std::vector<SStretchedKey> mStretchedKeys;
+    // Each key image at the size its keys are drawn at (the opening, each pressed key).
+    StretchedImages mStretchedKeys;
 };
 } // namespace JuceKelvoraLib

@@ -82,6 +82,30 @@ TEST_F(SmartLayoutTest, Geometry)
     }
 }
 
+// A background image narrower than its component is stretched over it, at every size the
+// component takes.
+TEST_F(SmartLayoutTest, TheBackgroundImageIsStretchedOverTheComponentAtEachSize)
+{
+    juce::Image halves(juce::Image::ARGB, 2, 1, true);
+    halves.setPixelAt(0, 0, juce::Colours::red);
+    halves.setPixelAt(1, 0, juce::Colours::blue);
+    juce::MemoryOutputStream bytes;
+    juce::PNGImageFormat().writeImageToStream(halves, bytes);
+    WriteResource("halves.png", std::string(static_cast<const char*>(bytes.getData()), bytes.getDataSize()));
+    SmartComponent& component = InParent(400, 100);
+    ASSERT_EQ(Read(R"(<c x="0" y="0" w="100" h="10" bg-image="halves.png"/>)", component), "");
+    for (const int width : {100, 300, 100})
+    {
+        component.setSize(width, 10);
+        const juce::Image shot = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
+        EXPECT_EQ(shot.getPixelAt(width / 10, 5), juce::Colours::red) << width;
+        EXPECT_EQ(shot.getPixelAt(width - width / 10, 5), juce::Colours::blue) << width;
+        const juce::Colour middle = shot.getPixelAt(width / 2, 5);
+        EXPECT_GT(middle.getRed(), 0) << width << ": the halves blend in the middle";
+        EXPECT_GT(middle.getBlue(), 0) << width;
+    }
+}
+
 TEST_F(SmartLayoutTest, OffsetPlacesUnderThePreviousSibling)
 {
     SmartComponent& first = InParent(200, 100, "first");
