@@ -783,6 +783,8 @@ protected:
 private:
     // IHostStateView.
     JuceKelvoraLib::PresetData CaptureCurrentPreset() override;
+    bool ReadStateInputs(SStateInputs& inputs) override;
+    JuceKelvoraLib::PresetData MakeStateRecord(const SStateInputs& inputs) override;
     void PrepareStateCapture() override;
     void StateWritten(const JuceKelvoraLib::PresetData& state) override;
     const std::string& StateDebugFolder() const override;

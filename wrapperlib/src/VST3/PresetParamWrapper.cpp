@@ -63,14 +63,19 @@ void PresetParamWrapper::SelectMidiAssignableParameters()
     SelectMode(kMidiAssignable, kSourceProgrammatic);
 }
 
-bool PresetParamWrapper::Resolve(unsigned paramId, SPresetParam& param) const
+const ParamDescriptor* PresetParamWrapper::ResolveDescriptor(unsigned paramId, uint32_t& slot) const
 {
     const InstrumentParamDescProxy& descriptors = mController->GetDescProxy();
-    uint32_t slot = 0;
     if (!descriptors.GetSlotIdFromParamId(paramId, slot) || !descriptors.HasInstrument(slot))
-        return false;
+        return nullptr;
     // An id past the slot's lists names nothing: there is nothing to read or write.
-    param.mDescriptor = descriptors.GetInstrumentParamDesc(slot).FindDescriptor(GetSlotLocalParamId(paramId));
+    return descriptors.GetInstrumentParamDesc(slot).FindDescriptor(GetSlotLocalParamId(paramId));
+}
+
+bool PresetParamWrapper::Resolve(unsigned paramId, SPresetParam& param) const
+{
+    uint32_t slot = 0;
+    param.mDescriptor = ResolveDescriptor(paramId, slot);
     if (param.mDescriptor == nullptr)
         return false;
     param.mSlot = slot;
