@@ -296,7 +296,7 @@ public:
 
     // The live instances of the process (initialised, not yet terminated).
     static int GetInstanceCount();
-    bool IsInitialized() const { return mInitialized.load(); }
+    bool IsInitialized() const override { return mInitialized.load(); }
     const std::string& GetHostName() const override { return mHostName; }
     bool IsAAXWrapper() const { return mHostName == "Kelvora AAX Wrapper"; }
     // The folder that holds the user's files of this installation ("tmp" below it), "" before
