@@ -79,6 +79,11 @@ float ValueOf(IBaseController& controller, uint64_t id)
 {
     return controller.GetParamInterface(static_cast<uint32_t>(id))->GetValue().GetFloat();
 }
+bool IsNeutral(IBaseController& controller, uint32_t id)
+{
+    const ParamValue& value = controller.GetParamInterface(id)->GetValue();
+    return value.IsFloat() && value.GetFloat() == kNeutral;
+}
 } // namespace
 
 std::unique_ptr<IParamAction> ModMatrixInitializer::Create(const void* node, const std::string&,
@@ -138,10 +143,17 @@ void ModMatrixInitializer::OnEditedPresetChanged()
 void ModMatrixInitializer::Rebuild(IBaseController& controller)
 {
     const SLayout& l = mLayout;
+    // While initialize runs no write reaches the processor or the host: an amount already at
+    // the neutral value is left as it is (the init preset's load met 490 of them).
+    const bool starting = !controller.IsInitialized();
     for (uint64_t s = 0; s < l.mEngineSrcCount; ++s)
         for (uint64_t d = 0; d < l.mEngineDestCount; ++d)
-            controller.SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(l.mFirstAmountId + s + l.mEngineSrcCount * d),
-                                     ParamValue(kNeutral));
+        {
+            const auto id = static_cast<uint32_t>(l.mFirstAmountId + s + l.mEngineSrcCount * d);
+            if (starting && IsNeutral(controller, id))
+                continue;
+            controller.SetParamValue(kSourceProgrammatic, id, ParamValue(kNeutral));
+        }
 
     // The manager's decoding: a selector value outside the engine's list selects nothing.
     std::vector<int32_t> rowSources(l.mNbRows);

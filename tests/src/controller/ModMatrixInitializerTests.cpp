@@ -29,8 +29,10 @@ public:
             throw std::out_of_range("parameter refused");
         return FakeBaseController::SetParamValue(source, id, value);
     }
+    bool IsInitialized() const override { return mInitialized; }
     JuceKelvoraLib::IPresetManager mPresets;
     bool mRefuse = false;
+    bool mInitialized = true;
 };
 
 class ModMatrixInitializerTest : public ActionTest
@@ -120,6 +122,33 @@ TEST_F(ModMatrixInitializerTest, ResetsAllEngineAmountsWithSourceTwoBeforeAnyCel
     // Item 3 of the sources, item 24 of the destinations: engine indexes 2 and 23.
     EXPECT_EQ(sets.back(), SetEvent(mAmt0 + 2 + 23 * kSources, "0.8"));
     EXPECT_FLOAT_EQ(Amount(2, 23), 0.8f);
+}
+
+TEST_F(ModMatrixInitializerTest, WhileInitializeRunsOnlyAmountsOffTheMiddleAreWritten)
+{
+    Make();
+    // Every amount at the middle but two; one of the two is also a used cell's pair.
+    for (uint32_t s = 0; s < kSources; ++s)
+        for (uint32_t d = 0; d < kDestinations; ++d)
+            Set(mAmt0 + s + kSources * d, 0.5f);
+    Set(mAmt0 + 7 + kSources * 30, 0.1f);
+    Set(mAmt0 + 2 + kSources * 23, 0.9f);
+    Source(0, 3);
+    Destination(0, 24);
+    Cell(0, 0, 0.8f);
+    mPresetsController->mInitialized = false;
+    const std::vector<std::string> sets = Notify();
+
+    EXPECT_EQ(sets, (std::vector<std::string>{SetEvent(mAmt0 + 2 + kSources * 23, "0.5"),
+                                              SetEvent(mAmt0 + 7 + kSources * 30, "0.5"),
+                                              SetEvent(mAmt0 + 2 + kSources * 23, "0.8")}));
+    for (uint32_t s = 0; s < kSources; ++s)
+        for (uint32_t d = 0; d < kDestinations; ++d)
+            ASSERT_FLOAT_EQ(Amount(s, d), s == 2 && d == 23 ? 0.8f : 0.5f) << s << " " << d;
+
+    // Once initialized, every amount is written again, as a preset change needs.
+    mPresetsController->mInitialized = true;
+    EXPECT_EQ(Notify().size(), kSources * kDestinations + 1);
 }
 
 TEST_F(ModMatrixInitializerTest, CellsAtTheMiddleAndRowsWithoutSourceAddNothing)

@@ -4,9 +4,15 @@
 #include "PresetPluginTestSupport.h"
 #include "StateStreamFakes.h"
 
+#include "wrapperlib/src/VST3/StateTextCache.h"
+
+#include "jucekelvoralib/src/Preset/PresetArchive.h"
+
 #include "pluginterfaces/base/ustring.h"
 
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
@@ -41,6 +47,21 @@ protected:
         MemoryStream stream;
         EXPECT_EQ(controller.getState(&stream), Steinberg::kResultOk);
         return stream.Bytes();
+    }
+
+    // The state as a capture makes it anew, without what the process kept of an earlier one.
+    static std::string FreshState(PluginController& controller)
+    {
+        WrapperLib::StateTextCache::Process().Clear();
+        return State(controller);
+    }
+
+    static JuceKelvoraLib::PresetData Parse(const std::string& bytes)
+    {
+        JuceKelvoraLib::PresetData record;
+        std::istringstream text(bytes);
+        JuceKelvoraLib::LoadPresetDataFromStream(record, text);
+        return record;
     }
 
     // What a host lists of every host parameter: id, title, unit, steps, default and flags.
@@ -163,6 +184,63 @@ TEST_F(ControllerSecondInstanceTest, ListTextsOutliveTheInstanceMadeFirst)
     mController->release();
     mController = nullptr;
     EXPECT_EQ(itemTexts(second), first);
+}
+
+TEST_F(ControllerSecondInstanceTest, AnUntouchedSecondInstanceWritesTheStateAFreshCaptureWrites)
+{
+    const std::string first = State(*mController);
+    PluginController& second = StartSecond();
+    const std::string given = State(second);
+    EXPECT_EQ(given, first);
+    EXPECT_EQ(FreshState(second), given);
+    // Asked again with nothing changed, and with the first instance asked in between.
+    EXPECT_EQ(State(*mController), first);
+    EXPECT_EQ(State(second), given);
+}
+
+TEST_F(ControllerSecondInstanceTest, EachChangeAfterAGivenStateIsInTheNextOne)
+{
+    const std::string firstState = State(*mController);
+    PluginController& second = StartSecond();
+    const uint32_t cutoff = IdOf("Cutoff");
+    const double edited = second.getParamNormalized(cutoff) < 0.5 ? 0.75 : 0.25;
+    struct SChange
+    {
+        const char* mWhat;
+        std::function<void()> mMake;
+        std::function<void(const JuceKelvoraLib::PresetData&)> mCheck;
+    };
+    const std::vector<SChange> changes = {
+        {"a host parameter", [&] { second.setParamNormalized(cutoff, edited); },
+         [&](const JuceKelvoraLib::PresetData& state) { EXPECT_FLOAT_EQ(state.mValues.at("Cutoff"), edited); }},
+        {"the modified mark", [&] { second.Presets().SetEditedPresetModified(true); },
+         [](const JuceKelvoraLib::PresetData& state) {
+             EXPECT_EQ(state.mId.mMetadata.at("__STATE__RESERVED__MODIFIED"), "1");
+         }},
+        {"the favourite mark", [&] { second.Presets().SetEditedPresetFavorite(true); },
+         [](const JuceKelvoraLib::PresetData& state) { EXPECT_TRUE(state.mId.mFavorite); }},
+        {"the preset's name",
+         [&] {
+             JuceKelvoraLib::PresetDataId id = second.Presets().GetEditedPreset().mPreset.mId;
+             id.mName = "Renamed";
+             id.mPack = "User Pack";
+             second.Presets().SetEditedPresetId(id);
+         },
+         [](const JuceKelvoraLib::PresetData& state) { EXPECT_EQ(state.mId.mName, "Renamed"); }},
+    };
+    std::string before = State(second);
+    for (const SChange& change : changes)
+    {
+        SCOPED_TRACE(change.mWhat);
+        change.mMake();
+        const std::string after = State(second);
+        EXPECT_TRUE(after != before);
+        change.mCheck(Parse(after));
+        EXPECT_TRUE(FreshState(second) == after);
+        before = after;
+    }
+    // The first instance, left as it was, still writes its own state.
+    EXPECT_TRUE(State(*mController) == firstState);
 }
 
 TEST_F(ControllerSecondInstanceTest, TheDescriptionIsReadOncePerProcess)

@@ -4,6 +4,8 @@
 
 #include "basictools/Log.h"
 
+#include <algorithm>
+
 namespace WrapperLib
 {
 BaseParameter::BaseParameter(uint32_t id, const std::string& displayName, bool hasItems,
@@ -57,15 +59,25 @@ bool BaseParameter::ReadPublishedFloat(float& out) const
     return true;
 }
 
+bool BaseParameter::IsListener(IParamListener* listener) const
+{
+    return std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end();
+}
+
 void BaseParameter::AddListener(IParamListener* listener)
 {
-    mListeners.insert(listener);
+    if (!IsListener(listener))
+        mListeners.push_back(listener);
 }
 
 bool BaseParameter::RemoveListener(IParamListener* listener)
 {
-    if (mListeners.erase(listener) != 0)
+    const auto found = std::find(mListeners.begin(), mListeners.end(), listener);
+    if (found != mListeners.end())
+    {
+        mListeners.erase(found);
         return true;
+    }
     CSingleton<CLog>::Instance()->Log("internal", CLog::kWarning,
                                       "could not find listener to remove ", LOG_SOURCE, " [ ",
                                       "RemoveListener", " ] ");
@@ -80,13 +92,14 @@ void BaseParameter::NotifyEach(int32_t source, ValueOf valueOf)
     if (mListeners.size() == 1)
     {
         // The usual case: one GUI controller or action, no copy needed.
-        (*mListeners.begin())->ParamChangedNotification(mId, valueOf(), source);
+        mListeners.front()->ParamChangedNotification(mId, valueOf(), source);
     }
     else if (!mListeners.empty())
     {
-        const std::vector<IParamListener*> snapshot(mListeners.begin(), mListeners.end());
+        // A listener may remove itself or another one as it is told.
+        const std::vector<IParamListener*> snapshot(mListeners);
         for (IParamListener* listener : snapshot)
-            if (mListeners.count(listener) != 0)
+            if (IsListener(listener))
                 listener->ParamChangedNotification(mId, valueOf(), source);
     }
     mNotifying = wasNotifying;

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace WrapperLib
@@ -55,6 +54,7 @@ public:
     int32_t GetItemCount() const override { return static_cast<int32_t>(mItems->size()); }
     void NotifyListeners(int32_t source) override;
     bool HasListeners() const { return !mListeners.empty(); }
+    bool IsListener(IParamListener* listener) const;
     void AttachListener(IParamListener* listener) override { AddListener(listener); }
     bool DetachListener(IParamListener* listener) override { return RemoveListener(listener); }
     void SetName(const std::string& name) override { StoreName(name); }
@@ -86,7 +86,9 @@ protected:
 
     uint32_t mId;
     bool mHasItems;
-    std::unordered_set<IParamListener*> mListeners;
+    // Each listener once, in the order it came. A parameter has a few at most: a list is
+    // searched faster than a hash set is made (its first insert was most of a subscription).
+    std::vector<IParamListener*> mListeners;
     // Each text points at a lasting one or at the parameter's own copy beside it.
     const std::string* mName;
     std::string mOwnName;

@@ -75,6 +75,12 @@ public:
         return GetDescriptorOutsideTables(id);
     }
     const ParamDescriptor& GetDefaultDescriptor() const { return mDefaultDescriptor; }
+    // The slot's table as GetInstrumentParamDesc gives it, without its checks and logs; null
+    // when the slot shows none the array holds (GetInstrumentParamDesc then decides).
+    const InstrumentParamDesc* GetCachedTable(uint32_t slot) const
+    {
+        return slot < mSlotTables.size() ? mSlotTables[slot] : nullptr;
+    }
     // The slot's host parameter descriptors as GetDescriptorFromParamId finds them; false (and
     // nothing) for a missing or empty slot.
     bool GetVstDescriptorList(uint32_t slot, const ParamDescriptor*& first, uint32_t& count) const

@@ -296,7 +296,7 @@ public:
 
     // The live instances of the process (initialised, not yet terminated).
     static int GetInstanceCount();
-    bool IsInitialized() const { return mInitialized.load(); }
+    bool IsInitialized() const override { return mInitialized.load(); }
     const std::string& GetHostName() const override { return mHostName; }
     bool IsAAXWrapper() const { return mHostName == "Kelvora AAX Wrapper"; }
     // The folder that holds the user's files of this installation ("tmp" below it), "" before
@@ -783,6 +783,8 @@ protected:
 private:
     // IHostStateView.
     JuceKelvoraLib::PresetData CaptureCurrentPreset() override;
+    bool ReadStateInputs(SStateInputs& inputs) override;
+    JuceKelvoraLib::PresetData MakeStateRecord(const SStateInputs& inputs) override;
     void PrepareStateCapture() override;
     void StateWritten(const JuceKelvoraLib::PresetData& state) override;
     const std::string& StateDebugFolder() const override;

@@ -5,6 +5,7 @@
 
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/PresetParamWrapper.h"
 
 #include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
 #include "jucekelvoralib/src/Preset/LegacyPresetTypes.h"
@@ -45,8 +46,55 @@ JuceKelvoraLib::PresetData BaseController::CaptureHostState()
     return mHostState.Capture();
 }
 
+bool BaseController::ReadStateInputs(SStateInputs& inputs)
+{
+    if (mPresetManager == nullptr)
+        return false;
+    // Only this wrapper's values can be read apart from the record they go into.
+    auto* wrapper = dynamic_cast<PresetParamWrapper*>(mPresetManager->GetPresetParamWrapper());
+    if (wrapper == nullptr)
+        return false;
+    wrapper->SelectStateParameters();
+    const JuceKelvoraLib::IPresetManager::SPresetState& edited = mPresetManager->GetEditedPreset();
+    inputs.mEdited = &edited.mPreset;
+    inputs.mModified = edited.mModified;
+    inputs.mVersion = wrapper->GetInstrumentVersion(static_cast<unsigned>(edited.mPreset.mId.mInstrumentIndex));
+    const std::vector<unsigned> ids = wrapper->GetParameterIds(0);
+    inputs.mValues.clear();
+    inputs.mValues.reserve(ids.size());
+    SStoredValue stored;
+    for (unsigned id : ids)
+        if (wrapper->ReadStoredValue(id, stored))
+            inputs.mValues.push_back(stored);
+    return true;
+}
+
+JuceKelvoraLib::PresetData BaseController::MakeStateRecord(const SStateInputs& inputs)
+{
+    // As the preset manager's capture makes it: the edited preset with every value stored over it.
+    JuceKelvoraLib::PresetData record = *inputs.mEdited;
+    for (const SStoredValue& stored : inputs.mValues)
+        PresetParamWrapper::WriteStoredValue(record, stored);
+    if (record.mId.mName.empty() || record.mId.mPack.empty())
+    {
+        record.mId.mName = kUnnamedState;
+        record.mId.mPack = kUnnamedState;
+    }
+    // The values are this build's: without its version a restore would convert them again
+    // as if an old version had saved them. With the types brought up to date as a read does,
+    // a state comes back byte for byte from the first round trip on.
+    if (!inputs.mVersion.empty())
+        record.mId.mInstrumentVersion = inputs.mVersion;
+    JuceKelvoraLib::ConvertPresetTypes(record.mId);
+    record.mId.mMetadata[ControllerHostState::kModifiedKey] = inputs.mModified ? "1" : "0";
+    return record;
+}
+
 JuceKelvoraLib::PresetData BaseController::CaptureCurrentPreset()
 {
+    SStateInputs inputs;
+    if (ReadStateInputs(inputs))
+        return MakeStateRecord(inputs);
     if (mPresetManager == nullptr || mPresetManager->GetPresetParamWrapper() == nullptr)
         throw std::runtime_error("no preset manager to capture the state");
     JuceKelvoraLib::IPresetParamWrapper& wrapper = *mPresetManager->GetPresetParamWrapper();
@@ -61,9 +109,6 @@ JuceKelvoraLib::PresetData BaseController::CaptureCurrentPreset()
     }
     record.mSlotIds = edited.mPreset.mSlotIds;
     record.mSlotChildren = edited.mPreset.mSlotChildren;
-    // The values are this build's: without its version a restore would convert them again
-    // as if an old version had saved them. With the types brought up to date as a read does,
-    // a state comes back byte for byte from the first round trip on.
     const std::string version = wrapper.GetInstrumentVersion(static_cast<unsigned>(record.mId.mInstrumentIndex));
     if (!version.empty())
         record.mId.mInstrumentVersion = version;

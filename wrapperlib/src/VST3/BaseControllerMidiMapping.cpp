@@ -106,7 +106,9 @@ Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(Steinb
         // The host asks for every channel and controller in a row: the main table is found
         // once, and its reserved controllers are read directly (the proxy's question logs each
         // controller without one).
-        const InstrumentParamDesc* table = mDescProxy.HasInstrument(0) ? &mDescProxy.GetInstrumentParamDesc(0) : nullptr;
+        const InstrumentParamDesc* table = mDescProxy.GetCachedTable(0);
+        if (table == nullptr && mDescProxy.HasInstrument(0))
+            table = &mDescProxy.GetInstrumentParamDesc(0);
 
         if (busIndex == 0)
         {

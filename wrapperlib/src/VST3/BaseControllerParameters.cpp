@@ -222,9 +222,12 @@ ParamInterface* BaseController::LookUpParam(uint32_t paramId) const
     const uint32_t value = paramId & kParamIdValueMask;
     if (value > kLastSlotValue)
         return nullptr;
-    const SParamIdParts parts = DecodeParamId(paramId);
-    const auto& internals = mSlots[parts.mSlot].mInternalParameters;
-    return parts.mIndex < internals.size() ? internals[parts.mIndex].get() : nullptr;
+    // Decoded here rather than by DecodeParamId, which the compiler kept out of line: this is
+    // the look-up every change and query of an internal parameter makes.
+    const uint32_t slot = value / kParamIdsPerSlot;
+    const uint32_t index = value - slot * kParamIdsPerSlot;
+    const auto& internals = mSlots[slot].mInternalParameters;
+    return index < internals.size() ? internals[index].get() : nullptr;
 }
 
 VstParam* BaseController::LookUpVstParam(uint32_t paramId) const

@@ -2,6 +2,7 @@
 // back and leaves it for the message thread to apply through the preset-load road.
 
 #include "wrapperlib/src/VST3/ControllerHostState.h"
+#include "wrapperlib/src/VST3/StateTextCache.h"
 
 #include "jucekelvoralib/src/Preset/OldPresetConversion.h"
 #include "jucekelvoralib/src/Preset/PresetArchive.h"
@@ -104,6 +105,27 @@ JuceKelvoraLib::PresetData ControllerHostState::Capture()
     return mView.CaptureCurrentPreset();
 }
 
+std::shared_ptr<const SWrittenState> ControllerHostState::WrittenState()
+{
+    const auto write = [](JuceKelvoraLib::PresetData record) {
+        auto written = std::make_shared<SWrittenState>();
+        written->mText = ToArchiveText(record);
+        written->mRecord = std::move(record);
+        return std::shared_ptr<const SWrittenState>(std::move(written));
+    };
+    if (mPending.load())
+        return write(mPendingState);
+    SStateInputs inputs;
+    if (!mView.ReadStateInputs(inputs))
+        return write(mView.CaptureCurrentPreset());
+    StateTextCache& cache = StateTextCache::Process();
+    if (std::shared_ptr<const SWrittenState> kept = cache.Find(inputs))
+        return kept;
+    std::shared_ptr<const SWrittenState> written = write(mView.MakeStateRecord(inputs));
+    cache.Keep(inputs, written);
+    return written;
+}
+
 tresult ControllerHostState::Write(IBStream* state)
 {
     Logger().Log("state", CLog::kInfo, LOG_SOURCE, " [ getState ] ", "In");
@@ -116,17 +138,15 @@ tresult ControllerHostState::Write(IBStream* state)
         }
         // What the host played last is what it saves.
         mView.PrepareStateCapture();
-        // Written from the captured record itself: a copy of every value only to be written
-        // was a tenth of the call.
-        JuceKelvoraLib::PresetData record = Capture();
-        const std::string bytes = ToArchiveText(record);
+        const std::shared_ptr<const SWrittenState> written = WrittenState();
+        const std::string& bytes = written->mText;
         // A host that keeps a truncated state would lose the sound on reload: say so.
         if (!WriteAll(*state, bytes))
         {
             Logger().Log("preset", CLog::kError, LOG_SOURCE, " [ getState ] ", "error while writing in IBstream");
             return kResultFalse;
         }
-        mView.StateWritten(record);
+        mView.StateWritten(written->mRecord);
         const std::string& folder = mView.StateDebugFolder();
         if (DebugCopies() && !folder.empty())
             WriteDebugFile(folder + "/debug_getStateController.bin", bytes);

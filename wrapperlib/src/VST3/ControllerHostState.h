@@ -5,11 +5,13 @@
 // message thread; the object knows of the controller only what its view below offers.
 
 #include "jucekelvoralib/src/Preset/PresetData.h"
+#include "wrapperlib/src/VST3/StateInputs.h"
 
 #include "pluginterfaces/base/funknown.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Steinberg
@@ -19,12 +21,19 @@ class IBStream;
 
 namespace WrapperLib
 {
+struct SWrittenState;
+
 // What the host state needs of its controller.
 class IHostStateView
 {
 public:
     // The current preset with the state's values, identity and modified mark.
     virtual JuceKelvoraLib::PresetData CaptureCurrentPreset() = 0;
+    // What that capture reads, for a written state to be given again while it is unchanged;
+    // false when the view cannot tell (the state is then captured and written each time).
+    virtual bool ReadStateInputs(SStateInputs& /*inputs*/) { return false; }
+    // The capture made from those inputs.
+    virtual JuceKelvoraLib::PresetData MakeStateRecord(const SStateInputs& /*inputs*/) { return CaptureCurrentPreset(); }
     // Called before a capture: what the host played last is what it saves.
     virtual void PrepareStateCapture() = 0;
     virtual void StateWritten(const JuceKelvoraLib::PresetData& state) = 0;
@@ -80,6 +89,10 @@ public:
     int32_t GetCallCount() const { return mCallCount; }
 
 private:
+    // The pending state, else the current preset, written: the process's last one again when
+    // it was written from equal inputs.
+    std::shared_ptr<const SWrittenState> WrittenState();
+
     IHostStateView& mView;
     JuceKelvoraLib::PresetData mPendingState;
     // Read only in the host that gives it apart; merged into the next pending state.

@@ -60,6 +60,8 @@ public:
 
     // The preset manager reports a preset load; false when the controller has none.
     virtual bool IsPresetManagerLoading() const = 0;
+    // False while the host's initialize runs: no change reaches a processor or the host then.
+    virtual bool IsInitialized() const { return true; }
     // For actions that follow whole presets; null while the controller has none.
     virtual JuceKelvoraLib::IPresetManager* GetPresetManager() { return nullptr; }
     // The slot's interface (editor or instrument view) is being built.

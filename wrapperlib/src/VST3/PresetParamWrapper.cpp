@@ -63,14 +63,23 @@ void PresetParamWrapper::SelectMidiAssignableParameters()
     SelectMode(kMidiAssignable, kSourceProgrammatic);
 }
 
-bool PresetParamWrapper::Resolve(unsigned paramId, SPresetParam& param) const
+const ParamDescriptor* PresetParamWrapper::ResolveDescriptor(unsigned paramId, uint32_t& slot) const
 {
     const InstrumentParamDescProxy& descriptors = mController->GetDescProxy();
-    uint32_t slot = 0;
-    if (!descriptors.GetSlotIdFromParamId(paramId, slot) || !descriptors.HasInstrument(slot))
-        return false;
+    if (!descriptors.GetSlotIdFromParamId(paramId, slot))
+        return nullptr;
     // An id past the slot's lists names nothing: there is nothing to read or write.
-    param.mDescriptor = descriptors.GetInstrumentParamDesc(slot).FindDescriptor(GetSlotLocalParamId(paramId));
+    if (const InstrumentParamDesc* table = descriptors.GetCachedTable(slot))
+        return table->FindDescriptor(GetSlotLocalParamId(paramId));
+    if (!descriptors.HasInstrument(slot))
+        return nullptr;
+    return descriptors.GetInstrumentParamDesc(slot).FindDescriptor(GetSlotLocalParamId(paramId));
+}
+
+bool PresetParamWrapper::Resolve(unsigned paramId, SPresetParam& param) const
+{
+    uint32_t slot = 0;
+    param.mDescriptor = ResolveDescriptor(paramId, slot);
     if (param.mDescriptor == nullptr)
         return false;
     param.mSlot = slot;
@@ -129,13 +138,23 @@ std::vector<unsigned> PresetParamWrapper::GetParameterIds(unsigned slot)
             if ((list[index].mFlags & mFilter) == mFilter)
                 ids.push_back(BuildParamId(s, index, isVst));
     };
+    std::vector<const InstrumentParamDesc*> tables;
+    size_t most = 0;
     for (uint32_t s : slots)
     {
-        if (!descriptors.HasInstrument(s))
+        const InstrumentParamDesc* table = descriptors.HasInstrument(s) ? &descriptors.GetInstrumentParamDesc(s) : nullptr;
+        tables.push_back(table);
+        if (table != nullptr)
+            most += table->GetInternalParamDescriptors().size() + table->GetVstParamDescriptors().size();
+    }
+    // Room for every id at once: growing the list as it fills was a third of the call.
+    ids.reserve(most);
+    for (size_t position = 0; position < slots.size(); ++position)
+    {
+        if (tables[position] == nullptr)
             continue;
-        const InstrumentParamDesc& table = descriptors.GetInstrumentParamDesc(s);
-        append(s, table.GetInternalParamDescriptors(), false);
-        append(s, table.GetVstParamDescriptors(), true);
+        append(slots[position], tables[position]->GetInternalParamDescriptors(), false);
+        append(slots[position], tables[position]->GetVstParamDescriptors(), true);
     }
     return ids;
 }

@@ -6,6 +6,7 @@
 // Runs on the message thread, where the preset manager runs; it takes no lock.
 
 #include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
+#include "wrapperlib/src/VST3/StateInputs.h"
 
 #include <cstdint>
 #include <string>
@@ -41,6 +42,10 @@ public:
     bool ConvertPresetVersion(JuceKelvoraLib::PresetData& preset, unsigned slot) override;
     void ApplyParameterFromPreset(const JuceKelvoraLib::PresetData& preset, unsigned paramId) override;
     void StoreParameterInPreset(JuceKelvoraLib::PresetData& preset, unsigned paramId) override;
+    // The two halves of StoreParameterInPreset: what it would store, and storing it. False when
+    // the id names no parameter (nothing is stored then).
+    bool ReadStoredValue(unsigned paramId, SStoredValue& stored) const;
+    static void WriteStoredValue(JuceKelvoraLib::PresetData& preset, const SStoredValue& stored);
 
     std::string GetParamDisplayName(unsigned paramId) override;
     std::string GetParamName(unsigned paramId) override;
@@ -64,6 +69,7 @@ private:
 
     // False when the id's slot does not exist or the id names no parameter of it.
     bool Resolve(unsigned paramId, SPresetParam& param) const;
+    const ParamDescriptor* ResolveDescriptor(unsigned paramId, uint32_t& slot) const;
     void SelectMode(uint64_t flags, int32_t source);
     void ApplyFloat(const JuceKelvoraLib::PresetData& preset, unsigned paramId, const SPresetParam& param);
     void ApplyData(const JuceKelvoraLib::PresetData& preset, unsigned paramId, const SPresetParam& param);

@@ -154,38 +154,69 @@ void PresetParamWrapper::ApplyData(const JuceKelvoraLib::PresetData& preset, uns
     mController->SetParamValue(mSource, paramId, ParamValue(padded.data(), padded.size()));
 }
 
-void PresetParamWrapper::StoreParameterInPreset(JuceKelvoraLib::PresetData& preset, unsigned paramId)
+bool PresetParamWrapper::ReadStoredValue(unsigned paramId, SStoredValue& stored) const
 {
-    SPresetParam param;
-    if (!Resolve(paramId, param))
-        return;
-    const ParamDescriptor& descriptor = *param.mDescriptor;
+    uint32_t slot = 0;
+    const ParamDescriptor* found = ResolveDescriptor(paramId, slot);
+    if (found == nullptr)
+        return false;
+    const ParamDescriptor& descriptor = *found;
+    stored.mDescriptor = found;
+    stored.mSlot = slot;
+    stored.mIsFloat = IsFloatParam(descriptor);
+    stored.mValue = 0.0f;
+    stored.mBytes.clear();
     const bool macroDependentSkipped =
         Has(descriptor, kSavedInPresetIfUserChangeMacro) && !mController->GetParamMappingMgr().mMacroMappingsEdited;
 
-    if (IsFloatParam(descriptor))
+    if (stored.mIsFloat)
     {
         float value = 0.0f;
         if (!ReadCurrentFloat(paramId, value))
             value = 0.0f;
         const bool skipped = (Has(descriptor, kOptimizeSave) && value == descriptor.mDefaultValue.GetFloat()) ||
                              Has(descriptor, kResetOnLoad) || macroDependentSkipped;
-        if (skipped)
-            preset.mValues.erase(param.mKey);
-        else
-            preset.mValues.insert_or_assign(std::move(param.mKey), value);
-        return;
+        stored.mKept = !skipped;
+        if (stored.mKept)
+            stored.mValue = value;
+        return true;
     }
 
     uint64_t size = 0;
     const void* data = nullptr;
     ReadCurrentBytes(paramId, data, size);
-    std::string bytes = data != nullptr ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
-                                        : std::string();
-    const bool skipped = (Has(descriptor, kOptimizeSave) && bytes == DefaultBytes(descriptor)) || macroDependentSkipped;
-    if (skipped)
-        preset.mStringValues.erase(param.mKey);
+    if (data != nullptr)
+        stored.mBytes.assign(static_cast<const char*>(data), static_cast<size_t>(size));
+    const bool skipped =
+        (Has(descriptor, kOptimizeSave) && stored.mBytes == DefaultBytes(descriptor)) || macroDependentSkipped;
+    stored.mKept = !skipped;
+    if (!stored.mKept)
+        stored.mBytes.clear();
+    return true;
+}
+
+void PresetParamWrapper::WriteStoredValue(JuceKelvoraLib::PresetData& preset, const SStoredValue& stored)
+{
+    std::string key =
+        stored.mSlot == 0 ? stored.mDescriptor->mName : MakeSlotParamName(stored.mSlot, stored.mDescriptor->mName);
+    if (stored.mIsFloat)
+    {
+        if (stored.mKept)
+            preset.mValues.insert_or_assign(std::move(key), stored.mValue);
+        else
+            preset.mValues.erase(key);
+        return;
+    }
+    if (stored.mKept)
+        preset.mStringValues.insert_or_assign(std::move(key), stored.mBytes);
     else
-        preset.mStringValues.insert_or_assign(std::move(param.mKey), std::move(bytes));
+        preset.mStringValues.erase(key);
+}
+
+void PresetParamWrapper::StoreParameterInPreset(JuceKelvoraLib::PresetData& preset, unsigned paramId)
+{
+    SStoredValue stored;
+    if (ReadStoredValue(paramId, stored))
+        WriteStoredValue(preset, stored);
 }
 } // namespace WrapperLib

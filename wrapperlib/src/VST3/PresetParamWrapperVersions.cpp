@@ -39,11 +39,16 @@ size_t ItemIndex(float value, size_t count)
 
 void PresetParamWrapper::ConvertVersionedValue(JuceKelvoraLib::PresetData& preset, unsigned paramId)
 {
+    // Most parameters have no versions: they are passed over before their key is made.
+    uint32_t slot = 0;
+    const ParamDescriptor* found = ResolveDescriptor(paramId, slot);
+    if (found == nullptr)
+        return;
+    const ParamDescriptor& descriptor = *found;
+    if (!descriptor.mDefaultValue.IsFloat() || descriptor.mVersionedItemLists.empty())
+        return;
     SPresetParam param;
     if (!Resolve(paramId, param))
-        return;
-    const ParamDescriptor& descriptor = *param.mDescriptor;
-    if (!descriptor.mDefaultValue.IsFloat() || descriptor.mVersionedItemLists.empty())
         return;
     const auto stored = preset.mValues.find(param.mKey);
     if (stored == preset.mValues.end())
