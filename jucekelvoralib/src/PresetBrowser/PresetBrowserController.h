@@ -487,10 +487,9 @@ public:
     // The walk's files written in batches; nothing (no transaction) when it found none.
     void WriteFolderFiles(Database& database, const SFolderScan& scan, bool skipWait, bool useTransactions,
                           bool hideInBrowser);
-    // One batch's rows, inside the caller's transaction: the new presets with a statement
-    // each and their links in one statement per table; a changed file, or a row that was
-    // there before, through the single preset's writers. `keys` gains every Preset_Id key
-    // written.
+    // One batch's rows, inside the caller's transaction: the new presets and their links in
+    // statements of many rows; a changed file, or a row that was there before, through the
+    // upsert and the single preset's writers. `keys` gains every Preset_Id key written.
     virtual void WriteScanBatch(Database& database, const ScanEntry* entries, size_t count, bool hideInBrowser,
                                 std::vector<int64_t>& keys);
     void updatePresetFromFile(Database& database, const PresetDataId& id, const std::string& key, int64_t time,

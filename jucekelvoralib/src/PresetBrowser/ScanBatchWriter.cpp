@@ -1,9 +1,10 @@
 // One batch of the library scan, inside the caller's transaction. The lookup keys are read
-// once per batch, a new preset costs one statement, and the links of the batch's presets go
-// in one statement per table at its end, in the order the single preset's writers would
-// give them. A row that may have rows hanging on it already (a changed file, a path another
-// connection wrote meanwhile, a freed key whose links were left behind) goes through those
-// writers instead, as does a preset whose lookup rows are not all there.
+// once per batch; a new preset's row, with the key SQLite would give it, and the links of
+// the batch's presets go in kept statements of many rows at the batch's end, in the order
+// the single preset's writers would give them. A row that may have rows hanging on it already
+// (a changed file, a path stored meanwhile by another connection, a freed key whose links
+// were left behind) goes through the upsert and those writers instead, as does a preset
+// whose lookup rows are not all there.
 
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
@@ -16,6 +17,7 @@
 
 #include "basictools/Assert.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -146,21 +148,85 @@ struct SBatchKeys
     }
 };
 
-// The highest preset key any row refers to; a new row gets a higher one. The largest key
-// when the answer is no number (every preset then goes through the single writers).
-int64_t ReadHighestPresetKey(Database& database)
+// The keys a batch starts from: the highest preset key any row refers to (a new row gets a
+// higher one) and the highest key of Preset_Id (SQLite gives a new row the next). The largest
+// key for either when the answer is no number (every preset then goes through the upsert and
+// the single writers).
+struct SBatchStart
 {
-    std::string text;
-    database.ExecuteText("SELECT max(COALESCE((SELECT max(key_id) FROM Preset_Id), 0), "
+    int64_t mHighestReferenced = std::numeric_limits<int64_t>::max();
+    int64_t mHighestPreset = std::numeric_limits<int64_t>::max();
+};
+
+bool ParseKey(const std::optional<std::string>& text, int64_t& key)
+{
+    if (!text || text->empty())
+        return false;
+    char* end = nullptr;
+    const long long value = std::strtoll(text->c_str(), &end, 10);
+    if (*end != '\0')
+        return false;
+    key = value;
+    return true;
+}
+
+SBatchStart ReadBatchStart(Database& database)
+{
+    SBatchStart start;
+    Database::Rows rows;
+    database.ExecuteRows("SELECT max(COALESCE((SELECT max(key_id) FROM Preset_Id), 0), "
                          "COALESCE((SELECT max(preset_key) FROM Preset_Tags), 0), "
                          "COALESCE((SELECT max(preset_key) FROM Preset_Characteristics), 0), "
-                         "COALESCE((SELECT max(preset_key) FROM Preset_Metadata), 0))",
-                         &text);
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0')
-        return std::numeric_limits<int64_t>::max();
-    return value;
+                         "COALESCE((SELECT max(preset_key) FROM Preset_Metadata), 0)), "
+                         "COALESCE((SELECT max(key_id) FROM Preset_Id), 0)",
+                         {}, rows);
+    if (rows.size() == 1 && rows.front().size() == 2)
+    {
+        int64_t referenced = 0;
+        int64_t preset = 0;
+        if (ParseKey(rows.front()[0], referenced) && ParseKey(rows.front()[1], preset))
+            start = {referenced, preset};
+    }
+    return start;
+}
+
+// After a write of the upsert or the single writers: the highest key of Preset_Id again.
+int64_t ReadHighestPresetRowKey(Database& database)
+{
+    Database::Rows rows;
+    database.ExecuteRows("SELECT COALESCE((SELECT max(key_id) FROM Preset_Id), 0)", {}, rows);
+    int64_t key = 0;
+    if (rows.size() == 1 && rows.front().size() == 1 && ParseKey(rows.front()[0], key))
+        return key;
+    return std::numeric_limits<int64_t>::max();
+}
+
+// The paths among these that have a row already (written by another connection since the
+// scan read the stored rows, or twice in the walk).
+std::unordered_set<std::string> ReadStoredPaths(Database& database, const ScanEntry* entries, size_t count)
+{
+    SqlValues paths;
+    for (size_t i = 0; i < count; ++i)
+        if (!entries[i].mStored)
+            paths.emplace_back(entries[i].mText);
+    std::unordered_set<std::string> stored;
+    if (paths.empty())
+        return stored;
+    Database::Rows rows;
+    const size_t limit = static_cast<size_t>(std::max(1, database.GetBoundValueLimit()));
+    for (size_t first = 0; first < paths.size(); first += limit)
+    {
+        const size_t slice = std::min(limit, paths.size() - first);
+        SqlValues values(paths.begin() + static_cast<std::ptrdiff_t>(first),
+                         paths.begin() + static_cast<std::ptrdiff_t>(first + slice));
+        rows.clear();
+        database.ExecuteRows("SELECT file_path FROM Preset_Id WHERE file_path IN (" + Placeholders(slice) + ")",
+                             values, rows);
+        for (const auto& row : rows)
+            if (row.size() == 1 && row[0])
+                stored.insert(*row[0]);
+    }
+    return stored;
 }
 
 const std::string& UpsertPresetReturningKey()
@@ -168,27 +234,62 @@ const std::string& UpsertPresetReturningKey()
     static const std::string sql = kPresetUpsertSql + " RETURNING key_id";
     return sql;
 }
+
+// A new preset's row with its key given, the upsert's columns in the upsert's order: the key
+// is the one SQLite would give it, the highest stored plus one.
+const char* const kInsertPresetsHead =
+    "INSERT INTO Preset_Id (key_id, name, type, type_v2, subtype_v2, instrument_key, sound_designer, pack, "
+    "instrument_variation_key_id, file_path, time_last_save, comment, mode, instrument_key_part1, "
+    "instrument_key_part2, instrument_variation_part1_key_id, instrument_variation_part2_key_id, favorite, "
+    "hide_in_browser) VALUES ";
+constexpr size_t kPresetColumns = 19;
 } // namespace
 
 void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry* entries, size_t count,
                                              bool hideInBrowser, std::vector<int64_t>& keysWritten)
 {
     SBatchKeys keys;
-    const int64_t highest = ReadHighestPresetKey(database);
+    const SBatchStart start = ReadBatchStart(database);
+    const int64_t highest = start.mHighestReferenced;
+    // The key SQLite would give the next new row; 0 when it is to be read again (after a write
+    // of the upsert or the single writers, with nothing pending).
+    int64_t nextKey = start.mHighestPreset == std::numeric_limits<int64_t>::max() ? 0 : start.mHighestPreset + 1;
+    const std::unordered_set<std::string> storedPaths = ReadStoredPaths(database, entries, count);
+    std::unordered_set<std::string> pendingPaths;
     std::unordered_set<int64_t> written;
+    // The new rows and their links, written at the next flush in this order: the links' own
+    // keys follow the order of their presets, as the single writers give them.
+    SqlValues presets;
     SqlValues metadata;
     SqlValues characteristicLinks;
     SqlValues tagLinks;
     const auto flush = [&] {
-        ExecuteRowGroups(database, "INSERT OR REPLACE INTO Preset_Metadata (preset_key, name, value) VALUES ", 3,
-                         metadata, kKeptRowGroups);
-        ExecuteRowGroups(database, "INSERT OR IGNORE INTO Preset_Characteristics (preset_key, characteristic_key) VALUES ",
-                         2, characteristicLinks, kKeptRowGroups);
-        ExecuteRowGroups(database, "INSERT OR IGNORE INTO Preset_Tags (preset_key, tag_key) VALUES ", 2, tagLinks,
-                         kKeptRowGroups);
+        const int result =
+            ExecuteRowGroups(database, kInsertPresetsHead, kPresetColumns, presets, kKeptRowGroups);
+        // Links to rows that are not there would hang on the next presets given those keys.
+        if (result == 0)
+        {
+            ExecuteRowGroups(database, "INSERT OR REPLACE INTO Preset_Metadata (preset_key, name, value) VALUES ", 3,
+                             metadata, kKeptRowGroups);
+            ExecuteRowGroups(database,
+                             "INSERT OR IGNORE INTO Preset_Characteristics (preset_key, characteristic_key) VALUES ", 2,
+                             characteristicLinks, kKeptRowGroups);
+            ExecuteRowGroups(database, "INSERT OR IGNORE INTO Preset_Tags (preset_key, tag_key) VALUES ", 2, tagLinks,
+                             kKeptRowGroups);
+        }
+        else
+            LogDatabase(CLog::kError, "Library scan: ", presets.size() / kPresetColumns,
+                        " new presets could not be written (", result, "); they are scanned again at the next start");
+        presets.clear();
         metadata.clear();
         characteristicLinks.clear();
         tagLinks.clear();
+        pendingPaths.clear();
+    };
+    // Before a write that gives keys of its own.
+    const auto flushForSingleWrite = [&] {
+        flush();
+        nextKey = 0;
     };
     const auto variationKey = [&](int32_t index, uint32_t instrument) -> int64_t {
         int32_t settled = index;
@@ -215,7 +316,7 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
         const PresetDataId& id = entry.mId;
         if (entry.mStored)
         {
-            flush();
+            flushForSingleWrite();
             updatePresetFromFile(database, id, entry.mText, entry.mTime, hideInBrowser);
             keysWritten.push_back(std::atoll(entry.mText.c_str()));
             keys.mStale = true;
@@ -244,35 +345,65 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
                 const int64_t modified = GetModificationTime(path);
                 time = static_cast<uint64_t>(modified == -1 ? Now() : modified);
             }
-            Database::Rows rows;
-            database.ExecuteRows(
-                UpsertPresetReturningKey(),
-                {id.mName, rowKeys.mLegacyType, rowKeys.mType, rowKeys.mSubtype,
-                 static_cast<int64_t>(static_cast<uint32_t>(id.mInstrumentIndex)), rowKeys.mSoundDesigner,
-                 rowKeys.mPack, rowKeys.mVariation, path, std::to_string(time), id.mComment, std::to_string(id.mMode),
-                 static_cast<int64_t>(id.mInstrumentPart1), static_cast<int64_t>(id.mInstrumentPart2),
-                 rowKeys.mPart1Variation, rowKeys.mPart2Variation, static_cast<int64_t>(id.mFavorite ? 1 : 0),
-                 static_cast<int64_t>(hideInBrowser ? 1 : 0)},
-                rows);
+            SqlValues row = {id.mName,
+                             rowKeys.mLegacyType,
+                             rowKeys.mType,
+                             rowKeys.mSubtype,
+                             static_cast<int64_t>(static_cast<uint32_t>(id.mInstrumentIndex)),
+                             rowKeys.mSoundDesigner,
+                             rowKeys.mPack,
+                             rowKeys.mVariation,
+                             path,
+                             std::to_string(time),
+                             id.mComment,
+                             std::to_string(id.mMode),
+                             static_cast<int64_t>(id.mInstrumentPart1),
+                             static_cast<int64_t>(id.mInstrumentPart2),
+                             rowKeys.mPart1Variation,
+                             rowKeys.mPart2Variation,
+                             static_cast<int64_t>(id.mFavorite ? 1 : 0),
+                             static_cast<int64_t>(hideInBrowser ? 1 : 0)};
+
+            if (nextKey == 0 && presets.empty())
+            {
+                const int64_t stored = ReadHighestPresetRowKey(database);
+                nextKey = stored == std::numeric_limits<int64_t>::max() ? 0 : stored + 1;
+            }
             // A key as the single writer holds it (32 bits).
             int64_t key = 0;
-            if (!rows.empty() && !rows.front().empty())
-                key = static_cast<int32_t>(ToKey(rows.front().front()));
+            // A new path, a key no row refers to yet and all lookup keys known: the row waits
+            // for the batch's next flush, with the key SQLite would give it.
+            if (!keys.mStale && nextKey > highest && nextKey <= std::numeric_limits<int32_t>::max() &&
+                storedPaths.count(path) == 0 && pendingPaths.insert(path).second)
+            {
+                key = nextKey++;
+                presets.emplace_back(key);
+                presets.insert(presets.end(), std::make_move_iterator(row.begin()), std::make_move_iterator(row.end()));
+                written.insert(key);
+                keysWritten.push_back(key);
+            }
             else
             {
-                std::string text;
-                database.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &text, {path});
-                key = static_cast<int32_t>(std::atoll(text.c_str()));
-            }
-            const std::string keyText = std::to_string(key);
-            keysWritten.push_back(key);
-            if (key <= highest || !written.insert(key).second || keys.mStale)
-            {
-                flush();
-                LinkPresetToMetadata(database, keyText, id.mMetadata);
-                LinkPresetLookups(database, id, keyText);
-                keys.mStale = true;
-                continue;
+                flushForSingleWrite();
+                Database::Rows rows;
+                database.ExecuteRows(UpsertPresetReturningKey(), row, rows);
+                if (!rows.empty() && !rows.front().empty())
+                    key = static_cast<int32_t>(ToKey(rows.front().front()));
+                else
+                {
+                    std::string text;
+                    database.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &text, {path});
+                    key = static_cast<int32_t>(std::atoll(text.c_str()));
+                }
+                keysWritten.push_back(key);
+                if (key <= highest || !written.insert(key).second || keys.mStale)
+                {
+                    const std::string keyText = std::to_string(key);
+                    LinkPresetToMetadata(database, keyText, id.mMetadata);
+                    LinkPresetLookups(database, id, keyText);
+                    keys.mStale = true;
+                    continue;
+                }
             }
 
             for (const auto& [name, value] : id.mMetadata)

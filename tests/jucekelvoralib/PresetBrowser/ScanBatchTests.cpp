@@ -8,6 +8,7 @@
 
 #include "jucekelvoralib/src/Preset/PresetArchive.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace
@@ -38,6 +39,33 @@ public:
                                                  false, hideInBrowser));
         }
     }
+};
+
+// A row for one of the batch's new paths, written just before the batch as another
+// connection could have done after the scan read the stored rows.
+template <typename Scanner>
+class MeanwhileScanController : public Scanner
+{
+public:
+    using Scanner::Scanner;
+
+    void WriteScanBatch(Database& database, const ScanEntry* entries, size_t count, bool hideInBrowser,
+                        std::vector<int64_t>& keys) override
+    {
+        if (!mWritten && count > kMeanwhileEntry)
+        {
+            mWritten = true;
+            EXPECT_EQ(database.executeValues("INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, "
+                                             "file_path, time_last_save) VALUES ('Meanwhile', 51, 0, 0, ?, '0')",
+                                             {entries[kMeanwhileEntry].mText}, nullptr, nullptr),
+                      0);
+        }
+        Scanner::WriteScanBatch(database, entries, count, hideInBrowser, keys);
+    }
+
+private:
+    static constexpr size_t kMeanwhileEntry = 10;
+    bool mWritten = false;
 };
 
 using TableRows = std::map<std::string, Database::Rows>;
@@ -94,15 +122,22 @@ protected:
 
     std::string OtherFolder() const { return PresetsFolder() + "/" + GetInstrumentFullName(7); }
 
-    void Scan(bool singleWriters)
+    void Scan(bool singleWriters, bool meanwhile = false)
     {
         mDb.reset();
         SBrowserControllerOptions options = MakeOptions();
-        std::unique_ptr<TestController> controller =
-            singleWriters ? std::make_unique<SinglePresetScanController>(
-                                DatabaseFile(), nullptr,
-                                std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)}, options)
-                          : Make(options);
+        const std::vector<std::string> instruments{GetInstrumentFullName(kThisInstrumentId)};
+        std::unique_ptr<TestController> controller;
+        if (meanwhile && singleWriters)
+            controller = std::make_unique<MeanwhileScanController<SinglePresetScanController>>(DatabaseFile(), nullptr,
+                                                                                                instruments, options);
+        else if (meanwhile)
+            controller =
+                std::make_unique<MeanwhileScanController<TestController>>(DatabaseFile(), nullptr, instruments, options);
+        else if (singleWriters)
+            controller = std::make_unique<SinglePresetScanController>(DatabaseFile(), nullptr, instruments, options);
+        else
+            controller = Make(options);
         controller->Initialize(true, false, false);
     }
 
@@ -164,13 +199,13 @@ protected:
     }
 
     // The scan's new presets, with the single writers and with the batches.
-    TableRows CompareScans(const std::string& start)
+    TableRows CompareScans(const std::string& start, bool meanwhile = false)
     {
         RestoreDatabase(start);
-        Scan(true);
+        Scan(true, meanwhile);
         const TableRows expected = ReadTables();
         RestoreDatabase(start);
-        Scan(false);
+        Scan(false, meanwhile);
         const TableRows actual = ReadTables();
         ExpectSameTables(expected, actual);
         return actual;
@@ -213,6 +248,28 @@ TEST_F(ScanBatchTest, TheBatchesWriteTheRowsOfTheSinglePresetWriters)
     EXPECT_EQ(second.at("Preset_Id").size(), 1698u);
     if (second.count(kNameSearchTable) != 0)
         EXPECT_EQ(second.at(kNameSearchTable).size(), 1698u);
+}
+
+TEST_F(ScanBatchTest, APathStoredDuringTheScanAndLinksLeftBehindGiveTheRowsOfTheSingleWriters)
+{
+    for (int number = 0; number < 300; ++number)
+        WriteVaried(OwnFolder(), "Pack 0", number);
+    // Links of keys no preset holds: the first new presets take those keys.
+    Make()->GetModel();
+    ASSERT_EQ(Db().execute("INSERT INTO Tags (key_id, name) VALUES (900, 'Left')", nullptr, nullptr), 0);
+    ASSERT_EQ(Db().execute("INSERT INTO Preset_Tags (preset_key, tag_key) VALUES (3, 900)", nullptr, nullptr), 0);
+    ASSERT_EQ(Db().execute("INSERT INTO Preset_Metadata (preset_key, name, value) VALUES (2, 'Mood', 'left')",
+                           nullptr, nullptr),
+              0);
+    const std::string start = mDir.File("start.db3");
+    SaveDatabase(start);
+
+    const TableRows rows = CompareScans(start, true);
+    // The stored row of the path was rewritten from its file, not written twice.
+    EXPECT_EQ(rows.at("Preset_Id").size(), 300u);
+    EXPECT_EQ(std::count_if(rows.at("Preset_Id").begin(), rows.at("Preset_Id").end(),
+                            [](const auto& row) { return row.size() > 1 && row[1] == "Meanwhile"; }),
+              0);
 }
 
 TEST_F(ScanBatchTest, AScanOfAnUnchangedLibraryWritesNothing)
