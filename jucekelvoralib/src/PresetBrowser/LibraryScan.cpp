@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <optional>
 
 namespace JuceKelvoraLib
 {
@@ -43,6 +45,19 @@ bool IsFolder(const std::string& path)
 void LogPreset(int level, const std::string& text)
 {
     CSingleton<CLog>::Instance()->Log("preset", level, text);
+}
+
+// The highest key of Preset_Id; nullopt when the answer is no number.
+std::optional<int64_t> ReadHighestPresetKey(Database& database)
+{
+    std::string text;
+    if (database.ExecuteText("SELECT COALESCE(max(key_id), 0) FROM Preset_Id", &text) != 0 || text.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0')
+        return std::nullopt;
+    return value;
 }
 } // namespace
 
@@ -307,6 +322,8 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
             InsertLookupValues(database, scan.mValues);
         // Only inside a transaction: the pause must not be seen by another connection.
         const bool paused = transaction && PauseSearchIndexForBatch(database);
+        // The keys above it are the batch's new rows.
+        const std::optional<int64_t> highestBefore = paused ? ReadHighestPresetKey(database) : std::nullopt;
         const ScanEntry* entries = scan.mEntries.data() + first;
         const size_t most = std::min<size_t>(total - first, kPresetsPerBatch);
         size_t count = 1;
@@ -317,7 +334,7 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
         WriteScanBatch(database, entries, count, hideInBrowser, keys);
         count = std::clamp<size_t>(mBatchEntriesTaken, 1, count);
         if (paused)
-            EndSearchIndexBatch(database, SqlValues(keys.begin(), keys.end()));
+            EndSearchIndexBatch(database, SqlValues(keys.begin(), keys.end()), highestBefore);
         written = true;
         first += count;
         if (transaction)
