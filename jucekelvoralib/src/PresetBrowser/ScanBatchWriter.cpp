@@ -22,7 +22,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <set>
 #include <unordered_set>
 
 namespace JuceKelvoraLib
@@ -45,6 +44,18 @@ int64_t Find(const Map& map, const Key& key)
 {
     const auto found = map.find(key);
     return found == map.end() ? 0 : found->second;
+}
+
+// The distinct names of a list in name order, as a lookup through the names' index answers
+// them; pointers into the list.
+void SortedNames(const std::vector<std::string>& listed, std::vector<const std::string*>& names)
+{
+    names.clear();
+    for (const std::string& name : listed)
+        names.push_back(&name);
+    std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    names.erase(std::unique(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a == *b; }),
+                names.end());
 }
 
 // name -> key of a lookup table, read as "key_id, name".
@@ -263,6 +274,26 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
     SqlValues metadata;
     SqlValues characteristicLinks;
     SqlValues tagLinks;
+    // Reserved whole: a batch's values would otherwise be moved a dozen times as they grow.
+    {
+        size_t metadataRows = 0;
+        size_t characteristicRows = 0;
+        size_t tagRows = 0;
+        for (size_t i = 0; i < count; ++i)
+        {
+            metadataRows += entries[i].mId.mMetadata.size();
+            for (const auto& [type, listed] : entries[i].mId.mCharacteristics)
+                characteristicRows += listed.size();
+            tagRows += entries[i].mId.mTags.size();
+        }
+        presets.reserve(count * kPresetColumns);
+        metadata.reserve(metadataRows * 3);
+        characteristicLinks.reserve(characteristicRows * 2);
+        tagLinks.reserve(tagRows * 2);
+    }
+    std::vector<const std::string*> names;
+    std::vector<int64_t> found;
+    std::vector<int64_t> tagKeys;
     const auto flush = [&] {
         const int result =
             ExecuteRowGroups(database, kInsertPresetsHead, kPresetColumns, presets, kKeptRowGroups);
@@ -345,24 +376,27 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
                 const int64_t modified = GetModificationTime(path);
                 time = static_cast<uint64_t>(modified == -1 ? Now() : modified);
             }
-            SqlValues row = {id.mName,
-                             rowKeys.mLegacyType,
-                             rowKeys.mType,
-                             rowKeys.mSubtype,
-                             static_cast<int64_t>(static_cast<uint32_t>(id.mInstrumentIndex)),
-                             rowKeys.mSoundDesigner,
-                             rowKeys.mPack,
-                             rowKeys.mVariation,
-                             path,
-                             std::to_string(time),
-                             id.mComment,
-                             std::to_string(id.mMode),
-                             static_cast<int64_t>(id.mInstrumentPart1),
-                             static_cast<int64_t>(id.mInstrumentPart2),
-                             rowKeys.mPart1Variation,
-                             rowKeys.mPart2Variation,
-                             static_cast<int64_t>(id.mFavorite ? 1 : 0),
-                             static_cast<int64_t>(hideInBrowser ? 1 : 0)};
+            // The upsert's values, in its order.
+            const auto appendRow = [&](SqlValues& values) {
+                values.emplace_back(id.mName);
+                values.emplace_back(rowKeys.mLegacyType);
+                values.emplace_back(rowKeys.mType);
+                values.emplace_back(rowKeys.mSubtype);
+                values.emplace_back(static_cast<int64_t>(static_cast<uint32_t>(id.mInstrumentIndex)));
+                values.emplace_back(rowKeys.mSoundDesigner);
+                values.emplace_back(rowKeys.mPack);
+                values.emplace_back(rowKeys.mVariation);
+                values.emplace_back(path);
+                values.emplace_back(std::to_string(time));
+                values.emplace_back(id.mComment);
+                values.emplace_back(std::to_string(id.mMode));
+                values.emplace_back(static_cast<int64_t>(id.mInstrumentPart1));
+                values.emplace_back(static_cast<int64_t>(id.mInstrumentPart2));
+                values.emplace_back(rowKeys.mPart1Variation);
+                values.emplace_back(rowKeys.mPart2Variation);
+                values.emplace_back(static_cast<int64_t>(id.mFavorite ? 1 : 0));
+                values.emplace_back(static_cast<int64_t>(hideInBrowser ? 1 : 0));
+            };
 
             if (nextKey == 0 && presets.empty())
             {
@@ -378,13 +412,16 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
             {
                 key = nextKey++;
                 presets.emplace_back(key);
-                presets.insert(presets.end(), std::make_move_iterator(row.begin()), std::make_move_iterator(row.end()));
+                appendRow(presets);
                 written.insert(key);
                 keysWritten.push_back(key);
             }
             else
             {
                 flushForSingleWrite();
+                SqlValues row;
+                row.reserve(kPresetColumns - 1);
+                appendRow(row);
                 Database::Rows rows;
                 database.ExecuteRows(UpsertPresetReturningKey(), row, rows);
                 if (!rows.empty() && !rows.front().empty())
@@ -422,15 +459,14 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
             {
                 if (listed.empty())
                     continue;
-                // In name order, as the lookup through the names' index answers them.
-                const std::set<std::string> names(listed.begin(), listed.end());
+                SortedNames(listed, names);
                 const auto typeFound = type.empty() ? keys.mCharacteristicTypes.end() : keys.mCharacteristicTypes.find(type);
                 const std::string typeKey =
                     typeFound == keys.mCharacteristicTypes.end() ? std::string() : std::to_string(typeFound->second);
-                std::vector<int64_t> found;
-                for (const std::string& name : names)
+                found.clear();
+                for (const std::string* name : names)
                 {
-                    const auto characteristic = keys.mCharacteristics.find(name);
+                    const auto characteristic = keys.mCharacteristics.find(*name);
                     if (characteristic != keys.mCharacteristics.end() && characteristic->second.second &&
                         *characteristic->second.second == typeKey)
                         found.push_back(characteristic->second.first);
@@ -455,14 +491,14 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
                 InsertTags(database, id.mTags);
                 keys.ReadTags(database);
             }
-            const std::set<std::string> tags(id.mTags.begin(), id.mTags.end());
-            std::vector<int64_t> tagKeys;
-            for (const std::string& tag : tags)
-                if (const auto found = keys.mTags.find(tag); found != keys.mTags.end())
+            SortedNames(id.mTags, names);
+            tagKeys.clear();
+            for (const std::string* tag : names)
+                if (const auto found = keys.mTags.find(*tag); found != keys.mTags.end())
                     tagKeys.push_back(found->second);
-            if (tagKeys.size() != tags.size())
+            if (tagKeys.size() != names.size())
             {
-                SoftAssert("database", tagKeys.size() == tags.size(),
+                SoftAssert("database", tagKeys.size() == names.size(),
                            "LinkPresetToTags: some tags are missing in the database");
                 continue;
             }
