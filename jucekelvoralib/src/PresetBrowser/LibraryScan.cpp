@@ -130,6 +130,13 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
         return false;
     }
 
+    // Read before the rows: a commit of another connection in between counts as one after.
+    struct SVersionScope
+    {
+        std::optional<int64_t>& mVersion;
+        ~SVersionScope() { mVersion.reset(); }
+    } versionScope{mStoredRowsVersion};
+    mStoredRowsVersion = ReadDataVersion(database);
     KnownPresetFiles known;
     Database::Rows rows;
     database.ExecuteRows("SELECT file_path, time_last_save, key_id FROM Preset_Id", {}, rows);

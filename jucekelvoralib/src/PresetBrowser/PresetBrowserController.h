@@ -798,6 +798,10 @@ private:
     // this process waits for the lock. A derived writer that takes them all leaves the count
     // as it is.
     size_t mBatchEntriesTaken = 0;
+    // The file's data version on the scan's connection when the library scan read the stored
+    // rows: a batch that finds the same one knows that no other connection has stored a path
+    // since. Unset outside the scan.
+    std::optional<int64_t> mStoredRowsVersion;
     // This instance's claim found the file held by another connection: it claims the
     // update at its poll once nobody holds it (message thread).
     bool mClaimRefused = false;

@@ -265,7 +265,11 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
     // The key SQLite would give the next new row; 0 when it is to be read again (after a write
     // of the upsert or the single writers, with nothing pending).
     int64_t nextKey = start.mHighestPreset == std::numeric_limits<int64_t>::max() ? 0 : start.mHighestPreset + 1;
-    const std::unordered_set<std::string> storedPaths = ReadStoredPaths(database, entries, count);
+    // Nothing committed by another connection since the scan read the stored rows: its new
+    // paths have no row.
+    std::unordered_set<std::string> storedPaths;
+    if (!mStoredRowsVersion || ReadDataVersion(database) != mStoredRowsVersion)
+        storedPaths = ReadStoredPaths(database, entries, count);
     std::unordered_set<std::string> pendingPaths;
     std::unordered_set<int64_t> written;
     // The new rows and their links, written at the next flush in this order: the links' own

@@ -184,7 +184,7 @@ TEST_F(LibraryScanTest, AWriteWaitingForTheLockEndsTheBatchAtTheNextPreset)
     std::thread writing;
     // As the batch's first preset is written the writer begins, and is seen waiting before
     // the scan goes on.
-    HookedSink sink(mSink, "[execute] SELECT file_path FROM Preset_Id WHERE file_path IN", 1, [&] {
+    HookedSink sink(mSink, "[execute] SELECT max(COALESCE((SELECT max(key_id) FROM Preset_Id), 0), ", 1, [&] {
         writing = std::thread([&] {
             Database::Transaction transaction(writer);
             written = transaction.IsOpen() &&

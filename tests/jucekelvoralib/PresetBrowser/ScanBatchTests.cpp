@@ -41,33 +41,6 @@ public:
     }
 };
 
-// A row for one of the batch's new paths, written just before the batch as another
-// connection could have done after the scan read the stored rows.
-template <typename Scanner>
-class MeanwhileScanController : public Scanner
-{
-public:
-    using Scanner::Scanner;
-
-    void WriteScanBatch(Database& database, const ScanEntry* entries, size_t count, bool hideInBrowser,
-                        std::vector<int64_t>& keys) override
-    {
-        if (!mWritten && count > kMeanwhileEntry)
-        {
-            mWritten = true;
-            EXPECT_EQ(database.executeValues("INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, "
-                                             "file_path, time_last_save) VALUES ('Meanwhile', 51, 0, 0, ?, '0')",
-                                             {entries[kMeanwhileEntry].mText}, nullptr, nullptr),
-                      0);
-        }
-        Scanner::WriteScanBatch(database, entries, count, hideInBrowser, keys);
-    }
-
-private:
-    static constexpr size_t kMeanwhileEntry = 10;
-    bool mWritten = false;
-};
-
 using TableRows = std::map<std::string, Database::Rows>;
 
 std::string RowText(const std::vector<std::optional<std::string>>& row)
@@ -122,23 +95,32 @@ protected:
 
     std::string OtherFolder() const { return PresetsFolder() + "/" + GetInstrumentFullName(7); }
 
-    void Scan(bool singleWriters, bool meanwhile = false)
+    // With `meanwhile`, another connection stores a row of that path as the scan reads its
+    // first file: after the scan has read the stored rows, before its batches.
+    void Scan(bool singleWriters, const std::string& meanwhile = {})
     {
         mDb.reset();
+        std::atomic<bool> stored{false};
+        std::atomic<bool> first{true};
+        mReader->mOnRead = [&](const std::string&, int) {
+            if (meanwhile.empty() || !first.exchange(false))
+                return;
+            SDatabaseOptions options;
+            options.mCheckIntegrity = false;
+            Database other(DatabaseFile(), options);
+            stored = other.executeValues("INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, "
+                                         "file_path, time_last_save) VALUES ('Meanwhile', 51, 0, 0, ?, '0')",
+                                         {meanwhile}, nullptr, nullptr) == 0;
+        };
         SBrowserControllerOptions options = MakeOptions();
-        const std::vector<std::string> instruments{GetInstrumentFullName(kThisInstrumentId)};
-        std::unique_ptr<TestController> controller;
-        if (meanwhile && singleWriters)
-            controller = std::make_unique<MeanwhileScanController<SinglePresetScanController>>(DatabaseFile(), nullptr,
-                                                                                                instruments, options);
-        else if (meanwhile)
-            controller =
-                std::make_unique<MeanwhileScanController<TestController>>(DatabaseFile(), nullptr, instruments, options);
-        else if (singleWriters)
-            controller = std::make_unique<SinglePresetScanController>(DatabaseFile(), nullptr, instruments, options);
-        else
-            controller = Make(options);
+        std::unique_ptr<TestController> controller =
+            singleWriters ? std::make_unique<SinglePresetScanController>(
+                                DatabaseFile(), nullptr,
+                                std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)}, options)
+                          : Make(options);
         controller->Initialize(true, false, false);
+        mReader->mOnRead = nullptr;
+        EXPECT_EQ(stored.load(), !meanwhile.empty());
     }
 
     // The database as files, every connection closed.
@@ -199,7 +181,7 @@ protected:
     }
 
     // The scan's new presets, with the single writers and with the batches.
-    TableRows CompareScans(const std::string& start, bool meanwhile = false)
+    TableRows CompareScans(const std::string& start, const std::string& meanwhile = {})
     {
         RestoreDatabase(start);
         Scan(true, meanwhile);
@@ -252,8 +234,13 @@ TEST_F(ScanBatchTest, TheBatchesWriteTheRowsOfTheSinglePresetWriters)
 
 TEST_F(ScanBatchTest, APathStoredDuringTheScanAndLinksLeftBehindGiveTheRowsOfTheSingleWriters)
 {
+    std::string meanwhile;
     for (int number = 0; number < 300; ++number)
-        WriteVaried(OwnFolder(), "Pack 0", number);
+    {
+        const std::string path = WriteVaried(OwnFolder(), "Pack 0", number);
+        if (number == 10)
+            meanwhile = fs::canonical(path).string();
+    }
     // Links of keys no preset holds: the first new presets take those keys.
     Make()->GetModel();
     ASSERT_EQ(Db().execute("INSERT INTO Tags (key_id, name) VALUES (900, 'Left')", nullptr, nullptr), 0);
@@ -264,7 +251,7 @@ TEST_F(ScanBatchTest, APathStoredDuringTheScanAndLinksLeftBehindGiveTheRowsOfThe
     const std::string start = mDir.File("start.db3");
     SaveDatabase(start);
 
-    const TableRows rows = CompareScans(start, true);
+    const TableRows rows = CompareScans(start, meanwhile);
     // The stored row of the path was rewritten from its file, not written twice.
     EXPECT_EQ(rows.at("Preset_Id").size(), 300u);
     EXPECT_EQ(std::count_if(rows.at("Preset_Id").begin(), rows.at("Preset_Id").end(),
