@@ -133,9 +133,16 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
     // Read before the rows: a commit of another connection in between counts as one after.
     struct SVersionScope
     {
-        std::optional<int64_t>& mVersion;
-        ~SVersionScope() { mVersion.reset(); }
-    } versionScope{mStoredRowsVersion};
+        PresetBrowserController& mController;
+        ~SVersionScope()
+        {
+            mController.mStoredRowsVersion.reset();
+            mController.mScanNewPaths.clear();
+            mController.mScanFolders.clear();
+        }
+    } versionScope{*this};
+    mScanNewPaths.clear();
+    mScanFolders.clear();
     mStoredRowsVersion = ReadDataVersion(database);
     KnownPresetFiles known;
     Database::Rows rows;
@@ -249,9 +256,14 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
         return false;
     for (size_t folderIndex = 0; folderIndex < folders.size(); ++folderIndex)
     {
+        // A folder listed twice, or a linked file: a path may come twice.
+        if (mStoredRowsVersion && !mScanFolders.insert(folders[folderIndex].mPath).second)
+            mStoredRowsVersion.reset();
         const uint32_t folderNumber = static_cast<uint32_t>(folderIndex + 1);
         for (SListedFile& file : folders[folderIndex].mFiles)
         {
+            if (file.mLinked)
+                mStoredRowsVersion.reset();
             const auto stored = known.find(file.mPath);
             if (stored != known.end())
             {

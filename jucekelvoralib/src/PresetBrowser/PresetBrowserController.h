@@ -36,6 +36,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 namespace JuceKelvoraLib
@@ -802,6 +803,11 @@ private:
     // rows: a batch that finds the same one knows that no other connection has stored a path
     // since. Unset outside the scan.
     std::optional<int64_t> mStoredRowsVersion;
+    // The new paths the scan's batches wrote, and the pack folders it listed (canonical): a
+    // file the walk lists twice through links has a row the second time, and the batches
+    // then look up their paths.
+    std::unordered_set<std::string> mScanNewPaths;
+    std::unordered_set<std::string> mScanFolders;
     // This instance's claim found the file held by another connection: it claims the
     // update at its poll once nobody holds it (message thread).
     bool mClaimRefused = false;

@@ -270,7 +270,10 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
     std::unordered_set<std::string> storedPaths;
     if (!mStoredRowsVersion || ReadDataVersion(database) != mStoredRowsVersion)
         storedPaths = ReadStoredPaths(database, entries, count);
-    std::unordered_set<std::string> pendingPaths;
+    // The new paths written so far: the scan's (the stored ones it read do not hold them), or
+    // this batch's when the stored paths are looked up for each batch.
+    std::unordered_set<std::string> batchPaths;
+    std::unordered_set<std::string>& newPaths = mStoredRowsVersion ? mScanNewPaths : batchPaths;
     std::unordered_set<int64_t> written;
     // The new rows and their links, written at the next flush in this order: the links' own
     // keys follow the order of their presets, as the single writers give them.
@@ -319,7 +322,6 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
         metadata.clear();
         characteristicLinks.clear();
         tagLinks.clear();
-        pendingPaths.clear();
     };
     // Before a write that gives keys of its own.
     const auto flushForSingleWrite = [&] {
@@ -347,6 +349,9 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
             mBatchEntriesTaken = i;
             break;
         }
+        // A waiting write finds little left to flush before the commit.
+        if (presets.size() >= kKeptRowGroups * kPresetColumns)
+            flush();
         const ScanEntry& entry = entries[i];
         const PresetDataId& id = entry.mId;
         if (entry.mStored)
@@ -412,7 +417,7 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
             // A new path, a key no row refers to yet and all lookup keys known: the row waits
             // for the batch's next flush, with the key SQLite would give it.
             if (!keys.mStale && nextKey > highest && nextKey <= std::numeric_limits<int32_t>::max() &&
-                storedPaths.count(path) == 0 && pendingPaths.insert(path).second)
+                storedPaths.count(path) == 0 && newPaths.insert(path).second)
             {
                 key = nextKey++;
                 presets.emplace_back(key);

@@ -196,8 +196,9 @@ protected:
 
 TEST_F(ScanBatchTest, TheBatchesWriteTheRowsOfTheSinglePresetWriters)
 {
-    // 1 400 presets in four packs of two instruments, one pack through a linked folder; the
-    // user's folder of "Pack 0" holds 600, more than one transaction takes.
+    // 1 400 presets in four packs of two instruments, one pack through a linked folder and one
+    // also under a second name; the user's folder of "Pack 0" holds 600, more than one
+    // transaction takes.
     const auto packOf = [](int number) { return "Pack " + std::to_string(number < 900 ? 0 : number / 300); };
     for (int number = 0; number < 1200; ++number)
         WriteVaried(OwnFolder(), packOf(number), number);
@@ -205,6 +206,8 @@ TEST_F(ScanBatchTest, TheBatchesWriteTheRowsOfTheSinglePresetWriters)
         WriteVaried(mDir.File("elsewhere"), "Linked", number);
     for (const char* bank : {"/Factory", "/User"})
         fs::create_directory_symlink(mDir.File("elsewhere") + bank + "/Linked", OwnFolder() + bank + "/Linked");
+    // A pack folder listed twice: its files are met again in another batch.
+    fs::create_directory_symlink(OwnFolder() + "/Factory/Pack 3", OwnFolder() + "/Factory/Alias 3");
     for (int number = 1300; number < 1400; ++number)
         WriteVaried(OtherFolder(), "Other", number);
 
