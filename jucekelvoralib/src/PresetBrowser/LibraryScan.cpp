@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <optional>
 
 namespace JuceKelvoraLib
 {
@@ -43,6 +45,19 @@ bool IsFolder(const std::string& path)
 void LogPreset(int level, const std::string& text)
 {
     CSingleton<CLog>::Instance()->Log("preset", level, text);
+}
+
+// The highest key of Preset_Id; nullopt when the answer is no number.
+std::optional<int64_t> ReadHighestPresetKey(Database& database)
+{
+    std::string text;
+    if (database.ExecuteText("SELECT COALESCE(max(key_id), 0) FROM Preset_Id", &text) != 0 || text.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0')
+        return std::nullopt;
+    return value;
 }
 } // namespace
 
@@ -115,6 +130,20 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
         return false;
     }
 
+    // Read before the rows: a commit of another connection in between counts as one after.
+    struct SVersionScope
+    {
+        PresetBrowserController& mController;
+        ~SVersionScope()
+        {
+            mController.mStoredRowsVersion.reset();
+            mController.mScanNewPaths.clear();
+            mController.mScanFolders.clear();
+        }
+    } versionScope{*this};
+    mScanNewPaths.clear();
+    mScanFolders.clear();
+    mStoredRowsVersion = ReadDataVersion(database);
     KnownPresetFiles known;
     Database::Rows rows;
     database.ExecuteRows("SELECT file_path, time_last_save, key_id FROM Preset_Id", {}, rows);
@@ -227,9 +256,14 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
         return false;
     for (size_t folderIndex = 0; folderIndex < folders.size(); ++folderIndex)
     {
+        // A folder listed twice, or a linked file: a path may come twice.
+        if (mStoredRowsVersion && !mScanFolders.insert(folders[folderIndex].mPath).second)
+            mStoredRowsVersion.reset();
         const uint32_t folderNumber = static_cast<uint32_t>(folderIndex + 1);
         for (SListedFile& file : folders[folderIndex].mFiles)
         {
+            if (file.mLinked)
+                mStoredRowsVersion.reset();
             const auto stored = known.find(file.mPath);
             if (stored != known.end())
             {
@@ -307,6 +341,8 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
             InsertLookupValues(database, scan.mValues);
         // Only inside a transaction: the pause must not be seen by another connection.
         const bool paused = transaction && PauseSearchIndexForBatch(database);
+        // The keys above it are the batch's new rows.
+        const std::optional<int64_t> highestBefore = paused ? ReadHighestPresetKey(database) : std::nullopt;
         const ScanEntry* entries = scan.mEntries.data() + first;
         const size_t most = std::min<size_t>(total - first, kPresetsPerBatch);
         size_t count = 1;
@@ -317,7 +353,7 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
         WriteScanBatch(database, entries, count, hideInBrowser, keys);
         count = std::clamp<size_t>(mBatchEntriesTaken, 1, count);
         if (paused)
-            EndSearchIndexBatch(database, SqlValues(keys.begin(), keys.end()));
+            EndSearchIndexBatch(database, SqlValues(keys.begin(), keys.end()), highestBefore);
         written = true;
         first += count;
         if (transaction)

@@ -36,6 +36,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 namespace JuceKelvoraLib
@@ -487,10 +488,9 @@ public:
     // The walk's files written in batches; nothing (no transaction) when it found none.
     void WriteFolderFiles(Database& database, const SFolderScan& scan, bool skipWait, bool useTransactions,
                           bool hideInBrowser);
-    // One batch's rows, inside the caller's transaction: the new presets with a statement
-    // each and their links in one statement per table; a changed file, or a row that was
-    // there before, through the single preset's writers. `keys` gains every Preset_Id key
-    // written.
+    // One batch's rows, inside the caller's transaction: the new presets and their links in
+    // statements of many rows; a changed file, or a row that was there before, through the
+    // upsert and the single preset's writers. `keys` gains every Preset_Id key written.
     virtual void WriteScanBatch(Database& database, const ScanEntry* entries, size_t count, bool hideInBrowser,
                                 std::vector<int64_t>& keys);
     void updatePresetFromFile(Database& database, const PresetDataId& id, const std::string& key, int64_t time,
@@ -799,6 +799,15 @@ private:
     // this process waits for the lock. A derived writer that takes them all leaves the count
     // as it is.
     size_t mBatchEntriesTaken = 0;
+    // The file's data version on the scan's connection when the library scan read the stored
+    // rows: a batch that finds the same one knows that no other connection has stored a path
+    // since. Unset outside the scan.
+    std::optional<int64_t> mStoredRowsVersion;
+    // The new paths the scan's batches wrote, and the pack folders it listed (canonical): a
+    // file the walk lists twice through links has a row the second time, and the batches
+    // then look up their paths.
+    std::unordered_set<std::string> mScanNewPaths;
+    std::unordered_set<std::string> mScanFolders;
     // This instance's claim found the file held by another connection: it claims the
     // update at its poll once nobody holds it (message thread).
     bool mClaimRefused = false;

@@ -1,9 +1,10 @@
 // One batch of the library scan, inside the caller's transaction. The lookup keys are read
-// once per batch, a new preset costs one statement, and the links of the batch's presets go
-// in one statement per table at its end, in the order the single preset's writers would
-// give them. A row that may have rows hanging on it already (a changed file, a path another
-// connection wrote meanwhile, a freed key whose links were left behind) goes through those
-// writers instead, as does a preset whose lookup rows are not all there.
+// once per batch; a new preset's row, with the key SQLite would give it, and the links of
+// the batch's presets go in kept statements of many rows at the batch's end, in the order
+// the single preset's writers would give them. A row that may have rows hanging on it already
+// (a changed file, a path stored meanwhile by another connection, a freed key whose links
+// were left behind) goes through the upsert and those writers instead, as does a preset
+// whose lookup rows are not all there.
 
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
@@ -16,11 +17,11 @@
 
 #include "basictools/Assert.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <map>
 #include <optional>
-#include <set>
 #include <unordered_set>
 
 namespace JuceKelvoraLib
@@ -43,6 +44,18 @@ int64_t Find(const Map& map, const Key& key)
 {
     const auto found = map.find(key);
     return found == map.end() ? 0 : found->second;
+}
+
+// The distinct names of a list in name order, as a lookup through the names' index answers
+// them; pointers into the list.
+void SortedNames(const std::vector<std::string>& listed, std::vector<const std::string*>& names)
+{
+    names.clear();
+    for (const std::string& name : listed)
+        names.push_back(&name);
+    std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    names.erase(std::unique(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a == *b; }),
+                names.end());
 }
 
 // name -> key of a lookup table, read as "key_id, name".
@@ -146,21 +159,85 @@ struct SBatchKeys
     }
 };
 
-// The highest preset key any row refers to; a new row gets a higher one. The largest key
-// when the answer is no number (every preset then goes through the single writers).
-int64_t ReadHighestPresetKey(Database& database)
+// The keys a batch starts from: the highest preset key any row refers to (a new row gets a
+// higher one) and the highest key of Preset_Id (SQLite gives a new row the next). The largest
+// key for either when the answer is no number (every preset then goes through the upsert and
+// the single writers).
+struct SBatchStart
 {
-    std::string text;
-    database.ExecuteText("SELECT max(COALESCE((SELECT max(key_id) FROM Preset_Id), 0), "
+    int64_t mHighestReferenced = std::numeric_limits<int64_t>::max();
+    int64_t mHighestPreset = std::numeric_limits<int64_t>::max();
+};
+
+bool ParseKey(const std::optional<std::string>& text, int64_t& key)
+{
+    if (!text || text->empty())
+        return false;
+    char* end = nullptr;
+    const long long value = std::strtoll(text->c_str(), &end, 10);
+    if (*end != '\0')
+        return false;
+    key = value;
+    return true;
+}
+
+SBatchStart ReadBatchStart(Database& database)
+{
+    SBatchStart start;
+    Database::Rows rows;
+    database.ExecuteRows("SELECT max(COALESCE((SELECT max(key_id) FROM Preset_Id), 0), "
                          "COALESCE((SELECT max(preset_key) FROM Preset_Tags), 0), "
                          "COALESCE((SELECT max(preset_key) FROM Preset_Characteristics), 0), "
-                         "COALESCE((SELECT max(preset_key) FROM Preset_Metadata), 0))",
-                         &text);
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0')
-        return std::numeric_limits<int64_t>::max();
-    return value;
+                         "COALESCE((SELECT max(preset_key) FROM Preset_Metadata), 0)), "
+                         "COALESCE((SELECT max(key_id) FROM Preset_Id), 0)",
+                         {}, rows);
+    if (rows.size() == 1 && rows.front().size() == 2)
+    {
+        int64_t referenced = 0;
+        int64_t preset = 0;
+        if (ParseKey(rows.front()[0], referenced) && ParseKey(rows.front()[1], preset))
+            start = {referenced, preset};
+    }
+    return start;
+}
+
+// After a write of the upsert or the single writers: the highest key of Preset_Id again.
+int64_t ReadHighestPresetRowKey(Database& database)
+{
+    Database::Rows rows;
+    database.ExecuteRows("SELECT COALESCE((SELECT max(key_id) FROM Preset_Id), 0)", {}, rows);
+    int64_t key = 0;
+    if (rows.size() == 1 && rows.front().size() == 1 && ParseKey(rows.front()[0], key))
+        return key;
+    return std::numeric_limits<int64_t>::max();
+}
+
+// The paths among these that have a row already (written by another connection since the
+// scan read the stored rows, or twice in the walk).
+std::unordered_set<std::string> ReadStoredPaths(Database& database, const ScanEntry* entries, size_t count)
+{
+    SqlValues paths;
+    for (size_t i = 0; i < count; ++i)
+        if (!entries[i].mStored)
+            paths.emplace_back(entries[i].mText);
+    std::unordered_set<std::string> stored;
+    if (paths.empty())
+        return stored;
+    Database::Rows rows;
+    const size_t limit = static_cast<size_t>(std::max(1, database.GetBoundValueLimit()));
+    for (size_t first = 0; first < paths.size(); first += limit)
+    {
+        const size_t slice = std::min(limit, paths.size() - first);
+        SqlValues values(paths.begin() + static_cast<std::ptrdiff_t>(first),
+                         paths.begin() + static_cast<std::ptrdiff_t>(first + slice));
+        rows.clear();
+        database.ExecuteRows("SELECT file_path FROM Preset_Id WHERE file_path IN (" + Placeholders(slice) + ")",
+                             values, rows);
+        for (const auto& row : rows)
+            if (row.size() == 1 && row[0])
+                stored.insert(*row[0]);
+    }
+    return stored;
 }
 
 const std::string& UpsertPresetReturningKey()
@@ -168,27 +245,88 @@ const std::string& UpsertPresetReturningKey()
     static const std::string sql = kPresetUpsertSql + " RETURNING key_id";
     return sql;
 }
+
+// A new preset's row with its key given, the upsert's columns in the upsert's order: the key
+// is the one SQLite would give it, the highest stored plus one.
+const char* const kInsertPresetsHead =
+    "INSERT INTO Preset_Id (key_id, name, type, type_v2, subtype_v2, instrument_key, sound_designer, pack, "
+    "instrument_variation_key_id, file_path, time_last_save, comment, mode, instrument_key_part1, "
+    "instrument_key_part2, instrument_variation_part1_key_id, instrument_variation_part2_key_id, favorite, "
+    "hide_in_browser) VALUES ";
+constexpr size_t kPresetColumns = 19;
 } // namespace
 
 void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry* entries, size_t count,
                                              bool hideInBrowser, std::vector<int64_t>& keysWritten)
 {
     SBatchKeys keys;
-    const int64_t highest = ReadHighestPresetKey(database);
+    const SBatchStart start = ReadBatchStart(database);
+    const int64_t highest = start.mHighestReferenced;
+    // The key SQLite would give the next new row; 0 when it is to be read again (after a write
+    // of the upsert or the single writers, with nothing pending).
+    int64_t nextKey = start.mHighestPreset == std::numeric_limits<int64_t>::max() ? 0 : start.mHighestPreset + 1;
+    // Nothing committed by another connection since the scan read the stored rows: its new
+    // paths have no row.
+    std::unordered_set<std::string> storedPaths;
+    if (!mStoredRowsVersion || ReadDataVersion(database) != mStoredRowsVersion)
+        storedPaths = ReadStoredPaths(database, entries, count);
+    // The new paths written so far: the scan's (the stored ones it read do not hold them), or
+    // this batch's when the stored paths are looked up for each batch.
+    std::unordered_set<std::string> batchPaths;
+    std::unordered_set<std::string>& newPaths = mStoredRowsVersion ? mScanNewPaths : batchPaths;
     std::unordered_set<int64_t> written;
+    // The new rows and their links, written at the next flush in this order: the links' own
+    // keys follow the order of their presets, as the single writers give them.
+    SqlValues presets;
     SqlValues metadata;
     SqlValues characteristicLinks;
     SqlValues tagLinks;
+    // Reserved whole: a batch's values would otherwise be moved a dozen times as they grow.
+    {
+        size_t metadataRows = 0;
+        size_t characteristicRows = 0;
+        size_t tagRows = 0;
+        for (size_t i = 0; i < count; ++i)
+        {
+            metadataRows += entries[i].mId.mMetadata.size();
+            for (const auto& [type, listed] : entries[i].mId.mCharacteristics)
+                characteristicRows += listed.size();
+            tagRows += entries[i].mId.mTags.size();
+        }
+        presets.reserve(count * kPresetColumns);
+        metadata.reserve(metadataRows * 3);
+        characteristicLinks.reserve(characteristicRows * 2);
+        tagLinks.reserve(tagRows * 2);
+    }
+    std::vector<const std::string*> names;
+    std::vector<int64_t> found;
+    std::vector<int64_t> tagKeys;
     const auto flush = [&] {
-        ExecuteRowGroups(database, "INSERT OR REPLACE INTO Preset_Metadata (preset_key, name, value) VALUES ", 3,
-                         metadata, kKeptRowGroups);
-        ExecuteRowGroups(database, "INSERT OR IGNORE INTO Preset_Characteristics (preset_key, characteristic_key) VALUES ",
-                         2, characteristicLinks, kKeptRowGroups);
-        ExecuteRowGroups(database, "INSERT OR IGNORE INTO Preset_Tags (preset_key, tag_key) VALUES ", 2, tagLinks,
-                         kKeptRowGroups);
+        const int result =
+            ExecuteRowGroups(database, kInsertPresetsHead, kPresetColumns, presets, kKeptRowGroups);
+        // Links to rows that are not there would hang on the next presets given those keys.
+        if (result == 0)
+        {
+            ExecuteRowGroups(database, "INSERT OR REPLACE INTO Preset_Metadata (preset_key, name, value) VALUES ", 3,
+                             metadata, kKeptRowGroups);
+            ExecuteRowGroups(database,
+                             "INSERT OR IGNORE INTO Preset_Characteristics (preset_key, characteristic_key) VALUES ", 2,
+                             characteristicLinks, kKeptRowGroups);
+            ExecuteRowGroups(database, "INSERT OR IGNORE INTO Preset_Tags (preset_key, tag_key) VALUES ", 2, tagLinks,
+                             kKeptRowGroups);
+        }
+        else
+            LogDatabase(CLog::kError, "Library scan: ", presets.size() / kPresetColumns,
+                        " new presets could not be written (", result, "); they are scanned again at the next start");
+        presets.clear();
         metadata.clear();
         characteristicLinks.clear();
         tagLinks.clear();
+    };
+    // Before a write that gives keys of its own.
+    const auto flushForSingleWrite = [&] {
+        flush();
+        nextKey = 0;
     };
     const auto variationKey = [&](int32_t index, uint32_t instrument) -> int64_t {
         int32_t settled = index;
@@ -211,11 +349,14 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
             mBatchEntriesTaken = i;
             break;
         }
+        // A waiting write finds little left to flush before the commit.
+        if (presets.size() >= kKeptRowGroups * kPresetColumns)
+            flush();
         const ScanEntry& entry = entries[i];
         const PresetDataId& id = entry.mId;
         if (entry.mStored)
         {
-            flush();
+            flushForSingleWrite();
             updatePresetFromFile(database, id, entry.mText, entry.mTime, hideInBrowser);
             keysWritten.push_back(std::atoll(entry.mText.c_str()));
             keys.mStale = true;
@@ -244,35 +385,71 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
                 const int64_t modified = GetModificationTime(path);
                 time = static_cast<uint64_t>(modified == -1 ? Now() : modified);
             }
-            Database::Rows rows;
-            database.ExecuteRows(
-                UpsertPresetReturningKey(),
-                {id.mName, rowKeys.mLegacyType, rowKeys.mType, rowKeys.mSubtype,
-                 static_cast<int64_t>(static_cast<uint32_t>(id.mInstrumentIndex)), rowKeys.mSoundDesigner,
-                 rowKeys.mPack, rowKeys.mVariation, path, std::to_string(time), id.mComment, std::to_string(id.mMode),
-                 static_cast<int64_t>(id.mInstrumentPart1), static_cast<int64_t>(id.mInstrumentPart2),
-                 rowKeys.mPart1Variation, rowKeys.mPart2Variation, static_cast<int64_t>(id.mFavorite ? 1 : 0),
-                 static_cast<int64_t>(hideInBrowser ? 1 : 0)},
-                rows);
+            // The upsert's values, in its order.
+            const auto appendRow = [&](SqlValues& values) {
+                values.emplace_back(id.mName);
+                values.emplace_back(rowKeys.mLegacyType);
+                values.emplace_back(rowKeys.mType);
+                values.emplace_back(rowKeys.mSubtype);
+                values.emplace_back(static_cast<int64_t>(static_cast<uint32_t>(id.mInstrumentIndex)));
+                values.emplace_back(rowKeys.mSoundDesigner);
+                values.emplace_back(rowKeys.mPack);
+                values.emplace_back(rowKeys.mVariation);
+                values.emplace_back(path);
+                values.emplace_back(std::to_string(time));
+                values.emplace_back(id.mComment);
+                values.emplace_back(std::to_string(id.mMode));
+                values.emplace_back(static_cast<int64_t>(id.mInstrumentPart1));
+                values.emplace_back(static_cast<int64_t>(id.mInstrumentPart2));
+                values.emplace_back(rowKeys.mPart1Variation);
+                values.emplace_back(rowKeys.mPart2Variation);
+                values.emplace_back(static_cast<int64_t>(id.mFavorite ? 1 : 0));
+                values.emplace_back(static_cast<int64_t>(hideInBrowser ? 1 : 0));
+            };
+
+            if (nextKey == 0 && presets.empty())
+            {
+                const int64_t stored = ReadHighestPresetRowKey(database);
+                nextKey = stored == std::numeric_limits<int64_t>::max() ? 0 : stored + 1;
+            }
             // A key as the single writer holds it (32 bits).
             int64_t key = 0;
-            if (!rows.empty() && !rows.front().empty())
-                key = static_cast<int32_t>(ToKey(rows.front().front()));
+            // A new path, a key no row refers to yet and all lookup keys known: the row waits
+            // for the batch's next flush, with the key SQLite would give it.
+            if (!keys.mStale && nextKey > highest && nextKey <= std::numeric_limits<int32_t>::max() &&
+                storedPaths.count(path) == 0 && newPaths.insert(path).second)
+            {
+                key = nextKey++;
+                presets.emplace_back(key);
+                appendRow(presets);
+                written.insert(key);
+                keysWritten.push_back(key);
+            }
             else
             {
-                std::string text;
-                database.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &text, {path});
-                key = static_cast<int32_t>(std::atoll(text.c_str()));
-            }
-            const std::string keyText = std::to_string(key);
-            keysWritten.push_back(key);
-            if (key <= highest || !written.insert(key).second || keys.mStale)
-            {
-                flush();
-                LinkPresetToMetadata(database, keyText, id.mMetadata);
-                LinkPresetLookups(database, id, keyText);
-                keys.mStale = true;
-                continue;
+                flushForSingleWrite();
+                SqlValues row;
+                row.reserve(kPresetColumns - 1);
+                appendRow(row);
+                Database::Rows rows;
+                database.ExecuteRows(UpsertPresetReturningKey(), row, rows);
+                if (!rows.empty() && !rows.front().empty())
+                    key = static_cast<int32_t>(ToKey(rows.front().front()));
+                else
+                {
+                    std::string text;
+                    database.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &text, {path});
+                    key = static_cast<int32_t>(std::atoll(text.c_str()));
+                }
+                keysWritten.push_back(key);
+                if (key <= highest || !written.insert(key).second || keys.mStale)
+                {
+                    const std::string keyText = std::to_string(key);
+                    LinkPresetToMetadata(database, keyText, id.mMetadata);
+                    LinkPresetLookups(database, id, keyText);
+                    keys.mStale = true;
+                    continue;
+                }
             }
 
             for (const auto& [name, value] : id.mMetadata)
@@ -291,15 +468,14 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
             {
                 if (listed.empty())
                     continue;
-                // In name order, as the lookup through the names' index answers them.
-                const std::set<std::string> names(listed.begin(), listed.end());
+                SortedNames(listed, names);
                 const auto typeFound = type.empty() ? keys.mCharacteristicTypes.end() : keys.mCharacteristicTypes.find(type);
                 const std::string typeKey =
                     typeFound == keys.mCharacteristicTypes.end() ? std::string() : std::to_string(typeFound->second);
-                std::vector<int64_t> found;
-                for (const std::string& name : names)
+                found.clear();
+                for (const std::string* name : names)
                 {
-                    const auto characteristic = keys.mCharacteristics.find(name);
+                    const auto characteristic = keys.mCharacteristics.find(*name);
                     if (characteristic != keys.mCharacteristics.end() && characteristic->second.second &&
                         *characteristic->second.second == typeKey)
                         found.push_back(characteristic->second.first);
@@ -324,14 +500,14 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
                 InsertTags(database, id.mTags);
                 keys.ReadTags(database);
             }
-            const std::set<std::string> tags(id.mTags.begin(), id.mTags.end());
-            std::vector<int64_t> tagKeys;
-            for (const std::string& tag : tags)
-                if (const auto found = keys.mTags.find(tag); found != keys.mTags.end())
+            SortedNames(id.mTags, names);
+            tagKeys.clear();
+            for (const std::string* tag : names)
+                if (const auto found = keys.mTags.find(*tag); found != keys.mTags.end())
                     tagKeys.push_back(found->second);
-            if (tagKeys.size() != tags.size())
+            if (tagKeys.size() != names.size())
             {
-                SoftAssert("database", tagKeys.size() == tags.size(),
+                SoftAssert("database", tagKeys.size() == names.size(),
                            "LinkPresetToTags: some tags are missing in the database");
                 continue;
             }

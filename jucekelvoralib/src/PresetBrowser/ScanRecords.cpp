@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <charconv>
+#include <cstdlib>
 
 namespace JuceKelvoraLib
 {
@@ -44,6 +45,18 @@ SPresetRowUpdate MakeRowUpdate(const std::string& key, const PresetDataId& id, c
     update.mPart2VariationKey = keys.mPart2Variation;
     update.mMetadata = &id.mMetadata;
     return update;
+}
+
+std::optional<int64_t> ReadDataVersion(Database& database)
+{
+    std::string text;
+    if (database.ExecuteText("PRAGMA data_version", &text) != 0 || text.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0')
+        return std::nullopt;
+    return value;
 }
 
 std::string GetCanonicalPath(const std::string& path)

@@ -3,9 +3,11 @@
 // The records of the library scan and of the preset row writers.
 
 #include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/PresetBrowser/Database.h"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -107,6 +109,9 @@ struct SPresetRowUpdate
 // (left as stored).
 SPresetRowUpdate MakeRowUpdate(const std::string& key, const PresetDataId& id, const SPresetKeys& keys,
                                uint64_t time, bool hideInBrowser);
+
+// PRAGMA data_version on this connection: it changes when another connection commits.
+std::optional<int64_t> ReadDataVersion(Database& database);
 
 // The canonical absolute form of a path (links, "." and ".." resolved); the path itself when
 // the file system reports an error.

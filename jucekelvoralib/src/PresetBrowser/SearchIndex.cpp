@@ -4,6 +4,9 @@
 #include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
 
 #include <array>
+#include <cstdlib>
+#include <limits>
+#include <variant>
 
 namespace JuceKelvoraLib
 {
@@ -65,6 +68,19 @@ const std::array<const char*, 2> kFillIndexes = {
     "INSERT INTO " VEXO_COMMENT_INDEX " (rowid, comment) SELECT key_id, " VEXO_SEARCH_TEXT(
         "comment") " FROM Preset_Id WHERE " VEXO_SEARCH_TEXT("comment") " != ''"};
 const char* const kPausedRow = "search_index_paused";
+
+// The highest key an index holds a row of, read from the copy of its texts FTS5 keeps;
+// the largest key when that cannot be read.
+int64_t HighestIndexedKey(Database& database, const char* table)
+{
+    std::string text;
+    if (database.ExecuteText(std::string("SELECT COALESCE(max(id), 0) FROM ") + table + "_content", &text) != 0 ||
+        text.empty())
+        return std::numeric_limits<int64_t>::max();
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    return *end == '\0' ? value : std::numeric_limits<int64_t>::max();
+}
 
 size_t CountSchemaRows(Database& database, const char* type, const char* name)
 {
@@ -218,13 +234,21 @@ bool PauseSearchIndexForBatch(Database& database)
     return PauseSearchIndex(database) == 0;
 }
 
-int EndSearchIndexBatch(Database& database, const SqlValues& keys)
+int EndSearchIndexBatch(Database& database, const SqlValues& keys, std::optional<int64_t> highestBefore)
 {
-    // What the triggers would have done: a row's old words out, its current ones in.
+    // What the triggers would have done: a row's old words out, its current ones in. Looking
+    // for the old words of a row that has none costs about as much as writing the new ones:
+    // the batch's new rows are left out of the removal when the index holds no key as high.
+    SqlValues stored;
+    if (highestBefore)
+        for (const SqlValue& key : keys)
+            if (!std::holds_alternative<int64_t>(key) || std::get<int64_t>(key) <= *highestBefore)
+                stored.push_back(key);
     for (size_t i = 0; i < kIndexTables.size(); ++i)
     {
-        if (const int result =
-                ExecuteInList(database, std::string("DELETE FROM ") + kIndexTables[i] + " WHERE rowid IN (", keys, ")"))
+        const bool onlyStored = highestBefore && HighestIndexedKey(database, kIndexTables[i]) <= *highestBefore;
+        if (const int result = ExecuteInList(database, std::string("DELETE FROM ") + kIndexTables[i] + " WHERE rowid IN (",
+                                             onlyStored ? stored : keys, ")"))
             return result;
         if (const int result = ExecuteInList(database, std::string(kFillIndexes[i]) + " AND key_id IN (", keys, ")"))
             return result;

@@ -7,6 +7,8 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Database.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace JuceKelvoraLib
@@ -57,7 +59,9 @@ bool ResumeSearchIndex(Database& database);
 // there is no index to keep or it is paused already (then the rows wait for its rebuild).
 bool PauseSearchIndexForBatch(Database& database);
 // In the same transaction: the rows of these Preset_Id keys made current, the pause ended.
-int EndSearchIndexBatch(Database& database, const SqlValues& keys);
+// The keys above `highestBefore` (the highest Preset_Id key when the batch began) are rows the
+// batch added: they have no words to take out of an index that holds no key above it.
+int EndSearchIndexBatch(Database& database, const SqlValues& keys, std::optional<int64_t> highestBefore = std::nullopt);
 
 // Fills kSearchFoundTable with the keys the pattern finds and their rank: 1 by name, 2 by
 // comment, 3 by a tag, through the index when the pattern has a run of three characters, by

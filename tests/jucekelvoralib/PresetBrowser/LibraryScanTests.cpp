@@ -182,9 +182,9 @@ TEST_F(LibraryScanTest, AWriteWaitingForTheLockEndsTheBatchAtTheNextPreset)
     ASSERT_TRUE(writer.IsLoaded());
     std::atomic<int> written{-1};
     std::thread writing;
-    const std::string upsert = "[execute] INSERT INTO Preset_Id (name,";
-    // At the scan's 20th preset the writer begins and is seen waiting before the scan goes on.
-    HookedSink sink(mSink, upsert, 20, [&] {
+    // As the batch's first preset is written the writer begins, and is seen waiting before
+    // the scan goes on.
+    HookedSink sink(mSink, "[execute] SELECT max(COALESCE((SELECT max(key_id) FROM Preset_Id), 0), ", 1, [&] {
         writing = std::thread([&] {
             Database::Transaction transaction(writer);
             written = transaction.IsOpen() &&
@@ -212,17 +212,17 @@ TEST_F(LibraryScanTest, AWriteWaitingForTheLockEndsTheBatchAtTheNextPreset)
     // The first batch ended with the preset that was being written when the writer came, and
     // the pack's other presets came in later batches.
     const std::vector<std::string> lines = SinkLines();
-    size_t upserts = 0;
+    size_t firstBatchRows = 0;
     size_t commits = 0;
     for (size_t i = before; i < lines.size(); ++i)
     {
         if (lines[i].find("[execute] COMMIT") != std::string::npos)
             ++commits;
-        else if (commits == 0 && lines[i].find(upsert) != std::string::npos)
-            ++upserts;
+        else if (commits == 0 && lines[i].find("[execute] INSERT INTO Preset_Id") != std::string::npos)
+            for (size_t group = lines[i].find("(?"); group != std::string::npos; group = lines[i].find("(?", group + 1))
+                ++firstBatchRows;
     }
-    EXPECT_GE(upserts, 20u);
-    EXPECT_LE(upserts, 21u);
+    EXPECT_EQ(firstBatchRows, 1u);
     EXPECT_GE(commits, 3u);
 }
 

@@ -8,6 +8,7 @@
 
 #include "jucekelvoralib/src/Preset/PresetArchive.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace
@@ -94,9 +95,23 @@ protected:
 
     std::string OtherFolder() const { return PresetsFolder() + "/" + GetInstrumentFullName(7); }
 
-    void Scan(bool singleWriters)
+    // With `meanwhile`, another connection stores a row of that path as the scan reads its
+    // first file: after the scan has read the stored rows, before its batches.
+    void Scan(bool singleWriters, const std::string& meanwhile = {})
     {
         mDb.reset();
+        std::atomic<bool> stored{false};
+        std::atomic<bool> first{true};
+        mReader->mOnRead = [&](const std::string&, int) {
+            if (meanwhile.empty() || !first.exchange(false))
+                return;
+            SDatabaseOptions options;
+            options.mCheckIntegrity = false;
+            Database other(DatabaseFile(), options);
+            stored = other.executeValues("INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, "
+                                         "file_path, time_last_save) VALUES ('Meanwhile', 51, 0, 0, ?, '0')",
+                                         {meanwhile}, nullptr, nullptr) == 0;
+        };
         SBrowserControllerOptions options = MakeOptions();
         std::unique_ptr<TestController> controller =
             singleWriters ? std::make_unique<SinglePresetScanController>(
@@ -104,6 +119,8 @@ protected:
                                 std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)}, options)
                           : Make(options);
         controller->Initialize(true, false, false);
+        mReader->mOnRead = nullptr;
+        EXPECT_EQ(stored.load(), !meanwhile.empty());
     }
 
     // The database as files, every connection closed.
@@ -164,13 +181,13 @@ protected:
     }
 
     // The scan's new presets, with the single writers and with the batches.
-    TableRows CompareScans(const std::string& start)
+    TableRows CompareScans(const std::string& start, const std::string& meanwhile = {})
     {
         RestoreDatabase(start);
-        Scan(true);
+        Scan(true, meanwhile);
         const TableRows expected = ReadTables();
         RestoreDatabase(start);
-        Scan(false);
+        Scan(false, meanwhile);
         const TableRows actual = ReadTables();
         ExpectSameTables(expected, actual);
         return actual;
@@ -179,8 +196,9 @@ protected:
 
 TEST_F(ScanBatchTest, TheBatchesWriteTheRowsOfTheSinglePresetWriters)
 {
-    // 1 400 presets in four packs of two instruments, one pack through a linked folder; the
-    // user's folder of "Pack 0" holds 600, more than one transaction takes.
+    // 1 400 presets in four packs of two instruments, one pack through a linked folder and one
+    // also under a second name; the user's folder of "Pack 0" holds 600, more than one
+    // transaction takes.
     const auto packOf = [](int number) { return "Pack " + std::to_string(number < 900 ? 0 : number / 300); };
     for (int number = 0; number < 1200; ++number)
         WriteVaried(OwnFolder(), packOf(number), number);
@@ -188,6 +206,8 @@ TEST_F(ScanBatchTest, TheBatchesWriteTheRowsOfTheSinglePresetWriters)
         WriteVaried(mDir.File("elsewhere"), "Linked", number);
     for (const char* bank : {"/Factory", "/User"})
         fs::create_directory_symlink(mDir.File("elsewhere") + bank + "/Linked", OwnFolder() + bank + "/Linked");
+    // A pack folder listed twice: its files are met again in another batch.
+    fs::create_directory_symlink(OwnFolder() + "/Factory/Pack 3", OwnFolder() + "/Factory/Alias 3");
     for (int number = 1300; number < 1400; ++number)
         WriteVaried(OtherFolder(), "Other", number);
 
@@ -213,6 +233,33 @@ TEST_F(ScanBatchTest, TheBatchesWriteTheRowsOfTheSinglePresetWriters)
     EXPECT_EQ(second.at("Preset_Id").size(), 1698u);
     if (second.count(kNameSearchTable) != 0)
         EXPECT_EQ(second.at(kNameSearchTable).size(), 1698u);
+}
+
+TEST_F(ScanBatchTest, APathStoredDuringTheScanAndLinksLeftBehindGiveTheRowsOfTheSingleWriters)
+{
+    std::string meanwhile;
+    for (int number = 0; number < 300; ++number)
+    {
+        const std::string path = WriteVaried(OwnFolder(), "Pack 0", number);
+        if (number == 10)
+            meanwhile = fs::canonical(path).string();
+    }
+    // Links of keys no preset holds: the first new presets take those keys.
+    Make()->GetModel();
+    ASSERT_EQ(Db().execute("INSERT INTO Tags (key_id, name) VALUES (900, 'Left')", nullptr, nullptr), 0);
+    ASSERT_EQ(Db().execute("INSERT INTO Preset_Tags (preset_key, tag_key) VALUES (3, 900)", nullptr, nullptr), 0);
+    ASSERT_EQ(Db().execute("INSERT INTO Preset_Metadata (preset_key, name, value) VALUES (2, 'Mood', 'left')",
+                           nullptr, nullptr),
+              0);
+    const std::string start = mDir.File("start.db3");
+    SaveDatabase(start);
+
+    const TableRows rows = CompareScans(start, meanwhile);
+    // The stored row of the path was rewritten from its file, not written twice.
+    EXPECT_EQ(rows.at("Preset_Id").size(), 300u);
+    EXPECT_EQ(std::count_if(rows.at("Preset_Id").begin(), rows.at("Preset_Id").end(),
+                            [](const auto& row) { return row.size() > 1 && row[1] == "Meanwhile"; }),
+              0);
 }
 
 TEST_F(ScanBatchTest, AScanOfAnUnchangedLibraryWritesNothing)

@@ -367,4 +367,31 @@ TEST_F(SearchIndexTest, AScanOfManyFilesFillsTheIndexBatchByBatchAndAPausedIndex
     EXPECT_EQ(Names("movedaway"), (std::vector<std::string>{"Moved Away"}));
     EXPECT_EQ(ExecutedStarting(kThroughIndex).size(), throughIndex + 1);
 }
+TEST_F(SearchIndexTest, StaleIndexRowsUnderTheKeysOfNewPresetsGiveWayToTheirWords)
+{
+    // Words left in both indexes under the next keys a new preset takes.
+    Database& database = mController->GetModel().mDatabase;
+    const std::string next = std::to_string(database.ExecuteCount("SELECT max(key_id) FROM Preset_Id") + 1);
+    for (const char* table : {kNameSearchTable, kCommentSearchTable})
+        ASSERT_EQ(database.execute(std::string("INSERT INTO ") + table + " VALUES ('stalewords')", nullptr, nullptr), 0);
+    ASSERT_EQ(database.execute(std::string("UPDATE ") + kNameSearchTable + " SET rowid = " + next +
+                                   " WHERE rowid = (SELECT max(rowid) FROM " + kNameSearchTable + ")",
+                               nullptr, nullptr),
+              0);
+    ASSERT_EQ(database.execute(std::string("UPDATE ") + kCommentSearchTable + " SET rowid = " + next +
+                                   " WHERE rowid = (SELECT max(rowid) FROM " + kCommentSearchTable + ")",
+                               nullptr, nullptr),
+              0);
+    WriteManyPresets("Fresh", 5, 200);
+    mController.reset();
+    mController = Make();
+    mController->Initialize(true, false, false);
+
+    EXPECT_EQ(Names("stalewords"), std::vector<std::string>{});
+    EXPECT_EQ(Names("fresh").size(), 5u);
+    EXPECT_EQ(CountRows(kNameSearchTable), CountRows("Preset_Id"));
+    EXPECT_EQ(CountRows(kCommentSearchTable), CommentedPresets());
+    for (const std::string text : {"fresh 0", "stale", "pad"})
+        EXPECT_EQ(Search(text), ScanSearch(text)) << text;
+}
 } // namespace
