@@ -50,14 +50,7 @@ void LogPreset(int level, const std::string& text)
 // The highest key of Preset_Id; nullopt when the answer is no number.
 std::optional<int64_t> ReadHighestPresetKey(Database& database)
 {
-    std::string text;
-    if (database.ExecuteText("SELECT COALESCE(max(key_id), 0) FROM Preset_Id", &text) != 0 || text.empty())
-        return std::nullopt;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0')
-        return std::nullopt;
-    return value;
+    return ReadInteger(database, "SELECT COALESCE(max(key_id), 0) FROM Preset_Id");
 }
 } // namespace
 

@@ -47,16 +47,21 @@ SPresetRowUpdate MakeRowUpdate(const std::string& key, const PresetDataId& id, c
     return update;
 }
 
-std::optional<int64_t> ReadDataVersion(Database& database)
+std::optional<int64_t> ReadInteger(Database& database, const std::string& sql)
 {
     std::string text;
-    if (database.ExecuteText("PRAGMA data_version", &text) != 0 || text.empty())
+    if (database.ExecuteText(sql, &text) != 0 || text.empty())
         return std::nullopt;
     char* end = nullptr;
     const long long value = std::strtoll(text.c_str(), &end, 10);
     if (*end != '\0')
         return std::nullopt;
     return value;
+}
+
+std::optional<int64_t> ReadDataVersion(Database& database)
+{
+    return ReadInteger(database, "PRAGMA data_version");
 }
 
 std::string GetCanonicalPath(const std::string& path)

@@ -110,6 +110,9 @@ struct SPresetRowUpdate
 SPresetRowUpdate MakeRowUpdate(const std::string& key, const PresetDataId& id, const SPresetKeys& keys,
                                uint64_t time, bool hideInBrowser);
 
+// The one integer a statement answers; nullopt when it fails or its answer is no number.
+std::optional<int64_t> ReadInteger(Database& database, const std::string& sql);
+
 // PRAGMA data_version on this connection: it changes when another connection commits.
 std::optional<int64_t> ReadDataVersion(Database& database);
 

@@ -35,6 +35,15 @@ protected:
         UiTest::JuceUiTest::TearDown();
     }
 
+    // The "gui" notices logged so far that start with prefix.
+    int NoticesStartingWith(const std::string& prefix) const
+    {
+        int count = 0;
+        for (const auto& line : Logged())
+            count += line.mCategory == "gui" && line.mLevel == "notice" && line.mText.rfind(prefix, 0) == 0 ? 1 : 0;
+        return count;
+    }
+
     // The view attached to the parent with the frame; false without an X server.
     bool Attach()
     {
@@ -407,13 +416,7 @@ TEST_F(EditorViewWindowTest, ACpuRasterisedDriverIsDroppedAndLaterOpeningsMakeNo
     JuceKelvoraLib::DeclarativeUI::SetSoftwareRasteriserAccepted(false);
     JuceKelvoraLib::DeclarativeUI::SetDisplayRendersOpenGLInSoftwareOnly(false);
     auto droppedNotices = [&] {
-        int count = 0;
-        for (const auto& line : Logged())
-            count += line.mCategory == "gui" && line.mLevel == "notice" &&
-                             line.mText.rfind("Painted in software: OpenGL is rasterised by the CPU (llvmpipe", 0) == 0
-                         ? 1
-                         : 0;
-        return count;
+        return NoticesStartingWith("Painted in software: OpenGL is rasterised by the CPU (llvmpipe");
     };
     ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
     // The driver is read on a thread of its own: the message thread makes no context meanwhile.
@@ -457,15 +460,7 @@ TEST_F(EditorViewWindowTest, ADisplayWithoutDirectRenderingIsPaintedInSoftwareWi
     JuceKelvoraLib::DeclarativeUI::SOpenGLDriverTexts texts;
     // A test before this one in the same process may have loaded it.
     const bool knownBefore = JuceKelvoraLib::DeclarativeUI::OpenGLDriverProbe::Known(texts);
-    auto notices = [&] {
-        int count = 0;
-        for (const auto& line : Logged())
-            count += line.mCategory == "gui" && line.mLevel == "notice" &&
-                             line.mText.rfind("Painted in software: the display offers no direct rendering", 0) == 0
-                         ? 1
-                         : 0;
-        return count;
-    };
+    auto notices = [&] { return NoticesStartingWith("Painted in software: the display offers no direct rendering"); };
     ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
     if (!JuceKelvoraLib::DeclarativeUI::DisplayRendersOpenGLInSoftwareOnly())
     {
