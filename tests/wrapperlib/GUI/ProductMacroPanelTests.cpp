@@ -14,7 +14,10 @@
 #include "jucekelvoralib/src/widgets/TextBoxControlled.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
+#include "jucekelvoralib/src/Preset/MappedParameterBytes.h"
+
 #include "CoreTestSupport.h"
+#include "PixelChecks.h"
 #include "RecordingMenuPresenter.h"
 
 #include <gmock/gmock.h>
@@ -441,6 +444,47 @@ TEST_F(ProductMacroPanelTest, ThePanelLiesHiddenOverTheOutputPanelWithItsRowsApa
         boxes.push_back(row);
     }
     EXPECT_EQ(Logged("Placeholder MacroContentPanel"), 0u);
+}
+
+// A preset that gives the first macro its own targets, once loaded: the panel lists them, and
+// in assign mode the knobs they name are tinted as assigned while the others are tinted as
+// free. No knob meets a mapping message it cannot read on the way.
+TEST_F(ProductMacroPanelTest, APresetsMacroTargetsAreListedAndTintedInAssignModeAfterItsLoad)
+{
+    JuceKelvoraLib::PresetData preset;
+    preset.mId.mName = "Two Targets";
+    preset.mId.mPack = "User Pack";
+    preset.mId.mInstrumentIndex = 51;
+    preset.mId.mInstrumentVersion = "1.0.0";
+    // Two voices: the Detune knob is shown.
+    preset.mValues = {{"Unison", 1.0f / 3.0f}, {"Detune", 0.3f}, {"Cutoff", 0.5f}, {"Resonance", 0.2f}};
+    const uint32_t none = WrapperLib::kInvalidParamId;
+    // Detune in place of Cutoff, which the macro drives in a preset without targets.
+    const uint32_t targets[4] = {IdOf("Detune"), IdOf("Resonance"), none, none};
+    for (int k = 0; k < 4; ++k)
+        preset.mStringValues["Macro1_Mapped" + std::to_string(k + 1)] = JuceKelvoraLib::WriteMappedBytes(targets[k]);
+    ASSERT_TRUE(mController->GetPresetManager()->Load(preset, 0));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    const juce::Image plain = mRoot->createComponentSnapshot(mRoot->getLocalBounds(), true, 1.0f);
+
+    OpenOn(1);
+    EXPECT_THAT(RowTexts(), ElementsAre("Detune", "Resonance", "(hidden)", "(hidden)"));
+    CallSlot(Panel(), "EnterAssignMode");
+    ASSERT_TRUE(Manager().IsMapAssignModeOn());
+    const juce::Image image = mRoot->createComponentSnapshot(mRoot->getLocalBounds(), true, 1.0f);
+    // Inside the top of the knob's ring, on its vertical axis.
+    const auto ringTop = [&](const juce::Image& shot, const std::string& parameter) {
+        SmartComponent& knob = Find("Knob_" + parameter);
+        const juce::Point<int> at = mRoot->getLocalPoint(&knob, juce::Point<int>(knob.getWidth() / 2, 3));
+        return shot.getPixelAt(at.x, at.y);
+    };
+    const juce::Colour assigned(0x7FFF0000u);
+    const juce::Colour free(0x7F8A2BE2u);
+    for (const char* parameter : {"Detune", "Resonance"})
+        EXPECT_TRUE(PixelChecks::NearColour(ringTop(image, parameter), ringTop(plain, parameter).overlaidWith(assigned)))
+            << parameter;
+    EXPECT_TRUE(PixelChecks::NearColour(ringTop(image, "Cutoff"), ringTop(plain, "Cutoff").overlaidWith(free)));
+    EXPECT_EQ(Logged("data value size is wrong"), 0u);
 }
 } // namespace
 #endif

@@ -60,12 +60,12 @@ public:
         AddReserved(4, std::make_unique<TestInternalParam>(
                            kMidiAssignmentChangedId, "ParamIdMidiAssignmentChanged",
                            WrapperLib::ParamValue(nullptr, 24)));
-        AddInternal(13, std::make_unique<TestInternalParam>(kMapAssignModeOnId, "MapAssignModeOn", 0.0f));
-        AddInternal(17, std::make_unique<TestInternalParam>(
-                            kMapAssignTargetId, "CurrentMapAssignTargetParamId", kNoParamFloat));
-        AddInternal(18, std::make_unique<TestInternalParam>(
-                            kMacroAssignedChangedId, "MacroAssignedParamIdChanged",
-                            WrapperLib::ParamValue(nullptr, 8)));
+        AddMandatory(13, std::make_unique<TestInternalParam>(kMapAssignModeOnId, "MapAssignModeOn", 0.0f));
+        AddMandatory(17, std::make_unique<TestInternalParam>(
+                             kMapAssignTargetId, "CurrentMapAssignTargetParamId", kNoParamFloat));
+        AddMandatory(18, std::make_unique<TestInternalParam>(
+                             kMacroAssignedChangedId, "MacroAssignedParamIdChanged",
+                             WrapperLib::ParamValue(nullptr, 8)));
     }
 
     template <class Param>
@@ -182,10 +182,12 @@ public:
             throw std::out_of_range("ParamInterface " + std::to_string(id) + " not found");
         return found->second.get();
     }
-    WrapperLib::ParamInterface* GetInternalParam(int32_t index, int32_t slot) override
+    // The instrument's own internal parameters by position: none here.
+    WrapperLib::ParamInterface* GetInternalParam(int32_t, int32_t) override { return nullptr; }
+    WrapperLib::ParamInterface* GetMandatoryParam(int32_t index, int32_t slot) override
     {
-        const auto found = mInternal.find(index);
-        return slot == 0 && found != mInternal.end() ? found->second : nullptr;
+        const auto found = mMandatory.find(index);
+        return slot == 0 && found != mMandatory.end() ? found->second : nullptr;
     }
     WrapperLib::ParamInterface* GetReservedInternalParam(int32_t index, int32_t slot) override
     {
@@ -230,14 +232,14 @@ private:
     {
         mReserved[index] = &Add(std::move(param));
     }
-    void AddInternal(int32_t index, std::unique_ptr<TestInternalParam> param)
+    void AddMandatory(int32_t index, std::unique_ptr<TestInternalParam> param)
     {
-        mInternal[index] = &Add(std::move(param));
+        mMandatory[index] = &Add(std::move(param));
     }
 
     std::map<uint32_t, std::unique_ptr<WrapperLib::BaseParameter>> mParams;
     std::map<int32_t, WrapperLib::ParamInterface*> mReserved;
-    std::map<int32_t, WrapperLib::ParamInterface*> mInternal;
+    std::map<int32_t, WrapperLib::ParamInterface*> mMandatory;
     WrapperLib::ControllerSourceCounter mSources;
 };
 } // namespace ParamTest

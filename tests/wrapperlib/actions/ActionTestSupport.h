@@ -163,6 +163,10 @@ public:
     {
         return FakeParamManager::GetInternalParam(index, slot);
     }
+    WrapperLib::ParamInterface* GetMandatoryParam(int32_t index, int32_t slot) override
+    {
+        return FakeParamManager::GetMandatoryParam(index, slot);
+    }
     WrapperLib::ParamInterface* GetReservedInternalParam(int32_t index, int32_t slot) override
     {
         return FakeParamManager::GetReservedInternalParam(index, slot);

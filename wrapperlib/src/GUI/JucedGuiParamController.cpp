@@ -21,14 +21,16 @@ namespace WrapperLib
 {
 namespace
 {
-// The MIDI-learn and mapping state parameters, all in slot 0.
+// The MIDI-learn and mapping state parameters, all in slot 0: the MIDI-learn ones in the
+// reserved internal table, the mapping ones in the built-in table (the mapping manager writes
+// them there; the instrument's own internal parameter at the same position is another one).
 constexpr int32_t kStateSlot = 0;
 constexpr int32_t kReservedMidiAssign = 2;
 constexpr int32_t kReservedSelectedForMidiCC = 3;
 constexpr int32_t kReservedMidiAssignmentChanged = 4;
-constexpr int32_t kInternalMapAssignModeOn = 13;
-constexpr int32_t kInternalMapAssignTarget = 17;
-constexpr int32_t kInternalMacroAssignedChanged = 18;
+constexpr int32_t kMandatoryMapAssignModeOn = 13;
+constexpr int32_t kMandatoryMapAssignTarget = 17;
+constexpr int32_t kMandatoryMacroAssignedChanged = 18;
 
 // "ParamIdMidiAssignmentChanged": id, controller, channel, then 12 bytes not read here.
 constexpr uint64_t kMidiAssignmentRecordSize = 24;
@@ -106,10 +108,10 @@ JucedGuiParamController::JucedGuiParamController(
         }
         if (mapTarget)
         {
-            Subscribe(mMapAssignModeOn, manager->GetInternalParam(kInternalMapAssignModeOn, kStateSlot));
-            Subscribe(mMapAssignTarget, manager->GetInternalParam(kInternalMapAssignTarget, kStateSlot));
+            Subscribe(mMapAssignModeOn, manager->GetMandatoryParam(kMandatoryMapAssignModeOn, kStateSlot));
+            Subscribe(mMapAssignTarget, manager->GetMandatoryParam(kMandatoryMapAssignTarget, kStateSlot));
             Subscribe(mMacroAssignedChanged,
-                      manager->GetInternalParam(kInternalMacroAssignedChanged, kStateSlot));
+                      manager->GetMandatoryParam(kMandatoryMacroAssignedChanged, kStateSlot));
         }
     }
     catch (...)
@@ -483,7 +485,7 @@ void JucedGuiParamController::ChangeParamId(uint32_t newParamId,
 
 bool JucedGuiParamController::IsMapAssignModeOn()
 {
-    ParamInterface* mode = mManager->GetInternalParam(kInternalMapAssignModeOn, kStateSlot);
+    ParamInterface* mode = mManager->GetMandatoryParam(kMandatoryMapAssignModeOn, kStateSlot);
     return mode != nullptr && mode->GetValue().GetFloat() > 0.0f;
 }
 } // namespace WrapperLib

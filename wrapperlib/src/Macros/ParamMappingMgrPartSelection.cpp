@@ -99,11 +99,12 @@ void ParamMappingMgr::OnParamChanged(uint32_t paramId, const ParamValue& value, 
         return;
     // A learned MIDI controller moving a target is the user moving it too: the base follows,
     // or a state given back would replay another value. So does an undo or redo putting a
-    // target back: with the base left at the undone edit, the next pass over the target's
-    // mappings (a macro moved, a host echo) would bring the undone value back unrecorded.
-    const bool historyStep =
-        source == kSourceProgrammatic && mUndoCapture != nullptr && mUndoCapture->IsHistoryStepping();
-    if (source == kSourceHost || source == kSourceMidi || source > kSourceMacro || historyStep)
+    // target back, and a reset an action makes for the user: with the base left at the old
+    // value, the next pass over the target's mappings (a macro moved, a host echo) would
+    // bring that value back unrecorded.
+    const bool usersWrite = source == kSourceProgrammatic && mUndoCapture != nullptr &&
+                            (mUndoCapture->IsHistoryStepping() || mUndoCapture->IsWritingForUser());
+    if (source == kSourceHost || source == kSourceMidi || source > kSourceMacro || usersWrite)
         OnMappedParamSet(source, paramId, value);
 }
 

@@ -201,6 +201,8 @@ public:
     void ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force) override;
     // IMappingUndoCapture: the history is stepping while it applies an undo or a redo.
     bool IsHistoryStepping() const override { return mUndoSystem.IsBusy(); }
+    int32_t SetParamValueForUser(uint32_t paramId, const ParamValue& value) override;
+    bool IsWritingForUser() const override { return mUserWrites > 0; }
     float GetParamValue(uint32_t paramId) override;
     void GetParamData(uint32_t paramId, uint64_t& size, const void*& data, bool& modified) override;
     bool IsPresetManagerLoading() const override;
@@ -712,6 +714,8 @@ protected:
     // Stored by the preset manager while a preset loads.
     int32_t mPresetLoadingValue = 0;
     bool mRestoringState = false;
+    // Depth of the writes actions make on the user's behalf (SetParamValueForUser).
+    uint32_t mUserWrites = 0;
     bool mSampleRateWarningNotNeeded = true;
 
     // --- Initialisation state.

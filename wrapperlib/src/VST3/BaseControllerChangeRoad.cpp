@@ -92,6 +92,19 @@ int32_t BaseController::SetParamValue(int32_t source, uint32_t paramId, const Pa
     return ChangeRoad(source, paramId, working) ? 1 : 0;
 }
 
+int32_t BaseController::SetParamValueForUser(uint32_t paramId, const ParamValue& value)
+{
+    struct SUserWriteScope
+    {
+        explicit SUserWriteScope(uint32_t& depth) : mDepth(depth) { ++mDepth; }
+        ~SUserWriteScope() { --mDepth; }
+        SUserWriteScope(const SUserWriteScope&) = delete;
+        SUserWriteScope& operator=(const SUserWriteScope&) = delete;
+        uint32_t& mDepth;
+    } scope(mUserWrites);
+    return SetParamValue(kSourceProgrammatic, paramId, value);
+}
+
 void BaseController::NoteHostValueMoved(int32_t source, uint32_t paramId, float before, const ParamValue& after)
 {
     if (source != kSourceMappingTarget || !IsVstParamId(paramId) || paramId >= kParamIdsPerSlot || !after.IsFloat())

@@ -51,6 +51,13 @@ public:
     // tests.
     virtual void ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value,
                                        int32_t force) = 0;
+    // A programmatic change (source 2) an action makes for the user on the message thread,
+    // such as a reset: a target that a macro drives takes it as its new base, as it takes the
+    // user's own edit, or the macro's next move would bring the old value back.
+    virtual int32_t SetParamValueForUser(uint32_t paramId, const ParamValue& value)
+    {
+        return SetParamValue(kSourceProgrammatic, paramId, value);
+    }
 
     // The controller's parameters-modifier part: the current value as a float (data gives 0
     // after a log line), and as bytes (size 0 and null for an unknown id).

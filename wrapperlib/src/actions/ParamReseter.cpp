@@ -268,6 +268,6 @@ void ParamReseter::Apply(const ValueResets& valueResets, const DataResets& dataR
 void ParamReseter::Apply(uint32_t paramId, const ParamValue& value, int32_t source)
 {
     mController->ExecuteSpecialCommand(source, paramId, value, 0);
-    mController->SetParamValue(kSourceProgrammatic, paramId, value);
+    mController->SetParamValueForUser(paramId, value);
 }
 } // namespace WrapperLib
