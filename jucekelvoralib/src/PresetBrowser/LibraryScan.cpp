@@ -42,6 +42,13 @@ bool IsFolder(const std::string& path)
     return fs::is_directory(path, error);
 }
 
+// A stored row the walk did not meet; a path stored meanwhile by another connection is none.
+bool IsUnmet(const KnownPresetFiles& walked, const std::string& path)
+{
+    const auto known = walked.find(path);
+    return known != walked.end() && !known->second.mMet;
+}
+
 void LogPreset(int level, const std::string& text)
 {
     CSingleton<CLog>::Instance()->Log("preset", level, text);
@@ -131,11 +138,9 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
         {
             mController.mStoredRowsVersion.reset();
             mController.mScanNewPaths.clear();
-            mController.mScanFolders.clear();
         }
     } versionScope{*this};
     mScanNewPaths.clear();
-    mScanFolders.clear();
     mStoredRowsVersion = ReadDataVersion(database);
     KnownPresetFiles known;
     Database::Rows rows;
@@ -143,7 +148,7 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
     known.reserve(rows.size());
     for (auto& row : rows)
         if (row.size() == 3 && row[0])
-            known[std::move(*row[0])] = {std::move(row[1]).value_or(""), std::move(row[2]).value_or("")};
+            known[std::move(*row[0])] = {std::move(row[1]).value_or(""), std::move(row[2]).value_or(""), false};
     rows.clear();
 
     // Every folder walked before anything is written: a file seen there needs no second
@@ -196,7 +201,11 @@ void PresetBrowserController::processPresetsFiles(Database& database, const std:
                                                   bool hideInBrowser)
 {
     SFolderScan scan;
-    if (CollectFolderFiles(instrumentFolder, known, folderFilter, scan))
+    const bool collected = CollectFolderFiles(instrumentFolder, known, folderFilter, scan);
+    // The caller's map loses the paths met, as it always did.
+    for (auto it = known.begin(); it != known.end();)
+        it = it->second.mMet ? known.erase(it) : std::next(it);
+    if (collected)
         WriteFolderFiles(database, scan, skipWait, useTransactions, hideInBrowser);
 }
 
@@ -249,30 +258,31 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
         return false;
     for (size_t folderIndex = 0; folderIndex < folders.size(); ++folderIndex)
     {
-        // A folder listed twice, or a linked file: a path may come twice.
-        if (mStoredRowsVersion && !mScanFolders.insert(folders[folderIndex].mPath).second)
-            mStoredRowsVersion.reset();
         const uint32_t folderNumber = static_cast<uint32_t>(folderIndex + 1);
         for (SListedFile& file : folders[folderIndex].mFiles)
         {
-            if (file.mLinked)
-                mStoredRowsVersion.reset();
+            // One preset a file: a file reached through two paths (a pack folder linked twice,
+            // or beside its link, in any instrument folder) is taken where the walk met it first.
             const auto stored = known.find(file.mPath);
             if (stored != known.end())
             {
+                SKnownPresetFile& row = stored->second;
+                if (row.mMet)
+                    continue;
+                row.mMet = true;
                 int64_t storedTime = 0;
-                if (!ParseStoredTime(stored->second.first, storedTime) || storedTime != file.mTime)
+                if (!ParseStoredTime(row.mTime, storedTime) || storedTime != file.mTime)
                 {
                     toRead.push_back({file.mPath, std::string(), changed.size(), false});
                     ScanEntry& entry = changed.emplace_back();
-                    entry.mText = stored->second.second;
+                    entry.mText = row.mKey;
                     entry.mTime = file.mTime;
                     entry.mStored = true;
                     entry.mFolder = folderNumber;
                 }
-                known.erase(stored);
                 continue;
             }
+            known.emplace(file.mPath, SKnownPresetFile{std::string(), std::string(), true});
             ScanEntry& entry = added.emplace_back();
             entry.mText = file.mPath;
             entry.mTime = file.mTime;
@@ -398,10 +408,11 @@ bool PresetBrowserController::IsGone(const std::string& path) const
     return status.type() == fs::file_type::not_found;
 }
 
-bool PresetBrowserController::RemoveMissingPresets(Database& database, const KnownPresetFiles* unseen)
+bool PresetBrowserController::RemoveMissingPresets(Database& database, const KnownPresetFiles* walked)
 {
     // A walk that found every stored file: nothing can be gone, only orphans can be left.
-    if (unseen != nullptr && unseen->empty())
+    if (walked != nullptr &&
+        std::all_of(walked->begin(), walked->end(), [](const auto& known) { return known.second.mMet; }))
     {
         CleanOrphanRows(database, true);
         return false;
@@ -413,7 +424,7 @@ bool PresetBrowserController::RemoveMissingPresets(Database& database, const Kno
                          {}, rows);
     SqlValues gone;
     for (const auto& row : rows)
-        if (row.size() == 2 && row[0] && row[1] && (unseen == nullptr || unseen->count(*row[1]) != 0) &&
+        if (row.size() == 2 && row[0] && row[1] && (walked == nullptr || IsUnmet(*walked, *row[1])) &&
             IsGone(*row[1]))
             gone.emplace_back(std::atoll(row[0]->c_str()));
     if (!gone.empty())

@@ -480,9 +480,10 @@ public:
                              KnownPresetFiles& known, const std::string& folderFilter, bool useTransactions,
                              bool hideInBrowser);
     // The walk of one instrument folder without a statement: the files whose stored time
-    // differs and the new ones, read after the walk on the scan's reading threads; each
-    // file's row found is taken out of `known`. False
-    // when the folder is missing or a stop was asked for.
+    // differs and the new ones, read after the walk on the scan's reading threads. Every path
+    // met is marked met in `known` (a new one added); a path met before, in this walk or an
+    // earlier one with the same `known` (a file reached again through a link), is passed
+    // over. False when the folder is missing or a stop was asked for.
     bool CollectFolderFiles(const std::string& instrumentFolder, KnownPresetFiles& known,
                             const std::string& folderFilter, SFolderScan& scan);
     // The walk's files written in batches; nothing (no transaction) when it found none.
@@ -495,9 +496,10 @@ public:
                                 std::vector<int64_t>& keys);
     void updatePresetFromFile(Database& database, const PresetDataId& id, const std::string& key, int64_t time,
                               bool hideInBrowser);
-    // The rows of the instrument whose file is gone. With `unseen` (what a complete walk left
-    // of the known files), a row the walk found is not looked at again. True when some went.
-    bool RemoveMissingPresets(Database& database, const KnownPresetFiles* unseen = nullptr);
+    // The rows of the instrument whose file is gone. With `walked` (the known files after a
+    // complete walk), a row whose file the walk met is not looked at again. True when some
+    // went.
+    bool RemoveMissingPresets(Database& database, const KnownPresetFiles* walked = nullptr);
     int CleanOrphanRows(Database& database, bool ownTransaction);
     int DeleteUnreferencedRows(Database& database, const std::string& table, const std::string& column,
                                const std::string& referencingTable, const std::string& condition);
@@ -803,11 +805,9 @@ private:
     // rows: a batch that finds the same one knows that no other connection has stored a path
     // since. Unset outside the scan.
     std::optional<int64_t> mStoredRowsVersion;
-    // The new paths the scan's batches wrote, and the pack folders it listed (canonical): a
-    // file the walk lists twice through links has a row the second time, and the batches
-    // then look up their paths.
+    // The new paths the scan's batches wrote: the stored rows read at the start do not hold
+    // them.
     std::unordered_set<std::string> mScanNewPaths;
-    std::unordered_set<std::string> mScanFolders;
     // This instance's claim found the file held by another connection: it claims the
     // update at its poll once nobody holds it (message thread).
     bool mClaimRefused = false;

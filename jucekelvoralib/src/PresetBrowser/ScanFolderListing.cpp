@@ -58,7 +58,6 @@ bool ListFolder(SListedFolder& folder, const std::atomic<bool>& stop)
             listed.mPath = GetCanonicalPath(listed.mPath);
         listed.mTime = handle.mFd >= 0 && !linked ? GetModificationTimeAt(handle.mFd, name.c_str())
                                                   : GetModificationTime(listed.mPath);
-        listed.mLinked = linked;
         listed.mName = std::move(name);
     }
     return true;

@@ -18,8 +18,6 @@ struct SListedFile
     std::string mPath;
     // Whole seconds since 1970, -1 when the time could not be read.
     int64_t mTime = -1;
-    // A link to a file, whose target may be listed elsewhere too.
-    bool mLinked = false;
 };
 
 struct SListedFolder

@@ -16,8 +16,17 @@
 
 namespace JuceKelvoraLib
 {
-// file_path -> (time_last_save, key_id) of every stored preset.
-using KnownPresetFiles = std::unordered_map<std::string, std::pair<std::string, std::string>>;
+// A path the scan knows: a stored row's time_last_save and key_id, and whether the walk met
+// the file already (a second path to it, through a link, is then passed over). The walk adds
+// the new paths it meets, met and without a row.
+struct SKnownPresetFile
+{
+    std::string mTime;
+    std::string mKey;
+    bool mMet = false;
+};
+// file_path -> what the scan knows of it.
+using KnownPresetFiles = std::unordered_map<std::string, SKnownPresetFile>;
 
 struct ScanEntry
 {

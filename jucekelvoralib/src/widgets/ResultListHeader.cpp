@@ -277,6 +277,11 @@ void ResultListHeader::LayoutChildren()
     LayoutResultListColumns(mColumns, getWidth(), mInfos.mMargin);
 }
 
+int ResultListHeader::ColumnTitlesTop() const
+{
+    return mTitle.empty() ? 0 : 2 * (getHeight() / 4);
+}
+
 void ResultListHeader::PaintBackground(juce::Graphics& graphics)
 {
     if (!mInitialised)
@@ -309,20 +314,21 @@ void ResultListHeader::PaintBackground(juce::Graphics& graphics)
                               juce::Justification::centredLeft, false);
         }
     }
+    const int top = ColumnTitlesTop();
     const float textHeight = TextHeight();
     if (textHeight > 0.0f)
     {
         graphics.setFont(FontOf(mInfos.mFont, textHeight));
         graphics.setColour(mInfos.mHeaderColour);
         for (const SResultListColumn& column : mColumns)
-            graphics.drawText(juce::String::fromUTF8(column.mTitle.c_str()), column.mTextX, b, column.mTextWidth,
-                              height - b, column.mJustification, false);
+            graphics.drawText(juce::String::fromUTF8(column.mTitle.c_str()), column.mTextX, top, column.mTextWidth,
+                              height - top, column.mJustification, false);
     }
-    if (mColumns.size() >= 2 && b < height)
+    if (mColumns.size() >= 2 && top < height)
     {
         graphics.setColour(background);
         for (size_t index = 1; index < mColumns.size(); ++index)
-            graphics.fillRect(mColumns[index].mX, b, 1, height - b);
+            graphics.fillRect(mColumns[index].mX, top, 1, height - top);
     }
     if (pad < width - pad)
     {

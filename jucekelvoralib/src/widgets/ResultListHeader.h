@@ -65,6 +65,9 @@ public:
 protected:
     float TitleHeight() const;
     float TextHeight() const;
+    // Where the band of the column titles begins: below the title's band, at the top without
+    // a title.
+    virtual int ColumnTitlesTop() const;
     template <class Tell>
     void TellListeners(Tell&& tell)
     {

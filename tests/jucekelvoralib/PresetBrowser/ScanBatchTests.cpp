@@ -1,6 +1,7 @@
 // The library scan's batches against the single preset's writers, on one varied library: the
 // same rows in every table (keys and link order included) after a first scan and after a
-// scan of changed, new and deleted files; and a scan of an unchanged library writes nothing.
+// scan of changed, new and deleted files; and a scan of an unchanged library writes nothing,
+// also when links reach its files through two paths.
 
 #include "BrowserControllerTestSupport.h"
 
@@ -295,4 +296,103 @@ TEST_F(ScanBatchTest, AScanOfAnUnchangedLibraryWritesNothing)
     EXPECT_EQ(Text("SELECT time_last_save FROM Preset_Id WHERE file_path = ?", {touched}), "1650000000");
     EXPECT_TRUE(controller->IsRefreshRequested());
 }
+
+// A library whose files are reached through two paths: 40 presets in "Pack 0", or outside the
+// tree, and links that lead to them a second time.
+struct SDoubleLinkCase
+{
+    const char* mName;
+    // The presets are written outside the tree, and only links lead to them.
+    bool mOutside;
+    void (*mLink)(const std::string& ownFolder, const std::string& otherFolder, const std::string& outside);
+};
+
+void PrintTo(const SDoubleLinkCase& link, std::ostream* out)
+{
+    *out << link.mName;
+}
+
+class ScanDoubleLinkTest : public ScanBatchTest, public ::testing::WithParamInterface<SDoubleLinkCase>
+{
+protected:
+    std::string TotalChanges(Database& db)
+    {
+        std::string text;
+        db.ExecuteText("SELECT total_changes()", &text);
+        return text;
+    }
+};
+
+TEST_P(ScanDoubleLinkTest, EachFileIsOnePresetAndARescanOfTheUnchangedLibraryWritesNothing)
+{
+    const SDoubleLinkCase& link = GetParam();
+    const std::string outside = mDir.File("outside");
+    std::vector<std::string> files;
+    for (int number = 0; number < 40; ++number)
+        files.push_back(WriteVaried(link.mOutside ? outside : OwnFolder(), "Pack 0", number));
+    link.mLink(OwnFolder(), OtherFolder(), outside);
+
+    Make()->Initialize(true, false, false);
+    // One row a file, at the file's own path whichever path the walk met first.
+    EXPECT_EQ(CountRows("Preset_Id"), files.size());
+    for (const std::string& file : files)
+        EXPECT_FALSE(KeyOf(fs::canonical(file).string()).empty()) << file;
+    const int reads = mReader->mIdReads;
+    EXPECT_EQ(reads, static_cast<int>(files.size()));
+    const std::vector<std::string> rows =
+        List("SELECT key_id || ' ' || file_path || ' ' || time_last_save FROM Preset_Id ORDER BY key_id");
+
+    auto controller = Make();
+    Database& db = controller->GetModel().mDatabase;
+    const std::string before = TotalChanges(db);
+    const std::string counter = Status(kStatusUpdateCounter);
+    EXPECT_TRUE(controller->ScanLibrary(db, true));
+    EXPECT_EQ(TotalChanges(db), before);
+    EXPECT_EQ(Status(kStatusUpdateCounter), counter);
+    EXPECT_EQ(mReader->mIdReads, reads);
+    EXPECT_FALSE(controller->IsRefreshRequested());
+    EXPECT_EQ(List("SELECT key_id || ' ' || file_path || ' ' || time_last_save FROM Preset_Id ORDER BY key_id"),
+              rows);
+
+    // A file changed behind both paths is read once and its one row rewritten.
+    const std::string touched = fs::canonical(files[7]).string();
+    SetTime(touched, 1'650'000'000);
+    EXPECT_TRUE(controller->ScanLibrary(db, true));
+    EXPECT_EQ(mReader->mIdReads, reads + 1);
+    EXPECT_EQ(Text("SELECT time_last_save FROM Preset_Id WHERE file_path = ?", {touched}), "1650000000");
+    EXPECT_EQ(CountRows("Preset_Id"), files.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, ScanDoubleLinkTest,
+    ::testing::Values(
+        SDoubleLinkCase{"TwoLinksToOneFolder", true,
+                        [](const std::string& own, const std::string&, const std::string& outside) {
+                            for (const char* bank : {"/Factory", "/User"})
+                            {
+                                fs::create_directories(own + bank);
+                                fs::create_directory_symlink(outside + bank + "/Pack 0", own + bank + "/Pack 0");
+                                fs::create_directory_symlink(outside + bank + "/Pack 0", own + bank + "/Pack 0 Again");
+                            }
+                        }},
+        SDoubleLinkCase{"ALinkBesideTheFolder", false,
+                        [](const std::string& own, const std::string&, const std::string&) {
+                            for (const char* bank : {"/Factory", "/User"})
+                                fs::create_directory_symlink(own + bank + "/Pack 0", own + bank + "/Alias");
+                        }},
+        SDoubleLinkCase{"ALinkFromAnotherInstrumentFolder", false,
+                        [](const std::string& own, const std::string& other, const std::string&) {
+                            fs::create_directories(other + "/User");
+                            fs::create_directory_symlink(own + "/User/Pack 0", other + "/User/Borrowed");
+                        }},
+        SDoubleLinkCase{"LinkedFilesBesideTheirTargets", false,
+                        [](const std::string& own, const std::string&, const std::string&) {
+                            fs::create_directories(own + "/User/Picks");
+                            for (const char* name : {"Preset 1", "Preset 7", "Preset 38"})
+                            {
+                                fs::create_symlink(own + "/User/Pack 0/" + name, own + "/User/Pack 0/" + name + " link");
+                                fs::create_symlink(own + "/User/Pack 0/" + name, own + "/User/Picks/" + name);
+                            }
+                        }}),
+    [](const ::testing::TestParamInfo<SDoubleLinkCase>& info) { return std::string(info.param.mName); });
 } // namespace

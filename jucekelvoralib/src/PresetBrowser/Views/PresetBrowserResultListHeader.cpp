@@ -7,6 +7,7 @@
 
 #include "basictools/Exception.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace JuceKelvoraLib
@@ -74,6 +75,24 @@ void PresetBrowserResultListHeader::UpdateAfterChildrenLoading()
     ResultListHeader::UpdateAfterChildrenLoading();
     mFavoritesButton = FindButton(kFavoritesSuffix, 85);
     mFeaturedButton = FindButton(kFeaturedSuffix, 91);
+}
+
+int PresetBrowserResultListHeader::ColumnTitlesTop() const
+{
+    int top = ResultListHeader::ColumnTitlesTop();
+    const int middle = getHeight() / 2;
+    const auto below = [&](const Button* button) {
+        if (button == nullptr || !button->isVisible())
+            return;
+        const juce::Rectangle<int> area = getLocalArea(button, button->getLocalBounds());
+        if (!area.isEmpty() && area.getBottom() <= middle)
+            top = std::max(top, area.getBottom());
+    };
+    below(mFavoritesButton);
+    below(mFeaturedButton);
+    for (const SResultListColumn& column : mColumns)
+        below(column.mSelectButton);
+    return top;
 }
 
 void PresetBrowserResultListHeader::InitAfterAllGUILoaded(SmartComponent* root)

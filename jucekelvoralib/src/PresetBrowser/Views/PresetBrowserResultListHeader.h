@@ -47,6 +47,11 @@ public:
     void TellFeaturedToggled(bool on, bool rebuild);
     void TellColumnTypeChanged(uint64_t column, uint64_t option, bool refresh);
 
+protected:
+    // Below the row of the toggles and column menus when the layout gives them one above the
+    // titles (in the header's upper half): no title is drawn under a button.
+    int ColumnTitlesTop() const override;
+
 private:
     Button* FindButton(const std::string& suffix, int line);
 
