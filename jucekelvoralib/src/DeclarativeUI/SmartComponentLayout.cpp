@@ -3,6 +3,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/AttributeLookup.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KColour.h"
@@ -83,7 +84,8 @@ void SmartComponent::GetSmartComponentAttribute(const XmlTools::Node* node, Smar
     // 1. Style.
     const Node* style = Utils::GetPredefinedStyleNode(node->first_attribute("predefined-style"),
                                                       shared.mPredefinedStyles, shared.mStringConstants);
-    auto find = [&](const char* attribute) { return Utils::FindAttribute(attribute, node, style); };
+    const AttributeLookup attributes(node, style);
+    auto find = [&](const char* attribute) { return attributes.Find(attribute); };
     auto boolean = [&](const Attribute* attribute) { return XmlTools::GetBoolAttribute(attribute, nodeName); };
     auto text = [&](const Attribute* attribute) { return ResolveConstant(ValueOf(attribute), shared.mStringConstants); };
 
@@ -316,7 +318,8 @@ void SmartComponent::GetSmartComponentAttribute(const XmlTools::Node* node, Smar
         component.mClipBackgroundImageToCorners = XmlTools::GetBoolAttributeWithConstants(corners, "bg-image-corners", constants);
     KColour* colours = KColour::Instance();
     auto colour = [&](const char* attribute, const juce::Colour& fallback) {
-        return colours->GetColourAttributeOr(attribute, node, style, fallback, shared);
+        const Attribute* found = find(attribute);
+        return found == nullptr ? fallback : colours->GetColourFromAttribute(found, shared);
     };
     component.mForegroundColour = colour("fg-color", component.mForegroundColour);
     if (find("hover-color") != nullptr)
