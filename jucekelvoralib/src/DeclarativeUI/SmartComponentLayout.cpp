@@ -178,7 +178,10 @@ void SmartComponent::GetSmartComponentAttribute(const XmlTools::Node* node, Smar
         Y = Evaluate(y, shared);
 
     // 6. Size.
-    const std::string scaleOnlyWithImage = name + ": 'scale' is available only when using an image to deduce the size.";
+    // Made only when thrown: every component passes here.
+    auto scaleOnlyWithImage = [&name] {
+        return name + ": 'scale' is available only when using an image to deduce the size.";
+    };
     constants["FILL"] = CX ? 2 * std::min(constants["PW"] - X, X) : constants["PW"] - X;
     const Attribute* w = find("w");
     if (W0 == -1)
@@ -193,7 +196,7 @@ void SmartComponent::GetSmartComponentAttribute(const XmlTools::Node* node, Smar
     if (h != nullptr && ValueOf(h) == "scale")
     {
         if (!(IW > 0 && IH > 0))
-            THROW_EXCEPTION(scaleOnlyWithImage);
+            THROW_EXCEPTION(scaleOnlyWithImage());
         if (scaleW)
             THROW_EXCEPTION(name + ": can't use 'scale' for both w and h.");
         H = W * IH / IW;
@@ -207,7 +210,7 @@ void SmartComponent::GetSmartComponentAttribute(const XmlTools::Node* node, Smar
     if (scaleW)
     {
         if (!(IW > 0 && IH > 0))
-            THROW_EXCEPTION(scaleOnlyWithImage);
+            THROW_EXCEPTION(scaleOnlyWithImage());
         W = IW * H / IH;
     }
     if (!(W > 0))
