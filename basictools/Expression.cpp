@@ -48,15 +48,34 @@ double number(SExpressionState& state)
     return value;
 }
 
+// The first name in key order that begins the rest of the text. Two names that both begin it
+// begin one another, and the shorter sorts first: so it is the shortest such name. The smallest
+// name that begins like the rest's first letters is that name when it begins the rest; else no
+// name is found before the place where it leaves the rest, so the search goes on from there.
+// A layout's expressions name a few of hundreds of constants: a walk over every name for each
+// of them was most of a layout's arithmetic.
 double constant(SExpressionState& state, const Constants& constants)
 {
-    for (const auto& [name, value] : constants)
+    const std::string& text = state.mText;
+    const size_t start = state.mPosition;
+    const size_t rest = text.size() - start;
+    std::string prefix;
+    for (size_t length = 1; length <= rest;)
     {
-        if (!name.empty() && state.mText.compare(state.mPosition, name.size(), name) == 0)
+        prefix.assign(text, start, length);
+        const auto found = constants.lower_bound(prefix);
+        if (found == constants.end() || found->first.compare(0, length, prefix) != 0)
+            break;
+        const std::string& name = found->first;
+        size_t common = length;
+        while (common < name.size() && common < rest && name[common] == text[start + common])
+            ++common;
+        if (common == name.size())
         {
-            state.mPosition += name.size();
-            return value;
+            state.mPosition = start + name.size();
+            return found->second;
         }
+        length = common + 1;
     }
     throw CException("Unknown character in expression " + state.mText, "constant", 82);
 }

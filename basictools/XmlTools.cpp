@@ -4,6 +4,7 @@
 #include "basictools/Exception.h"
 #include "basictools/StringUtils.h"
 
+#include <bitset>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -15,11 +16,24 @@ std::string ResolveConstant(const std::string& text,
     if (exact != constants.end())
         return exact->second;
 
-    // One pass in key order: a later key is also sought in what an earlier one inserted.
+    // One pass in key order: a later key is also sought in what an earlier one inserted. A name
+    // whose first letter the text lacks is not sought: the set of letters holds every letter of
+    // the text (and of what it lost), so no name that could be found is passed over.
     std::string resolved = text;
+    std::bitset<256> letters;
+    const auto addLetters = [&letters](const std::string& added) {
+        for (const char c : added)
+            letters.set(static_cast<unsigned char>(c));
+    };
+    addLetters(resolved);
     bool anyReplaced = false;
     for (const auto& [name, value] : constants)
-        anyReplaced |= StringUtils::ReplaceAll(resolved, name, value);
+        if (!name.empty() && letters.test(static_cast<unsigned char>(name[0])) &&
+            StringUtils::ReplaceAll(resolved, name, value))
+        {
+            anyReplaced = true;
+            addLetters(value);
+        }
 
     if (anyReplaced)
     {

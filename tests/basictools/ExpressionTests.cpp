@@ -18,6 +18,8 @@ TEST(ExpressionEvaluate, Values)
 {
     const Constants none;
     const Constants half{{"half", 0.5}, {"W", 400.0}};
+    // Names that share their first letters, sorted AB < A_B < A_BC < A_C < B, and an empty one.
+    const Constants shared{{"AB", 4.0}, {"A_B", 1.0}, {"A_BC", 2.0}, {"A_C", 3.0}, {"B", 5.0}, {"", 9.0}};
     struct Case
     {
         std::string text;
@@ -34,6 +36,8 @@ TEST(ExpressionEvaluate, Values)
         {"0.25", none, 0.25},     {" 7 ", none, 7},        {"2 * ( 3 + 4 ) - 1", none, 13},
         {"-(2+3)*2", none, -10},  {"half*4", half, 2},     {"4 m half", half, 0.5},
         {"W/2-half", half, 199.5}, {"(W)", half, 400},
+        {"A_C-B", shared, -2},    {"AB*B", shared, 20},    {"A_B+A_C", shared, 4},
+        {"B M A_B", shared, 5},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(evaluate(c.text, c.constants), c.expected) << c.text;
@@ -56,6 +60,7 @@ TEST(ExpressionEvaluate, Errors)
         std::string expected;
     };
     const Constants none;
+    const Constants shared{{"A_B", 1.0}, {"A_BC", 2.0}, {"B", 3.0}, {"", 9.0}};
     const std::vector<Case> cases{
         {"", none, "Unexpected end of expression (factor:116)"},
         {"1+", none, "Unexpected end of expression 1+(factor:116)"},
@@ -69,6 +74,10 @@ TEST(ExpressionEvaluate, Errors)
         {"2*$", none, "Unknown character in expression 2*$(constant:82)"},
         // "w" comes first in key order and leaves "idth" behind.
         {"width", width, "Unknown character in expression width(evaluate:27)"},
+        {"A_BC", shared, "Unknown character in expression A_BC(evaluate:27)"},
+        // A name that only some names begin like, and an empty name, name nothing.
+        {"A_D", shared, "Unknown character in expression A_D(constant:82)"},
+        {"C", shared, "Unknown character in expression C(constant:82)"},
     };
     for (const Case& c : cases)
     {

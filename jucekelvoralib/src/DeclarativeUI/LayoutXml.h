@@ -24,9 +24,10 @@ inline const XmlTools::Attribute* Own(const XmlTools::Node* node, const std::str
     return node->first_attribute(name.c_str(), name.size());
 }
 
-// One name contains the other (equal names included).
+// One name contains the other (equal names included). Only the longer can contain the other:
+// each new constant is checked against every name before it.
 inline bool Overlaps(const std::string& a, const std::string& b)
 {
-    return a.find(b) != std::string::npos || b.find(a) != std::string::npos;
+    return a.size() >= b.size() ? a.find(b) != std::string::npos : b.find(a) != std::string::npos;
 }
 } // namespace JuceKelvoraLib::DeclarativeUI::LayoutXml

@@ -3,6 +3,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/AttributeLookup.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KColour.h"
@@ -83,7 +84,8 @@ void SmartComponent::GetSmartComponentAttribute(const XmlTools::Node* node, Smar
     // 1. Style.
     const Node* style = Utils::GetPredefinedStyleNode(node->first_attribute("predefined-style"),
                                                       shared.mPredefinedStyles, shared.mStringConstants);
-    auto find = [&](const char* attribute) { return Utils::FindAttribute(attribute, node, style); };
+    const AttributeLookup attributes(node, style);
+    auto find = [&](const char* attribute) { return attributes.Find(attribute); };
     auto boolean = [&](const Attribute* attribute) { return XmlTools::GetBoolAttribute(attribute, nodeName); };
     auto text = [&](const Attribute* attribute) { return ResolveConstant(ValueOf(attribute), shared.mStringConstants); };
 
@@ -176,7 +178,10 @@ void SmartComponent::GetSmartComponentAttribute(const XmlTools::Node* node, Smar
         Y = Evaluate(y, shared);
 
     // 6. Size.
-    const std::string scaleOnlyWithImage = name + ": 'scale' is available only when using an image to deduce the size.";
+    // Made only when thrown: every component passes here.
+    auto scaleOnlyWithImage = [&name] {
+        return name + ": 'scale' is available only when using an image to deduce the size.";
+    };
     constants["FILL"] = CX ? 2 * std::min(constants["PW"] - X, X) : constants["PW"] - X;
     const Attribute* w = find("w");
     if (W0 == -1)
@@ -191,7 +196,7 @@ void SmartComponent::GetSmartComponentAttribute(const XmlTools::Node* node, Smar
     if (h != nullptr && ValueOf(h) == "scale")
     {
         if (!(IW > 0 && IH > 0))
-            THROW_EXCEPTION(scaleOnlyWithImage);
+            THROW_EXCEPTION(scaleOnlyWithImage());
         if (scaleW)
             THROW_EXCEPTION(name + ": can't use 'scale' for both w and h.");
         H = W * IH / IW;
@@ -205,7 +210,7 @@ void SmartComponent::GetSmartComponentAttribute(const XmlTools::Node* node, Smar
     if (scaleW)
     {
         if (!(IW > 0 && IH > 0))
-            THROW_EXCEPTION(scaleOnlyWithImage);
+            THROW_EXCEPTION(scaleOnlyWithImage());
         W = IW * H / IH;
     }
     if (!(W > 0))
@@ -316,7 +321,8 @@ void SmartComponent::GetSmartComponentAttribute(const XmlTools::Node* node, Smar
         component.mClipBackgroundImageToCorners = XmlTools::GetBoolAttributeWithConstants(corners, "bg-image-corners", constants);
     KColour* colours = KColour::Instance();
     auto colour = [&](const char* attribute, const juce::Colour& fallback) {
-        return colours->GetColourAttributeOr(attribute, node, style, fallback, shared);
+        const Attribute* found = find(attribute);
+        return found == nullptr ? fallback : colours->GetColourFromAttribute(found, shared);
     };
     component.mForegroundColour = colour("fg-color", component.mForegroundColour);
     if (find("hover-color") != nullptr)

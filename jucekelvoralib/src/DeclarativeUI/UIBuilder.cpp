@@ -19,7 +19,8 @@ namespace JuceKelvoraLib::DeclarativeUI
 {
 namespace
 {
-constexpr const char* kPlaceholders[] = {"PW", "PH", "PXB", "PXE", "PYB", "PYE", "FILL"};
+// In key order: each is sought first just after the one before it.
+const std::string kPlaceholders[] = {"FILL", "PH", "PW", "PXB", "PXE", "PYB", "PYE"};
 
 bool IsConfinedRelativeName(const std::string& name)
 {
@@ -117,8 +118,21 @@ void UIBuilder::NotifyWindowResizers()
 
 void UIBuilder::ResetPlaceholders()
 {
-    for (const char* name : kPlaceholders)
-        mShared.mConstants[name] = 0.0;
+    // Once per component: the placeholders mostly sit side by side among the constants, and the
+    // entry after the last one set is the next one's, without a search from the top.
+    std::map<std::string, double>& constants = mShared.mConstants;
+    auto at = constants.end();
+    for (const std::string& name : kPlaceholders)
+    {
+        if (at != constants.end())
+            ++at;
+        if (at == constants.end() || at->first != name)
+            at = constants.lower_bound(name);
+        if (at == constants.end() || at->first != name)
+            at = constants.emplace_hint(at, name, 0.0);
+        else
+            at->second = 0.0;
+    }
 }
 
 std::string UIBuilder::GetConstStringAlias(const SShared& shared, const std::string& name)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,7 +44,7 @@ using PredefinedStyles = std::map<std::string, XmlTools::Node*>;
 // ---- Attribute readers -------------------------------------------------------------------
 
 // The attribute on the element, else on its style element, else null. Throws for no element.
-const XmlTools::Attribute* FindAttribute(const std::string& name, const XmlTools::Node* node,
+const XmlTools::Attribute* FindAttribute(std::string_view name, const XmlTools::Node* node,
                                          const XmlTools::Node* style);
 
 // The style the element names (looked up as written, then after substitution), or null.

@@ -2,6 +2,7 @@
 // attributes.
 #include "jucekelvoralib/src/widgets/KDrawable.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/AttributeLookup.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KColour.h"
@@ -45,18 +46,16 @@ bool LeadingInteger(const std::string& text, long& value)
 class Reader
 {
 public:
-    Reader(const XmlTools::Node* node, DeclarativeUI::SShared& shared) : mNode(node), mShared(shared)
+    Reader(const XmlTools::Node* node, DeclarativeUI::SShared& shared)
+        : mShared(shared),
+          mAttributes(node, DeclarativeUI::UIBuilderUtils::GetPredefinedStyleNode(
+                                node->first_attribute("predefined-style"), shared.mPredefinedStyles,
+                                shared.mStringConstants))
     {
-        mStyle = DeclarativeUI::UIBuilderUtils::GetPredefinedStyleNode(node->first_attribute("predefined-style"),
-                                                                       shared.mPredefinedStyles,
-                                                                       shared.mStringConstants);
         mNodeName.assign(node->name(), node->name_size());
     }
 
-    const XmlTools::Attribute* Find(const std::string& name) const
-    {
-        return DeclarativeUI::UIBuilderUtils::FindAttribute(name, mNode, mStyle);
-    }
+    const XmlTools::Attribute* Find(std::string_view name) const { return mAttributes.Find(name); }
     static std::string Text(const XmlTools::Attribute* attribute)
     {
         return std::string(attribute->value(), attribute->value_size());
@@ -67,17 +66,17 @@ public:
     }
     double Number(const XmlTools::Attribute* attribute) const { return evaluate(Text(attribute), mShared.mConstants); }
     bool Bool(const XmlTools::Attribute* attribute) const { return XmlTools::GetBoolAttribute(attribute, mNodeName); }
-    bool BoolOr(const std::string& name, bool fallback) const
+    bool BoolOr(const char* name, bool fallback) const
     {
         const XmlTools::Attribute* attribute = Find(name);
         return attribute == nullptr ? fallback : Bool(attribute);
     }
-    juce::Colour ColourOr(const std::string& name, juce::Colour fallback) const
+    juce::Colour ColourOr(const char* name, juce::Colour fallback) const
     {
         const XmlTools::Attribute* attribute = Find(name);
         return attribute == nullptr ? fallback : KColour::Instance()->GetColourFromAttribute(attribute, mShared);
     }
-    void Record(const std::string& name) const
+    void Record(const char* name) const
     {
         if (mShared.mRecordUsedComponents && Find(name) != nullptr)
             mShared.mUsedComponents.insert(name);
@@ -87,9 +86,8 @@ public:
     DeclarativeUI::SShared& Shared() const { return mShared; }
 
 private:
-    const XmlTools::Node* mNode;
-    const XmlTools::Node* mStyle = nullptr;
     DeclarativeUI::SShared& mShared;
+    const DeclarativeUI::AttributeLookup mAttributes;
     std::string mNodeName;
 };
 

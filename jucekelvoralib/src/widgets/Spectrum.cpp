@@ -117,12 +117,21 @@ void Spectrum::Configure(uint64_t windowSize, float hopMs)
     mFill = 0;
     mHasSpectrum = false;
     mOrder = static_cast<int>(std::log2(static_cast<double>(windowSize)));
+    // The transform's tables and the window are made for the first window analysed: an editor
+    // opens with its spectrum idle, and the widget is configured twice while it is built.
+    mFFT.reset();
+    mWindow.clear();
+    SizeOverlap();
+}
+
+void Spectrum::MakeTransform()
+{
+    const std::size_t n = static_cast<std::size_t>(mWindowSize);
     mFFT = std::make_unique<juce::dsp::FFT>(mOrder);
     mWindow.resize(n);
     const float c = 6.2831855f / static_cast<float>(n - 1);
     for (std::size_t j = 0; j < n; ++j)
         mWindow[j] = 0.5f - 0.5f * std::cos(c * static_cast<float>(j));
-    SizeOverlap();
 }
 
 void Spectrum::SizeOverlap()
@@ -292,6 +301,8 @@ bool Spectrum::Analyse()
 
 void Spectrum::AnalyseWindow()
 {
+    if (mFFT == nullptr)
+        MakeTransform();
     const std::size_t n = static_cast<std::size_t>(mWindowSize);
     const std::size_t hop = static_cast<std::size_t>(mHopSamples);
     std::copy(mFrame.begin() + static_cast<std::ptrdiff_t>(hop), mFrame.begin() + static_cast<std::ptrdiff_t>(n),

@@ -98,6 +98,8 @@ private:
     // After a tick that read nothing: the ticks stop until the producer pushes again.
     void RestUntilSamplesCome();
     void AnalyseWindow();
+    // The transform of the configured size and its Hann window.
+    void MakeTransform();
     void DrawOpenGL(float height);
     void DrawSoftware(juce::Graphics& graphics);
 

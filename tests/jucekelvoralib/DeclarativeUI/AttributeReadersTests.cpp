@@ -1,5 +1,7 @@
 #include "DeclarativeUITestSupport.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/AttributeLookup.h"
+
 #include <cfloat>
 #include <climits>
 
@@ -118,4 +120,27 @@ TEST(AttributeReadersTests, TheElementWinsOverItsStyle)
               "Style NAME_X not existing");
     EXPECT_EQ(MessageOf(ThrownText<CException>([&] { Utils::FindAttribute("x", nullptr, style); })),
               "Node null when accessing to attribute x");
+}
+
+TEST(AttributeReadersTests, TheFilteredLookupFindsWhatTheReaderFinds)
+{
+    // "tXxt-color" shares the size and the first, middle and last letters of "text-color".
+    const Xml styles(R"(<styles><predefined-style title="Big" x="5" h="6" fg-color="red" bg-image-hover="b.png"/></styles>)");
+    const Xml xml(R"(<e predefined-style="Big" x="1" w="2" text-color="blue" bg-image="a.png"/>)");
+    const XmlTools::Node* e = xml.Root();
+    const XmlTools::Node* style = styles.Root()->first_node();
+    const JuceKelvoraLib::DeclarativeUI::AttributeLookup lookup(e, style);
+    const JuceKelvoraLib::DeclarativeUI::AttributeLookup alone(e, nullptr);
+    for (const char* name : {"x", "w", "h", "y", "text-color", "tXxt-color", "fg-color", "bg-image", "bg-image-hover",
+                             "bg-image-corners", "predefined-style", "title", "", "X", "text-colour"})
+    {
+        EXPECT_EQ(lookup.Find(name), Utils::FindAttribute(name, e, style)) << name;
+        EXPECT_EQ(alone.Find(name), Utils::FindAttribute(name, e, nullptr)) << name;
+    }
+    EXPECT_EQ(std::string(lookup.Find("x")->value()), "1") << "the element's own first";
+    EXPECT_EQ(std::string(lookup.Find("h")->value()), "6");
+    EXPECT_EQ(lookup.Find("tXxt-color"), nullptr);
+
+    const JuceKelvoraLib::DeclarativeUI::AttributeLookup none(nullptr, style);
+    EXPECT_EQ(MessageOf(ThrownText<CException>([&] { none.Find("x"); })), "Node null when accessing to attribute x");
 }
