@@ -33,6 +33,18 @@ class ProductPresetTransferTest : public ProductLayoutSupport::ProductEditorTest
 protected:
     CoreTest::ScopedEnv mZone{"TZ", std::string("UTC")};
 
+    void SetUp() override
+    {
+        ProductEditorTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Each test is a first start, whose library scan is a task: the presets are listed
+        // once it has ended and the browser has read what it wrote.
+        ASSERT_TRUE(TestWaits::PumpUntil(
+            [&] { return !Browser().IsWaitingForUpdate() && !Browser().HasUpdateTask(); }))
+            << LoggedText();
+    }
+
     BrowserToolbarPreset& Toolbar()
     {
         auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(Find("PresetToolbar"));

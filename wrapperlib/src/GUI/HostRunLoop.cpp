@@ -1,5 +1,7 @@
 #include "wrapperlib/src/GUI/HostRunLoop.h"
 
+#include "wrapperlib/src/GUI/X11WindowState.h"
+
 #include "basictools/Log.h"
 
 #include <juce_events/juce_events.h>
@@ -46,6 +48,7 @@ public:
         {
             MakeThisTheMessageThread();
             juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
+            DeliverX11EventsReadAhead(fd);
         }
         catch (const std::exception& error)
         {
@@ -84,6 +87,17 @@ private:
     }
 
     void fdCallbacksChanged() override { Refresh([] {}); }
+
+    // A round trip to the X server made outside the display's own callback (a timer's query of
+    // the window, a paint's sync) reads the events that came meanwhile into Xlib's queue, and
+    // the descriptor no longer announces them: a click would wait there for the next unrelated
+    // X traffic, which an editor at rest never makes. They are handed over here instead.
+    static void DeliverX11EventsReadAhead(int servedFd)
+    {
+        const int displayFd = JuceX11Descriptor();
+        if (displayFd >= 0 && displayFd != servedFd && HasX11EventsReadAhead())
+            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(displayFd);
+    }
 
     // There is no call to drop one descriptor: all go, then all of today's come back.
     template <class Change>

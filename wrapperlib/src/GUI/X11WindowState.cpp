@@ -7,6 +7,15 @@
 
 namespace WrapperLib
 {
+namespace
+{
+::Display* JuceDisplay()
+{
+    juce::XWindowSystem* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    return system != nullptr ? system->getDisplay() : nullptr;
+}
+} // namespace
+
 bool IsX11WindowViewable(juce::Component& topLevel)
 {
     juce::ComponentPeer* peer = topLevel.getPeer();
@@ -22,5 +31,20 @@ bool IsX11WindowViewable(juce::Component& topLevel)
     // IsViewable: the window and every ancestor are mapped.
     const Status status = juce::X11Symbols::getInstance()->xGetWindowAttributes(display, window, &attributes);
     return status != 0 && attributes.map_state == IsViewable;
+}
+
+int JuceX11Descriptor()
+{
+    ::Display* display = JuceDisplay();
+    return display != nullptr ? juce::X11Symbols::getInstance()->xConnectionNumber(display) : -1;
+}
+
+bool HasX11EventsReadAhead()
+{
+    ::Display* display = JuceDisplay();
+    if (display == nullptr)
+        return false;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    return juce::X11Symbols::getInstance()->xEventsQueued(display, QueuedAlready) > 0;
 }
 } // namespace WrapperLib
