@@ -4,6 +4,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/KColour.h"
 #include "jucekelvoralib/src/widgets/EditableButton.h"
+#include "jucekelvoralib/src/widgets/GuiBoundary.h"
 
 #include <algorithm>
 
@@ -41,6 +42,27 @@ void PlaylistViewBase::ReadAttributes(const XmlTools::Node* node, SShared& share
         std::max(0, Utils::CheckAttributeRange<int>("children-offset-x", node, style, 0, shared.mConstants, 10000));
     mItemHeight = std::max(1, Utils::CheckAttributeRange<int>("item-height", node, style, kDefaultItemHeight,
                                                               shared.mConstants, 10000));
+    // Just built, the view has the layout's font at the layout's size.
+    mItemFont = GetFont();
+}
+
+float PlaylistViewBase::GetItemScale() const
+{
+    for (const juce::Component* parent = getParentComponent(); parent != nullptr;
+         parent = parent->getParentComponent())
+        if (const auto* laidOut = dynamic_cast<const SmartComponent*>(parent))
+        {
+            const int declared = laidOut->GetLayoutBounds().getWidth();
+            if (declared > 0 && laidOut->getWidth() > 0)
+                return static_cast<float>(laidOut->getWidth()) / static_cast<float>(declared);
+        }
+    return 1.0f;
+}
+
+juce::Font PlaylistViewBase::ScaledItemFont(float scale) const
+{
+    const juce::Font font = mItemFont ? *mItemFont : GetFont();
+    return font.withPointHeight(std::clamp(font.getHeightInPoints() * scale, 0.1f, 10000.0f));
 }
 
 void PlaylistViewBase::AddItem(std::unique_ptr<EditableButton> item, bool header)
@@ -71,7 +93,10 @@ void PlaylistViewBase::PlaceItem(EditableButton& item, bool header)
     item.SetTextColour(GetItemTextColour());
     if (!mItemFont)
         mItemFont = GetFont();
-    item.SetFont(*mItemFont);
+    // The row's font is the one given here: following the row's height, a row built at a
+    // smaller size would keep the full size's text.
+    item.SetResizeFont(false);
+    item.SetFont(ScaledItemFont(GetItemScale()));
     // The view paints the highlight below the items: a hovered item must not cover it.
     item.SetHoverColour(juce::Colour(kUnsetColour));
     item.SetJustification(juce::Justification::centredLeft);
@@ -144,16 +169,42 @@ void PlaylistViewBase::LayoutChildren()
         StackItems();
 }
 
-void PlaylistViewBase::StackItems()
+void PlaylistViewBase::parentSizeChanged()
 {
-    const int width = std::max(0, getWidth() - mChildrenOffsetX);
+    GuardGui(*this, "parentSizeChanged", [this] {
+        const auto* viewport = findParentComponentOfClass<juce::Viewport>();
+        if (viewport == nullptr || viewport->getViewedComponent() != this)
+            return;
+        if (getParentWidth() != getWidth())
+            setSize(getParentWidth(), getHeight());
+        else if (!mStacking)
+            StackItems();
+    });
+}
+
+int PlaylistViewBase::PlaceRows()
+{
+    const float scale = GetItemScale();
+    const int indent = static_cast<int>(static_cast<float>(mChildrenOffsetX) * scale);
+    const int rowHeight = std::max(1, static_cast<int>(static_cast<float>(mItemHeight) * scale));
+    const int width = std::max(0, getWidth() - indent);
+    const juce::Font font = ScaledItemFont(scale);
     int y = 0;
     for (auto& item : mItems)
         if (item->isVisible())
         {
-            item->setBounds(mChildrenOffsetX, y, width, mItemHeight);
-            y += mItemHeight;
+            if (item->GetFont() != font)
+                item->SetFont(font);
+            item->setBounds(indent, y, width, rowHeight);
+            y += rowHeight;
         }
+    return y;
+}
+
+void PlaylistViewBase::StackItems()
+{
+    const int width = getWidth();
+    const int y = PlaceRows();
     // Never 0 high: the drawable of a component without a height cannot be laid out.
     const int minimum = std::max(1, mMinimumHeightComponent != nullptr ? mMinimumHeightComponent->getHeight() : 0);
     const int height = std::max(y, minimum);
@@ -162,6 +213,9 @@ void PlaylistViewBase::StackItems()
         mStacking = true;
         setSize(getWidth(), height);
         mStacking = false;
+        // A viewport showing its scroll bar for the new height narrows the view meanwhile.
+        if (getWidth() != width)
+            PlaceRows();
     }
 }
 

@@ -54,6 +54,9 @@ public:
 
     void InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* root) override;
     void LayoutChildren() override;
+    // Shown in a viewport, the view is as wide as the viewport shows: the column it sits in
+    // follows the editor's size, the view with it.
+    void parentSizeChanged() override;
     void paint(juce::Graphics& graphics) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
 
@@ -64,7 +67,11 @@ public:
     int RowOfItem(const DeclarativeUI::SmartComponent* component) const;
     const std::set<int>& GetSelection() const { return mSelection; }
     int GetAnchorRow() const { return mAnchorRow; }
+    // The rows' height in the layout, at the editor's full size.
     int GetItemHeight() const { return mItemHeight; }
+    // The editor's scale as the view meets it: the width of its nearest laid-out ancestor over
+    // that ancestor's width in the layout; 1 without one.
+    float GetItemScale() const;
     juce::Colour GetItemHoverColour() const { return mItemHoverColour; }
     juce::Colour GetActiveTextColour() const { return mTextColourActive; }
     // The text colour of rows that are not current: the view's foreground colour, else its
@@ -75,6 +82,10 @@ protected:
     // Stacks the shown items from the top and sizes the view to them (at least the height
     // of the minimum-height component).
     void StackItems();
+    // Places the shown rows at the editor's scale from the top; returns their total height.
+    int PlaceRows();
+    // The rows' font at that scale.
+    juce::Font ScaledItemFont(float scale) const;
 
     std::vector<std::unique_ptr<EditableButton>> mItems;
     std::vector<bool> mHeaderItems;
@@ -93,8 +104,9 @@ protected:
 
 private:
     std::shared_ptr<DeclarativeUI::SignalOf<DeclarativeUI::e_void_int>> mSelectionChanged;
-    // The rows' font as the view had it when its first rows were placed: the view's own font
-    // follows its height, which the stacking changes.
+    // The rows' font at the editor's full size: the view's font as the layout gave it, or as
+    // the view had it when its first rows were placed. The view's own font follows its
+    // height, which the stacking changes; the rows take this one at the editor's scale.
     std::optional<juce::Font> mItemFont;
     bool mStacking = false;
 };

@@ -39,9 +39,12 @@ TEST_F(PlaylistViewTest, ItemsMirrorTheRowsWithTheirNamesLabelsAndEditors)
     EXPECT_EQ(mView->GetItem(8)->GetText(), "B");
     EXPECT_EQ(mView->GetItem(10)->GetText(), "2    b2");
     EXPECT_TRUE(mView->IsHeaderItem(11));
+    // As wide as the column shows beside its vertical scroll bar.
+    const int shown = mZoomable->GetViewport().getMaximumVisibleWidth();
+    ASSERT_LT(shown, 200);
     for (int row : {0, 3, 9})
     {
-        EXPECT_EQ(mView->GetItem(row)->getBounds(), juce::Rectangle<int>(0, 20 * row, 200, 20)) << row;
+        EXPECT_EQ(mView->GetItem(row)->getBounds(), juce::Rectangle<int>(0, 20 * row, shown, 20)) << row;
         EXPECT_EQ(mView->GetItem(row)->GetEditorAllowedChars(),
                   "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'");
     }

@@ -100,15 +100,17 @@ TEST_F(PlaylistDropTest, OnlyItsOwnRowsAndOtherPresetListsAreTaken)
 
 TEST_F(PlaylistDropTest, OwnRowsShowTheLineWhereTheyWouldGoAndNoneWhereRefused)
 {
+    // The line spans the view, as wide as the column shows beside its scroll bar.
+    const int shown = mZoomable->GetViewport().getMaximumVisibleWidth();
     Select({8});
     mView->itemDragMove(Own(Upper(1)));
     EXPECT_TRUE(LineShown());
-    EXPECT_EQ(Line(), juce::Rectangle<int>(0, 0, 200, 5));
+    EXPECT_EQ(Line(), juce::Rectangle<int>(0, 0, shown, 5));
 
     Select({3});
     mView->itemDragMove(Own(Lower(5)));
     EXPECT_TRUE(LineShown());
-    EXPECT_EQ(Line(), juce::Rectangle<int>(0, 118, 200, 5));
+    EXPECT_EQ(Line(), juce::Rectangle<int>(0, 118, shown, 5));
     EXPECT_EQ(mView->GetDropTargetRow(), -1) << "a move highlights no header";
 
     mView->itemDragMove(Own(Lower(3)));

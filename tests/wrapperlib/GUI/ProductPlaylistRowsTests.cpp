@@ -1,0 +1,164 @@
+// The browser's playlists column in the product at every size the editor offers: its rows are
+// as high as the layout says at that size, inside the column, and their text is drawn whole
+// inside its row at the layout's font size scaled like the rest of the browser, for rows built
+// at the full size and for rows built again at the smaller one. Each row is painted into an
+// image and its ink measured against the same text drawn alone.
+
+#include "ProductLayoutFixture.h"
+
+#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
+#include "jucekelvoralib/src/widgets/EditableButton.h"
+#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace
+{
+using JuceKelvoraLib::EditableButton;
+using JuceKelvoraLib::PlaylistComponent;
+using JuceKelvoraLib::ZoomableComponent;
+
+// The ink of an image: the box of its pixels drawn over a transparent background.
+juce::Rectangle<int> InkBox(const juce::Image& image)
+{
+    int left = image.getWidth(), right = -1, top = image.getHeight(), bottom = -1;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt(x, y).getAlpha() > 96)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int>(left, top, right - left + 1, bottom - top + 1);
+}
+
+class ProductPlaylistRowsTest : public ProductLayoutSupport::ProductLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        StartWithBuiltLayout();
+        if (HasFatalFailure())
+            return;
+        mColumn = dynamic_cast<ZoomableComponent*>(mRoot->FindOptionalChild("Playlists Zoomable", true));
+        ASSERT_NE(mColumn, nullptr);
+        // The column shows the view in its viewport.
+        mView = dynamic_cast<PlaylistComponent*>(mColumn->GetAttachedComponent());
+        ASSERT_NE(mView, nullptr);
+        JuceKelvoraLib::IPresetManager* presets = mController->GetPresetManager();
+        ASSERT_NE(presets, nullptr);
+        auto* browser =
+            dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(&presets->GetPresetBrowserController());
+        ASSERT_NE(browser, nullptr);
+        mPlaylists = browser->GetPlaylistControllerObject();
+        ASSERT_NE(mPlaylists, nullptr);
+    }
+
+    static JuceKelvoraLib::PresetData Named(const std::string& name)
+    {
+        JuceKelvoraLib::PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mPack = "Mine";
+        preset.mId.mInstrumentIndex = 51;
+        return preset;
+    }
+
+    // The row painted alone onto a transparent image of its size.
+    static juce::Image Painted(EditableButton& row)
+    {
+        juce::Image image(juce::Image::ARGB, row.getWidth(), row.getHeight(), true);
+        juce::Graphics graphics(image);
+        row.paintEntireComponent(graphics, false);
+        return image;
+    }
+
+    // The row of the editor at this scale: its height, its place in the column, and its text
+    // whole inside it at the layout's font size times the scale.
+    void ExpectRowAtScale(int row, double scale)
+    {
+        EditableButton* item = mView->GetItem(row);
+        ASSERT_NE(item, nullptr);
+        SCOPED_TRACE("row " + std::to_string(row) + " \"" + item->GetText() + "\"");
+        EXPECT_NEAR(item->getHeight(), Constant("PLAYLISTS_PITCH") * scale, 1.0) << "the row's height scales";
+
+        // Inside the column's shown part: the viewport clips whatever lies beyond it.
+        const juce::Rectangle<int> shown = mColumn->GetViewport().getViewArea();
+        const juce::Rectangle<int> inView = mView->getLocalArea(item, item->getLocalBounds());
+        EXPECT_GE(inView.getX(), shown.getX());
+        EXPECT_LE(inView.getRight(), shown.getRight()) << "the row ends inside the column";
+        EXPECT_LE(shown.getWidth(), mColumn->getWidth());
+
+        const juce::Image image = Painted(*item);
+        const juce::Rectangle<int> ink = InkBox(image);
+        ASSERT_FALSE(ink.isEmpty()) << "the row shows its text";
+        EXPECT_GT(ink.getY(), 0) << "no glyph cut at the row's top";
+        EXPECT_LT(ink.getBottom(), item->getHeight()) << "no glyph cut at the row's bottom";
+        EXPECT_LT(ink.getRight(), item->getWidth()) << "no glyph cut at the row's right";
+        // A header's ink holds its expand button too.
+        if (mView->IsHeaderItem(row))
+            return;
+
+        // The same text alone, at the layout's size scaled, wide enough to be whole.
+        const int wide = 4 * std::max(1, item->getWidth());
+        const int high = 3 * std::max(1, item->getHeight());
+        juce::Image alone(juce::Image::ARGB, wide, high, true);
+        {
+            juce::Graphics graphics(alone);
+            graphics.setColour(juce::Colours::white);
+            graphics.setFont(juce::Font().withPointHeight(static_cast<float>(Constant("PRL_FONT") * scale)));
+            graphics.drawText(juce::String(item->GetText()), 0, 0, wide, high, juce::Justification::centredLeft,
+                              false);
+        }
+        const juce::Rectangle<int> whole = InkBox(alone);
+        ASSERT_FALSE(whole.isEmpty());
+        EXPECT_NEAR(ink.getWidth(), whole.getWidth(), 2) << "every letter drawn, at the scaled size";
+        EXPECT_NEAR(ink.getHeight(), whole.getHeight(), 1) << "the text's height scales";
+    }
+
+    PlaylistComponent* mView = nullptr;
+    ZoomableComponent* mColumn = nullptr;
+    JuceKelvoraLib::PlaylistController* mPlaylists = nullptr;
+};
+
+TEST_F(ProductPlaylistRowsTest, RowsAndTheirTextFollowTheEditorsSizeBeforeAndAfterARebuild)
+{
+    ASSERT_TRUE(mPlaylists->CreatePlaylist("Evening Set", -1, false));
+    mPlaylists->AddPresetsToPlaylist({Named("Warm Analog Pad"), Named("Glassy Bell Keys")}, 0, -1);
+    ASSERT_EQ(mView->GetItemCount(), 3);
+
+    const auto& resolutions = mBuilder->GetShared().mResolutions;
+    ASSERT_EQ(resolutions.size(), 3u);
+    int added = 0;
+    // From the full size down and back: rows built at one size are laid out at the next.
+    for (const char* name : {"100%", "75%", "90%", "100%"})
+    {
+        const auto found = std::find_if(resolutions.begin(), resolutions.end(),
+                                        [&](const auto& resolution) { return resolution.mName == name; });
+        ASSERT_NE(found, resolutions.end()) << name;
+        SCOPED_TRACE(name);
+        mBuilder->SetResolution(found->mName);
+        const double scale = static_cast<double>(found->mWidth) / Constant("EDITOR_W");
+        for (int row = 0; row < mView->GetItemCount(); ++row)
+            ExpectRowAtScale(row, scale);
+
+        // Rows built again at this size: a playlist added.
+        ASSERT_TRUE(mPlaylists->CreatePlaylist("Late Set " + std::to_string(++added), -1, false));
+        ASSERT_GE(mView->GetItemCount(), 4);
+        SCOPED_TRACE("rebuilt");
+        for (int row : {1, mView->GetItemCount() - 1})
+            ExpectRowAtScale(row, scale);
+    }
+}
+} // namespace
+#endif
