@@ -2,6 +2,7 @@
 // only through the audio processor's parameter changes (as hosts do that tell the controller
 // late or never), then the state JUCE's host takes after its message thread ran.
 
+#include "HostedPluginAccess.h"
 #include "HostedPluginTest.h"
 #include "MessagePump.h"
 #include "tests/support/Waits.h"
@@ -77,12 +78,9 @@ private:
     SinglePointQueue& mQueue;
 };
 
-// The plug-in's component as JUCE's host holds it.
-struct ComponentOf : juce::ExtensionsVisitor
-{
-    void visitVST3Client(const VST3Client& client) override { mComponent = client.getIComponentPtr(); }
-    Vst::IComponent* mComponent = nullptr;
-};
+using DemoHost::ComponentOf;
+using DemoHost::EditControllerOf;
+using DemoHost::Named;
 
 // A continuous automatable host parameter of the instrument's own (no bypass, no MIDI controller
 // helper): the kind a host automates.
@@ -146,21 +144,6 @@ protected:
         const bool processed = processor->process(data) == kResultOk;
         processor->release();
         return processed;
-    }
-
-    // The plug-in's edit controller as a host without an editor calls it.
-    static Vst::IEditController* EditControllerOf(juce::AudioPluginInstance& plugin)
-    {
-        ComponentOf visitor;
-        plugin.getExtensions(visitor);
-        Vst::IEditController* controller = nullptr;
-        if (visitor.mComponent == nullptr ||
-            visitor.mComponent->queryInterface(Vst::IEditController::iid, reinterpret_cast<void**>(&controller)) !=
-                kResultOk)
-            return nullptr;
-        // The component holds it as long as the plug-in lives.
-        controller->release();
-        return controller;
     }
 
 };
@@ -278,14 +261,6 @@ TEST_F(HostStateTest, TheHostsMacroAutomationIsHeardInTheBlockItArrivesIn)
     macro->setValueNotifyingHost(1.0f);
     const double opened = play(false);
     EXPECT_GE(opened - closed, 10.0) << "closed " << closed << " dB, opened " << opened << " dB";
-}
-
-juce::AudioProcessorParameter* Named(juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
-        if (parameter->getName(64) == name)
-            return parameter;
-    return nullptr;
 }
 
 // A host's own preset: the plug-in's state saved aside and given back later, in the same instance,

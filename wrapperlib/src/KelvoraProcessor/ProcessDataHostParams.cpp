@@ -205,7 +205,8 @@ void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData
         // published once. MIDI controller helpers take MIDI learn's road; pulses are triggers,
         // not values.
         SQueueLastPoint last;
-        if (slot == 0 && IsVstParamId(id) && !helper && !pulse)
+        const bool played = slot == 0 && IsVstParamId(id) && !helper && !pulse;
+        if (played)
             PublishHostPlayedValue(*queue, id, pointCount, last);
         if (helper && helpersKnown)
         {
@@ -213,9 +214,14 @@ void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData
             continue;
         }
         const ParamDescriptor& descriptor = RouteDescriptor(route, id);
+        // Before the queue's own road: what its macro moves follows it to the controller.
+        if (played)
+            QueueHostPlayed(id, descriptor, last, mapping);
         if (pulse || !ProcessOrdinaryQueue(*queue, id, pointCount, descriptor, block, route, slots, last))
             ProcessHostParamQueue(*queue, id, descriptor, pointCount, block, route, slots, last, nullptr);
     }
+    if (slot == 0)
+        ReportMovedHostValues(data);
 }
 
 void ProcessDataManager::ProcessCcHelperQueue(Steinberg::Vst::ProcessData& data,

@@ -12,14 +12,16 @@ void ProcessDataManager::DrainHostPlayedValues()
     if (mTakingOverHostPlayed)
         return;
     const juce::ScopedValueSetter<bool> takingOver(mTakingOverHostPlayed, true);
-    SOutputParamEntry entry;
-    for (uint32_t taken = 0; taken < kMaxOutputEntriesPerTick && mSetUp.load() &&
-                             mSlotQueues->mHostPlayedValues.pop(entry);
-         ++taken)
+    SHostPlayedEntry entry;
+    // All of it: a later host change applied before an older played value would lose to it.
+    while (mSetUp.load() && mSlotQueues->mHostPlayedValues.pop(entry))
     {
         try
         {
-            mController->ApplyHostPlayedValue(static_cast<uint32_t>(entry.mParamId), entry.mValue);
+            if (entry.mKind == SHostPlayedEntry::kPlayed)
+                mController->ApplyHostPlayedValue(entry.mParamId, entry.mValue);
+            else
+                mController->ApplyProcessMappedValue(entry);
         }
         catch (...)
         {

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the host played reaches the controller's parameters, the audio side: defined here so
-// that the block's walk over the host's changes does it without a call per change.
+// What the host played reaches the controller's parameters, the audio side: the last point is
+// read here, inline, so that the block's walk over the host's changes does it without a call
+// per change; QueueHostPlayed hands it over once the parameter's road is known.
 
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 
@@ -20,10 +21,6 @@ inline void ProcessDataManager::PublishHostPlayedValue(Steinberg::Vst::IParamVal
     last.mOk = queue.getPoint(pointCount - 1, offset, value) == Steinberg::kResultOk;
     last.mOffset = offset;
     last.mValue = value;
-    if (!last.mOk)
-        return;
-    // A full ring drops the value: the host's next change of it brings it again.
-    if (mSlotQueues->mHostPlayedValues.push(SOutputParamEntry{static_cast<int32_t>(id), offset, static_cast<float>(value)}))
-        mOutputQueuedInBlock = true;
+    (void)id;
 }
 } // namespace WrapperLib

@@ -18,13 +18,17 @@ constexpr const char* kSetUpOperation = "SetUpKelvoraProcessData";
 } // namespace
 
 void ProcessDataManager::CollectSlotTargets(IProcessMapping& mapping, uint32_t paramId, float value,
-                                            uint32_t slot, bool updatePartCaches)
+                                            uint32_t slot, bool updatePartCaches, const int32_t* movedOffset)
 {
     mMappedTargets.clear();
     mBaseValues.clear();
     mMappingRecords.clear();
     mapping.StoreBaseValues(mBaseValues);
+    RefreshPlayedMappables(mapping);
+    ApplyPlayedBases(mapping);
     mapping.CollectMappedTargets(paramId, value, mParamValueCache, mMappedTargets, mBaseValues);
+    if (movedOffset != nullptr)
+        NoteMovedHostValues(*movedOffset);
 
     // One pass over the targets: each is looked up once for the part caches and for whether
     // this slot's processor can receive it (kept in the mapping's order).
@@ -89,7 +93,10 @@ void ProcessDataManager::ExpandMappedParam(Processor::KelvoraProcessData& block,
     if (mapping == nullptr || block.mParamPackets == nullptr)
         return;
     const std::size_t pointCount = mMappablePoints.size();
-    CollectSlotTargets(*mapping, paramId, mMappablePoints[0].mValue, slot, true);
+    // The host hears of slot 0's moves once, at the last point's values.
+    const int32_t lastOffset = mMappablePoints[pointCount - 1].mSampleOffset;
+    const int32_t* noteMoved = slot == 0 ? &lastOffset : nullptr;
+    CollectSlotTargets(*mapping, paramId, mMappablePoints[0].mValue, slot, true, pointCount == 1 ? noteMoved : nullptr);
     const std::size_t targetCount = mMappedTargets.size();
     if (targetCount == 0)
         return;
@@ -110,7 +117,7 @@ void ProcessDataManager::ExpandMappedParam(Processor::KelvoraProcessData& block,
     {
         const SMappablePoint& point = mMappablePoints[k];
         if (k > 0)
-            CollectSlotTargets(*mapping, paramId, point.mValue, slot, false);
+            CollectSlotTargets(*mapping, paramId, point.mValue, slot, false, k + 1 == pointCount ? noteMoved : nullptr);
         // The reservation was made for the first point's targets; never write beyond it.
         const std::size_t count = std::min(mMappedTargets.size(), targetCount);
         for (std::size_t j = 0; j < count; ++j)

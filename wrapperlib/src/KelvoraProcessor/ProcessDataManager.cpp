@@ -66,10 +66,14 @@ ProcessDataManager::ProcessDataManager() : mSlotQueues(std::make_unique<SlotQueu
 {
     // As many points as one block can carry packets: the audio thread never grows the list.
     mMappablePoints.reserve(kParamPacketCapacity);
-    mBaseValues.reserve(800 / sizeof(float));
+    // Room for every target's base: a copy too small is read in place, where a target the
+    // host played in the block could not take its new base.
+    mBaseValues.reserve(kMaxBaseValues);
     mMappedTargets.reserve(100);
     mMappingRecords.reserve(100);
     mLinkedParamIds.reserve(100);
+    mPlayedValues.reserve(kMaxPlayedValues);
+    mMovedHostValues.reserve(kMaxMovedHostValues);
     for (auto& notes : mPartNoteMap)
         notes.fill(kNoPartNote);
     for (auto& flag : mParamOutputOverflow)

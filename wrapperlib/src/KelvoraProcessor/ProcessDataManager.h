@@ -60,8 +60,9 @@ struct SlotQueues
     // slot's life, however many streams are added after it.
     PerSlot<std::vector<std::unique_ptr<FeedbackRingBuffer>>> mFeedbackStreams;
     // The last value of each host parameter the host changed through a block, for the
-    // message thread's parameters (what the next saved state holds).
-    ParamOutputRing mHostPlayedValues;
+    // message thread's parameters (what the next saved state holds), and the targets the
+    // block's mappings moved.
+    HostPlayedRing mHostPlayedValues;
 };
 
 // One point of a host parameter change.
@@ -90,6 +91,10 @@ public:
     static constexpr uint32_t kMaxReleasesPerTick = 4098;
     static constexpr uint32_t kMaxOutputEntriesPerTick = 514;
     static constexpr uint8_t kNoPartNote = 255;
+    // Played targets whose base waits for the message thread, and moved host values per block.
+    static constexpr std::size_t kMaxPlayedValues = 64;
+    static constexpr std::size_t kMaxMovedHostValues = 256;
+    static constexpr std::size_t kMaxBaseValues = 4096;
 
     ProcessDataManager();
     ProcessDataManager(const ProcessDataManager&) = delete;
@@ -299,8 +304,9 @@ private:
                                Processor::KelvoraProcessData& block, SBlockRoute& route, IProcessorSlots& slots,
                                const SQueueLastPoint& last, const SCcHelperRoad* cc);
     // The targets of a mapped parameter for one value, kept to those this slot sends.
+    // movedOffset: the host parameters among the targets are noted as moved at that offset.
     void CollectSlotTargets(IProcessMapping& mapping, uint32_t paramId, float value, uint32_t slot,
-                            bool updatePartCaches);
+                            bool updatePartCaches, const int32_t* movedOffset = nullptr);
     bool CreateTargetPacket(const SMappedTarget& target, int32_t sampleOffset, IProcessorSlots& slots,
                             Processor::ParameterPacket& packet, uint32_t& sentId, float& sentValue);
     void ExpandMappedParam(Processor::KelvoraProcessData& block, uint32_t slot, IProcessorSlots& slots,
@@ -343,6 +349,22 @@ private:
     // last point.
     void PublishHostPlayedValue(Steinberg::Vst::IParamValueQueue& queue, uint32_t id, int32_t pointCount,
                                 SQueueLastPoint& last);
+    // Audio side, slot 0: the played value on its way to the controller, with what the block
+    // does with it (a macro it expands, a target whose base it derives).
+    void QueueHostPlayed(uint32_t id, const ParamDescriptor& descriptor, const SQueueLastPoint& last,
+                         IProcessMapping* mapping);
+    // Audio side: the macros' values in the caches are the published ones, but for those the
+    // host played since (kept until the published tables hold them).
+    void RefreshPlayedMappables(IProcessMapping& mapping);
+    void KeepPlayedValue(uint32_t id, float value, uint32_t sequence, bool isBase);
+    // Audio side: the played targets' bases replace the published ones in a fresh copy until
+    // the published tables hold them.
+    void ApplyPlayedBases(IProcessMapping& mapping);
+    // Audio side, slot 0: the host parameters among a macro's targets, kept for the block's
+    // report to the host and queued for the controller.
+    void NoteMovedHostValues(int32_t sampleOffset);
+    // Audio side, slot 0, end of the block's walk: the moved values in the host's output changes.
+    void ReportMovedHostValues(Steinberg::Vst::ProcessData& data);
     void DrainHostPlayedValues();
     // The drain itself; the pacing after it.
     void Drain();
@@ -365,6 +387,25 @@ private:
     std::vector<SMappedTarget> mMappedTargets;
     std::vector<SMappedTarget> mMappingRecords;
     std::vector<int32_t> mLinkedParamIds;
+    // Audio side: the macros and the bases of targets the host played, with their sequence
+    // numbers, until the published tables hold them.
+    struct SPlayedValue
+    {
+        uint32_t mParamId = 0;
+        float mValue = 0.0f; // the macro's value, or the target's base
+        uint32_t mSequence = 0;
+        bool mIsBase = false;
+    };
+    std::vector<SPlayedValue> mPlayedValues;
+    uint32_t mPlayedSequence = 0;
+    // Audio side: slot 0's host parameters the block's mappings moved, last value each.
+    struct SMovedHostValue
+    {
+        uint32_t mParamId = 0;
+        int32_t mSampleOffset = 0;
+        float mValue = 0.0f;
+    };
+    std::vector<SMovedHostValue> mMovedHostValues;
     SlotParamValueCache mParamValueCache;
     int32_t mAllSoundsOffId = -1;
     int32_t mAllNotesOffId = -1;

@@ -4,6 +4,7 @@
 // Each ring has exactly one producing and one consuming thread: pushes and pops are wait-free
 // and allocate nothing; the two indices live on separate cache lines.
 
+#include "wrapperlib/src/KelvoraProcessor/ProcessDataSeams.h"
 #include "wrapperlib/src/KelvoraProcessor/ProcessorContract.h"
 
 #include <boost/lockfree/spsc_queue.hpp>
@@ -49,4 +50,7 @@ using MidiInputRing = ProcessDataRing<Processor::KelvoraMIDIPacket, kMidiPacketC
 using MessageOutputRing = ProcessDataRing<SOutputDataEntry, kOutputQueueCapacity>;
 using ParamOutputRing = ProcessDataRing<SOutputParamEntry, kOutputQueueCapacity>;
 using ReleaseRing = ProcessDataRing<Processor::MessagePacket, kMessagePacketCapacity>;
+// A macro's block adds an entry per target it moves: room for many blocks between drains.
+constexpr std::size_t kHostPlayedCapacity = 4096;
+using HostPlayedRing = ProcessDataRing<SHostPlayedEntry, kHostPlayedCapacity>;
 } // namespace WrapperLib

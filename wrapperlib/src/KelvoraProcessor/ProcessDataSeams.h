@@ -37,6 +37,25 @@ enum EMandatoryParam : uint32_t
 // internal parameter ([1]), by index inside the slot.
 using SlotParamValueCache = std::array<std::array<std::vector<float>, 2>, 3>;
 
+// What a block did with a host parameter, on its way to the controller's parameters.
+struct SHostPlayedEntry
+{
+    enum EKind : uint8_t
+    {
+        kPlayed = 0,       // played by the host: the controller takes the host's road
+        kPlayedMapped = 1, // a macro or a mapping target played by the host; its moves were made
+        kMoved = 2,        // a target a macro or control moved in the block
+    };
+    uint32_t mParamId = 0;
+    float mValue = 0.0f;
+    // A played target's new base under its mappings (mHasBase), and the number that tells the
+    // audio side when the published tables hold it.
+    float mBase = 0.0f;
+    uint32_t mSequence = 0;
+    uint8_t mKind = kPlayed;
+    bool mHasBase = false;
+};
+
 // One target of a mapped (macro) parameter.
 struct SMappedTarget
 {
@@ -63,6 +82,36 @@ public:
                                       std::vector<float>& baseValues) = 0;
     // The n-th mapped counterpart of a parameter; false when there is none.
     virtual bool GetNthMappedParamId(uint32_t paramId, uint32_t& outId, uint32_t n) const = 0;
+    // A host-played value of a mapping target is its total: the base under its mappings is
+    // the played value less their contributions, read against the caches. False when the
+    // parameter is no target with an amount mapping.
+    virtual bool PlayedTargetBase(uint32_t paramId, float played, const SlotParamValueCache& caches,
+                                  float& base) const
+    {
+        (void)paramId;
+        (void)played;
+        (void)caches;
+        (void)base;
+        return false;
+    }
+    // Writes a target's base into a copy StoreBaseValues made (nothing when the copy is of
+    // another publication or the parameter is no target).
+    virtual void OverrideBaseValue(uint32_t paramId, float base, std::vector<float>& baseValues) const
+    {
+        (void)paramId;
+        (void)base;
+        (void)baseValues;
+    }
+    // The last played sequence number the message thread had applied when it published the
+    // tables: values and bases played up to it are in the published copy.
+    virtual uint32_t AppliedPlayedSequence() const { return 0; }
+    // The published value of each mappable of the slot into the caches: the audio side sees a
+    // macro's value only when the host plays it; the message thread moves it too.
+    virtual void WritePublishedMappableValues(SlotParamValueCache& caches, uint32_t slot) const
+    {
+        (void)caches;
+        (void)slot;
+    }
 };
 
 // The MIDI-learn assignment of one controller number and channel.
@@ -166,6 +215,10 @@ public:
         (void)paramId;
         (void)value;
     }
+    // Message thread: a value the audio side took care of in a block, a macro or mapping
+    // target the host played or a target its mappings moved there; the controller takes it as
+    // it is, without moving anything again.
+    virtual void ApplyProcessMappedValue(const SHostPlayedEntry& entry) { ApplyHostPlayedValue(entry.mParamId, entry.mValue); }
     // Message thread, after each drain of the output rings: publishes what the mixer gathered
     // in the feedback double buffer.
     virtual void ApplyProcessorOutputs() = 0;

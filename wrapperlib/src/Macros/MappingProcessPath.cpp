@@ -173,6 +173,71 @@ void MappingProcessPath::CollectTarget(SWork& work, uint32_t mappableId, float v
         Collect(work, targetId, total, depth + 1);
 }
 
+bool MappingProcessPath::PlayedTargetBase(uint32_t paramId, float played, const SlotParamValueCache& caches,
+                                          float& base) const
+{
+    PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
+    const MappingProcessSnapshot* table = guard.Get();
+    const SProcessTarget* target = table != nullptr ? table->FindTarget(paramId) : nullptr;
+    if (target == nullptr)
+        return false;
+    const SProcessRecord* first = table->mRecords.data() + target->mFirstRecord;
+    const SProcessRecord* last = first + target->mRecordCount;
+    const bool tables = !caches[0][0].empty();
+    bool amounts = false;
+    float sum = 0.0f;
+    for (const SProcessRecord* record = first; record != last; ++record)
+        if (record->mHasAmount && record->mMappableId != kNoProcessTarget)
+        {
+            amounts = true;
+            const float mappable =
+                tables ? BlockValue(caches, record->mMappableId, record->mMappableValue) : record->mMappableValue;
+            sum += MappingContributionOf(record->mAmount, mappable, table->mEnvelopes[record->mEnvelope],
+                                         target->mIsSwitch);
+        }
+    if (!amounts)
+        return false;
+    // Unclamped, as the message thread keeps it: the total rule clamps.
+    base = FiniteOr(FiniteOr(played, 0.0f) - sum, 0.0f);
+    return true;
+}
+
+void MappingProcessPath::OverrideBaseValue(uint32_t paramId, float base, std::vector<float>& baseValues) const
+{
+    PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
+    const MappingProcessSnapshot* table = guard.Get();
+    const SProcessTarget* target = table != nullptr ? table->FindTarget(paramId) : nullptr;
+    if (target == nullptr || !HasStamp(baseValues, table->mGeneration) ||
+        baseValues.size() != table->mBases.size() + 1 || target->mBaseIndex >= table->mBases.size())
+        return;
+    baseValues[target->mBaseIndex] = base;
+}
+
+uint32_t MappingProcessPath::AppliedPlayedSequence() const
+{
+    PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
+    const MappingProcessSnapshot* table = guard.Get();
+    return table != nullptr ? table->mAppliedPlayedSequence : 0;
+}
+
+void MappingProcessPath::WritePublishedMappableValues(SlotParamValueCache& caches, uint32_t slot) const
+{
+    PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
+    const MappingProcessSnapshot* table = guard.Get();
+    if (table == nullptr)
+        return;
+    for (const SProcessMappable& mappable : table->mMappables)
+    {
+        const uint32_t plain = mappable.mId & ~kInternalBit;
+        if (plain / kSlotSize != slot || slot >= caches.size())
+            continue;
+        std::vector<float>& cache = caches[slot][(mappable.mId & kInternalBit) != 0 ? 1 : 0];
+        const uint32_t index = plain - slot * kSlotSize;
+        if (index < cache.size())
+            cache[index] = mappable.mValue;
+    }
+}
+
 bool MappingProcessPath::GetNthMappedParamId(uint32_t paramId, uint32_t& outId, uint32_t n) const
 {
     PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);

@@ -39,6 +39,8 @@ struct SProcessMappable
     uint32_t mId = 0;
     uint32_t mFirstTarget = 0;
     uint32_t mTargetCount = 0;
+    // Its value when the copy was made.
+    float mValue = 0.0f;
 };
 
 constexpr uint32_t kNoProcessTarget = 0xFFFFFFFFu;
@@ -55,6 +57,8 @@ struct MappingProcessSnapshot
     // target that has no entry there yet (where a direct link's base lives during a block).
     std::vector<uint32_t> mBaseIds;
     std::vector<float> mBases;
+    // The last played-target base the message thread had taken when this copy was made.
+    uint32_t mAppliedPlayedSequence = 0;
     // "MapAssignModeOn" per family.
     std::array<bool, 3> mAssignMode{};
     // The parameters a host controller reaches in the parts, by the slot-0 parameter it moves.

@@ -154,6 +154,13 @@ public:
                                     float total);
     std::vector<uint32_t> GetMappablesOfMapped(uint32_t targetId);
     void ApplyInstrumentLinks(int32_t source, uint32_t paramId);
+    // A target's total the processing path played (a macro moved it, or the host played it
+    // with the base it derived, hasBase): the manager keeps that base and shows both, and
+    // moves nothing. sequence > 0 is the played base's number, published with the tables.
+    void TakeTargetFromProcess(uint32_t targetId, float total, bool hasBase, float base, uint32_t sequence);
+    // A macro value the processing path played is held by its parameter: the next published
+    // copy tells the processing path so.
+    void TakePlayedSequence(uint32_t sequence);
     // The target's entry of the base values (not clipped); false when it has none yet.
     bool GetBaseValue(uint32_t targetId, float& out) const;
 
@@ -355,5 +362,6 @@ private:
     int mSnapshotScopeDepth = 0;
     bool mSnapshotDirty = false;
     uint32_t mSnapshotGeneration = 0;
+    uint32_t mAppliedPlayedSequence = 0;
 };
 } // namespace WrapperLib

@@ -351,6 +351,39 @@ void ParamMappingMgr::ApplyInstrumentLinks(int32_t source, uint32_t paramId)
     }
 }
 
+void ParamMappingMgr::TakeTargetFromProcess(uint32_t targetId, float total, bool hasBase, float base,
+                                            uint32_t sequence)
+{
+    SnapshotScope snapshot(*this);
+    if (targetId == kNoMappingParam || FindParam(targetId) == nullptr)
+        return;
+    std::vector<MappableAmount> records;
+    GetAllMappablesAndAmountsForMapped(targetId, records);
+    if (hasBase)
+    {
+        mMacroMappingsEdited = true;
+        StoreBaseValue(targetId, base);
+    }
+    else if (!records.empty())
+        // Read before the total is stored: a target without an entry takes its value as base.
+        base = BaseValueOf(targetId);
+    if (sequence != 0)
+    {
+        mAppliedPlayedSequence = sequence;
+        MarkProcessSnapshotDirty();
+    }
+    mParamManager.SetParamValue(kSourceMappingTarget, targetId, total);
+    if (!records.empty())
+        UpdateMappingDisplayParams(records, targetId, base, total);
+}
+
+void ParamMappingMgr::TakePlayedSequence(uint32_t sequence)
+{
+    SnapshotScope snapshot(*this);
+    mAppliedPlayedSequence = sequence;
+    MarkProcessSnapshotDirty();
+}
+
 void ParamMappingMgr::OnMappedParamSet(int32_t source, uint32_t targetId, const ParamValue& value)
 {
     SnapshotScope snapshot(*this);

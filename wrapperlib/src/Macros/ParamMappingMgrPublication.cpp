@@ -48,6 +48,7 @@ void ParamMappingMgr::PublishProcessSnapshot()
     auto next = std::make_unique<MappingProcessSnapshot>();
     MappingProcessSnapshot& table = *next;
     table.mGeneration = ++mSnapshotGeneration;
+    table.mAppliedPlayedSequence = mAppliedPlayedSequence;
 
     // Each mappable once, with the decoded target of each of its mappings.
     std::map<uint32_t, std::vector<uint32_t>> mappables;
@@ -72,7 +73,7 @@ void ParamMappingMgr::PublishProcessSnapshot()
     for (const auto& entry : mappables)
     {
         table.mMappables.push_back(SProcessMappable{entry.first, static_cast<uint32_t>(table.mMappableTargets.size()),
-                                                    static_cast<uint32_t>(entry.second.size())});
+                                                    static_cast<uint32_t>(entry.second.size()), ParamFloat(entry.first)});
         table.mMappableTargets.insert(table.mMappableTargets.end(), entry.second.begin(), entry.second.end());
     }
 

@@ -194,6 +194,9 @@ public:
     bool IsRestoringState() const override { return mRestoringState; }
     // Asks the host to read every parameter value again; what the mappings moved is then told.
     void AskHostToRereadValues();
+    // Tells the host, with a gesture each, the host parameters the plug-in moved and has not
+    // told yet, except the one the host is setting (that one waits for a posted report).
+    void ReportMovedHostValues(uint32_t excluded = kInvalidParamId);
 
     // IBaseController.
     InstrumentParamDescProxy& GetDescProxy() override { return mDescProxy; }
@@ -421,6 +424,7 @@ public:
     bool ReadSlotParamFloats(uint32_t slot, bool isVst, std::vector<float>& values) const override;
     bool GetParamFloat(uint32_t paramId, float& out) const override;
     void ApplyHostPlayedValue(uint32_t paramId, float value) override;
+    void ApplyProcessMappedValue(const SHostPlayedEntry& entry) override;
     void GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& out) const override;
     bool HasLinkedParams() const override;
     IProcessMapping* GetProcessMapping() override { return mMappingManager.GetProcessMapping(); }
@@ -641,6 +645,7 @@ protected:
     // Steps of initialize and terminate, each in its own file.
     void SubscribeReservedParameters(bool subscribe);
     void ReadBrowserDatabaseConfig();
+    void DeclareStartValuesAsDefaults();
     void LoadMidiConfigurations();
     void LoadHardwareControllers();
     // Steps of CreateAndAddAllParameters.
@@ -677,11 +682,23 @@ protected:
     std::atomic<bool> mTerminating{false};
     // The parameter whose change SetParamValue is reporting to the host, -1 otherwise.
     int32_t mReportedParamId = -1;
-    // Host parameters the mappings moved (their road tells the host nothing): once the
-    // outermost change ends, the host reads the values again, or it would save and show
-    // what it set before the macros moved them.
+    // Host parameters the plug-in moved and has not told the host of: the mappings' moves,
+    // and what the road would report while the host is calling in. Once the outermost change
+    // ends outside any host call, or the host's call ends, each is told with a gesture, or the
+    // host would save and show what it set before the macros moved them. A request to read
+    // every value again would overwrite what the host set and has not delivered yet.
     int32_t mChangeDepth = 0;
-    bool mHostValuesMoved = false;
+    std::vector<uint32_t> mUnreportedHostValues;
+    // Host calls in progress (setParamNormalized, getParamNormalized, getState) and the
+    // parameter the host is setting, never reported inside its own call.
+    int32_t mHostCallDepth = 0;
+    uint32_t mHostSettingId = kInvalidParamId;
+    // Values the audio side took care of are being applied: the host heard of them there.
+    int32_t mPlayedDepth = 0;
+    bool mReportPosted = false;
+    void NoteUnreportedHostValue(uint32_t paramId);
+    void PostMovedHostValuesReport();
+    class HostCallScope;
     // Not owned: the open editor view; terminate resets it.
     Steinberg::IPlugView* mPlugView = nullptr;
     // Handed out and advanced by the controller's id-giving operations.
@@ -811,6 +828,7 @@ private:
     void PreferenceParamData(uint32_t paramId, uint32_t& size, const void*& data) override;
     // IControllerMessageView.
     void MarkRefreshPending(uint32_t slot) override;
+    void ReportPostedHostValues() override;
     // IParamLinksView.
     bool IsMappingEditInProgress() const override;
     ParamInterface* FindLinkCondition(uint32_t paramId) const override;

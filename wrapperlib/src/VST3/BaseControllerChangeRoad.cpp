@@ -105,39 +105,6 @@ int32_t BaseController::SetParamValueForUser(uint32_t paramId, const ParamValue&
     return SetParamValue(kSourceProgrammatic, paramId, value);
 }
 
-void BaseController::NoteHostValueMoved(int32_t source, uint32_t paramId, float before, const ParamValue& after)
-{
-    if (source != kSourceMappingTarget || !IsVstParamId(paramId) || paramId >= kParamIdsPerSlot || !after.IsFloat())
-        return;
-    if (before < after.GetFloat() || before > after.GetFloat())
-        mHostValuesMoved = true;
-}
-
-void BaseController::EndChange()
-{
-    if (--mChangeDepth > 0 || !mHostValuesMoved)
-        return;
-    // A load asks the host itself once it ends; a host state is read back by the host.
-    if (mRestoringState || !mInitialized.load() || mTerminating.load() ||
-        (mPresetManager != nullptr && mPresetManager->IsPresetLoading()))
-        return;
-    try
-    {
-        AskHostToRereadValues();
-    }
-    catch (...)
-    {
-        CLog::Instance()->Log("message", CLog::kError, "the host could not be asked to read the values again");
-    }
-}
-
-void BaseController::AskHostToRereadValues()
-{
-    mHostValuesMoved = false;
-    if (Steinberg::Vst::IComponentHandler* handler = getComponentHandler())
-        handler->restartComponent(Steinberg::Vst::kParamValuesChanged);
-}
-
 bool BaseController::ChangeRoad(int32_t source, uint32_t paramId, ParamValue& value)
 {
     ExecuteSpecialCommand(source, paramId, value, 0);
@@ -244,6 +211,13 @@ void BaseController::TransmitChange(int32_t source, uint32_t paramId, const Para
         const float normalised = value.GetFloat();
         if (log.IsEnabled("parameters", CLog::kInfo))
             log.Log("parameters", CLog::kInfo, "Controller::performEdit(", descriptor.mName, ") ", normalised);
+        // While the host calls in, what the road reports waits for the call's end; what the
+        // audio side took care of, the host heard of there.
+        if (mHostCallDepth > 0 || mPlayedDepth > 0)
+        {
+            NoteUnreportedHostValue(paramId);
+            return;
+        }
         mReportedParamId = static_cast<int32_t>(paramId);
         const Steinberg::tresult result = performEdit(paramId, static_cast<double>(normalised));
         mReportedParamId = -1;

@@ -1,8 +1,9 @@
 // The host's change of one of its parameters (automation, a host control): stored first, then
 // shown and mapped through the change road as a host change, which is never sent back to the
-// host. Stored first, the change counts as playing the preset, not as editing it.
+// host. Stored first, the change counts as playing the preset, not as editing it. What the
+// change moves besides is told to the host when the call ends.
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseControllerHostCall.h"
 
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/Params/IParamManager.h"
@@ -10,7 +11,9 @@
 
 #include "basictools/Log.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace WrapperLib
 {
@@ -33,8 +36,11 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
     {
         // MIDI controllers from the host: decoded on the message thread only, where MIDI
         // learn's configurations live.
-        if (IsOnMessageThread())
+        const bool onMessageThread = IsOnMessageThread();
+        std::optional<HostCallScope> call;
+        if (onMessageThread)
         {
+            call.emplace(*this, id, true);
             // What was played before this change is applied before it, whether or not a drain
             // is due: applied later (by the next read of a value, say), it would undo this one.
             if (mProcessDataManager != nullptr)
@@ -57,10 +63,14 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
             return Steinberg::kResultFalse;
         // Elsewhere the change road takes the value to the message thread; the parameter object
         // is the message thread's.
-        if (IsOnMessageThread())
+        if (onMessageThread)
         {
             if (static_cast<double>(parameter->GetValue().GetFloat()) == value)
                 return Steinberg::kResultOk;
+            // The host sets another value than the one the plug-in moved it to: the host's
+            // value stands and it knows it.
+            mUnreportedHostValues.erase(std::remove(mUnreportedHostValues.begin(), mUnreportedHostValues.end(), id),
+                                        mUnreportedHostValues.end());
             parameter->setNormalized(value);
         }
         SetParamValue(kSourceHost, id, static_cast<float>(value));

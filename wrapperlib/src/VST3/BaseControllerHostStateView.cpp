@@ -1,7 +1,7 @@
 // The controller's side of the host state: what the state object asks of it, and the host's
 // state calls forwarded to that object.
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseControllerHostCall.h"
 
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
@@ -10,6 +10,7 @@
 #include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
 #include "jucekelvoralib/src/Preset/LegacyPresetTypes.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace WrapperLib
@@ -23,6 +24,10 @@ const char* const kUnnamedState = "STATE";
 
 Steinberg::tresult PLUGIN_API BaseController::getState(Steinberg::IBStream* state)
 {
+    // What the capture's drain moves is told once the state is written.
+    std::optional<HostCallScope> call;
+    if (IsOnMessageThread())
+        call.emplace(*this, kInvalidParamId, true);
     return mHostState.Write(state);
 }
 

@@ -155,6 +155,7 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         mMappingSetUp = false;
         for (uint32_t part = 1; part < kSlotCount; ++part)
             SetSlotActive(part, mSlots[part].mInstrumentIndex);
+        DeclareStartValuesAsDefaults();
 
         log.Log("init", CLog::kDebug, "Out : ", "BaseController.cpp", ':', __LINE__, " [ ", "initialize", " ] ");
         return Steinberg::kResultOk;
@@ -168,6 +169,16 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         AssertDetail::Report("internal", "false", "BaseController.cpp", ":", __LINE__);
     }
     return Steinberg::kResultFalse;
+}
+
+void BaseController::DeclareStartValuesAsDefaults()
+{
+    // Hosts seed their copy of the values from the declared defaults and are told nothing
+    // while initialize runs: a new instance declares what its start left in each host
+    // parameter (the default macro positions, the init preset's values).
+    for (const Steinberg::IPtr<VstParam>& parameter : mMainHostParams)
+        if (parameter)
+            parameter->getInfo().defaultNormalizedValue = parameter->getNormalized();
 }
 
 void BaseController::ReadBrowserDatabaseConfig()

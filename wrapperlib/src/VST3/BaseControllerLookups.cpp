@@ -2,7 +2,7 @@
 // read, the host-parameter information and the parameter-name dump. They read the parameter
 // objects and the tables, which only initialisation writes.
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseControllerHostCall.h"
 
 #include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/ReservedParamNames.h"
@@ -107,7 +107,11 @@ Steinberg::Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Steinbe
     // A host reading values (its generic editor, its automation lanes) sees what was played.
     // The thread test takes a lock, so it comes after the cheap test of whether a drain is due.
     if (mProcessDataManager != nullptr && mProcessDataManager->DrainMayBeDue() && IsOnMessageThread())
+    {
+        // A query: what the drain moved is told after it.
+        const HostCallScope call(*this, kInvalidParamId, false);
         mProcessDataManager->DrainIfDue();
+    }
     if (IsInternalParamId(id))
     {
         ReportInternalId();

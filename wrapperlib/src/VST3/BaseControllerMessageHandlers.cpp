@@ -77,7 +77,7 @@ void BaseController::ApplyHostState()
         ~SQuietHostValues()
         {
             --mController.mChangeDepth;
-            mController.mHostValuesMoved = false;
+            mController.mUnreportedHostValues.clear();
         }
         SQuietHostValues(const SQuietHostValues&) = delete;
         SQuietHostValues& operator=(const SQuietHostValues&) = delete;

@@ -20,6 +20,11 @@ void BaseControllerMessageListener::Deliver(int32_t kind, int32_t firstArgument,
     postMessage(message);
 }
 
+void BaseControllerMessageListener::PostLater(int32_t kind)
+{
+    postMessage(new PostMessageToMessageQueue(kind, 0, 0, ParamValue(0.0f)));
+}
+
 void BaseControllerMessageListener::handleMessage(const juce::Message& message)
 {
     const auto* request = dynamic_cast<const PostMessageToMessageQueue*>(&message);
@@ -60,6 +65,9 @@ void BaseControllerMessageListener::Dispatch(const PostMessageToMessageQueue& me
         break;
     case eLoadMonoStereoDefaultPreset:
         controller.LoadMonoStereoDefaultPreset(message.mValue);
+        break;
+    case eReportHostValues:
+        controller.ReportPostedHostValues();
         break;
     default:
         break;

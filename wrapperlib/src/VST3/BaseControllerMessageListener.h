@@ -22,6 +22,7 @@ public:
         eRefreshSlotParameters = 2,
         eHighSampleRateWarning = 3,
         eLoadMonoStereoDefaultPreset = 4,
+        eReportHostValues = 5,
     };
 
     // One request; owns its value, so heap data posted from another thread lives exactly as
@@ -52,6 +53,8 @@ public:
     // Posts the request when the caller is not on the message thread, handles it at once
     // when it is.
     void Deliver(int32_t kind, int32_t firstArgument, uint32_t secondArgument, ParamValue value);
+    // Posts the request from any thread, the message thread included.
+    void PostLater(int32_t kind);
 
     // Message thread only. An error while one message is handled is logged and ends that
     // message only: nothing leaves into JUCE's loop or the caller that handed it over.

@@ -60,4 +60,11 @@ bool ControllerMessaging::Deliver(int32_t kind, int32_t firstArgument, uint32_t 
     mListener->Deliver(kind, firstArgument, secondArgument, std::move(value));
     return true;
 }
+bool ControllerMessaging::PostLater(int32_t kind)
+{
+    if (mListener == nullptr)
+        return false;
+    mListener->PostLater(kind);
+    return true;
+}
 } // namespace WrapperLib

@@ -24,6 +24,8 @@ public:
     virtual void LoadMonoStereoDefaultPreset(const ParamValue& selector) = 0;
     // The slot's parameters are to notify their listeners when the refresh arrives.
     virtual void MarkRefreshPending(uint32_t slot) = 0;
+    // The host parameters the plug-in moved during a host call, told once the call is over.
+    virtual void ReportPostedHostValues() {}
 
 protected:
     ~IControllerMessageView() = default;
@@ -55,6 +57,9 @@ public:
     void SetSlotDirty(int32_t reason, uint32_t slot);
     // Posts any request as it is; false (with a warning) when there is no listener.
     bool Deliver(int32_t kind, int32_t firstArgument, uint32_t secondArgument, ParamValue value);
+    // Always through the message queue, also from the message thread: the request runs after
+    // whatever call is running now has returned.
+    bool PostLater(int32_t kind);
 
 private:
     IControllerMessageView& mView;
