@@ -20,7 +20,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -258,22 +260,46 @@ TEST_F(VexoStateFidelityTest, TheHostsLastValueIsSavedAfterTheMacrosMovedIt)
     }
 }
 
-// A macro moves its targets on the plug-in's side: the host is asked once to read the values
-// again, so that what it shows and saves is what plays; a state it gives back it reads itself.
-TEST_F(VexoStateFidelityTest, TheHostReadsTheValuesAgainOnceAMacroMovedItsTargets)
+// A macro the host sets moves its targets on the plug-in's side: the host is told each moved
+// target once, with a gesture of its final value, when its call ends; never the macro it set,
+// and never by asking it to read every value again (that would overwrite what its automation
+// thread set and has not delivered). A state it gives back it reads itself.
+TEST_F(VexoStateFidelityTest, TheHostIsToldEachTargetAMacroMovedOnceWithAGesture)
 {
     ControllerTest::HostRecorder host;
     mController->setComponentHandler(&host);
     const ParamID movement = HostIdOf("Movement");
+    const ParamID volume = HostIdOf("Volume");
     const std::string state = GetState();
+    const double volumeBefore = mController->getParamNormalized(volume);
     ASSERT_EQ(mController->setParamNormalized(movement, 0.95), Steinberg::kResultOk);
-    EXPECT_EQ(host.mRestarts, std::vector<Steinberg::int32>{Steinberg::Vst::kParamValuesChanged});
-    host.mRestarts.clear();
+    EXPECT_TRUE(host.mRestarts.empty());
+    ASSERT_GT(std::fabs(mController->getParamNormalized(volume) - volumeBefore), 1e-3) << "the macro moves the volume";
+    std::map<std::string, int> counts;
+    for (const std::string& call : host.mCalls)
+        ++counts[call.substr(0, call.find(' ', call.find(' ') + 1))];
+    const std::string target = std::to_string(volume);
+    EXPECT_EQ(counts["begin " + target], 1);
+    EXPECT_EQ(counts["perform " + target], 1);
+    EXPECT_EQ(counts["end " + target], 1);
+    EXPECT_EQ(counts["perform " + std::to_string(movement)], 0);
+    for (const std::string& call : host.mCalls)
+        if (call.rfind("perform ", 0) == 0)
+        {
+            std::istringstream words(call.substr(8));
+            ParamID id = 0;
+            double value = 0.0;
+            words >> id >> value;
+            EXPECT_NEAR(value, mController->getParamNormalized(id), 1e-6) << call;
+        }
+    host.mCalls.clear();
     // The volume alone moves nothing else.
-    ASSERT_EQ(mController->setParamNormalized(HostIdOf("Volume"), 0.4), Steinberg::kResultOk);
+    ASSERT_EQ(mController->setParamNormalized(volume, 0.4), Steinberg::kResultOk);
+    EXPECT_TRUE(host.mCalls.empty());
     EXPECT_TRUE(host.mRestarts.empty());
     SetState(state);
     EXPECT_TRUE(host.mRestarts.empty());
+    EXPECT_TRUE(host.mCalls.empty());
     mController->setComponentHandler(nullptr);
 }
 

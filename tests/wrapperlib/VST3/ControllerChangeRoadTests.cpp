@@ -104,11 +104,12 @@ TEST_F(ChangeRoadTest, EachSourceStoresAnnouncesMarksAndSendsAsItsRowSays)
         bool mPerformEdit;
         bool mModified;
     };
-    // Sources 1 and 4 (the loads) store quietly: the refresh that ends a load announces them.
+    // Sources 1 and 4 (the loads) store quietly: the refresh that ends a load announces them. A
+    // mapping's target (8) is not sent on the road; the host is told it once the change ends.
     const SCase cases[] = {
         {0, 0.75f, true, false, true},  {1, 0.75f, false, false, false}, {2, 0.75f, true, true, true},
         {3, 0.75f, true, false, false}, {4, 0.75f, false, false, false}, {5, 0.75f, true, false, true},
-        {6, 0.25f, true, false, true},  {7, 0.75f, true, false, true},   {8, 0.75f, true, false, false},
+        {6, 0.25f, true, false, true},  {7, 0.75f, true, false, true},   {8, 0.75f, true, true, false},
         {9, 0.75f, true, true, true},   {10, 0.75f, true, true, true},   {24, 0.75f, true, true, true},
     };
     for (const SCase& c : cases)

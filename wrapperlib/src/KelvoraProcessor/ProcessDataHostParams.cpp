@@ -207,7 +207,7 @@ void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData
         SQueueLastPoint last;
         const bool played = slot == 0 && IsVstParamId(id) && !helper && !pulse;
         if (played)
-            PublishHostPlayedValue(*queue, id, pointCount, last);
+            ReadHostPlayedPoint(*queue, pointCount, last);
         if (helper && helpersKnown)
         {
             ProcessCcHelperQueue(data, *queue, id, pointCount, block, route, slots, firstCcHelper);

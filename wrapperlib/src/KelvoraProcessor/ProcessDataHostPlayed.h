@@ -12,8 +12,8 @@
 
 namespace WrapperLib
 {
-inline void ProcessDataManager::PublishHostPlayedValue(Steinberg::Vst::IParamValueQueue& queue, uint32_t id,
-                                                       int32_t pointCount, SQueueLastPoint& last)
+inline void ProcessDataManager::ReadHostPlayedPoint(Steinberg::Vst::IParamValueQueue& queue, int32_t pointCount,
+                                                    SQueueLastPoint& last)
 {
     Steinberg::int32 offset = 0;
     Steinberg::Vst::ParamValue value = 0.0;
@@ -21,6 +21,5 @@ inline void ProcessDataManager::PublishHostPlayedValue(Steinberg::Vst::IParamVal
     last.mOk = queue.getPoint(pointCount - 1, offset, value) == Steinberg::kResultOk;
     last.mOffset = offset;
     last.mValue = value;
-    (void)id;
 }
 } // namespace WrapperLib

@@ -345,10 +345,9 @@ private:
     void DrainOutputData(uint32_t slot);
     void DrainOutputParams(uint32_t slot);
     // Audio side, once per host block for each changed ordinary host parameter (the caller
-    // leaves out the MIDI controller helpers and the sound and note pulses): queues the queue's
-    // last point.
-    void PublishHostPlayedValue(Steinberg::Vst::IParamValueQueue& queue, uint32_t id, int32_t pointCount,
-                                SQueueLastPoint& last);
+    // leaves out the MIDI controller helpers and the sound and note pulses): reads the queue's
+    // last point, which QueueHostPlayed hands over.
+    void ReadHostPlayedPoint(Steinberg::Vst::IParamValueQueue& queue, int32_t pointCount, SQueueLastPoint& last);
     // Audio side, slot 0: the played value on its way to the controller, with what the block
     // does with it (a macro it expands, a target whose base it derives).
     void QueueHostPlayed(uint32_t id, const ParamDescriptor& descriptor, const SQueueLastPoint& last,
