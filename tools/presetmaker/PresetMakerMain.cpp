@@ -31,7 +31,7 @@ namespace
 // A copy of the source under another bank and name, a user's preset; false when the source
 // cannot be read or the target written.
 bool WriteUserCopy(const std::string& source, const std::string& target, const std::string& bank,
-                   const std::string& name)
+                   const std::string& name, const std::string* comment)
 {
     JuceKelvoraLib::PresetData preset;
     if (!JuceKelvoraLib::ReadPresetFile(source, preset, true, false, true))
@@ -39,6 +39,8 @@ bool WriteUserCopy(const std::string& source, const std::string& target, const s
     preset.mId.mFactory = false;
     preset.mId.mPack = bank;
     preset.mId.mName = name;
+    if (comment != nullptr)
+        preset.mId.mComment = *comment;
     std::filesystem::create_directories(std::filesystem::path(target).parent_path());
     return JuceKelvoraLib::WritePresetFile(target, preset);
 }
@@ -46,13 +48,16 @@ bool WriteUserCopy(const std::string& source, const std::string& target, const s
 
 int main(int argc, char* argv[])
 {
-    if (argc == 6 && std::string(argv[1]) == "--user-copy")
-        return WriteUserCopy(argv[2], argv[3], argv[4], argv[5]) ? 0 : kExitDiffers;
+    if ((argc == 6 || argc == 7) && std::string(argv[1]) == "--user-copy")
+    {
+        const std::string comment = argc == 7 ? argv[6] : "";
+        return WriteUserCopy(argv[2], argv[3], argv[4], argv[5], argc == 7 ? &comment : nullptr) ? 0 : kExitDiffers;
+    }
     const bool check = argc == 3 && std::string(argv[1]) == "--check";
     if (argc != 2 && !check)
     {
         std::cerr << "usage: vexo_preset_maker [--check] <resources/presets folder>\n"
-                     "       vexo_preset_maker --user-copy <preset file> <target file> <bank> <name>\n";
+                     "       vexo_preset_maker --user-copy <preset file> <target file> <bank> <name> [comment]\n";
         return kExitUsage;
     }
     const std::filesystem::path presets = std::filesystem::absolute(argv[argc - 1]);

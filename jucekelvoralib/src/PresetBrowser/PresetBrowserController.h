@@ -599,6 +599,8 @@ public:
     bool HasResultList() const;
     // The eight filter controllers in the order they are set up.
     std::array<SmartFilledController*, 8> GetFilterControllers();
+    // The "My Banks" filter: the user's banks, apart from the banks filter of every bank.
+    SmartFilledController& GetMyBanksCategory() { return mPacksController; }
     std::string GetSharedDataFolder() const;
     std::string GetUserDataFolder() const;
     int64_t Now() const;

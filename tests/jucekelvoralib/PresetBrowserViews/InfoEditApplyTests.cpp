@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 
 namespace
 {
@@ -320,10 +322,10 @@ TEST_F(InfoEditFixture, ASubtypeTypedAloneFindsItsTypeAndAnUnknownOneIsCleared)
     EXPECT_FALSE(mTypes->GetTextBox()->IsEditable()) << "the type's field stays closed";
 }
 
-TEST_F(InfoEditFixture, OnePresetMovedToAnotherBankAndTheBankFilterReset)
+TEST_F(InfoEditFixture, OnePresetMovedToAnotherBankAndTheMyBanksFilterReset)
 {
     ShowOne("Mine", "Lead");
-    mController->GetCategoryOfFilterType(5)->mSelectedValues.insert("Mine");
+    mController->GetMyBanksCategory().mSelectedValues.insert("Mine");
     mController->mCalls.clear();
     mPacks->SetText("Drafts");
     EXPECT_TRUE(mViewer->ApplyChanges());
@@ -332,6 +334,20 @@ TEST_F(InfoEditFixture, OnePresetMovedToAnotherBankAndTheBankFilterReset)
     EXPECT_EQ(PathOf("Drafts", "Lead"), JuceKelvoraLib::GetCanonicalPath(UserFile("Drafts", "Lead")));
     ASSERT_FALSE(mController->mCalls.empty());
     EXPECT_EQ(mController->mCalls.front(), "reset");
+}
+
+// The bank chosen in the filter column of every bank is not the "My Banks" filter: the move
+// keeps the filters as they are.
+TEST_F(InfoEditFixture, OnePresetMovedOutOfABankChosenAmongAllBanksKeepsTheFilters)
+{
+    ShowOne("Mine", "Lead");
+    mController->GetCategoryOfFilterType(5)->mSelectedValues.insert("Mine");
+    mController->mCalls.clear();
+    mPacks->SetText("Drafts");
+    EXPECT_TRUE(mViewer->ApplyChanges());
+    EXPECT_TRUE(std::filesystem::exists(UserFile("Drafts", "Lead")));
+    EXPECT_EQ(std::count(mController->mCalls.begin(), mController->mCalls.end(), "reset"), 0);
+    EXPECT_EQ(mController->GetCategoryOfFilterType(5)->mSelectedValues, (std::set<std::string>{"Mine"}));
 }
 
 TEST_F(InfoEditFixture, CharacteristicsOfThreePresetsFollowTheSwitchedItems)

@@ -6,12 +6,16 @@
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/widgets/TextBox.h"
+#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace JuceKelvoraLib
 {
@@ -50,6 +54,24 @@ PresetBrowser::~PresetBrowser()
         mListenedList->RemoveListener(static_cast<IResultListListener*>(mController));
     if (mListenedHeader != nullptr)
         mListenedHeader->RemoveListener(static_cast<IResultListHeaderListener*>(mController));
+}
+
+SmartComponent* PresetBrowser::FindDescendant(const std::string& name) const
+{
+    if (SmartComponent* found = FindOptionalChild(name, true))
+        return found;
+    std::vector<const juce::Component*> pending{this};
+    while (!pending.empty())
+    {
+        const juce::Component* component = pending.back();
+        pending.pop_back();
+        if (const auto* zoomable = dynamic_cast<const ZoomableComponent*>(component);
+            zoomable != nullptr && zoomable->GetAttachedCompName() == name && zoomable->GetAttachedComponent() != nullptr)
+            return zoomable->GetAttachedComponent();
+        for (int index = 0; index < component->getNumChildComponents(); ++index)
+            pending.push_back(component->getChildComponent(index));
+    }
+    return nullptr;
 }
 
 PresetBrowserController& PresetBrowser::Controller() const
@@ -228,8 +250,19 @@ std::string PresetBrowser::SearchText() const
 
 void PresetBrowser::ClearSearchText()
 {
-    if (mSearchBar != nullptr)
+    // The box's own text, which its editor shows, without the bar's report: the search is
+    // cleared here at once, and a report after the delay would refresh the list again and drop
+    // a row's click made meanwhile.
+    if (auto* bar = dynamic_cast<SmartSearchBar*>(mSearchBar))
+    {
+        bar->ClearText();
+        bar->stopTimer();
+    }
+    else if (auto* box = dynamic_cast<TextBox*>(mSearchBar))
+        box->SetText(std::string());
+    else if (mSearchBar != nullptr)
         mSearchBar->SetText(std::string_view());
+    Controller().SetSearchText(std::string());
 }
 
 // ---- IBrowserView ----

@@ -108,8 +108,11 @@ private:
     template <class T>
     T* Find(const char* name)
     {
-        return dynamic_cast<T*>(FindOptionalChild(name, true));
+        return dynamic_cast<T*>(FindDescendant(name));
     }
+    // A descendant by name, those shown in a scrolling container's viewport included: the
+    // container holds them apart from its children.
+    DeclarativeUI::SmartComponent* FindDescendant(const std::string& name) const;
 
     IPresetManager& mManager;
     PresetBrowserController* mController;

@@ -71,6 +71,29 @@ int PresetBrowserResultList::GetFavoriteX() const
     return static_cast<int>(static_cast<float>(mFavoriteX) * GetScale());
 }
 
+void PresetBrowserResultList::parentSizeChanged()
+{
+    GuardGui(*this, "parentSizeChanged", [this] { FollowViewportWidth(); });
+}
+
+void PresetBrowserResultList::parentHierarchyChanged()
+{
+    GuardGui(*this, "parentHierarchyChanged", [this] {
+        ResultList::parentHierarchyChanged();
+        FollowViewportWidth();
+    });
+}
+
+void PresetBrowserResultList::FollowViewportWidth()
+{
+    const juce::Viewport* viewport = GetContainingViewport();
+    if (viewport == nullptr || viewport->getViewedComponent() != this || viewport->getWidth() <= 0)
+        return;
+    const int width = std::max(1, viewport->getWidth() - viewport->getScrollBarThickness());
+    if (width != getWidth())
+        setSize(width, getHeight());
+}
+
 void PresetBrowserResultList::OnRowsChanged()
 {
     // The selection stays as row indices: the panel selects the current preset again.

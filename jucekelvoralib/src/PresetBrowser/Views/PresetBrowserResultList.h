@@ -58,6 +58,10 @@ public:
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* root) override;
     void PaintBackground(juce::Graphics& graphics) override;
+    // Shown in a viewport, the list is as wide as the viewport less its vertical bar, whether
+    // the bar shows or not: the rows keep their width as the bar comes and goes, beside it.
+    void parentSizeChanged() override;
+    void parentHierarchyChanged() override;
 
     // ---- Dropping playlist entries ----
     bool isInterestedInDragSource(const SourceDetails& details) override;
@@ -83,6 +87,7 @@ protected:
 
 private:
     void PaintMarks(juce::Graphics& graphics, int row);
+    void FollowViewportWidth();
 
     bool mChildrenLoaded = false;
     bool mDragEntered = false;

@@ -21,8 +21,6 @@ namespace JuceKelvoraLib
 {
 namespace
 {
-constexpr uint64_t kMyBanksFilter = 5;
-
 // The field of the name among those the shown presets may not share.
 constexpr int kNameBit = 0;
 
@@ -187,8 +185,7 @@ bool PresetInfoViewer::ApplyChanges()
     }
 
     if (edits.mPackName != kMultipleSelection && edits.mPackName != shown.packName)
-        if (const SmartFilledController* banks = controller.GetCategoryOfFilterType(kMyBanksFilter);
-            banks != nullptr && StringSetContains(*banks, shown.packName))
+        if (StringSetContains(controller.GetMyBanksCategory(), shown.packName))
             controller.ResetFilters(false);
 
     const bool characteristicsWritten = WriteCharacteristics(shown.presetKeys, multiple);

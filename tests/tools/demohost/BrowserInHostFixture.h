@@ -1,0 +1,310 @@
+#pragma once
+
+// The preset browser of the built bundle's editor in JUCE's VST3 host, as a user meets it: a
+// library of the factory presets and the user's own of bank "Mine" written before the plug-in
+// loads, the pointer and the keys through the X server, what the screen shows read back, the
+// loaded preset read from the state the host takes and the database as the plug-in left it.
+// Points come from the installed layout's constants.
+
+#include "EditorInHostFixture.h"
+#include "LayoutConstants.h"
+#include "XPointer.h"
+#include "tests/support/PixelChecks.h"
+#include "tests/support/Waits.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace DemoHost
+{
+class BrowserInHostTest : public EditorInHostTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorInHostTest::SetUp();
+        juce::String error;
+        mLayout = ReadLayoutConstants(Resources().getChildFile("Vexo V_gui.xml"), error);
+        ASSERT_TRUE(mLayout.has_value()) << error;
+        for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "BROWSER_PAD", "PANEL_TOP",
+                                 "PRL_LEFT", "PRL_W", "PRL_BODY_TOP", "PRL_BODY_H", "PRL_PITCH", "PRL_SCROLLBAR_W",
+                                 "PRL_HEADER_TOP", "PRL_FEATURED_LEFT", "PRL_BUTTON_SIDE", "PRL_COL_1", "SEARCH_W",
+                                 "SEARCH_H", "CLEAR_SIDE", "INFO_LEFT", "INFO_W", "PRL_HEAD_SIZE"})
+            ASSERT_EQ(mLayout->mNumbers.count(name), 1u) << "the layout defines no " << name;
+        for (const char* name : {"BG_BROWSER", "BG_RESULT_ACTIVE", "INK_BRIGHT", "ACCENT"})
+            ASSERT_EQ(mLayout->mColours.count(name), 1u) << "the layout defines no colour " << name;
+        for (const std::string& name : FactoryNames())
+            mNames.push_back(name);
+        ASSERT_FALSE(mNames.empty()) << "the bundle ships no factory preset";
+    }
+
+    static juce::File Resources() { return juce::File(VEXO_BUNDLE_DIR).getChildFile("Contents/Resources"); }
+    const SLayoutConstants& C() const { return *mLayout; }
+    double N(const char* name) const { return mLayout->Number(name); }
+
+    // The factory presets' names: their files' names in the bundle.
+    static std::vector<std::string> FactoryNames()
+    {
+        std::vector<std::string> names;
+        const juce::File factory = Resources().getChildFile("presets/Vexo V/Factory");
+        for (const juce::File& file : factory.findChildFiles(juce::File::findFiles, true))
+            if (!file.getFileName().startsWithChar('.') && !file.hasFileExtension("xml"))
+                names.push_back(file.getFileName().toStdString());
+        return names;
+    }
+
+    std::filesystem::path UserFile(const std::string& name) const
+    {
+        return mHome / ".local/share/Kelvora/Presets/Vexo V/User/Mine" / name;
+    }
+
+    // A user's preset of bank "Mine" made from a factory preset, with its own comment; before
+    // the plug-in loads.
+    void AddUserPreset(const std::string& name, const std::string& source = "Basics/Sub Bass",
+                       const std::string& comment = "")
+    {
+        juce::ChildProcess maker;
+        const juce::File from = Resources().getChildFile("presets/Vexo V/Factory/" + source);
+        ASSERT_TRUE(maker.start(juce::StringArray{VEXO_PRESET_MAKER, "--user-copy", from.getFullPathName(),
+                                                  UserFile(name).string(), "Mine", name, comment}));
+        const juce::String output = maker.readAllProcessOutput();
+        ASSERT_TRUE(maker.waitForProcessToFinish(30000));
+        ASSERT_EQ(maker.getExitCode(), 0u) << output;
+        mNames.push_back(name);
+    }
+
+    // The library's names in the list's order with featured presets not first: by name.
+    static std::vector<std::string> ByName(std::vector<std::string> names)
+    {
+        const auto lower = [](std::string text) {
+            std::transform(text.begin(), text.end(), text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            return text;
+        };
+        std::sort(names.begin(), names.end(),
+                  [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+        return names;
+    }
+
+    // The first column of each row a statement answers from the plug-in's database.
+    std::vector<std::string> Query(const std::string& sql) const
+    {
+        std::vector<std::string> rows;
+        const std::string path = (mHome / ".local/share/Kelvora/Presets/db.db3").string();
+        sqlite3* database = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        {
+            sqlite3_busy_timeout(database, 5000);
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK)
+                while (sqlite3_step(statement) == SQLITE_ROW)
+                {
+                    const unsigned char* text = sqlite3_column_text(statement, 0);
+                    rows.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+                }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(database);
+        return rows;
+    }
+    int Count(const std::string& sql) const
+    {
+        const std::vector<std::string> rows = Query(sql);
+        return rows.empty() ? -1 : std::atoi(rows.front().c_str());
+    }
+
+    // The loaded preset's name, from the component state the host takes: the state is the
+    // preset's archive, whose first text is its name.
+    std::string LoadedName() const
+    {
+        juce::MemoryBlock state;
+        mPlugins.front()->getStateInformation(state);
+        const std::unique_ptr<juce::XmlElement> xml =
+            juce::AudioProcessor::getXmlFromBinary(state.getData(), static_cast<int>(state.getSize()));
+        const juce::XmlElement* component = xml != nullptr ? xml->getChildByName("IComponent") : nullptr;
+        if (component == nullptr)
+            return {};
+        juce::MemoryBlock bytes;
+        if (!bytes.fromBase64Encoding(component->getAllSubText()))
+            return {};
+        const std::string text(static_cast<const char*>(bytes.getData()), bytes.getSize());
+        size_t first = std::string::npos;
+        std::string found;
+        for (const std::string& name : mNames)
+        {
+            const size_t at = text.find(" " + std::to_string(name.size()) + " " + name + " ");
+            if (at < first)
+            {
+                first = at;
+                found = name;
+            }
+        }
+        return found;
+    }
+    bool WaitLoaded(const std::string& name)
+    {
+        return TestWaits::PumpUntil([&] { return LoadedName() == name; }, std::chrono::seconds(20));
+    }
+
+    // ---- The hand ----
+    void* Window() const { return mWindow->getWindowHandle(); }
+    void MoveTo(juce::Point<int> at)
+    {
+        mPointer.MoveTo(Window(), at.x, at.y);
+        TestWaits::PumpFor(60);
+    }
+    void Click(juce::Point<int> at)
+    {
+        // The pointer arrives first, as a hand's would: the editor sees it enter.
+        MoveTo(at);
+        mPointer.Button(true);
+        TestWaits::PumpFor(40);
+        mPointer.Button(false);
+        TestWaits::PumpFor(40);
+    }
+    // "S" is typed with shift; "{Down}" is the key of that name.
+    void Type(const juce::String& keys)
+    {
+        for (int i = 0; i < keys.length(); ++i)
+        {
+            juce::String key = keys.substring(i, i + 1);
+            if (key == "{")
+            {
+                const int close = keys.indexOfChar(i, '}');
+                key = keys.substring(i + 1, close);
+                i = close;
+            }
+            juce::String error;
+            ASSERT_TRUE(mReader.TypeKey(key, error)) << error;
+            TestWaits::PumpFor(30);
+        }
+    }
+
+    // ---- Points of the layout ----
+    juce::Point<int> At(double x, double y) const
+    {
+        return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+    }
+    double ListX() const { return N("BROWSER_LEFT") + N("PRL_LEFT"); }
+    double ListY() const { return N("PANEL_TOP") + N("PRL_BODY_TOP"); }
+    // The row's place on the screen while the list shows its top.
+    juce::Point<int> Row(int row) const { return At(ListX() + 40, ListY() + (row + 0.5) * N("PRL_PITCH")); }
+    juce::Rectangle<int> ListBox() const
+    {
+        return {static_cast<int>(ListX()), static_cast<int>(ListY()), static_cast<int>(N("PRL_W")),
+                static_cast<int>(N("PRL_BODY_H"))};
+    }
+    juce::Rectangle<int> ScrollBarStrip() const
+    {
+        return {static_cast<int>(ListX() + N("PRL_W")), static_cast<int>(ListY()),
+                static_cast<int>(N("PRL_SCROLLBAR_W")), static_cast<int>(N("PRL_BODY_H"))};
+    }
+    juce::Rectangle<int> FeaturedToggle() const
+    {
+        const int side = static_cast<int>(N("PRL_BUTTON_SIDE"));
+        return {static_cast<int>(ListX() + N("PRL_FEATURED_LEFT")),
+                static_cast<int>(N("PANEL_TOP") + N("PRL_HEADER_TOP")), side, side};
+    }
+    juce::Point<int> SearchBar() const
+    {
+        return At(N("BROWSER_LEFT") + N("BROWSER_PAD") + N("SEARCH_W") / 2,
+                  N("PANEL_TOP") + N("BROWSER_PAD") + N("SEARCH_H") / 2);
+    }
+    juce::Point<int> ClearButton() const
+    {
+        return At(N("BROWSER_LEFT") + N("BROWSER_PAD") + N("SEARCH_W") + 4 + N("CLEAR_SIDE") / 2,
+                  N("PANEL_TOP") + N("BROWSER_PAD") + N("CLEAR_SIDE") / 2);
+    }
+    // The info viewer's menu button, in the viewer's bottom right corner.
+    juce::Point<int> InfoMenuButton() const
+    {
+        const double viewerW = N("INFO_W") - N("BROWSER_PAD");
+        const double viewerH = N("PRL_BODY_TOP") + N("PRL_BODY_H") - N("PRL_HEADER_TOP");
+        return At(N("BROWSER_LEFT") + N("INFO_LEFT") + viewerW - 32 + 12,
+                  N("PANEL_TOP") + N("PRL_HEADER_TOP") + viewerH - 26 + 12);
+    }
+
+    int Inked(const juce::Image& image, juce::Colour ink, int tolerance = 40) const
+    {
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += PixelChecks::NearColour(image.getPixelAt(x, y), ink, tolerance) ? 1 : 0;
+        return count;
+    }
+
+    // The editor shown with the browser open over the panels, once the library scan has
+    // registered every preset of the library, featured presets no longer first: the list is in
+    // name order.
+    void OpenBrowserInNameOrder()
+    {
+        juce::String error;
+        ASSERT_TRUE(mPointer.IsOpen() && mReader.IsOpen(error)) << "needs an X server (scripts/xvfb-run-with-atoms)";
+        ASSERT_TRUE(OpenEditor()) << "the host window has no place on the X display";
+        ASSERT_EQ(mEditor->getWidth(), static_cast<int>(N("EDITOR_W"))) << "the editor opens at its layout's size";
+        const int total = static_cast<int>(mNames.size());
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return Count("SELECT COUNT(*) FROM Preset_Id") == total; }))
+            << "the scan registers the library's " << total << " presets: " << Count("SELECT COUNT(*) FROM Preset_Id");
+        const juce::Point<int> browse = At(N("BROWSE_LEFT") + N("BROWSE_W") / 2, N("HEADER_H") / 2);
+        const juce::Point<int> inside = At(N("BROWSER_LEFT") + N("BROWSER_PAD") / 2, ListY() + N("PRL_BODY_H") / 2);
+        // A click that a loaded server gave the editor before it was ready is made again.
+        for (int attempt = 0; attempt < 3 && !PixelChecks::NearColour(PixelAt(inside.x, inside.y), C().Colour("BG_BROWSER"));
+             ++attempt)
+        {
+            Click(browse);
+            TestWaits::PumpUntil(
+                [&] { return PixelChecks::NearColour(PixelAt(inside.x, inside.y), C().Colour("BG_BROWSER")); },
+                std::chrono::seconds(10));
+        }
+        ASSERT_TRUE(PixelChecks::NearColour(PixelAt(inside.x, inside.y), C().Colour("BG_BROWSER")))
+            << "the browser opened; " << CoveredBy(inside);
+        const auto featuredOn = [&] { return Inked(AreaAt(FeaturedToggle()), C().Colour("ACCENT"), 24) > 0; };
+        ASSERT_TRUE(TestWaits::PumpUntil(featuredOn)) << "featured presets come first at the start";
+        Click(FeaturedToggle().getCentre());
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !featuredOn(); })) << "featured first switched off";
+    }
+
+    // The presets of the list from its first row on, each loaded in turn: a click on the first
+    // row, then Down until the selection comes round to it again.
+    std::vector<std::string> WalkTheList(size_t most)
+    {
+        std::vector<std::string> walked;
+        const std::string before = LoadedName();
+        Click(Row(0));
+        if (!TestWaits::PumpUntil([&] { return LoadedName() != before; }, std::chrono::seconds(20)))
+        {
+            ADD_FAILURE() << "the first row's preset was not loaded";
+            return walked;
+        }
+        walked.push_back(LoadedName());
+        while (walked.size() <= most)
+        {
+            Type("{Down}");
+            if (!TestWaits::PumpUntil([&] { return LoadedName() != walked.back(); }, std::chrono::seconds(20)))
+            {
+                ADD_FAILURE() << "Down after " << walked.back() << " loaded no other preset";
+                return walked;
+            }
+            if (LoadedName() == walked.front())
+                return walked;
+            walked.push_back(LoadedName());
+        }
+        ADD_FAILURE() << "the list is longer than " << most << " rows";
+        return walked;
+    }
+
+    std::optional<SLayoutConstants> mLayout;
+    std::vector<std::string> mNames;
+    XPointer mPointer;
+};
+} // namespace DemoHost

@@ -1,0 +1,137 @@
+// Deleting a preset as a user does: the info viewer's menu offers "Delete Preset" for a user's
+// preset, the editor's message popup asks first; cancelled, everything stays; confirmed, the
+// file, the database rows and the row of the list go. A factory preset's menu offers no
+// deletion.
+
+#include "BrowserInHostFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+using PixelChecks::NearColour;
+
+class PresetDeletionInHostTest : public DemoHost::BrowserInHostTest
+{
+protected:
+    // The look and feel's menu background, which its highlighted item keeps.
+    static constexpr juce::uint32 kMenuBackground = 0xFF2E3033u;
+
+    // The bounds of the menu the viewer's menu button opens, the pointer moved off it; empty
+    // when none opened.
+    juce::Rectangle<int> OpenInfoMenu()
+    {
+        const juce::Point<int> button = InfoMenuButton();
+        const juce::Rectangle<int> around(button.x - 300, button.y - 240, 600, 480);
+        const juce::Image before = AreaAt(around);
+        const auto menu = [&] {
+            const juce::Image now = AreaAt(around);
+            juce::Rectangle<int> found;
+            for (int y = 0; y < now.getHeight(); ++y)
+                for (int x = 0; x < now.getWidth(); ++x)
+                    if (NearColour(now.getPixelAt(x, y), juce::Colour(kMenuBackground), 2) &&
+                        !NearColour(before.getPixelAt(x, y), juce::Colour(kMenuBackground), 2))
+                        found = found.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1)
+                                                : found.getUnion(juce::Rectangle<int>(x, y, 1, 1));
+            return found.translated(around.getX(), around.getY());
+        };
+        Click(button);
+        juce::Rectangle<int> bounds;
+        TestWaits::PumpUntil([&] { return !(bounds = menu()).isEmpty(); }, std::chrono::seconds(10));
+        MoveTo(juce::Point<int>(4, static_cast<int>(N("EDITOR_H")) - 4));
+        return bounds;
+    }
+
+    // The message popup's buttons, laid out from its right edge: 80 x 30, 10 apart and 10
+    // inside its edges; "Ok" first.
+    juce::Point<int> PopupButton(int index) const
+    {
+        const double left = (N("EDITOR_W") - N("POPUP_W")) / 2;
+        const double top = (N("EDITOR_H") - N("POPUP_H")) / 2;
+        return At(left + N("POPUP_W") - 10 - 80 * (index + 1) - 10 * index + 40, top + N("POPUP_H") - 10 - 15);
+    }
+    bool PopupShown()
+    {
+        const juce::Point<int> inPopup(static_cast<int>(N("EDITOR_W")) / 2,
+                                       static_cast<int>((N("EDITOR_H") - N("POPUP_H")) / 2) + 4);
+        return NearColour(PixelAt(inPopup.x, inPopup.y), C().Colour("BG_TITLEBAR"));
+    }
+
+    // The third item of the user's menu: "Delete Preset", after "Save" and "Save As".
+    bool AskToDelete(const juce::Rectangle<int>& menu)
+    {
+        Click(juce::Point<int>(menu.getX() + menu.getWidth() / 3, menu.getY() + menu.getHeight() * 5 / 6));
+        return TestWaits::PumpUntil([&] { return PopupShown(); }, std::chrono::seconds(10));
+    }
+};
+
+TEST_F(PresetDeletionInHostTest, AUserPresetGoesAfterTheQuestionAndAFactoryPresetOffersNoDeletionNeedsDisplay)
+{
+    // First and second of the list by name: "Aardwolf Pad" goes, "Aardvark Pad" stays.
+    for (const char* name : {"Aardvark Pad", "Aardwolf Pad"})
+        ASSERT_NO_FATAL_FAILURE(AddUserPreset(name));
+    for (const char* name : {"EDITOR_W", "EDITOR_H", "POPUP_W", "POPUP_H"})
+        ASSERT_EQ(C().mNumbers.count(name), 1u) << "the layout defines no " << name;
+    ASSERT_EQ(C().mColours.count("BG_TITLEBAR"), 1u);
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserInNameOrder());
+    const std::vector<std::string> order = ByName(mNames);
+    const auto rowOf = [&](const std::vector<std::string>& names, const std::string& name) {
+        return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    const int doomedRow = rowOf(order, "Aardwolf Pad");
+    ASSERT_EQ(doomedRow, 1);
+    const std::string key = Count("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Aardwolf Pad'") == 1
+                                ? Query("SELECT key_id FROM Preset_Id WHERE name = 'Aardwolf Pad'").front()
+                                : std::string();
+    ASSERT_FALSE(key.empty());
+
+    Click(Row(doomedRow));
+    ASSERT_TRUE(WaitLoaded("Aardwolf Pad")) << LoadedName();
+    const juce::Rectangle<int> userMenu = OpenInfoMenu();
+    ASSERT_FALSE(userMenu.isEmpty()) << "the viewer's menu opened; " << KeepPicture("info-menu");
+
+    // Cancelled: the file, its row and the list as they were.
+    ASSERT_TRUE(AskToDelete(userMenu)) << "the question; " << KeepPicture("delete-question");
+    Click(PopupButton(1));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !PopupShown(); })) << "the question closed";
+    TestWaits::PumpQueued();
+    EXPECT_TRUE(std::filesystem::exists(UserFile("Aardwolf Pad")));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE key_id = " + key), 1);
+    EXPECT_EQ(LoadedName(), "Aardwolf Pad");
+
+    // Confirmed: the file goes, and every row that named the preset.
+    const juce::Rectangle<int> again = OpenInfoMenu();
+    ASSERT_FALSE(again.isEmpty());
+    ASSERT_TRUE(AskToDelete(again));
+    Click(PopupButton(0));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !std::filesystem::exists(UserFile("Aardwolf Pad")); }))
+        << "the file is deleted";
+    EXPECT_TRUE(std::filesystem::exists(UserFile("Aardvark Pad")));
+    for (const char* table : {"Preset_Characteristics", "Preset_Tags", "Preset_Metadata", "Featured", "Preset_Playlists"})
+        EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM ") + table + " WHERE preset_key = " + key), 0) << table;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE key_id = " + key + " OR name = 'Aardwolf Pad'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Name_Search WHERE rowid = " + key), 0) << "the search forgets it";
+
+    // The list refreshed without it: its first row is loaded, and its row now holds the next name.
+    std::vector<std::string> remaining = order;
+    remaining.erase(remaining.begin() + doomedRow);
+    mNames.erase(std::find(mNames.begin(), mNames.end(), "Aardwolf Pad"));
+    EXPECT_TRUE(WaitLoaded(remaining[0])) << LoadedName();
+    Click(Row(doomedRow));
+    EXPECT_TRUE(WaitLoaded(remaining[static_cast<size_t>(doomedRow)])) << LoadedName();
+
+    // A factory preset, the one now below "Aardvark Pad": its menu holds "Save As" alone.
+    const std::vector<std::string> factory = FactoryNames();
+    ASSERT_NE(std::find(factory.begin(), factory.end(), remaining[1]), factory.end()) << remaining[1];
+    ASSERT_EQ(LoadedName(), remaining[1]);
+    const juce::Rectangle<int> factoryMenu = OpenInfoMenu();
+    ASSERT_FALSE(factoryMenu.isEmpty());
+    EXPECT_LT(factoryMenu.getHeight(), userMenu.getHeight() / 2) << "one item where the user's menu has three";
+    Type("{Escape}");
+}
+} // namespace
