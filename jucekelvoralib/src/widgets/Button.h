@@ -122,6 +122,8 @@ public:
     void SetIconText(std::string_view text);
     void SetIconFont(std::string_view name);
     void SetIconFontSize(float size) { mIconFontSize = size; }
+    // The icon's font height in pixels, kept whatever the button's size.
+    void SetIconFontHeight(float pixels);
     void SetActiveIconText(std::string_view text) { mIconTextActive.assign(text.data(), text.size()); }
     bool PassesClickFilter(const juce::MouseEvent& event) const;
 

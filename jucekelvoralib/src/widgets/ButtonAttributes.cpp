@@ -293,6 +293,15 @@ void Button::SetIconFont(std::string_view name)
     UpdateIconLayout();
 }
 
+void Button::SetIconFontHeight(float pixels)
+{
+    mIconFontSize = pixels;
+    mIconFontSizeIsFraction = false;
+    mIconFont.setHeight(ClampFontHeight(pixels));
+    UpdateIconLayout();
+    repaint();
+}
+
 const AttributesMap& Button::GetAttributesMap() const
 {
     static const AttributesMap table = [this] {

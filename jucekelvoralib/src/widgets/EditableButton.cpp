@@ -428,6 +428,9 @@ void EditableButton::SetIcon(const std::string& text, bool on)
 {
     mIconText = text;
     mHasIcon = on && !text.empty();
+    // An icon given after the last layout is placed now, not at the next resize.
+    UpdateIconLayout();
+    repaint();
 }
 
 void EditableButton::SetCross(std::unique_ptr<DeclarativeUI::SmartComponent> cross)

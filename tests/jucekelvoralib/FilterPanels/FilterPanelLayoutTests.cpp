@@ -312,3 +312,56 @@ TEST_F(FilterPanelLayout, SnapshotShowsCellsGapsAndSeparatorsInTheirColours)
     EXPECT_NE(image.getPixelAt(150, 32).getARGB(), 0xFF00FF00u) << "2 pixels high";
 }
 } // namespace
+
+namespace
+{
+// Items whose panel declares a drawable and an icon size, in a grid of three 93-pixel
+// cells ((300 - 2 * 10) / 3), each item carrying an icon as a derived panel gives it.
+TEST_F(FilterPanelLayout, EachItemDrawsTheDeclaredDrawableInItsCellAndItsIconAtTheScaledSize)
+{
+    ASSERT_TRUE(BuildComponents(
+        std::string(kPopup) +
+        R"(<simplefilledcomponent title="P" x="0" y="0" w="300" h="20" elem-by-row="3" padding="10" item-h="20")"
+        R"( bg-color="FF000010" item-bg-color="FF0000FF" text-color="FF00FF00" icon-fontsize="12">)"
+        R"(<graphics><drawable title="mark" x="76" y="4" w="10" h="12" bg-color="FFFFFF00"/></graphics>)"
+        R"(</simplefilledcomponent>)"))
+        << Error();
+    auto* panel = dynamic_cast<SimpleFilledComponent*>(Find("P"));
+    ASSERT_NE(panel, nullptr);
+    panel->FillWithNames(Names({"a", "b", "c", "d"}), false, true);
+    const float cellWidth = (300.0f - 2 * 10.0f) / 3.0f;
+    const float itemHeight = 20.0f;
+    for (const int width : {300, 450})
+    {
+        SCOPED_TRACE(width);
+        panel->setSize(width, panel->getHeight());
+        for (size_t i = 0; i < 4; ++i)
+            panel->GetItem(i)->SetIcon("+", true);
+        const float scale = static_cast<float>(width) / 300.0f;
+        const juce::Image image = panel->createComponentSnapshot(panel->getLocalBounds(), true, 1.0f);
+        for (size_t i = 0; i < 4; ++i)
+        {
+            SCOPED_TRACE(i);
+            const juce::Rectangle<int> cell = BoundsOf(*panel, i);
+            ASSERT_EQ(cell.getWidth(), static_cast<int>((width - 2 * 10 * scale) / 3));
+            // The drawable's middle, (81, 10) of a cell at the layout's size, and a point of
+            // the cell right of it.
+            const auto at = [&](float cellX, float cellY) {
+                return image.getPixelAt(cell.getX() + static_cast<int>(cellX / cellWidth * cell.getWidth()),
+                                        cell.getY() + static_cast<int>(cellY / itemHeight * cell.getHeight()));
+            };
+            EXPECT_EQ(at(81, 10).getARGB(), 0xFFFFFF00u) << "the drawable inside the cell";
+            EXPECT_EQ(at(90, 10).getARGB(), 0xFF0000FFu) << "the cell beside it";
+            // The icon, at the item's left, in the text's colour.
+            bool iconInk = false;
+            for (int x = cell.getX(); x < cell.getX() + cell.getWidth() / 4; ++x)
+                for (int y = cell.getY(); y < cell.getBottom(); ++y)
+                    iconInk = iconInk || image.getPixelAt(x, y).getGreen() > 0x80;
+            EXPECT_TRUE(iconInk) << "the icon inside the cell";
+            EXPECT_FLOAT_EQ(panel->GetItem(i)->GetIconFont().getHeight(),
+                            12.0f / itemHeight * static_cast<float>(cell.getHeight()))
+                << "the icon follows the item's side";
+        }
+    }
+}
+} // namespace

@@ -3,6 +3,9 @@
 
 #include "BrowserToolbarTestSupport.h"
 
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+
 #include "basictools/Exception.h"
 
 #include <cstdlib>
@@ -267,6 +270,47 @@ TEST_F(ToolbarFixture, PresetInfoMenuAnswers)
     mToolbar->ShowPresetInfoMenu();
     mPresenter->Choose(2);
     EXPECT_TRUE(mPopup->isVisible()) << "Save As opens the popup";
+}
+
+// "Add Preset To Playlist" is offered while a playlist exists; it copies the edited preset,
+// with its current values, to the end of the last playlist, whose row then shows it.
+TEST_F(ToolbarFixture, AddPresetToPlaylistCopiesTheEditedPresetToTheLastPlaylist)
+{
+    Build();
+    Listen({"PresetAddedToPlaylist"});
+    mController->CreatePlaylistController();
+    JuceKelvoraLib::PlaylistController& playlists = *mController->GetPlaylistControllerObject();
+    mToolbar->ShowPresetInfoMenu();
+    EXPECT_EQ(mPresenter->Rows(), (std::vector<std::string>{"1 Save", "2 Save As", "5 Delete Preset"}))
+        << "no playlist yet";
+    ASSERT_TRUE(playlists.CreatePlaylist("Live", 0, true));
+    ASSERT_TRUE(playlists.CreatePlaylist("Encore", 1, true));
+    mToolbar->ShowPresetInfoMenu();
+    EXPECT_EQ(mPresenter->Rows(),
+              (std::vector<std::string>{"1 Save", "2 Save As", "5 Delete Preset", "6 Add Preset To Playlist"}));
+    mPresenter->Choose(6);
+    EXPECT_EQ(mEvents, std::vector<std::string>{"PresetAddedToPlaylist"});
+    ASSERT_EQ(playlists.GetPlaylistCount(), 2);
+    EXPECT_TRUE(playlists.mPlaylists[0].mPresets.empty());
+    ASSERT_EQ(playlists.mPlaylists[1].mPresets.size(), 1u);
+    EXPECT_EQ(playlists.mPlaylists[1].mPresets[0].mName, "Lead");
+    PresetData copy;
+    ASSERT_TRUE(ReadPresetFile(playlists.mPlaylists[1].mPresets[0].mFilePath, copy, true, false, true));
+    EXPECT_EQ(copy.mId.mComment, "captured") << "the current values, not the file's";
+    const auto shown = std::find_if(playlists.mRows.begin(), playlists.mRows.end(), [](const auto& row) {
+        return !row.mIsPlaylist && row.mPreset.mName == "Lead";
+    });
+    EXPECT_NE(shown, playlists.mRows.end()) << "its row is listed";
+
+    // The last playlist gone while the menu was open: one is made for the preset.
+    mToolbar->ShowPresetInfoMenu();
+    std::vector<int32_t> all{0, 1};
+    playlists.DeletePlaylists(all);
+    mPresenter->Choose(6);
+    ASSERT_EQ(playlists.GetPlaylistCount(), 1);
+    EXPECT_EQ(playlists.mPlaylists[0].mName, "Untitled Song");
+    ASSERT_EQ(playlists.mPlaylists[0].mPresets.size(), 1u);
+    EXPECT_EQ(playlists.mPlaylists[0].mPresets[0].mName, "Lead");
 }
 
 TEST(ToolbarTimestamp, FormatsLocalTimeInABoundedBuffer)

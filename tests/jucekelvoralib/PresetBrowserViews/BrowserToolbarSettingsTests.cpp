@@ -137,11 +137,11 @@ TEST_F(ToolbarSettingsTest, ANewUsersMenuReadsInOrderWithTheBankAndSizeIdsAfterT
     const BrowserToolbarPreset::SSettingsMenu menu = mToolbar->BuildSettingsMenu();
     EXPECT_EQ(MenuTest::RecordingPresenter::RowsOf(menu.mItems),
               (std::vector<std::string>{"3 New Preset...", "separator", "1 Save Preset", "2 Save Preset As...",
-                                        "4 Import...", "sub Export", "  5 Export Preset...", "  sub Export Bank",
-                                        "separator", "sub Resize Window", "  16 Zoom Out (Ctrl + Num-)",
+                                        "4 Import...", "sub Export", "  5 Export Preset...", "separator",
+                                        "sub Resize Window", "  16 Zoom Out (Ctrl + Num-)",
                                         "  15 Zoom In (Ctrl + Num+)", "  17 75%", "  18 90%", "  19 100% ticked",
-                                        "separator", "9 Tutorials", "sub Help", "  20 User Manual", "  21 FAQ",
-                                        "7 About", "separator"}));
+                                        "separator", "9 Tutorials", "7 About", "separator"}))
+        << "no bank to export and no help site: neither submenu is offered empty";
     EXPECT_EQ(menu.FirstFreeId(), 22);
 }
 
@@ -158,9 +158,13 @@ TEST_F(ToolbarSettingsTest, TheMenuFollowsTheToolbarsState)
     // Each case starts from the fixture's user preset "Mine/Lead" with two user banks.
     const std::vector<SShapeCase> cases = {
         {"two user banks", [] {},
-         {"    17 Drafts", "    18 Mine", "  19 75%", "  21 100% ticked", "  22 User Manual", "  23 FAQ",
-          "1 Save Preset"},
-         {"    17 Basics", "11 Sound Designer Mode ", "6 Audio Midi Settings", "13 Open Tuto Editor Window "}},
+         {"    17 Drafts", "    18 Mine", "  19 75%", "  21 100% ticked", "1 Save Preset"},
+         {"    17 Basics", "11 Sound Designer Mode ", "6 Audio Midi Settings", "13 Open Tuto Editor Window ",
+          "sub Help"}},
+        {"a help site", [this] { mToolbar->SetHelpPages("https://example.org/", "synth"); },
+         {"sub Help", "  22 User Manual", "  23 FAQ"}, {}},
+        {"a help address that is not secure", [this] { mToolbar->SetHelpPages("file:///etc/", "passwd"); },
+         {}, {"sub Help"}},
         {"factory preset",
          [this] { mManager.EditedPreset().mPreset.mId = IdOf("Basics", "Sub Bass", true); },
          {"1 Save Preset disabled", "2 Save Preset As..."}, {}},
@@ -196,6 +200,7 @@ TEST_F(ToolbarSettingsTest, TheMenuFollowsTheToolbarsState)
         fs::remove(mDir.File("programdata/Kelvora/tutoeditormode.txt"));
         mBuilder->GetShared().mCurrentResolution = "100%";
         mToolbar->SetEnableSave(true);
+        mToolbar->SetHelpPages("", "");
     };
     for (const SShapeCase& c : cases)
     {
@@ -216,6 +221,21 @@ TEST_F(ToolbarSettingsTest, WithoutSavingNewPresetAndItsSeparatorLeadToTheSizes)
     EXPECT_EQ(rows[0], "3 New Preset...");
     EXPECT_EQ(rows[1], "separator");
     EXPECT_EQ(rows[2], "sub Resize Window");
+}
+
+// Items that only emit a signal do nothing while the layout connects nothing to it: a toolbar
+// nobody listens to offers none of them, and the sizes, which act themselves, stay.
+TEST_F(ToolbarSettingsTest, ItemsWhoseSignalNobodyHearsAreNotOffered)
+{
+    Build();
+    mToolbar->SetUIBuilder(mBuilder.get());
+    EnableAudioSettings(true);
+    const std::vector<std::string> rows = Rows();
+    for (const char* row : {"1 Save Preset", "6 Audio Midi Settings", "7 About", "9 Tutorials",
+                            "  15 Zoom In (Ctrl + Num+)", "  16 Zoom Out (Ctrl + Num-)"})
+        EXPECT_EQ(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
+    for (const char* row : {"2 Save Preset As...", "sub Resize Window", "  19 75%", "  21 100% ticked"})
+        EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
 }
 
 struct SActionCase

@@ -33,6 +33,13 @@ public:
     bool IsSoundDesignModeAvailable() const override { return mSoundDesignAvailable; }
     bool mSoundDesignAvailable = false;
     PresetLoader* GetPresetLoader() override { return &mLoader; }
+    // The edited preset with its current values: the edited record, a comment marking the capture.
+    PresetData GetCurrentPresetData() override
+    {
+        PresetData captured = EditedPreset().mPreset;
+        captured.mId.mComment = "captured";
+        return captured;
+    }
     bool Save(const PresetData& info, unsigned slot, bool makeEdited) override
     {
         mSaved.push_back(info);

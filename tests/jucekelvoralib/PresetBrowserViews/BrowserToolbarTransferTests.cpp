@@ -15,6 +15,7 @@ using namespace ToolbarTest;
 using JuceKelvoraLib::IFileChooser;
 using JuceKelvoraLib::SFileChooserRequest;
 namespace fs = std::filesystem;
+namespace UI = JuceKelvoraLib::DeclarativeUI;
 
 // 2026-12-19 17:05 UTC.
 constexpr std::time_t kNow = 1797699900;
@@ -155,13 +156,81 @@ TEST_F(ToolbarTransferTest, ABankExportLeavesOutUnreadablePresets)
     EXPECT_FALSE(mMessage->isVisible());
     EXPECT_EQ(mManager.mStatistics, (std::vector<std::string>{"Preset / Export Bank"}));
 
-    // A bank without presets of this instrument exports an empty list; a failed export says so.
+    // A failed export says so.
     mManager.mExportAnswer = false;
-    mToolbar->onExportPack("Nobody's");
-    mChooser->Answer({mDir.File("out/None.vxp")});
+    mToolbar->onExportPack("Mine");
+    mChooser->Answer({mDir.File("out/Mine again.vxp")});
     ASSERT_EQ(mManager.mExported.size(), 2u);
-    EXPECT_TRUE(mManager.mExported[1].empty());
     ExpectError("An error occured while exporting the bank.");
+}
+
+// The bundle's presets as the bundle reader finds them, by name.
+std::vector<std::string> BundleNames(const std::string& path, const std::string& filesRoot)
+{
+    std::vector<PresetData> presets;
+    EXPECT_TRUE(PresetBundle::Import(path, presets, {}, filesRoot)) << path;
+    std::vector<std::string> names;
+    for (const PresetData& preset : presets)
+        names.push_back(preset.mId.mPack + "/" + preset.mId.mName);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct SBankExportCase
+{
+    const char* mWhat;
+    bool mSoundDesign;
+    std::string mBank;
+    // Empty: the export fails and writes nothing.
+    std::vector<std::string> mBundle;
+};
+
+// A bank the menu lists exports its presets; a bank it does not list, or one without a
+// preset, asked for by name, writes no bundle and says so, never reporting success.
+TEST_F(ToolbarTransferTest, AListedBankExportsItsPresetsAndAnExportOfNothingFails)
+{
+    SPresetFields user;
+    WritePreset("Mine", "Pad", user);
+    mController->Initialize(true, false, false);
+    // Factory presets leave the bundle as user presets of their bank.
+    const std::vector<SBankExportCase> cases = {
+        {"a user bank", false, "Mine", {"Mine/Lead", "Mine/Pad"}},
+        {"a factory bank in sound-design mode", true, "Basics", {"Basics/Sub Bass"}},
+        {"a factory bank outside it", false, "Basics", {}},
+        {"a bank without presets", true, "Nobody's", {}},
+    };
+    int n = 0;
+    for (const SBankExportCase& c : cases)
+    {
+        mManager.mSoundDesign = c.mSoundDesign;
+        const std::vector<std::string> listed = mToolbar->BuildSettingsMenu().mBanks;
+        EXPECT_EQ(std::find(listed.begin(), listed.end(), c.mBank) != listed.end(), !c.mBundle.empty()) << c.mWhat;
+        const std::string target = mDir.File("out/bank" + std::to_string(++n) + ".vxp");
+        mMessage->setVisible(false);
+        mToolbar->onExportPack(c.mBank);
+        mChooser->Answer({target});
+        if (c.mBundle.empty())
+        {
+            ExpectError("The bank " + c.mBank + " holds no preset that can be exported.");
+            EXPECT_FALSE(fs::exists(target)) << c.mWhat;
+            continue;
+        }
+        EXPECT_FALSE(mMessage->isVisible()) << c.mWhat;
+        EXPECT_EQ(BundleNames(target, mDir.File("samples")), c.mBundle) << c.mWhat;
+    }
+}
+
+// The layouts' "ExportPack" (a bank panel's export) takes the same road with the bank it names.
+TEST_F(ToolbarTransferTest, TheExportPackSlotWritesTheNamedBanksBundle)
+{
+    UI::SignalSlotEntry entry;
+    ASSERT_TRUE(mToolbar->GetSlot("ExportPack", entry));
+    boost::any_cast<UI::SlotOf<UI::e_void_string>>(entry.object)("Drafts");
+    EXPECT_EQ(LastRequest().mTitle, "Export Bank User/Drafts");
+    const std::string target = mDir.File("out/Drafts.vxp");
+    mChooser->Answer({target});
+    EXPECT_FALSE(mMessage->isVisible());
+    EXPECT_EQ(BundleNames(target, mDir.File("samples")), std::vector<std::string>{"Drafts/Idea"});
 }
 
 TEST_F(ToolbarTransferTest, AFailureInsideTheDialogsCallbackShowsTheCommandsError)

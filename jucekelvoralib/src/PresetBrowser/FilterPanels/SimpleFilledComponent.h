@@ -227,6 +227,11 @@ protected:
     void Guarded(const char* where, const std::function<void()>& work);
 
     EditableButton* CreateItem(size_t index);
+    // The element's drawables measured in one grid cell instead of the whole panel, so that
+    // each item draws them where the layout put them in a cell (SimpleFilledItemLook.cpp).
+    void RebaseItemDrawables();
+    // The icon at the layout's share of the item's side, at the panel's current scale.
+    void ApplyIconSize(EditableButton& item);
     void EmitPaging();
     void UpdateTitle(EditableButton& item, const std::string& name, bool selected, bool matching);
     std::string JoinedSelection();
@@ -308,6 +313,8 @@ protected:
     std::vector<std::unique_ptr<IDrawable>> mItemDrawables;
     // The panel's font at its layout height, before its rows change that height.
     std::optional<juce::Font> mItemBaseFont;
+    // The icon's font height over the first item's side; unset without an icon size.
+    std::optional<float> mIconShareOfSide;
     SPanelSignals mPanelSignals;
     ImageLookup mFindImage;
 };

@@ -119,6 +119,7 @@ void SimpleFilledComponent::UpdateAfterChildrenLoading()
     // The drawables the element declared are drawn in every item, not in the panel.
     mItemDrawables = std::move(mGraphics);
     mGraphics.clear();
+    RebaseItemDrawables();
     // A font that follows the height would follow the rows once the panel grows with them.
     mItemBaseFont = GetFont();
 }
@@ -150,6 +151,7 @@ void SimpleFilledComponent::LayoutChildren()
     for (auto& item : mItems)
     {
         item->setSize(h, h);
+        ApplyIconSize(*item);
         // Items made before the first layout took the font of a panel not sized yet.
         item->SetFont(font);
         if (SmartComponent* title = item->FindOptionalChild(titles + item->GetFullText(), false))
@@ -187,6 +189,7 @@ EditableButton* SimpleFilledComponent::CreateItem(size_t index)
     item->setSize(h, h);
     item->SetFont(ItemFont());
     Button::SetAppearance(*item, mIconAttributes);
+    ApplyIconSize(*item);
     ButtonAttributes toggle;
     toggle.imageOn = mItemBgImgOn;
     toggle.imageOff = mItemBgImgOff;

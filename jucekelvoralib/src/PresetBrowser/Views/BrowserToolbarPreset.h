@@ -133,12 +133,22 @@ public:
     TutoEditor::TutoEditorWindow* GetTutoEditorWindow() const { return mTutoEditorWindow.get(); }
     // The help pages' address parts; the product's constants unless a test sets others.
     void SetHelpPages(const std::string& base, const std::string& page);
+    // The manual's or the FAQ's secure address; "" while the product has no site.
+    std::string HelpAddress(bool manual) const;
+    // The banks offered for export and read by it: every bank in sound-design mode, the
+    // user's otherwise.
+    int ExportableBanksOrigin() const;
     // Seams: the primary display's total area and the default browser.
     void SetPrimaryDisplayArea(std::function<juce::Rectangle<int>()> area) { mPrimaryDisplayArea = std::move(area); }
     void SetUrlOpener(std::function<void(const std::string&)> opener) { mUrlOpener = std::move(opener); }
     void SetUIBuilder(DeclarativeUI::UIBuilder* builder) { mUIBuilder = builder; }
     virtual void OpenPresetList();
     void ShowPresetInfoMenu();
+    // "Add Preset To Playlist" (BrowserToolbarPresetPlaylist.cpp): offered while a playlist
+    // exists (and, where projects hold playlists, a project is open); the edited preset with
+    // its current values goes to the end of the last playlist, made first if none is left.
+    bool OffersAddToPlaylist();
+    void AddCurrentPresetToPlaylist();
     void PublishPresetName();
     void RestoreBannerImage();
     virtual void SetInstrumentsImagePath(const std::string& /*path*/) {}

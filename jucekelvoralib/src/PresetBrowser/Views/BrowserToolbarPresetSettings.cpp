@@ -91,13 +91,29 @@ void BrowserToolbarPreset::SetHelpPages(const std::string& base, const std::stri
     mHelpPage = page;
 }
 
+int BrowserToolbarPreset::ExportableBanksOrigin() const
+{
+    return mPresetManager.GetSoundDesignMode() ? kAllBanks : kUserBanks;
+}
+
+std::string BrowserToolbarPreset::HelpAddress(bool manual) const
+{
+    const std::string base = mHelpBase.empty() && mHelpPage.empty()
+                                 ? std::string(kProductWebPageBase) + kProductPageName
+                                 : mHelpBase + mHelpPage;
+    // Only the product's own secure pages open; "/faq" alone means no site is set.
+    if (base.empty() || base.rfind("https:", 0) != 0)
+        return {};
+    return base + (manual ? "/resources" : "/faq");
+}
+
 BrowserToolbarPreset::SSettingsMenu BrowserToolbarPreset::BuildSettingsMenu()
 {
     PresetBrowserController& controller = Controller();
     const bool soundDesign = mPresetManager.GetSoundDesignMode();
     SSettingsMenu menu;
-    menu.mBanks = controller.QueryPackNames(soundDesign ? kAllBanks : kUserBanks, PresetBrowserController::kAllModes,
-                                            kThisInstrumentKey);
+    menu.mBanks =
+        controller.QueryPackNames(ExportableBanksOrigin(), PresetBrowserController::kAllModes, kThisInstrumentKey);
     std::string current;
     if (mUIBuilder != nullptr)
     {
@@ -105,7 +121,13 @@ BrowserToolbarPreset::SSettingsMenu BrowserToolbarPreset::BuildSettingsMenu()
             menu.mSizes.push_back(size.mName);
         current = mUIBuilder->GetCurrentResolution();
     }
-    std::vector<SMenuItem> resize = {Item(kZoomOut, "Zoom Out (Ctrl + Num-)"), Item(kZoomIn, "Zoom In (Ctrl + Num+)")};
+    // An item that only emits a signal is offered only when the layout connected it: nothing
+    // else would act on it.
+    std::vector<SMenuItem> resize;
+    if (mZoomOut.IsConnected())
+        resize.push_back(Item(kZoomOut, "Zoom Out (Ctrl + Num-)"));
+    if (mZoomIn.IsConnected())
+        resize.push_back(Item(kZoomIn, "Zoom In (Ctrl + Num+)"));
     for (size_t i = 0; i < menu.mSizes.size(); ++i)
         resize.push_back(Item(menu.FirstSizeId() + static_cast<int>(i), menu.mSizes[i], true, menu.mSizes[i] == current));
     std::vector<SMenuItem> banks;
@@ -123,22 +145,36 @@ BrowserToolbarPreset::SSettingsMenu BrowserToolbarPreset::BuildSettingsMenu()
     if (mEnableSave)
     {
         const bool factory = mPresetManager.GetEditedPreset().mPreset.mId.mFactory;
-        items.push_back(Item(kSave, soundDesign ? "Save (SD)" : "Save Preset", soundDesign || !factory));
+        if (mSave.IsConnected())
+            items.push_back(Item(kSave, soundDesign ? "Save (SD)" : "Save Preset", soundDesign || !factory));
         items.push_back(Item(kSaveAs, "Save Preset As..."));
         if (ShowImportItem())
             items.push_back(Item(kImport, "Import..."));
         if (ShowExportItem())
-            items.push_back(
-                SubMenu("Export", {Item(kExportPreset, "Export Preset..."), SubMenu("Export Bank", std::move(banks))}));
+        {
+            std::vector<SMenuItem> exports = {Item(kExportPreset, "Export Preset...")};
+            if (!banks.empty())
+                exports.push_back(SubMenu("Export Bank", std::move(banks)));
+            items.push_back(SubMenu("Export", std::move(exports)));
+        }
         items.push_back(Separator());
     }
-    items.push_back(SubMenu("Resize Window", std::move(resize)));
-    if (mAudioSettingsEnabled)
+    if (!resize.empty())
+        items.push_back(SubMenu("Resize Window", std::move(resize)));
+    if (mAudioSettingsEnabled && mOpenAudioSettings.IsConnected())
         items.push_back(Item(kAudioSettings, "Audio Midi Settings"));
     items.push_back(Separator());
-    items.push_back(Item(kTutorials, "Tutorials"));
-    items.push_back(SubMenu("Help", {Item(menu.ManualId(), "User Manual"), Item(menu.FaqId(), "FAQ")}));
-    items.push_back(Item(kAbout, "About"));
+    if (mTutoClicked.IsConnected())
+        items.push_back(Item(kTutorials, "Tutorials"));
+    std::vector<SMenuItem> help;
+    if (!HelpAddress(true).empty())
+        help.push_back(Item(menu.ManualId(), "User Manual"));
+    if (!HelpAddress(false).empty())
+        help.push_back(Item(menu.FaqId(), "FAQ"));
+    if (!help.empty())
+        items.push_back(SubMenu("Help", std::move(help)));
+    if (mOpenAbout.IsConnected())
+        items.push_back(Item(kAbout, "About"));
     items.push_back(Separator());
     if (mPresetManager.IsSoundDesignModeAvailable())
     {
@@ -253,12 +289,8 @@ void BrowserToolbarPreset::PerformSettingsItem(const SSettingsMenu& menu, int re
     }
     else if (result == menu.ManualId() || result == menu.FaqId())
     {
-        const std::string base = mHelpBase.empty() && mHelpPage.empty()
-                                     ? std::string(kProductWebPageBase) + kProductPageName
-                                     : mHelpBase + mHelpPage;
-        const std::string address = base + (result == menu.ManualId() ? "/resources" : "/faq");
-        // Only the product's own secure pages open; "/faq" alone means no site is set.
-        if (base.empty() || address.rfind("https:", 0) != 0)
+        const std::string address = HelpAddress(result == menu.ManualId());
+        if (address.empty())
             return;
         if (mUrlOpener)
             mUrlOpener(address);

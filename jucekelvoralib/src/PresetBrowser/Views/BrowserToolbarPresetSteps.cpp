@@ -32,6 +32,7 @@ enum EInfoItem
     kInfoSave = 1,
     kInfoSaveAs = 2,
     kInfoDelete = 5,
+    kInfoAddToPlaylist = 6,
 };
 } // namespace
 
@@ -56,8 +57,9 @@ void BrowserToolbarPreset::RegisterSlots()
                  SlotOf<e_void_string_int>(guarded("NewPresetToLoad", [this](const std::string& path, int part) {
                      NewPresetToLoad(path, part);
                  })));
-    // The export comes with the bundles; the slot is there for the layouts that connect it.
-    RegisterSlot("ExportPack", e_void_string, SlotOf<e_void_string>(guarded("ExportPack", [](const std::string&) {})));
+    RegisterSlot("ExportPack", e_void_string, SlotOf<e_void_string>(guarded("ExportPack", [this](const std::string& bank) {
+                     onExportPack(bank);
+                 })));
     plain("Save", [this] { SavePreset(false, 0); });
     plain("SaveAs", [this] { SavePreset(true, 0); });
     plain("ConvertSingleToMulti", [this] { mPresetManager.ConvertCurrentEditedPresetFromSingleToMulti(true); });
@@ -230,6 +232,8 @@ void BrowserToolbarPreset::ShowPresetInfoMenu()
     items.emplace_back(kInfoSaveAs, "Save As");
     if (savable && !id.mTransientFlag2)
         items.emplace_back(kInfoDelete, "Delete Preset");
+    if (OffersAddToPlaylist())
+        items.emplace_back(kInfoAddToPlaylist, "Add Preset To Playlist");
     if (mMenuPresenter == nullptr)
         mMenuPresenter = AsyncMenuPresenter();
     SMenuOptions options;
@@ -247,6 +251,8 @@ void BrowserToolbarPreset::ShowPresetInfoMenu()
                     self->SavePreset(true, 0);
                 else if (chosen == kInfoDelete)
                     self->mDeletePreset.Emit(*self);
+                else if (chosen == kInfoAddToPlaylist)
+                    self->AddCurrentPresetToPlaylist();
             });
         },
         options);

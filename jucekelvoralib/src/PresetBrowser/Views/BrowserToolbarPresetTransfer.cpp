@@ -161,8 +161,9 @@ void BrowserToolbarPreset::onExportPreset()
 std::vector<PresetData> BrowserToolbarPreset::ReadBankPresets(const std::string& bank)
 {
     PresetBrowserController& controller = Controller();
+    // The same banks the menu lists: a listed bank is exported whole.
     const std::vector<PresetDataId> ids = controller.QueryPresetNames(
-        PresetBrowserController::kAllModes, bank, mSoundDesignFlag ? 2 : 1, std::string(), kTransferInstrument);
+        PresetBrowserController::kAllModes, bank, ExportableBanksOrigin(), std::string(), kTransferInstrument);
     std::vector<PresetData> presets;
     presets.reserve(ids.size());
     for (const PresetDataId& id : ids)
@@ -193,6 +194,14 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
     ShowWait("Export Bank", "Exporting, please wait . . .");
     AskForFile(request, kExportBankError, [this, bank](const std::string& target) {
         std::vector<PresetData> presets = ReadBankPresets(bank);
+        // An empty bundle is no export: nothing is written and the user is told why.
+        if (presets.empty())
+        {
+            CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE, " [onExportPack] ",
+                                              "No preset of the bank ", bank, " could be exported");
+            ShowError("The bank " + bank + " holds no preset that can be exported.");
+            return;
+        }
         ExportList(target, presets, "Export Bank", kExportBankError);
     });
 }

@@ -33,6 +33,10 @@ public:
         return self != nullptr;
     }
 
+    // Whether the layout connected anything: a menu item that only emits this does nothing
+    // without it.
+    bool IsConnected() const { return !mSignal->empty(); }
+
 private:
     std::shared_ptr<DeclarativeUI::SignalOf<kType>> mSignal;
 };

@@ -1,0 +1,169 @@
+// The toolbar's settings menu as a user meets it in a host: the built bundle's editor in JUCE's
+// VST3 host, the settings button clicked and the menu's items chosen with the arrow keys and
+// Return through the X server's test extension. Points come from the installed layout's
+// constants; what an item did is read from the editor's size and the user's files.
+
+#include "../../jucekelvoralib/UiTestSupport.h"
+#include "EditorInHostFixture.h"
+#include "LayoutConstants.h"
+#include "WindowPixels.h"
+#include "XPointer.h"
+#include "tests/support/Waits.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class SettingsMenuInHostTest : public DemoHost::EditorInHostTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoHost::EditorInHostTest::SetUp();
+        juce::String error;
+        mLayout = DemoHost::ReadLayoutConstants(
+            juce::File(VEXO_BUNDLE_DIR).getChildFile("Contents/Resources/Vexo V_gui.xml"), error);
+        ASSERT_TRUE(mLayout.has_value()) << error;
+        for (const char* name : {"EDITOR_W", "EDITOR_H", "HEADER_H", "TOOL_LEFT", "TOOL_SETTINGS_X", "TOOL_STEP_W"})
+            ASSERT_EQ(mLayout->mNumbers.count(name), 1u) << "the layout defines no " << name;
+        ASSERT_TRUE(mClicker.IsOpen() && mReader.IsOpen(error)) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    }
+
+    double Number(const char* name) const { return mLayout->Number(name); }
+    // A point of the layout at the editor's present size.
+    juce::Point<int> Scaled(double x, double y) const
+    {
+        const double scale = mEditor->getWidth() / Number("EDITOR_W");
+        return {static_cast<int>(std::lround(x * scale)), static_cast<int>(std::lround(y * scale))};
+    }
+    juce::Point<int> SettingsButton() const
+    {
+        return Scaled(Number("TOOL_LEFT") + Number("TOOL_SETTINGS_X") + Number("TOOL_STEP_W") / 2,
+                      Number("HEADER_H") / 2);
+    }
+    void Click(juce::Point<int> at) { mClicker.Click(mWindow->getWindowHandle(), at.x, at.y); }
+
+    // The editor's first paint: more than the host window's black under the settings button.
+    bool Painted()
+    {
+        const juce::Point<int> at = SettingsButton();
+        return TestWaits::PumpUntil([&] { return (PixelAt(at.x, at.y).getARGB() & 0xFFFFFFu) != 0; });
+    }
+
+    // Opens the settings menu (it shows under its button) and types the keys into it.
+    bool ChooseInSettingsMenu(const std::vector<juce::String>& keys)
+    {
+        const juce::Point<int> button = SettingsButton();
+        const juce::Point<int> below(button.x, button.y + static_cast<int>(Number("HEADER_H") / 2) + 12);
+        const juce::Colour before = PixelAt(below.x, below.y);
+        // A click that another test's window took is made again.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt)
+        {
+            Click(button);
+            opened = TestWaits::PumpUntil([&] { return PixelAt(below.x, below.y) != before; },
+                                          std::chrono::seconds(5));
+        }
+        if (!opened)
+        {
+            ADD_FAILURE() << "no menu under the settings button; " << CoveredBy(below);
+            return false;
+        }
+        juce::String error;
+        for (const juce::String& key : keys)
+            if (!mReader.TypeKey(key, error))
+            {
+                ADD_FAILURE() << error;
+                return false;
+            }
+        return true;
+    }
+
+    std::optional<DemoHost::SLayoutConstants> mLayout;
+    DemoHost::XPointer mClicker;
+};
+
+// The menu's rows for a factory preset: "New Preset...", "Save Preset" (disabled, which the keys
+// pass over), "Save Preset As...", "Import...", "Export", then "Resize Window", whose submenu
+// opens on its first row, "Zoom Out", above "Zoom In". The layout's sizes are its 75 %, 90 % and
+// 100 % of EDITOR_W by EDITOR_H; the editor opens at 100 %.
+TEST_F(SettingsMenuInHostTest, ZoomOutAndZoomInStepTheEditorToTheNextSizeAndBackNeedsDisplay)
+{
+    ASSERT_TRUE(OpenEditor()) << "the host window has no place on the X display";
+    const int fullWidth = static_cast<int>(Number("EDITOR_W"));
+    const int fullHeight = static_cast<int>(Number("EDITOR_H"));
+    ASSERT_EQ(mEditor->getWidth(), fullWidth);
+    ASSERT_TRUE(Painted()) << "the editor never painted";
+
+    ASSERT_TRUE(ChooseInSettingsMenu({"Down", "Down", "Down", "Down", "Down", "Right", "Return"}));
+    const int smallerWidth = static_cast<int>(Number("EDITOR_W") * 0.9);
+    const int smallerHeight = static_cast<int>(Number("EDITOR_H") * 0.9);
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return mEditor->getWidth() == smallerWidth; }))
+        << "after Zoom Out the editor is " << mEditor->getWidth() << " x " << mEditor->getHeight();
+    EXPECT_EQ(mEditor->getHeight(), smallerHeight);
+    ASSERT_TRUE(Painted());
+
+    ASSERT_TRUE(ChooseInSettingsMenu({"Down", "Down", "Down", "Down", "Down", "Right", "Down", "Return"}));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return mEditor->getWidth() == fullWidth; }))
+        << "after Zoom In the editor is " << mEditor->getWidth() << " x " << mEditor->getHeight();
+    EXPECT_EQ(mEditor->getHeight(), fullHeight);
+    // The toolkit's embedding answers a resize in a call of its own that must not outlive the
+    // editor: the resizes are painted and their messages delivered before it goes.
+    EXPECT_TRUE(Painted());
+    // The first delivery reads the X events already sent, the second runs what they posted.
+    DemoHost::DeliverPendingMessages();
+    DemoHost::DeliverPendingMessages();
+}
+
+// A user's own preset, loaded from the browser's first row, saved by the menu's "Save Preset"
+// (the second row once a user preset is loaded): its file is written again.
+TEST_F(SettingsMenuInHostTest, SavePresetWritesTheLoadedUserPresetNeedsDisplay)
+{
+    for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "BROWSER_LEFT", "PANEL_TOP", "PRL_LEFT", "PRL_BODY_TOP",
+                             "PRL_PITCH"})
+        ASSERT_EQ(mLayout->mNumbers.count(name), 1u) << "the layout defines no " << name;
+    ASSERT_EQ(mLayout->mColours.count("BG_RESULT_ACTIVE"), 1u);
+
+    // Any shipped preset, copied as the user's "AAA Saved" of the bank "Mine": first by name.
+    const juce::File factory = juce::File(VEXO_BUNDLE_DIR).getChildFile("Contents/Resources/presets/Vexo V/Factory");
+    const juce::Array<juce::File> shipped = factory.findChildFiles(juce::File::findFiles, true);
+    ASSERT_FALSE(shipped.isEmpty()) << "the bundle ships no preset";
+    const fs::path saved = mHome / ".local/share/Kelvora/Presets/Vexo V/User/Mine/AAA Saved";
+    juce::ChildProcess maker;
+    ASSERT_TRUE(maker.start(juce::StringArray{VEXO_PRESET_MAKER, "--user-copy", shipped[0].getFullPathName(),
+                                              saved.c_str(), "Mine", "AAA Saved"}));
+    maker.waitForProcessToFinish(60000);
+    ASSERT_EQ(maker.getExitCode(), 0u) << maker.readAllProcessOutput();
+    ASSERT_TRUE(fs::is_regular_file(saved));
+    const fs::file_time_type written = fs::last_write_time(saved);
+
+    ASSERT_TRUE(OpenEditor()) << "the host window has no place on the X display";
+    ASSERT_TRUE(Painted()) << "the editor never painted";
+    const double listX = Number("BROWSER_LEFT") + Number("PRL_LEFT");
+    const double rowY = Number("PANEL_TOP") + Number("PRL_BODY_TOP") + Number("PRL_PITCH") / 2;
+    const juce::Point<int> mark = Scaled(listX + 4, rowY);
+    Click(Scaled(Number("BROWSE_LEFT") + Number("BROWSE_W") / 2, Number("HEADER_H") / 2));
+    const juce::Colour closed = PixelAt(mark.x, mark.y);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return PixelAt(mark.x, mark.y) != closed; })) << "the browser opens";
+    // The row's click loads its preset, which the row's highlight then shows.
+    Click(Scaled(listX + 40, rowY));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] {
+        return PixelAt(mark.x, mark.y).getARGB() == mLayout->Colour("BG_RESULT_ACTIVE").getARGB();
+    })) << "the first row is selected: " << PixelAt(mark.x, mark.y).toDisplayString(true);
+
+    ASSERT_TRUE(ChooseInSettingsMenu({"Down", "Down", "Return"}));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return fs::last_write_time(saved) != written; }))
+        << "the preset's file is not written again";
+}
+} // namespace
