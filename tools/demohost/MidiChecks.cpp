@@ -32,8 +32,9 @@ constexpr int kPlayedNote = 69;
 constexpr int kNextPresetController = 21;
 constexpr int kPreviousPresetController = 22;
 constexpr int kCutoffController = 74;
-// ln(200) / ln(1000): 4000 Hz on the cutoff's range.
-constexpr float kSawLeadCutoff = 0.767f;
+// The preset after "Default" in the list, the first by name after the featured presets, "Arp
+// Pulse": ln(90) / ln(1000), 1800 Hz on the cutoff's range.
+constexpr float kNextPresetCutoff = 0.651f;
 constexpr float kDefaultCutoff = 0.8f;
 constexpr float kCutoffTolerance = 0.01f;
 constexpr double kPresetStepSeconds = 0.6;
@@ -277,14 +278,14 @@ bool CheckPresetStepsByController(const BlockRenderer& render, const std::functi
                                   double sampleRate, int blockSize)
 {
     const float next =
-        CutoffAfterController(render, cutoff, sampleRate, blockSize, kNextPresetController, kSawLeadCutoff);
+        CutoffAfterController(render, cutoff, sampleRate, blockSize, kNextPresetController, kNextPresetCutoff);
     const float previous =
         CutoffAfterController(render, cutoff, sampleRate, blockSize, kPreviousPresetController, kDefaultCutoff);
     const bool passed =
-        std::fabs(next - kSawLeadCutoff) <= kCutoffTolerance && std::fabs(previous - kDefaultCutoff) <= kCutoffTolerance;
+        std::fabs(next - kNextPresetCutoff) <= kCutoffTolerance && std::fabs(previous - kDefaultCutoff) <= kCutoffTolerance;
     Report(passed, "preset steps by controller",
            "after CC " + juce::String(kNextPresetController) + " (Next Preset) Cutoff reads " + juce::String(next, 3) +
-               " (\"Saw Lead\", expected " + juce::String(kSawLeadCutoff, 3) + "), after CC " +
+               " (\"Arp Pulse\", expected " + juce::String(kNextPresetCutoff, 3) + "), after CC " +
                juce::String(kPreviousPresetController) + " (Previous Preset) " + juce::String(previous, 3) +
                " (\"Default\", expected " + juce::String(kDefaultCutoff, 3) + "), within " +
                juce::String(kCutoffTolerance, 2));

@@ -33,7 +33,7 @@ juce::File UserMidiConfigurationFile();
 juce::String MakeUserMidiConfiguration(juce::AudioPluginInstance& plugin, juce::String& error);
 
 // With the user's configuration above in place: CC 21 at 127 loads the preset after "Default"
-// in the browser's list ("Saw Lead", whose cutoff the given function reads at 0.767), CC 22 at
+// in the browser's list ("Arp Pulse", whose cutoff the given function reads at 0.651), CC 22 at
 // 127 goes back to "Default" (0.8). Waits through rendered blocks while messages are delivered;
 // the plug-in's editor is kept open by the caller, as for CheckProgramChange.
 bool CheckPresetStepsByController(const BlockRenderer& render, const std::function<float()>& cutoff,

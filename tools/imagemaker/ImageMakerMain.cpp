@@ -13,6 +13,7 @@ constexpr int kExitUsage = 2;
 bool WritePng(const juce::Image& image, const juce::File& file, juce::String& error)
 {
     file.deleteFile();
+    file.getParentDirectory().createDirectory();
     juce::FileOutputStream stream(file);
     juce::PNGImageFormat png;
     if (!stream.openedOk() || !png.writeImageToStream(image, stream))

@@ -1,6 +1,7 @@
 // vexo_preset_maker: writes the product's factory presets into a folder (resources/presets/)
-// from the description beside that folder, or with --check tells whether the files there are
-// still what it writes; with --user-copy it writes a user's preset made from a preset file,
+// from the description beside that folder, with their featured list in the product's folder
+// there and the browser's "descriptions.xml" beside it, or with --check tells whether the files
+// there are still what it writes; with --user-copy it writes a user's preset made from a preset file,
 // as the product saves one, for tests of a user's library.
 
 #include "FactoryPresets.h"
@@ -23,6 +24,25 @@ std::string ReadBytes(const std::filesystem::path& path)
 {
     std::ifstream stream(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+// Writes a text file, or with check compares it with what is there; false (told) when it
+// cannot be written or differs.
+bool WriteOrCheck(const std::filesystem::path& target, const std::string& text, bool check)
+{
+    if (check)
+    {
+        if (ReadBytes(target) == text)
+            return true;
+        std::cerr << target << " is not what the maker writes: run the vexo_presets target" << std::endl;
+        return false;
+    }
+    std::ofstream stream(target, std::ios::binary | std::ios::trunc);
+    stream << text;
+    if (stream.flush())
+        return true;
+    std::cerr << "vexo_preset_maker: cannot write " << target << std::endl;
+    return false;
 }
 } // namespace
 
@@ -66,15 +86,15 @@ int main(int argc, char* argv[])
         (presets.parent_path() /
          (JuceKelvoraLib::GetInstrumentFullName(JuceKelvoraLib::kThisInstrumentId) + ".xml"))
             .string();
-    const std::filesystem::path folder = presets /
-                                         JuceKelvoraLib::GetInstrumentFullName(JuceKelvoraLib::kThisInstrumentId) /
-                                         "Factory";
+    const std::string product = JuceKelvoraLib::GetInstrumentFullName(JuceKelvoraLib::kThisInstrumentId);
+    const std::filesystem::path folder = presets / product / "Factory";
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("vexo_preset_maker_" + std::to_string(::getpid()));
     int status = 0;
     try
     {
-        for (PresetMaker::SFactoryPreset& each : PresetMaker::MakeFactoryPresets(description))
+        std::vector<PresetMaker::SFactoryPreset> made = PresetMaker::MakeFactoryPresets(description);
+        for (PresetMaker::SFactoryPreset& each : made)
         {
             const std::filesystem::path target = folder / each.mRelativePath;
             const std::filesystem::path written = check ? scratch / each.mRelativePath : target;
@@ -91,6 +111,10 @@ int main(int argc, char* argv[])
                 status = kExitDiffers;
             }
         }
+        const std::filesystem::path featured = presets / product / JuceKelvoraLib::GetFeaturedPresetsFileName();
+        if (!WriteOrCheck(featured, PresetMaker::MakeFeaturedList(made, product), check) ||
+            !WriteOrCheck(presets.parent_path() / "descriptions.xml", PresetMaker::MakeDescriptions(), check))
+            status = kExitDiffers;
     }
     catch (const std::exception& error)
     {

@@ -83,6 +83,10 @@ void PresetBrowserController::timerCallback(int timerId)
                     // The task ran its closing steps on every path: poll as usual from now on.
                     mRefreshRequested = false;
                     startTimer(kUpdateTimer, kIdlePollMs);
+                    // The update wrote the shipped descriptions: a first start shows them now,
+                    // not from the next start on.
+                    for (SmartFilledController* controller : GetFilterControllers())
+                        controller->ReadDescriptions();
                     UpdateSmartFilledControllers(false);
                     Refilter(true, true);
                     RunStepsKeptUntilListed();

@@ -47,6 +47,7 @@ void SmartFilledController::ReadDescriptions()
 {
     if (mBrowserController == nullptr)
         return;
+    mDescriptions.clear();
     mBrowserController->GetModel().mDatabase.executeValues(
         "SELECT name, description FROM Descriptions WHERE table_display_name = ?", {mCategory.label},
         &ReadDescriptionRow, this);

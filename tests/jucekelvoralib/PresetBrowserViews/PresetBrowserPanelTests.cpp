@@ -105,7 +105,9 @@ TEST_F(PanelTest, SelectingABankEmitsItsPanelSignals)
     events.clear();
     StringSlot("SelectPackInBrowser", "Basics");
     EXPECT_EQ(events,
-              (std::vector<std::string>{"CloseFilterPanels", "ShowHideBanksPanel 1", "SetBankName Basics", "SetBankImage "}));
+              (std::vector<std::string>{"CloseFilterPanels", "ShowHideBanksPanel 1", "SetBankName Basics",
+                                        "SetBankImage /images/Basics.png"}))
+        << "the image the bank list finds for the bank";
 }
 
 TEST_F(PanelTest, TheSearchSlotFiltersWithAnEmptyTextWithoutASearchBar)

@@ -124,6 +124,11 @@ public:
     void UpdateItem(int) override {}
     void RebuildItems() override {}
     void RemoveFromParent() override {}
+    // An image per value, as a panel with an image folder finds one.
+    std::string GetItemImagePath(const std::string& name, bool hover) override
+    {
+        return "/images/" + name + (hover ? "_hover" : "") + ".png";
+    }
     std::vector<std::string> mItems;
 };
 

@@ -1,10 +1,15 @@
 // The product's first start on an empty home installs the shipped factory presets: the
-// browser lists them and "Default" is the preset the instrument starts with.
+// browser lists them and "Default" is the preset the instrument starts with. The shipped
+// library itself: banks, types, designers, comments, featured presets, macros, descriptions
+// and bank pictures.
 
 #include "VexoPluginTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/MappedParameterBytes.h"
+#include "jucekelvoralib/src/Preset/PresetFile.h"
 #include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "CoreTestSupport.h"
@@ -13,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace
@@ -32,6 +39,9 @@ protected:
     {
         fs::copy(fs::path(VEXO_RESOURCES_DIR) / "presets", fs::path(resources) / "presets",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // The macros' targets, as the bundle ships them.
+        fs::copy_file(fs::path(VEXO_RESOURCES_DIR) / "mapping.pref.xml", fs::path(resources) / "mapping.pref.xml",
+                      fs::copy_options::overwrite_existing);
         if (!mUserChange.empty())
         {
             fs::create_directories(FactoryFolder() + "/Basics");
@@ -46,6 +56,38 @@ protected:
     std::string mUserChange;
 };
 
+// The shipped factory presets read from the resources, by their path under the Factory folder.
+std::map<std::string, JuceKelvoraLib::PresetData> ShippedPresets()
+{
+    std::map<std::string, JuceKelvoraLib::PresetData> presets;
+    const fs::path root = fs::path(VEXO_RESOURCES_DIR) / "presets" / "Vexo V" / "Factory";
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+        {
+            JuceKelvoraLib::PresetData preset;
+            EXPECT_TRUE(JuceKelvoraLib::ReadPresetFile(entry.path().string(), preset, false, false, true))
+                << entry.path();
+            presets[entry.path().lexically_relative(root).generic_string()] = preset;
+        }
+    return presets;
+}
+
+// The value of an attribute of each "item" of a shipped XML list, with another attribute.
+std::vector<std::pair<std::string, std::string>> ListItems(const std::string& file, const char* first,
+                                                           const char* second)
+{
+    XmlTools::Document document;
+    std::string text;
+    const XmlTools::Node* root = XmlTools::LoadRootNode(file, document, text, false);
+    std::vector<std::pair<std::string, std::string>> items;
+    EXPECT_NE(root, nullptr) << file;
+    for (const XmlTools::Node* item = root == nullptr ? nullptr : root->first_node("item"); item != nullptr;
+         item = item->next_sibling("item"))
+        items.emplace_back(XmlTools::GetRequiredAttributeValue(item, first),
+                           second == nullptr ? std::string() : XmlTools::GetRequiredAttributeValue(item, second));
+    return items;
+}
+
 class ChangedFactoryPresetTest : public FactoryPresetsTest
 {
 protected:
@@ -59,20 +101,115 @@ protected:
 
 TEST_F(FactoryPresetsTest, AFirstStartInstallsAndListsTheFactoryPresets)
 {
-    int files = 0;
+    // Every shipped file is installed: the presets of the Factory folder, each listed once.
+    std::set<std::string> shipped;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(VEXO_RESOURCES_DIR) / "presets" / "Vexo V" /
+                                                              "Factory"))
+        if (entry.is_regular_file())
+            shipped.insert(entry.path().filename().string());
+    ASSERT_GE(shipped.size(), 48u) << "the factory library";
+    size_t files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(FactoryFolder()))
         files += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 8);
+    EXPECT_EQ(files, shipped.size());
     // The library scan runs as a task whose end a timer hands to the message thread.
-    TestWaits::PumpUntil([this] { return Browser().GetModel().mEntries.size() >= 8; });
+    TestWaits::PumpUntil([&] { return Browser().GetModel().mEntries.size() >= shipped.size(); });
     std::set<std::string> names;
     for (const JuceKelvoraLib::PresetBrowserEntry& entry : Browser().GetModel().mEntries)
         names.insert(entry.id.mName);
-    EXPECT_EQ(names, (std::set<std::string>{"Dark Sweep", "Default", "Saw Lead", "Slow Strings", "Soft Pluck",
-                                            "Square Keys", "Sub Bass", "Wide Pad"}))
-        << LoggedText();
+    EXPECT_EQ(names, shipped) << LoggedText();
+    for (const char* name : {"Dark Sweep", "Default", "Saw Lead", "Slow Strings", "Soft Pluck", "Square Keys",
+                             "Sub Bass", "Wide Pad"})
+        EXPECT_EQ(names.count(name), 1u) << name;
     EXPECT_EQ(Presets().GetEditedPreset().mPreset.mId.mName, "Default");
     EXPECT_EQ(Browser().GetDefaultPresetPath(), FactoryFolder() + "/Factory/Default");
+}
+
+// What the library ships: at least 48 presets in three banks beside the template's, every
+// type the browser orders, each sound its own (no two with the same values) with a designer
+// and a comment and, but for the template, a named macro bound to a parameter of the sound.
+TEST(FactoryLibrary, ThreeBanksEveryTypeAndDistinctSoundsWithTheirDesignersCommentsAndMacros)
+{
+    const std::map<std::string, JuceKelvoraLib::PresetData> presets = ShippedPresets();
+    ASSERT_GE(presets.size(), 48u);
+    std::set<std::string> banks;
+    std::set<std::string> types;
+    std::set<std::map<std::string, float>> sounds;
+    std::map<std::string, int> designers;
+    for (const auto& [path, preset] : presets)
+    {
+        const JuceKelvoraLib::PresetDataId& id = preset.mId;
+        EXPECT_EQ(path, id.mPack + "/" + id.mName) << "a file under its bank and name";
+        EXPECT_TRUE(id.mFactory) << path;
+        EXPECT_FALSE(id.mSoundDesigner.empty()) << path;
+        EXPECT_FALSE(id.mComment.empty()) << path;
+        banks.insert(id.mPack);
+        types.insert(id.mType);
+        ++designers[id.mSoundDesigner];
+        EXPECT_TRUE(sounds.insert(preset.mValues).second) << path << " sounds like another preset";
+        if (id.mPack == "Factory")
+            continue;
+        EXPECT_EQ(JuceKelvoraLib::FindTypeOfSubtype(id.mSubtype), id.mType) << path << ": a subtype of its type";
+        const auto name = preset.mStringValues.find("Macro1_Name");
+        ASSERT_NE(name, preset.mStringValues.end()) << path;
+        EXPECT_NE(name->second.c_str(), std::string()) << path << ": the macro's name";
+        const auto target = preset.mStringValues.find("Macro1_Mapped1");
+        ASSERT_NE(target, preset.mStringValues.end()) << path;
+        EXPECT_TRUE(JuceKelvoraLib::ReadMappedBytes(target->second).has_value()) << path;
+        EXPECT_NE(preset.mValues.count("Macro1_Amount1"), 0u) << path;
+    }
+    banks.erase("Factory");
+    EXPECT_GE(banks.size(), 3u);
+    for (const std::string& type : JuceKelvoraLib::kPresetTypeOrder)
+        EXPECT_EQ(types.count(type), 1u) << type;
+    // The browser lists a designer only with more than ten presets.
+    for (const auto& [designer, count] : designers)
+        EXPECT_GT(count, 10) << designer;
+
+    // Some presets are featured, each one shipped.
+    const std::vector<std::pair<std::string, std::string>> featured =
+        ListItems(std::string(VEXO_RESOURCES_DIR) + "/presets/Vexo V/presets.featured.xml", "path", nullptr);
+    EXPECT_GE(featured.size(), 3u);
+    EXPECT_LT(featured.size(), presets.size());
+    for (const auto& [path, unused] : featured)
+        EXPECT_EQ(path.rfind("/Vexo V/Factory/", 0) == 0 && presets.count(path.substr(16)) == 1, true) << path;
+
+    // A sentence for each bank and type, and each bank's picture.
+    std::set<std::pair<std::string, std::string>> described;
+    for (const auto& [category, name] :
+         ListItems(std::string(VEXO_RESOURCES_DIR) + "/descriptions.xml", "table_display_name", "name"))
+        described.emplace(category, name);
+    banks.insert("Factory");
+    for (const std::string& bank : banks)
+    {
+        EXPECT_EQ(described.count({"Banks", bank}), 1u) << bank;
+        EXPECT_TRUE(fs::is_regular_file(fs::path(VEXO_RESOURCES_DIR) / "images" / "banks" / (bank + ".png"))) << bank;
+    }
+    for (const std::string& type : types)
+        EXPECT_EQ(described.count({"Types", type}), 1u) << type;
+}
+
+// A factory preset brings its macro's target: after "Square Keys" the first macro drives its
+// Resonance, after "Soft Pluck" its Decay, each as the maker wrote it.
+TEST_F(FactoryPresetsTest, AFactoryPresetsMacroDrivesTheParameterItNames)
+{
+    ASSERT_TRUE(TestWaits::PumpUntil([this] { return Browser().GetModel().mEntries.size() >= 48; }));
+    const std::map<std::string, JuceKelvoraLib::PresetData> shipped = ShippedPresets();
+    for (const auto& [path, target] : {std::pair<std::string, std::string>{"Basics/Square Keys", "Resonance"},
+                                       std::pair<std::string, std::string>{"Basics/Soft Pluck", "Decay"}})
+    {
+        const std::optional<uint32_t> written =
+            JuceKelvoraLib::ReadMappedBytes(shipped.at(path).mStringValues.at("Macro1_Mapped1"));
+        ASSERT_TRUE(written.has_value()) << path;
+        EXPECT_EQ(*written, IdOf(target)) << path << ": the id of the host's " << target;
+        ASSERT_TRUE(Browser().LoadPresetFile(0, FactoryFolder() + "/" + path, false)) << path;
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
+        uint32_t mapped = 0;
+        EXPECT_TRUE(TestWaits::PumpUntil([&] {
+            return mController->GetParamMappingMgr().GetMappedParamIdByName("Macro 1", mapped, 0) &&
+                   mapped == IdOf(target);
+        })) << path << ": Macro 1 drives " << mapped;
+    }
 }
 
 TEST_F(ChangedFactoryPresetTest, AFactoryFileTheUserChangedIsKept)

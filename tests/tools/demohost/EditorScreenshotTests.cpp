@@ -1029,9 +1029,10 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
     const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
     const double listY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
     const double pitch = c.Number("PRL_PITCH");
-    // The results in the list's order: by name.
-    const std::vector<std::string> order = {"Dark Sweep", "Default",    "Saw Lead", "Slow Strings",
-                                            "Soft Pluck", "Square Keys", "Sub Bass", "Wide Pad"};
+    // The rows the list shows of the results in their order: the featured presets first (the
+    // last of the featured list first), then by name.
+    const std::vector<std::string> order = {"Arena Lead", "Classic Tines", "Wide Pad", "Glass Bells",
+                                            "Saw Lead",   "Sub Bass",      "Default",  "Arp Pulse"};
     const auto rowOf = [&](const std::string& name) {
         return static_cast<double>(std::find(order.begin(), order.end(), name) - order.begin());
     };
@@ -1113,7 +1114,7 @@ TEST(EditorInHost, TheResultRowsTypesStartUnderTheHeadersTypeTitleNeedsDisplay)
     const int headerHeight = static_cast<int>(c.Number("PRL_HEAD_SIZE"));
     EXPECT_GT(ink(shown, column, column + 20, headerTop, headerHeight), 0) << "the TYPE title";
     EXPECT_EQ(ink(shown, column - 6, column, headerTop, headerHeight), 0) << "the TYPE title starts in its column";
-    // The demo's eight presets.
+    // The eight rows the list shows.
     for (int row = 0; row < 8; ++row)
     {
         EXPECT_GT(ink(shown, column, column + 20, rowsTop + row * pitch, pitch), 0) << "the type of row " << row;
@@ -1143,7 +1144,8 @@ TEST(EditorInHost, TheInfoViewersFavouriteButtonMarksTheShownPresetsRowNeedsDisp
     const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
     const double listY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
     const double pitch = c.Number("PRL_PITCH");
-    const double subBassRow = 6;
+    // The featured presets first: Sub Bass is the sixth row.
+    const double subBassRow = 5;
     const juce::String subBass = point(listX + 40, listY + subBassRow * pitch + pitch / 2);
     const double viewerX = c.Number("BROWSER_LEFT") + c.Number("INFO_LEFT");
     const double viewerW = c.Number("INFO_W") - c.Number("BROWSER_PAD");
@@ -1171,7 +1173,7 @@ TEST(EditorInHost, TheInfoViewersFavouriteButtonMarksTheShownPresetsRowNeedsDisp
 
     // A Ctrl-click adds "Wide Pad" (another bank and type): the name, bank and type boxes show
     // the placeholder of a mixed value and none of their text, the favourite is off.
-    const double wideRow = 7;
+    const double wideRow = 2;
     const juce::String widePad = "ctrl:" + point(listX + 40, listY + wideRow * pitch + pitch / 2);
     const juce::Colour text = c.Colour("INK_BRIGHT");
     const juce::Colour placeholder = c.Colour("BG_EDITOR").overlaidWith(text.withAlpha(static_cast<juce::uint8>(0xB3)));
@@ -1209,7 +1211,8 @@ TEST(EditorInHost, TheInfoViewersFavouriteButtonMarksTheShownPresetsRowNeedsDisp
 
 // The browser toolbar in the header of the built bundle on a new user's home: the preset
 // button's own colour inside its left edge; a click on Next loads the preset after "Default"
-// in the list's order ("Saw Lead", Cutoff at 4000 Hz); a click on Save with the factory
+// in the list's order (the first preset by name after the featured ones, "Arp Pulse", Cutoff
+// at 1800 Hz); a click on Save with the factory
 // "Default" current opens the save popup over the darkened editor.
 TEST(EditorInHost, TheToolbarStepsToTheNextPresetAndSaveOpensThePopupNeedsDisplay)
 {
@@ -1234,13 +1237,13 @@ TEST(EditorInHost, TheToolbarStepsToTheNextPresetAndSaveOpensThePopupNeedsDispla
     ASSERT_TRUE(plain.isValid());
     EXPECT_TRUE(NearColour(plain.getPixelAt(presetLeft, middle), c.Colour("BG_TITLEBAR"))) << "the preset button";
 
-    const double position = CutoffPosition(4000.0);
+    const double position = CutoffPosition(1800.0);
     const auto ringOf = [&](const juce::Image& image, double p) { return CutoffRingPixel(image, c, p); };
     const juce::Image stepped = ShootOnNewHomesUntil(installed.mBundle, {next}, {}, [&](const juce::Image& image) {
         return NearColour(ringOf(image, position - 0.02), c.Colour("ACCENT"));
     });
     ASSERT_TRUE(stepped.isValid());
-    EXPECT_TRUE(NearColour(ringOf(stepped, position - 0.02), c.Colour("ACCENT"))) << "the span up to 4000 Hz";
+    EXPECT_TRUE(NearColour(ringOf(stepped, position - 0.02), c.Colour("ACCENT"))) << "the span up to 1800 Hz";
     EXPECT_TRUE(NearColour(ringOf(stepped, position + 0.02), c.Colour("KNOB_TRACK"))) << "the track beyond it";
 
     const int popupLeft = static_cast<int>((c.Number("EDITOR_W") - c.Number("SAVE_W")) / 2);
@@ -1263,7 +1266,7 @@ TEST(EditorInHost, TheToolbarStepsToTheNextPresetAndSaveOpensThePopupNeedsDispla
 // Typed as a new user would: in the opened browser a click on the search bar and "bass" show
 // the completion under the bar with "Bass" first in its Type section; Down puts that entry on
 // its hover colour; Return makes Bass a filter, closes the completion, empties the bar and
-// leaves Sub Bass alone in the list.
+// leaves the five bass presets in the list.
 TEST(EditorInHost, TypingInTheSearchBarCompletesAndReturnChoosesTheEntryNeedsDisplay)
 {
     const SInstalledLayout installed;
@@ -1330,12 +1333,16 @@ TEST(EditorInHost, TypingInTheSearchBarCompletesAndReturnChoosesTheEntryNeedsDis
                                                        static_cast<int>(c.Number("SEARCH_W")) - 16,
                                                        static_cast<int>(c.Number("SEARCH_H")) - 8)))
         << "the bar emptied";
-    // The list shows Sub Bass alone: text in its first row, none in the second.
+    // The list shows the factory library's five bass presets: text in its first five rows, none
+    // in the sixth.
     const int listX = static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT"));
     const int listY = static_cast<int>(c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP"));
     const int pitch = static_cast<int>(c.Number("PRL_PITCH"));
-    EXPECT_TRUE(showsInk(chosen, juce::Rectangle<int>(listX, listY, 200, pitch))) << "the first row";
-    EXPECT_FALSE(showsInk(chosen, juce::Rectangle<int>(listX, listY + pitch, 200, pitch))) << "no second row";
+    constexpr int kBassPresets = 5;
+    for (int row = 0; row < kBassPresets; ++row)
+        EXPECT_TRUE(showsInk(chosen, juce::Rectangle<int>(listX, listY + row * pitch, 200, pitch))) << "row " << row;
+    EXPECT_FALSE(showsInk(chosen, juce::Rectangle<int>(listX, listY + kBassPresets * pitch, 200, pitch)))
+        << "no row after the bass presets";
     // The chosen type's chip, first of the active filters beside the bar's clear button.
     ASSERT_EQ(c.mNumbers.count("CLEAR_SIDE"), 1u);
     const juce::Point<int> chip(static_cast<int>(barX + c.Number("SEARCH_W") + c.Number("CLEAR_SIDE") + 12 + 4),
@@ -1344,7 +1351,7 @@ TEST(EditorInHost, TypingInTheSearchBarCompletesAndReturnChoosesTheEntryNeedsDis
 }
 
 // The browser's filter column: the banks, then the types under their titles. A click on
-// "Keys" shows it in the active colour beside the plain "Bass" and leaves the two keys
+// "Keys" shows it in the active colour beside the plain "Bass" and leaves the five keys
 // presets in the list; a second click on it deselects it and the eight rows come back.
 TEST(EditorInHost, ChoosingATypeInTheFilterColumnLeavesItsPresetsNeedsDisplay)
 {
@@ -1352,7 +1359,7 @@ TEST(EditorInHost, ChoosingATypeInTheFilterColumnLeavesItsPresetsNeedsDisplay)
     ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
     const DemoHost::SLayoutConstants& c = *installed.mLayout;
     for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "BROWSER_PAD", "PANEL_TOP",
-                             "TYPES_TOP", "FILTER_W", "FILTER_HEAD_H", "FILTER_ITEM_H", "PRL_LEFT", "PRL_W",
+                             "TYPES_TOP", "FILTER_W", "FILTER_HEAD_H", "TYPE_ITEM_H", "PRL_LEFT", "PRL_W",
                              "PRL_BODY_TOP", "PRL_PITCH"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
     for (const char* name : {"BG_BROWSER", "BG_RESULT_ACTIVE", "BG_TITLEBAR", "INK_BRIGHT"})
@@ -1365,8 +1372,9 @@ TEST(EditorInHost, ChoosingATypeInTheFilterColumnLeavesItsPresetsNeedsDisplay)
     // The types in their display order under their title: Bass first, Keys second.
     const double cellX = c.Number("BROWSER_LEFT") + c.Number("BROWSER_PAD");
     const double listY = c.Number("PANEL_TOP") + c.Number("TYPES_TOP");
-    const double itemH = c.Number("FILTER_ITEM_H");
-    const auto centreY = [&](int row) { return listY + c.Number("FILTER_HEAD_H") + row * itemH + itemH / 2; };
+    const double itemH = c.Number("TYPE_ITEM_H");
+    // Each row 1 px below the one above.
+    const auto centreY = [&](int row) { return listY + c.Number("FILTER_HEAD_H") + row * (itemH + 1) + itemH / 2; };
     const juce::String keys = point(cellX + c.Number("FILTER_W") / 2, centreY(1));
     // Left of the item's centred text, on its centre line.
     const auto cellColour = [&](const juce::Image& image, int row) {
@@ -1376,6 +1384,8 @@ TEST(EditorInHost, ChoosingATypeInTheFilterColumnLeavesItsPresetsNeedsDisplay)
     const double rowsX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
     const double rowsY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
     const double pitch = c.Number("PRL_PITCH");
+    // Glass Bells, Mallet Tap, Slow Bloom, Soft Pluck and Square Keys.
+    constexpr int kKeysPresets = 5;
     const auto inkIn = [&](const juce::Image& image, int row) {
         int inked = 0;
         for (int x = static_cast<int>(rowsX); x < static_cast<int>(rowsX + c.Number("PRL_W") / 3); ++x)
@@ -1385,17 +1395,18 @@ TEST(EditorInHost, ChoosingATypeInTheFilterColumnLeavesItsPresetsNeedsDisplay)
     };
 
     const juce::Image chosen = ShootOnNewHomesUntil(installed.mBundle, {browse, keys}, {}, [&](const juce::Image& image) {
-        return NearColour(cellColour(image, 1), c.Colour("BG_RESULT_ACTIVE")) && inkIn(image, 2) == 0;
+        return NearColour(cellColour(image, 1), c.Colour("BG_RESULT_ACTIVE")) && inkIn(image, kKeysPresets) == 0;
     });
     ASSERT_TRUE(chosen.isValid());
     EXPECT_TRUE(NearColour(cellColour(chosen, 1), c.Colour("BG_RESULT_ACTIVE"))) << "the chosen Keys";
     EXPECT_TRUE(NearColour(cellColour(chosen, 0), c.Colour("BG_TITLEBAR"))) << "Bass, not chosen";
-    EXPECT_GT(inkIn(chosen, 0), 0) << "the row of Soft Pluck";
-    EXPECT_GT(inkIn(chosen, 1), 0) << "the row of Square Keys";
-    EXPECT_EQ(inkIn(chosen, 2), 0) << "no third row";
-    EXPECT_TRUE(NearColour(chosen.getPixelAt(static_cast<int>(rowsX + 4), static_cast<int>(rowsY + 2 * pitch + 16)),
+    for (int row = 0; row < kKeysPresets; ++row)
+        EXPECT_GT(inkIn(chosen, row), 0) << "the row of a keys preset: " << row;
+    EXPECT_EQ(inkIn(chosen, kKeysPresets), 0) << "no row after the keys presets";
+    EXPECT_TRUE(NearColour(chosen.getPixelAt(static_cast<int>(rowsX + 4),
+                                             static_cast<int>(rowsY + kKeysPresets * pitch + 16)),
                            c.Colour("BG_BROWSER")))
-        << "the list's background at the third row";
+        << "the list's background after the keys presets";
 
     const juce::Image again =
         ShootOnNewHomesUntil(installed.mBundle, {browse, keys, keys}, {}, [&](const juce::Image& image) {
@@ -1549,6 +1560,38 @@ struct SUserLibraryHome : SHostHome
         return juce::File(File(name)).loadFileAsString().toStdString();
     }
 };
+
+// The clicks that show the user's bank "Mine" alone in the results, as a user reaches it: the
+// banks' arrow turns the pages of tiles (the factory banks first, then the user's) until the
+// last, and a click on its tile chooses it.
+juce::StringArray ChooseTheUsersBank(const DemoHost::SLayoutConstants& c)
+{
+    for (const char* name : {"BROWSER_LEFT", "BROWSER_PAD", "PANEL_TOP", "PACKS_TOP", "FILTER_W", "FILTER_HEAD_H",
+                             "BANK_TILE_H", "BANKS_PER_PAGE", "BANK_STEP_SIDE"})
+        EXPECT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const auto xy = [](double x, double y) {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    };
+    const juce::Array<juce::File> factoryBanks = SInstalledLayout().mResources.getChildFile("presets/Vexo V/Factory")
+                                                     .findChildFiles(juce::File::findDirectories, false);
+    const int banks = factoryBanks.size() + 1;
+    const int perPage = static_cast<int>(c.Number("BANKS_PER_PAGE"));
+    // Each page step moves the first tile by one less than a page; the last page ends at the
+    // last bank.
+    const int lastFirst = std::max(banks - perPage, 0);
+    const int steps = perPage > 1 ? (lastFirst + perPage - 2) / (perPage - 1) : 0;
+    const int tileW = (static_cast<int>(c.Number("FILTER_W")) - (perPage - 1)) / perPage;
+    const int spacing = perPage > 1 ? (static_cast<int>(c.Number("FILTER_W")) - perPage * tileW) / (perPage - 1) : 0;
+    const double left = c.Number("BROWSER_LEFT") + c.Number("BROWSER_PAD");
+    const double top = c.Number("PANEL_TOP") + c.Number("PACKS_TOP");
+    juce::StringArray clicks;
+    const double side = c.Number("BANK_STEP_SIDE");
+    for (int step = 0; step < steps; ++step)
+        clicks.add(xy(left + c.Number("FILTER_W") - side / 2, top + c.Number("FILTER_HEAD_H") / 2));
+    const int tile = banks - 1 - std::min(lastFirst, steps * (perPage - 1));
+    clicks.add(xy(left + tile * (tileW + spacing) + tileW / 2.0, top + c.Number("FILTER_HEAD_H") + c.Number("BANK_TILE_H") / 2));
+    return clicks;
+}
 } // namespace
 
 // A user's own preset renamed in the browser's info viewer, as a new user tries it: in a library
@@ -1572,8 +1615,14 @@ TEST(EditorInHost, RenamingAUserPresetInTheInfoViewerMovesItsFileAndAClashIsRefu
     const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
     const double listY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
     const double pitch = c.Number("PRL_PITCH");
-    // By name: "Dark Sweep", "Default", then the user's two.
+    // The user's bank chosen: its two presets by name.
     const auto row = [&](double n) { return point(listX + 40, listY + n * pitch + pitch / 2); };
+    const auto inTheUsersBank = [&](const juce::StringArray& clicks) {
+        juce::StringArray all{browse};
+        all.addArray(ChooseTheUsersBank(c));
+        all.addArray(clicks);
+        return all;
+    };
     const double viewerX = c.Number("BROWSER_LEFT") + c.Number("INFO_LEFT");
     const double viewerW = c.Number("INFO_W") - c.Number("BROWSER_PAD");
     // Near the right end of the name box: the caret goes after the text.
@@ -1594,7 +1643,7 @@ TEST(EditorInHost, RenamingAUserPresetInTheInfoViewerMovesItsFileAndAClashIsRefu
     {
         home = std::make_unique<SUserLibraryHome>(std::vector<std::string>{"My Bass", "My Pad"});
         ASSERT_TRUE(juce::File(home->File("My Pad")).existsAsFile());
-        moved = ShootInHome(*home, installed.mBundle, {browse, row(2), nameBox}, {retype(7, "My Bass 2")});
+        moved = ShootInHome(*home, installed.mBundle, inTheUsersBank({row(0), nameBox}), {retype(7, "My Bass 2")});
         if (juce::File(home->File("My Bass 2")).existsAsFile())
             break;
     }
@@ -1609,7 +1658,7 @@ TEST(EditorInHost, RenamingAUserPresetInTheInfoViewerMovesItsFileAndAClashIsRefu
     ASSERT_TRUE(moved.isValid());
     EXPECT_FALSE(NearColour(moved.getPixelAt(inPopup.x, inPopup.y), c.Colour("BG_TITLEBAR"))) << "no popup yet";
     const juce::Image refused =
-        ShootInHome(*home, installed.mBundle, {browse, row(3), nameBox}, {retype(6, "My Bass 2")});
+        ShootInHome(*home, installed.mBundle, inTheUsersBank({row(1), nameBox}), {retype(6, "My Bass 2")});
     ASSERT_TRUE(refused.isValid());
     EXPECT_TRUE(NearColour(refused.getPixelAt(inPopup.x, inPopup.y), c.Colour("BG_TITLEBAR")))
         << "the message popup's background";
@@ -1664,8 +1713,11 @@ TEST(EditorInHost, TheDeleteKeyInTheResultsDeletesNoPresetNeedsDisplay)
     const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
     const double listY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
     const double pitch = c.Number("PRL_PITCH");
-    // By name: "Dark Sweep", "Default", then the user's two.
-    const double myBassY = listY + 2 * pitch + pitch / 2;
+    // The user's bank chosen: its two presets by name.
+    const double myBassY = listY + pitch / 2;
+    juce::StringArray clicks{browse};
+    clicks.addArray(ChooseTheUsersBank(c));
+    clicks.add(point(listX + 40, myBassY));
 
     std::unique_ptr<SUserLibraryHome> home;
     juce::Image shot;
@@ -1674,7 +1726,7 @@ TEST(EditorInHost, TheDeleteKeyInTheResultsDeletesNoPresetNeedsDisplay)
     {
         home = std::make_unique<SUserLibraryHome>(std::vector<std::string>{"My Bass", "My Pad"});
         before = {{"My Bass", home->Bytes("My Bass")}, {"My Pad", home->Bytes("My Pad")}};
-        shot = ShootInHome(*home, installed.mBundle, {browse, point(listX + 40, myBassY)}, {"{Delete}"});
+        shot = ShootInHome(*home, installed.mBundle, clicks, {"{Delete}"});
         if (!shot.isValid() ||
             NearColour(shot.getPixelAt(static_cast<int>(listX + 4), static_cast<int>(myBassY)),
                        c.Colour("BG_RESULT_ACTIVE")))
@@ -1947,10 +1999,10 @@ TEST(EditorInHost, APresetDraggedOntoAPlaylistHeaderBecomesItsFirstEntryNeedsDis
         return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
     };
     const juce::String browse = xy(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
-    // "Sub Bass" is the seventh result by name.
+    // "Sub Bass" is the sixth result: the featured presets come first.
     const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
     const double pitch = c.Number("PRL_PITCH");
-    const double subBassY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP") + 6 * pitch + pitch / 2;
+    const double subBassY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP") + 5 * pitch + pitch / 2;
     // The view's rows, 24 high from the column's top: Live, then its presets.
     const int rowH = 24;
     const int columnX = static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PLAYLISTS_COLUMN_LEFT"));

@@ -5,6 +5,7 @@
 #include "ProductLayoutFixture.h"
 #include "Waits.h"
 
+#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledTypes.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/FilterCallback.h"
@@ -58,8 +59,10 @@ TEST_F(ProductBrowserFiltersTest, TheTypesAndBanksOfTheFactoryPresetsFilterTheLi
     ASSERT_NE(packs, nullptr);
     EXPECT_NE(types->GetController(), nullptr) << "bound by name";
     EXPECT_NE(packs->GetController(), nullptr) << "bound by name";
-    const std::vector<std::string> expectedTypes = {"Bass",    "Keys",       "Pad",     "Sound Effects",
-                                                    "Strings", "Synth Lead", "Template"};
+    // Every type the browser orders, and the template's.
+    std::vector<std::string> expectedTypes = JuceKelvoraLib::kPresetTypeOrder;
+    expectedTypes.push_back("Template");
+    std::sort(expectedTypes.begin(), expectedTypes.end());
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return types->GetNbItems() == expectedTypes.size(); }))
         << "the first start's scan";
     std::vector<std::string> sortedTypes = Names(*types);
@@ -67,7 +70,7 @@ TEST_F(ProductBrowserFiltersTest, TheTypesAndBanksOfTheFactoryPresetsFilterTheLi
     EXPECT_EQ(sortedTypes, expectedTypes);
     std::vector<std::string> banks = Names(*packs);
     std::sort(banks.begin(), banks.end());
-    EXPECT_EQ(banks, (std::vector<std::string>{"Basics", "Factory", "Textures"}));
+    EXPECT_EQ(banks, (std::vector<std::string>{"Basics", "Factory", "Stage", "Textures"}));
     EditableButton* bass = Item(*types, "Bass");
     ASSERT_NE(bass, nullptr);
     // Each cell shows its type once, as its own text: no title beside it.
@@ -80,7 +83,8 @@ TEST_F(ProductBrowserFiltersTest, TheTypesAndBanksOfTheFactoryPresetsFilterTheLi
     bass->SetForcedHover(false);
     EXPECT_EQ(types->GetSelectedNames(), std::vector<std::string>{"Bass"});
     EXPECT_TRUE(bass->GetToggleState());
-    EXPECT_TRUE(Item(*packs, "Basics")->isEnabled());
+    for (const char* holder : {"Basics", "Stage"})
+        EXPECT_TRUE(Item(*packs, holder)->isEnabled()) << holder << " has bass";
     for (const char* other : {"Factory", "Textures"})
         EXPECT_FALSE(Item(*packs, other)->isEnabled()) << other << " has no bass";
 }

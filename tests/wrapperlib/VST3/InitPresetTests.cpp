@@ -73,6 +73,17 @@ TEST_F(InitPresetTest, FeaturedItemsMatchProductAndBank)
         EXPECT_EQ(FindInitPresetPath(Root(), c.bank), c.expected) << c.bank;
 }
 
+// The browser reads the same list with each path from a leading "/" below the preset root:
+// the init search takes that form too, rather than refusing the product's own list.
+TEST_F(InitPresetTest, AFeaturedPathFromALeadingSlashLiesBelowTheRoot)
+{
+    Featured({"/Vexo V/Factory/Factory/Default", "/Vexo V/Factory/Mono/B"});
+    Place("Vexo V/Factory/Factory/Default");
+    Place("Vexo V/Factory/Mono/B");
+    EXPECT_EQ(FindInitPresetPath(Root(), ""), "Vexo V/Factory/Factory/Default");
+    EXPECT_EQ(FindInitPresetPath(Root(), "Mono"), "Vexo V/Factory/Mono/B");
+}
+
 TEST_F(InitPresetTest, FeaturedFileThatIsMissingFailsWithoutFallingBack)
 {
     Featured({"Vexo V/Factory/Mono/Gone"});
@@ -90,7 +101,8 @@ TEST_F(InitPresetTest, FeaturedPathsOrBanksLeavingTheTreeAreNeverOpened)
 {
     // A file outside the preset root that a hostile list points at.
     WriteArchive(mDir.Path() + "/secret", MakePreset("Pack", "secret"));
-    Featured({"Vexo V/Factory/../../../../secret", "Vexo V/Factory/Mono/..", "Vexo V//Mono/x", "/Vexo V/Mono/x"});
+    Featured({"Vexo V/Factory/../../../../secret", "Vexo V/Factory/Mono/..", "Vexo V//Mono/x",
+              "/Vexo V/../../secret", "//Vexo V/Mono/x"});
     Place("Vexo V/Factory/Factory/Safe");
 
     EXPECT_EQ(FindInitPresetPath(Root(), ""), "Vexo V/Factory/Factory/Safe");

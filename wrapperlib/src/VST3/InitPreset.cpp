@@ -77,7 +77,10 @@ std::string FindInFeaturedList(const std::string& presetRoot, const std::string&
              item = item->next_sibling("item"))
         {
             const auto* attribute = item->first_attribute("path");
-            const std::string path = attribute != nullptr ? attribute->value() : "";
+            std::string path = attribute != nullptr ? attribute->value() : "";
+            // The browser's form of the same list: below the root, from a leading "/".
+            if (!path.empty() && path.front() == '/')
+                path.erase(0, 1);
             if (!FeaturedItemMatches(SplitPath(path), product, bankName))
                 continue;
             if (IsSafeRelativePath(presetRoot, path))

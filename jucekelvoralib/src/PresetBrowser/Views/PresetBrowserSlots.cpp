@@ -109,8 +109,7 @@ void PresetBrowser::SelectPackInBrowser(const std::string& bank)
         return;
     if (!mSetBankName.Emit(*this, bank))
         return;
-    // The banks carry no images of their own yet.
-    mSetBankImage.Emit(*this, std::string());
+    mSetBankImage.Emit(*this, packs.GetValueImage(bank));
 }
 
 void PresetBrowser::ScrollToCurrentPreset()
