@@ -19,6 +19,8 @@ const juce::Colour kKeyEdge(0xFF4A5360u);
 const juce::Colour kKeyBlack(0xFF14171Cu);
 const juce::Colour kKeyPressed(0xFF4FC3F7u);
 const juce::Colour kKeyBlackPressed = kKeyPressed.darker(0.6f);
+// The pitch ribbon's centre mark in INK_LABEL, over the track's own KNOB_TRACK fill.
+const juce::Colour kRibbonMark(0xFFB8C0CCu);
 
 constexpr int kLogoSide = 48;
 constexpr int kWhiteKeyWidth = 24;
@@ -27,6 +29,10 @@ constexpr int kBlackKeyWidth = 14;
 constexpr int kBlackKeyHeight = 60;
 constexpr int kRibbonCursorWidth = 8;
 constexpr int kRibbonCursorHeight = 96;
+// The ribbon's track in the layout (RIBBON_W by RIBBON_H), so that it is drawn unstretched.
+constexpr int kRibbonTrackWidth = 120;
+constexpr int kRibbonTrackHeight = 76;
+constexpr int kRibbonMarkWidth = 2;
 constexpr int kHeaderWidth = 16;
 constexpr int kHeaderHeight = 64;
 constexpr int kBankSide = 96;
@@ -170,6 +176,14 @@ void DrawFactoryBank(juce::Graphics& graphics)
     }
     graphics.strokePath(saw, BankStroke(5.0f));
 }
+
+// The ribbon's track: clear but for a mark on its middle, where the cursor stands at rest.
+juce::Image DrawRibbonTrack()
+{
+    juce::Image image(juce::Image::ARGB, kRibbonTrackWidth, kRibbonTrackHeight, true);
+    image.clear({(kRibbonTrackWidth - kRibbonMarkWidth) / 2, 0, kRibbonMarkWidth, kRibbonTrackHeight}, kRibbonMark);
+    return image;
+}
 } // namespace
 
 std::vector<SProductImage> DrawProductImages()
@@ -186,6 +200,7 @@ std::vector<SProductImage> DrawProductImages()
             {"banks/Factory.png", DrawBankTile(kLogoFill.darker(0.5f), DrawFactoryBank)},
             {"banks/Basics.png", DrawBankTile(kBasicsHue, DrawBasicsBank)},
             {"banks/Textures.png", DrawBankTile(kTexturesHue, DrawTexturesBank)},
-            {"banks/Stage.png", DrawBankTile(kStageHue, DrawStageBank)}};
+            {"banks/Stage.png", DrawBankTile(kStageHue, DrawStageBank)},
+            {"ribbon_track.png", DrawRibbonTrack()}};
 }
 } // namespace ImageMaker

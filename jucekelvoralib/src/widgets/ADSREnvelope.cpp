@@ -142,6 +142,11 @@ void ADSREnvelope::ReadAttributes(const XmlTools::Node* node, SShared& shared)
                             std::to_string(Segments()) + " excluded)");
         mSustainSize = static_cast<float>(size);
     }
+    const std::pair<bool, double> margin = Utils::EvaluateNumericAttribute("margin", node, style, shared.mConstants);
+    // At most a quarter of a side of any sensible editor; a negative margin would draw outside it.
+    if (margin.first && !(margin.second >= 0.0 && margin.second <= 1000.0))
+        THROW_EXCEPTION(name + ": attribute margin out of range: " + std::to_string(margin.second));
+    mMargin = margin.first ? static_cast<int>(margin.second) : 0;
     flag("using-rates", mUsingRates, false);
     flag("linear-time", mLinearTime, true);
     flag("draw-glow", mDrawGlow, true);
@@ -232,10 +237,17 @@ float ADSREnvelope::PositionOfFraction(int role, float fraction)
     return GetParamController(RoleId(role))->GetMapping().ToNormalized(TopPlain(role) * fraction);
 }
 
+float ADSREnvelope::LevelSpan(float pointHeight) const
+{
+    const float h = static_cast<float>(GetDrawingArea().getHeight());
+    // Without a margin the top half point is kept free, so that a full level's point shows whole.
+    return mMargin > 0 ? h : h - pointHeight / 2.0f;
+}
+
 void ADSREnvelope::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
-    const int w = getWidth();
+    const int w = GetDrawingArea().getWidth();
     const int h = getHeight();
     mSustainWidth = static_cast<float>(w) * mSustainSize / static_cast<float>(Segments());
     // An editor collapsed while loading takes its reference at its first height; a taller one
@@ -251,10 +263,10 @@ void ADSREnvelope::LayoutChildren()
         if (IsBound(role))
             UpdatePixelValue(role);
         else
-            mPixelValues[static_cast<size_t>(role)] = role == kPeak ? static_cast<float>(h) - h0 / 2.0f : 0.0f;
+            mPixelValues[static_cast<size_t>(role)] = role == kPeak ? LevelSpan(h0) : 0.0f;
         PlacePoints(role, false);
     }
-    mPoints[0]->setTopLeftPosition(-size / 2, mPoints[0]->getY());
+    mPoints[0]->setTopLeftPosition(mMargin - size / 2, mPoints[0]->getY());
     repaint();
 }
 
@@ -262,8 +274,7 @@ bool ADSREnvelope::UpdatePixelValue(int role)
 {
     if (!IsBound(role))
         return false;
-    const float w = static_cast<float>(getWidth());
-    const float h = static_cast<float>(getHeight());
+    const float w = static_cast<float>(GetDrawingArea().getWidth());
     float p = 0.0f;
     switch (role)
     {
@@ -287,7 +298,7 @@ bool ADSREnvelope::UpdatePixelValue(int role)
     case kPeak:
     case kInitialPeak:
     case kReleaseLevel:
-        p = Value(role) * (h - static_cast<float>(mPoints[0]->getHeight()) / 2.0f);
+        p = Value(role) * LevelSpan(static_cast<float>(mPoints[0]->getHeight()));
         break;
     case kAttackCurve:
     case kDecayCurve:
@@ -314,12 +325,13 @@ bool ADSREnvelope::UpdatePixelValue(int role)
 
 void ADSREnvelope::PlacePoints(int role, bool onlyThisOne)
 {
-    const int h = getHeight();
+    // Heights become positions from the drawing area's top.
+    const int bottom = mMargin + GetDrawingArea().getHeight();
     const auto pixel = [this](int r) { return Whole(mPixelValues[static_cast<size_t>(r)]); };
     switch (role)
     {
     case kDelay:
-        CentreOnX(*mPoints[1], pixel(kDelay));
+        CentreOnX(*mPoints[1], mMargin + pixel(kDelay));
         if (onlyThisOne)
             break;
         [[fallthrough]];
@@ -338,17 +350,17 @@ void ADSREnvelope::PlacePoints(int role, bool onlyThisOne)
                   mPoints[3]->GetCentre().x + Whole(mPixelValues[kRelease] + mSustainWidth));
         break;
     case kSustain:
-        CentreOnY(*mPoints[3], h - pixel(kSustain));
+        CentreOnY(*mPoints[3], bottom - pixel(kSustain));
         break;
     case kPeak:
-        CentreOnY(*mPoints[2], h - pixel(kPeak));
+        CentreOnY(*mPoints[2], bottom - pixel(kPeak));
         break;
     case kInitialPeak:
-        CentreOnY(*mPoints[1], h - pixel(kInitialPeak));
+        CentreOnY(*mPoints[1], bottom - pixel(kInitialPeak));
         break;
     case kReleaseLevel:
-        CentreOnY(*mPoints[0], h - pixel(kReleaseLevel));
-        CentreOnY(*mPoints[4], h - pixel(kReleaseLevel));
+        CentreOnY(*mPoints[0], bottom - pixel(kReleaseLevel));
+        CentreOnY(*mPoints[4], bottom - pixel(kReleaseLevel));
         break;
     case kRoleCount:
         return;

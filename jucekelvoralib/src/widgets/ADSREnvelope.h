@@ -4,6 +4,8 @@
 // of which the user drags to set the stage times and levels, a dot where a playing voice is,
 // and a display status for panels that show several envelopes at once. Every time and level
 // lives in a bound parameter; the editor keeps only the pixel geometry derived from them.
+// With a "margin" the envelope is drawn in the box inset by it, levels spanning the inset
+// height, so that the handles at its ends and at full level stay inside the editor.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
@@ -93,6 +95,9 @@ public:
     float GetPixelValue(int role) const { return mPixelValues.at(static_cast<size_t>(role)); }
     float GetSustainWidth() const { return mSustainWidth; }
     int GetReferenceHeight() const { return mReferenceHeight; }
+    int GetMargin() const { return mMargin; }
+    // Where the envelope is drawn: the editor's box less the margin on each side.
+    juce::Rectangle<int> GetDrawingArea() const { return getLocalBounds().reduced(mMargin); }
     DraggablePoint* GetPoint(int index) const;
     juce::Point<int> PointCentre(int index) const;
     bool IsBound(int role) const;
@@ -113,6 +118,8 @@ private:
     // The knob position whose plain value is that fraction of the maximum.
     float PositionOfFraction(int role, float fraction);
     int Segments() const { return mHasDelay ? 4 : 3; }
+    // The drawing area's height that the levels 0 to 1 span, for points of that height.
+    float LevelSpan(float pointHeight) const;
     float Curvature(int role) const;
     float LastPointValue() const;
     void EmitLastPointPosition();
@@ -137,6 +144,7 @@ private:
     int mIndex = 0;
     // 0 until the editor first has a height.
     int mReferenceHeight = 0;
+    int mMargin = 0;
     float mDragAnchorX = 0.0f;
     std::array<float, kRoleCount> mPixelValues;
     std::array<std::unique_ptr<DraggablePoint>, kPointCount> mPoints;

@@ -94,7 +94,7 @@ void ADSREnvelope::OnPointDown(DraggablePoint* /*point*/, int index, juce::Point
             if (mDiscreteParameterValueChangedSignal != nullptr)
                 (*mDiscreteParameterValueChangedSignal)(index - 1);
         }
-        mDragAnchorX = static_cast<float>(PointCentre(index - 1).x);
+        mDragAnchorX = static_cast<float>(PointCentre(index - 1).x - mMargin);
     });
 }
 
@@ -117,17 +117,19 @@ void ADSREnvelope::OnPointUp(DraggablePoint* /*point*/, int index, juce::Point<i
     });
 }
 
-void ADSREnvelope::Drag(int i, juce::Point<int> position, const juce::MouseEvent& event)
+void ADSREnvelope::Drag(int i, juce::Point<int> centre, const juce::MouseEvent& event)
 {
-    const int w = getWidth();
+    // In the drawing area's coordinates from here on.
+    const juce::Point<int> position = centre - juce::Point<int>(mMargin, mMargin);
+    const int w = GetDrawingArea().getWidth();
     const float wf = static_cast<float>(w);
-    const float h = static_cast<float>(getHeight());
+    const float h = static_cast<float>(GetDrawingArea().getHeight());
     const float n = static_cast<float>(Segments());
     const float span = wf - mSustainWidth;
     const float e = span / n;
     const bool shift = mShiftDragEnabled && event.mods.isShiftDown();
-    const int previous = PointCentre(i - 1).x;
-    const int next = i <= 3 ? PointCentre(i + 1).x : w;
+    const int previous = PointCentre(i - 1).x - mMargin;
+    const int next = i <= 3 ? PointCentre(i + 1).x - mMargin : w;
     // A collapsed editor has no width to share out.
     const auto fractionOf = [&](float pixels) { return span > 0.0f ? ClampToUnit(pixels * n / span) : 0.0f; };
 
@@ -136,7 +138,7 @@ void ADSREnvelope::Drag(int i, juce::Point<int> position, const juce::MouseEvent
     float nextFraction = 0.0f;
     if (shift)
     {
-        const int lower = std::clamp(i == 4 ? PointCentre(3).x : next - static_cast<int>(e), 0, w);
+        const int lower = std::clamp(i == 4 ? PointCentre(3).x - mMargin : next - static_cast<int>(e), 0, w);
         const int upper = std::clamp(previous + static_cast<int>(e), 0, w);
         x = x >= upper ? upper : std::max(x, lower);
         if (i <= 3)
@@ -146,7 +148,7 @@ void ADSREnvelope::Drag(int i, juce::Point<int> position, const juce::MouseEvent
     float fraction = fractionOf(static_cast<float>(x) - offset - mDragAnchorX);
 
     mDraggedIndex = i;
-    mLastDragX = static_cast<int>(static_cast<float>(previous) + 0.25f * wf * fraction);
+    mLastDragX = mMargin + static_cast<int>(static_cast<float>(previous) + 0.25f * wf * fraction);
     mLastDragEvent = std::make_unique<juce::MouseEvent>(event);
 
     if (mUsingRates)
@@ -155,7 +157,7 @@ void ADSREnvelope::Drag(int i, juce::Point<int> position, const juce::MouseEvent
         nextFraction = 1.0f - nextFraction;
     }
     const float pointHeight = static_cast<float>(mPoints[static_cast<size_t>(i)]->getHeight());
-    const float levelSpan = h - 0.5f * pointHeight;
+    const float levelSpan = LevelSpan(pointHeight);
     const float level = levelSpan > 0.0f ? ClampToUnit((h - static_cast<float>(position.y)) / levelSpan) : 0.0f;
 
     const SADSRPointRoles& roles = kADSRPointRoles[i];

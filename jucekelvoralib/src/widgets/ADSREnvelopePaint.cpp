@@ -102,9 +102,11 @@ void ADSREnvelope::PaintBackground(juce::Graphics& graphics)
     const juce::Path path = BuildCurve();
     if (mFillBelow && mStatus >= 1 && mStatus <= 3 && !path.isEmpty())
     {
+        // Down to the drawing area's bottom edge, from its left edge.
+        const juce::Rectangle<float> drawing = GetDrawingArea().toFloat();
         juce::Path area(path);
-        area.lineTo(static_cast<float>(PointCentre(4).x), h);
-        area.lineTo(0.0f, h);
+        area.lineTo(static_cast<float>(PointCentre(4).x), drawing.getBottom());
+        area.lineTo(drawing.getX(), drawing.getBottom());
         area.closeSubPath();
         const juce::Colour base = mStatus == 2 ? mHighlightColour : foreground;
         const juce::uint8 alpha = mPrettyAlpha ? 0x4C : (mStatus == 3 ? 0x19 : 0x33);

@@ -97,6 +97,40 @@ TEST_F(ADSRTest, PointCentresFollowTheTimesAndLevels)
     EXPECT_EQ(Centre(*delayed, 4).x, 148);
 }
 
+// A margin of 20 in 300 × 150: the envelope lives in the 260 × 110 box inside it, levels
+// spanning its whole height, so a hovered point (0.6 of 64 px) stays inside the editor at the
+// ends and at full level; a drag reads positions in that box.
+TEST_F(ADSRTest, AMarginInsetsTheEnvelopeAndItsLevelsSpanTheInsetHeight)
+{
+    Param("sustain").mValue = 1.0f;
+    auto editor = Make(R"(margin="20" linear-time="0")");
+    EXPECT_EQ(editor->GetDrawingArea(), juce::Rectangle<int>(20, 20, 260, 110));
+    EXPECT_EQ(Centre(*editor, 0), juce::Point<int>(20, 130)) << "the start on the box's bottom left";
+    EXPECT_EQ(Centre(*editor, 2), juce::Point<int>(20 + 43, 20)) << "an unbound peak on the box's top edge";
+    EXPECT_EQ(Centre(*editor, 3), juce::Point<int>(20 + 86, 20)) << "a full sustain there too";
+    EXPECT_EQ(Centre(*editor, 4), juce::Point<int>(20 + 129, 130));
+    for (int point = 2; point <= 4; ++point)
+    {
+        const float radius = editor->GetPoint(point)->GetHoverDiameter() / 2.0f;
+        EXPECT_TRUE(editor->getLocalBounds().toFloat().contains(
+            juce::Rectangle<float>(2 * radius, 2 * radius).withCentre(Centre(*editor, point).toFloat())))
+            << point;
+    }
+    EXPECT_TRUE(editor->GetDrawingArea().toFloat().contains(editor->BuildCurve().getBounds()));
+
+    // The sustain point dropped 55 px down and 26 px right: half the level, 0.8 of a stage.
+    DragPoint(*editor->GetPoint(3), {26, 55});
+    EXPECT_NEAR(Value("sustain"), 0.5f, 1e-6f);
+    EXPECT_NEAR(Value("decay"), (86.0f + 26.0f - 43.0f) * 3.0f / 260.0f, 1e-6f);
+    EXPECT_EQ(Centre(*editor, 3).y, 75);
+
+    // Without a margin the levels keep half a point free at the top.
+    auto plain = Make("");
+    EXPECT_EQ(plain->GetMargin(), 0);
+    EXPECT_EQ(plain->GetDrawingArea(), plain->getLocalBounds());
+    EXPECT_EQ(Centre(*plain, 3).y, 150 - static_cast<int>(0.5f * (150 - 32)));
+}
+
 TEST_F(ADSRTest, SegmentWidthsOfTheSustainLineRatesAndLinearTime)
 {
     for (const char* name : {"attack", "decay", "release"})

@@ -40,7 +40,9 @@ TEST_F(AboutBoxInHostTest, AboutDarkensTheEditorAroundItsBoxAndAClickOnTheNameGi
     const int boxLeft = static_cast<int>((c.Number("EDITOR_W") - c.Number("ABOUT_W")) / 2);
     const int boxTop = static_cast<int>((c.Number("EDITOR_H") - c.Number("ABOUT_H")) / 2);
     const juce::Point<int> darkened(100, 100);
-    const juce::Point<int> margin(boxLeft + 10, boxTop + 10);
+    // The margin's top right corner lies over the Envelope panel's rows, which a software
+    // paint fills (the filter's OpenGL screen at its left may still be black).
+    const juce::Point<int> margin(boxLeft + static_cast<int>(c.Number("ABOUT_W")) - 10, boxTop + 10);
     const juce::Point<int> about(static_cast<int>(c.Number("EDITOR_W") - c.Number("GAP") - c.Number("ABOUT_SIDE") / 2),
                                  static_cast<int>(c.Number("HEADER_H") / 2));
     const juce::Point<int> name(static_cast<int>(c.Number("EDITOR_W") / 2),

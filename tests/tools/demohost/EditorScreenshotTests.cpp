@@ -363,19 +363,33 @@ void ExpectTheLayoutInTheHostsPicture(const std::optional<std::string>& software
                            c.Colour("CLIP_OFF")))
         << "the clip light out";
 
-    // The envelope's shape under the Envelope panel's knobs, at the default stages: the decay
-    // line in the accent colour, the faint fill below it, the bare track right of the shape,
+    // The envelope's shape under the Envelope panel's knobs, at the default stages (attack 0,
+    // decay and release halfway, sustain 0.7), drawn inside the box less its margin: the sustain's
+    // segment in the accent colour, the faint fill below it, the bare track right of the shape,
     // and rings at the attack, decay and release points but none at the start.
-    const double shapeLeft = c.Number("ENV_LEFT") + c.Number("LABEL_LEFT");
-    const double shapeTop = panelTop + c.Number("ROW_TOP") + 4 * c.Number("ROW_H") + 8;
+    for (const char* name : {"ENV_SHAPE_TOP", "ENV_SHAPE_MARGIN", "ENV_SUSTAIN_SIZE"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const double envMargin = c.Number("ENV_SHAPE_MARGIN");
+    const double shapeLeft = c.Number("ENV_LEFT") + c.Number("LABEL_LEFT") + envMargin;
+    const double shapeTop = panelTop + c.Number("ENV_SHAPE_TOP") + envMargin;
+    const double shapeW = c.Number("PANEL_W") - 2 * c.Number("LABEL_LEFT") - 2 * envMargin;
+    const double shapeH = c.Number("PANEL_H") - c.Number("ENV_SHAPE_TOP") - c.Number("LABEL_LEFT") - 2 * envMargin;
+    const double sustainW = shapeW * c.Number("ENV_SUSTAIN_SIZE") / 3;
+    const double stage = (shapeW - sustainW) / 3;
     auto shape = [&](double x, double y) { return at(shapeLeft + x, shapeTop + y); };
-    EXPECT_TRUE(NearColour(shape(15, 42), c.Colour("ACCENT"), 2)) << "the decay line";
-    EXPECT_TRUE(NearColour(shape(25, 80), juce::Colour(74, 94, 111), 2)) << "the fill below the shape";
-    EXPECT_TRUE(NearColour(shape(120, 40), c.Colour("KNOB_TRACK"), 2)) << "the track right of the shape";
-    const std::pair<double, double> rings[] = {{0, 32}, {30, 52}, {60, 96}};
+    const double decayX = static_cast<int>(0.5 * stage);
+    const double sustainY = shapeH - static_cast<int>(0.7 * shapeH);
+    const double releaseX = decayX + static_cast<int>(sustainW + 0.5 * stage);
+    EXPECT_TRUE(NearColour(shape(decayX + sustainW / 2, sustainY), c.Colour("ACCENT"), 2)) << "the sustain's segment";
+    const juce::Colour fill = c.Colour("KNOB_TRACK").interpolatedWith(c.Colour("ACCENT"), 0x19 / 255.0f);
+    EXPECT_TRUE(NearColour(shape(decayX + sustainW / 2, (sustainY + shapeH) / 2), fill, 4))
+        << "the fill below the shape";
+    EXPECT_TRUE(NearColour(shape((releaseX + shapeW + envMargin) / 2, shapeH / 3), c.Colour("KNOB_TRACK"), 2))
+        << "the track right of the shape";
+    const std::pair<double, double> rings[] = {{0, 0}, {decayX, sustainY}, {releaseX, shapeH}};
     for (const auto& [x, y] : rings)
         EXPECT_TRUE(NearColour(shape(x + 9, y - 9), ink, 8)) << "the ring of the point at " << x << ", " << y;
-    EXPECT_FALSE(NearColour(shape(9, 96 - 9), ink, 40)) << "no ring at the start";
+    EXPECT_FALSE(NearColour(shape(9, shapeH - 9), ink, 40)) << "no ring at the start";
 
     // The keyboard strip below the panels, C3 to C5 over 15 white keys: C3 white in its lower
     // part, C#3 black across the edge between C3 and D3.
@@ -387,13 +401,16 @@ void ExpectTheLayoutInTheHostsPicture(const std::optional<std::string>& software
     EXPECT_TRUE(NearColour(at(c.Number("KEYS_LEFT") + pitch, c.Number("KEYS_TOP") + 20), c.Colour("BG_EDITOR")))
         << "C#3";
 
-    // The pitch ribbon at the strip's left, its track bare at rest: the cursor shows only while
-    // the bend moves.
-    ASSERT_EQ(c.mNumbers.count("RIBBON_W"), 1u);
-    const double ribbonMiddle = c.Number("KEYS_TOP") + c.Number("KEYS_H") / 2;
-    for (const double part : {0.1, 0.5, 0.9})
+    // The pitch ribbon at the strip's left, under its name, its track at rest with the centre
+    // mark only: the cursor shows only while the bend moves.
+    for (const char* name : {"RIBBON_W", "RIBBON_TOP", "RIBBON_H"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const double ribbonMiddle = c.Number("RIBBON_TOP") + c.Number("RIBBON_H") / 2;
+    for (const double part : {0.1, 0.4, 0.6, 0.9})
         EXPECT_TRUE(NearColour(at(c.Number("GAP") + c.Number("RIBBON_W") * part, ribbonMiddle), c.Colour("KNOB_TRACK")))
             << "the ribbon's track at " << part;
+    EXPECT_TRUE(NearColour(at(c.Number("GAP") + c.Number("RIBBON_W") / 2, ribbonMiddle), c.Colour("INK_LABEL")))
+        << "the ribbon's centre mark";
 }
 
 TEST(EditorInHost, TheBuiltBundlesEditorShowsTheLayoutThroughTheHostsRunLoopNeedsDisplay)
@@ -472,7 +489,7 @@ TEST(EditorInHost, PressingC3LightsItsKeyNeedsDisplay)
     const int x = static_cast<int>(c.Number("KEYS_LEFT") + pitch / 2);
     const int pressY = static_cast<int>(c.Number("KEYS_TOP") + c.Number("KEYS_H") / 2);
     const int lookY = static_cast<int>(c.Number("KEYS_TOP") + c.Number("KEYS_H") * 5 / 6);
-    EXPECT_EQ(juce::Point<int>(x, pressY), juce::Point<int>(176, 588)) << "right of the pitch ribbon";
+    EXPECT_EQ(juce::Point<int>(x, pressY), juce::Point<int>(176, 620)) << "right of the pitch ribbon";
 
     const SHostHome home;
     const juce::File png(home.mFolder.File("pressed.png"));
@@ -552,7 +569,7 @@ TEST_F(EditorMidiLearnInHost, TheSwitchTintsTheKnobsAndAClickOutlinesOneNeedsDis
     const juce::Point<int> cutoff = Knob("FILTER_LEFT", 0);
     const juce::Point<int> resonance = Knob("FILTER_LEFT", 1);
     const juce::Point<int> volume = Knob("OUT_LEFT", 0);
-    EXPECT_EQ(LearnSwitch(), juce::Point<int>(751, 502)) << "below the Output panel's rows";
+    EXPECT_EQ(LearnSwitch(), juce::Point<int>(751, 534)) << "at the foot of the Output panel";
     EXPECT_EQ(cutoff, juce::Point<int>(345, 128));
 
     const juce::Image plain = Shot({});
@@ -593,12 +610,12 @@ TEST_F(EditorMidiLearnInHost, TheSwitchTintsTheKnobsAndAClickOutlinesOneNeedsDis
 // at the right edge, and a click on it opens the targets' menu over the editor.
 TEST_F(EditorMidiLearnInHost, TheFirstMacrosTargetShowsItsArrowAndAClickOpensItsMenuNeedsDisplay)
 {
-    const juce::Rectangle<int> target(34, 410, 80, 18);
+    const juce::Rectangle<int> target(34, 438, 80, 18);
     ASSERT_EQ(target.getX(), Number("OSC_LEFT") + 14 + 4);
-    ASSERT_EQ(target.getY(), Number("PANEL_TOP") + Number("ROW_TOP") + 3 * Number("ROW_H") + 74);
+    ASSERT_EQ(target.getY(), Number("PANEL_TOP") + Number("MACRO_TOP") + 74);
     const juce::Image plain = Shot({});
     ASSERT_TRUE(plain.isValid());
-    EXPECT_TRUE(NearColour(plain.getPixelAt(111, 419), Layout().Colour("ACCENT")));
+    EXPECT_TRUE(NearColour(plain.getPixelAt(111, 447), Layout().Colour("ACCENT")));
 
     const juce::Point<int> click = target.getCentre();
     const juce::Image opened = Shot({click});
@@ -871,7 +888,7 @@ TEST_F(EditorMidiLearnInHost, AMacrosNameOpensItsPanelWhereTargetsAreAddedSelect
     // The middle of the first macro's name, under its knob in the Oscillator panel.
     const juce::Point<int> namePoint(Number("OSC_LEFT") + Number("MACRO_GRID_LEFT") + 44,
                                      Number("PANEL_TOP") + Number("MACRO_TOP") + Number("CONTROL_SIDE") + 9);
-    ASSERT_EQ(namePoint, juce::Point<int>(74, 401));
+    ASSERT_EQ(namePoint, juce::Point<int>(74, 429));
     const juce::String name = juce::String(namePoint.x) + "," + juce::String(namePoint.y);
     const juce::String assign = juce::String(origin.x + 12 + 44) + "," + juce::String(origin.y + 104 + 12);
     const juce::String attack = "594,156";
@@ -938,8 +955,8 @@ TEST_F(EditorMidiLearnInHost, TheListButtonOpensTheMidiPanelWithTheFactoryAssign
     const juce::Point<int> origin(Number("OSC_LEFT"), Number("PANEL_TOP"));
     ASSERT_EQ(origin, juce::Point<int>(16, 80));
     const juce::Point<int> listButton(Number("OUT_LEFT") + 136 + 28, Number("PANEL_TOP") + Number("MIDILEARN_TOP") + 14);
-    ASSERT_EQ(listButton, juce::Point<int>(843, 502));
-    const juce::String list = "843,502";
+    ASSERT_EQ(listButton, juce::Point<int>(843, 534));
+    const juce::String list = "843,534";
     const juce::String volume = "815,156";
     const juce::String close = juce::String(origin.x + 370 + 24) + "," + juce::String(origin.y + 4 + 12);
     // The list's origin, and points inside row n's Min slider and left of it in its Control cell.
@@ -999,7 +1016,7 @@ TEST_F(EditorMidiLearnInHost, TheMidiPanelsToolbarNamesTheCurrentConfigurationNe
         return count;
     };
     const juce::Image shot =
-        ShootOnNewHomesUntil(mInstalled.mBundle, {"843,502"}, {}, [&](const juce::Image& image) { return inked(image) > 10; });
+        ShootOnNewHomesUntil(mInstalled.mBundle, {"843,534"}, {}, [&](const juce::Image& image) { return inked(image) > 10; });
     ASSERT_TRUE(shot.isValid());
     EXPECT_GT(inked(shot), 10) << "no name in the toolbar's label";
     EXPECT_TRUE(NearColour(shot.getPixelAt(label.getRight() + 4 + 4, label.getCentreY()), Layout().Colour("KNOB_TRACK")))

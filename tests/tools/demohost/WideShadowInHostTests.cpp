@@ -55,7 +55,7 @@ TEST_F(WideShadowInHostTest, TheWideToggleLosesItsShadowWhenAClickSwitchesItOnNe
         juce::File(VEXO_BUNDLE_DIR).getChildFile("Contents/Resources/Vexo V_gui.xml"), error);
     ASSERT_TRUE(layout.has_value()) << error;
     const DemoHost::SLayoutConstants& c = *layout;
-    for (const char* name : {"OSC_LEFT", "PANEL_TOP", "PANEL_W", "ROW_TOP", "ROW_H", "CONTROL_LEFT", "CONTROL_SIDE",
+    for (const char* name : {"OSC_LEFT", "PANEL_TOP", "ROW_TOP", "ROW_H", "CONTROL_LEFT", "CONTROL_SIDE", "WIDE_TOP",
                              "WIDE_H"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
     DemoHost::XPointer clicker;
@@ -71,17 +71,21 @@ TEST_F(WideShadowInHostTest, TheWideToggleLosesItsShadowWhenAClickSwitchesItOnNe
     ParameterLog log;
     unison->addListener(&log);
 
-    // The wrapper in the Unison row beside the knob; the button fills it but for the shadow's 4 px.
-    const int left = static_cast<int>(c.Number("OSC_LEFT") + c.Number("CONTROL_LEFT") + c.Number("CONTROL_SIDE") + 4);
-    const int top = static_cast<int>(c.Number("PANEL_TOP") + c.Number("ROW_TOP") + c.Number("ROW_H") +
-                                     (c.Number("ROW_H") - c.Number("WIDE_H")) / 2);
-    const int buttonW = static_cast<int>(c.Number("PANEL_W") - c.Number("CONTROL_LEFT") - c.Number("CONTROL_SIDE") - 8);
+    // The wrapper in the Unison row under the knob, as wide as it; the button fills it but for
+    // the shadow's 4 px.
+    const int left = static_cast<int>(c.Number("OSC_LEFT") + c.Number("CONTROL_LEFT"));
+    const int top = static_cast<int>(c.Number("PANEL_TOP") + c.Number("ROW_TOP") + c.Number("ROW_H") + c.Number("WIDE_TOP"));
+    const int buttonW = static_cast<int>(c.Number("CONTROL_SIDE"));
     const int buttonH = static_cast<int>(c.Number("WIDE_H"));
     const juce::Point<int> right(left + buttonW + 1, top + buttonH / 2);
     const juce::Point<int> below(left + buttonW / 2, top + buttonH + 1);
     const juce::Point<int> face(left + 2, top + 2);
-    EXPECT_EQ(right, juce::Point<int>(218, 228));
-    EXPECT_EQ(below, juce::Point<int>(200, 241));
+    EXPECT_EQ(right, juce::Point<int>(181, 272));
+    EXPECT_EQ(below, juce::Point<int>(152, 285));
+    // Clear of the knob above it.
+    const int knobBottom = static_cast<int>(c.Number("PANEL_TOP") + c.Number("ROW_TOP") + c.Number("ROW_H") +
+                                            (c.Number("ROW_H") + c.Number("CONTROL_SIDE")) / 2);
+    EXPECT_LT(knobBottom, top);
     const juce::Colour panel = c.Colour("BG_OSC");
 
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return NearColour(PixelAt(face.x, face.y), c.Colour("BG_TITLEBAR")); }))

@@ -56,13 +56,13 @@ TEST_F(ProductButtonsTest, WideTheWaveButtonAndTheMeterAreBoundToTheirParameters
     auto* wide = dynamic_cast<JuceKelvoraLib::ButtonControlled*>(mBuilder->FindComponent("Wide"));
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(BoundId(wide), IdOf("Unison"));
-    // Raised on its shadow, which sits in the Unison row.
+    // Raised on its shadow, which sits in the Unison row under the knob, as wide as it.
     auto* shadow = dynamic_cast<JuceKelvoraLib::Shadower*>(mBuilder->FindComponent("Wide_Shadow"));
     ASSERT_NE(shadow, nullptr);
     EXPECT_EQ(wide->getParentComponent(), shadow);
     EXPECT_EQ(shadow->getParentComponent(), mBuilder->FindComponent("Row_Unison"));
-    EXPECT_EQ(shadow->getBounds(), juce::Rectangle<int>(168, 24, 37, 28));
-    EXPECT_EQ(wide->getBounds(), juce::Rectangle<int>(0, 0, 33, 24));
+    EXPECT_EQ(shadow->getBounds(), juce::Rectangle<int>(108, 68, 60, 28));
+    EXPECT_EQ(wide->getBounds(), juce::Rectangle<int>(0, 0, 56, 24));
 
     auto* wave = dynamic_cast<JuceKelvoraLib::CircularButton*>(mBuilder->FindComponent("Button_Waveform"));
     ASSERT_NE(wave, nullptr);

@@ -92,8 +92,8 @@ protected:
 
 TEST_F(ProductKeyboardTest, TheStripLiesBelowThePanelsFromC3ToC5)
 {
-    EXPECT_EQ(Pixels("EDITOR_H"), 652);
-    EXPECT_EQ(Pixels("PANEL_H"), 444) << "the panels keep their height";
+    EXPECT_EQ(Pixels("EDITOR_H"), 684);
+    EXPECT_EQ(Pixels("PANEL_H"), 476) << "the panels keep their height";
     EXPECT_EQ(mRoot->getHeight(), Pixels("EDITOR_H"));
     EXPECT_EQ(mKeyboard->getBounds(),
               juce::Rectangle<int>(Pixels("KEYS_LEFT"), Pixels("KEYS_TOP"), Pixels("KEYS_W"), Pixels("KEYS_H")));
@@ -102,8 +102,8 @@ TEST_F(ProductKeyboardTest, TheStripLiesBelowThePanelsFromC3ToC5)
     EXPECT_EQ(mKeyboard->NoteOfKey(24), 72);
     EXPECT_EQ(mKeyboard->GetWhiteKeyCount(), 15);
 
-    EXPECT_EQ(WhiteKey(0), juce::Point<int>(176, 620)) << "right of the pitch ribbon";
-    EXPECT_EQ(CSharp(), juce::Point<int>(200, 560));
+    EXPECT_EQ(WhiteKey(0), juce::Point<int>(176, 652)) << "right of the pitch ribbon";
+    EXPECT_EQ(CSharp(), juce::Point<int>(200, 592));
     EXPECT_TRUE(NearColour(At(WhiteKey(0)), Colour("INK_BRIGHT"))) << "C3 white";
     EXPECT_TRUE(NearColour(At(CSharp()), Colour("BG_EDITOR"))) << "C#3 black";
     EXPECT_TRUE(NearColour(At(WhiteKey(14)), Colour("INK_BRIGHT"))) << "C5 white";

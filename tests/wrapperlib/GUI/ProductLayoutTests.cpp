@@ -86,7 +86,10 @@ TEST_F(ProductLayoutTest, BuildsEveryPanelWithItsTitleAndItsParametersRows)
             EXPECT_EQ(label->getParentComponent(), row) << parameter;
             EXPECT_EQ(row->getParentComponent(), box) << parameter;
             EXPECT_EQ(label->GetText(), parameter);
-            EXPECT_EQ(row->getY(), Pixels("ROW_TOP") + static_cast<int>(i) * Pixels("ROW_H")) << parameter;
+            // Below the Unison row, which holds the Wide toggle under its knob.
+            const int top = parameter == "Detune" ? Pixels("DETUNE_TOP")
+                                                  : Pixels("ROW_TOP") + static_cast<int>(i) * Pixels("ROW_H");
+            EXPECT_EQ(row->getY(), top) << parameter;
         }
     }
 }

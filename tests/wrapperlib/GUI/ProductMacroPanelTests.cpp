@@ -6,6 +6,7 @@
 
 #include "wrapperlib/src/GUI/MacroContentPanel.h"
 #include "wrapperlib/src/GUI/ParamSelector.h"
+#include "wrapperlib/src/Macros/MappingContribution.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
 
@@ -257,6 +258,57 @@ TEST_F(ProductMacroPanelTest, TheEditedMacrosMappingsAreBoundRowByRow)
     EXPECT_EQ(BoundId(*panel.GetRows()[2].mMacroEnv, 6), IdOf("Macro3_Env3_Steps"));
     EXPECT_EQ(BoundId(*panel.GetMacroName()), slot.mMacroNameParamIds[2]);
     EXPECT_EQ(panel.GetMacroName()->GetText(), "Time");
+}
+
+// An envelope row shows the points its mapping reads: as many as the mapping's active steps
+// give (its steps parameter times its three points, plus one), at the mapping's values, when
+// shown, after a point is removed and after the row is bound to another macro's mapping.
+TEST_F(ProductMacroPanelTest, AnEnvelopeRowShowsThePointsItsMappingReadsAfterAnEditAndARebinding)
+{
+    using Points = std::vector<std::pair<float, float>>;
+    const auto mapped = [&](const std::string& prefix) {
+        const size_t count = WrapperLib::ActiveSteps(Value(prefix + "Steps"), 3) + 1;
+        Points points;
+        for (size_t i = 1; i <= count; ++i)
+            points.emplace_back(Value(prefix + "X" + std::to_string(i)), Value(prefix + "Y" + std::to_string(i)));
+        return points;
+    };
+    // Three points, the mapping's steps saying so, as a preset gives them.
+    const auto threePoints = [&](const std::string& prefix, float middleY) {
+        for (const auto& [name, value] : std::vector<std::pair<std::string, float>>{
+                 {"X1", 0.0f}, {"Y1", 0.1f}, {"X2", 0.5f}, {"Y2", middleY}, {"X3", 1.0f}, {"Y3", 0.9f}, {"Steps", 1.0f}})
+            SetValue(prefix + name, value);
+    };
+    threePoints("Macro1_Env1_", 0.7f);
+    threePoints("Macro2_Env1_", 0.3f);
+    OpenOn(1);
+    JuceKelvoraLib::BasicMultiPointEnvelopEditor& editor = *Panel().GetRows()[0].mMacroEnv;
+    const auto shown = [&] {
+        Points points;
+        for (int i = 0; i < editor.GetNbPoints(); ++i)
+            points.emplace_back(editor.GetX(i), editor.GetY(i));
+        return points;
+    };
+    ASSERT_EQ(mapped("Macro1_Env1_").size(), 3u);
+    EXPECT_EQ(shown(), mapped("Macro1_Env1_")) << "shown";
+
+    // The middle point removed, as its release after a right press removes it: the mapping
+    // reads two points, the ends.
+    editor.RemovePoint(1, true);
+    EXPECT_EQ(editor.GetNbPoints(), 2);
+    EXPECT_EQ(shown(), mapped("Macro1_Env1_")) << "after the removal";
+    EXPECT_EQ(shown(), (Points{{0.0f, 0.1f}, {1.0f, 0.9f}}));
+
+    // Bound to the second macro's first mapping, three points again; back on the first, two.
+    Manager().SetEditedMacro(1);
+    EXPECT_EQ(BoundId(editor, 6), IdOf("Macro2_Env1_Steps"));
+    EXPECT_EQ(shown(), mapped("Macro2_Env1_")) << "after the rebinding";
+    EXPECT_EQ(editor.GetNbPoints(), 3);
+    Manager().SetEditedMacro(0);
+    EXPECT_EQ(shown(), mapped("Macro1_Env1_")) << "bound back";
+    EXPECT_EQ(editor.GetNbPoints(), 2);
+    // Showing the rows wrote no point.
+    EXPECT_EQ(mapped("Macro2_Env1_"), (Points{{0.0f, 0.1f}, {0.5f, 0.3f}, {1.0f, 0.9f}}));
 }
 
 TEST_F(ProductMacroPanelTest, AMacroWithoutTargetsHidesEveryRowAndDisablesItsKnob)

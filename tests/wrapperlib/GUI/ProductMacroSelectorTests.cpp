@@ -77,7 +77,7 @@ TEST_F(ProductMacroSelectorTest, TheMacrosShowTheirNamesAndFirstTargetsUnderThei
     }
     // Each cell: the knob, then the name and the target under it, in the Oscillator panel
     // under its rows; the fourth cell is the second of the second row.
-    const juce::Point<int> cell(14 + 88, 256 + 92);
+    const juce::Point<int> cell(14 + 88, 284 + 92);
     SmartComponent& panel = *mBuilder->FindComponent("Panel_Oscillator");
     auto inPanel = [&](const std::string& name) {
         SmartComponent& component = *mBuilder->FindComponent(name);
@@ -86,7 +86,7 @@ TEST_F(ProductMacroSelectorTest, TheMacrosShowTheirNamesAndFirstTargetsUnderThei
     EXPECT_EQ(inPanel("Knob_Macro 4"), juce::Rectangle<int>(cell.x + 16, cell.y, 56, 56));
     EXPECT_EQ(inPanel("Selector_Macro 4"), juce::Rectangle<int>(cell.x + 4, cell.y + 56, 80, 18));
     EXPECT_EQ(inPanel("Target_Macro 4"), juce::Rectangle<int>(cell.x + 4, cell.y + 74, 80, 18));
-    EXPECT_EQ(inPanel("Target_Macro 4").getBottom(), 440);
+    EXPECT_EQ(inPanel("Target_Macro 4").getBottom(), 468);
     EXPECT_LE(inPanel("Target_Macro 4").getBottom(), panel.getHeight());
     // Clear of the last row.
     EXPECT_GE(inPanel("Knob_Macro 1").getY(), inPanel("Row_Detune").getBottom());

@@ -57,7 +57,7 @@ TEST_F(ProductUnisonRowsTest, DetuneShowsFromTwoVoicesOnAtItsUsualPlace)
     const uint32_t id = IdOf("Unison");
     mController->SetParamValue(WrapperLib::kSourceHost, id, WrapperLib::ParamValue(1.0f));
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return RowShown(); })) << "four voices";
-    EXPECT_EQ(Find("Row_Detune")->getY(), Pixels("ROW_TOP") + 2 * Pixels("ROW_H"));
+    EXPECT_EQ(Find("Row_Detune")->getY(), Pixels("DETUNE_TOP"));
     EXPECT_GT(Count(ink), 0);
 
     mController->SetParamValue(WrapperLib::kSourceHost, id, WrapperLib::ParamValue(0.0f));
