@@ -121,6 +121,9 @@ enum EHostOpcode : int32_t
     kHostGetVendorString = 32,
     kHostGetProductString = 33,
     kHostCanDo = 37,
+    kHostUpdateDisplay = 42,
+    kHostBeginEdit = 43, // index: the parameter
+    kHostEndEdit = 44,   // index: the parameter
 };
 
 // The editor's rectangle the plug-in answers to kEffEditGetRect; it stays valid while the
@@ -145,4 +148,7 @@ enum EPlugCategory : int32_t
 constexpr size_t kEffectNameSize = 32;
 constexpr size_t kVendorStringSize = 64;
 constexpr size_t kProductStringSize = 64;
+// A parameter's name, units and value text: the interface's own 8 is too short for the names
+// and item texts, and hosts give these buffers the extended size.
+constexpr size_t kParamTextSize = 32;
 } // namespace Vst2

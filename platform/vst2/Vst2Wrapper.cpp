@@ -105,6 +105,9 @@ Vst2Wrapper::~Vst2Wrapper()
     mAwareController = nullptr;
     if (mActive)
         SetActive(false);
+    // Nothing the instance does while it goes reaches a host that closed it.
+    if (mController)
+        mController->setComponentHandler(nullptr);
     mController = nullptr;
     mProcessor = nullptr;
     if (mComponent && mInitialised)
@@ -137,7 +140,7 @@ bool Vst2Wrapper::Init(const TUID classId)
     ReadClassTexts(classId);
     DescribeBuses();
     mEffect.flags = ::Vst2::kFlagCanReplacing | ::Vst2::kFlagProgramChunks | (mIsSynth ? ::Vst2::kFlagIsSynth : 0);
-    mEffect.numParams = mController ? mController->getParameterCount() : 0;
+    SetUpParameters();
     FUnknownPtr<IUnitInfo> units(mController);
     ProgramListInfo programs{};
     if (units && units->getProgramListCount() > 0 && units->getProgramListInfo(0, programs) == kResultOk)
@@ -238,7 +241,7 @@ void Vst2Wrapper::DescribeBuses()
     mOutputBuffers.resize(mOutputBusChannels.size());
 }
 
-intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 /*index*/, intptr_t value, void* ptr, float opt)
+intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 index, intptr_t value, void* ptr, float opt)
 {
     switch (opcode)
     {
@@ -267,6 +270,16 @@ intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 /*index*/, intptr_t value, vo
         if (mEditor != nullptr && mEditor->IsOpen())
             mEditor->Idle();
         return 0;
+    case ::Vst2::kEffGetParamName:
+    case ::Vst2::kEffGetParamLabel:
+    case ::Vst2::kEffGetParamDisplay:
+    {
+        // An index outside the table leaves an empty text, not what the buffer held.
+        std::string text;
+        const bool found = GetParamText(opcode, index, text);
+        CopyText(ptr, text, ::Vst2::kParamTextSize);
+        return found ? 1 : 0;
+    }
     case ::Vst2::kEffGetChunk:
         return GetChunk(static_cast<void**>(ptr));
     case ::Vst2::kEffSetChunk:
@@ -340,28 +353,6 @@ void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, int32 sample
     data.inputs = mInputBuffers.empty() ? nullptr : mInputBuffers.data();
     data.outputs = mOutputBuffers.empty() ? nullptr : mOutputBuffers.data();
     mProcessor->process(data);
-}
-
-bool Vst2Wrapper::GetParamId(int32 index, ParamID& id)
-{
-    ParameterInfo info{};
-    if (!mController || mController->getParameterInfo(index, info) != kResultOk)
-        return false;
-    id = info.id;
-    return true;
-}
-
-void Vst2Wrapper::SetParameter(int32 index, float value)
-{
-    ParamID id = 0;
-    if (GetParamId(index, id))
-        mController->setParamNormalized(id, value);
-}
-
-float Vst2Wrapper::GetParameter(int32 index)
-{
-    ParamID id = 0;
-    return GetParamId(index, id) ? static_cast<float>(mController->getParamNormalized(id)) : 0.0f;
 }
 
 intptr_t Vst2Wrapper::DispatcherCall(::Vst2::Effect* effect, int32_t opcode, int32_t index, intptr_t value,

@@ -7,6 +7,7 @@
 #include "platform/vst2/HostKeyLights.h"
 #include "platform/vst2/Vst2Editor.h"
 #include "platform/vst2/Vst2Interface.h"
+#include "platform/vst2/Vst2ParameterTable.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/base/smartpointer.h"
@@ -45,6 +46,7 @@ public:
     const ::Vst2::HostKeyLights& GetKeyLights() const { return mKeyLights; }
     // Null when the effect offers no editor.
     ::Vst2::Editor* GetEditor() { return mEditor.get(); }
+    const Vst2ParameterTable& GetParameterTable() const { return mParameters; }
 
 private:
     // The instance's host context: the application name, nothing else.
@@ -59,7 +61,29 @@ private:
         uint32 PLUGIN_API release() override { return 1; }
     };
 
+    // The controller's edits, told to the VST2 host under the parameter's index; a parameter
+    // the host does not see is told nothing.
+    class ComponentHandler : public IComponentHandler
+    {
+    public:
+        explicit ComponentHandler(Vst2Wrapper& wrapper) : mWrapper(wrapper) {}
+        tresult PLUGIN_API beginEdit(ParamID id) override;
+        tresult PLUGIN_API performEdit(ParamID id, ParamValue valueNormalized) override;
+        tresult PLUGIN_API endEdit(ParamID id) override;
+        tresult PLUGIN_API restartComponent(int32 flags) override;
+        tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;
+        // Owned by the wrapper, which takes it back from the controller before it goes.
+        uint32 PLUGIN_API addRef() override { return 1; }
+        uint32 PLUGIN_API release() override { return 1; }
+
+    private:
+        // Told only for a parameter the table lists.
+        void TellHost(int32 opcode, ParamID id, float value = 0.0f);
+        Vst2Wrapper& mWrapper;
+    };
+
     Vst2Wrapper(IPluginFactory* factory, int32 vst2UniqueId, ::Vst2::HostCallback hostCallback);
+    void SetUpParameters();
     bool Init(const TUID classId);
     void SetUpEditor();
     // The editor once the deferred probe has found one; null otherwise.
@@ -76,7 +100,9 @@ private:
     void ProcessReplacing(float** inputs, float** outputs, int32 sampleFrames);
     void SetParameter(int32 index, float value);
     float GetParameter(int32 index);
-    bool GetParamId(int32 index, ParamID& id);
+    // The name, units or value text of the parameter at index; false for an index outside the
+    // table or a controller without that text.
+    bool GetParamText(int32 opcode, int32 index, std::string& text);
 
     static intptr_t DispatcherCall(::Vst2::Effect* effect, int32_t opcode, int32_t index, intptr_t value,
                                    void* ptr, float opt);
@@ -92,6 +118,8 @@ private:
     IPtr<IComponent> mComponent;
     IPtr<IAudioProcessor> mProcessor;
     IPtr<IEditController> mController;
+    Vst2ParameterTable mParameters;
+    ComponentHandler mComponentHandler{*this};
     bool mInitialised = false;
     bool mActive = false;
     bool mIsSynth = false;

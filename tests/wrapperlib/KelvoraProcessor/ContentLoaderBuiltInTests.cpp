@@ -62,7 +62,7 @@ TEST_F(BuiltInParamsTest, LoaderHostParametersCarryTheirValues)
     const ParamDescriptor& browse = Named("Browse Preset");
     EXPECT_EQ(browse.mDisplayName, "Navigate through presets");
     EXPECT_EQ(browse.mFlags, kIgnoreOnLoad | kMidiAssignable);
-    EXPECT_EQ(browse.mVstFlags, kVstReadOnly);
+    EXPECT_EQ(browse.mVstFlags, kVstHiddenReadOnly);
     EXPECT_EQ(browse.mDefaultValue.GetFloat(), 0.5f);
     EXPECT_EQ(Named("Select Multi Filter").mFlags, kIgnoreOnLoad);
     EXPECT_EQ(Named("Next Preset").mFlags, kIgnoreOnLoad | kMidiAssignable);

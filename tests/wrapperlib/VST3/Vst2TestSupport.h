@@ -1,7 +1,8 @@
 #pragma once
 
 // A VST2 host for the entry's tests: a callback answering the version, the capability
-// queries and window resizes, and the product's installation the instance starts from.
+// queries and window resizes, recording the plug-in's edits, and the product's installation
+// the instance starts from.
 
 #include "ControllerTestSupport.h"
 
@@ -19,12 +20,25 @@
 
 namespace Vst2Test
 {
+// One edit the plug-in told the host: begin, automate or end, with the index and value.
+struct SEdit
+{
+    int32_t mOpcode;
+    int32_t mIndex;
+    float mValue;
+    bool operator==(const SEdit& other) const
+    {
+        return mOpcode == other.mOpcode && mIndex == other.mIndex && mValue == other.mValue;
+    }
+};
+
 struct SHost
 {
     intptr_t mVersion = 2400;
     // The answer to the key-light hosts' capability query.
     intptr_t mVendorCallbacks = 0;
     std::vector<std::pair<int32_t, intptr_t>> mSizeWindows;
+    std::vector<SEdit> mEdits;
 };
 
 inline SHost& Host()
@@ -33,10 +47,15 @@ inline SHost& Host()
     return host;
 }
 
-inline intptr_t HostCallback(Vst2::Effect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float)
+inline intptr_t HostCallback(Vst2::Effect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
 {
     switch (opcode)
     {
+    case Vst2::kHostAutomate:
+    case Vst2::kHostBeginEdit:
+    case Vst2::kHostEndEdit:
+        Host().mEdits.push_back({opcode, index, opt});
+        return 0;
     case Vst2::kHostVersion:
         return Host().mVersion;
     case Vst2::kHostCanDo:

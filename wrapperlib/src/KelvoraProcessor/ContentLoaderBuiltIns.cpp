@@ -105,7 +105,7 @@ void ContentLoader::AddVstReservedParameters(ParametersParsingHelper& helper)
 
     // One working descriptor, changed between additions: each addition is one copy.
     ParamDescriptor working = NotTransmitted("", 0.5f, kIgnoreOnLoad);
-    working.mVstFlags = kVstReadOnly;
+    working.mVstFlags = kVstHiddenReadOnly;
     const bool renamed = BaseName(mFilePath) == "Klavro";
     for (const SNavigationParam& row : BuiltInParameterNames::kNavigationParams)
     {

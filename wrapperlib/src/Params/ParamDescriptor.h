@@ -36,7 +36,12 @@ constexpr uint64_t kDefaultParamFlags = kSavedInState | kSavedInPreset | kMidiAs
 constexpr int32_t kVstNoFlag = 0;
 constexpr int32_t kVstCanAutomate = 1;
 constexpr int32_t kVstReadOnly = 2;
-constexpr int32_t kVstMidiCCHelper = 16;
+// The host's hidden bit: a host lists such a parameter nowhere a user sees.
+constexpr int32_t kVstHidden = 16;
+constexpr int32_t kVstMidiCCHelper = kVstHidden;
+// A reserved parameter only the plug-in itself drives (hardware browsing through MIDI learn):
+// no host automates or shows it.
+constexpr int32_t kVstHiddenReadOnly = kVstReadOnly | kVstHidden;
 constexpr int32_t kVstMeterValue = 34;
 constexpr int32_t kVstProgramChange = 0x8000;
 constexpr int32_t kVstBypass = 0x10001;

@@ -1,0 +1,44 @@
+#include "platform/vst2/Vst2ParameterTable.h"
+
+namespace Steinberg
+{
+namespace Vst
+{
+void Vst2ParameterTable::Build(IEditController& controller)
+{
+    mEntries.clear();
+    mIndices.clear();
+    const int32 count = controller.getParameterCount();
+    for (int32 index = 0; index < count; ++index)
+    {
+        ParameterInfo info{};
+        if (controller.getParameterInfo(index, info) != kResultOk || (info.flags & ParameterInfo::kIsHidden) != 0)
+            continue;
+        mIndices.emplace(info.id, Count());
+        mEntries.push_back({info.id, index});
+    }
+}
+
+bool Vst2ParameterTable::IdAt(int32 index, ParamID& id) const
+{
+    if (index < 0 || index >= Count())
+        return false;
+    id = mEntries[static_cast<size_t>(index)].mId;
+    return true;
+}
+
+bool Vst2ParameterTable::InfoIndexAt(int32 index, int32& infoIndex) const
+{
+    if (index < 0 || index >= Count())
+        return false;
+    infoIndex = mEntries[static_cast<size_t>(index)].mInfoIndex;
+    return true;
+}
+
+int32 Vst2ParameterTable::IndexOf(ParamID id) const
+{
+    const auto found = mIndices.find(id);
+    return found == mIndices.end() ? -1 : found->second;
+}
+} // namespace Vst
+} // namespace Steinberg

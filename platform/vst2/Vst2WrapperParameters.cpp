@@ -1,0 +1,114 @@
+// The VST2 host's parameter roads: values, texts and the controller's edits, each through the
+// one table of indices.
+
+#include "platform/vst2/Vst2Wrapper.h"
+
+#include "base/source/fstring.h"
+
+namespace Steinberg
+{
+namespace Vst
+{
+namespace
+{
+std::string Utf8(const TChar* text)
+{
+    String converted(text);
+    converted.toMultiByte(kCP_Utf8);
+    return converted.text8() != nullptr ? converted.text8() : "";
+}
+} // namespace
+
+void Vst2Wrapper::SetUpParameters()
+{
+    if (mController)
+    {
+        mParameters.Build(*mController);
+        mController->setComponentHandler(&mComponentHandler);
+    }
+    mEffect.numParams = mParameters.Count();
+}
+
+void Vst2Wrapper::SetParameter(int32 index, float value)
+{
+    ParamID id = 0;
+    if (mController && mParameters.IdAt(index, id))
+        mController->setParamNormalized(id, value);
+}
+
+float Vst2Wrapper::GetParameter(int32 index)
+{
+    ParamID id = 0;
+    return mController && mParameters.IdAt(index, id) ? static_cast<float>(mController->getParamNormalized(id))
+                                                       : 0.0f;
+}
+
+bool Vst2Wrapper::GetParamText(int32 opcode, int32 index, std::string& text)
+{
+    ParamID id = 0;
+    if (!mController || !mParameters.IdAt(index, id))
+        return false;
+    if (opcode == ::Vst2::kEffGetParamDisplay)
+    {
+        String128 display{};
+        if (mController->getParamStringByValue(id, mController->getParamNormalized(id), display) != kResultOk)
+            return false;
+        text = Utf8(display);
+        return true;
+    }
+    int32 infoIndex = 0;
+    ParameterInfo info{};
+    if (!mParameters.InfoIndexAt(index, infoIndex) || mController->getParameterInfo(infoIndex, info) != kResultOk)
+        return false;
+    text = Utf8(opcode == ::Vst2::kEffGetParamName ? info.title : info.units);
+    return true;
+}
+
+void Vst2Wrapper::ComponentHandler::TellHost(int32 opcode, ParamID id, float value)
+{
+    const int32 index = mWrapper.mParameters.IndexOf(id);
+    if (index >= 0)
+        mWrapper.mHostCallback(&mWrapper.mEffect, opcode, index, 0, nullptr, value);
+}
+
+// A hidden parameter's edit is taken as told: the host has nothing to record for it.
+tresult PLUGIN_API Vst2Wrapper::ComponentHandler::beginEdit(ParamID id)
+{
+    TellHost(::Vst2::kHostBeginEdit, id);
+    return kResultOk;
+}
+
+tresult PLUGIN_API Vst2Wrapper::ComponentHandler::performEdit(ParamID id, ParamValue valueNormalized)
+{
+    TellHost(::Vst2::kHostAutomate, id, static_cast<float>(valueNormalized));
+    return kResultOk;
+}
+
+tresult PLUGIN_API Vst2Wrapper::ComponentHandler::endEdit(ParamID id)
+{
+    TellHost(::Vst2::kHostEndEdit, id);
+    return kResultOk;
+}
+
+tresult PLUGIN_API Vst2Wrapper::ComponentHandler::restartComponent(int32 flags)
+{
+    // New values or texts: the host reads its parameters again.
+    if ((flags & (kParamValuesChanged | kParamTitlesChanged)) != 0)
+        mWrapper.mHostCallback(&mWrapper.mEffect, ::Vst2::kHostUpdateDisplay, 0, 0, nullptr, 0.0f);
+    return kResultOk;
+}
+
+tresult PLUGIN_API Vst2Wrapper::ComponentHandler::queryInterface(const TUID iid, void** obj)
+{
+    if (obj == nullptr)
+        return kInvalidArgument;
+    if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, IComponentHandler::iid))
+    {
+        *obj = static_cast<IComponentHandler*>(this);
+        return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+}
+} // namespace Vst
+} // namespace Steinberg
