@@ -7,7 +7,9 @@
 // Points come from the installed layout's constants.
 
 #include "EditorInHostFixture.h"
+#include "HostedPluginAccess.h"
 #include "LayoutConstants.h"
+#include "ResultListRows.h"
 #include "XPointer.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/Waits.h"
@@ -53,15 +55,7 @@ protected:
     double N(const char* name) const { return mLayout->Number(name); }
 
     // The factory presets' names: their files' names in the bundle.
-    static std::vector<std::string> FactoryNames()
-    {
-        std::vector<std::string> names;
-        const juce::File factory = Resources().getChildFile("presets/Vexo V/Factory");
-        for (const juce::File& file : factory.findChildFiles(juce::File::findFiles, true))
-            if (!file.getFileName().startsWithChar('.') && !file.hasFileExtension("xml"))
-                names.push_back(file.getFileName().toStdString());
-        return names;
-    }
+    static std::vector<std::string> FactoryNames() { return FactoryPresetNames(Resources()); }
 
     std::filesystem::path UserFile(const std::string& name) const
     {
@@ -84,17 +78,7 @@ protected:
     }
 
     // The library's names in the list's order with featured presets not first: by name.
-    static std::vector<std::string> ByName(std::vector<std::string> names)
-    {
-        const auto lower = [](std::string text) {
-            std::transform(text.begin(), text.end(), text.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            return text;
-        };
-        std::sort(names.begin(), names.end(),
-                  [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
-        return names;
-    }
+    static std::vector<std::string> ByName(std::vector<std::string> names) { return InNameOrder(std::move(names)); }
 
     // The first column of each row a statement answers from the plug-in's database.
     std::vector<std::string> Query(const std::string& sql) const
@@ -127,22 +111,12 @@ protected:
     // preset's archive, whose first text is its name.
     std::string LoadedName() const
     {
-        juce::MemoryBlock state;
-        mPlugins.front()->getStateInformation(state);
-        const std::unique_ptr<juce::XmlElement> xml =
-            juce::AudioProcessor::getXmlFromBinary(state.getData(), static_cast<int>(state.getSize()));
-        const juce::XmlElement* component = xml != nullptr ? xml->getChildByName("IComponent") : nullptr;
-        if (component == nullptr)
-            return {};
-        juce::MemoryBlock bytes;
-        if (!bytes.fromBase64Encoding(component->getAllSubText()))
-            return {};
-        const std::string text(static_cast<const char*>(bytes.getData()), bytes.getSize());
+        const std::string text = ComponentStateText(*mPlugins.front());
         size_t first = std::string::npos;
         std::string found;
         for (const std::string& name : mNames)
         {
-            const size_t at = text.find(" " + std::to_string(name.size()) + " " + name + " ");
+            const size_t at = FindStateText(text, name);
             if (at < first)
             {
                 first = at;
@@ -197,7 +171,7 @@ protected:
     }
     double ListX() const { return N("BROWSER_LEFT") + N("PRL_LEFT"); }
     double ListY() const { return N("PANEL_TOP") + N("PRL_BODY_TOP"); }
-    // The row's place on the screen while the list shows its top.
+    // The row's place on the screen while the list shows its top (after ShowTheListsTop).
     juce::Point<int> Row(int row) const { return At(ListX() + 40, ListY() + (row + 0.5) * N("PRL_PITCH")); }
     juce::Rectangle<int> ListBox() const
     {
@@ -270,8 +244,58 @@ protected:
             << "the browser opened; " << CoveredBy(inside);
         const auto featuredOn = [&] { return Inked(AreaAt(FeaturedToggle()), C().Colour("ACCENT"), 24) > 0; };
         ASSERT_TRUE(TestWaits::PumpUntil(featuredOn)) << "featured presets come first at the start";
+        // The list opens with the loaded preset's row scrolled into its box; in name order its
+        // row is scrolled into view again from there.
+        const std::string loaded = LoadedName();
+        const int rows = static_cast<int>(mNames.size());
+        const int shown = static_cast<int>(N("PRL_BODY_H") / N("PRL_PITCH"));
+        const OpeningResultList opening(Resources(), mNames, loaded, shown);
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return RowShownActive(opening.ShownRow(loaded)); }))
+            << loaded << "'s row in the box at the start; " << KeepPicture("browser-opened");
+        const int first = opening.First();
         Click(FeaturedToggle().getCentre());
         ASSERT_TRUE(TestWaits::PumpUntil([&] { return !featuredOn(); })) << "featured first switched off";
+        const std::vector<std::string> byName = ByName(mNames);
+        const int row = static_cast<int>(std::find(byName.begin(), byName.end(), loaded) - byName.begin());
+        ASSERT_TRUE(TestWaits::PumpUntil(
+            [&] { return RowShownActive(row - ScrolledFirstRow(first, row, rows, shown)); }))
+            << loaded << "'s row in the box in name order; " << KeepPicture("browser-by-name");
+        ASSERT_NO_FATAL_FAILURE(ShowTheListsTop());
+    }
+
+    // Whether the box's row at that place (0 its top row) is drawn as the selected row.
+    bool RowShownActive(int shownRow)
+    {
+        const juce::Point<int> at = At(ListX() + 4, ListY() + (shownRow + 0.5) * N("PRL_PITCH"));
+        return ListBox().contains(at) &&
+               PixelChecks::NearColour(PixelAt(at.x, at.y), C().Colour("BG_RESULT_ACTIVE"), 4);
+    }
+
+    // The list shown from its first row as a user's wheel brings it back: notches over the rows
+    // until the scroll bar's thumb (over the browser's background) reaches the top of its strip,
+    // then one more for a remainder shorter than a notch: at the top the wheel moves nothing.
+    void ShowTheListsTop()
+    {
+        const juce::Rectangle<int> strip = ScrollBarStrip();
+        // A list its box holds shows no thumb: it shows its top already.
+        const juce::Image bar = AreaAt(strip);
+        bool thumb = false;
+        for (int y = 0; y < bar.getHeight() && !thumb; ++y)
+            thumb = !PixelChecks::NearColour(bar.getPixelAt(bar.getWidth() / 2, y), C().Colour("BG_BROWSER"));
+        if (!thumb)
+            return;
+        const auto atTop = [&] {
+            return !PixelChecks::NearColour(PixelAt(strip.getCentreX(), strip.getY() + 3), C().Colour("BG_BROWSER"));
+        };
+        MoveTo(ListBox().getCentre());
+        const auto notch = [&] {
+            mPointer.Wheel(true);
+            TestWaits::PumpFor(40);
+        };
+        ASSERT_TRUE(TestWaits::WaitUntil(atTop, notch, std::chrono::seconds(20)))
+            << "the wheel scrolled the list to its top; " << KeepPicture("list-top");
+        notch();
+        TestWaits::PumpQueued();
     }
 
     // The presets of the list from its first row on, each loaded in turn: a click on the first
@@ -280,6 +304,7 @@ protected:
     {
         std::vector<std::string> walked;
         const std::string before = LoadedName();
+        ShowTheListsTop();
         Click(Row(0));
         if (!TestWaits::PumpUntil([&] { return LoadedName() != before; }, std::chrono::seconds(20)))
         {

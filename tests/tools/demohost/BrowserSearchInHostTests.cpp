@@ -47,7 +47,7 @@ TEST_F(BrowserSearchInHostTest, TypedTextNarrowsTheResultsInRankedOrderAndTheCle
     AddUserPreset("Saw Bass");
     AddUserPreset("Saw Sub");
     AddUserPreset("Supersaw Stack", "Factory/Default");
-    AddUserPreset("Glass Bells", "Factory/Default", "layers of a soft saw");
+    AddUserPreset("Amber Chimes", "Factory/Default", "layers of a soft saw");
     AddUserPreset("Warm Keys");
     ASSERT_NO_FATAL_FAILURE(OpenBrowserInNameOrder());
 
@@ -72,10 +72,10 @@ TEST_F(BrowserSearchInHostTest, TypedTextNarrowsTheResultsInRankedOrderAndTheCle
 
     // Within the type Bass, the first of the filter column's types.
     ASSERT_EQ(C().mNumbers.count("TYPES_TOP") + C().mNumbers.count("FILTER_W") + C().mNumbers.count("FILTER_HEAD_H") +
-                  C().mNumbers.count("FILTER_ITEM_H"),
+                  C().mNumbers.count("TYPE_ITEM_H"),
               4u);
     const juce::Point<int> bass = At(N("BROWSER_LEFT") + N("BROWSER_PAD") + N("FILTER_W") / 2,
-                                     N("PANEL_TOP") + N("TYPES_TOP") + N("FILTER_HEAD_H") + N("FILTER_ITEM_H") / 2);
+                                     N("PANEL_TOP") + N("TYPES_TOP") + N("FILTER_HEAD_H") + N("TYPE_ITEM_H") / 2);
     ASSERT_TRUE(changesTheList([&] { Click(bass); })) << "the type chosen";
     // The bar reports its text once the typing pauses: the results change then (and the
     // completion may open over them, which Escape closes, leaving the text).
@@ -100,7 +100,7 @@ TEST_F(BrowserSearchInHostTest, TypedTextNarrowsTheResultsInRankedOrderAndTheCle
               byNameFound);
     for (size_t i = byNameFound.size(); i < found.size(); ++i)
         EXPECT_FALSE(NameHolds(found[i], "saw")) << found[i] << " after the names that hold the text";
-    EXPECT_NE(std::find(found.begin() + static_cast<long>(byNameFound.size()), found.end(), "Glass Bells"), found.end())
+    EXPECT_NE(std::find(found.begin() + static_cast<long>(byNameFound.size()), found.end(), "Amber Chimes"), found.end())
         << "found by its comment, after the names";
     EXPECT_LT(found.size(), mNames.size()) << "the search narrowed the list";
     EXPECT_TRUE(IsSubsequence(withinBass, found)) << "the type's results are the search's, in its order";
@@ -109,6 +109,7 @@ TEST_F(BrowserSearchInHostTest, TypedTextNarrowsTheResultsInRankedOrderAndTheCle
     ASSERT_TRUE(changesTheList([&] { Click(ClearButton()); })) << "the search cleared";
     const std::vector<std::string> all = ByName(mNames);
     EXPECT_EQ(std::find(found.begin(), found.end(), "Warm Keys"), found.end()) << "not found";
+    ASSERT_NO_FATAL_FAILURE(ShowTheListsTop());
     for (const int row : {2, 1})
     {
         Click(Row(row));

@@ -4,6 +4,7 @@
 
 #include "../../jucekelvoralib/UiTestSupport.h"
 #include "LayoutConstants.h"
+#include "ResultListRows.h"
 #include "WindowPixels.h"
 #include "basictools/math/mapping/PotardMappingUtils.h"
 #include "tests/support/Waits.h"
@@ -1033,8 +1034,8 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
     ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
     const DemoHost::SLayoutConstants& c = *installed.mLayout;
     for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "BROWSER_W", "BROWSER_H",
-                             "PANEL_TOP", "PRL_LEFT", "PRL_BODY_TOP", "PRL_PITCH", "FILTER_LEFT", "CONTROL_LEFT",
-                             "CONTROL_SIDE", "ROW_TOP", "ROW_H"})
+                             "PANEL_TOP", "PRL_LEFT", "PRL_BODY_TOP", "PRL_BODY_H", "PRL_PITCH", "FILTER_LEFT",
+                             "CONTROL_LEFT", "CONTROL_SIDE", "ROW_TOP", "ROW_H"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
     for (const char* name : {"BG_BROWSER", "BG_RESULT_ACTIVE", "ACCENT", "KNOB_TRACK"})
         ASSERT_EQ(c.mColours.count(name), 1u) << "the layout defines no colour " << name;
@@ -1046,38 +1047,47 @@ TEST(EditorInHost, BrowseListsTheFactoryPresetsAndAClickedRowLoadsItsPresetNeeds
     const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
     const double listY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
     const double pitch = c.Number("PRL_PITCH");
-    // The rows the list shows of the results in their order: the featured presets first (the
-    // last of the featured list first), then by name.
-    const std::vector<std::string> order = {"Arena Lead", "Classic Tines", "Wide Pad", "Glass Bells",
-                                            "Saw Lead",   "Sub Bass",      "Default",  "Arp Pulse"};
-    const auto rowOf = [&](const std::string& name) {
-        return static_cast<double>(std::find(order.begin(), order.end(), name) - order.begin());
+    // The results in their order, the featured presets first, as the list shows them: opened
+    // with "Default" in sight, then with the clicked row scrolled into view.
+    DemoHost::OpeningResultList list(installed.mResources, DemoHost::FactoryPresetNames(installed.mResources),
+                                     "Default", static_cast<int>(c.Number("PRL_BODY_H") / pitch));
+    const DemoHost::OpeningResultList opening = list;
+    list.Select("Sub Bass");
+    const DemoHost::OpeningResultList& afterClick = list;
+    ASSERT_TRUE(opening.InSight("Sub Bass"));
+    const auto rowPixel = [&](const juce::Image& image, const DemoHost::OpeningResultList& rows,
+                              const std::string& name) {
+        EXPECT_TRUE(rows.InSight(name)) << name;
+        return image.getPixelAt(static_cast<int>(listX + 4),
+                                static_cast<int>(listY + rows.ShownRow(name) * pitch + pitch / 2));
     };
-    const auto rowPixel = [&](const juce::Image& image, const std::string& name) {
-        return image.getPixelAt(static_cast<int>(listX + 4), static_cast<int>(listY + rowOf(name) * pitch + pitch / 2));
-    };
-    const juce::String subBass = point(listX + 40, listY + rowOf("Sub Bass") * pitch + pitch / 2);
+    const juce::String subBass = point(listX + 40, listY + opening.ShownRow("Sub Bass") * pitch + pitch / 2);
 
     const auto shootUntil = [&](const juce::StringArray& clicks, const std::function<bool(const juce::Image&)>& shows) {
         return ShootOnNewHomesUntil(installed.mBundle, clicks, {}, shows);
     };
-    const auto active = [&](const std::string& name) {
-        return [&, name](const juce::Image& image) { return NearColour(rowPixel(image, name), c.Colour("BG_RESULT_ACTIVE")); };
+    const auto active = [&](const DemoHost::OpeningResultList& rows, const std::string& name) {
+        return [&, name](const juce::Image& image) {
+            return NearColour(rowPixel(image, rows, name), c.Colour("BG_RESULT_ACTIVE"));
+        };
     };
 
-    const juce::Image opened = shootUntil({browse}, active("Default"));
+    const juce::Image opened = shootUntil({browse}, active(opening, "Default"));
     ASSERT_TRUE(opened.isValid());
     ASSERT_EQ(opened.getWidth(), static_cast<int>(c.Number("EDITOR_W"))) << "read at the layout's own size";
     EXPECT_TRUE(NearColour(opened.getPixelAt(static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("BROWSER_W") / 2),
                                              static_cast<int>(c.Number("PANEL_TOP") + c.Number("BROWSER_H") - 8)),
                            c.Colour("BG_BROWSER")))
         << "the browser's background over the panels";
-    EXPECT_TRUE(NearColour(rowPixel(opened, "Default"), c.Colour("BG_RESULT_ACTIVE"))) << "the current preset's row";
+    EXPECT_TRUE(NearColour(rowPixel(opened, opening, "Default"), c.Colour("BG_RESULT_ACTIVE")))
+        << "the current preset's row";
 
-    const juce::Image clicked = shootUntil({browse, subBass}, active("Sub Bass"));
+    const juce::Image clicked = shootUntil({browse, subBass}, active(afterClick, "Sub Bass"));
     ASSERT_TRUE(clicked.isValid());
-    EXPECT_TRUE(NearColour(rowPixel(clicked, "Sub Bass"), c.Colour("BG_RESULT_ACTIVE"))) << "the clicked row";
-    EXPECT_FALSE(NearColour(rowPixel(clicked, "Default"), c.Colour("BG_RESULT_ACTIVE"))) << "the row before";
+    EXPECT_TRUE(NearColour(rowPixel(clicked, afterClick, "Sub Bass"), c.Colour("BG_RESULT_ACTIVE")))
+        << "the clicked row";
+    EXPECT_FALSE(NearColour(rowPixel(clicked, afterClick, "Default"), c.Colour("BG_RESULT_ACTIVE")))
+        << "the row before";
 
     const double position = CutoffPosition(300.0);
     const auto ringOf = [&](const juce::Image& image, double p) { return CutoffRingPixel(image, c, p); };
@@ -1151,7 +1161,8 @@ TEST(EditorInHost, TheInfoViewersFavouriteButtonMarksTheShownPresetsRowNeedsDisp
     const DemoHost::SLayoutConstants& c = *installed.mLayout;
     ASSERT_EQ(c.mColours.count("BG_EDITOR"), 1u);
     for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_LEFT", "PRL_W",
-                             "PRL_BODY_TOP", "PRL_PITCH", "PRL_HEADER_TOP", "INFO_LEFT", "INFO_W", "BROWSER_PAD"})
+                             "PRL_BODY_TOP", "PRL_BODY_H", "PRL_PITCH", "PRL_HEADER_TOP", "INFO_LEFT", "INFO_W",
+                             "BROWSER_PAD"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
     ASSERT_EQ(c.Number("PRL_W"), 280.0);
     const auto point = [](double x, double y) {
@@ -1161,9 +1172,14 @@ TEST(EditorInHost, TheInfoViewersFavouriteButtonMarksTheShownPresetsRowNeedsDisp
     const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
     const double listY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP");
     const double pitch = c.Number("PRL_PITCH");
-    // The featured presets first: Sub Bass is the sixth row.
-    const double subBassRow = 5;
-    const juce::String subBass = point(listX + 40, listY + subBassRow * pitch + pitch / 2);
+    // The featured presets first, "Default" in sight at the opening; the clicked row is
+    // scrolled into view from there.
+    DemoHost::OpeningResultList list(installed.mResources, DemoHost::FactoryPresetNames(installed.mResources),
+                                     "Default", static_cast<int>(c.Number("PRL_BODY_H") / pitch));
+    ASSERT_TRUE(list.InSight("Sub Bass"));
+    const juce::String subBass = point(listX + 40, listY + list.ShownRow("Sub Bass") * pitch + pitch / 2);
+    list.Select("Sub Bass");
+    const double subBassRow = list.ShownRow("Sub Bass");
     const double viewerX = c.Number("BROWSER_LEFT") + c.Number("INFO_LEFT");
     const double viewerW = c.Number("INFO_W") - c.Number("BROWSER_PAD");
     const juce::String favourite =
@@ -1190,7 +1206,8 @@ TEST(EditorInHost, TheInfoViewersFavouriteButtonMarksTheShownPresetsRowNeedsDisp
 
     // A Ctrl-click adds "Wide Pad" (another bank and type): the name, bank and type boxes show
     // the placeholder of a mixed value and none of their text, the favourite is off.
-    const double wideRow = 2;
+    ASSERT_TRUE(list.InSight("Wide Pad"));
+    const double wideRow = list.ShownRow("Wide Pad");
     const juce::String widePad = "ctrl:" + point(listX + 40, listY + wideRow * pitch + pitch / 2);
     const juce::Colour text = c.Colour("INK_BRIGHT");
     const juce::Colour placeholder = c.Colour("BG_EDITOR").overlaidWith(text.withAlpha(static_cast<juce::uint8>(0xB3)));
@@ -2008,7 +2025,7 @@ TEST(EditorInHost, APresetDraggedOntoAPlaylistHeaderBecomesItsFirstEntryNeedsDis
     const DemoHost::SLayoutConstants& c = *installed.mLayout;
     for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_LEFT",
                              "PRL_BODY_TOP", "PRL_PITCH", "PRL_HEADER_TOP", "PLAYLISTS_COLUMN_LEFT", "EDITOR_W",
-                             "EDITOR_H", "POPUP_W", "POPUP_H"})
+                             "EDITOR_H", "POPUP_W", "POPUP_H", "PRL_BODY_H"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
     for (const char* name : {"BG_TITLEBAR", "BG_RESULT_ACTIVE", "BG_BROWSER"})
         ASSERT_EQ(c.mColours.count(name), 1u) << "the layout defines no colour " << name;
@@ -2016,10 +2033,14 @@ TEST(EditorInHost, APresetDraggedOntoAPlaylistHeaderBecomesItsFirstEntryNeedsDis
         return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
     };
     const juce::String browse = xy(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
-    // "Sub Bass" is the sixth result: the featured presets come first.
+    // "Sub Bass" among the featured results, which come first; "Default" in sight.
     const double listX = c.Number("BROWSER_LEFT") + c.Number("PRL_LEFT");
     const double pitch = c.Number("PRL_PITCH");
-    const double subBassY = c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP") + 5 * pitch + pitch / 2;
+    const DemoHost::OpeningResultList list(installed.mResources, DemoHost::FactoryPresetNames(installed.mResources),
+                                           "Default", static_cast<int>(c.Number("PRL_BODY_H") / pitch));
+    ASSERT_TRUE(list.InSight("Sub Bass"));
+    const double subBassY =
+        c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP") + list.ShownRow("Sub Bass") * pitch + pitch / 2;
     // The view's rows, 24 high from the column's top: Live, then its presets.
     const int rowH = 24;
     const int columnX = static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PLAYLISTS_COLUMN_LEFT"));

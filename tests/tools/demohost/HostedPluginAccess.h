@@ -9,6 +9,9 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
+#include <memory>
+#include <string>
+
 namespace DemoHost
 {
 struct ComponentOf : juce::ExtensionsVisitor
@@ -58,5 +61,26 @@ inline Steinberg::Vst::ParamID IdOf(juce::AudioProcessorParameter& parameter)
 {
     return static_cast<Steinberg::Vst::ParamID>(
         dynamic_cast<juce::HostedAudioProcessorParameter&>(parameter).getParameterID().getLargeIntValue());
+}
+
+// The component's state as the host takes it: the loaded preset's archive, its texts each
+// written as " <length> <text> "; empty when the host gives none.
+inline std::string ComponentStateText(juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation(state);
+    const std::unique_ptr<juce::XmlElement> xml =
+        juce::AudioProcessor::getXmlFromBinary(state.getData(), static_cast<int>(state.getSize()));
+    const juce::XmlElement* component = xml != nullptr ? xml->getChildByName("IComponent") : nullptr;
+    juce::MemoryBlock bytes;
+    if (component == nullptr || !bytes.fromBase64Encoding(component->getAllSubText()))
+        return {};
+    return std::string(static_cast<const char*>(bytes.getData()), bytes.getSize());
+}
+
+// Where the state's text holds that text as one of its texts; npos when nowhere.
+inline size_t FindStateText(const std::string& state, const std::string& text)
+{
+    return state.find(" " + std::to_string(text.size()) + " " + text + " ");
 }
 } // namespace DemoHost

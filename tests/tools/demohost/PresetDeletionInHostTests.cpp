@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@ protected:
     static constexpr juce::uint32 kMenuBackground = 0xFF2E3033u;
 
     // The bounds of the menu the viewer's menu button opens, the pointer moved off it; empty
-    // when none opened.
+    // when none opened. The menu is the background it brings, in one piece from the pixel of it
+    // nearest the button (the pointer opens it there): elsewhere the editor may repaint boxes
+    // of a like colour meanwhile.
     juce::Rectangle<int> OpenInfoMenu()
     {
         const juce::Point<int> button = InfoMenuButton();
@@ -31,13 +34,40 @@ protected:
         const juce::Image before = AreaAt(around);
         const auto menu = [&] {
             const juce::Image now = AreaAt(around);
-            juce::Rectangle<int> found;
+            const auto inMenu = [&](int x, int y) {
+                return NearColour(now.getPixelAt(x, y), juce::Colour(kMenuBackground), 2);
+            };
+            const juce::Point<int> centre = button - around.getPosition();
+            std::optional<juce::Point<int>> seed;
             for (int y = 0; y < now.getHeight(); ++y)
                 for (int x = 0; x < now.getWidth(); ++x)
-                    if (NearColour(now.getPixelAt(x, y), juce::Colour(kMenuBackground), 2) &&
-                        !NearColour(before.getPixelAt(x, y), juce::Colour(kMenuBackground), 2))
-                        found = found.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1)
-                                                : found.getUnion(juce::Rectangle<int>(x, y, 1, 1));
+                    if (inMenu(x, y) && !NearColour(before.getPixelAt(x, y), juce::Colour(kMenuBackground), 2) &&
+                        (!seed || centre.getDistanceFrom({x, y}) < centre.getDistanceFrom(*seed)))
+                        seed = juce::Point<int>(x, y);
+            if (!seed)
+                return juce::Rectangle<int>();
+            std::vector<bool> seen(static_cast<size_t>(now.getWidth() * now.getHeight()), false);
+            std::vector<juce::Point<int>> open{*seed};
+            seen[static_cast<size_t>(seed->y * now.getWidth() + seed->x)] = true;
+            juce::Rectangle<int> found(seed->x, seed->y, 1, 1);
+            while (!open.empty())
+            {
+                const juce::Point<int> at = open.back();
+                open.pop_back();
+                found = found.getUnion({at.x, at.y, 1, 1});
+                for (const juce::Point<int> step : {juce::Point<int>(1, 0), {-1, 0}, {0, 1}, {0, -1}})
+                {
+                    const juce::Point<int> next = at + step;
+                    if (!now.getBounds().contains(next))
+                        continue;
+                    const size_t index = static_cast<size_t>(next.y * now.getWidth() + next.x);
+                    if (!seen[index] && inMenu(next.x, next.y))
+                    {
+                        seen[index] = true;
+                        open.push_back(next);
+                    }
+                }
+            }
             return found.translated(around.getX(), around.getY());
         };
         Click(button);

@@ -5,7 +5,9 @@
 
 #include "../../jucekelvoralib/UiTestSupport.h"
 #include "EditorInHostFixture.h"
+#include "HostedPluginAccess.h"
 #include "LayoutConstants.h"
+#include "ResultListRows.h"
 #include "WindowPixels.h"
 #include "XPointer.h"
 #include "tests/support/Waits.h"
@@ -126,17 +128,18 @@ TEST_F(SettingsMenuInHostTest, ZoomOutAndZoomInStepTheEditorToTheNextSizeAndBack
     DemoHost::DeliverPendingMessages();
 }
 
-// A user's own preset, loaded from the browser's first row, saved by the menu's "Save Preset"
+// A user's own preset, loaded from its row in the browser, saved by the menu's "Save Preset"
 // (the second row once a user preset is loaded): its file is written again.
 TEST_F(SettingsMenuInHostTest, SavePresetWritesTheLoadedUserPresetNeedsDisplay)
 {
     for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "BROWSER_LEFT", "PANEL_TOP", "PRL_LEFT", "PRL_BODY_TOP",
-                             "PRL_PITCH"})
+                             "PRL_BODY_H", "PRL_PITCH"})
         ASSERT_EQ(mLayout->mNumbers.count(name), 1u) << "the layout defines no " << name;
     ASSERT_EQ(mLayout->mColours.count("BG_RESULT_ACTIVE"), 1u);
 
     // Any shipped preset, copied as the user's "AAA Saved" of the bank "Mine": first by name.
-    const juce::File factory = juce::File(VEXO_BUNDLE_DIR).getChildFile("Contents/Resources/presets/Vexo V/Factory");
+    const juce::File resources = juce::File(VEXO_BUNDLE_DIR).getChildFile("Contents/Resources");
+    const juce::File factory = resources.getChildFile("presets/Vexo V/Factory");
     const juce::Array<juce::File> shipped = factory.findChildFiles(juce::File::findFiles, true);
     ASSERT_FALSE(shipped.isEmpty()) << "the bundle ships no preset";
     const fs::path saved = mHome / ".local/share/Kelvora/Presets/Vexo V/User/Mine/AAA Saved";
@@ -150,18 +153,36 @@ TEST_F(SettingsMenuInHostTest, SavePresetWritesTheLoadedUserPresetNeedsDisplay)
 
     ASSERT_TRUE(OpenEditor()) << "the host window has no place on the X display";
     ASSERT_TRUE(Painted()) << "the editor never painted";
+    // The featured presets come first, then "AAA Saved" first by name; the list opens with
+    // "Default" in sight and scrolls the clicked row into view.
+    std::vector<std::string> library = DemoHost::FactoryPresetNames(resources);
+    library.push_back("AAA Saved");
+    DemoHost::OpeningResultList list(resources, library, "Default",
+                                     static_cast<int>(Number("PRL_BODY_H") / Number("PRL_PITCH")));
+    ASSERT_TRUE(list.InSight("AAA Saved"));
     const double listX = Number("BROWSER_LEFT") + Number("PRL_LEFT");
-    const double rowY = Number("PANEL_TOP") + Number("PRL_BODY_TOP") + Number("PRL_PITCH") / 2;
-    const juce::Point<int> mark = Scaled(listX + 4, rowY);
+    const auto rowY = [&](const std::string& name) {
+        return Number("PANEL_TOP") + Number("PRL_BODY_TOP") + (list.ShownRow(name) + 0.5) * Number("PRL_PITCH");
+    };
+    const auto active = [&](juce::Point<int> at) {
+        return PixelAt(at.x, at.y).getARGB() == mLayout->Colour("BG_RESULT_ACTIVE").getARGB();
+    };
+    const juce::Point<int> current = Scaled(listX + 4, rowY("Default"));
+    const juce::Point<int> row = Scaled(listX + 40, rowY("AAA Saved"));
+    list.Select("AAA Saved");
+    const juce::Point<int> mark = Scaled(listX + 4, rowY("AAA Saved"));
     Click(Scaled(Number("BROWSE_LEFT") + Number("BROWSE_W") / 2, Number("HEADER_H") / 2));
-    const juce::Colour closed = PixelAt(mark.x, mark.y);
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return PixelAt(mark.x, mark.y) != closed; })) << "the browser opens";
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return active(current); })) << "the browser opens on Default's row";
     // The row's click loads its preset, which the row's highlight then shows.
-    Click(Scaled(listX + 40, rowY));
-    ASSERT_TRUE(TestWaits::PumpUntil([&] {
-        return PixelAt(mark.x, mark.y).getARGB() == mLayout->Colour("BG_RESULT_ACTIVE").getARGB();
-    })) << "the first row is selected: " << PixelAt(mark.x, mark.y).toDisplayString(true);
+    Click(row);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return active(mark); }))
+        << "the user's preset is selected: " << PixelAt(mark.x, mark.y).toDisplayString(true);
 
+    // The click is decided after the list's wait for a second click: the preset loads then.
+    ASSERT_TRUE(TestWaits::PumpUntil([&] {
+        return DemoHost::FindStateText(DemoHost::ComponentStateText(*mPlugins.front()), "AAA Saved") !=
+               std::string::npos;
+    })) << "the user's preset is loaded";
     ASSERT_TRUE(ChooseInSettingsMenu({"Down", "Down", "Return"}));
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return fs::last_write_time(saved) != written; }))
         << "the preset's file is not written again";

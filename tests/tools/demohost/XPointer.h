@@ -48,6 +48,14 @@ public:
         XTestFakeButtonEvent(mDisplay, Button1, down ? True : False, CurrentTime);
         XFlush(mDisplay);
     }
+    // One notch of the wheel under the pointer: the server's buttons 4 (up) and 5 (down).
+    void Wheel(bool up)
+    {
+        const unsigned int button = up ? Button4 : Button5;
+        XTestFakeButtonEvent(mDisplay, button, True, CurrentTime);
+        XTestFakeButtonEvent(mDisplay, button, False, CurrentTime);
+        XFlush(mDisplay);
+    }
     // A left click at (x, y) of the window.
     void Click(void* nativeWindow, int x, int y)
     {
