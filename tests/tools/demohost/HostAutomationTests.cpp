@@ -195,9 +195,13 @@ protected:
         Vst::IEditController* controller = EditControllerOf(plugin);
         ASSERT_NE(controller, nullptr);
         for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
+        {
             if (IsHostAutomatable(plugin, *parameter))
+            {
                 EXPECT_NEAR(parameter->getValue(), controller->getParamNormalized(IdOf(*parameter)), 1e-6)
                     << parameter->getName(64);
+            }
+        }
     }
 };
 
@@ -208,8 +212,12 @@ TEST_F(HostAutomationTest, ANewInstanceDeclaresTheValuesItStartsWith)
     juce::AudioPluginInstance* plugin = Load();
     ASSERT_NE(plugin, nullptr);
     for (juce::AudioProcessorParameter* parameter : plugin->getParameters())
+    {
         if (IsHostAutomatable(*plugin, *parameter))
+        {
             EXPECT_NEAR(parameter->getDefaultValue(), parameter->getValue(), 1e-6) << parameter->getName(64);
+        }
+    }
 }
 
 // A session reopened without the plug-in's chunk: the host plays what it saved, every parameter
@@ -295,7 +303,9 @@ TEST_F(HostAutomationTest, ValuesSetFromTheHostsAutomationThreadAgreeWithThePlug
         {
             juce::AudioProcessorParameter* parameter = plugin->getParameters()[i];
             if (IsHostAutomatable(*plugin, *parameter))
+            {
                 EXPECT_NEAR(parameter->getValue(), read[static_cast<size_t>(i)], 1e-6) << parameter->getName(64);
+            }
         }
     }
 }
