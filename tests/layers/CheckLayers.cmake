@@ -6,7 +6,7 @@ set(VEXO_LAYERS
   "basictools"
   "ziptool"
   "platform"
-  "wrapperlib/src/Params|wrapperlib/src/KelvoraProcessor|processors"
+  "enginelib|processors"
   "jucekelvoralib"
   "wrapperlib/src/Undo|wrapperlib/src/actions|wrapperlib/src/Macros|wrapperlib/src/Midi|wrapperlib/src/Remote|wrapperlib/src/GUI|wrapperlib/src/VST3"
   "src")

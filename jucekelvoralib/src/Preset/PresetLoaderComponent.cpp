@@ -7,7 +7,7 @@
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
-#include "wrapperlib/src/Params/PartParameterPrefix.h"
+#include "enginelib/src/Params/PartParameterPrefix.h"
 
 namespace JuceKelvoraLib
 {

@@ -8,7 +8,7 @@
 
 #include "basictools/Log.h"
 #include "basictools/Timing.h"
-#include "wrapperlib/src/Params/PartParameterPrefix.h"
+#include "enginelib/src/Params/PartParameterPrefix.h"
 
 #include <utility>
 

@@ -13,8 +13,8 @@
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/widgets/TextBox.h"
-#include "wrapperlib/src/Params/IParamListener.h"
-#include "wrapperlib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/IParamListener.h"
+#include "enginelib/src/Params/ParamInterface.h"
 
 #include <gmock/gmock.h>
 

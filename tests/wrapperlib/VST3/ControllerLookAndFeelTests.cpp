@@ -3,8 +3,8 @@
 #include "ControllerTestSupport.h"
 
 #include "jucekelvoralib/src/KLookAndFeel.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessorDescriptors.h"
-#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/Params/InstrumentParamDesc.h"
 
 #include "base/source/fobject.h"
 

@@ -2,8 +2,8 @@
 
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
-#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/ParamId.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"

@@ -5,9 +5,9 @@
 
 #include "wrapperlib/src/VST3/BaseControllerHostCall.h"
 
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/ParamId.h"
 
 #include "basictools/Log.h"
 

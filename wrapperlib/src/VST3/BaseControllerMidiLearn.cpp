@@ -5,8 +5,8 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/ParamId.h"
 
 #include "basictools/Log.h"
 

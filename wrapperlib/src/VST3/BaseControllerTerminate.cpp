@@ -11,9 +11,9 @@
 
 #include "jucekelvoralib/src/KLookAndFeel.h"
 #include "jucekelvoralib/src/KelvoraImageManager.h"
-#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
-#include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/PlugInsMixer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "basictools/Log.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 
