@@ -5,9 +5,9 @@
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/widgets/ColorSelector.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

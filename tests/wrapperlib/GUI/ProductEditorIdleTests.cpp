@@ -10,7 +10,7 @@
 #include "cmake/JuceIdleWindow.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
-#include "jucekelvoralib/src/RestingCaret.h"
+#include "jucekelvoralib/src/LookAndFeel/RestingCaret.h"
 #include "wrapperlib/src/GUI/DesktopMousePoll.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"

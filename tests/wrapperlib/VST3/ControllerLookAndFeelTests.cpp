@@ -2,7 +2,7 @@
 // product description in a temporary bundle with the shipped fonts.
 #include "ControllerTestSupport.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
 #include "enginelib/src/Params/InstrumentParamDesc.h"
 

@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/widgets/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/MenuPresenter.h"

@@ -9,7 +9,7 @@
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"

@@ -1,6 +1,6 @@
 // Tree views, text editors and linear sliders.
-#include "jucekelvoralib/src/KLookAndFeel.h"
-#include "jucekelvoralib/src/RestingCaret.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/RestingCaret.h"
 
 namespace JuceKelvoraLib
 {

@@ -1,6 +1,6 @@
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
-#include "jucekelvoralib/src/NativePaintContext.h"
+#include "jucekelvoralib/src/LookAndFeel/NativePaintContext.h"
 
 namespace JuceKelvoraLib
 {

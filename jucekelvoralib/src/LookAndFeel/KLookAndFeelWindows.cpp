@@ -1,5 +1,5 @@
 // Windows, alerts, bubbles and tooltips.
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include "basictools/Log.h"
 

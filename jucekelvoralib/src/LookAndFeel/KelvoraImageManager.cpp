@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

@@ -1,8 +1,8 @@
-// The library's named fonts (declared with the look and feel, which ends them).
-#include "jucekelvoralib/src/KLookAndFeel.h"
+// The library's named fonts (the look and feel's destructor ends them).
+#include "jucekelvoralib/src/LookAndFeel/KFont.h"
 
-#include "jucekelvoralib/src/KelvoraImageManager.h"
-#include "jucekelvoralib/src/LazyKerningTypeface.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/LazyKerningTypeface.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

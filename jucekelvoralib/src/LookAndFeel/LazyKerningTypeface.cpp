@@ -1,5 +1,5 @@
 // A font file's typeface whose kerning is read only between the glyphs it has loaded.
-#include "jucekelvoralib/src/LazyKerningTypeface.h"
+#include "jucekelvoralib/src/LookAndFeel/LazyKerningTypeface.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/NativePaintContext.h"
+#include "jucekelvoralib/src/LookAndFeel/NativePaintContext.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"

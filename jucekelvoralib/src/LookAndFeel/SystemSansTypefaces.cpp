@@ -1,5 +1,5 @@
 // The system's default sans faces read with lazy kerning in place of the toolkit's typeface.
-#include "jucekelvoralib/src/SystemSansTypefaces.h"
+#include "jucekelvoralib/src/LookAndFeel/SystemSansTypefaces.h"
 
 namespace JuceKelvoraLib
 {

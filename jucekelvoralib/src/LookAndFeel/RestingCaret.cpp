@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/RestingCaret.h"
+#include "jucekelvoralib/src/LookAndFeel/RestingCaret.h"
 
 namespace JuceKelvoraLib
 {

@@ -4,7 +4,7 @@
 // place of the toolkit's own typeface wherever the toolkit picks the face of one of the files
 // known here (the same family and style), each file read once.
 
-#include "jucekelvoralib/src/LazyKerningTypeface.h"
+#include "jucekelvoralib/src/LookAndFeel/LazyKerningTypeface.h"
 
 #include <functional>
 #include <map>

@@ -1,5 +1,5 @@
 // Popup menus, the menu bar and combo boxes.
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 namespace JuceKelvoraLib
 {

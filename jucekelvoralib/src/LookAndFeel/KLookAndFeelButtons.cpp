@@ -1,7 +1,7 @@
 // Buttons, toggle buttons and tick boxes.
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
-#include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
 
 namespace JuceKelvoraLib
 {

@@ -1,9 +1,9 @@
 // The look and feel's life, its configuration from the layout, its fonts and glows.
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
-#include "jucekelvoralib/src/ClassicAtof.h"
+#include "jucekelvoralib/src/LookAndFeel/ClassicAtof.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

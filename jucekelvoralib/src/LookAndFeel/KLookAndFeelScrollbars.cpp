@@ -1,5 +1,5 @@
 // Scroll bars: flat track and thumb whose corners and inset follow the metric attributes.
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 namespace JuceKelvoraLib
 {

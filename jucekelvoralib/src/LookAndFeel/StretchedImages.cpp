@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/StretchedImages.h"
+#include "jucekelvoralib/src/LookAndFeel/StretchedImages.h"
 
 namespace JuceKelvoraLib
 {
