@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/Preset/PresetMenuRows.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetMenuRows.h"
 
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 

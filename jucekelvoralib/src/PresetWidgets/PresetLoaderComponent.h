@@ -5,7 +5,7 @@
 // ("ComponentChanged"); whoever listens performs the load.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/Preset/PresetPopupMenu.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetPopupMenu.h"
 
 #include "basictools/XmlTools.h"
 

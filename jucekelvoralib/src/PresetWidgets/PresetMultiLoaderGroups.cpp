@@ -1,7 +1,7 @@
 // The multi loader's clicks: voice groups and their menu, the current group, stepping
 // through presets, renaming, saving and resetting a single, and its factory.
 
-#include "jucekelvoralib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetMultiLoaderComponent.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -10,7 +10,7 @@
 #include "jucekelvoralib/src/Preset/IPresetSavePopup.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/PresetFileSave.h"
-#include "jucekelvoralib/src/Preset/PresetLoaderComponent.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetLoaderComponent.h"
 #include "jucekelvoralib/src/Preset/PresetSlotValues.h"
 #include "jucekelvoralib/src/Preset/SlotConversions.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"

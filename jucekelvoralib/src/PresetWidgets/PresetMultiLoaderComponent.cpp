@@ -1,10 +1,10 @@
-#include "jucekelvoralib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetMultiLoaderComponent.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/Preset/IPresetSavePopup.h"
-#include "jucekelvoralib/src/Preset/PresetLoaderComponent.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetLoaderComponent.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/widgets/FailureOf.h"

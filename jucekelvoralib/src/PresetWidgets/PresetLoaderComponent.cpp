@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/Preset/PresetLoaderComponent.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetLoaderComponent.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/Preset/PresetNaming.h"

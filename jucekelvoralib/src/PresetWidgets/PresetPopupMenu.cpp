@@ -1,9 +1,9 @@
 // The preset menu's builders, on the rows read once for the menu; item ids run 1, 2, ... in
 // build order, and entry id - 1 is the preset of item id.
 
-#include "jucekelvoralib/src/Preset/PresetPopupMenu.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetPopupMenu.h"
 
-#include "jucekelvoralib/src/Preset/PresetMenuRows.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetMenuRows.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
 #include "basictools/Log.h"
