@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/Midi/KelvoraToolbarMidiConfig.h"
+#include "jucekelvoralib/src/MidiList/KelvoraToolbarMidiConfig.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"

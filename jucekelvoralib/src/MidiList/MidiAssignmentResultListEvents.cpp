@@ -1,7 +1,7 @@
 // The assignment list's user side: the "Midi Assign From List" menu, clicks on rows, the
 // absolute / relative menu, Delete, and MIDI learn following the list's visibility.
 
-#include "jucekelvoralib/src/Midi/MidiAssignmentResultList.h"
+#include "jucekelvoralib/src/MidiList/MidiAssignmentResultList.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"

@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/Midi/MidiAssignmentResultList.h"
+#include "jucekelvoralib/src/MidiList/MidiAssignmentResultList.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
