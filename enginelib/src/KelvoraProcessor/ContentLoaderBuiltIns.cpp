@@ -2,6 +2,7 @@
 
 #include "enginelib/src/KelvoraProcessor/BuiltInParameterNames.h"
 #include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/Params/MidiControllerSpace.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -14,7 +15,6 @@ namespace
 {
 constexpr const char* kDescription = "description";
 constexpr int32_t kAnyChannel = -1;
-constexpr uint32_t kMidiChannels = 16;
 
 using Kelvora::MappingTools::PotardMapping;
 

@@ -5,6 +5,7 @@
 
 #include "enginelib/src/KelvoraProcessor/ProcessDataPosition.h"
 #include "enginelib/src/KelvoraProcessor/ProcessorHandler.h"
+#include "enginelib/src/Params/MidiControllerSpace.h"
 
 #include "basictools/Log.h"
 
@@ -19,8 +20,7 @@ namespace
 {
 constexpr const char* kSetUpOperation = "SetUpKelvoraProcessData";
 constexpr const char* kAddOperation = "AddParameterPacketOnAudioEngineQueue";
-constexpr uint32_t kCcNumbersPerChannel = 130;
-constexpr uint32_t kCcHelperCount = 16 * kCcNumbersPerChannel;
+constexpr uint32_t kCcHelperCount = kMidiChannels * kControllersPerChannel;
 // 64/127: a relative controller at rest.
 constexpr float kRelativeCentre = 0.503937f;
 
@@ -234,8 +234,8 @@ void ProcessDataManager::ProcessCcHelperQueue(Steinberg::Vst::ProcessData& data,
         return;
     SCcRoute ccRoute;
     const uint32_t d = id - firstCcHelper;
-    ccRoute.mControllerNumber = static_cast<int32_t>(d % kCcNumbersPerChannel);
-    ccRoute.mChannel = static_cast<int32_t>(d / kCcNumbersPerChannel);
+    ccRoute.mControllerNumber = static_cast<int32_t>(d % kControllersPerChannel);
+    ccRoute.mChannel = static_cast<int32_t>(d / kControllersPerChannel);
     ccRoute.mAssignment = learn->GetAssignmentForCC(ccRoute.mControllerNumber, ccRoute.mChannel);
     if (ccRoute.mAssignment.mParamId == -1)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "enginelib/src/Params/HostTextPool.h"
+#include "enginelib/src/Params/MidiControllerSpace.h"
 #include "enginelib/src/Params/ParamDescriptor.h"
 #include "basictools/Singleton.h"
 
@@ -28,8 +29,8 @@ class InstrumentParamDesc
 {
 public:
     // The MIDI CC helpers: one per channel (16) and controller number (0..129).
-    static constexpr uint32_t kMidiCCHelperCount = 2080;
-    static constexpr uint32_t kMidiCCHelpersPerChannel = 130;
+    static constexpr uint32_t kMidiCCHelperCount = kMidiChannels * kControllersPerChannel;
+    static constexpr uint32_t kMidiCCHelpersPerChannel = kControllersPerChannel;
     // The mandatory parameters: the last 80 host parameters before the helpers, and the
     // last 54 internal parameters.
     static constexpr uint32_t kMandatoryVstParamCount = 80;

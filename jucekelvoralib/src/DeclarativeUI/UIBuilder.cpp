@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/widgets/ColorSelector.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
+#include "jucekelvoralib/src/Midi/MidiAssignmentConfig.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include "basictools/Exception.h"
@@ -52,7 +53,9 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiAssignmentManager* midi
     };
     mShared.mStrictParamIds = (mOptions & 2) != 0;
     mShared.mStandalone = juce::JUCEApplicationBase::isStandaloneApp();
-    if (mMidiAssignmentManager != nullptr && !mMidiAssignmentManager->CheckAssignmentConfig(16, 130))
+    if (mMidiAssignmentManager != nullptr &&
+        !mMidiAssignmentManager->CheckAssignmentConfig(MidiAssignmentConfig::kMidiChannels,
+                                                       MidiAssignmentConfig::kControllersPerChannel))
         throw CException("MidiAssignmentConfig NbChannels/kNbControllersPerChannel not linked to values on VST3 side",
                          __FILE__, __LINE__);
     mShared.mComponents.clear();
