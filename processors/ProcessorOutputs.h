@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/KelvoraProcessor/ProcessorContract.h"
+#include "enginelib/src/KelvoraProcessor/ProcessorContract.h"
 
 #include <array>
 #include <cstdint>

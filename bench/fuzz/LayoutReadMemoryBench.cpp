@@ -7,8 +7,8 @@
 #include "FuzzSeeds.h"
 #include "FuzzTargets.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Image requests on a 512 x 512 PNG: a cached GetImage and the header-only size, against
 // the toolkit's image cache on a hit and a full decode of the same file.
 
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 
 #include "basictools/Resources.h"
 

@@ -4,7 +4,7 @@
 #include "BenchAllocationCounter.h"
 
 #include "basictools/Log.h"
-#include "wrapperlib/src/Params/ParameterDescriptors.h"
+#include "enginelib/src/Params/ParameterDescriptors.h"
 
 #include <benchmark/benchmark.h>
 

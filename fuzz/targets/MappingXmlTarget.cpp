@@ -6,8 +6,8 @@
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/ParameterDescriptors.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/ParameterDescriptors.h"
 
 #include "jucekelvoralib/src/Midi/MidiConfigManager.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"

@@ -6,12 +6,12 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
+#include "enginelib/src/KelvoraProcessor/ContentLoader.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/actions/ActionDescription.h"
 #include "wrapperlib/src/actions/ActionIncludes.h"
-#include "wrapperlib/src/Params/ParamInterface.h"
-#include "wrapperlib/src/Params/ParamValue.h"
+#include "enginelib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/ParamValue.h"
 
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"

@@ -3,7 +3,7 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "wrapperlib/src/Params/Preferences.h"
+#include "enginelib/src/Params/Preferences.h"
 
 #include <cstdlib>
 #include <string>

@@ -4,7 +4,7 @@
 #include "wrapperlib/src/actions/ModMatrixManager.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 
-#include "wrapperlib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/ParamInterface.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

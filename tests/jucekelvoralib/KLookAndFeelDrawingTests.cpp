@@ -1,7 +1,7 @@
 // Standard controls drawn by the look and feel, painted into images.
 #include "widgets/DrawableTestSupport.h"
 
-#include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
 
 #include <cstdlib>
 

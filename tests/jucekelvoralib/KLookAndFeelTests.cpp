@@ -2,7 +2,7 @@
 // their fallbacks, its glow and its end.
 #include "widgets/DrawableTestSupport.h"
 
-#include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
 
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 
 #include "basictools/Exception.h"
 

@@ -3,10 +3,10 @@
 // the look and feel's and the named fonts' use of it.
 #include "UiTestSupport.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
-#include "jucekelvoralib/src/LazyKerningTypeface.h"
-#include "jucekelvoralib/src/SystemSansTypefaces.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/LazyKerningTypeface.h"
+#include "jucekelvoralib/src/LookAndFeel/SystemSansTypefaces.h"
 
 #include <gtest/gtest.h>
 

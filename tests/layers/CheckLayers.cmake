@@ -1,4 +1,5 @@
-# Fails when a source file of a lower layer includes a header of a higher one.
+# Fails when a source file of a lower layer includes a header of a higher one, or when a file of
+# the UI library lies in a folder that no layer lists.
 # Usage: cmake -DROOT=<tree> -P CheckLayers.cmake
 # Layers from the bottom; folders of one layer are separated by "|". A file may include its
 # own layer and the layers below it. Includes are read in their quoted, library-rooted form.
@@ -6,8 +7,11 @@ set(VEXO_LAYERS
   "basictools"
   "ziptool"
   "platform"
-  "wrapperlib/src/Params|wrapperlib/src/KelvoraProcessor|processors"
-  "jucekelvoralib"
+  "enginelib|processors"
+  # The UI library's folders. These still include each other both ways (the view base builds
+  # the widgets that derive from it), so they are one layer; the assignment list sits on them.
+  "jucekelvoralib/src/LookAndFeel|jucekelvoralib/src/Preset|jucekelvoralib/src/PresetWidgets|jucekelvoralib/src/Midi|jucekelvoralib/src/SampleBrowser|jucekelvoralib/src/PresetBrowser|jucekelvoralib/src/DeclarativeUI|jucekelvoralib/src/widgets|jucekelvoralib/src/dialogs|jucekelvoralib/src/actions|jucekelvoralib/src/fonts"
+  "jucekelvoralib/src/MidiList"
   "wrapperlib/src/Undo|wrapperlib/src/actions|wrapperlib/src/Macros|wrapperlib/src/Midi|wrapperlib/src/Remote|wrapperlib/src/GUI|wrapperlib/src/VST3"
   "src")
 
@@ -35,6 +39,15 @@ endfunction()
 
 set(violations "")
 set(checked 0)
+# The UI library is listed folder by folder: a file in a folder of no layer would go unchecked.
+file(GLOB_RECURSE files "${ROOT}/jucekelvoralib/*.h" "${ROOT}/jucekelvoralib/*.cpp")
+foreach(file IN LISTS files)
+  file(RELATIVE_PATH relative "${ROOT}" "${file}")
+  vexo_layer_of("${relative}" own)
+  if(own EQUAL -1)
+    list(APPEND violations "${relative} is in no layer")
+  endif()
+endforeach()
 foreach(layer IN LISTS VEXO_LAYERS)
   string(REPLACE "|" ";" folders "${layer}")
   foreach(folder IN LISTS folders)
@@ -57,6 +70,6 @@ endforeach()
 
 if(violations)
   list(JOIN violations "\n  " text)
-  message(FATAL_ERROR "A lower layer includes a higher one:\n  ${text}")
+  message(FATAL_ERROR "A lower layer includes a higher one, or a file is in no layer:\n  ${text}")
 endif()
 message(STATUS "Layers hold: ${checked} files checked")

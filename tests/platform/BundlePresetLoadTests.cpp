@@ -2,7 +2,7 @@
 // load stops, and new notes sound after it.
 #include "BundleInstance.h"
 
-#include "../wrapperlib/KelvoraProcessor/Vst3ProcessDataFakes.h"
+#include "../enginelib/KelvoraProcessor/Vst3ProcessDataFakes.h"
 #include "../wrapperlib/VST3/StateStreamFakes.h"
 
 #include <gmock/gmock.h>

@@ -5,7 +5,7 @@
 // buffers.
 
 #include "basictools/DynamicLibrary.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessorContract.h"
+#include "enginelib/src/KelvoraProcessor/ProcessorContract.h"
 
 #include <gtest/gtest.h>
 

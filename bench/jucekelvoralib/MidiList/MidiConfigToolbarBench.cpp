@@ -13,10 +13,10 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/Midi/KelvoraToolbarMidiConfig.h"
+#include "jucekelvoralib/src/MidiList/KelvoraToolbarMidiConfig.h"
 #include "jucekelvoralib/src/Midi/MidiAssignable.h"
 #include "jucekelvoralib/src/Midi/MidiAssignmentConfig.h"
-#include "jucekelvoralib/src/Midi/MidiAssignmentResultList.h"
+#include "jucekelvoralib/src/MidiList/MidiAssignmentResultList.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

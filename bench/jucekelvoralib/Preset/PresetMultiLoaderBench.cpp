@@ -3,8 +3,8 @@
 // same run; and 100 view reloads with a multi loader, after which no listener may be left
 // in the preset manager's set (counted, not timed).
 
-#include "jucekelvoralib/src/Preset/PresetLoaderComponent.h"
-#include "jucekelvoralib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetLoaderComponent.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetMultiLoaderComponent.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "../../BenchCallTiming.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetPopupMenu.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetPopupMenu.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include <benchmark/benchmark.h>

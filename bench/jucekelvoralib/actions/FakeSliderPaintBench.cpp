@@ -2,7 +2,7 @@
 // the same frame; heap allocations per paint.
 
 #include "bench/wrapperlib/BenchAllocationCounter.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/actions/FakeComponents.h"
 #include "jucekelvoralib/src/widgets/sliders/IClassicSliderLook.h"
 

@@ -13,7 +13,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/widgets/Oscilloscope.h"
 #include "jucekelvoralib/src/widgets/OscilloscopeGeometry.h"
-#include "wrapperlib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -6,7 +6,7 @@
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/widgets/MenuPresenter.h"
 #include "jucekelvoralib/src/widgets/klavrov1/DeprecatedVelocityCurveEditor.h"
 #include "jucekelvoralib/src/widgets/klavrov1/VelocityCurveFiles.h"

@@ -5,8 +5,8 @@
 // worst case).
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 
 #include "basictools/Resources.h"

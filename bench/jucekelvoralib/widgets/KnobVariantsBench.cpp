@@ -12,7 +12,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/widgets/HoverableSlider.h"
 #include "jucekelvoralib/src/widgets/ModulableButton.h"
 #include "jucekelvoralib/src/widgets/OpenGLSlider.h"

@@ -8,8 +8,8 @@
 #include "tests/jucekelvoralib/widgets/OpenGLFrameHost.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 
 #include "basictools/XmlTools.h"

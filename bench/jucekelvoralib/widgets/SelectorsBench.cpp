@@ -5,8 +5,8 @@
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
-#include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/widgets/selectors/MatrixLine.h"
 #include "jucekelvoralib/src/widgets/selectors/ModuleManager.h"
 #include "jucekelvoralib/src/widgets/selectors/PartialSelector.h"

@@ -22,7 +22,7 @@
 #include "jucekelvoralib/src/widgets/GLUtils.h"
 #include "jucekelvoralib/src/widgets/Spectrum.h"
 #include "jucekelvoralib/src/widgets/StreamFeedbackTracer.h"
-#include "wrapperlib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>

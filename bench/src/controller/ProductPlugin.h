@@ -5,9 +5,9 @@
 
 #include "src/controller/VexoController.h"
 
-#include "wrapperlib/src/KelvoraProcessor/ProcessorDescriptors.h"
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/InstrumentParamDesc.h"
 
 #include "basictools/Resources.h"
 

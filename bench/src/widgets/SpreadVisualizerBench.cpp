@@ -5,8 +5,8 @@
 
 #include "ProductWidgetParams.h"
 
-#include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include <juce_events/juce_events.h>
 

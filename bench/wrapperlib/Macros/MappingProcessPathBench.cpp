@@ -3,13 +3,13 @@
 // directly (compare the two times of one run); and a macro turned on the message thread with
 // the publication it causes.
 
-#include "../../../tests/wrapperlib/KelvoraProcessor/HandlerTestSupport.h"
-#include "../../../tests/wrapperlib/KelvoraProcessor/ProcessDataTestSupport.h"
-#include "../../../tests/wrapperlib/KelvoraProcessor/Vst3ProcessDataFakes.h"
+#include "../../../tests/enginelib/KelvoraProcessor/HandlerTestSupport.h"
+#include "../../../tests/enginelib/KelvoraProcessor/ProcessDataTestSupport.h"
+#include "../../../tests/enginelib/KelvoraProcessor/Vst3ProcessDataFakes.h"
 #include "../../../tests/wrapperlib/Macros/MappingModelSupport.h"
 #include "../../hostcompare/AudioThreadCounters.h"
 
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
 
 #include "wrapperlib/src/Macros/MappingProcessPath.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"

@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/KeyPressWithNativeCode.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/NativePaintContext.h"
+#include "jucekelvoralib/src/LookAndFeel/NativePaintContext.h"
 
 #include <juce_events/juce_events.h>
 

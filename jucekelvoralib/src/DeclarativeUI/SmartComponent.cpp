@@ -1,8 +1,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponentBuiltInSignals.h"
-#include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 
 #include "basictools/Log.h"
 

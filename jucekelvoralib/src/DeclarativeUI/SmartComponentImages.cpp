@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 
 #include <algorithm>
 

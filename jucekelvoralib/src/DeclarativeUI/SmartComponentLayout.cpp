@@ -6,8 +6,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/AttributeLookup.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/widgets/DrawableImage.h"
 #include "jucekelvoralib/src/widgets/DrawableLine.h"
 

@@ -3,8 +3,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 
-#include "jucekelvoralib/src/KelvoraImageManager.h"
-#include "jucekelvoralib/src/NativePaintContext.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/NativePaintContext.h"
 
 #include "basictools/Log.h"
 

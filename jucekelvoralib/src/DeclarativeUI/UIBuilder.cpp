@@ -5,9 +5,10 @@
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/widgets/ColorSelector.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/Midi/MidiAssignmentConfig.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -52,7 +53,9 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiAssignmentManager* midi
     };
     mShared.mStrictParamIds = (mOptions & 2) != 0;
     mShared.mStandalone = juce::JUCEApplicationBase::isStandaloneApp();
-    if (mMidiAssignmentManager != nullptr && !mMidiAssignmentManager->CheckAssignmentConfig(16, 130))
+    if (mMidiAssignmentManager != nullptr &&
+        !mMidiAssignmentManager->CheckAssignmentConfig(MidiAssignmentConfig::kMidiChannels,
+                                                       MidiAssignmentConfig::kControllersPerChannel))
         throw CException("MidiAssignmentConfig NbChannels/kNbControllersPerChannel not linked to values on VST3 side",
                          __FILE__, __LINE__);
     mShared.mComponents.clear();

@@ -4,8 +4,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
 #include "jucekelvoralib/src/DeclarativeUI/ResolutionNames.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 
 #include "basictools/Log.h"
 

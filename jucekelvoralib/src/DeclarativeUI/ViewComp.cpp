@@ -9,7 +9,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverProbe.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 
 #include "basictools/Log.h"
 

@@ -3,14 +3,19 @@
 // The key space of MIDI learn: 16 channels of 130 controllers (control changes 0 to 127,
 // channel aftertouch 128, pitch bend 129), and 14-bit RPN/NRPN numbers per channel.
 
+#include "enginelib/src/Params/MidiControllerSpace.h"
+
 #include <cstdint>
 
 namespace JuceKelvoraLib
 {
 namespace MidiAssignmentConfig
 {
-constexpr int32_t kNbControllersPerChannel = 130;
-constexpr int32_t kNbChannels = 16;
+using WrapperLib::kControllersPerChannel;
+using WrapperLib::kMidiChannels;
+// Their signed forms, for the keys' arithmetic.
+constexpr int32_t kNbControllersPerChannel = static_cast<int32_t>(kControllersPerChannel);
+constexpr int32_t kNbChannels = static_cast<int32_t>(kMidiChannels);
 constexpr int32_t kNbAssignableControllers = kNbControllersPerChannel * kNbChannels;
 constexpr int32_t kNbParamNumbers = 16384;
 constexpr int32_t kAfterTouchController = 128;

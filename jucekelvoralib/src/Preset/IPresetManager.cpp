@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManagerMessageListener.h"
-#include "wrapperlib/src/Params/InstrumentKinds.h"
+#include "enginelib/src/Params/InstrumentKinds.h"
 #include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/PresetFolders.h"

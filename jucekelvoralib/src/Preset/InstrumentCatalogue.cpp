@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 
-#include "wrapperlib/src/Params/InstrumentKinds.h"
+#include "enginelib/src/Params/InstrumentKinds.h"
 
 namespace JuceKelvoraLib
 {

@@ -3,8 +3,8 @@
 #include "jucekelvoralib/src/Preset/FactoryPresetFixups.h"
 #include "jucekelvoralib/src/Preset/LegacyPresetTypes.h"
 #include "jucekelvoralib/src/Preset/MappedParameterBytes.h"
-#include "wrapperlib/src/Params/InstrumentKinds.h"
-#include "wrapperlib/src/Params/PartParameterPrefix.h"
+#include "enginelib/src/Params/InstrumentKinds.h"
+#include "enginelib/src/Params/PartParameterPrefix.h"
 #include "jucekelvoralib/src/Preset/PresetData.h"
 #include "jucekelvoralib/src/Preset/PresetParamAccess.h"
 

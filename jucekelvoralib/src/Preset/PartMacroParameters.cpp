@@ -2,7 +2,7 @@
 
 #include "jucekelvoralib/src/Preset/PresetData.h"
 
-#include "wrapperlib/src/Params/PartParameterPrefix.h"
+#include "enginelib/src/Params/PartParameterPrefix.h"
 
 #include <string>
 

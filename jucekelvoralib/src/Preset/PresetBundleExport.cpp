@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/Preset/PresetBundle.h"
 
-#include "wrapperlib/src/Params/InstrumentKinds.h"
+#include "enginelib/src/Params/InstrumentKinds.h"
 
 #include "jucekelvoralib/src/Preset/PresetArchive.h"
 #include "jucekelvoralib/src/Preset/PresetBundleFiles.h"

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/Preset/PresetData.h"
 
-#include "wrapperlib/src/Params/InstrumentKinds.h"
+#include "enginelib/src/Params/InstrumentKinds.h"
 
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/PresetVocabulary.h"

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/Preset/PresetFile.h"
 
-#include "wrapperlib/src/Params/InstrumentKinds.h"
+#include "enginelib/src/Params/InstrumentKinds.h"
 
 #include "jucekelvoralib/src/Preset/LegacyPresetTypes.h"
 #include "jucekelvoralib/src/Preset/OldPresetConversion.h"

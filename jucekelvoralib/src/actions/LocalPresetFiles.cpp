@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/actions/LocalPresetFiles.h"
 
-#include "wrapperlib/src/Params/Base64Bytes.h"
+#include "enginelib/src/Params/Base64Bytes.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

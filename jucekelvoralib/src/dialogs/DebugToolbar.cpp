@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/dialogs/DebugToolbar.h"
 
-#include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
 
 namespace JuceKelvoraLib
 {

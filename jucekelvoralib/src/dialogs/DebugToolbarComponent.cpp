@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/dialogs/DebugToolbarComponent.h"
 
-#include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
 
 #include "basictools/Expression.h"
 #include "basictools/Log.h"

@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/widgets/ADSREnvelope.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/widgets/FailureOf.h"
 
 #include "basictools/Singleton.h"

@@ -3,7 +3,7 @@
 #include "jucekelvoralib/src/widgets/BasicCurveEditor.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/widgets/GuiBoundary.h"
 
 #include "basictools/Singleton.h"

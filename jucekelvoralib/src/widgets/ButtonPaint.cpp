@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/widgets/Button.h"
 
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,9 +1,9 @@
 #include "jucekelvoralib/src/widgets/DrawableLine.h"
 
-#include "jucekelvoralib/src/ClassicAtof.h"
+#include "jucekelvoralib/src/LookAndFeel/ClassicAtof.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/widgets/WholePixels.h"
 
 #include "basictools/Exception.h"

@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/widgets/EnvelopeEditor.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include "basictools/Singleton.h"
 

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/FeedbackStreamReader.h"
 
-#include "wrapperlib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
 
 #include <chrono>
 #include <thread>

@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/widgets/IMultiPointEnvelopeEditor.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include "basictools/Singleton.h"
 

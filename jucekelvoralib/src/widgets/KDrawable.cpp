@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/widgets/KDrawable.h"
 
-#include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include "basictools/Exception.h"
 

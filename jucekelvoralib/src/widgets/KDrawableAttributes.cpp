@@ -5,9 +5,9 @@
 #include "jucekelvoralib/src/DeclarativeUI/AttributeLookup.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
-#include "jucekelvoralib/src/ClassicAtof.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/ClassicAtof.h"
 #include "jucekelvoralib/src/widgets/WholePixels.h"
 
 #include "basictools/Exception.h"

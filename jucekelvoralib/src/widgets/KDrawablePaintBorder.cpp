@@ -1,7 +1,7 @@
 // Painting the drawable's border (solid or dashed) and its inner shadow.
 #include "jucekelvoralib/src/widgets/KDrawable.h"
 
-#include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/widgets/PaintLayers.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/widgets/KeyboardAttributes.h"
 #include "jucekelvoralib/src/widgets/KeyboardBoundary.h"
 #include "jucekelvoralib/src/widgets/KeyboardKey.h"

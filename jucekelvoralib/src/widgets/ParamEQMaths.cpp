@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/ParamEQMaths.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include "basictools/Singleton.h"
 

@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/widgets/ResultList.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/widgets/GuiBoundary.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/FunctionRef.h"
 #include "jucekelvoralib/src/widgets/IKeyboard.h"
-#include "jucekelvoralib/src/StretchedImages.h"
+#include "jucekelvoralib/src/LookAndFeel/StretchedImages.h"
 
 #include "basictools/XmlTools.h"
 

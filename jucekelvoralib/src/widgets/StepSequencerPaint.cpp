@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/widgets/StepSequencer.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 namespace JuceKelvoraLib
 {

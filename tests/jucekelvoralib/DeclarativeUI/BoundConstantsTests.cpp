@@ -2,7 +2,7 @@
 // the resolutions against the size parameter's items.
 #include "FakeParameterController.h"
 
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 
 #include <gmock/gmock.h>
 

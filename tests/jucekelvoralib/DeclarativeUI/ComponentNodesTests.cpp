@@ -1,6 +1,6 @@
 #include "LayoutTestSupport.h"
 
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"
 
 #include "SmartComponentTestSupport.h"

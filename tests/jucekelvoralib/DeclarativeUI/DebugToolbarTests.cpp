@@ -6,7 +6,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
-#include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/dialogs/DebugToolbar.h"
 #include "tests/support/Waits.h"
 

@@ -6,9 +6,9 @@
 #include "../UiTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 
 #include <boost/any.hpp>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // while the message thread keeps editing, switching and reloading the configurations.
 #include "MidiTestSupport.h"
 
-#include "../../wrapperlib/KelvoraProcessor/BlockSetUpTestSupport.h"
+#include "../../enginelib/KelvoraProcessor/BlockSetUpTestSupport.h"
 
 #include <atomic>
 #include <thread>

@@ -12,7 +12,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/Preset/PresetFile.h"
-#include "jucekelvoralib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetMultiLoaderComponent.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "wrapperlib/src/Undo/UndoSystem.h"

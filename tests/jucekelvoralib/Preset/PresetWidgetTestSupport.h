@@ -8,8 +8,8 @@
 #include "PresetManagerTestSupport.h"
 #include "RecordingMenuPresenter.h"
 
-#include "jucekelvoralib/src/Preset/PresetLoaderComponent.h"
-#include "jucekelvoralib/src/Preset/PresetPopupMenu.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetLoaderComponent.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetPopupMenu.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
 #include <algorithm>

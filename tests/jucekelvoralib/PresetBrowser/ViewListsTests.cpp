@@ -5,7 +5,7 @@
 #include "BrowserControllerTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/PresetMenuRows.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetMenuRows.h"
 #include "jucekelvoralib/src/Preset/PresetVocabulary.h"
 
 namespace

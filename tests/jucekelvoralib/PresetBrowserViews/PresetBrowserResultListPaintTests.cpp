@@ -2,7 +2,7 @@
 
 #include "../widgets/ResultListTestSupport.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include "basictools/Resources.h"
 

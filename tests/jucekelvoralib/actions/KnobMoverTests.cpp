@@ -7,7 +7,7 @@
 #include "LayoutActionsTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/actions/FakeComponents.h"
 #include "jucekelvoralib/src/actions/KnobMover.h"
 #include "jucekelvoralib/src/widgets/sliders/IClassicSliderLook.h"

@@ -6,9 +6,9 @@
 
 #include "../sliders/SliderTestSupport.h"
 
-#include "jucekelvoralib/src/KColour.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/widgets/DoubleSlider.h"
 #include "jucekelvoralib/src/widgets/Slider.h"
 

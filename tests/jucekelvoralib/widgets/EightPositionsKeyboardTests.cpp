@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/widgets/keyboards/EightPositionsKeyboard.h"
 #include "jucekelvoralib/src/widgets/keyboards/EightPositionsKeyboardKey.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 
 #include <filesystem>
 

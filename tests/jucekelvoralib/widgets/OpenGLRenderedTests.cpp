@@ -6,7 +6,6 @@
 #include "ButtonTestSupport.h"
 #include "OpenGLFrameHost.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/BaseViewOpenGLAdapter.h"
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
 #include "jucekelvoralib/src/widgets/KCachedComponentImage.h"
 #include "jucekelvoralib/src/widgets/OpenGLRenderedSmartComponent.h"

@@ -9,7 +9,7 @@
 #include "../../support/DisplayLock.h"
 
 #include "jucekelvoralib/src/widgets/Oscilloscope.h"
-#include "wrapperlib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
 
 #include <chrono>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "../UiTestSupport.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/widgets/CircularBandsViewer.h"
 #include "jucekelvoralib/src/widgets/Spectrum.h"
 #include "jucekelvoralib/src/widgets/StreamFeedbackTracer.h"
-#include "wrapperlib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
 
 #include <array>
 #include <atomic>

@@ -8,7 +8,7 @@
 #include "tests/support/PixelChecks.h"
 
 #include "jucekelvoralib/src/widgets/StreamFeedbackTracer.h"
-#include "wrapperlib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
 
 #include <array>
 

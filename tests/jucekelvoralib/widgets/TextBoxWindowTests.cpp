@@ -4,8 +4,8 @@
 
 #include "TextBoxTestSupport.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
-#include "jucekelvoralib/src/RestingCaret.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/RestingCaret.h"
 
 #include <functional>
 #include <optional>

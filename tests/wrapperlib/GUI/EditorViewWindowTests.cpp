@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/DirectRendering.h"
 #include "jucekelvoralib/src/DeclarativeUI/GLShaderSources.h"
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverProbe.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include <gtest/gtest.h>
 

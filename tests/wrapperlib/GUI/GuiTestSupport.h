@@ -3,7 +3,7 @@
 // GUI parameter controller tests: a recording view beside the parameter tests' logger and
 // listener.
 
-#include "../Params/ParamTestSupport.h"
+#include "../../enginelib/Params/ParamTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"

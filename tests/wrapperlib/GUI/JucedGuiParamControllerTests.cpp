@@ -1,13 +1,13 @@
-#include "../Params/FakeParamManager.h"
+#include "../../enginelib/Params/FakeParamManager.h"
 #include "GuiTestSupport.h"
 
-#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
-#include "wrapperlib/src/Params/VstParam.h"
+#include "enginelib/src/Params/VstParam.h"
 
 #include "FakeMappingQueries.h"
-#include "wrapperlib/src/KelvoraProcessor/FeedbackRingBuffer.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "enginelib/src/Params/ParamId.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/MacroContentPanel.h"
 #include "wrapperlib/src/GUI/ParamSelector.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/ParamId.h"
 #include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
 
 #include <gmock/gmock.h>

@@ -8,7 +8,7 @@
 
 #include "tests/support/RecordingMenuPresenter.h"
 
-#include "jucekelvoralib/src/Midi/MidiAssignmentResultList.h"
+#include "jucekelvoralib/src/MidiList/MidiAssignmentResultList.h"
 #include "jucekelvoralib/src/widgets/sliders/UncontrolledSlider.h"
 
 #include <gmock/gmock.h>

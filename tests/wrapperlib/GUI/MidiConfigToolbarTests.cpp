@@ -8,13 +8,13 @@
 
 #include "tests/support/RecordingMenuPresenter.h"
 
-#include "jucekelvoralib/src/Midi/KelvoraToolbarMidiConfig.h"
+#include "jucekelvoralib/src/MidiList/KelvoraToolbarMidiConfig.h"
 #include "jucekelvoralib/src/Midi/MidiAssignmentConfig.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/widgets/TextBox.h"
-#include "wrapperlib/src/Params/IParamListener.h"
-#include "wrapperlib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/IParamListener.h"
+#include "enginelib/src/Params/ParamInterface.h"
 
 #include <gmock/gmock.h>
 

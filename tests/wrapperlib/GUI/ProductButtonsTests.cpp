@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/widgets/Shadower.h"
 #include "jucekelvoralib/src/widgets/VuMeter.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
 
 #include "tests/support/DisplayLock.h"

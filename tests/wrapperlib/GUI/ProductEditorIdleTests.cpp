@@ -10,11 +10,11 @@
 #include "cmake/JuceIdleWindow.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
-#include "jucekelvoralib/src/RestingCaret.h"
+#include "jucekelvoralib/src/LookAndFeel/RestingCaret.h"
 #include "wrapperlib/src/GUI/DesktopMousePoll.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "wrapperlib/src/GUI/ParamSelector.h"
 #include "wrapperlib/src/Macros/MappingContribution.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
-#include "wrapperlib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/ParamInterface.h"
 
 #include "jucekelvoralib/src/widgets/BasicMultiPointEnvelopEditor.h"
 #include "jucekelvoralib/src/widgets/Button.h"

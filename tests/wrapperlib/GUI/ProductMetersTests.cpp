@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/widgets/VuMeterClip.h"
 #include "jucekelvoralib/src/widgets/VuMeterViews.h"
 #include "basictools/math/mapping/VuMeterMapping.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
 
 #include "tests/support/Waits.h"
 

@@ -9,7 +9,7 @@
 #include "tests/support/RecordingMenuPresenter.h"
 #include "tests/support/Waits.h"
 
-#include "jucekelvoralib/src/Midi/KelvoraToolbarMidiConfig.h"
+#include "jucekelvoralib/src/MidiList/KelvoraToolbarMidiConfig.h"
 #include "jucekelvoralib/src/Midi/MidiAssignmentConfig.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"

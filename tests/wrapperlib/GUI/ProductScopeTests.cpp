@@ -4,8 +4,8 @@
 
 #include "jucekelvoralib/src/widgets/Oscilloscope.h"
 #include "jucekelvoralib/src/widgets/Spectrum.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
-#include "wrapperlib/src/Params/IParamManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/Params/IParamManager.h"
 
 #include "tests/support/DisplayLock.h"
 #include "tests/support/Waits.h"

@@ -5,9 +5,9 @@
 // every write, and a preset manager whose edited state the caller sets.
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
-#include "wrapperlib/src/Params/BaseParameter.h"
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/ParameterDescriptors.h"
+#include "enginelib/src/Params/BaseParameter.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/ParameterDescriptors.h"
 
 #include "jucekelvoralib/src/Midi/MidiConfigManager.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"

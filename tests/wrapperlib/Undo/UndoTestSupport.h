@@ -9,15 +9,15 @@
 #include "wrapperlib/src/Undo/PresetChangeRecorder.h"
 #include "wrapperlib/src/Undo/UndoSystem.h"
 
-#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
-#include "wrapperlib/src/Params/ParamDescriptor.h"
-#include "wrapperlib/src/Params/ParameterDescriptors.h"
-#include "wrapperlib/src/Params/VstParam.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/ParamDescriptor.h"
+#include "enginelib/src/Params/ParameterDescriptors.h"
+#include "enginelib/src/Params/VstParam.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
-#include "../Params/FakeParamManager.h"
+#include "../../enginelib/Params/FakeParamManager.h"
 #include "CoreTestSupport.h"
 
 #include <gtest/gtest.h>

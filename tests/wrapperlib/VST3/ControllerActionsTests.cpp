@@ -2,11 +2,11 @@
 // binding of its slots to the processors of the test installation.
 #include "ControllerTestSupport.h"
 
-#include "wrapperlib/src/KelvoraProcessor/ContentLoader.h"
-#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessorDescriptors.h"
-#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "enginelib/src/KelvoraProcessor/ContentLoader.h"
+#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/Params/InstrumentParamDesc.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "wrapperlib/src/actions/ParamLinked.h"
 #include "wrapperlib/src/actions/ParamReseter.h"

@@ -5,7 +5,7 @@
 #include "StateStreamFakes.h"
 
 #include "jucekelvoralib/src/Preset/PresetData.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
 
 #include <gmock/gmock.h>
 

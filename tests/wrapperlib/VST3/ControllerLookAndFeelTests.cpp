@@ -2,9 +2,9 @@
 // product description in a temporary bundle with the shipped fonts.
 #include "ControllerTestSupport.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessorDescriptors.h"
-#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
+#include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/Params/InstrumentParamDesc.h"
 
 #include "base/source/fobject.h"
 

@@ -2,7 +2,7 @@
 // created included, and the controller's macro questions.
 #include "ControllerParametersTestSupport.h"
 
-#include "wrapperlib/src/Params/GuiParamController.h"
+#include "enginelib/src/Params/GuiParamController.h"
 
 #include <gmock/gmock.h>
 

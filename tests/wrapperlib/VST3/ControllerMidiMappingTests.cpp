@@ -4,7 +4,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
-#include "wrapperlib/src/Params/InstrumentKinds.h"
+#include "enginelib/src/Params/InstrumentKinds.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
 #include "jucekelvoralib/src/widgets/MessageManager.h"

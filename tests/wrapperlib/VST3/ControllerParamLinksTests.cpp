@@ -3,8 +3,8 @@
 
 #include "wrapperlib/src/VST3/ControllerParamLinks.h"
 
-#include "wrapperlib/src/Params/InternalParam.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/InternalParam.h"
+#include "enginelib/src/Params/ParamId.h"
 
 #include <gtest/gtest.h>
 

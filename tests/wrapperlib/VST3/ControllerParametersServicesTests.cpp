@@ -2,7 +2,7 @@
 // entry for changes, the reads, the listener registration and the attribute setters.
 #include "ControllerParametersTestSupport.h"
 
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/ParamId.h"
 #include "tests/support/Waits.h"
 
 

@@ -5,13 +5,13 @@
 
 #include "ControllerTestSupport.h"
 
-#include "../KelvoraProcessor/LoaderTestSupport.h"
+#include "../../enginelib/KelvoraProcessor/LoaderTestSupport.h"
 
-#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
-#include "wrapperlib/src/Params/IParamListener.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/IParamListener.h"
+#include "enginelib/src/Params/ParamId.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // the lookup by id.
 #include "ControllerParametersTestSupport.h"
 
-#include "wrapperlib/src/Params/InternalParam.h"
+#include "enginelib/src/Params/InternalParam.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // parameters, the load road's slot locks and the binding of stream parameters.
 #include "ControllerParametersTestSupport.h"
 
-#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "enginelib/src/Params/InstrumentParamDesc.h"
 
 #include "basictools/Exception.h"
 

@@ -3,7 +3,7 @@
 
 #include "../../support/CoreTestSupport.h"
 
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/ParamId.h"
 #include "wrapperlib/src/VST3/ControllerSlotPreferences.h"
 
 #include <gtest/gtest.h>

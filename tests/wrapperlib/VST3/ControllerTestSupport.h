@@ -85,9 +85,9 @@ protected:
 
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
-#include "wrapperlib/src/Params/BaseParameter.h"
-#include "wrapperlib/src/Params/IParamListener.h"
-#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "enginelib/src/Params/BaseParameter.h"
+#include "enginelib/src/Params/IParamListener.h"
+#include "enginelib/src/Params/InstrumentParamDesc.h"
 
 #include <juce_events/juce_events.h>
 

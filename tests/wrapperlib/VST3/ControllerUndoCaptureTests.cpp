@@ -3,12 +3,12 @@
 
 #include "wrapperlib/src/VST3/ControllerUndoCapture.h"
 
-#include "../Params/FakeParamManager.h"
+#include "../../enginelib/Params/FakeParamManager.h"
 
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
-#include "wrapperlib/src/Params/ParamDescriptor.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/ParamDescriptor.h"
+#include "enginelib/src/Params/ParamId.h"
 #include "wrapperlib/src/Undo/IUndoController.h"
 #include "wrapperlib/src/Undo/UndoSystem.h"
 

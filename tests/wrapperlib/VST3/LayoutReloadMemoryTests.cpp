@@ -6,8 +6,8 @@
 
 #include "wrapperlib/src/VST3/GuiDatabaseNode.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 
 #include <chrono>
 #include <filesystem>

@@ -3,7 +3,7 @@
 
 #include "PresetPluginTestSupport.h"
 
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/HardwareDisplayName.h"
 #include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"

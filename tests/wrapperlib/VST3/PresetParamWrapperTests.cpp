@@ -5,7 +5,7 @@
 
 #include "wrapperlib/src/VST3/PresetParamWrapper.h"
 
-#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "enginelib/src/Params/ParamDescriptor.h"
 
 #include <gmock/gmock.h>
 

@@ -6,11 +6,11 @@
 
 #include "ControllerTestSupport.h"
 
-#include "../KelvoraProcessor/Vst3ProcessDataFakes.h"
+#include "../../enginelib/KelvoraProcessor/Vst3ProcessDataFakes.h"
 
-#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessorDescriptors.h"
-#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/Params/InstrumentParamDesc.h"
 #include "jucekelvoralib/src/Preset/PresetArchive.h"
 #include "wrapperlib/src/VST3/PresetManager.h"
 

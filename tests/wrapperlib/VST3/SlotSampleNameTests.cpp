@@ -1,7 +1,7 @@
 // The sample name the mapping manager's "sample_active" test reads: decoded by the samples
 // manager of the parameter's slot.
 
-#include "wrapperlib/src/Params/ParamValue.h"
+#include "enginelib/src/Params/ParamValue.h"
 #include "wrapperlib/src/VST3/PresetSamples.h"
 #include "wrapperlib/src/VST3/SlotSampleName.h"
 

@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 

@@ -3,7 +3,7 @@
 // there; the wrapper's notifier is the one the controller's key-light reactions reach.
 #include "Vst2TestSupport.h"
 
-#include "wrapperlib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/ParamInterface.h"
 
 #include "base/source/fobject.h"
 

@@ -3,8 +3,8 @@
 // Action tests: a controller double with descriptor tables, parameters and recorded calls,
 // small XML fixtures parsed from text and written to a temporary resources folder.
 
-#include "../Params/DescriptorTestSupport.h"
-#include "../Params/FakeParamManager.h"
+#include "../../enginelib/Params/DescriptorTestSupport.h"
+#include "../../enginelib/Params/FakeParamManager.h"
 
 #include "wrapperlib/src/actions/ActionDescription.h"
 
@@ -14,8 +14,8 @@
 #include "SamplesManagerWithoutSamples.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 
-#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
-#include "wrapperlib/src/Params/ParameterDescriptors.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/ParameterDescriptors.h"
 
 #include "basictools/Resources.h"
 #include "basictools/XmlTools.h"

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
 
-#include "wrapperlib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/ParamInterface.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 
 #include "basictools/Log.h"

@@ -1,11 +1,11 @@
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
-#include "wrapperlib/src/Params/ItemIndex.h"
-#include "wrapperlib/src/Params/ParamId.h"
-#include "wrapperlib/src/Params/ParamInterface.h"
-#include "wrapperlib/src/Params/TimeUnitText.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/ItemIndex.h"
+#include "enginelib/src/Params/ParamId.h"
+#include "enginelib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/TimeUnitText.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "wrapperlib/src/Macros/IParamMappingQueries.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "wrapperlib/src/Params/GuiParamController.h"
-#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "enginelib/src/Params/GuiParamController.h"
+#include "enginelib/src/Params/ParamDescriptor.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 

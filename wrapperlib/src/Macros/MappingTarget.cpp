@@ -1,8 +1,8 @@
 #include "wrapperlib/src/Macros/MappingTarget.h"
 
 #include "wrapperlib/src/Macros/ParamMappingInstrumentData.h"
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/ParamId.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // reading and the one writing form that every mapping operation goes through.
 
 #include "wrapperlib/src/Macros/MappingTables.h"
-#include "wrapperlib/src/Params/ParamValue.h"
+#include "enginelib/src/Params/ParamValue.h"
 
 #include <cstdint>
 

@@ -7,8 +7,8 @@
 #include "wrapperlib/src/Macros/IParamMappingQueries.h"
 #include "wrapperlib/src/Macros/MappingTables.h"
 #include "wrapperlib/src/Macros/ParamMappingInstrumentData.h"
-#include "wrapperlib/src/Params/IParamListener.h"
-#include "wrapperlib/src/Params/ParamValue.h"
+#include "enginelib/src/Params/IParamListener.h"
+#include "enginelib/src/Params/ParamValue.h"
 
 #include <array>
 #include <cstdint>

@@ -6,10 +6,10 @@
 
 #include "wrapperlib/src/Macros/MappingReservedParams.h"
 #include "wrapperlib/src/Macros/MappingTarget.h"
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
-#include "wrapperlib/src/Params/ParamInterface.h"
-#include "wrapperlib/src/Params/PartParameterPrefix.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/PartParameterPrefix.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"

@@ -4,8 +4,8 @@
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
 #include "wrapperlib/src/Macros/MappingReservedParams.h"
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/ParamInterface.h"
 
 #include "basictools/Log.h"
 

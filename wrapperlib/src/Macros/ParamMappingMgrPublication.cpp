@@ -4,7 +4,7 @@
 #include "wrapperlib/src/Macros/MappingProcessPath.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
-#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
 
 #include "basictools/Log.h"
 

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/Macros/SlotTransferLinks.h"
 
-#include "wrapperlib/src/KelvoraProcessor/BuiltInParameterNames.h"
+#include "enginelib/src/KelvoraProcessor/BuiltInParameterNames.h"
 
 #include <algorithm>
 #include <cmath>

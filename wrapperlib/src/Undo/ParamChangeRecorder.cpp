@@ -3,9 +3,9 @@
 #include "wrapperlib/src/Undo/IUndoController.h"
 #include "wrapperlib/src/Undo/UndoSystem.h"
 
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
-#include "wrapperlib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/ParamInterface.h"
 
 #include <memory>
 #include <string>

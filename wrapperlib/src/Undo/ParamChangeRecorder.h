@@ -3,7 +3,7 @@
 // Which parameter changes enter the undo history, and the controller's copy of the current
 // preset that gives a preset parameter its old value.
 
-#include "wrapperlib/src/Params/ParamValue.h"
+#include "enginelib/src/Params/ParamValue.h"
 
 #include "jucekelvoralib/src/Preset/PresetData.h"
 

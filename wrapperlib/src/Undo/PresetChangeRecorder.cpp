@@ -5,7 +5,7 @@
 #include "wrapperlib/src/Undo/PresetUndoableChange.h"
 #include "wrapperlib/src/Undo/UndoSystem.h"
 
-#include "wrapperlib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/IParamManager.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 
 #include <memory>

@@ -2,12 +2,12 @@
 
 #include "wrapperlib/src/Undo/IUndoController.h"
 
-#include "wrapperlib/src/Params/BaseParameter.h"
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
-#include "wrapperlib/src/Params/NumberText.h"
-#include "wrapperlib/src/Params/ParamId.h"
-#include "wrapperlib/src/Params/VstParam.h"
+#include "enginelib/src/Params/BaseParameter.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/NumberText.h"
+#include "enginelib/src/Params/ParamId.h"
+#include "enginelib/src/Params/VstParam.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 

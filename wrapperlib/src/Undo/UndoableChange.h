@@ -3,7 +3,7 @@
 // The changes the undo system records: the abstract change, one parameter's old and new
 // value, and a change made of two caller-supplied functions.
 
-#include "wrapperlib/src/Params/ParamValue.h"
+#include "enginelib/src/Params/ParamValue.h"
 
 #include <cstdint>
 #include <functional>

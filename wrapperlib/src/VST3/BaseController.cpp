@@ -3,9 +3,9 @@
 
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
-#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
-#include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/PlugInsMixer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 

@@ -2,9 +2,9 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
-#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/Params/InstrumentParamDesc.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 
 #include "basictools/Log.h"

@@ -3,9 +3,9 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
-#include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/PlugInsMixer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
 
 #include "basictools/Log.h"
 

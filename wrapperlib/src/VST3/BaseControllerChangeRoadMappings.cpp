@@ -4,7 +4,7 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/IParamManager.h"
 
 namespace WrapperLib
 {

@@ -4,8 +4,8 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HardwarePresetBrowser.h"
 
-#include "wrapperlib/src/Params/BaseParameter.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/BaseParameter.h"
+#include "enginelib/src/Params/ParamId.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
 #include <algorithm>

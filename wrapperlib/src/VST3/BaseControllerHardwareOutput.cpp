@@ -6,7 +6,7 @@
 #include "wrapperlib/src/VST3/ControllerValuesSender.h"
 
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/ParamId.h"
 #include "jucekelvoralib/src/widgets/MessageManager.h"
 #include "jucekelvoralib/src/widgets/Tooltip.h"
 

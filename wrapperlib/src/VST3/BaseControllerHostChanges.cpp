@@ -5,9 +5,10 @@
 
 #include "wrapperlib/src/VST3/BaseControllerHostCall.h"
 
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/MidiControllerSpace.h"
+#include "enginelib/src/Params/ParamId.h"
 
 #include "basictools/Log.h"
 
@@ -50,7 +51,7 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
             }
             const int32_t channelItem = GetMidiChannelItem();
             const uint32_t firstHelper = mDescProxy.GetFirstMIDICCHelperVstIndex(0);
-            if (firstHelper != kInvalidParamId && id >= firstHelper && id - firstHelper < 16 * 130)
+            if (firstHelper != kInvalidParamId && id >= firstHelper && id - firstHelper < kMidiChannels * kControllersPerChannel)
                 return DecodeMidiHelperChange(id, value, channelItem);
             Steinberg::tresult programResult = Steinberg::kResultOk;
             if (HandleProgramChange(id, value, channelItem, programResult))

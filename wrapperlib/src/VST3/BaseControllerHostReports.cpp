@@ -9,9 +9,9 @@
 #include "wrapperlib/src/VST3/BaseControllerHostCall.h"
 
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/ParamId.h"
-#include "wrapperlib/src/Params/VstParam.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/ParamId.h"
+#include "enginelib/src/Params/VstParam.h"
 
 #include "basictools/Log.h"
 

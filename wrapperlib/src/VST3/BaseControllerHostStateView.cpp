@@ -3,7 +3,7 @@
 
 #include "wrapperlib/src/VST3/BaseControllerHostCall.h"
 
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PresetParamWrapper.h"
 

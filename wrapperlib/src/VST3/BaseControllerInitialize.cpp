@@ -9,7 +9,7 @@
 
 #include "basictools/Assert.h"
 #include "basictools/Exception.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "basictools/Log.h"
 #include "basictools/PathTools.h"
 #include "jucekelvoralib/src/Preset/FactoryPresetInstall.h"

@@ -4,10 +4,10 @@
 
 #include "wrapperlib/src/VST3/BaseControllerHostCall.h"
 
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/ReservedParamNames.h"
 
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/ParamId.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 
 #include "basictools/Assert.h"

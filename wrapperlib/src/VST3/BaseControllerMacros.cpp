@@ -2,7 +2,7 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/ParamInterface.h"
 
 namespace WrapperLib
 {

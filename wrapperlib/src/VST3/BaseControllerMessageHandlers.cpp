@@ -3,7 +3,7 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/Params/BaseParameter.h"
+#include "enginelib/src/Params/BaseParameter.h"
 
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 

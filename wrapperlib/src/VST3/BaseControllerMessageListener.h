@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/Params/ParamValue.h"
+#include "enginelib/src/Params/ParamValue.h"
 #include "wrapperlib/src/VST3/ControllerMessaging.h"
 
 #include <juce_events/juce_events.h>

@@ -5,7 +5,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HardwareDisplayName.h"
 
-#include "wrapperlib/src/Params/BaseParameter.h"
+#include "enginelib/src/Params/BaseParameter.h"
 
 #include "basictools/Assert.h"
 #include "basictools/Log.h"

@@ -4,8 +4,9 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/MidiControllerSpace.h"
+#include "enginelib/src/Params/ParamId.h"
 #include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
@@ -18,7 +19,6 @@ namespace WrapperLib
 {
 namespace
 {
-constexpr uint32_t kCcNumbersPerChannel = 130;
 constexpr uint32_t kProgramChangeEntry = 3;
 constexpr uint32_t kBrowsePresetEntry = 5;
 constexpr uint32_t kBrowseFilterEntry = 7;
@@ -66,7 +66,7 @@ void BaseController::ReleaseLearnedHelper(uint32_t id)
         return;
     CLog::Instance()->Log("midi", CLog::kInfo, "setParamNormalized", "[", __LINE__, "] Unassigned param id ", id,
                           " cc ", controller, " chan ", channel);
-    SetParamValue(kSourceHost, first + static_cast<uint32_t>(channel) * kCcNumbersPerChannel +
+    SetParamValue(kSourceHost, first + static_cast<uint32_t>(channel) * kControllersPerChannel +
                                    static_cast<uint32_t>(controller),
                   -1.0f);
 }
@@ -76,8 +76,8 @@ Steinberg::tresult BaseController::DecodeMidiHelperChange(uint32_t id, double va
     CLog& log = *CLog::Instance();
     const uint32_t first = mDescProxy.GetFirstMIDICCHelperVstIndex(0);
     const uint32_t d = id - first;
-    const int32_t controller = static_cast<int32_t>(d % kCcNumbersPerChannel);
-    const int32_t channel = static_cast<int32_t>(d / kCcNumbersPerChannel);
+    const int32_t controller = static_cast<int32_t>(d % kControllersPerChannel);
+    const int32_t channel = static_cast<int32_t>(d / kControllersPerChannel);
     if (auto* helper = LookUpVstParam(id))
         helper->setNormalized(value);
     log.Log("midi", CLog::kInfo, "setParamNormalized", "[", __LINE__, "] MidiAssignment Parameter: midi cc ",

@@ -5,8 +5,9 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/MidiControllerSpace.h"
+#include "enginelib/src/Params/ParamId.h"
 
 #include "basictools/Log.h"
 
@@ -37,7 +38,7 @@ uint32_t SelectionFromFloat(float value)
 
 bool BaseController::CheckAssignmentConfig(unsigned channelCount, unsigned controllersPerChannel)
 {
-    return channelCount == 16 && controllersPerChannel == 130;
+    return channelCount == kMidiChannels && controllersPerChannel == kControllersPerChannel;
 }
 
 bool BaseController::IsMidiAssignOn()

@@ -3,6 +3,7 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "enginelib/src/Params/MidiControllerSpace.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 
 #include "basictools/Log.h"
@@ -23,7 +24,6 @@ constexpr uint32_t kMpeNoteChannelsEntry = 41;
 constexpr uint32_t kMpeSlideCCEntry = 42;
 constexpr int32_t kMidiChannelIndex = 5;
 constexpr int32_t kMidiAssignIndex = 2;
-constexpr uint32_t kCcNumbersPerChannel = 130;
 
 int32_t Clamp(int32_t value, int32_t low, int32_t high) { return value < low ? low : (value > high ? high : value); }
 } // namespace
@@ -176,12 +176,12 @@ Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(Steinb
             }
         }
 
-        if (controller >= kCcNumbersPerChannel || channel > 15)
+        if (controller >= kControllersPerChannel || channel > 15)
             return Steinberg::kResultFalse;
         const uint32_t first = table == nullptr ? kInvalidParamId : table->GetFirstMIDICCHelperVstIndex();
         if (first == kInvalidParamId)
             return Steinberg::kResultFalse;
-        id = first + channel * kCcNumbersPerChannel + controller;
+        id = first + channel * kControllersPerChannel + controller;
         // A multi made from a single keeps the single's controllers.
         if (mPresetManager != nullptr &&
             JuceKelvoraLib::IPresetManager::IsHostProductInstrument(

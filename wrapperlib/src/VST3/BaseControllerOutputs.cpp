@@ -4,9 +4,9 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessorHandler.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessorHandler.h"
+#include "enginelib/src/Params/ParamId.h"
 
 #include "basictools/Log.h"
 

@@ -6,9 +6,9 @@
 
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 
-#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/Params/ParamId.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 
 #include "basictools/Log.h"

@@ -3,8 +3,8 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/ReservedParamNames.h"
 
-#include "wrapperlib/src/Params/InternalParam.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/InternalParam.h"
+#include "enginelib/src/Params/ParamId.h"
 #include "jucekelvoralib/src/Preset/InstrumentLookups.h"
 
 #include "basictools/Log.h"

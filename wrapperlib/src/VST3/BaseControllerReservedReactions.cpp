@@ -10,8 +10,8 @@
 
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 
-#include "wrapperlib/src/Params/BaseParameter.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/BaseParameter.h"
+#include "enginelib/src/Params/ParamId.h"
 
 #include "basictools/Log.h"
 

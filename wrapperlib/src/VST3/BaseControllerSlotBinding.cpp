@@ -3,11 +3,11 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
-#include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
-#include "wrapperlib/src/Params/InstrumentParamDesc.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/PlugInsMixer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/Params/InstrumentParamDesc.h"
+#include "enginelib/src/Params/ParamId.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

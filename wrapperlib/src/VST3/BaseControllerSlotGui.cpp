@@ -8,12 +8,12 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/BaseViewOpenGLAdapter.h"
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
+#include "jucekelvoralib/src/widgets/OpenGLRenderedSmartComponent.h"
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
 #include "basictools/PathTools.h"
@@ -215,8 +215,8 @@ bool BaseController::LoadSlotGui(uint32_t slot, const std::string& name, bool re
     else
     {
         container->RemoveAllChildrenWithRelativeBounds();
-        root = std::make_unique<DUI::BaseViewOpenGLAdapter>("Slot " + slotText + " View Comp",
-                                                            container->GetOpenGLRenderState());
+        root = std::make_unique<JuceKelvoraLib::BaseViewOpenGLAdapter>("Slot " + slotText + " View Comp",
+                                                                       container->GetOpenGLRenderState());
         JucedUIBuilder* mainBuilder = mSlotBuilders[0].get();
         const std::string resolution = mainBuilder != nullptr ? mainBuilder->GetCurrentResolution() : "";
         // The builder goes before the components it built.

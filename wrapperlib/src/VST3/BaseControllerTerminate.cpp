@@ -9,11 +9,11 @@
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
-#include "wrapperlib/src/KelvoraProcessor/PlugInsManager.h"
-#include "wrapperlib/src/KelvoraProcessor/PlugInsMixer.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
+#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/PlugInsMixer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "basictools/Log.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 

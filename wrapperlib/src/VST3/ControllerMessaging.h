@@ -4,7 +4,7 @@
 // over at once on it. The object owns the message listener and knows of the controller only
 // what its view below offers.
 
-#include "wrapperlib/src/Params/ParamValue.h"
+#include "enginelib/src/Params/ParamValue.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/VST3/ControllerParamLinks.h"
 
-#include "wrapperlib/src/Params/ParamId.h"
-#include "wrapperlib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/ParamId.h"
+#include "enginelib/src/Params/ParamInterface.h"
 
 namespace WrapperLib
 {

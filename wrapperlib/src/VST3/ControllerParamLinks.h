@@ -3,7 +3,7 @@
 // Linked parameters of the change road: a change of a parameter is repeated on each enabled
 // link's target, when the link's condition parameter (if any) is not 0. Message thread only.
 
-#include "wrapperlib/src/Params/ParamValue.h"
+#include "enginelib/src/Params/ParamValue.h"
 
 #include <cstdint>
 #include <map>

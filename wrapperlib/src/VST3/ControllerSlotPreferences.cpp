@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/ControllerSlotPreferences.h"
 
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/ParamId.h"
 
 #include "basictools/Log.h"
 

@@ -5,9 +5,9 @@
 // the main slot's file also keeps a few named settings that are not parameters. Message thread
 // only. The object knows of the controller only what its view below offers.
 
-#include "wrapperlib/src/Params/ParamValue.h"
-#include "wrapperlib/src/Params/ParamDescriptor.h"
-#include "wrapperlib/src/Params/Preferences.h"
+#include "enginelib/src/Params/ParamValue.h"
+#include "enginelib/src/Params/ParamDescriptor.h"
+#include "enginelib/src/Params/Preferences.h"
 
 #include <cstdint>
 #include <string>

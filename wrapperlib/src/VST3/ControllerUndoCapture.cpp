@@ -4,10 +4,10 @@
 
 #include "wrapperlib/src/VST3/ControllerUndoCapture.h"
 
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/ParamDescriptor.h"
-#include "wrapperlib/src/Params/ParamInterface.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/ParamDescriptor.h"
+#include "enginelib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/ParamId.h"
 #include "wrapperlib/src/Undo/UndoSystem.h"
 #include "wrapperlib/src/Undo/UndoableChange.h"
 

@@ -5,7 +5,7 @@
 // a qualifying change enters the undo history with its old value. Also the undo side of the
 // edit gestures. Message thread only.
 
-#include "wrapperlib/src/Params/ParamValue.h"
+#include "enginelib/src/Params/ParamValue.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/DefaultLookAndFeel.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

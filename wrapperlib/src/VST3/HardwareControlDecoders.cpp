@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/HardwareControlDecoders.h"
 
-#include "wrapperlib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/IParamManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/ParamValue.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/ParamValue.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IUIHost.h"

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/InitPreset.h"
 
-#include "wrapperlib/src/Params/InstrumentKinds.h"
+#include "enginelib/src/Params/InstrumentKinds.h"
 
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/InstrumentLookups.h"

@@ -5,7 +5,7 @@
 // preset. Built before the controller's own members and destroyed after
 // them.
 
-#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
 #include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <array>

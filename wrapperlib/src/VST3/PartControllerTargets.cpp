@@ -1,9 +1,9 @@
 #include "wrapperlib/src/VST3/PartControllerTargets.h"
 
-#include "wrapperlib/src/KelvoraProcessor/BuiltInParameterNames.h"
-#include "wrapperlib/src/Params/InstrumentParamDesc.h"
-#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/KelvoraProcessor/BuiltInParameterNames.h"
+#include "enginelib/src/Params/InstrumentParamDesc.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/ParamId.h"
 #include "jucekelvoralib/src/Midi/MidiConfigManager.h"
 #include "jucekelvoralib/src/Preset/PresetPathRules.h"
 

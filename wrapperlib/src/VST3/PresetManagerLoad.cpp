@@ -5,8 +5,8 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataManager.h"
-#include "wrapperlib/src/KelvoraProcessor/ProcessDataSeams.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataSeams.h"
 #include "wrapperlib/src/VST3/HardwareDisplayName.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"

@@ -5,13 +5,13 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/InstrumentParamDesc.h"
-#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/InstrumentParamDesc.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/ParamId.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "wrapperlib/src/Params/InstrumentKinds.h"
-#include "wrapperlib/src/Params/PartParameterPrefix.h"
+#include "enginelib/src/Params/InstrumentKinds.h"
+#include "enginelib/src/Params/PartParameterPrefix.h"
 
 namespace WrapperLib
 {

@@ -4,8 +4,8 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "wrapperlib/src/Params/ParamId.h"
-#include "wrapperlib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/ParamId.h"
+#include "enginelib/src/Params/ParamInterface.h"
 #include "jucekelvoralib/src/Preset/PresetFileLog.h"
 
 #include <algorithm>

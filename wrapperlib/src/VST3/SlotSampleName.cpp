@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/SlotSampleName.h"
 
-#include "wrapperlib/src/Params/ParamValue.h"
+#include "enginelib/src/Params/ParamValue.h"
 #include "wrapperlib/src/VST3/PresetSamples.h"
 
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"

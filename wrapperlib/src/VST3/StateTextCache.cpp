@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/StateTextCache.h"
 
-#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "enginelib/src/Params/ParamDescriptor.h"
 
 #include <cstring>
 

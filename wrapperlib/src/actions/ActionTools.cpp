@@ -3,7 +3,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 
-#include "wrapperlib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/ParamInterface.h"
 
 #include "basictools/Log.h"
 

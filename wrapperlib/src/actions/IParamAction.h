@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/Params/IParamListener.h"
+#include "enginelib/src/Params/IParamListener.h"
 
 #include <functional>
 #include <memory>

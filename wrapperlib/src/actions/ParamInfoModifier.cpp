@@ -3,8 +3,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 
-#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
-#include "wrapperlib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/ParamInterface.h"
 
 #include "basictools/math/mapping/MappingReader.h"
 

@@ -3,7 +3,7 @@
 #include "wrapperlib/src/actions/ActionTools.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 
-#include "wrapperlib/src/Params/ParamId.h"
+#include "enginelib/src/Params/ParamId.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "wrapperlib/src/Undo/UndoSystem.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 
-#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
 
 #include "basictools/Expression.h"
 

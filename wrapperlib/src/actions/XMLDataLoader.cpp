@@ -4,8 +4,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 
-#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
-#include "wrapperlib/src/Params/ItemIndex.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/ItemIndex.h"
 
 #include "basictools/Log.h"
 #include "basictools/Resources.h"

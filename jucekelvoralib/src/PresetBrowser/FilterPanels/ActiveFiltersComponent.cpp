@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/ActiveFiltersComponent.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/widgets/EditableButton.h"
 

@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/FilterPanelLooks.h"
 
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/Preset/PresetPathRules.h"
 #include "jucekelvoralib/src/widgets/EditableButton.h"
 

@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 
-#include "wrapperlib/src/Params/PartParameterPrefix.h"
+#include "enginelib/src/Params/PartParameterPrefix.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"

@@ -4,7 +4,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultList.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include <algorithm>
 

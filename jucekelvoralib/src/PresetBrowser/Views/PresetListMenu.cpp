@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetListMenu.h"
 
-#include "jucekelvoralib/src/Preset/PresetPopupMenu.h"
+#include "jucekelvoralib/src/PresetWidgets/PresetPopupMenu.h"
 
 namespace JuceKelvoraLib
 {

@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/widgets/KeyboardAttributes.h"
 #include "jucekelvoralib/src/widgets/KeyboardBoundary.h"
 #include "jucekelvoralib/src/widgets/keyboards/EightPositionsKeyboardKey.h"

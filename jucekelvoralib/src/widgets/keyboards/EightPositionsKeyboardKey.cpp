@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/keyboards/EightPositionsKeyboardKey.h"
 
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 
 #include "basictools/Log.h"
 #include "basictools/XmlTools.h"

@@ -2,7 +2,7 @@
 
 #include "jucekelvoralib/src/widgets/klavrov1/DeprecatedBasicCurveEditor.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/widgets/GuiBoundary.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/localpresets/LocalPresetPopupItem.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include "basictools/Log.h"
 

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/sequencers/PianoRoll.h"
 
-#include "jucekelvoralib/src/KColour.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
-#include "jucekelvoralib/src/ClassicAtof.h"
+#include "jucekelvoralib/src/LookAndFeel/ClassicAtof.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"

@@ -4,7 +4,7 @@
 
 #include "jucekelvoralib/src/widgets/sliders/SoftKnob.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include <cmath>
 

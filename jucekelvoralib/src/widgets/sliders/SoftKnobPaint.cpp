@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/widgets/sliders/SoftKnob.h"
 
-#include "jucekelvoralib/src/KLookAndFeel.h"
+#include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include <cmath>
 

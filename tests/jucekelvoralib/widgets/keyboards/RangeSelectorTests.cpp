@@ -4,7 +4,7 @@
 
 #include "../XYTestSupport.h"
 
-#include "jucekelvoralib/src/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/widgets/IDrawableComponent.h"
 #include "jucekelvoralib/src/widgets/RangeSelector.h"
 
