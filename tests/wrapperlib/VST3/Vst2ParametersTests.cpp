@@ -3,7 +3,7 @@
 // under the same indices.
 #include "Vst2TestSupport.h"
 
-#include "wrapperlib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/IParamManager.h"
 
 #include <gmock/gmock.h>
 
