@@ -11,6 +11,8 @@
 
 #include "basictools/Exception.h"
 
+#include <algorithm>
+
 namespace JuceKelvoraLib
 {
 using DeclarativeUI::SmartComponent;
@@ -68,8 +70,12 @@ void SmartFilledWithImage::OnItemUpdated(EditableButton* item, const std::string
 {
     if (item == nullptr)
         return;
-    // The name goes below the image.
-    item->SetTextY(static_cast<int>(0.75f * static_cast<float>(mItemHeight) * mScale));
+    // The name goes below the image, in the band that is left of the item: an area as tall as
+    // the whole item would centre the name below the item's bottom, where nobody sees it.
+    const float itemHeight = static_cast<float>(mItemHeight) * mScale;
+    const int textTop = static_cast<int>(0.75f * itemHeight);
+    item->SetTextY(textTop);
+    item->SetTextH(std::max(1, static_cast<int>(itemHeight) - textTop));
     item->SetTextMultiline(true);
     item->SetFitted(false, item->GetFittedMaxLines());
 

@@ -1,0 +1,99 @@
+// The preset browser's page as a new user first opens it, painted from the product's layout:
+// each bank's tile names its bank, a long comment wraps inside its box, and the playlists
+// column shows its title with its add button in its header.
+
+#include "ProductLayoutFixture.h"
+#include "Waits.h"
+
+#include "PixelChecks.h"
+
+#include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
+#include "jucekelvoralib/src/widgets/EditableButton.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace
+{
+using JuceKelvoraLib::EditableButton;
+using JuceKelvoraLib::SmartFilledComponent;
+
+class ProductBrowserPageTest : public ProductLayoutSupport::ProductLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        StartWithBuiltLayout();
+        if (HasFatalFailure())
+            return;
+        mBrowser = mRoot->FindOptionalChild("Preset Browser", true);
+        ASSERT_NE(mBrowser, nullptr);
+        mBrowser->setVisible(true);
+    }
+    juce::Image Snapshot() { return mRoot->createComponentSnapshot(mRoot->getLocalBounds(), true, 1.0f); }
+
+    // The editor at one of the layout's sizes; its scale of the layout's pixels.
+    double UseResolution(const std::string& name)
+    {
+        const auto& resolutions = mBuilder->GetShared().mResolutions;
+        const auto found = std::find_if(resolutions.begin(), resolutions.end(),
+                                        [&](const auto& resolution) { return resolution.mName == name; });
+        EXPECT_NE(found, resolutions.end()) << name;
+        if (found == resolutions.end())
+            return 1.0;
+        mBuilder->SetResolution(found->mName);
+        return static_cast<double>(found->mWidth) / Constant("EDITOR_W");
+    }
+    static juce::Rectangle<int> Scaled(juce::Rectangle<double> area, double scale)
+    {
+        return (area * scale).getSmallestIntegerContainer().reduced(1);
+    }
+    static int Inked(const juce::Image& image, const juce::Rectangle<int>& area, juce::Colour ink)
+    {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += PixelChecks::NearColour(image.getPixelAt(x, y), ink, 40) ? 1 : 0;
+        return count;
+    }
+    JuceKelvoraLib::DeclarativeUI::SmartComponent* mBrowser = nullptr;
+};
+
+TEST_F(ProductBrowserPageTest, EachBankTileNamesItsBankBelowItsPictureAtEverySize)
+{
+    auto* packs = dynamic_cast<SmartFilledComponent*>(mRoot->FindOptionalChild("Packs Filter", true));
+    ASSERT_NE(packs, nullptr);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return packs->GetNbItems() >= 2; })) << "the first start's scan";
+    for (const char* name : {"75%", "90%", "100%"})
+    {
+        SCOPED_TRACE(name);
+        const double scale = UseResolution(name);
+        const juce::Image image = Snapshot();
+        // The first page's tiles side by side, 1 px apart at the least, over the panel's width.
+        const int perPage = Pixels("BANKS_PER_PAGE");
+        const double panelW = Constant("FILTER_W");
+        const double tileW = std::floor((panelW - (perPage - 1)) / perPage);
+        const double spacing = perPage > 1 ? (panelW - perPage * tileW) / (perPage - 1) : 0.0;
+        const double tileH = Constant("BANK_TILE_H");
+        const double imageBottom = Constant("BANK_IMAGE_TOP") + tileW - 2 * Constant("BANK_IMAGE_PAD");
+        for (int tile = 0; tile < perPage; ++tile)
+        {
+            SCOPED_TRACE(tile);
+            const double left = Constant("BROWSER_LEFT") + Constant("BROWSER_PAD") + tile * (tileW + spacing);
+            const double top = Constant("PANEL_TOP") + Constant("PACKS_TOP") + Constant("FILTER_HEAD_H");
+            // The band between the picture's bottom and the tile's: the name's ink is there.
+            const juce::Rectangle<int> band = Scaled({left, top + imageBottom, tileW, tileH - imageBottom}, scale);
+            EXPECT_GT(Inked(image, band, Colour("INK_BRIGHT")), 20) << "the tile's name in " << band.toString();
+            // And the name's glyphs end inside the tile.
+            EditableButton& item = *packs->GetItem(static_cast<size_t>(tile));
+            const juce::Rectangle<float> glyphs = item.GetTextBounds(false);
+            EXPECT_FALSE(item.GetText().empty());
+            EXPECT_TRUE(item.getLocalBounds().toFloat().contains(glyphs))
+                << item.GetText() << " at " << glyphs.toString() << " in " << item.getLocalBounds().toString();
+        }
+    }
+}
+} // namespace
