@@ -121,6 +121,9 @@ juce::GlyphArrangement KDrawable::LayoutMultilineText(const std::string& text, i
                     }
                 }
             }
+            // The ellipsis follows the last word, not the space after it.
+            while (kept >= 3 && glyphs.getGlyph(kept - 1).isWhitespace())
+                --kept;
             if (kept >= 2)
             {
                 glyphs.removeRangeOfGlyphs(kept, -1);

@@ -297,6 +297,12 @@ void TextBox::UpdateEditorLayout()
         // Centres one line.
         mEditor.setIndents(4, (h - static_cast<int>(font.getHeight())) / 2);
     }
+    else
+    {
+        // The lines start at the text area's corner, where the box draws them while not editing.
+        mEditor.setBorder(juce::BorderSize<int>(0));
+        mEditor.setIndents(0, 0);
+    }
     mEditor.applyFontToAllText(font);
 }
 
@@ -402,7 +408,8 @@ void TextBox::SetText(const char* text, size_t length)
 
 std::string TextBox::DisplayText(const std::string& committed)
 {
-    if (!mEllipsizeText || committed.empty())
+    // A multi-line box wraps its text: its editor keeps all of it, the ellipsis is the drawable's.
+    if (!mEllipsizeText || committed.empty() || mEditor.isMultiLine())
         return committed;
     const juce::Font font = mEditor.getFont();
     const int width = mEditor.getWidth();

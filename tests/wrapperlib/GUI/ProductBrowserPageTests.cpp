@@ -9,6 +9,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
 #include "jucekelvoralib/src/widgets/EditableButton.h"
+#include "jucekelvoralib/src/widgets/TextBox.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ namespace
 {
 using JuceKelvoraLib::EditableButton;
 using JuceKelvoraLib::SmartFilledComponent;
+using JuceKelvoraLib::TextBox;
 
 class ProductBrowserPageTest : public ProductLayoutSupport::ProductLayoutFixture
 {
@@ -94,6 +96,47 @@ TEST_F(ProductBrowserPageTest, EachBankTileNamesItsBankBelowItsPictureAtEverySiz
             EXPECT_TRUE(item.getLocalBounds().toFloat().contains(glyphs))
                 << item.GetText() << " at " << glyphs.toString() << " in " << item.getLocalBounds().toString();
         }
+    }
+}
+// The default preset's comment is longer than two lines of its box.
+TEST_F(ProductBrowserPageTest, TheCommentWrapsInsideItsBoxAndEndsWithAnEllipsisWhenLonger)
+{
+    auto* box = dynamic_cast<TextBox*>(mRoot->FindOptionalChild("Preset Comments Editor", true));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !box->GetText().empty(); })) << "the default preset's comment";
+    const std::string comment = box->GetText();
+    for (const char* name : {"75%", "90%", "100%"})
+    {
+        SCOPED_TRACE(name);
+        const double scale = UseResolution(name);
+        const juce::Image image = Snapshot();
+        const double left = Constant("BROWSER_LEFT") + Constant("INFO_LEFT") + Constant("INFO_INSET");
+        const double top = Constant("PANEL_TOP") + Constant("PRL_HEADER_TOP") + Constant("INFO_COMMENT_TOP");
+        const double width = Constant("INFO_W") - Constant("BROWSER_PAD") - 2 * Constant("INFO_INSET");
+        const double height = Constant("INFO_COMMENT_H");
+        const double inset = Constant("INFO_TEXT_INSET");
+        // The comment's ink runs over two lines of the box's font, as a wrapped text does; one
+        // line would be cut at the box's right.
+        const juce::Rectangle<int> inner = Scaled({left + inset, top + inset, width - 2 * inset, height - 2 * inset}, scale);
+        const juce::Colour ink = Colour("INK_BRIGHT");
+        int first = -1;
+        int last = -1;
+        for (int y = inner.getY(); y < inner.getBottom(); ++y)
+            if (Inked(image, {inner.getX(), y, inner.getWidth(), 1}, ink) > 0)
+            {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        ASSERT_GE(first, 0) << "the comment shows";
+        EXPECT_GT(last - first, 1.3 * box->GetFont().getHeight()) << "ink from row " << first << " to " << last;
+        EXPECT_EQ(Inked(image, Scaled({left + width, top, Constant("INFO_INSET"), height}, scale), ink), 0);
+
+        // What the box shows: its whole comment kept for editing; the glyphs drawn, with the
+        // ellipsis, inside the box, the comment's start on the first line.
+        EXPECT_EQ(box->GetText(), comment);
+        const juce::Rectangle<float> glyphs = box->GetTextBounds(true);
+        EXPECT_TRUE(box->getLocalBounds().toFloat().contains(glyphs)) << glyphs.toString();
+        EXPECT_GT(glyphs.getHeight(), box->GetFont().getHeight() * 1.5f) << "two lines";
     }
 }
 } // namespace
