@@ -15,8 +15,9 @@
 
 namespace ArchiveVectorLoad
 {
-template <class Archive, class Element, class Allocator>
-void LoadGrowing(Archive& archive, std::vector<Element, Allocator>& items)
+// afterEach(element) runs after each element is read; it may throw to end the reading.
+template <class Archive, class Element, class Allocator, class AfterEach>
+void LoadGrowing(Archive& archive, std::vector<Element, Allocator>& items, AfterEach afterEach)
 {
     boost::serialization::collection_size_type count;
     archive >> count;
@@ -32,6 +33,7 @@ void LoadGrowing(Archive& archive, std::vector<Element, Allocator>& items)
         try
         {
             archive >> items.back();
+            afterEach(items.back());
         }
         catch (...)
         {
@@ -39,5 +41,11 @@ void LoadGrowing(Archive& archive, std::vector<Element, Allocator>& items)
             throw;
         }
     }
+}
+
+template <class Archive, class Element, class Allocator>
+void LoadGrowing(Archive& archive, std::vector<Element, Allocator>& items)
+{
+    LoadGrowing(archive, items, [](const Element&) {});
 }
 } // namespace ArchiveVectorLoad

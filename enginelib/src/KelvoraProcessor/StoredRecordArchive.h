@@ -1,14 +1,15 @@
 #pragma once
 
 // What the stored records of sample references share: their fixed-size texts, written and
-// read one byte at a time (an array through the archive would get a count in front, which
-// the stored form has no room for), and a reader that never throws.
+// read as raw bytes (an array through the archive would get a count in front, which the
+// stored form has no room for), and a reader that never throws.
 
 #include "basictools/Log.h"
 #include "basictools/portable_binary_iarchive.h"
 #include "basictools/portable_binary_oarchive.h"
 
 #include <boost/archive/archive_exception.hpp>
+#include <boost/serialization/binary_object.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +24,9 @@ namespace StoredRecordArchive
 template <class Archive, std::size_t N>
 void RawBytes(Archive& archive, char (&bytes)[N])
 {
-    for (char& byte : bytes)
-        archive & byte;
+    // The archive's raw block: the bytes alone, no count, no class preamble; a short stream
+    // is its input stream error, with the bytes it held in place.
+    archive & boost::serialization::make_binary_object(bytes, N);
 }
 
 // The stored form of a record: the archive's header, then the record.

@@ -222,6 +222,22 @@ TEST_F(FilePathIndexerTest, ANodeCountTheInputDoesNotHoldAllocatesNoMoreThanTheI
     EXPECT_TRUE(read.mNodes.empty());
 }
 
+// Nodes stored as tracked objects (tracking 01 01, version 00, object id 00): after the first,
+// each one a one-byte reference to it, which reads no node at all. 100 nodes claimed in 360
+// bytes keep only the one read in full.
+TEST_F(FilePathIndexerTest, NodesStoredAsReferencesEndTheReadingAfterTheNodesReadInFull)
+{
+    const std::string stored = kHeader + Hex({0x00, 0x00, 0x00, 0xFF, 0x01, 0xFF, 0x01, 0x01, 0x10}) +
+                               Hex({0x00, 0x00, 0x01, 0x64, 0x00}) + Hex({0x01, 0x01, 0x00, 0x00, 0xFF, 0x01}) +
+                               std::string(FilePathIndexer::kNameSize, '\0') + std::string(99, '\0');
+    const FilePathIndexer read = Read(stored);
+    EXPECT_EQ(read.mNodes.size(), 1u);
+    const std::vector<std::string> lines = ReaderLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("boost exception: a node stored as a reference to another"), std::string::npos)
+        << lines[0];
+}
+
 TEST_F(FilePathIndexerTest, AStoredNameWithoutTerminatorIsTerminatedInItsSlot)
 {
     FilePathIndexer index(0, -1, 2);
