@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace JuceKelvoraLib
 {
@@ -23,11 +24,13 @@ bool Exists(const std::string& path)
     return !error && fs::exists(status);
 }
 
-bool IsUsable(const std::string& path)
+// Usable: it exists, some permission bit is set and it is not empty. exists tells the first.
+bool IsUsable(const std::string& path, bool& exists)
 {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
-    if (error || !fs::exists(status) || (status.permissions() & fs::perms::all) == fs::perms::none)
+    exists = !error && fs::exists(status);
+    if (!exists || (status.permissions() & fs::perms::all) == fs::perms::none)
         return false;
     const bool empty = fs::is_empty(path, error);
     return !error && !empty;
@@ -62,18 +65,23 @@ std::string ISamplesManager::FindSamplesFolder(const std::string& instrumentFold
 {
     const std::string folder = instrumentFolder.empty() ? std::string() : "/" + instrumentFolder;
     std::string path = dataRoot + "/Kelvora/Samples" + folder;
-    if (!IsUsable(path))
+    bool exists = false;
+    if (!IsUsable(path, exists))
     {
-        const std::string installed = binaryBaseFolder + "/data/sample" + folder;
+        std::string installed = binaryBaseFolder + "/data/sample" + folder;
         if (Exists(installed))
-            path = installed;
+        {
+            path = std::move(installed);
+            exists = true;
+        }
     }
-    if (!Exists(path))
+    CLog* log = CSingleton<CLog>::Instance();
+    if (!exists)
     {
-        LogInfo("description", "[CONF] No samples folder defined.");
+        log->Log("description", CLog::kInfo, "[CONF] No samples folder defined.");
         return std::string();
     }
-    LogInfo("description", "[CONF] Samples located on " + path);
+    log->Log("description", CLog::kInfo, "[CONF] Samples located on ", path);
     return path;
 }
 } // namespace JuceKelvoraLib

@@ -3,7 +3,7 @@
 
 #include "enginelib/src/KelvoraProcessor/FilePathIndexer.h"
 
-#include "CoreTestSupport.h"
+#include "StoredRecordTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -44,15 +44,8 @@ namespace FilePathIndexerTest
 {
 using WrapperLib::FilePathIndexer;
 
-std::string Hex(std::initializer_list<int> bytes)
-{
-    std::string text;
-    for (int byte : bytes)
-        text += static_cast<char>(byte);
-    return text;
-}
-
-const std::string kHeader = Hex({0x01, 0x16}) + "serialization::archive" + Hex({0x01, 0x0A, 0x00});
+using StoredRecordTest::Hex;
+using StoredRecordTest::kHeader;
 
 // An index of `slots` empty slots (fewer than 128) with count 0, id -1, parent id -1.
 std::string EmptyIndexForm(int slots)
@@ -64,28 +57,10 @@ std::string EmptyIndexForm(int slots)
     return bytes;
 }
 
-class FilePathIndexerTest : public CoreTest::LogTest
+class FilePathIndexerTest : public StoredRecordTest::ReaderLogTest
 {
 protected:
-    void SetUp() override
-    {
-        LogTest::SetUp();
-        Configure("LogInRelease 1\nparameters error\n");
-    }
-
-    // The reader's lines logged since the last call.
-    std::vector<std::string> ReaderLines()
-    {
-        std::vector<std::string> lines;
-        const std::vector<std::string> all = SinkLines();
-        for (std::size_t line = mSeen; line < all.size(); ++line)
-            if (all[line].find("[FILE PATH INDEXER]") != std::string::npos)
-                lines.push_back(all[line]);
-        mSeen = all.size();
-        return lines;
-    }
-
-    std::size_t mSeen = 0;
+    FilePathIndexerTest() : ReaderLogTest("[FILE PATH INDEXER]") {}
 
     static FilePathIndexer Read(const std::string& bytes)
     {

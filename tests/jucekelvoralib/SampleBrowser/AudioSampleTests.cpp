@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 
-#include "CoreTestSupport.h"
+#include "StoredRecordTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +14,8 @@ namespace AudioSampleTest
 {
 using Sample = JuceKelvoraLib::ISamplesManager::AudioSample;
 
-std::string Hex(std::initializer_list<int> bytes)
-{
-    std::string text;
-    for (int byte : bytes)
-        text += static_cast<char>(byte);
-    return text;
-}
-
-const std::string kHeader = Hex({0x01, 0x16}) + "serialization::archive" + Hex({0x01, 0x0A, 0x00});
+using StoredRecordTest::Hex;
+using StoredRecordTest::kHeader;
 
 // The preamble, the 256 name bytes, then the length and the two numbers as encoded.
 std::string Form(const std::string& nameBytes, const std::string& numbers)
@@ -30,33 +23,15 @@ std::string Form(const std::string& nameBytes, const std::string& numbers)
     return kHeader + Hex({0x00, 0x00}) + nameBytes + std::string(256 - nameBytes.size(), '\0') + numbers;
 }
 
-class AudioSampleTest : public CoreTest::LogTest
+class AudioSampleTest : public StoredRecordTest::ReaderLogTest
 {
 protected:
-    void SetUp() override
-    {
-        LogTest::SetUp();
-        Configure("LogInRelease 1\nparameters error\n");
-    }
-
-    // The reader's lines logged since the last call.
-    std::vector<std::string> ReaderLines()
-    {
-        std::vector<std::string> lines;
-        const std::vector<std::string> all = SinkLines();
-        for (std::size_t line = mSeen; line < all.size(); ++line)
-            if (all[line].find("[AudioSample]") != std::string::npos)
-                lines.push_back(all[line]);
-        mSeen = all.size();
-        return lines;
-    }
+    AudioSampleTest() : ReaderLogTest("[AudioSample]") {}
 
     static Sample Read(const std::string& bytes)
     {
         return Sample::FromString(bytes.data(), static_cast<uint32_t>(bytes.size()));
     }
-
-    std::size_t mSeen = 0;
 };
 
 TEST_F(AudioSampleTest, ASampleIsStoredAsItsFixedRecord)
