@@ -13,6 +13,9 @@
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/PresetBundle.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
+
+#include "enginelib/src/KelvoraProcessor/FilePathIndexer.h"
 
 #include "basictools/portable_binary_oarchive.h"
 #include "ziptool/src/ZipFile.h"
@@ -181,6 +184,17 @@ void PortableSeeds()
         }
         Seed("portable_binary", name, std::string(1, lead) + stream.str());
     }
+}
+
+// The defaults the loader gives indexer parameters of 16 and 3 slots and sample parameters,
+// and a reference with a name; the lead byte chooses the reader.
+void SampleRecordSeeds()
+{
+    Seed("sample_records", "index_16", std::string(1, '\0') + WrapperLib::FilePathIndexer(-1, -1, 16).SaveToString());
+    Seed("sample_records", "index_3", std::string(1, '\0') + WrapperLib::FilePathIndexer(-1, -1, 3).SaveToString());
+    using Sample = JuceKelvoraLib::ISamplesManager::AudioSample;
+    Seed("sample_records", "sample_default", std::string(1, '\1') + Sample().SaveToString());
+    Seed("sample_records", "sample_named", std::string(1, '\1') + Sample("Drums/kick.wav", 0, 0).SaveToString());
 }
 
 void DescriptionSeeds(const fs::path& sourceRoot)
@@ -358,6 +372,7 @@ int main(int argc, char** argv)
     LayoutFileSeeds(fs::path(VEXO_FUZZ_CORPUS).parent_path().parent_path());
     DatabaseSeeds(scratch);
     LocalPresetSeeds();
+    SampleRecordSeeds();
     std::cout << "corpus written to " << gRoot << "\n";
     return 0;
 }

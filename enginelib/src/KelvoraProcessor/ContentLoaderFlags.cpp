@@ -1,5 +1,7 @@
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"
+#include "enginelib/src/KelvoraProcessor/AudioSampleForm.h"
+#include "enginelib/src/KelvoraProcessor/FilePathIndexer.h"
 #include "enginelib/src/KelvoraProcessor/ParamAttributeText.h"
 #include "enginelib/src/KelvoraProcessor/ParamTagSteps.h"
 #include "basictools/Log.h"
@@ -15,6 +17,7 @@ namespace
 {
 // A sample path: one fixed-size path buffer.
 constexpr size_t kSamplePathSize = 260;
+constexpr int32_t kMaxPathsCountLimit = 256;
 
 void SetFlag(ParamDescriptor& descriptor, uint64_t flag, bool on)
 {
@@ -184,6 +187,26 @@ bool IsOn(const SParamTagContext& context, const char* name)
     return attribute != nullptr && ParamTagSteps::ReadBool(context, attribute);
 }
 
+ParamValue StoredValue(const std::string& bytes)
+{
+    return ParamValue(bytes.data(), bytes.size());
+}
+
+// The slots of an index: 262 bytes each in the default value and in every index the samples
+// manager makes, so a description cannot ask for an unbounded number.
+int32_t ReadMaxPathsCount(const SParamTagContext& context)
+{
+    const XmlTools::Attribute* attribute = Text::Find(context.mElement, "indexer_max_paths_count");
+    if (attribute == nullptr)
+        return FilePathIndexer::kDefaultMaxPathsCount;
+    const int32_t count = Text::EvaluateInteger(Text::Text(attribute), context.mResult.mNumericConstants,
+                                                "indexer_max_paths_count", context.mName);
+    if (count > kMaxPathsCountLimit)
+        THROW_EXCEPTION(context.mName + ": indexer_max_paths_count must be between 1 and " +
+                        std::to_string(kMaxPathsCountLimit));
+    return count < 1 ? FilePathIndexer::kDefaultMaxPathsCount : count;
+}
+
 // The three kinds of sample data parameter; the first one switched on applies.
 void ReadSpecialDataParameter(ParamDescriptor& descriptor, const SParamTagContext& context)
 {
@@ -193,9 +216,7 @@ void ReadSpecialDataParameter(ParamDescriptor& descriptor, const SParamTagContex
         if (descriptor.mTransmittedToProcessor)
             THROW_EXCEPTION(context.mName +
                             ": file indexer param MUST have transmittedtoprocessor=\"0\"");
-        // The serialised empty index ("indexer_max_paths_count" slots) comes from the samples
-        // layer, which is not built yet; until then the value is an empty data value.
-        descriptor.mDefaultValue = ParamValue(nullptr, 0);
+        descriptor.mDefaultValue = StoredValue(FilePathIndexer(-1, -1, ReadMaxPathsCount(context)).SaveToString());
     }
     else if (IsOn(context, "is_audio_sample_object"))
     {
@@ -204,7 +225,7 @@ void ReadSpecialDataParameter(ParamDescriptor& descriptor, const SParamTagContex
             THROW_EXCEPTION(context.mName +
                             ": audio sample object param MUST have "
                             "processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"");
-        descriptor.mDefaultValue = ParamValue(nullptr, 0);
+        descriptor.mDefaultValue = StoredValue(AudioSampleForm::Save(std::string(), -1, -1));
     }
     else if (IsOn(context, "is_audio_sample_path"))
     {

@@ -36,12 +36,14 @@ FeedbackRingBuffer& FeedbackRingBuffer::operator=(FeedbackRingBuffer&& other) no
 
 void FeedbackRingBuffer::SetSampleRate(double rate)
 {
-    if (rate == mSampleRate)
+    // A rate that is no real rate keeps what the ring holds: a NaN, stored, would never equal
+    // itself again and every later call would swap the ring.
+    if (rate == mSampleRate || !std::isfinite(rate) || rate < 0.0)
         return;
     // Built before the lock: a display waiting for it never waits for an allocation.
     std::size_t capacity = 0;
     std::unique_ptr<Ring> ring;
-    if (rate > 0.0 && std::isfinite(rate))
+    if (rate > 0.0)
     {
         capacity = static_cast<std::size_t>(std::floor(rate * 0.2));
         if (capacity != 0)

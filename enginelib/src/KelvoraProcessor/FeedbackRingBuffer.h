@@ -31,7 +31,11 @@ public:
     FeedbackRingBuffer& operator=(const FeedbackRingBuffer&) = delete;
 
     // A rate other than the stored one replaces the ring by an empty one holding 0.2 s of
-    // samples (floor(rate * 0.2) + 1 places); a rate of 0 leaves no ring. Only while no
+    // samples (floor(rate * 0.2) + 1 places); a rate of 0 leaves no ring (readers see what one
+    // empty place would give: nothing to read, pushes dropped). NaN, infinite and negative
+    // rates change nothing. The rate is a double: the usual rates give the same counts as in
+    // float. The new ring is made before the lock and the old one freed after it; readers
+    // wait for the lock by spinning, since it is held for one read only. Only while no
     // block is processed. The swap happens under the readers' lock and moves the generation
     // on, so a reader learns that what it read before belongs to the old ring.
     void SetSampleRate(double rate);

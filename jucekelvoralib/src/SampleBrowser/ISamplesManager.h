@@ -32,10 +32,28 @@ public:
     // file, else the whole path), the indexer and the node within it; -1 for none.
     struct AudioSample
     {
+        AudioSample() = default;
+        // Keeps at most 255 bytes of the name, up to its first zero byte.
+        explicit AudioSample(const std::string& name, int32_t indexerId = -1, int32_t nodeIndex = -1);
+
+        // From a sample parameter's value. Never throws: a failure is logged and keeps what
+        // was read before it, the default record for the rest.
+        static AudioSample FromString(const void* bytes, uint32_t size);
+        // The parameter's value: a fixed-size record (290 bytes for the default one).
+        std::string SaveToString() const;
+
         std::string mName;
         int32_t mIndexerId = -1;
         int32_t mNodeIndex = -1;
     };
+
+    // The samples folder of an instrument (its folder name; empty for the samples folder
+    // itself): the shared data folder's, unless that is missing, empty or closed to everyone,
+    // else the installation's; empty when neither exists.
+    static std::string FindSamplesFolder(const std::string& instrumentFolder);
+    // The same below the given shared data folder and installation folder.
+    static std::string FindSamplesFolder(const std::string& instrumentFolder, const std::string& dataRoot,
+                                         const std::string& binaryBaseFolder);
 
     // Told of a sample parameter changed while the manager was not writing it itself (a
     // preset load, for instance).

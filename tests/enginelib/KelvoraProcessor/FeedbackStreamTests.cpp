@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -44,6 +46,30 @@ TEST(FeedbackStreamTest, ARateChangeMovesTheGenerationOnAndASameRateDoesNot)
     EXPECT_EQ(stream.GetCapacity(), 9600u);
     stream.SetSampleRate(0.0);
     EXPECT_FALSE(stream.HasRing());
+}
+
+// A rate that is no real rate keeps the ring and what it holds; a NaN stored as the rate would
+// make every later NaN swap the ring again.
+TEST(FeedbackStreamTest, ANotANumberInfiniteOrNegativeRateKeepsTheRingItsValuesAndTheRate)
+{
+    FeedbackRingBuffer stream;
+    stream.SetSampleRate(44100.0);
+    const std::vector<float> samples = {0.5f, -0.25f, 1.0f};
+    ASSERT_EQ(stream.Push(samples.data(), samples.size()), samples.size());
+    const uint32_t generation = stream.GetGeneration();
+    for (const double rate : {std::nan(""), std::numeric_limits<double>::infinity(), -1.0, std::nan("")})
+    {
+        stream.SetSampleRate(rate);
+        EXPECT_EQ(stream.GetSampleRate(), 44100.0) << rate;
+        EXPECT_EQ(stream.GetGeneration(), generation) << rate;
+        EXPECT_EQ(stream.GetCapacity(), 8820u) << rate;
+        EXPECT_EQ(stream.GetReadAvailable(), samples.size()) << rate;
+    }
+    std::vector<float> read(8);
+    stream.Lock();
+    read.resize(stream.Pop(read.data(), read.size()));
+    stream.Unlock();
+    EXPECT_EQ(read, samples);
 }
 
 // A display pops under the readers' lock while the host changes the rate: the reader never

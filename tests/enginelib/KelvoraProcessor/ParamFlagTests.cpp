@@ -2,6 +2,8 @@
 
 #include "ParamReadTestSupport.h"
 
+#include "enginelib/src/KelvoraProcessor/FilePathIndexer.h"
+
 namespace
 {
 using namespace WrapperLib;
@@ -93,6 +95,38 @@ TEST_F(ParamReadTest, StorageFlagsApplyInAttributeOrder)
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(cases[i].mFlags, Param("F" + std::to_string(i)).mFlags) << cases[i].mAttributes;
     EXPECT_EQ(std::string(260, '\0'), Bytes(Param("F12").mDefaultValue));
+}
+
+// The defaults of the sample data parameters are the stored forms of an empty index of the
+// declared slots (262 bytes each) and of an empty sample reference.
+TEST_F(ParamReadTest, SampleDataParametersDefaultToTheStoredEmptyRecords)
+{
+    const struct
+    {
+        const char* mAttributes;
+        std::size_t mSize;
+    } cases[] = {
+        {"is_file_indexer=\"1\"", 4235},
+        {"is_file_indexer=\"1\" indexer_max_paths_count=\"3\"", 829},
+        {"is_file_indexer=\"1\" indexer_max_paths_count=\"0\"", 4235},
+        {"is_file_indexer=\"1\" indexer_max_paths_count=\"256\"", 67117},
+        {"is_audio_sample_object=\"1\"", 290},
+    };
+    std::string internal;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        internal += "<param name=\"S" + std::to_string(i) + "\" transmittedtoprocessor=\"0\" " +
+                    cases[i].mAttributes + "/>";
+    ASSERT_TRUE(Loaded("", internal));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].mSize, Bytes(Param("S" + std::to_string(i)).mDefaultValue).size()) << cases[i].mAttributes;
+    const std::string index = Bytes(Param("S1").mDefaultValue);
+    EXPECT_EQ(index.substr(0, 24), std::string("\x01\x16serialization::archive"));
+    const WrapperLib::FilePathIndexer read(index.data(), static_cast<uint32_t>(index.size()));
+    EXPECT_EQ(read.mMaxPathsCount, 3);
+    EXPECT_EQ(read.mId, -1);
+    EXPECT_EQ(read.mNodes.size(), 3u);
+    const std::string sample = Bytes(Param("S4").mDefaultValue);
+    EXPECT_EQ(sample.substr(sample.size() - 5), std::string("\x00\xFF\x01\xFF\x01", 5));
 }
 
 TEST_F(ParamReadTest, UnitStreamAndScaleFactorReachTheDescriptor)

@@ -114,6 +114,9 @@ const SRefusal kRefusals[] = {
      "I: file indexer param MUST have transmittedtoprocessor=\"0\""},
     {"TransmittedAudioSampleObject", "", "<param name=\"I\" is_audio_sample_object=\"1\"/>", "",
      "I: audio sample object param MUST have processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\""},
+    {"IndexerOfMoreThan256Slots", "",
+     "<param name=\"I\" is_file_indexer=\"1\" transmittedtoprocessor=\"0\" indexer_max_paths_count=\"300\"/>",
+     "", "I: indexer_max_paths_count must be between 1 and 256"},
     {"StreamNotInteger", "<param name=\"A\" stream=\"first\"/>", "", "", "stoi"},
 };
 
