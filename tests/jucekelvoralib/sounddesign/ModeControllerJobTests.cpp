@@ -154,6 +154,17 @@ TEST_F(ModeControllerJobTest, AJobThatThrowsEndsTheTaskWithItsTextAndOneLogLine)
     }
 }
 
+TEST_F(ModeControllerJobTest, ACommitThatThrowsEndsTheTaskWithItsTextOnTheMessageThread)
+{
+    mMode->RunJob([](SJob& job) { job.SetCommit([] { throw std::runtime_error("commit failed"); }); });
+    const size_t before = mObserver->Notifications();
+    FinishAndDeliver();
+    EXPECT_EQ(mMode->GetTaskState(), Controller::kTaskIdle);
+    EXPECT_EQ(mMode->GetStatus().mText, "commit failed");
+    EXPECT_EQ(CommonErrors(), 1u);
+    EXPECT_EQ(mObserver->Notifications(), before + 1);
+}
+
 TEST_F(ModeControllerJobTest, ACancelNoticedLateWithoutAStatusBarStillEndsTheTask)
 {
     mMode->RunJob([](SJob& job) {
