@@ -1,12 +1,17 @@
-#include "wrapperlib/src/VST3/PresetCheckMessages.h"
+#include "jucekelvoralib/src/sounddesign/PresetCheckMessages.h"
 
-#include <gtest/gtest.h>
+#include <map>
 
-using namespace WrapperLib;
-
-TEST(PresetCheckMessages, EveryCodeGivesItsText)
+namespace JuceKelvoraLib::SoundDesignManager
 {
-    const std::pair<int, const char*> table[] = {
+namespace
+{
+constexpr int kLastBulkFixableCode = 8;
+
+// Built on first use, so any static initialiser may look a message up.
+const std::map<int, std::string>& Messages()
+{
+    static const std::map<int, std::string> messages = {
         {0, "Comment shoud start with a capital letter "},
         {1, "Comment shoud finish with '.'"},
         {2, "[Preset] invalid [( ] instead of [(]"},
@@ -41,24 +46,26 @@ TEST(PresetCheckMessages, EveryCodeGivesItsText)
         {32, "Preset's comment may contain spell errors"},
         {33, "Preset's name may contain spell errors"},
     };
-    for (const auto& [code, message] : table)
-        EXPECT_EQ(GetPresetCheckMessage(code), message) << code;
+    return messages;
+}
+} // namespace
+
+const std::string& GetPresetCheckMessage(int code)
+{
+    // A rule reports code 29, which has no text: the validator's GUI must not fail on it.
+    static const std::string unknown = kUnknownPresetCheckMessage;
+    const auto& messages = Messages();
+    const auto found = messages.find(code);
+    return found != messages.end() ? found->second : unknown;
 }
 
-TEST(PresetCheckMessages, CodesWithoutAnEntryAnswerTheFallback)
+bool IsBulkFixablePresetCheck(int code)
 {
-    for (const int code : {29, 34, 100, -1})
-        EXPECT_EQ(GetPresetCheckMessage(code), "Unknown check") << code;
-    EXPECT_EQ(FormatPresetCheckGroupTitle(29, 2), "Unknown check (2) ");
+    return code >= 0 && code <= kLastBulkFixableCode;
 }
 
-TEST(PresetCheckMessages, GroupTitlesAndBulkRepair)
+std::string FormatPresetCheckGroupTitle(int code, size_t presetCount)
 {
-    EXPECT_EQ(FormatPresetCheckGroupTitle(12, 3), "No comments (3) ");
-    EXPECT_EQ(FormatPresetCheckGroupTitle(0, 1), "Comment shoud start with a capital letter  (1) ");
-    EXPECT_TRUE(IsBulkFixablePresetCheck(0));
-    EXPECT_TRUE(IsBulkFixablePresetCheck(8));
-    EXPECT_FALSE(IsBulkFixablePresetCheck(9));
-    EXPECT_FALSE(IsBulkFixablePresetCheck(33));
-    EXPECT_FALSE(IsBulkFixablePresetCheck(-1));
+    return GetPresetCheckMessage(code) + " (" + std::to_string(presetCount) + ") ";
 }
+} // namespace JuceKelvoraLib::SoundDesignManager

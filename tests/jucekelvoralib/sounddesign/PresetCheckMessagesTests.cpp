@@ -1,17 +1,12 @@
-#include "wrapperlib/src/VST3/PresetCheckMessages.h"
+#include "jucekelvoralib/src/sounddesign/PresetCheckMessages.h"
 
-#include <map>
+#include <gtest/gtest.h>
 
-namespace WrapperLib
-{
-namespace
-{
-constexpr int kLastBulkFixableCode = 8;
+using namespace JuceKelvoraLib::SoundDesignManager;
 
-// Built on first use, so any static initialiser may look a message up.
-const std::map<int, std::string>& Messages()
+TEST(PresetCheckMessages, EveryCodeGivesItsText)
 {
-    static const std::map<int, std::string> messages = {
+    const std::pair<int, const char*> table[] = {
         {0, "Comment shoud start with a capital letter "},
         {1, "Comment shoud finish with '.'"},
         {2, "[Preset] invalid [( ] instead of [(]"},
@@ -46,26 +41,32 @@ const std::map<int, std::string>& Messages()
         {32, "Preset's comment may contain spell errors"},
         {33, "Preset's name may contain spell errors"},
     };
-    return messages;
-}
-} // namespace
-
-const std::string& GetPresetCheckMessage(int code)
-{
-    // A rule reports code 29, which has no text: the validator's GUI must not fail on it.
-    static const std::string unknown = kUnknownPresetCheckMessage;
-    const auto& messages = Messages();
-    const auto found = messages.find(code);
-    return found != messages.end() ? found->second : unknown;
+    for (const auto& [code, message] : table)
+        EXPECT_EQ(GetPresetCheckMessage(code), message) << code;
 }
 
-bool IsBulkFixablePresetCheck(int code)
+TEST(PresetCheckMessages, CodesWithoutAnEntryAnswerTheFallback)
 {
-    return code >= 0 && code <= kLastBulkFixableCode;
+    for (const int code : {29, 34, 100, -1})
+        EXPECT_EQ(GetPresetCheckMessage(code), "Unknown check") << code;
+    EXPECT_EQ(FormatPresetCheckGroupTitle(29, 2), "Unknown check (2) ");
 }
 
-std::string FormatPresetCheckGroupTitle(int code, size_t presetCount)
+TEST(PresetCheckMessages, GroupTitlesAndBulkRepair)
 {
-    return GetPresetCheckMessage(code) + " (" + std::to_string(presetCount) + ") ";
+    EXPECT_EQ(FormatPresetCheckGroupTitle(12, 3), "No comments (3) ");
+    EXPECT_EQ(FormatPresetCheckGroupTitle(0, 1), "Comment shoud start with a capital letter  (1) ");
+    EXPECT_TRUE(IsBulkFixablePresetCheck(0));
+    EXPECT_TRUE(IsBulkFixablePresetCheck(8));
+    EXPECT_FALSE(IsBulkFixablePresetCheck(9));
+    EXPECT_FALSE(IsBulkFixablePresetCheck(33));
+    EXPECT_FALSE(IsBulkFixablePresetCheck(-1));
 }
-} // namespace WrapperLib
+
+TEST(PresetCheckMessages, TheCharacterSetsAreThePresetNamings)
+{
+    EXPECT_STREQ(kAllowedCharacters, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'");
+    EXPECT_STREQ(kForbiddenCharacters, ",;:!?=<>#/\\\"");
+    EXPECT_EQ(kAllowedCharacters, JuceKelvoraLib::kPresetNameCharacters) << "one object, no copy";
+    EXPECT_EQ(kForbiddenCharacters, JuceKelvoraLib::kPresetTextExtraCharacters);
+}

@@ -1,0 +1,206 @@
+#pragma once
+
+// The model of the sound-design window: the pack the author works on, the results of the last
+// check, the status line, and the one background task with its progress and cancel. The
+// browser controller and its database belong to the message thread: a task takes what it needs
+// as values made at the click (MakePackSnapshot) and reaches the browser only inside
+// WithMessageThreadLock. A finished task ends on the message thread through a posted call,
+// whoever else (the status bar's tick) may also ask for it, with one notification.
+
+#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/sounddesign/PresetCheckResults.h"
+#include "jucekelvoralib/src/widgets/FunctionRef.h"
+
+#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace JuceKelvoraLib
+{
+class IPresetManager;
+}
+
+namespace JuceKelvoraLib::SoundDesignManager
+{
+// The window's views; each removes itself in its destructor, before the controller goes.
+class ObserverSoundDesigner
+{
+public:
+    // The selected pack, and with it the preset list, changed.
+    virtual void OnPresetListChanged() = 0;
+    // The status, the task state or the results changed; the argument is the active tab.
+    virtual void OnStateChanged(const int& activeTab) = 0;
+
+protected:
+    ~ObserverSoundDesigner() = default;
+};
+
+// The pack a task works on, read on the message thread when its button is clicked.
+struct SPackSnapshot
+{
+    // The selected pack, or kResultListName when none is selected.
+    std::string mPack;
+    bool mResultList = false;
+    // The pack's presets, ordered by lower-case name; for the result list only once
+    // ReadResultListPresets has read the rows' files.
+    std::vector<PresetDataId> mPresets;
+    // The file of each preset; for the result list, the rows' files.
+    std::vector<std::string> mPaths;
+};
+
+// Reads the identity of each row of a result list's snapshot from its file (on any thread);
+// a row whose file cannot be read is left out of both lists.
+void ReadResultListPresets(SPackSnapshot& snapshot);
+
+class SoundDesignerModeController;
+
+// What a running job reports through and asks of the controller (worker thread).
+class SJob
+{
+public:
+    // Cancel was pressed, or the controller is going away.
+    bool IsCancelRequested() const;
+    void AddProgress(double share);
+    void SetStatus(const std::string& text, int kind);
+    // Runs the step with the message thread held; false, with the step not run, when the
+    // controller is going away meanwhile: the job then stops.
+    bool WithMessageThreadLock(const std::function<void()>& step);
+    // Run on the message thread once the job has returned (not after it threw).
+    void SetCommit(std::function<void()> commit);
+
+private:
+    friend class SoundDesignerModeController;
+    SJob(SoundDesignerModeController& controller, juce::Thread& thread) : mController(controller), mThread(thread) {}
+
+    SoundDesignerModeController& mController;
+    juce::Thread& mThread;
+    std::function<void()> mCommit;
+};
+
+struct SModeControllerOptions
+{
+    // Hands a call to the message thread; unset: juce::MessageManager::callAsync.
+    std::function<void(std::function<void()>)> mPost;
+    // Starts the worker; unset: juce::Thread::startThread.
+    std::function<bool(juce::Thread&)> mStartThread;
+};
+
+class SoundDesignerModeController
+{
+public:
+    using Job = std::function<void(SJob&)>;
+
+    static constexpr int kStatusError = 0;
+    static constexpr int kStatusSuccess = 1;
+    static constexpr int kStatusBusy = 2;
+
+    static constexpr int kTaskIdle = 0;
+    static constexpr int kTaskCancelRequested = 1;
+    static constexpr int kTaskRunning = 2;
+    static constexpr int kTaskFinished = 3;
+
+    static constexpr int kTabValidation = 0;
+    static constexpr int kTabFeatured = 1;
+    static constexpr int kTabUtilities = 2;
+    static constexpr int kTabExport = 3;
+
+    static constexpr const char* kResultListName = "Result List";
+
+    struct SStatus
+    {
+        std::string mText;
+        int mKind = kStatusError;
+    };
+
+    explicit SoundDesignerModeController(IPresetManager& presetManager);
+    SoundDesignerModeController(IPresetManager& presetManager, SModeControllerOptions options);
+    // Asks the running job to stop and waits for it; a job waiting for the message thread is
+    // let go (the destructor runs there).
+    ~SoundDesignerModeController();
+    SoundDesignerModeController(const SoundDesignerModeController&) = delete;
+    SoundDesignerModeController& operator=(const SoundDesignerModeController&) = delete;
+
+    // --- Observers, called on the message thread in registration order.
+    void AddObserver(ObserverSoundDesigner* observer);
+    void RemoveObserver(ObserverSoundDesigner* observer);
+    // OnStateChanged with the active tab on every observer.
+    void NotifyStateChanged();
+    void NotifyPresetListChanged();
+
+    // --- The pack (message thread; std::runtime_error without a browser controller).
+    // The first of the browser's selected packs in byte order; empty when none is selected.
+    std::string GetSelectedPack();
+    // The selected pack's presets, or the identities read from the result list's files.
+    // An empty list sets the error status "No Preset in bank " + name and notifies.
+    std::vector<PresetDataId> QueryBankPresets();
+    // The same selection for a task, with each preset's file; the result list's identities
+    // are left for the task to read (ReadResultListPresets). Nothing selected or listed: the
+    // same status and notification.
+    SPackSnapshot MakePackSnapshot();
+    // Makes the pack the browser's only selected pack and tells the observers.
+    void LoadPack(const std::string& pack);
+
+    // --- The task (message thread).
+    // Runs the job on the worker when no task is running; refused with a status while one
+    // runs, dropped silently while one ends.
+    void RunJob(Job job);
+    // Ends a finished task: idle again, the job's commit, one notification. The posted call
+    // and the status bar's tick both call it; the first one acts.
+    void CompleteFinishedTask();
+    // The CANCEL button: only a running task can be asked to stop.
+    void RequestCancel();
+
+    // --- What the status bar reads (any thread).
+    SStatus GetStatus() const;
+    void SetStatus(const std::string& text, int kind);
+    int GetTaskState() const { return mTaskState.load(); }
+    double GetProgress() const { return mProgress.load(); }
+
+    IPresetManager* mPresetManager;
+    const uint32_t mInstrumentKey = 51;
+    // Set by the utilities' check.
+    bool mSameInstrument = false;
+    bool mHostMulti = false;
+    PresetCheckResultContainer mErrors;
+    PresetCheckResultContainer mWarnings;
+    // The preset list the pack-selection task copied.
+    std::vector<PresetDataId> mLoadedPresets;
+    // Held by a check run while it handles one preset; readers on other threads take it.
+    std::mutex mMutex;
+    std::string mExportFolder;
+    int mActiveTab = kTabValidation;
+
+private:
+    friend class SJob;
+    class Worker;
+
+    SPackSnapshot TakeSelection(bool withPaths);
+    void ReportEmpty(const std::string& name);
+    // The worker's body: the job, its failure, the finished state and the posted completion.
+    void RunOnWorker(juce::Thread& thread, const Job& job, const juce::WeakReference<SoundDesignerModeController>& owner);
+    void Post(std::function<void()> call);
+    // Runs the call; what it threw becomes the error status and one "common" log line. True
+    // when it threw.
+    bool ReportedFailureOf(FunctionRef call);
+
+    SModeControllerOptions mOptions;
+    std::vector<ObserverSoundDesigner*> mObservers;
+    std::string mStatusText;
+    int mStatusKind = kStatusError;
+    mutable std::mutex mStatusLock;
+    std::atomic<int> mTaskState{kTaskIdle};
+    std::atomic<double> mProgress{0.0};
+    // Written by the worker before the finished state, taken by the completion after it.
+    std::function<void()> mPendingCommit;
+    std::unique_ptr<Worker> mWorker;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(SoundDesignerModeController)
+};
+} // namespace JuceKelvoraLib::SoundDesignManager

@@ -1,0 +1,177 @@
+#pragma once
+
+// The mode controller over a browser on real SQLite in a temporary HOME, with a recording
+// observer, the posted completions kept in a queue that the test delivers, and the log's sink.
+
+#include "BrowserControllerTestSupport.h"
+#include "Waits.h"
+
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/sounddesign/SoundDesignerModeController.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace ModeControllerTest
+{
+using namespace BrowserTest;
+using namespace JuceKelvoraLib::SoundDesignManager;
+using Controller = SoundDesignerModeController;
+
+// What an observer saw at a call: the call, and the status and task state then.
+struct SSeen
+{
+    std::string mCall;
+    std::string mText;
+    int mKind = 0;
+    int mState = 0;
+    double mProgress = 0.0;
+};
+
+class RecordingObserver : public ObserverSoundDesigner
+{
+public:
+    RecordingObserver(Controller& controller, std::string name, std::vector<std::string>* calls = nullptr)
+        : mController(controller), mName(std::move(name)), mCalls(calls)
+    {
+        mController.AddObserver(this);
+    }
+    ~RecordingObserver() { mController.RemoveObserver(this); }
+    RecordingObserver(const RecordingObserver&) = delete;
+    RecordingObserver& operator=(const RecordingObserver&) = delete;
+
+    void OnPresetListChanged() override { Record("list"); }
+    void OnStateChanged(const int& activeTab) override
+    {
+        mTabs.push_back(activeTab);
+        Record("state");
+    }
+    size_t Notifications() const
+    {
+        size_t count = 0;
+        for (const SSeen& seen : mSeen)
+            count += seen.mCall == "state" ? 1 : 0;
+        return count;
+    }
+
+    std::vector<SSeen> mSeen;
+    std::vector<int> mTabs;
+
+private:
+    void Record(const std::string& call)
+    {
+        const Controller::SStatus status = mController.GetStatus();
+        mSeen.push_back({call, status.mText, status.mKind, mController.GetTaskState(), mController.GetProgress()});
+        if (mCalls != nullptr)
+            mCalls->push_back(mName + " " + call);
+    }
+
+    Controller& mController;
+    std::string mName;
+    std::vector<std::string>* mCalls;
+};
+
+// The posted calls, kept until the test delivers them on its (the message) thread.
+class PostQueue
+{
+public:
+    std::function<void(std::function<void()>)> Poster()
+    {
+        return [this](std::function<void()> call) {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mCalls.push_back(std::move(call));
+        };
+    }
+    size_t Size() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mCalls.size();
+    }
+    // Waits for the worker's post (its last step), then runs what was posted.
+    bool DeliverAfterJoin(size_t expected = 1)
+    {
+        if (!TestWaits::PollUntil([&] { return Size() >= expected; }))
+            return false;
+        Deliver();
+        return true;
+    }
+    void Deliver()
+    {
+        std::deque<std::function<void()>> calls;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            calls.swap(mCalls);
+        }
+        for (auto& call : calls)
+            call();
+    }
+
+private:
+    mutable std::mutex mMutex;
+    std::deque<std::function<void()>> mCalls;
+};
+
+class PlainManager : public IPresetManager
+{
+};
+
+class ModeControllerFixture : public BrowserFixture
+{
+protected:
+    void SetUp() override
+    {
+        BrowserFixture::SetUp();
+        Configure("LogInRelease 1\n");
+    }
+    void TearDown() override
+    {
+        mObservers.clear();
+        mMode.reset();
+        mManager.SetPresetBrowserController(nullptr);
+        BrowserFixture::TearDown();
+    }
+
+    // The browser under the manager, its lists made from the files written so far.
+    TestController& InstallBrowser()
+    {
+        auto browser = std::make_unique<TestController>(
+            DatabaseFile(), &mManager, std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)},
+            MakeOptions());
+        browser->Initialize(true, false, false);
+        browser->ResetCounts();
+        mBrowser = browser.get();
+        mManager.SetPresetBrowserController(std::move(browser));
+        return *mBrowser;
+    }
+    Controller& MakeMode(SModeControllerOptions options = {})
+    {
+        if (!options.mPost)
+            options.mPost = mQueue.Poster();
+        mMode = std::make_unique<Controller>(mManager, std::move(options));
+        return *mMode;
+    }
+    RecordingObserver& AddObserver(const std::string& name)
+    {
+        mObservers.push_back(std::make_unique<RecordingObserver>(*mMode, name, &mCalls));
+        return *mObservers.back();
+    }
+    size_t LinesWith(const std::string& part) const
+    {
+        size_t count = 0;
+        for (const std::string& line : SinkLines())
+            count += line.find(part) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    PlainManager mManager;
+    TestController* mBrowser = nullptr;
+    PostQueue mQueue;
+    std::unique_ptr<Controller> mMode;
+    std::vector<std::unique_ptr<RecordingObserver>> mObservers;
+    std::vector<std::string> mCalls;
+};
+} // namespace ModeControllerTest
