@@ -1,6 +1,6 @@
 // How a console line becomes words and a command, and what help answers.
 
-#include "FakeConsoleHost.h"
+#include "ConsoleFixture.h"
 
 using ConsoleTest::ConsoleFixture;
 

@@ -1,6 +1,6 @@
 // load, load1 and load2 against the browser's scripted presets.
 
-#include "FakeConsoleHost.h"
+#include "ConsoleFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 // note, cc and midi: what reaches the stand-alone host, message by message.
 
-#include "FakeConsoleHost.h"
+#include "ConsoleFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 // set and get: mapped, normalized and item values, one reply line per item.
 
-#include "FakeConsoleHost.h"
+#include "ConsoleFixture.h"
 
 #include "enginelib/src/Params/IParamManager.h"
 

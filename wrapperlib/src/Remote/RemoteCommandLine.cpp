@@ -227,7 +227,14 @@ std::string RemoteController::ExecuteHelp(const Words& words, int complete) cons
     const CommandTable& commands = GetCommands();
     if (topic.empty())
     {
-        std::string reply = kListHead;
+        // The longest reply: sized once.
+        static const size_t kEntryFrame = std::string_view("\n    \n        ").size();
+        size_t length = std::string_view(kListHead).size();
+        for (const auto& [name, info] : commands)
+            length += info.syntax.size() + info.description.size() + kEntryFrame;
+        std::string reply;
+        reply.reserve(length);
+        reply += kListHead;
         bool first = true;
         for (const auto& [name, info] : commands)
         {

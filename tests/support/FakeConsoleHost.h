@@ -1,15 +1,14 @@
 #pragma once
 
-// The console's rig: a console host with two slots of descriptors, the values it was given,
-// a recording stand-alone host and a preset browser with scripted presets.
+// The console's rig, for its tests and its fuzz target: a console host with two slots of
+// descriptors, the values it was given, a recording stand-alone host and a preset browser with
+// scripted presets.
 
 #include "wrapperlib/src/Remote/IConsoleHost.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 
 #include "enginelib/src/Params/ParamId.h"
 #include "jucekelvoralib/src/Preset/StandaloneHostNotifier.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <map>
@@ -101,12 +100,22 @@ public:
         mNotifier.AttachHost(&mStandalone);
     }
 
-    // The full id of a name in a slot.
+    // The full id of a name in a slot; kInvalidParamId for an unknown name.
     uint32_t IdOf(uint32_t slot, const std::string& name) const
     {
         uint32_t id = 0;
-        EXPECT_TRUE(mTables[slot].FindParamIdByName(name, id)) << name;
+        if (!mTables[slot].FindParamIdByName(name, id))
+            return WrapperLib::kInvalidParamId;
         return WrapperLib::MakeFullParamId(slot, id);
+    }
+    // Forgets every value and message, so that a long run keeps nothing.
+    void Clear()
+    {
+        mSets.clear();
+        mValues.clear();
+        mStandalone.mMessages.clear();
+        if (mBrowser != nullptr)
+            mBrowser->mLoads.clear();
     }
 
     bool FindParamIdByPrefixedName(std::string_view name, uint32_t& outId) const override
@@ -175,26 +184,5 @@ private:
 
     std::array<WrapperLib::InstrumentParamDesc, 2> mTables;
     WrapperLib::ItemList mModeItems;
-};
-
-// A line and the reply it must get.
-struct SReplyCase
-{
-    const char* mLine;
-    std::string mReply;
-};
-
-class ConsoleFixture : public testing::Test
-{
-protected:
-    std::string Run(const std::string& line) { return mConsole.ExecuteCommand(line); }
-    void ExpectReplies(const std::vector<SReplyCase>& cases)
-    {
-        for (const SReplyCase& item : cases)
-            EXPECT_EQ(Run(item.mLine), item.mReply) << item.mLine;
-    }
-
-    FakeConsoleHost mHost;
-    WrapperLib::RemoteController mConsole{&mHost, "test.control"};
 };
 } // namespace ConsoleTest
