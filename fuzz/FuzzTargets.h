@@ -35,6 +35,7 @@ int PlaylistFile(const uint8_t* data, size_t size);
 int LegacyPlaylist(const uint8_t* data, size_t size);
 int LocalPreset(const uint8_t* data, size_t size);
 int SampleRecords(const uint8_t* data, size_t size);
+int ConsoleCommand(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -67,5 +68,6 @@ inline constexpr STarget kTargets[] = {
     {"legacy_playlist", &LegacyPlaylist},
     {"local_preset", &LocalPreset},
     {"sample_records", &SampleRecords},
+    {"console_command", &ConsoleCommand},
 };
 } // namespace VexoFuzz

@@ -352,6 +352,19 @@ void LocalPresetSeeds()
          "<param id=\"9\" value=\"nan\"/></rootnode>");
     Seed("local_preset", "inconsistent", "<rootnode><size nb-params=\"3\"/><param id=\"0\"/></rootnode>");
 }
+
+// One command of each family per seed, lines of the console's own examples.
+void ConsoleSeeds()
+{
+    Seed("console_command", "help", "help\nhelp cc\nhelp \"\"\n  help HELP  ");
+    Seed("console_command", "parameters",
+         "set Cutoff 240 Mode 2\nset Cutoff 0.5n \"Data\" 1\nget Cutoff Mode Internal\nset1 Level 5\n"
+         "set _Slot1_Depth 0x1p-1n\nset Mode 3e9");
+    Seed("console_command", "midi",
+         "note on 0 C3 100 E3 100\nnote off 0 all\ncc 0 74 64 71 0\nmidi 90 3c 40 f0 01 02 f7\nmidi 9g");
+    Seed("console_command", "loads", "load Saw\nload1 Saw Beta\nload2 \"Host Set\"\nload1 \"\"\nload Saw \"\" Vexo");
+    Seed("console_command", "words", "get a\\ b\\n\nget a\\q\nset Cut --complete 1\n--complete 0\nget --complete x");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -373,6 +386,7 @@ int main(int argc, char** argv)
     DatabaseSeeds(scratch);
     LocalPresetSeeds();
     SampleRecordSeeds();
+    ConsoleSeeds();
     std::cout << "corpus written to " << gRoot << "\n";
     return 0;
 }

@@ -3,6 +3,7 @@
 // Here rather than beside the plug-in's views: the preset manager hands the notifier to the
 // widgets of this library, which must not reach up into the plug-in layer.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace JuceKelvoraLib
@@ -13,6 +14,8 @@ class IStandaloneHost
 public:
     virtual ~IStandaloneHost() = default;
     virtual void OnPlugInNotification(int32_t kind, const char* text) = 0;
+    // One whole MIDI message to play (kind 2); a host that plays none drops it.
+    virtual void OnPlugInMidi(const uint8_t* /*bytes*/, size_t /*size*/) {}
 };
 
 // Tells the attached stand-alone host application about the plug-in's events; none is
@@ -22,6 +25,8 @@ class StandaloneHostNotifier
 public:
     // Kind 1 carries the name of the hardware controller in use.
     static constexpr int32_t kHardwareControllerName = 1;
+    // Kind 2 carries a MIDI message (SendMidiToHost).
+    static constexpr int32_t kMidiMessage = 2;
 
     virtual ~StandaloneHostNotifier() = default;
 
@@ -32,6 +37,12 @@ public:
     {
         if (mHost != nullptr)
             mHost->OnPlugInNotification(kind, text);
+    }
+    // Dropped while no host is attached.
+    virtual void SendMidiToHost(const uint8_t* bytes, size_t size)
+    {
+        if (mHost != nullptr)
+            mHost->OnPlugInMidi(bytes, size);
     }
     IStandaloneHost* GetHost() const { return mHost; }
 

@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/PresetBrowser/BrowserRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetDatabaseFiles.h"
+#include "jucekelvoralib/src/PresetBrowser/IRemoteConsoleLookups.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserConditions.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetFileReader.h"
@@ -87,12 +88,6 @@ struct SPresetInfoEdits
     std::string mFavorite;
 };
 
-struct RemotePresetMatch
-{
-    std::string filePath;
-    int32_t instrumentKey = 0;
-};
-
 class PresetBrowserController;
 // The concrete controller behind the preset manager; std::runtime_error when there is none.
 PresetBrowserController& BrowserControllerOf(IPresetManager& manager);
@@ -102,6 +97,7 @@ class PresetBrowserController : public juce::MultiTimer,
                                 public IPresetBrowserResultListHeaderListener,
                                 public IPresetBrowserController,
                                 public IPresetDatabaseFiles,
+                                public IRemoteConsoleLookups,
                                 public PresetBrowserConditions
 {
 public:
@@ -188,7 +184,7 @@ public:
     // --- Selection and loading. False when nothing was handed to the loader (LoadEntry) or
     // when the loader did not prepare the preset (LoadPresetFile).
     virtual bool LoadEntry(int32_t index);
-    virtual bool LoadPresetFile(int32_t slot, const std::string& path, bool readOption);
+    bool LoadPresetFile(int32_t slot, const std::string& path, bool readOption) override;
     // The path the loader gets: a relative one joined to the presets folder; empty when it
     // leaves the presets and playlist folders.
     std::string ResolvePresetFilePath(const std::string& path) const;
@@ -418,7 +414,7 @@ public:
     // --- Lookups of the remote console. Key 0: any of the browser's instruments; a key that is
     // not one of them answers nothing. Names are compared exactly, prefixes by LIKE.
     void FindPresetForRemoteLoad(std::vector<RemotePresetMatch>& matches, const std::string& presetName,
-                                 const std::string& packName, int32_t instrumentKey);
+                                 const std::string& packName, int32_t instrumentKey) override;
     void ListPresetNames(std::vector<std::string>& names, const std::string& prefix, const std::string& packName,
                          int32_t instrumentKey);
     void ListPackNames(std::vector<std::string>& names, const std::string& prefix, const std::string& presetName,
@@ -515,7 +511,7 @@ public:
     PresetDataId GetPresetIdByFilePath(const std::string& path);
     virtual std::string FindPresetFilePath(const PresetDataId& id, bool matchFactory);
     bool PresetNameExists(const std::string& name) const override;
-    virtual bool PackNameExists(const std::string& name);
+    bool PackNameExists(const std::string& name) override;
     // Row reader of the filter query: param is the model.
     static int ReadPresetEntryRow(void* model, int columnCount, char** texts, char** names);
 

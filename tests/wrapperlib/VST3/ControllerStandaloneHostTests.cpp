@@ -28,8 +28,8 @@ public:
 class RecordingConsole : public RemoteController
 {
 public:
-    RecordingConsole(const std::string& channel, int number, std::vector<std::string>& journal)
-        : RemoteController(channel), mNumber(number), mJournal(journal)
+    RecordingConsole(IConsoleHost* host, const std::string& channel, int number, std::vector<std::string>& journal)
+        : RemoteController(host, channel), mNumber(number), mJournal(journal)
     {
     }
     ~RecordingConsole() override
@@ -93,8 +93,8 @@ TEST_F(StandaloneHostTest, AConsoleRequestStopsTheOldConsoleBeforeTheNewOneBinds
 {
     std::vector<std::string>& journal = mJournal;
     int made = 0;
-    mController->SetRemoteControllerFactory([&journal, made](const std::string& channel) mutable {
-        return std::make_unique<RecordingConsole>(channel, ++made, journal);
+    mController->SetRemoteControllerFactory([&journal, made](IConsoleHost* host, const std::string& channel) mutable {
+        return std::make_unique<RecordingConsole>(host, channel, ++made, journal);
     });
     mController->OnStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, nullptr);
     mController->OnStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, "");

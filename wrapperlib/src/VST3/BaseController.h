@@ -21,6 +21,7 @@
 #include "wrapperlib/src/GUI/IEditorViewHost.h"
 #include "wrapperlib/src/GUI/IStandaloneHostListener.h"
 #include "wrapperlib/src/GUI/StandaloneHostNotifier.h"
+#include "wrapperlib/src/Remote/IConsoleHost.h"
 #include "enginelib/src/KelvoraProcessor/ContentLoader.h"
 #include "enginelib/src/KelvoraProcessor/IParametersModifier.h"
 #include "enginelib/src/KelvoraProcessor/MidiRpn.h"
@@ -102,6 +103,7 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        private JuceGuiRuntimeHolder,
                        public StandaloneHostNotifier,
                        public IStandaloneHostListener,
+                       public IConsoleHost,
                        public IEditorViewHost,
                        public JuceKelvoraLib::IPresetManager::IListener,
                        private IHostStateView,
@@ -590,7 +592,18 @@ public:
     void OnStandaloneHostEvent(int32_t kind, const char* text) override;
     RemoteController* GetRemoteController() const { return mRemoteController.get(); }
     // Creates the remote console of the standalone host's request; replaceable for tests.
-    void SetRemoteControllerFactory(std::function<std::unique_ptr<RemoteController>(const std::string&)> factory);
+    using RemoteControllerFactory = std::function<std::unique_ptr<RemoteController>(IConsoleHost*, const std::string&)>;
+    void SetRemoteControllerFactory(RemoteControllerFactory factory);
+
+    // IConsoleHost: the remote console's way in (its descriptor lookup and SetParamValue are
+    // the controller's own).
+    bool FindParamIdByPrefixedName(std::string_view name, uint32_t& outId) const override;
+    bool FindParamIdByName(uint32_t slot, std::string_view name, uint32_t& outId) const override;
+    const InstrumentParamDesc& GetInstrumentParamDesc(uint32_t slot) const override;
+    ParamValue GetCurrentParamValue(uint32_t paramId) const override;
+    bool IsStandaloneHostAttached() const override;
+    void SendMidiToStandaloneHost(const uint8_t* bytes, size_t size) override;
+    JuceKelvoraLib::IRemoteConsoleLookups* GetConsolePresetBrowser() override;
     // The hardware's Live, Part 1 and Part 2 buttons while held, and whether a held one was
     // used with another control (its release then selects nothing).
     void SetHardwareButtonHeld(uint32_t slot, bool held)
@@ -799,7 +812,7 @@ protected:
     std::array<bool, kSlotCount> mHardwareButtonHeld{};
     bool mHardwareButtonUsed = false;
     std::array<bool, kSlotCount> mSlotLoading{};
-    std::function<std::unique_ptr<RemoteController>(const std::string&)> mRemoteControllerFactory;
+    RemoteControllerFactory mRemoteControllerFactory;
 
 private:
     // IHostStateView.

@@ -26,8 +26,7 @@ void BaseController::AttachHost(IStandaloneHost* host)
         NotifyHost(kHardwareControllerName, device.c_str());
 }
 
-void BaseController::SetRemoteControllerFactory(
-    std::function<std::unique_ptr<RemoteController>(const std::string&)> factory)
+void BaseController::SetRemoteControllerFactory(RemoteControllerFactory factory)
 {
     mRemoteControllerFactory = std::move(factory);
 }
@@ -42,8 +41,8 @@ void BaseController::OnStandaloneHostEvent(int32_t kind, const char* text)
         if (previous != nullptr)
             previous->Stop();
         std::unique_ptr<RemoteController> console =
-            mRemoteControllerFactory ? mRemoteControllerFactory(kRemoteConsoleChannel)
-                                     : std::make_unique<RemoteController>(kRemoteConsoleChannel);
+            mRemoteControllerFactory ? mRemoteControllerFactory(this, kRemoteConsoleChannel)
+                                     : std::make_unique<RemoteController>(this, kRemoteConsoleChannel);
         if (console != nullptr)
             console->Start();
         mRemoteController = std::move(console);

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the remote console asks of the preset browser: an interface of its own, so that the
+// console's commands are tested against scripted answers and reach nothing else.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace JuceKelvoraLib
+{
+struct RemotePresetMatch
+{
+    std::string filePath;
+    int32_t instrumentKey = 0;
+};
+
+class IRemoteConsoleLookups
+{
+public:
+    virtual ~IRemoteConsoleLookups() = default;
+
+    // Every preset named exactly presetName, in the pack packName when it is not empty, of the
+    // instrument key (0: any of the browser's instruments); in database order.
+    virtual void FindPresetForRemoteLoad(std::vector<RemotePresetMatch>& matches, const std::string& presetName,
+                                         const std::string& packName, int32_t instrumentKey) = 0;
+    virtual bool PackNameExists(const std::string& name) = 0;
+    // False when nothing was handed to the slot's loader.
+    virtual bool LoadPresetFile(int32_t slot, const std::string& path, bool readOption) = 0;
+};
+} // namespace JuceKelvoraLib
