@@ -56,8 +56,13 @@ void RawSocket::Close()
 
 RawSocket RawSocket::ConnectTo(const std::string& channel)
 {
+    return ConnectToPath(ChannelPathsFor(channel).mSocket);
+}
+
+RawSocket RawSocket::ConnectToPath(const std::string& path)
+{
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const SSocketAddress address = MakeSocketAddress(ChannelPathsFor(channel).mSocket);
+    const SSocketAddress address = MakeSocketAddress(path);
     if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address.mAddress), address.mLength) != 0)
     {
         ::close(descriptor);

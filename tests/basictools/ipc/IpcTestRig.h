@@ -58,6 +58,7 @@ public:
 
     // Connects to the channel's socket (blocking socket); invalid when that fails.
     static RawSocket ConnectTo(const std::string& channel = kChannel);
+    static RawSocket ConnectToPath(const std::string& path);
 
     bool IsOpen() const { return mDescriptor >= 0; }
     int Get() const { return mDescriptor; }
