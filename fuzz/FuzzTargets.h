@@ -34,6 +34,8 @@ int LayoutFile(const uint8_t* data, size_t size);
 int PlaylistFile(const uint8_t* data, size_t size);
 int LegacyPlaylist(const uint8_t* data, size_t size);
 int LocalPreset(const uint8_t* data, size_t size);
+int IpcFrame(const uint8_t* data, size_t size);
+int IpcStream(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -65,5 +67,7 @@ inline constexpr STarget kTargets[] = {
     {"playlist_file", &PlaylistFile},
     {"legacy_playlist", &LegacyPlaylist},
     {"local_preset", &LocalPreset},
+    {"ipc_frame", &IpcFrame},
+    {"ipc_stream", &IpcStream},
 };
 } // namespace VexoFuzz

@@ -14,6 +14,7 @@
 #include "jucekelvoralib/src/Preset/PresetBundle.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
+#include "basictools/ipc/SocketFrame.h"
 #include "basictools/portable_binary_oarchive.h"
 #include "ziptool/src/ZipFile.h"
 
@@ -338,6 +339,19 @@ void LocalPresetSeeds()
          "<param id=\"9\" value=\"nan\"/></rootnode>");
     Seed("local_preset", "inconsistent", "<rootnode><size nb-params=\"3\"/><param id=\"0\"/></rootnode>");
 }
+// Frames as the messaging library's client and server write them: a header body alone for
+// the header reader, and streams of several frames, one of them cut short, for the session.
+void IpcSeeds()
+{
+    using namespace Kelvora::IPC;
+    const std::string request = BuildRequestFrame("cli", true, "get Cutoff");
+    Seed("ipc_frame", "request", request.substr(4));
+    Seed("ipc_frame", "notification", BuildServerFrame("Vexo V.control", kNotificationKind, "\n\nline\n\nnext\n").substr(4));
+    Seed("ipc_frame", "odd_source", "sourceXabc\nreply:0\nmessage:a:b");
+    Seed("ipc_stream", "two_requests", request + BuildRequestFrame("cli", false, "note 60 100"));
+    Seed("ipc_stream", "empty_then_request", BuildFrame("") + request);
+    Seed("ipc_stream", "cut_short", request + request.substr(0, 9));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -358,6 +372,7 @@ int main(int argc, char** argv)
     LayoutFileSeeds(fs::path(VEXO_FUZZ_CORPUS).parent_path().parent_path());
     DatabaseSeeds(scratch);
     LocalPresetSeeds();
+    IpcSeeds();
     std::cout << "corpus written to " << gRoot << "\n";
     return 0;
 }
