@@ -4,6 +4,7 @@
 // own name is its own: SetName on the facade does not reach the transport.
 
 #include "basictools/ipc/IMessageClient.h"
+#include "basictools/ipc/TransportKind.h"
 
 #include <cstdint>
 #include <memory>

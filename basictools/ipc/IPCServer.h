@@ -3,6 +3,7 @@
 // The server facade: owns one transport server of the kind asked for and forwards to it.
 
 #include "basictools/ipc/IMessageServer.h"
+#include "basictools/ipc/TransportKind.h"
 
 #include <memory>
 #include <string>
