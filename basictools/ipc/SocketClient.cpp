@@ -48,6 +48,35 @@ private:
     const uint32_t mTimeoutMs;
     bool mWaited = false;
 };
+
+// Sends or receives all the bytes, waiting for readiness within the deadline; a time-out or a
+// failure leaves the stream unusable, and the caller closes it.
+IPCErrorCode Transfer(int socket, char* bytes, size_t size, bool sending, StepDeadline& deadline)
+{
+    size_t done = 0;
+    while (done < size)
+    {
+        const ssize_t moved = sending ? ::send(socket, bytes + done, size - done, MSG_DONTWAIT | MSG_NOSIGNAL)
+                                      : ::recv(socket, bytes + done, size - done, MSG_DONTWAIT);
+        if (moved > 0)
+        {
+            done += static_cast<size_t>(moved);
+            continue;
+        }
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved < 0 && WouldBlock())
+        {
+            if (deadline.Expired())
+                return IPCErrorCode(IPCErrorCode::kTimedOut);
+            deadline.Wait(socket, sending ? POLLOUT : POLLIN);
+            continue;
+        }
+        // An error, or the end of the stream: the server has gone.
+        return IPCErrorCode(IPCErrorCode::kNoConnection);
+    }
+    return IPCErrorCode::Success();
+}
 } // namespace
 
 SocketClient::SocketClient(std::string ownName, std::string serverName, NotificationCallback callback,
@@ -182,6 +211,13 @@ void SocketClient::CloseConnection()
     CloseDescriptor(mSocket);
 }
 
+IPCErrorCode SocketClient::CloseOnFailure(const IPCErrorCode& result)
+{
+    if (result)
+        CloseConnection();
+    return result;
+}
+
 void SocketClient::EndRequest(std::promise<IPCErrorCode>& promise, const IPCErrorCode& result)
 {
     if (mEnded)
@@ -286,33 +322,9 @@ void SocketClient::DrainIdle()
 
 IPCErrorCode SocketClient::SendFrame(const std::string& sender, const std::string& payload, bool replyExpected)
 {
-    const std::string frame = BuildRequestFrame(sender, replyExpected, payload);
+    std::string frame = BuildRequestFrame(sender, replyExpected, payload);
     StepDeadline deadline(mTimeoutMs);
-    size_t offset = 0;
-    while (offset < frame.size())
-    {
-        const ssize_t sent = ::send(mSocket, frame.data() + offset, frame.size() - offset, MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (sent > 0)
-        {
-            offset += static_cast<size_t>(sent);
-            continue;
-        }
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent < 0 && WouldBlock())
-        {
-            if (deadline.Expired())
-            {
-                CloseConnection();
-                return IPCErrorCode(IPCErrorCode::kTimedOut);
-            }
-            deadline.Wait(mSocket, POLLOUT);
-            continue;
-        }
-        CloseConnection();
-        return IPCErrorCode(IPCErrorCode::kNoConnection);
-    }
-    return IPCErrorCode::Success();
+    return CloseOnFailure(Transfer(mSocket, frame.data(), frame.size(), true, deadline));
 }
 
 IPCErrorCode SocketClient::ReadFrame(std::stringstream& body, bool& notification, uint32_t& length)
@@ -332,34 +344,7 @@ IPCErrorCode SocketClient::ReadFrame(std::stringstream& body, bool& notification
         CloseConnection();
         return IPCErrorCode(IPCErrorCode::kNoConnection);
     }
-    const auto readRest = [&](char* into, size_t size) -> IPCErrorCode {
-        size_t have = 0;
-        while (have < size)
-        {
-            const ssize_t piece = ::recv(mSocket, into + have, size - have, MSG_DONTWAIT);
-            if (piece > 0)
-            {
-                have += static_cast<size_t>(piece);
-                continue;
-            }
-            if (piece < 0 && errno == EINTR)
-                continue;
-            if (piece < 0 && WouldBlock())
-            {
-                if (deadline.Expired())
-                {
-                    CloseConnection();
-                    return IPCErrorCode(IPCErrorCode::kTimedOut);
-                }
-                deadline.Wait(mSocket, POLLIN);
-                continue;
-            }
-            CloseConnection();
-            return IPCErrorCode(IPCErrorCode::kNoConnection);
-        }
-        return IPCErrorCode::Success();
-    };
-    if (const IPCErrorCode rest = readRest(reinterpret_cast<char*>(lengthBytes) + got, sizeof lengthBytes - got))
+    if (const IPCErrorCode rest = CloseOnFailure(Transfer(mSocket, reinterpret_cast<char*>(lengthBytes) + got, sizeof lengthBytes - got, false, deadline)))
         return rest;
     const uint32_t bodyLength = ReadFrameLength(lengthBytes);
     // The stream cannot be resynchronised past a body it will not buffer: the connection ends.
@@ -372,7 +357,7 @@ IPCErrorCode SocketClient::ReadFrame(std::stringstream& body, bool& notification
     for (uint32_t remaining = bodyLength; remaining != 0;)
     {
         const size_t piece = std::min<size_t>(remaining, sizeof buffer);
-        if (const IPCErrorCode read = readRest(buffer, piece))
+        if (const IPCErrorCode read = CloseOnFailure(Transfer(mSocket, buffer, piece, false, deadline)))
             return read;
         body.write(buffer, static_cast<std::streamsize>(piece));
         remaining -= static_cast<uint32_t>(piece);

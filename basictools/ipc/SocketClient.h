@@ -52,6 +52,7 @@ private:
     void QueueRequest(const std::string& text, bool replyExpected);
     IPCErrorCode OpenConnection();
     void CloseConnection();
+    IPCErrorCode CloseOnFailure(const IPCErrorCode& result);
     void WorkerLoop();
     IPCErrorCode Exchange(const std::string& sender, const std::string& payload, bool replyExpected,
                           std::string& reply);

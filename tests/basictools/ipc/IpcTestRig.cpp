@@ -82,17 +82,26 @@ void RawSocket::Send(const std::string& bytes)
     }
 }
 
+bool RawSocket::WaitReadable(std::chrono::steady_clock::time_point end) const
+{
+    for (;;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() < 0)
+            return false;
+        pollfd wanted{mDescriptor, POLLIN, 0};
+        if (::poll(&wanted, 1, static_cast<int>(left.count())) > 0)
+            return true;
+    }
+}
+
 bool RawSocket::ReadExactly(char* into, size_t size, std::chrono::steady_clock::time_point end)
 {
     size_t have = 0;
     while (have < size)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        if (!WaitReadable(end))
             return false;
-        pollfd wanted{mDescriptor, POLLIN, 0};
-        if (::poll(&wanted, 1, static_cast<int>(left.count())) <= 0)
-            continue;
         const ssize_t got = ::recv(mDescriptor, into + have, size - have, MSG_DONTWAIT);
         if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
             return false;
@@ -120,12 +129,8 @@ bool RawSocket::WaitForClose(std::chrono::milliseconds deadline)
     char skipped[4096];
     for (;;)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        if (!WaitReadable(end))
             return false;
-        pollfd wanted{mDescriptor, POLLIN, 0};
-        if (::poll(&wanted, 1, static_cast<int>(left.count())) <= 0)
-            continue;
         const ssize_t got = ::recv(mDescriptor, skipped, sizeof skipped, MSG_DONTWAIT);
         if (got == 0 || (got < 0 && errno == ECONNRESET))
             return true;

@@ -71,6 +71,8 @@ public:
     void Close();
 
 private:
+    // Whether something can be read (or the stream ended) before the end.
+    bool WaitReadable(std::chrono::steady_clock::time_point end) const;
     // Reads exactly that many bytes; false on end of stream or time-out.
     bool ReadExactly(char* into, size_t size, std::chrono::steady_clock::time_point end);
 
