@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/socket.h>
@@ -27,16 +28,22 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kChannel = "bench.control";
 
-// A private runtime folder of this process for the channels.
+// A private runtime folder of this process for the channels, removed at exit.
+char gRuntimeFolder[] = "/tmp/vexo-ipc-bench-XXXXXX";
+
 void UsePrivateRuntimeFolder()
 {
-    static const bool done = [] {
-        char pattern[] = "/tmp/vexo-ipc-bench-XXXXXX";
-        if (::mkdtemp(pattern) != nullptr)
-            ::setenv("XDG_RUNTIME_DIR", pattern, 1);
+    static const bool made = [] {
+        if (::mkdtemp(gRuntimeFolder) == nullptr)
+            return false;
+        ::setenv("XDG_RUNTIME_DIR", gRuntimeFolder, 1);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(gRuntimeFolder, ignored);
+        });
         return true;
     }();
-    (void)done;
+    (void)made;
 }
 
 void ReportPercentiles(benchmark::State& state, std::vector<double>& microseconds)
