@@ -36,6 +36,8 @@ int LegacyPlaylist(const uint8_t* data, size_t size);
 int LocalPreset(const uint8_t* data, size_t size);
 int SampleRecords(const uint8_t* data, size_t size);
 int ConsoleCommand(const uint8_t* data, size_t size);
+int IpcFrame(const uint8_t* data, size_t size);
+int IpcStream(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -69,5 +71,7 @@ inline constexpr STarget kTargets[] = {
     {"local_preset", &LocalPreset},
     {"sample_records", &SampleRecords},
     {"console_command", &ConsoleCommand},
+    {"ipc_frame", &IpcFrame},
+    {"ipc_stream", &IpcStream},
 };
 } // namespace VexoFuzz

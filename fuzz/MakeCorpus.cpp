@@ -17,6 +17,7 @@
 
 #include "enginelib/src/KelvoraProcessor/FilePathIndexer.h"
 
+#include "basictools/ipc/SocketFrame.h"
 #include "basictools/portable_binary_oarchive.h"
 #include "ziptool/src/ZipFile.h"
 
@@ -365,6 +366,20 @@ void ConsoleSeeds()
     Seed("console_command", "loads", "load Saw\nload1 Saw Beta\nload2 \"Host Set\"\nload1 \"\"\nload Saw \"\" Vexo");
     Seed("console_command", "words", "get a\\ b\\n\nget a\\q\nset Cut --complete 1\n--complete 0\nget --complete x");
 }
+
+// Frames as the messaging library's client and server write them: a header body alone for
+// the header reader, and streams of several frames, one of them cut short, for the session.
+void IpcSeeds()
+{
+    using namespace Kelvora::IPC;
+    const std::string request = BuildRequestFrame("cli", true, "get Cutoff");
+    Seed("ipc_frame", "request", request.substr(4));
+    Seed("ipc_frame", "notification", BuildServerFrame("Vexo V.control", kNotificationKind, "\n\nline\n\nnext\n").substr(4));
+    Seed("ipc_frame", "odd_source", "sourceXabc\nreply:0\nmessage:a:b");
+    Seed("ipc_stream", "two_requests", request + BuildRequestFrame("cli", false, "note 60 100"));
+    Seed("ipc_stream", "empty_then_request", BuildFrame("") + request);
+    Seed("ipc_stream", "cut_short", request + request.substr(0, 9));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -387,6 +402,7 @@ int main(int argc, char** argv)
     LocalPresetSeeds();
     SampleRecordSeeds();
     ConsoleSeeds();
+    IpcSeeds();
     std::cout << "corpus written to " << gRoot << "\n";
     return 0;
 }

@@ -5,6 +5,8 @@
 // cores, and a loaded machine can hold a process off its core for seconds, so a fixed short
 // wait reads too early there; a condition that holds ends the wait at once.
 
+#include "ConditionWaits.h"
+
 #include <juce_events/juce_events.h>
 
 #include <atomic>
@@ -14,23 +16,6 @@
 
 namespace TestWaits
 {
-inline constexpr std::chrono::milliseconds kDeadline{30000};
-
-// Checks the condition between turns of `turn` until it holds or the deadline passes; whether
-// it holds.
-template <class Condition, class Turn>
-bool WaitUntil(Condition&& condition, Turn&& turn, std::chrono::milliseconds deadline)
-{
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() >= end)
-            return condition();
-        turn();
-    }
-    return true;
-}
-
 // Runs the message loop in short turns until the condition holds or the deadline passes.
 template <class Condition>
 bool PumpUntil(Condition&& condition, std::chrono::milliseconds deadline = kDeadline)
@@ -53,13 +38,5 @@ inline bool PumpQueued(std::chrono::milliseconds deadline = kDeadline)
 inline void PumpFor(int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
-}
-
-// Sleeps briefly between checks: for what another thread makes while this one runs no
-// message loop.
-template <class Condition>
-bool PollUntil(Condition&& condition, std::chrono::milliseconds deadline = kDeadline)
-{
-    return WaitUntil(condition, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }, deadline);
 }
 } // namespace TestWaits

@@ -9,6 +9,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 using namespace ControllerTest;
 using namespace WrapperLib;
 
@@ -142,5 +145,23 @@ TEST_F(StandaloneHostTest, WhileASlotLoadsNoChangeMarksTheEditedPresetModified)
     mController->SetSlotLoading(1, false);
     mController->SetParamValue(kSourceProgrammatic, cutoff, 0.7f);
     EXPECT_TRUE(mController->GetPresetManager()->GetEditedPreset().mModified);
+}
+
+TEST_F(StandaloneHostTest, WithoutAConsoleRequestNoChannelIsOpened)
+{
+    const std::string runtime = mDir.File("runtime");
+    ASSERT_TRUE(std::filesystem::create_directory(runtime));
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedValue = saved != nullptr ? saved : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    mController->AttachHost(&mHost);
+    mController->OnStandaloneHostEvent(IStandaloneHostListener::kDeviceConnected, "Keystep 37");
+    EXPECT_EQ(mController->GetRemoteController(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(runtime + "/Kelvora"));
+    if (saved != nullptr)
+        ::setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
 }
 } // namespace

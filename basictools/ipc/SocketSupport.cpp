@@ -1,0 +1,83 @@
+#include "basictools/ipc/SocketSupport.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace Kelvora::IPC
+{
+WakeEvent::WakeEvent() : mDescriptor(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+WakeEvent::~WakeEvent()
+{
+    CloseDescriptor(mDescriptor);
+}
+
+void WakeEvent::Signal()
+{
+    const uint64_t one = 1;
+    if (mDescriptor >= 0)
+        (void)!::write(mDescriptor, &one, sizeof one);
+}
+
+void WakeEvent::Drain()
+{
+    uint64_t count = 0;
+    if (mDescriptor >= 0)
+        (void)!::read(mDescriptor, &count, sizeof count);
+}
+
+SReadiness WaitFor(int socket, short events, int wakeDescriptor, int milliseconds)
+{
+    pollfd descriptors[2]{};
+    nfds_t count = 0;
+    int socketIndex = -1;
+    int wakeIndex = -1;
+    if (socket >= 0)
+    {
+        socketIndex = static_cast<int>(count);
+        descriptors[count++] = {socket, events, 0};
+    }
+    if (wakeDescriptor >= 0)
+    {
+        wakeIndex = static_cast<int>(count);
+        descriptors[count++] = {wakeDescriptor, POLLIN, 0};
+    }
+    SReadiness found;
+    if (::poll(descriptors, count, milliseconds) <= 0)
+        return found;
+    found.mReady = socketIndex >= 0 && descriptors[socketIndex].revents != 0;
+    found.mWoken = wakeIndex >= 0 && descriptors[wakeIndex].revents != 0;
+    return found;
+}
+
+bool PeerIsSameUser(int socket)
+{
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
+        length != sizeof credentials)
+        return false;
+    return credentials.uid == ::geteuid();
+}
+
+SSocketAddress MakeSocketAddress(const std::string& path)
+{
+    SSocketAddress address;
+    address.mAddress.sun_family = AF_UNIX;
+    const size_t length = std::min(path.size(), sizeof address.mAddress.sun_path - 1);
+    std::memcpy(address.mAddress.sun_path, path.data(), length);
+    address.mLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length);
+    return address;
+}
+
+void CloseDescriptor(int& descriptor)
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+    descriptor = -1;
+}
+} // namespace Kelvora::IPC
