@@ -34,6 +34,7 @@ int LayoutFile(const uint8_t* data, size_t size);
 int PlaylistFile(const uint8_t* data, size_t size);
 int LegacyPlaylist(const uint8_t* data, size_t size);
 int LocalPreset(const uint8_t* data, size_t size);
+int TutorialFile(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -65,5 +66,6 @@ inline constexpr STarget kTargets[] = {
     {"playlist_file", &PlaylistFile},
     {"legacy_playlist", &LegacyPlaylist},
     {"local_preset", &LocalPreset},
+    {"tutorial_file", &TutorialFile},
 };
 } // namespace VexoFuzz

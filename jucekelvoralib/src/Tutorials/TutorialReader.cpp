@@ -3,6 +3,7 @@
 
 #include "jucekelvoralib/src/Tutorials/TutorialAction.h"
 #include "jucekelvoralib/src/Tutorials/TutorialValues.h"
+#include "jucekelvoralib/src/Tutorials/TutorialXml.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
@@ -20,17 +21,9 @@ namespace
 {
 namespace UBU = DeclarativeUI::UIBuilderUtils;
 
-const char* const kUnitPath = "jucekelvoralib/src/Tutorials/TutorialAction";
-
-std::string ValueOf(const XmlTools::Attribute* attribute)
-{
-    return std::string(attribute->value(), attribute->value_size());
-}
-
-std::string_view NameOf(const XmlTools::Node* node)
-{
-    return std::string_view(node->name(), node->name_size());
-}
+using TutorialXml::kUnitPath;
+using TutorialXml::NameOf;
+using TutorialXml::ValueOf;
 
 std::string RequiredAsWritten(const XmlTools::Node* node, const char* name)
 {
@@ -155,6 +148,8 @@ void TutorialAction::GetTutosAndParams(const std::vector<TutorialFile>& files, s
         const bool presetMissing = record.preset.empty() && !presetGiven;
         if (read)
         {
+            // The list keeps every tutorial: the screens' growth slack is not kept with it.
+            record.screens.shrink_to_fit();
             tutorials.push_back(std::move(record));
             params.insert(params.end(), fileParams.begin(), fileParams.end());
         }

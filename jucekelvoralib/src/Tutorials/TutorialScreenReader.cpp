@@ -3,6 +3,7 @@
 
 #include "jucekelvoralib/src/Tutorials/TutorialAction.h"
 #include "jucekelvoralib/src/Tutorials/TutorialValues.h"
+#include "jucekelvoralib/src/Tutorials/TutorialXml.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
@@ -19,17 +20,9 @@ namespace
 {
 namespace UBU = DeclarativeUI::UIBuilderUtils;
 
-const char* const kUnitPath = "jucekelvoralib/src/Tutorials/TutorialAction";
-
-std::string ValueOf(const XmlTools::Attribute* attribute)
-{
-    return std::string(attribute->value(), attribute->value_size());
-}
-
-bool IsNamed(const XmlTools::Node* node, std::string_view name)
-{
-    return std::string_view(node->name(), node->name_size()) == name;
-}
+using TutorialXml::kUnitPath;
+using TutorialXml::NameOf;
+using TutorialXml::ValueOf;
 
 void ReadTextChildren(const XmlTools::Node* element, const DeclarativeUI::SShared& shared,
                       TutorialScreen::Content& content)
@@ -38,7 +31,7 @@ void ReadTextChildren(const XmlTools::Node* element, const DeclarativeUI::SShare
     {
         if (child->type() != rapidxml::node_element)
             continue;
-        if (IsNamed(child, "body"))
+        if (NameOf(child) == "body")
         {
             const XmlTools::Attribute* style = child->first_attribute("style");
             XmlTools::RequireAttribute(style, kUnitPath, __LINE__, "style", "");
@@ -46,7 +39,7 @@ void ReadTextChildren(const XmlTools::Node* element, const DeclarativeUI::SShare
             content.texts.push_back(
                 {number, UBU::GetRequiredStringAttribute("text", child, nullptr, shared.mStringConstants, "")});
         }
-        else if (IsNamed(child, "img"))
+        else if (NameOf(child) == "img")
         {
             content.texts.push_back({kTutorialImageStyle, UBU::GetRequiredStringAttribute(
                                                               "path", child, nullptr, shared.mStringConstants, "")});

@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/Tutorials/TutorialValues.h"
+#include "jucekelvoralib/src/Tutorials/TutorialXml.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"
@@ -12,8 +13,6 @@ namespace JuceKelvoraLib::TutorialValues
 {
 namespace
 {
-const char* const kUnitPath = "jucekelvoralib/src/Tutorials/TutorialAction";
-
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -51,7 +50,7 @@ int32_t TruncatedExpression(const std::string& text, const std::map<std::string,
     const double value = std::trunc(evaluate(text, constants));
     if (!std::isfinite(value) || value < static_cast<double>(std::numeric_limits<int32_t>::min()) ||
         value > static_cast<double>(std::numeric_limits<int32_t>::max()))
-        throw CException("[Tutorial] Value out of range for " + attribute + " in screen " + title, kUnitPath,
+        throw CException("[Tutorial] Value out of range for " + attribute + " in screen " + title, TutorialXml::kUnitPath,
                          __LINE__);
     return static_cast<int32_t>(value);
 }
