@@ -83,7 +83,7 @@ void BM_ReadTutorialsFolder(benchmark::State& state)
     state.counters["files"] = kFiles;
     state.counters["peak_kB"] = static_cast<double>(peak) / 1024.0;
     state.counters["kept_kB"] = static_cast<double>(kept) / 1024.0;
-    // The transient part: one document, its text and the record being read, at any time.
+    // What passes: one document, its text and the record being read, at any time.
     state.counters["peak_above_kept_kB"] = (static_cast<double>(peak) - static_cast<double>(kept)) / 1024.0;
 }
 BENCHMARK(BM_ReadTutorialsFolder)->Unit(benchmark::kMillisecond);

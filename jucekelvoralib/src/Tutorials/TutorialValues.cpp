@@ -4,6 +4,7 @@
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -64,12 +65,10 @@ std::optional<TutorialParamValue> ParseParamValue(uint32_t paramId, const std::s
     entry.paramId = paramId;
     entry.setToMapped = text.compare(0, colon, "SetToMapped") == 0;
     double number = std::strtod(text.c_str() + colon + 1, nullptr);
-    // A double beyond the float range has no float value.
+    // A finite double beyond the float range has no float value; it takes the nearest one.
     constexpr double kMaxFloat = static_cast<double>(std::numeric_limits<float>::max());
-    if (number > kMaxFloat)
-        number = kMaxFloat;
-    else if (number < -kMaxFloat)
-        number = -kMaxFloat;
+    if (std::isfinite(number))
+        number = std::clamp(number, -kMaxFloat, kMaxFloat);
     entry.value = static_cast<float>(number);
     return entry;
 }

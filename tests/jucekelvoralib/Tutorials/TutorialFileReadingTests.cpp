@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 namespace
@@ -191,7 +192,7 @@ TEST_F(TutorialFilesReading, ASetPairsEachEntryWithItsOwnTextAndReadsParametersS
               "Knob_Cutoff OpenComponent []");
     EXPECT_EQ(screen.slotCalls[1].value, "Hello there");
     EXPECT_EQ(screen.preset, "Second");
-    // The file order does not decide which part is read first: the parameters fail first.
+    // The file order does not decide which kind is read first: the parameters fail first.
     EXPECT_EQ(FailureOf(R"(<set><signal slot="x"/><multiple_params param="Nope" title="1:1"/></set>)"),
               "Param id not found Nope");
 }
@@ -199,8 +200,11 @@ TEST_F(TutorialFilesReading, ASetPairsEachEntryWithItsOwnTextAndReadsParametersS
 TEST_F(TutorialFilesReading, SetOnCloseFillsTheClosingScreenOnly)
 {
     const Tutorial tutorial = ReadOne(R"(<set_on_close><multiple_params param="Volume" title="x:0.25"/>
-        <loadpreset path="Back"/></set_on_close><screen title="A"/>)");
-    EXPECT_THAT(Values(tutorial.onClose), ElementsAre("7=0.250000"));
+        <multiple_params param="Cutoff" title="x:1e300"/><loadpreset path="Back"/></set_on_close><screen title="A"/>)");
+    ASSERT_EQ(tutorial.onClose.paramValues.size(), 2u);
+    EXPECT_EQ(Values(tutorial.onClose)[0], "7=0.250000");
+    // Beyond the float range: the nearest float, not a conversion without a result.
+    EXPECT_EQ(tutorial.onClose.paramValues[1].value, std::numeric_limits<float>::max());
     EXPECT_EQ(tutorial.onClose.preset, "Back");
     EXPECT_THAT(Titles(tutorial), ElementsAre("A"));
     EXPECT_THAT(tutorial.screens[0].paramValues, IsEmpty());

@@ -1,16 +1,14 @@
-// The product's shipped tutorials read strictly with the product's own parameter lookup, so
-// that a renamed parameter fails here rather than in a user's tour.
-#include "VexoPluginTestSupport.h"
-
-#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+// The product's shipped tutorials read strictly with the product's own parameter lookup, over
+// the product's built layout: a renamed parameter or knob fails here, not in a user's tour.
+#include "ProductLayoutFixture.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutorialAction.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,19 +17,26 @@ namespace
 {
 using JuceKelvoraLib::TutorialAction;
 
-class VexoTutorialsTest : public VexoTest::VexoPluginFixture
+std::vector<std::string> Split(const std::string& names)
+{
+    std::vector<std::string> parts;
+    std::istringstream stream(names);
+    for (std::string part; std::getline(stream, part, ';');)
+        if (!part.empty())
+            parts.push_back(part);
+    return parts;
+}
+
+class ProductTutorialsTest : public ProductLayoutSupport::ProductLayoutFixture
 {
 protected:
-    JuceKelvoraLib::DeclarativeUI::SmartComponent mRoot{"root"};
+    void SetUp() override { StartWithBuiltLayout(); }
 };
 
-TEST_F(VexoTutorialsTest, TheBasicsTourReadsStrictlyOverTheProductsControls)
+TEST_F(ProductTutorialsTest, TheBasicsTourReadsStrictlyOverTheProductsControls)
 {
-    mController->CreateUIBuilder(0, "", &mRoot);
-    ASSERT_NE(mController->GetUIBuilder(0), nullptr);
-    JuceKelvoraLib::DeclarativeUI::SShared shared = mController->GetUIBuilder(0)->GetShared();
+    JuceKelvoraLib::DeclarativeUI::SShared shared = mBuilder->GetShared();
     shared.mStrictParamIds = true;
-
     const std::vector<TutorialAction::TutorialFile> files =
         TutorialAction::ListTutorialFiles(std::string(VEXO_RESOURCES_DIR) + "/gui_xml/tutorials");
     ASSERT_EQ(files.size(), 1u);
@@ -46,15 +51,23 @@ TEST_F(VexoTutorialsTest, TheBasicsTourReadsStrictlyOverTheProductsControls)
     std::vector<int32_t> conditions;
     for (const auto& screen : basics.screens)
         conditions.push_back(screen.content.condition);
-    EXPECT_THAT(conditions, testing::ElementsAre(7, 5, 7, 2));
+    ASSERT_THAT(conditions, testing::ElementsAre(7, 5, 7, 2));
     EXPECT_EQ(basics.screens[1].content.paramId, IdOf("Cutoff"));
     EXPECT_THAT(params, testing::ElementsAre(IdOf("Cutoff")));
     EXPECT_TRUE(basics.screens[3].content.forceToNext);
     EXPECT_EQ(basics.screens[3].content.waitingTime, -1);
+    // The tour keeps the user's sound: no preset, and no message about one.
+    EXPECT_EQ(basics.preset, "");
     const std::vector<std::string> lines = SinkLines();
     EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find("A preset must be specified") != std::string::npos;
     }));
+
+    // Every component a step points at or listens to is one of the built editor's.
+    for (const auto& screen : basics.screens)
+        for (const std::string& names : {screen.content.components, screen.content.listeners})
+            for (const std::string& name : Split(names))
+                EXPECT_NE(mBuilder->FindComponent(name), nullptr) << screen.content.title << ": " << name;
 }
 } // namespace
 #endif
