@@ -38,6 +38,7 @@ int SampleRecords(const uint8_t* data, size_t size);
 int ConsoleCommand(const uint8_t* data, size_t size);
 int IpcFrame(const uint8_t* data, size_t size);
 int IpcStream(const uint8_t* data, size_t size);
+int TutorialFile(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -73,5 +74,6 @@ inline constexpr STarget kTargets[] = {
     {"console_command", &ConsoleCommand},
     {"ipc_frame", &IpcFrame},
     {"ipc_stream", &IpcStream},
+    {"tutorial_file", &TutorialFile},
 };
 } // namespace VexoFuzz

@@ -54,6 +54,11 @@ size_t PeakBytesSinceReset()
 {
     return static_cast<size_t>(gPeak.load() - gBase.load());
 }
+
+int64_t LiveBytesSinceReset()
+{
+    return gLive.load() - gBase.load();
+}
 } // namespace BenchHeap
 
 void* operator new(std::size_t size)

@@ -11,4 +11,6 @@ namespace BenchHeap
 void Reset();
 uint64_t AllocationsSinceReset();
 size_t PeakBytesSinceReset();
+// Bytes live now beyond those live at the reset (negative when more were freed).
+int64_t LiveBytesSinceReset();
 } // namespace BenchHeap

@@ -100,7 +100,7 @@ SParameterAttribute ReadMultiParam(const XmlTools::Node* node, const std::string
         }
     }
 
-    AddMultipleParameterNodes(node, componentName, shared, ids, names);
+    AddMultipleParameterNodes(node, componentName, shared, ids, names, &record.mUntitledEntries);
 
     if (const XmlTools::Attribute* single = node->first_attribute(singleAttribute.c_str()))
     {
@@ -129,7 +129,8 @@ SParameterAttribute ReadMultiParam(const XmlTools::Node* node, const std::string
 }
 
 void AddMultipleParameterNodes(const XmlTools::Node* node, const std::string& componentName, SShared& shared,
-                               std::vector<uint32_t>& ids, std::vector<std::string>& names)
+                               std::vector<uint32_t>& ids, std::vector<std::string>& names,
+                               std::vector<size_t>* untitled)
 {
     UIBuilderUtils::ForEachChild(node, shared, [&](const XmlTools::Node* child) {
         const std::string name(child->name(), child->name_size());
@@ -140,10 +141,12 @@ void AddMultipleParameterNodes(const XmlTools::Node* node, const std::string& co
             ids.push_back(ReadParamAttribute(child, componentName, param, shared).mParamId);
             if (const XmlTools::Attribute* title = child->first_attribute("title"))
                 names.push_back(ResolveConstant(ValueOf(title), shared.mStringConstants));
+            else if (untitled != nullptr)
+                untitled->push_back(ids.size() - 1);
         }
         else if (name == "params")
         {
-            AddMultipleParameterNodes(child, componentName, shared, ids, names);
+            AddMultipleParameterNodes(child, componentName, shared, ids, names, untitled);
         }
     });
 }

@@ -22,6 +22,9 @@ struct SParameterAttribute
     std::vector<uint32_t> mParamIds;
     // Names or titles of the listed parameters: not always one per id.
     std::vector<std::string> mParamNames;
+    // Ascending positions in mParamIds of the entries that have no name, so that each id can
+    // be paired with its own name.
+    std::vector<size_t> mUntitledEntries;
     bool mIsInternal = false;
     bool mShowTooltip = true;
     // 0 false, 1 true, 2 not given.
@@ -43,9 +46,11 @@ SParameterAttribute ReadParamAttribute(const XmlTools::Node* node, const std::st
 // Everything the element names; singleAttribute is the attribute of its single parameter.
 SParameterAttribute ReadMultiParam(const XmlTools::Node* node, const std::string& componentName, SShared& shared,
                                    const std::string& singleAttribute = "param");
-// Appends the parameters of the "multiple_params" and "params" children.
+// Appends the parameters of the "multiple_params" and "params" children; untitled, when given,
+// gains the position in ids of each entry without a "title".
 void AddMultipleParameterNodes(const XmlTools::Node* node, const std::string& componentName, SShared& shared,
-                               std::vector<uint32_t>& ids, std::vector<std::string>& names);
+                               std::vector<uint32_t>& ids, std::vector<std::string>& names,
+                               std::vector<size_t>* untitled = nullptr);
 // Finishes a constructed view: with rebind, binds the record's list anew keeping the selected
 // parameter; then the macro parameter and the display name.
 void InitViewControlled(const XmlTools::Node* node, const std::string& componentName, SShared& shared,

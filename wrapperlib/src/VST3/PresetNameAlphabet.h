@@ -24,7 +24,8 @@ bool IsTypeableText(std::string_view text, std::string_view allowed = kNameAlpha
 // The dialogs' name check: "" for an acceptable name, otherwise the message to show.
 std::string CheckEnteredName(const std::string& name, size_t maxLength);
 
-// Tutorial screen fields: 0 "title" .. 8 "image"; std::out_of_range for anything else.
-const std::string& GetTutorialFieldName(int index);
+// Tutorial screen fields: 0 "title" .. 8 "image" (the tutorials' text-style table);
+// std::out_of_range for anything else.
+std::string_view GetTutorialFieldName(int index);
 int GetTutorialFieldIndex(const std::string& name);
 } // namespace WrapperLib
