@@ -51,7 +51,7 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiAssignmentManager* midi
     mShared.mGetParamId = [this](const std::string& componentName, const std::string& paramName, bool& isInternal) {
         return GetParamIdFromName(componentName, paramName, isInternal);
     };
-    mShared.mStrictParamIds = (mOptions & 2) != 0;
+    mShared.mStrictParamIds = (mOptions & kStrictParamIdsOption) != 0;
     mShared.mStandalone = juce::JUCEApplicationBase::isStandaloneApp();
     if (mMidiAssignmentManager != nullptr &&
         !mMidiAssignmentManager->CheckAssignmentConfig(MidiAssignmentConfig::kMidiChannels,

@@ -202,6 +202,12 @@ public:
     // names without ".." are looked up, under the resource folders.
     std::string FindIncludedFile(const std::string& name) const;
 
+    // The bits of mOptions.
+    enum : uint64_t
+    {
+        // A parameter name that no parameter has is an error, not a decimal id.
+        kStrictParamIdsOption = 2,
+    };
     uint64_t mOptions = 0;
 
 protected:

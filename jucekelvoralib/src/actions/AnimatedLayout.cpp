@@ -164,7 +164,7 @@ void AnimatedLayout::SetLayoutSize(int width, int height)
 
 void AnimatedLayout::timerCallback()
 {
-    LoggedFailureOf(mListenerName, "timerCallback", [&] { mMoves.Tick(mItems, mComponent); });
+    Guarded("timerCallback", [&] { mMoves.Tick(mItems, mComponent); });
 }
 } // namespace JuceKelvoraLib
 

@@ -82,9 +82,9 @@ ComponentFlasher::ComponentFlasher(const std::string& name, const ComponentFlash
     : ISmartComponentListener(name), ComponentFlasherAttributes(attributes)
 {
     RegisterSlot("FlashComponents", e_void_void,
-                 SlotOf<e_void_void>([this] { LoggedFailureOf(mListenerName, "FlashComponents", [&] { FlashAll(); }); }));
+                 SlotOf<e_void_void>([this] { Guarded("FlashComponents", [&] { FlashAll(); }); }));
     RegisterSlot("FlashComponentsInt", e_void_int, SlotOf<e_void_int>([this](int) {
-                     LoggedFailureOf(mListenerName, "FlashComponentsInt", [&] { FlashAll(); });
+                     Guarded("FlashComponentsInt", [&] { FlashAll(); });
                  }));
 }
 

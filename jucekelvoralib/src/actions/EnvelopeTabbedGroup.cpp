@@ -59,7 +59,7 @@ void EnvelopeTabbedGroup::onAllGUILoaded()
 
 void EnvelopeTabbedGroup::OnParamValueChanged(uint32_t paramId)
 {
-    LoggedFailureOf(mListenerName, "update", [&] { Update(paramId); });
+    Guarded("update", [&] { Update(paramId); });
 }
 
 void EnvelopeTabbedGroup::Update(uint32_t paramId)

@@ -173,7 +173,7 @@ float FunctionGenerator::ValueAt(int step) const
 
 void FunctionGenerator::timerCallback()
 {
-    LoggedFailureOf(mListenerName, "timerCallback", [&] {
+    Guarded("timerCallback", [&] {
         if (mParamIds.size() == 2)
         {
             UpdatePeriodFromTimeParameter();

@@ -161,7 +161,7 @@ void GroupVoiceManager::onSmartComponentDeleted(SmartComponent*)
 
 void GroupVoiceManager::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent&)
 {
-    LoggedFailureOf(GetListenerName(), "click", [&] {
+    Guarded("click", [&] {
         for (size_t i = 0; i < mVoices.size(); ++i)
         {
             if (component == mVoices[i].mEditButton)
@@ -209,7 +209,7 @@ void GroupVoiceManager::OpenAssignPopup(size_t voice)
         GroupVoiceManager& self = **alive;
         if (voice >= self.mVoices.size() || self.mVoices[voice].mGroupComponent != combobox.getComponent())
             return;
-        LoggedFailureOf(self.GetListenerName(), "group choice", [&] { self.Assign(voice, chosen); });
+        self.Guarded("group choice", [&] { self.Assign(voice, chosen); });
     });
 }
 

@@ -195,10 +195,10 @@ Layout::Layout(const std::string& name, const LayoutAttribute& attribute)
     if (mComponent != nullptr)
         mComponent->AddListener(this);
     RegisterSlot("resizelayout", e_void_void, SlotOf<e_void_void>([this] {
-                     LoggedFailureOf(mListenerName, "resizelayout", [&] { ResizeLayout(mComponent); });
+                     Guarded("resizelayout", [&] { ResizeLayout(mComponent); });
                  }));
     RegisterSlot("resize-end", e_void_int, SlotOf<e_void_int>([this](int index) {
-                     LoggedFailureOf(mListenerName, "resize-end", [&] { ResizeItemAt(index); });
+                     Guarded("resize-end", [&] { ResizeItemAt(index); });
                  }));
 }
 

@@ -229,12 +229,6 @@ LocalPresetManager::~LocalPresetManager()
                 gui->mManager = nullptr;
 }
 
-template <class Call>
-void LocalPresetManager::Guarded(const char* where, Call call)
-{
-    LoggedFailureOf(mListenerName, where, call);
-}
-
 LocalPresetManager* LocalPresetManager::Create(const XmlTools::Node* element, const std::string& name,
                                                SShared& shared)
 {

@@ -110,8 +110,6 @@ private:
     // empty with code 7.
     std::string UserPathFor(const std::string& name);
     void LoadRelative(long step);
-    template <class Call>
-    void Guarded(const char* where, Call call);
 
     std::vector<std::vector<LocalPresetTarget>> mTargets;
     std::vector<uint32_t> mPresetNameParamIds;

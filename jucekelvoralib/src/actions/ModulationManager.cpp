@@ -110,11 +110,6 @@ void ModulationManager::SetMenuPresenter(std::shared_ptr<IMenuPresenter> present
     mMenuPresenter = std::move(presenter);
 }
 
-void ModulationManager::Guarded(const char* where, FunctionRef call)
-{
-    LoggedFailureOf(mListenerName, where, call);
-}
-
 void ModulationManager::CheckDiscreteCount(size_t role, size_t expected, const char* what, const char* unit) const
 {
     const SControlledParam& entry = mControlledParams[mRoleEntries[role]];

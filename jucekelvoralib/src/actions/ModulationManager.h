@@ -220,7 +220,6 @@ public:
     const std::vector<ModulationMiscEntry>& GetMiscs() const { return mMiscs; }
 
 private:
-    void Guarded(const char* where, FunctionRef call);
     void CheckDiscreteCount(size_t role, size_t expected, const char* what, const char* unit) const;
     void WireSources();
     void WireDestinations();

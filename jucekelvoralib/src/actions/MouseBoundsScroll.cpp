@@ -113,7 +113,7 @@ void MouseBoundsScroll::timerCallback()
     if (!Alive())
         return;
     mInTimerCallback = true;
-    LoggedFailureOf(mListenerName, "timerCallback", [&] {
+    Guarded("timerCallback", [&] {
         if (mStep != 0 && mScrollComp->mDraggedIndex != -1 && mScrollComp->mLastDragEvent != nullptr)
         {
             if (DraggablePoint* point = mScrollComp->GetScrolledPoint(mScrollComp->mDraggedIndex))

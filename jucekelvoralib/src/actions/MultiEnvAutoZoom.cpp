@@ -42,7 +42,7 @@ MultiEnvAutoZoom::MultiEnvAutoZoom(const std::string& name) : ISmartComponentLis
 {
     RegisterSignal("SendLastPtPosition", e_void_double, &mSendLastPtPosition);
     RegisterSlot("LastPtPositionAsked", e_void_void, SlotOf<e_void_void>([this] {
-                     LoggedFailureOf(mListenerName, "LastPtPositionAsked", [&] { SendLastPointPosition(); });
+                     Guarded("LastPtPositionAsked", [&] { SendLastPointPosition(); });
                  }));
 }
 

@@ -216,7 +216,7 @@ void ParamBlockSelector::OnParamValueChanged(uint32_t paramId)
 {
     if (paramId != mSelectorId)
         return;
-    LoggedFailureOf(GetListenerName(), "OnParamValueChanged", [&] {
+    Guarded("OnParamValueChanged", [&] {
         IParameterController* controller = GetParamController(mSelectorId);
         if (controller == nullptr)
             return;

@@ -164,7 +164,7 @@ void Positionner::onAllGUILoaded()
 
 void Positionner::OnParamValueChanged(uint32_t /*paramId*/)
 {
-    LoggedFailureOf(mListenerName, "OnParamValueChanged", [&] { Apply(); });
+    Guarded("OnParamValueChanged", [&] { Apply(); });
 }
 
 void Positionner::Apply()

@@ -130,7 +130,7 @@ void RelativePositionner::onSmartComponentDeleted(SmartComponent* component)
 
 void RelativePositionner::Reposition()
 {
-    LoggedFailureOf(mListenerName, "reposition", [&] {
+    Guarded("reposition", [&] {
         // By value: placing the target may reach back into this positionner.
         const std::vector<SRelativePositionnerInfo> rules = mInfos;
         for (const SRelativePositionnerInfo& rule : rules)

@@ -47,7 +47,7 @@ void SelectorPanelManager::onAllGUILoaded()
 
 void SelectorPanelManager::OnParamValueChanged(uint32_t paramId)
 {
-    LoggedFailureOf(mListenerName, "update", [&] {
+    Guarded("update", [&] {
         if (const std::optional<uint32_t> chosen = ChosenParameter(paramId))
             ShowFor(*chosen);
     });

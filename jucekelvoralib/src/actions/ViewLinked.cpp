@@ -296,11 +296,6 @@ void ViewLinked::Propagate(uint32_t paramId)
     }
 }
 
-void ViewLinked::Guarded(const char* where, FunctionRef call)
-{
-    LoggedFailureOf(mListenerName, where, call);
-}
-
 void ViewLinkedControlled::OnParamValueChanged(uint32_t paramId)
 {
     if (mUpdating)

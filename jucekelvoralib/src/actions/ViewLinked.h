@@ -76,8 +76,6 @@ public:
 protected:
     // The change of one linked parameter reaches the others.
     void Propagate(uint32_t paramId);
-    // What the call throws is logged and goes no further: slots and parameter callbacks end here.
-    void Guarded(const char* where, FunctionRef call);
 
     IPresetManager* mPresetManager;
     std::vector<uint32_t> mLinkedParamIds;

@@ -104,7 +104,7 @@ void ViewLinkedGroup::OnParamValueChanged(uint32_t paramId)
     if (mUpdating)
         return;
     mUpdating = true;
-    LoggedFailureOf(mListenerName, "update", [&] { Propagate(paramId); });
+    Guarded("update", [&] { Propagate(paramId); });
     mUpdating = false;
 }
 

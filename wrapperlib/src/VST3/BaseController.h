@@ -25,7 +25,7 @@
 #include "enginelib/src/KelvoraProcessor/ContentLoader.h"
 #include "enginelib/src/KelvoraProcessor/IParametersModifier.h"
 #include "enginelib/src/KelvoraProcessor/MidiRpn.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataSeams.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataNeighbours.h"
 #include "wrapperlib/src/Macros/IMappingUndoCapture.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Macros/SlotTransferLinks.h"
