@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/dialogs/DialogPresenter.h"
 
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

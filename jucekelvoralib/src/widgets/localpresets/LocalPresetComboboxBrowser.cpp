@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/ITextField.h"
 #include "jucekelvoralib/src/widgets/TextBox.h"
 #include "jucekelvoralib/src/widgets/localpresets/LocalPresetPopupItem.h"

@@ -3,7 +3,7 @@
 // Runs a call at a boundary that nothing may leave (a toolkit callback, a timer): the text of
 // what it threw, or nothing when it returned.
 
-#include "jucekelvoralib/src/widgets/FunctionRef.h"
+#include "jucekelvoralib/src/Support/FunctionRef.h"
 
 #include "basictools/Log.h"
 

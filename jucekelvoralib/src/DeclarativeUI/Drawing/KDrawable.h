@@ -5,7 +5,7 @@
 // a resized component keeps its proportions.
 
 #include "jucekelvoralib/src/DeclarativeUI/AttributesHolder.h"
-#include "jucekelvoralib/src/widgets/IDrawable.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/IDrawable.h"
 
 #include "basictools/XmlTools.h"
 

@@ -3,7 +3,7 @@
 // A drawable that shows an image file over its background, optionally tinted: the
 // "drawable-image" element of a component's "graphics" child.
 
-#include "jucekelvoralib/src/widgets/KDrawable.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawable.h"
 
 #include <string>
 

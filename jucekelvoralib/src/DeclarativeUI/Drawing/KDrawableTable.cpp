@@ -1,8 +1,8 @@
 // The drawable's attribute table "drawable": its look by name, in the order every copy sets it.
-#include "jucekelvoralib/src/widgets/KDrawable.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawable.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
-#include "jucekelvoralib/src/widgets/KDrawableNames.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawableNames.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Painting the drawable's text: one line, multi-line with an ellipsis, fitted to a number of
 // lines, glowing; upper case and rotation.
-#include "jucekelvoralib/src/widgets/KDrawable.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawable.h"
 
-#include "jucekelvoralib/src/widgets/PaintLayers.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/PaintLayers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // A mouse, key or timer handler of a widget: what the call throws is logged under "gui" with
 // the component's name and goes no further, so the editor stays.
 
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include "basictools/Log.h"
 

@@ -4,7 +4,7 @@
 // "graphics" child. The points are kept as fractions of the owner's size, so the line
 // follows the owner when it is resized.
 
-#include "jucekelvoralib/src/widgets/IDrawable.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/IDrawable.h"
 
 #include "basictools/XmlTools.h"
 

@@ -1,10 +1,10 @@
-#include "jucekelvoralib/src/widgets/DrawableLine.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/DrawableLine.h"
 
 #include "jucekelvoralib/src/LookAndFeel/ClassicAtof.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
-#include "jucekelvoralib/src/widgets/WholePixels.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/WholePixels.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"

@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/widgets/SetColourAttribute.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/SetColourAttribute.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"

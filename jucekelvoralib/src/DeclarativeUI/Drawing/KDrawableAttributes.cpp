@@ -1,6 +1,6 @@
 // Reading a drawable's look from its layout element, and the parsers of its enumerated
 // attributes.
-#include "jucekelvoralib/src/widgets/KDrawable.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawable.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/AttributeLookup.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/LookAndFeel/ClassicAtof.h"
-#include "jucekelvoralib/src/widgets/WholePixels.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/WholePixels.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"

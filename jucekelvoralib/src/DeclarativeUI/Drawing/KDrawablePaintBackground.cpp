@@ -1,6 +1,6 @@
 // Painting the drawable's background (plain or gradient, snapped to physical pixels) and its
 // bevel outline.
-#include "jucekelvoralib/src/widgets/KDrawable.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawable.h"
 
 #include <algorithm>
 #include <cmath>

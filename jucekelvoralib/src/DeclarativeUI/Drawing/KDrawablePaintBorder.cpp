@@ -1,8 +1,8 @@
 // Painting the drawable's border (solid or dashed) and its inner shadow.
-#include "jucekelvoralib/src/widgets/KDrawable.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawable.h"
 
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
-#include "jucekelvoralib/src/widgets/PaintLayers.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/PaintLayers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/widgets/DrawableImage.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/DrawableImage.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"

@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/widgets/IDrawable.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/IDrawable.h"
 
 #include "basictools/Exception.h"
 
