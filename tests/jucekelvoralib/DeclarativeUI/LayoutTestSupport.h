@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponentMouseGroup.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/PresetWidgets/PresetLoaderComponent.h"
 #include "jucekelvoralib/src/PresetWidgets/PresetMultiLoaderComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"

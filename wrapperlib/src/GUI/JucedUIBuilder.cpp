@@ -9,7 +9,7 @@
 #include "enginelib/src/Params/ParamId.h"
 #include "enginelib/src/Params/ParamInterface.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 
 #include "basictools/AtomicFileWriter.h"
 #include "basictools/Exception.h"

@@ -16,7 +16,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/JuceDisplayList.h"
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
 #include "jucekelvoralib/src/dialogs/DebugToolbar.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 #include "basictools/Log.h"
 #include "basictools/PathTools.h"
 #include "basictools/Resources.h"

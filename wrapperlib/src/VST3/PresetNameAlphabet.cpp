@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/PresetNameAlphabet.h"
 
-#include "jucekelvoralib/src/dialogs/NameCheck.h"
+#include "jucekelvoralib/src/Support/NameCheck.h"
 
 #include <array>
 #include <map>

@@ -1,8 +1,8 @@
-#include "jucekelvoralib/src/Midi/MidiAssignable.h"
+#include "jucekelvoralib/src/DeclarativeUI/MidiAssignable.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/Midi/IMidiAssignableWatcher.h"
-#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMidiAssignableWatcher.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMidiAssignmentManager.h"
 
 #include "basictools/Exception.h"
 

@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/dialogs/DialogPresenter.h"
+#include "jucekelvoralib/src/Support/DialogPresenter.h"
 
 #include "jucekelvoralib/src/Support/FailureOf.h"
 

@@ -1,4 +1,4 @@
-#include "enginelib/src/Params/GuiParamController.h"
+#include "wrapperlib/src/GUI/GuiParamController.h"
 
 #include "enginelib/src/Params/IParamManager.h"
 
