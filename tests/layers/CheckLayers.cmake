@@ -12,6 +12,7 @@ set(VEXO_LAYERS
   # the widgets that derive from it), so they are one layer; the assignment list sits on them.
   "jucekelvoralib/src/LookAndFeel|jucekelvoralib/src/Support|jucekelvoralib/src/Preset|jucekelvoralib/src/PresetWidgets|jucekelvoralib/src/Midi|jucekelvoralib/src/SampleBrowser|jucekelvoralib/src/PresetBrowser|jucekelvoralib/src/DeclarativeUI|jucekelvoralib/src/widgets|jucekelvoralib/src/dialogs|jucekelvoralib/src/actions|jucekelvoralib/src/fonts"
   "jucekelvoralib/src/MidiList"
+  "jucekelvoralib/src/Catalogue"
   "wrapperlib/src/Undo|wrapperlib/src/actions|wrapperlib/src/Macros|wrapperlib/src/Midi|wrapperlib/src/Remote|wrapperlib/src/GUI|wrapperlib/src/VST3"
   "src")
 

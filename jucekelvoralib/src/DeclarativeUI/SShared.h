@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucekelvoralib/src/DeclarativeUI/IParamTooltips.h"
 #include "jucekelvoralib/src/DeclarativeUI/SResolution.h"
 #include "jucekelvoralib/src/LookAndFeel/NamedConstants.h"
 
@@ -60,7 +61,7 @@ struct SShared : SNamedConstants
     bool mDebugToolbar = false;
     SmartComponent* mRootComponent = nullptr;
     MessageManager* mMessageManager = nullptr;
-    ParamTooltipManager* mParamTooltipManager = nullptr;
+    IParamTooltips* mParamTooltipManager = nullptr;
     TextTooltipManager* mTextTooltipManager = nullptr;
     ISamplesManager* mSamplesManager = nullptr;
     // Style elements point into documents that live only during the build that read them.

@@ -4,6 +4,7 @@
 // written into a temporary resource folder, a MIDI assignment manager of a chosen shape and
 // readers of what the recording placeholders were given.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "DeclarativeUITestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
@@ -106,7 +107,7 @@ class LayoutBuilder : public UIBuilder
 public:
     LayoutBuilder(JuceKelvoraLib::IPresetManager* presets, JuceKelvoraLib::IMidiAssignmentManager* midi,
                   SmartComponent* root, int32_t slot)
-        : UIBuilder(presets, midi, root, slot)
+        : UIBuilder(presets, midi, root, slot, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
     }
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t, SmartComponent*,

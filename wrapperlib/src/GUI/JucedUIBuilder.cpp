@@ -1,3 +1,4 @@
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
@@ -32,7 +33,8 @@ constexpr const char* kMidiCCHelperName = "MIDI CC helper ";
 
 JucedUIBuilder::JucedUIBuilder(const SUIBuilderParts& parts, int32_t slotIndex,
                                JuceKelvoraLib::DeclarativeUI::SmartComponent* rootComponent)
-    : UIBuilder(parts.mPresetManager, parts.mMidiAssignmentManager, rootComponent, slotIndex),
+    : UIBuilder(parts.mPresetManager, parts.mMidiAssignmentManager, rootComponent, slotIndex,
+                &JuceKelvoraLib::Catalogue::BuiltInElements()),
       mParamManager(parts.mParamManager), mParamDescriptors(parts.mDescriptors),
       mMappingManager(parts.mMappingManager), mSlotIndex(static_cast<uint32_t>(slotIndex))
 {

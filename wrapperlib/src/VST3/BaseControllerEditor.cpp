@@ -17,6 +17,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
 #include "jucekelvoralib/src/dialogs/DebugToolbar.h"
 #include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
+#include "jucekelvoralib/src/widgets/MessageManager.h"
+#include "jucekelvoralib/src/widgets/Tooltip.h"
 #include "basictools/Log.h"
 #include "basictools/PathTools.h"
 #include "basictools/Resources.h"
