@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // components it was added to and leaves them when it is destroyed first, so that no
 // component calls into a dead listener.
 
-#include "jucekelvoralib/src/widgets/FunctionRef.h"
+#include "jucekelvoralib/src/Support/FunctionRef.h"
 
 #include <set>
 #include <string>

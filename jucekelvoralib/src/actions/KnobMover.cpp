@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/actions/ActionAttributes.h"
 #include "jucekelvoralib/src/actions/LayoutMoves.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/widgets/sliders/IClassicSliderLook.h"
 
 #include "basictools/Exception.h"

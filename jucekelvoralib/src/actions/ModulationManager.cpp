@@ -2,8 +2,8 @@
 
 #include "jucekelvoralib/src/actions/SignalDispatcher.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 #include "jucekelvoralib/src/widgets/sliders/ModulationManagerDest.h"
 
 #include "basictools/Exception.h"

@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/DraggablePoint.h"
 #include "jucekelvoralib/src/actions/ActionAttributes.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/widgets/TimeRuler.h"
 
 #include "basictools/Exception.h"

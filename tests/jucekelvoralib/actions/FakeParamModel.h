@@ -6,6 +6,7 @@
 // and, with notification, call their view back before returning; and a builder that is their
 // generator and looks their names up.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "DispatchersTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
@@ -205,7 +206,7 @@ class FakeModelBuilder : public UIBuilder
 {
 public:
     explicit FakeModelBuilder(FakeParamModel& model, SmartComponent* root = nullptr)
-        : UIBuilder(nullptr, nullptr, root, 0), mModel(model)
+        : UIBuilder(nullptr, nullptr, root, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()), mModel(model)
     {
     }
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, SmartComponent*,

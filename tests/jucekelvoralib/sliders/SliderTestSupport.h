@@ -5,6 +5,7 @@
 // pointer port that records instead of moving the system pointer, and synthetic mouse events
 // with explicit modifiers.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../FakeMidiAssignmentManager.h"
 #include "../UiTestSupport.h"
 
@@ -214,7 +215,7 @@ private:
 class SliderBuilder : public UI::UIBuilder
 {
 public:
-    explicit SliderBuilder(SModel& model) : UIBuilder(nullptr, nullptr, nullptr, 0), mModel(model)
+    explicit SliderBuilder(SModel& model) : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()), mModel(model)
     {
         mShared.mBuilder = this;
         mShared.mGetParamId = [this](const std::string&, const std::string& name, bool&) {

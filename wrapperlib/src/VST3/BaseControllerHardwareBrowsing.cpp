@@ -6,7 +6,7 @@
 
 #include "enginelib/src/Params/BaseParameter.h"
 #include "enginelib/src/Params/ParamId.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "enginelib/src/Params/BaseParameter.h"
 
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 
 #include "basictools/Log.h"
 

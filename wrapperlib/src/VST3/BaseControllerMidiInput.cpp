@@ -7,8 +7,8 @@
 #include "enginelib/src/Params/IParamManager.h"
 #include "enginelib/src/Params/MidiControllerSpace.h"
 #include "enginelib/src/Params/ParamId.h"
-#include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 
 #include "basictools/Log.h"
 

@@ -8,7 +8,7 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 
 #include "enginelib/src/Params/BaseParameter.h"
 #include "enginelib/src/Params/ParamId.h"

@@ -8,7 +8,7 @@
 #include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "enginelib/src/KelvoraProcessor/ProcessDataNeighbours.h"
 #include "wrapperlib/src/VST3/HardwareDisplayName.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/Log.h"
