@@ -190,7 +190,7 @@ public:
     bool HasReservedInternalParam(int32_t index, int32_t slot) const override;
     bool HasReservedVstParam(int32_t index, int32_t slot) const override;
     FeedbackRingBuffer* GetFeedbackStream(uint32_t slot, int32_t index) override;
-    bool IsPresetLoading() const override { return mPresetLoadingValue != 0; }
+    bool IsPresetLoading() const override { return mPresetLoading; }
     bool IsRestoringState() const override { return mRestoringState; }
     // Asks the host to read every parameter value again; what the mappings moved is then told.
     void AskHostToRereadValues();
@@ -299,8 +299,6 @@ public:
     static HostApplication DetectHostApplication(const ExecutablePathProvider& executablePath =
                                                      PathTools::GetHostExecutablePath);
 
-    // The live instances of the process (initialised, not yet terminated).
-    static int GetInstanceCount();
     bool IsInitialized() const override { return mInitialized.load(); }
     const std::string& GetHostName() const override { return mHostName; }
     bool IsAAXWrapper() const { return mHostName == "Kelvora AAX Wrapper"; }
@@ -330,7 +328,7 @@ public:
     // The load sets it; the audio side clears it after each block.
     std::atomic<int32_t>& GetSlotLoadState(uint32_t slot) { return mSlotLoadStates[slot]; }
     // Written by the preset manager for the duration of a load.
-    void SetPresetLoadingFlag(bool loading) { mPresetLoadingValue = loading ? 1 : 0; }
+    void SetPresetLoadingFlag(bool loading) { mPresetLoading = loading; }
     ParamMappingMgr& GetParamMappingMgr() { return mMappingManager; }
     // The calling thread may touch the parameter objects (the message thread, or any thread
     // before a GUI runtime exists).
@@ -409,7 +407,6 @@ public:
 
     // --- IProcessDataController, for the process-data manager and the mixer.
     bool IsAudioStarted() const override { return mAudioStarted.load(); }
-    void ClearAudioStarted() { mAudioStarted.store(false); }
     int32_t GetMandatoryParamId(uint32_t slot, uint32_t index) const override;
     int32_t GetMidiChannelParamId() const override;
     bool GetSlotIdFromParamId(uint32_t paramId, uint32_t& slot) const override;
@@ -562,8 +559,6 @@ public:
                              bool ignored);
     // Lets the mapping manager's "sample_active" test read the slots' samples.
     void InstallSampleNameReader();
-    // Not owned; must outlive the controller or be reset. Null: the built-in sample files.
-    void SetSampleExportService(JuceKelvoraLib::ISampleExportService* service) { mSampleExportService = service; }
     // Not owned; null in a VST3 host. The VST2 wrapper hands its own.
     void SetKeyLightNotifier(Vst2::IKeyLightNotifier* notifier) override { mKeyLightNotifier = notifier; }
     Vst2::IKeyLightNotifier* GetKeyLightNotifier() const { return mKeyLightNotifier; }
@@ -599,7 +594,6 @@ public:
             mHardwareButtonHeld[slot] = held;
     }
     bool IsHardwareButtonUsed() const { return mHardwareButtonUsed; }
-    void ClearHardwareButtonUsed() { mHardwareButtonUsed = false; }
     // 0, 1 or 2, as "MIDITakeOverMode" last chose.
     int32_t GetTakeOverMode() const { return GetGlobalTakeoverMode(); }
     // Set by the preset-loading road for the slot it loads; while any is set no change marks
@@ -638,9 +632,6 @@ protected:
     virtual void OnPresetManagerEvent(int32_t, int32_t, int32_t, int32_t, int32_t) {}
     // Called with every state written to the host; a product may add to it.
     virtual void OnStateWritten(const JuceKelvoraLib::PresetData& /*state*/) {}
-    // The record getState writes: the received state while it waits for the message
-    // thread, else the current preset.
-    JuceKelvoraLib::PresetData CaptureHostState();
 
     // Steps of initialize and terminate, each in its own file.
     void SubscribeReservedParameters(bool subscribe);
@@ -726,10 +717,8 @@ protected:
     std::unique_ptr<PlugInsManager> mPlugInsManager;
     std::unique_ptr<ProcessDataManager> mProcessDataManager;
     std::unique_ptr<PlugInsMixer> mPlugInsMixer;
-    // Set by initialisation, read by the product layer.
-    bool mProductOption = true;
     // Stored by the preset manager while a preset loads.
-    int32_t mPresetLoadingValue = 0;
+    bool mPresetLoading = false;
     bool mRestoringState = false;
     // Depth of the writes actions make on the user's behalf (SetParamValueForUser).
     uint32_t mUserWrites = 0;
@@ -742,7 +731,8 @@ protected:
     std::vector<std::string> mHardwareControllerNames;
     int32_t mPanicParamId = -1;
     bool mInitPresetResult = false;
-    bool mLoadingFlag = false;
+    // Initialisation is sending the start values to the processors.
+    bool mSendingInitialValues = false;
     bool mMappingSetUp = false;
     bool mMidiConfigsLoaded = false;
     // Read by the mixer on the audio thread and by the output drain.
@@ -795,7 +785,8 @@ protected:
     JuceKelvoraLib::ISampleExportService* mSampleExportService = nullptr;
     SSplitState mSplit;
     float mLastMpeValue = 0.0f;
-    bool mLatencyFlag = false;
+    // The reserved latency switch as last applied.
+    bool mLatencyUpdatedOn = false;
     std::array<bool, kSlotCount> mHardwareButtonHeld{};
     bool mHardwareButtonUsed = false;
     std::array<bool, kSlotCount> mSlotLoading{};

@@ -167,7 +167,7 @@ void BaseController::MarkPresetModified(int32_t source, uint32_t paramId, const 
     if ((flags & kNotSetModified) != 0 || (flags & (kSavedInState | kSavedInPreset | kSavedInPrefFile)) == 0)
         return;
     // The default macro targets the start gives a part are the preset's own, not an edit.
-    if (mPresetManager->IsPresetLoading() || IsAnySlotBusy() || mLoadingFlag || mMappingSetUp ||
+    if (mPresetManager->IsPresetLoading() || IsAnySlotBusy() || mSendingInitialValues || mMappingSetUp ||
         !Differ(stored, value))
         return;
     uint32_t slot = 0;
@@ -221,7 +221,7 @@ void BaseController::TransmitChange(int32_t source, uint32_t paramId, const Para
         mReportedParamId = static_cast<int32_t>(paramId);
         const Steinberg::tresult result = performEdit(paramId, static_cast<double>(normalised));
         mReportedParamId = -1;
-        if (result != Steinberg::kResultOk && !mLoadingFlag)
+        if (result != Steinberg::kResultOk && !mSendingInitialValues)
             log.Log("message", CLog::kWarning, "could not send vst param perform edit : id ", paramId, " name ",
                     descriptor.mName, " value ", normalised);
         return;

@@ -46,11 +46,6 @@ int32_t BaseController::readState(Steinberg::IBStream* state, JuceKelvoraLib::Pr
     return mHostState.Read(state, record);
 }
 
-JuceKelvoraLib::PresetData BaseController::CaptureHostState()
-{
-    return mHostState.Capture();
-}
-
 bool BaseController::ReadStateInputs(SStateInputs& inputs)
 {
     if (mPresetManager == nullptr)

@@ -45,11 +45,6 @@ bool CanRead(const std::string& path)
 
 } // namespace
 
-int BaseController::GetInstanceCount()
-{
-    return ControllerInstances::Count();
-}
-
 Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* context)
 {
     CLog& log = Logger();
@@ -134,9 +129,9 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         }
         else
         {
-            mLoadingFlag = true;
+            mSendingInitialValues = true;
             CheckBindingAndInitCaches(0);
-            mLoadingFlag = false;
+            mSendingInitialValues = false;
         }
         ApplySlotPreferences(0);
         // From here the parameters hold the user's preferences: terminate may write them back.

@@ -139,7 +139,7 @@ void BaseController::GetParamData(uint32_t paramId, uint64_t& size, const void*&
 
 bool BaseController::IsPresetManagerLoading() const
 {
-    return mPresetManager != nullptr && mPresetLoadingValue != 0;
+    return mPresetManager != nullptr && mPresetLoading;
 }
 
 bool BaseController::IsBuildingInterface(uint32_t slot) const

@@ -215,10 +215,10 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
     if (is("LatencyUpdated"))
     {
         const bool on = GetParamValue(paramId) > 0.5f;
-        if (!mLatencyFlag && on)
+        if (!mLatencyUpdatedOn && on)
             if (Steinberg::Vst::IComponentHandler* handler = getComponentHandler())
                 handler->restartComponent(Steinberg::Vst::kLatencyChanged);
-        mLatencyFlag = on;
+        mLatencyUpdatedOn = on;
         return true;
     }
     if (is("SendValuesToMIDIController"))
