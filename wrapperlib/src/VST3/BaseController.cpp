@@ -47,7 +47,7 @@ BaseController::BaseController()
                           static_cast<const void*>(this));
     LogBootstrap::Acquire();
     // A hardware control's mapped changes enter the undo history through this controller.
-    mMappingManager.SetUndoCapture(this);
+    mMappingManager.SetUndoCapture(&ViewOf<IMappingUndoCapture>(mMappingUndoSide));
     try
     {
         LocateDescriptionFiles(PluginFileName(PathTools::GetCurrentBinaryPath()));

@@ -103,14 +103,7 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public StandaloneHostNotifier,
                        public IStandaloneHostListener,
                        public IEditorViewHost,
-                       public JuceKelvoraLib::IPresetManager::IListener,
-                       private IHostStateView,
-                       private ISlotPreferencesView,
-                       private IControllerMessageView,
-                       private IParamLinksView,
-                       private ISlotTransferView,
-                       private IUndoCaptureView,
-                       private IMappingUndoCapture
+                       public JuceKelvoraLib::IPresetManager::IListener
 {
 public:
     static constexpr uint32_t kSlotCount = 3;
@@ -202,10 +195,10 @@ public:
     InstrumentParamDescProxy& GetDescProxy() override { return mDescProxy; }
     UndoSystem* GetUndoSystem() override { return &mUndoSystem; }
     void ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force) override;
-    // IMappingUndoCapture: the history is stepping while it applies an undo or a redo.
-    bool IsHistoryStepping() const override { return mUndoSystem.IsBusy(); }
+    // The history is stepping while it applies an undo or a redo.
+    bool IsHistoryStepping() const { return mUndoSystem.IsBusy(); }
     int32_t SetParamValueForUser(uint32_t paramId, const ParamValue& value) override;
-    bool IsWritingForUser() const override { return mUserWrites > 0; }
+    bool IsWritingForUser() const { return mUserWrites > 0; }
     float GetParamValue(uint32_t paramId) override;
     void GetParamData(uint32_t paramId, uint64_t& size, const void*& data, bool& modified) override;
     bool IsPresetManagerLoading() const override;
@@ -390,12 +383,12 @@ public:
     void PostParamValue(int32_t source, uint32_t paramId, const ParamValue& value);
     void SetSlotDirty(int32_t reason, uint32_t slot);
     void NotifySlotParameters(uint32_t slot, int32_t reason);
-    void ShowSampleRateWarning() override;
+    void ShowSampleRateWarning();
     // What the message listener does on the message thread for a host state, a slot refresh
     // and the mono or stereo default preset.
-    void ApplyHostState() override;
-    void RefreshSlotParameters(int32_t reason, uint32_t slot) override;
-    void LoadMonoStereoDefaultPreset(const ParamValue& selector) override;
+    void ApplyHostState();
+    void RefreshSlotParameters(int32_t reason, uint32_t slot);
+    void LoadMonoStereoDefaultPreset(const ParamValue& selector);
     // The listener and the posting of requests; started by initialize.
     ControllerMessaging& GetMessaging() { return mMessaging; }
     // Applies a preset record through the preset-load road (the preset manager's).
@@ -699,7 +692,44 @@ protected:
     // terminate; the SDK's container stays empty.
     std::vector<Steinberg::IPtr<VstParam>> mMainHostParams;
     std::unique_ptr<JuceKelvoraLib::IPresetManager> mPresetManager;
-    ControllerMessaging mMessaging{*this};
+
+private:
+    // The narrow views the controller's parts hold of it. Each is nested, so that it keeps the
+    // controller's private access, and defined in the file that implements it.
+    struct Side
+    {
+        virtual ~Side() = default;
+    };
+    template <class View>
+    static View& ViewOf(const std::unique_ptr<Side>& side)
+    {
+        return dynamic_cast<View&>(*side);
+    }
+    struct HostStateSide;
+    struct SlotPreferencesSide;
+    struct MessageSide;
+    struct ParamLinksSide;
+    struct SlotTransferSide;
+    struct UndoCaptureSide;
+    struct MappingUndoSide;
+    static std::unique_ptr<Side> NewHostStateSide(BaseController& owner);
+    static std::unique_ptr<Side> NewSlotPreferencesSide(BaseController& owner);
+    static std::unique_ptr<Side> NewMessageSide(BaseController& owner);
+    static std::unique_ptr<Side> NewParamLinksSide(BaseController& owner);
+    static std::unique_ptr<Side> NewSlotTransferSide(BaseController& owner);
+    static std::unique_ptr<Side> NewUndoCaptureSide(BaseController& owner);
+    static std::unique_ptr<Side> NewMappingUndoSide(BaseController& owner);
+    // Made before the parts that hold them, destroyed after them.
+    std::unique_ptr<Side> mHostStateSide{NewHostStateSide(*this)};
+    std::unique_ptr<Side> mSlotPreferencesSide{NewSlotPreferencesSide(*this)};
+    std::unique_ptr<Side> mMessageSide{NewMessageSide(*this)};
+    std::unique_ptr<Side> mParamLinksSide{NewParamLinksSide(*this)};
+    std::unique_ptr<Side> mSlotTransferSide{NewSlotTransferSide(*this)};
+    std::unique_ptr<Side> mUndoCaptureSide{NewUndoCaptureSide(*this)};
+    std::unique_ptr<Side> mMappingUndoSide{NewMappingUndoSide(*this)};
+
+protected:
+    ControllerMessaging mMessaging{ViewOf<IControllerMessageView>(mMessageSide)};
     ParamMappingMgr mMappingManager{*this, *this, mDescProxy, mOutputMidiManager};
     OutputMidiManager mOutputMidiManager{this};
     HardwareControlDecoders mHardwareDecoders{[this] { return mOutputMidiManager.GetCurrentController(); },
@@ -738,10 +768,10 @@ protected:
     // Read by the mixer on the audio thread and by the output drain.
     std::array<std::atomic<bool>, kSlotCount> mEditorVisible{};
     std::atomic<bool> mAudioStarted{false};
-    ControllerHostState mHostState{*this};
+    ControllerHostState mHostState{ViewOf<IHostStateView>(mHostStateSide)};
     // Loaded by initialize; terminate saves only what was loaded (a failed start must not
     // overwrite the user's files with empty ones).
-    ControllerSlotPreferences mSlotPreferences{*this};
+    ControllerSlotPreferences mSlotPreferences{ViewOf<ISlotPreferencesView>(mSlotPreferencesSide)};
     std::array<std::atomic<int32_t>, kSlotCount> mSlotLoadStates{};
     std::array<std::atomic<int32_t>, kSlotCount> mWarmUpStates{};
     std::array<int32_t, kSlotCount> mWarmUpSamples{};
@@ -749,9 +779,9 @@ protected:
     std::atomic<bool> mMultiCore{false};
 
     // --- Change road and undo capture state (message thread).
-    ControllerParamLinks mParamLinks{*this};
+    ControllerParamLinks mParamLinks{ViewOf<IParamLinksView>(mParamLinksSide)};
     ControllerUndoAccess mUndoAccess{*this};
-    ControllerUndoCapture mUndoCapture{*this, mUndoSystem, mUndoAccess};
+    ControllerUndoCapture mUndoCapture{ViewOf<IUndoCaptureView>(mUndoCaptureSide), mUndoSystem, mUndoAccess};
 
     // --- Part preload, reserved-parameter reactions and hardware browsing state.
     void TakePartDown(uint32_t slot);
@@ -793,55 +823,13 @@ protected:
     std::function<std::unique_ptr<RemoteController>(const std::string&)> mRemoteControllerFactory;
 
 private:
-    // IHostStateView.
-    JuceKelvoraLib::PresetData CaptureCurrentPreset() override;
-    bool ReadStateInputs(SStateInputs& inputs) override;
-    JuceKelvoraLib::PresetData MakeStateRecord(const SStateInputs& inputs) override;
-    void PrepareStateCapture() override;
-    void StateWritten(const JuceKelvoraLib::PresetData& state) override;
-    const std::string& StateDebugFolder() const override;
-    bool DeliversStatesTwice() const override;
-    bool GivesComponentStateApart() const override;
-    void StateReceived() override;
-    // ISlotPreferencesView.
-    Preferences* SlotPreferences(uint32_t slot) override;
-    bool FindSlotParamId(uint32_t slot, const std::string& name, uint32_t& outId) const override;
-    void SetPreferredValue(uint32_t paramId, const ParamValue& value) override;
-    bool MainProcessorNeedsDirectValues() const override;
-    bool HasMainProcessor() override;
-    void SendToMainProcessor(const ParamDescriptor& descriptor, float value) override;
-    void SendDataToMainProcessor(const ParamDescriptor& descriptor, const uint8_t* data, uint32_t size) override;
-    uint32_t PreferenceParamCount(uint32_t slot, bool host) const override;
-    bool IsPreferenceIndexOutOfRange(uint32_t slot, uint32_t index, bool host) const override;
-    const ParamDescriptor& PreferenceDescriptor(uint32_t paramId) const override;
-    bool PreferenceParamExists(uint32_t paramId, bool diagnose) override;
-    float PreferenceParamValue(uint32_t paramId) override;
-    void PreferenceParamData(uint32_t paramId, uint32_t& size, const void*& data) override;
-    // IControllerMessageView.
-    void MarkRefreshPending(uint32_t slot) override;
-    void ReportPostedHostValues() override;
-    // IParamLinksView.
-    bool IsMappingEditInProgress() const override;
-    ParamInterface* FindLinkCondition(uint32_t paramId) const override;
-    void ChangeLinkTarget(int32_t source, uint32_t targetId, ParamValue& value) override;
-    // IUndoCaptureView.
-    const ParamDescriptor& CapturedDescriptor(uint32_t paramId) const override;
-    ParamInterface* FindCapturedParam(uint32_t paramId) const override;
-    bool InstrumentOfParam(uint32_t paramId, uint32_t& instrument) const override;
-    bool IsDrivenByMapping(uint32_t paramId) override;
-    bool FindMappingDriver(uint32_t paramId, uint32_t& driver) override;
-    bool IsTerminating() const override;
-    bool IsStateBeingApplied() const override;
-    void ChangeCaptured(int32_t source, uint32_t paramId, const ParamValue& value) override;
+    // The host parameters the plug-in moved during a host call, told once the call is over.
+    void ReportPostedHostValues();
 
     // --- Host controllers transferred to the parts (the links are read on any thread).
     void RefreshSlotTransferLinks(uint32_t slot);
     void FollowSlotTransferLinks(int32_t source, uint32_t paramId, const ParamValue& value);
-    bool FindSlotParam(uint32_t slot, const std::string& name, uint32_t& id) const override;
-    bool IsSlotLoaded(uint32_t slot) const override;
-    bool GetPartControllerTarget(uint32_t slot, uint32_t index, uint32_t& id) const override;
-    bool ReadSwitchValue(uint32_t paramId, float& value) const override;
-    SlotTransferLinks mSlotTransferLinks{*this};
+    SlotTransferLinks mSlotTransferLinks{ViewOf<ISlotTransferView>(mSlotTransferSide)};
     PartControllerTargets mPartControllerTargets;
     std::vector<int32_t> mSlotTransferTargets;
 
