@@ -10,6 +10,7 @@
 #include "wrapperlib/src/VST3/HostApplication.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/ControllerHostState.h"
+#include "wrapperlib/src/VST3/ControllerMidiLearn.h"
 #include "wrapperlib/src/VST3/ControllerSlotPreferences.h"
 #include "wrapperlib/src/VST3/ControllerMessaging.h"
 #include "wrapperlib/src/VST3/ControllerParamLinks.h"
@@ -23,12 +24,10 @@
 #include "wrapperlib/src/GUI/StandaloneHostNotifier.h"
 #include "enginelib/src/KelvoraProcessor/ContentLoader.h"
 #include "enginelib/src/KelvoraProcessor/IParametersModifier.h"
-#include "enginelib/src/KelvoraProcessor/MidiRpn.h"
 #include "enginelib/src/KelvoraProcessor/ProcessDataSeams.h"
 #include "wrapperlib/src/Macros/IMappingUndoCapture.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Macros/SlotTransferLinks.h"
-#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
 #include "wrapperlib/src/Midi/OutputHWDisplay.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "enginelib/src/Params/IParamListener.h"
@@ -93,7 +92,6 @@ private:
 class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
                        public IBaseController,
-                       public JuceKelvoraLib::IMidiAssignmentManager,
                        public IParamListener,
                        public IParametersModifier,
                        public IProcessDataController,
@@ -157,15 +155,21 @@ public:
     // IMidiMapping: no controller is mapped to a parameter until MIDI learn assigns one.
     Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
-                                                              Steinberg::Vst::ParamID& id) override;
+                                                              Steinberg::Vst::ParamID& id) override
+    {
+        return mMidiLearn.GetMidiControllerAssignment(busIndex, channel, midiControllerNumber, id);
+    }
 
     // IParamManager. Before initialisation has created the parameters every lookup fails as
     // the interface says.
-    JuceKelvoraLib::IMidiAssignmentManager& GetMidiAssignmentManager() override { return *this; }
+    JuceKelvoraLib::IMidiAssignmentManager& GetMidiAssignmentManager() override { return mMidiLearn; }
     void SetLastSelectedParameterId(uint32_t paramId, bool unselect, bool flag,
-                                    JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override;
-    void ClearSelectedParamIdForMidiAssignment() override;
-    uint32_t MIDICCAssignmentParamChanged() override;
+                                    JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override
+    {
+        mMidiLearn.SetLastSelectedParameterId(paramId, unselect, flag, view);
+    }
+    void ClearSelectedParamIdForMidiAssignment() override { mMidiLearn.ClearSelectedParamIdForMidiAssignment(); }
+    uint32_t MIDICCAssignmentParamChanged() override { return mMidiLearn.MIDICCAssignmentParamChanged(); }
     void BeginParamEdit(int32_t source, uint32_t paramId) override;
     void EndParamEdit(int32_t source, uint32_t paramId) override;
     int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override;
@@ -418,7 +422,7 @@ public:
     void GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& out) const override;
     bool HasLinkedParams() const override;
     IProcessMapping* GetProcessMapping() override { return mMappingManager.GetProcessMapping(); }
-    IProcessMidiLearn* GetProcessMidiLearn() override { return &GetAudioFace(); }
+    IProcessMidiLearn* GetProcessMidiLearn() override { return &mMidiLearn.GetAudioFace(); }
     bool IsEditorVisible(uint32_t slot) const override { return IsSlotEditorOpen(slot); }
     // The processors' latest published answers, into the parameters (source 3); nothing
     // while a preset loads. The second list of a slot only while its editor is open.
@@ -444,30 +448,60 @@ public:
             mEditorVisible[slot].exchange(open);
     }
 
-    // --- MIDI learn: the controller's part of IMidiAssignmentManager and the host's MIDI
-    // controllers. The reserved parameters do not exist before initialisation: their readers
-    // answer "off" and "none" then, their writers throw std::out_of_range.
-    bool IsAfterTouchController(int32_t controller) override { return controller == 128; }
-    bool IsPitchBendController(int32_t controller) override { return controller == 129; }
-    bool CheckAssignmentConfig(unsigned channelCount, unsigned controllersPerChannel) override;
-    bool IsMidiAssignOn() override;
-    void SetMidiAssignOn(bool on) override;
-    uint32_t GetParamIdSelectedForMidiCCAssignment() override;
-    void SetParamIdSelectedForMidiCCAssignment(uint32_t paramId) override;
-    uint32_t GetMidiAssignParamId() override;
-    uint32_t GetMidiAssignmentChangedParamId() override;
-    std::string GetParamName(uint32_t paramId) override;
-    void DeleteConfig(const std::string& name) override;
-    void SetAssignmentRelative(bool relative, int32_t controller, int32_t channel, bool controllerFlag) override;
-    void SetAssignmentRange(int32_t controller, int32_t channel, bool controllerFlag, float min, float max) override;
-    bool SetMIDICCAssigned(uint32_t paramId, int32_t controller, int32_t channel, bool controllerFlag,
-                           bool notifyHost) override;
+    // --- MIDI learn (the learn part's; these forward to it). The reserved parameters do not
+    // exist before initialisation: their readers answer "off" and "none" then, their writers
+    // throw std::out_of_range.
+    ControllerMidiLearn& GetMidiLearn() { return mMidiLearn; }
+    const ControllerMidiLearn& GetMidiLearn() const { return mMidiLearn; }
+    using MidiConfig = JuceKelvoraLib::MidiConfig;
+    void AddConfig(const std::string& name, MidiConfig& config, bool controller) { mMidiLearn.AddConfig(name, config, controller); }
+    bool HasConfig(const std::string& name) { return mMidiLearn.HasConfig(name); }
+    MidiConfig& GetConfig(const std::string& name) { return mMidiLearn.GetConfig(name); }
+    std::vector<std::string> GetConfigNames() { return mMidiLearn.GetConfigNames(); }
+    MidiConfig& GetCurrentConfig(bool controller) { return mMidiLearn.GetCurrentConfig(controller); }
+    const std::string& GetCurrentConfigName() { return mMidiLearn.GetCurrentConfigName(); }
+    void SelectConfig(const std::string& name) { mMidiLearn.SelectConfig(name); }
+    void StoreCurrentConfig() { mMidiLearn.StoreCurrentConfig(); }
+    bool IsCurrentConfigModified(bool controller) const { return mMidiLearn.IsCurrentConfigModified(controller); }
+    bool LoadPluginConfigs(const std::string& path) { return mMidiLearn.LoadPluginConfigs(path); }
+    void SelectControllerConfig(const std::string& name) { mMidiLearn.SelectControllerConfig(name); }
+    std::string GetCurrentControllerConfigName() { return mMidiLearn.GetCurrentControllerConfigName(); }
+    void AddListener(JuceKelvoraLib::MidiConfigManager::IListener* listener) { mMidiLearn.AddListener(listener); }
+    void RemoveListener(JuceKelvoraLib::MidiConfigManager::IListener* listener) { mMidiLearn.RemoveListener(listener); }
+    void NotifyConfigsChanged() { mMidiLearn.NotifyConfigsChanged(); }
+    void SetUserParamCheck(JuceKelvoraLib::MidiConfigManager::ParamCheck check) { mMidiLearn.SetUserParamCheck(std::move(check)); }
+    bool IsAssignmentRelative(int32_t controller, int32_t channel, bool controllerFlag)
+    {
+        return mMidiLearn.IsAssignmentRelative(controller, channel, controllerFlag);
+    }
+    bool FindControllerForParam(uint32_t paramId, int32_t& controller, int32_t& channel, bool controllerFlag)
+    {
+        return mMidiLearn.FindControllerForParam(paramId, controller, channel, controllerFlag);
+    }
+    int32_t GetGlobalTakeoverMode() const { return mMidiLearn.GetGlobalTakeoverMode(); }
+    std::string GetParamName(uint32_t paramId) { return mMidiLearn.GetParamName(paramId); }
+    bool IsMidiAssignOn() { return mMidiLearn.IsMidiAssignOn(); }
+    void SetMidiAssignOn(bool on) { mMidiLearn.SetMidiAssignOn(on); }
+    uint32_t GetParamIdSelectedForMidiCCAssignment() { return mMidiLearn.GetParamIdSelectedForMidiCCAssignment(); }
+    void SetParamIdSelectedForMidiCCAssignment(uint32_t paramId) { mMidiLearn.SetParamIdSelectedForMidiCCAssignment(paramId); }
+    uint32_t GetMidiAssignParamId() { return mMidiLearn.GetMidiAssignParamId(); }
+    void DeleteConfig(const std::string& name) { mMidiLearn.DeleteConfig(name); }
+    void SetAssignmentRelative(bool relative, int32_t controller, int32_t channel, bool controllerFlag)
+    {
+        mMidiLearn.SetAssignmentRelative(relative, controller, channel, controllerFlag);
+    }
+    void SetAssignmentRange(int32_t controller, int32_t channel, bool controllerFlag, float min, float max)
+    {
+        mMidiLearn.SetAssignmentRange(controller, channel, controllerFlag, min, max);
+    }
+    bool SetMIDICCAssigned(uint32_t paramId, int32_t controller, int32_t channel, bool controllerFlag, bool notifyHost)
+    {
+        return mMidiLearn.SetMIDICCAssigned(paramId, controller, channel, controllerFlag, notifyHost);
+    }
     // The learn step for an incoming controller: assigns it to the selected parameter.
-    void LearnController(int32_t controller, int32_t channel);
+    void LearnController(int32_t controller, int32_t channel) { mMidiLearn.LearnController(controller, channel); }
     // A product may refuse to learn some controllers.
     virtual bool CanLearnController(int32_t /*controller*/, int32_t /*channel*/) { return true; }
-    // "MIDITakeOverMode" changed: its item 0, 1 or 2 becomes the global takeover mode.
-    void SetGlobalTakeoverModeFromParam(const ParamValue& value);
     // --- Macros: whether every macro has a target, and the default macros of a two-part preset.
     // True when "Macro Edited" is missing or has no items.
     bool AreAllMacrosAssigned();
@@ -588,7 +622,7 @@ public:
     }
     bool IsHardwareButtonUsed() const { return mHardwareButtonUsed; }
     // 0, 1 or 2, as "MIDITakeOverMode" last chose.
-    int32_t GetTakeOverMode() const { return GetGlobalTakeoverMode(); }
+    int32_t GetTakeOverMode() const { return mMidiLearn.GetGlobalTakeoverMode(); }
     // Set by the preset-loading road for the slot it loads; while any is set no change marks
     // the edited preset modified.
     void SetSlotLoading(uint32_t slot, bool loading)
@@ -600,21 +634,12 @@ public:
     OBJ_METHODS(BaseController, SingleComponentEffect)
 
 protected:
-    // --- MIDI learn steps of setParamNormalized (message thread).
-    // The host's change of a MIDI CC helper parameter.
-    Steinberg::tresult DecodeMidiHelperChange(uint32_t id, double value, int32_t channelItem);
-    Steinberg::tresult RunControllerPath(uint32_t helperId, int32_t controller, int32_t channel, double value);
-    // A program change on its parameter; false when the change is not one and goes on as a
-    // host change.
-    bool HandleProgramChange(uint32_t id, double value, int32_t channelItem, Steinberg::tresult& result);
-    // A learned helper parameter given back to the host as unassigned.
-    void ReleaseLearnedHelper(uint32_t id);
-    // The selected item of slot 0's "MIDI Channel" (0: all channels).
-    int32_t GetMidiChannelItem();
-    // A parameter's value as a float, -1 when it holds data of another size or does not exist.
-    float ReadParamFloat(int32_t paramId);
-    // Whether a parameter id read from the user's MIDI files may be assigned.
-    bool IsUserAssignableParam(uint32_t paramId);
+    // --- MIDI learn steps of setParamNormalized (message thread), the learn part's.
+    Steinberg::tresult DecodeMidiHelperChange(uint32_t id, double value, int32_t channelItem)
+    {
+        return mMidiLearn.DecodeMidiHelperChange(id, value, channelItem);
+    }
+    bool IsUserAssignableParam(uint32_t paramId) { return mMidiLearn.IsUserAssignableParam(paramId); }
 
     // --- Processing set-up (part of initialize).
     bool InitProcessing();
@@ -712,6 +737,7 @@ private:
     struct SlotTransferSide;
     struct UndoCaptureSide;
     struct MappingUndoSide;
+    struct MidiLearnSide;
     static std::unique_ptr<Side> NewHostStateSide(BaseController& owner);
     static std::unique_ptr<Side> NewSlotPreferencesSide(BaseController& owner);
     static std::unique_ptr<Side> NewMessageSide(BaseController& owner);
@@ -719,6 +745,7 @@ private:
     static std::unique_ptr<Side> NewSlotTransferSide(BaseController& owner);
     static std::unique_ptr<Side> NewUndoCaptureSide(BaseController& owner);
     static std::unique_ptr<Side> NewMappingUndoSide(BaseController& owner);
+    static std::unique_ptr<Side> NewMidiLearnSide(BaseController& owner);
     // Made before the parts that hold them, destroyed after them.
     std::unique_ptr<Side> mHostStateSide{NewHostStateSide(*this)};
     std::unique_ptr<Side> mSlotPreferencesSide{NewSlotPreferencesSide(*this)};
@@ -727,10 +754,13 @@ private:
     std::unique_ptr<Side> mSlotTransferSide{NewSlotTransferSide(*this)};
     std::unique_ptr<Side> mUndoCaptureSide{NewUndoCaptureSide(*this)};
     std::unique_ptr<Side> mMappingUndoSide{NewMappingUndoSide(*this)};
+    std::unique_ptr<Side> mMidiLearnSide{NewMidiLearnSide(*this)};
 
 protected:
     ControllerMessaging mMessaging{ViewOf<IControllerMessageView>(mMessageSide)};
-    ParamMappingMgr mMappingManager{*this, *this, mDescProxy, mOutputMidiManager};
+    ControllerMidiLearn mMidiLearn{ViewOf<IMidiLearnView>(mMidiLearnSide), mDescProxy, mPresetManager,
+                                   mMandatoryParamIds, mMidiAndBrowseParamIds, mControllerInternalParamIds};
+    ParamMappingMgr mMappingManager{*this, mMidiLearn, mDescProxy, mOutputMidiManager};
     OutputMidiManager mOutputMidiManager{this};
     HardwareControlDecoders mHardwareDecoders{[this] { return mOutputMidiManager.GetCurrentController(); },
                                               [] { return DetectHostApplication(); },
@@ -738,7 +768,6 @@ protected:
                                                   SetParamValue(source, id, ParamValue(value));
                                               }};
     OutputHWDisplay mHardwareDisplay{this};
-    MidiRPN mMidiRpn;
     std::string mHostName;
     UndoSystem mUndoSystem;
     std::unique_ptr<RemoteController> mRemoteController;

@@ -146,7 +146,7 @@ bool BaseController::ChangeRoad(int32_t source, uint32_t paramId, ParamValue& va
     // MIDI learn's assignments on "global" follow the takeover choice.
     constexpr uint32_t kMidiTakeOverModeEntry = 20; // "MIDITakeOverMode"
     if (static_cast<int32_t>(paramId) == mMandatoryParamIds[0][kMidiTakeOverModeEntry])
-        SetGlobalTakeoverModeFromParam(value);
+        mMidiLearn.SetGlobalTakeoverModeFromParam(value);
 
     mParamLinks.Follow(source, paramId, value);
     FollowSlotTransferLinks(source, paramId, value);

@@ -231,19 +231,19 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
 void BaseController::LoadMidiConfigurations()
 {
     // The user's files name parameters by id: only those MIDI learn could have assigned stay.
-    SetUserParamCheck([this](uint32_t paramId) { return IsUserAssignableParam(paramId); });
+    mMidiLearn.SetUserParamCheck([this](uint32_t paramId) { return IsUserAssignableParam(paramId); });
     const std::string shared = CSingleton<Kelvora::Resources>::Instance()->GetResourcesFolder() + "/plugin.prefmidi.xml";
     if (CanRead(shared))
-        LoadPluginConfigs(shared);
+        mMidiLearn.LoadPluginConfigs(shared);
     const std::string user = mDataFolder + "/tmp/plugin.prefmidi.xml";
     if (CanRead(user))
-        LoadPluginConfigs(user);
+        mMidiLearn.LoadPluginConfigs(user);
     mMidiConfigsLoaded = true;
     // Throws when the hardware controllers' file cannot be read: initialize fails then.
     if (!mControllersXML.empty())
     {
         const ParamIdFromName nameToId = GetFunParamNameToId(0);
-        LoadControllerConfigs(mControllersXML, [nameToId](const std::string& name) { return nameToId(name); });
+        mMidiLearn.LoadControllerConfigs(mControllersXML, [nameToId](const std::string& name) { return nameToId(name); });
     }
 }
 

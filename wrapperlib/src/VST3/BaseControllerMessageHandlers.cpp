@@ -100,7 +100,7 @@ void BaseController::ApplyHostState()
             // The state brings back the MIDI controller configuration it was saved with.
             const std::string name =
                 ReadText(GetReservedInternalParam(kReservedMidiControllerName, 0)->GetValue());
-            if (!HasControllerConfig(name))
+            if (!mMidiLearn.HasControllerConfig(name))
             {
                 CSingleton<CLog>::Instance()->Log("state", CLog::kWarning,
                                                   "Unknown midi controller config in the state, kept the current one: \"",
@@ -108,7 +108,7 @@ void BaseController::ApplyHostState()
             }
             else
             {
-                SelectControllerConfig(name);
+                mMidiLearn.SelectControllerConfig(name);
                 mOutputMidiManager.SendControllerInit(name);
                 CSingleton<CLog>::Instance()->Log("state", CLog::kNotice, "Reset the midi controller config to ",
                                                   name, " for state except for standalone");

@@ -151,8 +151,8 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
     if (is("MIDI Controller"))
     {
         const std::string name = ItemText(descriptor, ItemIndex(descriptor, value.GetFloat()));
-        if (HasControllerConfig(name))
-            SelectControllerConfig(name);
+        if (mMidiLearn.HasControllerConfig(name))
+            mMidiLearn.SelectControllerConfig(name);
         mOutputMidiManager.SetCurrentController(name);
         mOutputMidiManager.SendControllerInit(name);
         const int32_t nameId = ReservedId("MidiControllerName");

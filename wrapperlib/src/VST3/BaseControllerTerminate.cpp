@@ -87,7 +87,7 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     // Only what initialize loaded is written back: a start that failed before loading them
     // must not replace the user's files with empty ones.
     if (mMidiConfigsLoaded && !mDataFolder.empty())
-        ok &= Guarded("midi configurations", [&] { SaveMIDIConfigs(mDataFolder + "/tmp/plugin.prefmidi.xml"); });
+        ok &= Guarded("midi configurations", [&] { mMidiLearn.SaveMIDIConfigs(mDataFolder + "/tmp/plugin.prefmidi.xml"); });
     if (mSlotPreferences.IsLoaded())
         ok &= Guarded("preferences", [&] {
             for (uint32_t slot = 0; slot < kSlotCount; ++slot)
