@@ -163,7 +163,7 @@ struct BaseController::MidiLearnSide final : BaseController::Side, IMidiLearnVie
     void ReleaseTooltipForHardwareControl() override { mOwner.ReleaseTooltipForHardwareControl(); }
     void ShowLearnedChangeOnHardware(uint32_t target, float value) override
     {
-        mOwner.ShowLearnedChangeOnHardware(target, value);
+        mOwner.mHardware.ShowLearnedChangeOnHardware(target, value);
     }
 
     BaseController& mOwner;
@@ -172,5 +172,35 @@ struct BaseController::MidiLearnSide final : BaseController::Side, IMidiLearnVie
 std::unique_ptr<BaseController::Side> BaseController::NewMidiLearnSide(BaseController& owner)
 {
     return std::make_unique<MidiLearnSide>(owner);
+}
+
+// The hardware side's view of the controller.
+struct BaseController::HardwareSide final : BaseController::Side, IHardwareView
+{
+    explicit HardwareSide(BaseController& owner) : mOwner(owner) {}
+
+    ParamInterface* LookUpParam(uint32_t paramId) const override { return mOwner.LookUpParam(paramId); }
+    float GetParamValue(uint32_t paramId) override { return mOwner.GetParamValue(paramId); }
+    int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
+    {
+        return mOwner.SetParamValue(source, paramId, value);
+    }
+    const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const override
+    {
+        return mOwner.GetParamDescriptor(paramId);
+    }
+    JucedUIBuilder* GetUIBuilder(uint32_t slot) const override { return mOwner.GetUIBuilder(slot); }
+    void NotifySlotParameters(uint32_t slot, int32_t reason) override { mOwner.NotifySlotParameters(slot, reason); }
+    int32_t ReservedId(const char* name) const override { return mOwner.ReservedId(name); }
+    float ReadModifierValue(uint32_t paramId) override { return mOwner.ReadModifierValue(paramId); }
+    void CountHardwareEvent(const std::string& name) override { mOwner.CountHardwareEvent(name); }
+    void ShowHardwareDisplayText(const std::string& text) override { mOwner.ShowHardwareDisplayText(text); }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewHardwareSide(BaseController& owner)
+{
+    return std::make_unique<HardwareSide>(owner);
 }
 } // namespace WrapperLib

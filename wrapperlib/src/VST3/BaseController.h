@@ -5,10 +5,9 @@
 // builds the parts with their defaults and locates the description files; everything else
 // happens in initialize.
 
-#include "platform/vst2/KeyLightNotifier.h"
-#include "wrapperlib/src/VST3/HardwareControlDecoders.h"
 #include "wrapperlib/src/VST3/HostApplication.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/ControllerHardware.h"
 #include "wrapperlib/src/VST3/ControllerHostState.h"
 #include "wrapperlib/src/VST3/ControllerMidiLearn.h"
 #include "wrapperlib/src/VST3/ControllerSlotPreferences.h"
@@ -20,16 +19,12 @@
 #include "wrapperlib/src/VST3/PartControllerTargets.h"
 
 #include "wrapperlib/src/GUI/IEditorViewHost.h"
-#include "wrapperlib/src/GUI/IStandaloneHostListener.h"
-#include "wrapperlib/src/GUI/StandaloneHostNotifier.h"
 #include "enginelib/src/KelvoraProcessor/ContentLoader.h"
 #include "enginelib/src/KelvoraProcessor/IParametersModifier.h"
 #include "enginelib/src/KelvoraProcessor/ProcessDataSeams.h"
 #include "wrapperlib/src/Macros/IMappingUndoCapture.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Macros/SlotTransferLinks.h"
-#include "wrapperlib/src/Midi/OutputHWDisplay.h"
-#include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "enginelib/src/Params/IParamListener.h"
 #include "enginelib/src/Params/ParamInterface.h"
 #include "enginelib/src/Params/VstParam.h"
@@ -98,8 +93,6 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        protected ParametersModifierData,
                        public Vst2::IVst2AwareController,
                        private JuceGuiRuntimeHolder,
-                       public StandaloneHostNotifier,
-                       public IStandaloneHostListener,
                        public IEditorViewHost,
                        public JuceKelvoraLib::IPresetManager::IListener
 {
@@ -311,14 +304,16 @@ public:
     {
         mPresetManager = std::move(manager);
     }
-    OutputMidiManager& GetOutputMidiManager() { return mOutputMidiManager; }
+    // The hardware side (the part's; these forward to it).
+    ControllerHardware& GetHardware() { return mHardware; }
+    OutputMidiManager& GetOutputMidiManager() { return mHardware.GetOutputMidiManager(); }
     // The browser's hardware controls, decoded by the selected hardware controller and the
     // host, with this instance's own tables.
-    int32_t GetEncoderStep(uint32_t paramId, float value) { return mHardwareDecoders.GetEncoderStep(paramId, value); }
-    float GetButtonState(uint32_t paramId, float value) { return mHardwareDecoders.GetButtonState(paramId, value); }
-    bool IsTastroTwoOrLite() const { return mHardwareDecoders.IsTastroTwoOrLite(); }
-    OutputHWDisplay& GetHardwareDisplay() { return mHardwareDisplay; }
-    const OutputHWDisplay& GetHardwareDisplay() const { return mHardwareDisplay; }
+    int32_t GetEncoderStep(uint32_t paramId, float value) { return mHardware.GetDecoders().GetEncoderStep(paramId, value); }
+    float GetButtonState(uint32_t paramId, float value) { return mHardware.GetDecoders().GetButtonState(paramId, value); }
+    bool IsTastroTwoOrLite() const { return mHardware.GetDecoders().IsTastroTwoOrLite(); }
+    OutputHWDisplay& GetHardwareDisplay() { return mHardware.GetHardwareDisplay(); }
+    const OutputHWDisplay& GetHardwareDisplay() const { return mHardware.GetHardwareDisplay(); }
     // Slot 0's "MultiCore" as the audio side reads it.
     bool IsMultiCore() const { return mMultiCore.load(); }
     // Per slot: 1 while a preset load waits for the audio side to finish a block, else 0.
@@ -587,40 +582,24 @@ public:
     // Lets the mapping manager's "sample_active" test read the slots' samples.
     void InstallSampleNameReader();
     // Not owned; null in a VST3 host. The VST2 wrapper hands its own.
-    void SetKeyLightNotifier(Vst2::IKeyLightNotifier* notifier) override { mKeyLightNotifier = notifier; }
-    Vst2::IKeyLightNotifier* GetKeyLightNotifier() const { return mKeyLightNotifier; }
+    void SetKeyLightNotifier(Vst2::IKeyLightNotifier* notifier) override { mHardware.SetKeyLightNotifier(notifier); }
+    Vst2::IKeyLightNotifier* GetKeyLightNotifier() const { return mHardware.GetKeyLightNotifier(); }
     bool CanBuildEditorHere() const override;
-    // The one-shot refresh an editor creation starts in a key-light host: 500 ms later every
-    // parameter of slot 0 is announced again, for the host's own reading of the values.
-    class NKSColorUpdaterTimer : public juce::Timer
-    {
-    public:
-        explicit NKSColorUpdaterTimer(BaseController& controller) : mController(controller) {}
-        // Public so that tests tick it without waiting.
-        void timerCallback() override;
-
-    private:
-        BaseController& mController;
-    };
-    static constexpr int kNksRefreshDelayMs = 500;
-    // Null until an editor is created in such a host.
-    NKSColorUpdaterTimer* GetNksColorUpdaterTimer() const { return mNksColorUpdaterTimer.get(); }
-    // Whether the notifier's effect has an editor and its host answers the key-light query.
-    bool IsNksHost() const;
+    using NKSColorUpdaterTimer = ControllerHardware::NKSColorUpdaterTimer;
+    static constexpr int kNksRefreshDelayMs = ControllerHardware::kNksRefreshDelayMs;
+    NKSColorUpdaterTimer* GetNksColorUpdaterTimer() const { return mHardware.GetNksColorUpdaterTimer(); }
+    bool IsNksHost() const { return mHardware.IsNksHost(); }
     // The standalone host: announces the current hardware controller on attach.
-    void AttachHost(IStandaloneHost* host) override;
-    void OnStandaloneHostEvent(int32_t kind, const char* text) override;
-    RemoteController* GetRemoteController() const { return mRemoteController.get(); }
-    // Creates the remote console of the standalone host's request; replaceable for tests.
-    void SetRemoteControllerFactory(std::function<std::unique_ptr<RemoteController>(const std::string&)> factory);
-    // The hardware's Live, Part 1 and Part 2 buttons while held, and whether a held one was
-    // used with another control (its release then selects nothing).
-    void SetHardwareButtonHeld(uint32_t slot, bool held)
+    void AttachHost(IStandaloneHost* host) { mHardware.AttachHost(host); }
+    void DetachHost() { mHardware.DetachHost(); }
+    void OnStandaloneHostEvent(int32_t kind, const char* text) { mHardware.OnStandaloneHostEvent(kind, text); }
+    RemoteController* GetRemoteController() const { return mHardware.GetRemoteController(); }
+    void SetRemoteControllerFactory(ControllerHardware::RemoteControllerFactory factory)
     {
-        if (slot < kSlotCount)
-            mHardwareButtonHeld[slot] = held;
+        mHardware.SetRemoteControllerFactory(std::move(factory));
     }
-    bool IsHardwareButtonUsed() const { return mHardwareButtonUsed; }
+    void SetHardwareButtonHeld(uint32_t slot, bool held) { mHardware.SetHardwareButtonHeld(slot, held); }
+    bool IsHardwareButtonUsed() const { return mHardware.IsHardwareButtonUsed(); }
     // 0, 1 or 2, as "MIDITakeOverMode" last chose.
     int32_t GetTakeOverMode() const { return mMidiLearn.GetGlobalTakeoverMode(); }
     // Set by the preset-loading road for the slot it loads; while any is set no change marks
@@ -738,6 +717,7 @@ private:
     struct UndoCaptureSide;
     struct MappingUndoSide;
     struct MidiLearnSide;
+    struct HardwareSide;
     static std::unique_ptr<Side> NewHostStateSide(BaseController& owner);
     static std::unique_ptr<Side> NewSlotPreferencesSide(BaseController& owner);
     static std::unique_ptr<Side> NewMessageSide(BaseController& owner);
@@ -746,6 +726,7 @@ private:
     static std::unique_ptr<Side> NewUndoCaptureSide(BaseController& owner);
     static std::unique_ptr<Side> NewMappingUndoSide(BaseController& owner);
     static std::unique_ptr<Side> NewMidiLearnSide(BaseController& owner);
+    static std::unique_ptr<Side> NewHardwareSide(BaseController& owner);
     // Made before the parts that hold them, destroyed after them.
     std::unique_ptr<Side> mHostStateSide{NewHostStateSide(*this)};
     std::unique_ptr<Side> mSlotPreferencesSide{NewSlotPreferencesSide(*this)};
@@ -755,22 +736,19 @@ private:
     std::unique_ptr<Side> mUndoCaptureSide{NewUndoCaptureSide(*this)};
     std::unique_ptr<Side> mMappingUndoSide{NewMappingUndoSide(*this)};
     std::unique_ptr<Side> mMidiLearnSide{NewMidiLearnSide(*this)};
+    std::unique_ptr<Side> mHardwareSide{NewHardwareSide(*this)};
+    // The mandatory "KeyboardNote1", the first of 128 keys.
+    static constexpr uint32_t kKeyboardNoteEntry = 0;
+    static constexpr uint32_t kKeyboardKeyCount = 128;
 
 protected:
     ControllerMessaging mMessaging{ViewOf<IControllerMessageView>(mMessageSide)};
     ControllerMidiLearn mMidiLearn{ViewOf<IMidiLearnView>(mMidiLearnSide), mDescProxy, mPresetManager,
                                    mMandatoryParamIds, mMidiAndBrowseParamIds, mControllerInternalParamIds};
-    ParamMappingMgr mMappingManager{*this, mMidiLearn, mDescProxy, mOutputMidiManager};
-    OutputMidiManager mOutputMidiManager{this};
-    HardwareControlDecoders mHardwareDecoders{[this] { return mOutputMidiManager.GetCurrentController(); },
-                                              [] { return DetectHostApplication(); },
-                                              [this](int32_t source, uint32_t id, float value) {
-                                                  SetParamValue(source, id, ParamValue(value));
-                                              }};
-    OutputHWDisplay mHardwareDisplay{this};
+    ControllerHardware mHardware{ViewOf<IHardwareView>(mHardwareSide), this, mPresetManager, mControllerInternalParamIds};
+    ParamMappingMgr mMappingManager{*this, mMidiLearn, mDescProxy, mHardware.GetOutputMidiManager()};
     std::string mHostName;
     UndoSystem mUndoSystem;
-    std::unique_ptr<RemoteController> mRemoteController;
     // Created by the processing set-up; destroyed mixer first, then the data manager, then
     // the slot manager with the processor libraries.
     std::unique_ptr<PlugInsManager> mPlugInsManager;
@@ -819,14 +797,8 @@ protected:
     void PointPartPreferences(uint32_t slot, const std::string& name);
     bool ReactToReservedParameter(uint32_t paramId, const ParamValue& value, int32_t source);
     void ReactToKeyboardNote(uint32_t key, const ParamValue& value);
-    bool ReactToHardwareBrowsing(uint32_t paramId, const ParamValue& value, int32_t source);
     // "GUI Size", "Anti-aliasing" and "FrameLimiter" set by the controller; false for others.
     bool ReactToEditorSetting(uint32_t paramId, const ParamValue& value);
-    // The current hardware controller's value entries, one per timer tick.
-    void SendValuesToHardware();
-    // A learned control moved target: a hardware that shows values shows it.
-    void ShowLearnedChangeOnHardware(uint32_t target, float value);
-    std::unique_ptr<ControllerValuesSender> mValuesSender;
     void RefreshKeyLights(uint32_t paramId, const ParamValue& value);
     int32_t ReservedId(const char* name) const;
     // A host parameter's normalised value, an internal one's 4-byte float (else -1).
@@ -839,17 +811,12 @@ protected:
         float mVelocity = 0.0f;
     };
     std::array<std::string, kSlotCount> mSlotInstrumentNames;
-    Vst2::IKeyLightNotifier* mKeyLightNotifier = nullptr;
-    std::unique_ptr<NKSColorUpdaterTimer> mNksColorUpdaterTimer;
     JuceKelvoraLib::ISampleExportService* mSampleExportService = nullptr;
     SSplitState mSplit;
     float mLastMpeValue = 0.0f;
     // The reserved latency switch as last applied.
     bool mLatencyUpdatedOn = false;
-    std::array<bool, kSlotCount> mHardwareButtonHeld{};
-    bool mHardwareButtonUsed = false;
     std::array<bool, kSlotCount> mSlotLoading{};
-    std::function<std::unique_ptr<RemoteController>(const std::string&)> mRemoteControllerFactory;
 
 private:
     // The host parameters the plug-in moved during a host call, told once the call is over.

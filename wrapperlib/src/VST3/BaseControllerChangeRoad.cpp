@@ -20,8 +20,6 @@ namespace WrapperLib
 namespace
 {
 constexpr uint32_t kMidiChannelEntry = 5;   // reserved internal "MIDI Channel"
-constexpr uint32_t kKeyboardNoteEntry = 0;  // mandatory "KeyboardNote1", the first of 128 keys
-constexpr uint32_t kKeyboardKeyCount = 128;
 
 // A value of the parameter's kind, and data no longer than the parameter holds unless its
 // size may vary: anything else would reach the processor as something it did not declare.

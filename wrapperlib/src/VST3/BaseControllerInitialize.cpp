@@ -251,12 +251,12 @@ void BaseController::LoadHardwareControllers()
 {
     if (mControllersXML.empty())
         return;
-    mOutputMidiManager.LoadControllersFile(mControllersXML, [] {});
-    mOutputMidiManager.SelectControllerForPort(GetMidiAssignmentManager());
-    mOutputMidiManager.Initialize();
-    std::string connected = mOutputMidiManager.DetectConnectedController();
+    mHardware.GetOutputMidiManager().LoadControllersFile(mControllersXML, [] {});
+    mHardware.GetOutputMidiManager().SelectControllerForPort(GetMidiAssignmentManager());
+    mHardware.GetOutputMidiManager().Initialize();
+    std::string connected = mHardware.GetOutputMidiManager().DetectConnectedController();
     if (connected.empty())
-        connected = mOutputMidiManager.GetDefaultControllerName();
+        connected = mHardware.GetOutputMidiManager().GetDefaultControllerName();
     int32_t id = -1;
     if (!GetControllerParamId(7, 0, id)) // "MIDI Controller"
         return;

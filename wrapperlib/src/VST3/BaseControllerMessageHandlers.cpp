@@ -109,7 +109,7 @@ void BaseController::ApplyHostState()
             else
             {
                 mMidiLearn.SelectControllerConfig(name);
-                mOutputMidiManager.SendControllerInit(name);
+                mHardware.GetOutputMidiManager().SendControllerInit(name);
                 CSingleton<CLog>::Instance()->Log("state", CLog::kNotice, "Reset the midi controller config to ",
                                                   name, " for state except for standalone");
                 ParamInterface* controller = GetReservedInternalParam(kReservedMidiController, 0);
@@ -147,7 +147,7 @@ void BaseController::RefreshSlotParameters(int32_t reason, uint32_t slot)
     if (slot == 0)
     {
         // The MIDI-learn tables live with MIDI learn, which does not exist yet.
-        mHardwareDisplay.ResetPresetState();
+        mHardware.GetHardwareDisplay().ResetPresetState();
     }
     else
     {

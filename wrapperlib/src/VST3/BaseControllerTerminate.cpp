@@ -58,7 +58,7 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     mTerminating = true;
     bool ok = true;
     // A refresh tick after this point would announce the parameters of a terminated slot.
-    mNksColorUpdaterTimer.reset();
+    mHardware.StopNksRefresh();
     ok &= Guarded("hardware display", [&] { ShowHardwareDisplayText(""); });
 
     // Users before what they use: the mixer runs the slots the data manager feeds and the
@@ -70,7 +70,7 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     });
     ok &= Guarded("subscriptions", [&] { SubscribeReservedParameters(false); });
     ok &= Guarded("hardware", [&] {
-        mOutputMidiManager.Terminate();
+        mHardware.GetOutputMidiManager().Terminate();
         mMappingManager.UnloadConfig();
     });
     // An editor view still open belongs to the host, which releases it later: it is not
