@@ -63,7 +63,6 @@ struct SShared;
 
 namespace WrapperLib
 {
-class ControllerValuesSender;
 class JucedUIBuilder;
 class JucedViewComp;
 class PlugInHandler;
@@ -790,7 +789,7 @@ protected:
     ControllerUndoAccess mUndoAccess{*this};
     ControllerUndoCapture mUndoCapture{ViewOf<IUndoCaptureView>(mUndoCaptureSide), mUndoSystem, mUndoAccess};
 
-    // --- Part preload, reserved-parameter reactions and hardware browsing state.
+    // --- Part preload and reserved-parameter reactions.
     void TakePartDown(uint32_t slot);
     void EmptyPart(uint32_t slot);
     void StartPartProcessor(uint32_t slot, int32_t processorIndex, int32_t instrument);
