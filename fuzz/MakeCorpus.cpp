@@ -398,6 +398,8 @@ void SoundDesignRuleSeeds()
     editor.mId.mCharacteristics = {{"Characteristics", {"Dark", "dark"}}};
     editor.mValues["Matrix_ConnectionMap_5"] = 0.5f + (9.0f * 128.0f + 3.0f) / 16384.0f;
     editor.mValues["Matrix_ConnectionMap_6"] = 0.99f;
+    // Far beyond 1: decodes to no integer.
+    editor.mValues["Matrix_ConnectionMap_7"] = 1e30f;
     editor.mValues["ModWheel_Dest"] = 0.0f;
     editor.mValues["MorphCtrl_Dest"] = 0.0f;
     editor.mValues["Vcfs_MasterCutoff_A"] = 0.3f;
