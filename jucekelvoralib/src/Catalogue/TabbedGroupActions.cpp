@@ -16,15 +16,6 @@
 
 namespace JuceKelvoraLib::DeclarativeUI
 {
-namespace
-{
-// The first "default" child of a tabbed group's element, or null.
-const XmlTools::Node* DefaultChild(const XmlTools::Node* element)
-{
-    return element->first_node("default");
-}
-} // namespace
-
 void BuildTabbedGroup(UIBuilder& builder, ISmartComponentListener* listener, const XmlTools::Node* element,
                       const std::string& title)
 {
@@ -48,7 +39,7 @@ void BuildTabbedGroup(UIBuilder& builder, ISmartComponentListener* listener, con
             group->AddConnection(button, component, componentOff);
         },
         0);
-    if (const XmlTools::Node* defaultChild = DefaultChild(element))
+    if (const XmlTools::Node* defaultChild = UIBuilderUtils::DefaultChild(element))
     {
         if (const XmlTools::Attribute* component = LayoutXml::Own(defaultChild, "component"))
         {

@@ -31,12 +31,6 @@ int64_t NowMicros()
                std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
-
-// The first "default" child of a tabbed group's element, or null.
-const XmlTools::Node* DefaultChild(const XmlTools::Node* element)
-{
-    return element->first_node("default");
-}
 } // namespace
 
 ISmartComponentListener* UIBuilder::CreateCustomAction(const XmlTools::Node* /*element*/, const std::string& /*title*/)
@@ -126,7 +120,7 @@ void UIBuilder::BuildActionsNode(const XmlTools::Node* element)
         case Key("tabbed_group"):
         case Key("resizable_tabbed_group"):
         {
-            const XmlTools::Node* defaultChild = DefaultChild(element);
+            const XmlTools::Node* defaultChild = UIBuilderUtils::DefaultChild(element);
             const bool controlled = defaultChild != nullptr && defaultChild->first_attribute("param") != nullptr;
             action.reset(controlled ? row->mCreateControlled(args) : row->mCreate(args));
             tabbedGroup = true;

@@ -89,6 +89,13 @@ uint8_t GetByteAttribute(const std::string& name, const XmlTools::Node* node, co
 bool GetBoolAttribute(const std::string& name, const XmlTools::Node* node, const XmlTools::Node* style,
                       bool defaultValue, const NumericConstants& constants);
 
+// The first "default" child of a tabbed group's element, or null: the builder reads it to
+// choose the group's kind, the group's action to choose its first tab.
+inline const XmlTools::Node* DefaultChild(const XmlTools::Node* element)
+{
+    return element->first_node("default");
+}
+
 // ---- Template walk -----------------------------------------------------------------------
 
 // Every ordinary child, in document order after expansion, goes to the function; a non-empty

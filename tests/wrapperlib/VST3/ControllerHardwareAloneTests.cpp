@@ -207,9 +207,9 @@ TEST_F(HardwareAloneTest, ABrowsingControlWithoutAPresetBrowserIsRefusedAndOther
 {
     const uint32_t browse = static_cast<uint32_t>(kBrowsePresetId);
     EXPECT_TRUE(mHardware.ReactToHardwareBrowsing(browse, ParamValue(0.6f), kSourceHost));
-    EXPECT_TRUE(mHardware.ReactToHardwareBrowsing(browse + 1, ParamValue(0.6f), ControllerHardware::kSourceMidiLearn))
+    EXPECT_TRUE(mHardware.ReactToHardwareBrowsing(browse + 1, ParamValue(0.6f), kSourceMidi))
         << "not a browsing row";
-    EXPECT_THROW(mHardware.ReactToHardwareBrowsing(browse, ParamValue(0.6f), ControllerHardware::kSourceMidiLearn),
+    EXPECT_THROW(mHardware.ReactToHardwareBrowsing(browse, ParamValue(0.6f), kSourceMidi),
                  std::runtime_error);
     EXPECT_TRUE(mView.mEvents.empty());
     EXPECT_TRUE(mView.mShown.empty());

@@ -27,8 +27,6 @@ namespace WrapperLib
 namespace
 {
 constexpr uint32_t kKeyCount = 128;
-// The learned hardware controls arrive as MIDI-learn changes.
-constexpr int32_t kSourceMidiLearn = 5;
 constexpr int32_t kMinFrameLimit = 1;
 constexpr int32_t kMaxFrameLimit = 1000;
 
@@ -183,7 +181,7 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
     }
     if (mHardware.ReactToHardwareBrowsing(paramId, value, source) == false)
         return false;
-    if (source == kSourceMidiLearn && (is("Oct Minus") || is("Oct Plus")))
+    if (source == kSourceMidi && (is("Oct Minus") || is("Oct Plus")))
     {
         if (!value.IsFloat() || value.GetFloat() <= 0.0f)
             return true;
@@ -223,7 +221,7 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
     }
     if (is("SendValuesToMIDIController"))
     {
-        if (source == kSourceMidiLearn && value.IsFloat() && value.GetFloat() >= 0.5f)
+        if (source == kSourceMidi && value.IsFloat() && value.GetFloat() >= 0.5f)
             mHardware.SendValuesToHardware();
         return true;
     }

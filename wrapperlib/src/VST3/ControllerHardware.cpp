@@ -127,7 +127,7 @@ std::string FirstCharacters(const std::string& text, size_t count)
 // False when the row ends the notification.
 bool ControllerHardware::ReactToHardwareBrowsing(uint32_t paramId, const ParamValue& value, int32_t source)
 {
-    if (source != kSourceMidiLearn)
+    if (source != kSourceMidi)
         return true;
     const auto id = [this](const char* name) { return mView.ReservedId(name); };
     const auto is = [&](const char* name) {

@@ -71,8 +71,6 @@ class ControllerHardware : public StandaloneHostNotifier, public IStandaloneHost
 {
 public:
     static constexpr uint32_t kSlotCount = ParametersModifierData::kSlotCount;
-    // The learned hardware controls arrive as MIDI-learn changes.
-    static constexpr int32_t kSourceMidiLearn = 5;
     using RemoteControllerFactory = std::function<std::unique_ptr<RemoteController>(IConsoleHost*, const std::string&)>;
 
     // owner is only handed to the output managers; the table and the preset manager's holder
