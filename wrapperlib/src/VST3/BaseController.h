@@ -19,6 +19,7 @@
 #include "wrapperlib/src/VST3/PartControllerTargets.h"
 
 #include "wrapperlib/src/GUI/IEditorViewHost.h"
+#include "platform/vst3/IStandaloneHostBridge.h"
 #include "wrapperlib/src/GUI/IStandaloneHostListener.h"
 #include "wrapperlib/src/GUI/StandaloneHostNotifier.h"
 #include "wrapperlib/src/Remote/IConsoleHost.h"
@@ -103,6 +104,7 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        private JuceGuiRuntimeHolder,
                        public StandaloneHostNotifier,
                        public IStandaloneHostListener,
+                       public Vexo::IStandaloneHostBridge,
                        public IConsoleHost,
                        public IEditorViewHost,
                        public JuceKelvoraLib::IPresetManager::IListener,
@@ -590,6 +592,9 @@ public:
     // The standalone host: announces the current hardware controller on attach.
     void AttachHost(IStandaloneHost* host) override;
     void OnStandaloneHostEvent(int32_t kind, const char* text) override;
+    // The stand-alone host's way in from outside the plug-in.
+    void PLUGIN_API attachStandaloneHost(JuceKelvoraLib::IStandaloneHost* host) override;
+    void PLUGIN_API sendStandaloneHostEvent(Steinberg::int32 kind, const char* text) override;
     RemoteController* GetRemoteController() const { return mRemoteController.get(); }
     // Creates the remote console of the standalone host's request; replaceable for tests.
     using RemoteControllerFactory = std::function<std::unique_ptr<RemoteController>(IConsoleHost*, const std::string&)>;

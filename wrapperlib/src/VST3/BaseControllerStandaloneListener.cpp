@@ -9,6 +9,7 @@
 #include "basictools/Log.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace WrapperLib
 {
@@ -37,16 +38,9 @@ void BaseController::OnStandaloneHostEvent(int32_t kind, const char* text)
     {
         // One fixed channel: the old console lets go of it before the new one binds it, so
         // that neither the bind fails nor the old one's clean-up removes the new socket.
-        std::unique_ptr<RemoteController> previous = std::move(mRemoteController);
-        if (previous != nullptr)
-            previous->Stop();
-        std::unique_ptr<RemoteController> console =
-            mRemoteControllerFactory ? mRemoteControllerFactory(this, kRemoteConsoleChannel)
-                                     : std::make_unique<RemoteController>(this, kRemoteConsoleChannel);
-        if (console != nullptr)
-            console->Start();
-        mRemoteController = std::move(console);
-        previous.reset();
+        mRemoteController.reset();
+        mRemoteController = mRemoteControllerFactory ? mRemoteControllerFactory(this, kRemoteConsoleChannel)
+                                                     : std::make_unique<RemoteController>(this, kRemoteConsoleChannel);
         return;
     }
     if (kind != kDeviceConnected || text == nullptr || *text == '\0')
@@ -69,5 +63,27 @@ void BaseController::OnStandaloneHostEvent(int32_t kind, const char* text)
     }
     // Source 0: the host's own choice, which the reaction does not announce back.
     SetParamValue(kSourceHost, static_cast<uint32_t>(id), value);
+}
+
+void PLUGIN_API BaseController::attachStandaloneHost(JuceKelvoraLib::IStandaloneHost* host)
+{
+    if (host != nullptr)
+        AttachHost(host);
+    else
+        DetachHost();
+}
+
+void PLUGIN_API BaseController::sendStandaloneHostEvent(Steinberg::int32 kind, const char* text)
+{
+    // A host entry point: nothing may leave it.
+    try
+    {
+        if (kind == kDeviceConnected || kind == kStartRemoteConsole)
+            OnStandaloneHostEvent(kind, text);
+    }
+    catch (const std::exception& error)
+    {
+        CSingleton<CLog>::Instance()->Log("remote", CLog::kError, "stand-alone host event failed: ", error.what());
+    }
 }
 } // namespace WrapperLib
