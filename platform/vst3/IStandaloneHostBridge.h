@@ -21,6 +21,9 @@ public:
     // Kind 0: a MIDI device was connected (text: its name); kind 1: start the remote console.
     // Other kinds, and a kind 0 without text, do nothing.
     virtual void PLUGIN_API sendStandaloneHostEvent(Steinberg::int32 kind, const char* text) = 0;
+    // Runs the plug-in's pending messages (the remote console's commands among them) on the
+    // calling thread, for a host that shows no editor; call it from the host's GUI thread.
+    virtual void PLUGIN_API runPendingMessages() = 0;
 
     static const Steinberg::FUID iid;
 };

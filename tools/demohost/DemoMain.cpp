@@ -1,8 +1,10 @@
 // vexo_demo_host: loads the Vexo V bundle through JUCE's VST3 hosting, plays a phrase through
 // it into a 24-bit stereo WAV file, and checks that the plug-in gives back the state it is given;
 // --self-test checks instead what a host relies on; --editor-screenshot shows the plug-in's
-// editor in a window and writes what the screen shows there.
+// editor in a window and writes what the screen shows there; --console attaches as the
+// stand-alone host and plays what the plug-in's remote console hands over.
 
+#include "ConsoleSession.h"
 #include "DemoOptions.h"
 #include "DemoPhrase.h"
 #include "EditorScreenshot.h"
@@ -91,6 +93,29 @@ int RunEditorScreenshot(const SDemoOptions& options)
     return 0;
 }
 
+int RunConsole(const SDemoOptions& options)
+{
+    juce::String error;
+    juce::PluginDescription description;
+    std::unique_ptr<juce::AudioPluginInstance> plugin = LoadAndAnnounce(options.mPlugin, description, error);
+    if (plugin == nullptr)
+        return Fail(error);
+    plugin->enableAllBuses();
+    plugin->prepareToPlay(kSampleRate, kBlockSize);
+    const std::optional<juce::AudioBuffer<float>> audio =
+        RunConsoleSession(*plugin, options.mConsoleSeconds, kSampleRate, kBlockSize, error);
+    plugin->releaseResources();
+    if (!audio)
+        return Fail(error);
+    if (!AllFinite(*audio))
+        return Fail("the plug-in's output holds samples that are not numbers (NaN or infinite)");
+    const std::optional<SWavFacts> wav = WriteWav24(*audio, kSampleRate, options.mOutput, error);
+    if (!wav)
+        return Fail(error);
+    std::cout << "wav: " << options.mOutput.getFullPathName() << std::endl;
+    return 0;
+}
+
 int Run(const SDemoOptions& options)
 {
     juce::String error;
@@ -168,5 +193,7 @@ int main(int argc, char* argv[])
         return WriteUserMidiConfiguration(options->mPlugin);
     if (options->mSelfTest)
         return RunSelfTest(options->mPlugin);
+    if (options->mConsoleSeconds > 0.0)
+        return RunConsole(*options);
     return options->mEditorScreenshot != juce::File() ? RunEditorScreenshot(*options) : Run(*options);
 }

@@ -77,7 +77,7 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds" &&
             name != "--editor-screenshot" && name != "--hover" && name != "--press" && name != "--editor-click" &&
             name != "--editor-ctrl-click" && name != "--editor-drag" &&
-            name != "--editor-keys" && name != "--hold-note")
+            name != "--editor-keys" && name != "--hold-note" && name != "--console")
         {
             error = "unknown argument \"" + name + "\"";
             return std::nullopt;
@@ -152,11 +152,11 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             const double seconds = value.getDoubleValue();
             if (!value.containsOnly("0123456789.") || !(seconds > 0.0) || seconds > kMaxSeconds)
             {
-                error = "--seconds needs a number of seconds above 0 and at most " + juce::String(kMaxSeconds, 0) +
+                error = name + " needs a number of seconds above 0 and at most " + juce::String(kMaxSeconds, 0) +
                         ", not \"" + value + "\"";
                 return std::nullopt;
             }
-            options.mSeconds = seconds;
+            (name == "--console" ? options.mConsoleSeconds : options.mSeconds) = seconds;
         }
     }
     if (options.mSelfTest && options.mEditorScreenshot != juce::File())
@@ -215,6 +215,7 @@ juce::String DemoUsage()
     return "usage: vexo_demo_host [--plugin <Vexo V.vst3>] [--midi <file.mid>] [--out <file.wav>] [--seconds N]\n"
            "       vexo_demo_host --self-test [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --write-user-midi-config [--plugin <Vexo V.vst3>]\n"
+           "       vexo_demo_host --console SECONDS [--out <file.wav>] [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]... [--editor-keys TEXT]...\n"
            "                      [--editor-ctrl-click x,y]... [--editor-drag x1,y1,x2,y2]...\n"
            "                      [--hover x,y | --press x,y] [--hold-note N] [--plugin <Vexo V.vst3>]\n"
@@ -222,6 +223,9 @@ juce::String DemoUsage()
            "  --midi     a standard MIDI file whose notes are played (default: a built-in phrase)\n"
            "  --out      the 24-bit stereo WAV file to write (default: ./vexo-demo.wav)\n"
            "  --seconds  the length to render (default: the phrase and its release)\n"
+           "  --console  attaches as the stand-alone host and starts the plug-in's remote console, then\n"
+           "             for SECONDS plays the MIDI the console hands over (vexo_console sends commands)\n"
+           "             and writes the sound to the WAV file\n"
            "  --self-test  checks the bundle loads, plays a note in tune, follows automation and keeps\n"
            "             its state; one line per check, exit status 1 when one fails\n"
            "  --write-user-midi-config  writes the user MIDI configuration the self-test steps through\n"

@@ -22,6 +22,9 @@ struct SDemoOptions
     // Run the host checks on the bundle instead of writing a demo.
     bool mSelfTest = false;
     bool mWriteUserMidiConfig = false;
+    // Above 0: attach as the stand-alone host, start the plug-in's remote console and play what
+    // it hands over for that many seconds into the WAV file.
+    double mConsoleSeconds = 0.0;
     // Set: open the plug-in's editor and write what the screen shows of it there (PNG) instead
     // of writing a demo.
     juce::File mEditorScreenshot;

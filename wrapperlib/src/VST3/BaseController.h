@@ -595,6 +595,7 @@ public:
     // The stand-alone host's way in from outside the plug-in.
     void PLUGIN_API attachStandaloneHost(JuceKelvoraLib::IStandaloneHost* host) override;
     void PLUGIN_API sendStandaloneHostEvent(Steinberg::int32 kind, const char* text) override;
+    void PLUGIN_API runPendingMessages() override;
     RemoteController* GetRemoteController() const { return mRemoteController.get(); }
     // Creates the remote console of the standalone host's request; replaceable for tests.
     using RemoteControllerFactory = std::function<std::unique_ptr<RemoteController>(IConsoleHost*, const std::string&)>;

@@ -4,6 +4,7 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "wrapperlib/src/GUI/HostRunLoop.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 
 #include "basictools/Log.h"
@@ -85,5 +86,10 @@ void PLUGIN_API BaseController::sendStandaloneHostEvent(Steinberg::int32 kind, c
     {
         CSingleton<CLog>::Instance()->Log("remote", CLog::kError, "stand-alone host event failed: ", error.what());
     }
+}
+
+void PLUGIN_API BaseController::runPendingMessages()
+{
+    HostRunLoop::ServeReadyDescriptors();
 }
 } // namespace WrapperLib
