@@ -17,8 +17,26 @@ namespace
 constexpr int32_t kConsoleEvent = 1;
 constexpr int kConsoleOutputChannels = 2;
 
+// The controller's bridge: JUCE hands out the VST3 component, which is the controller too.
+Vexo::IStandaloneHostBridge* FindBridge(juce::AudioPluginInstance& plugin)
+{
+    auto* component = static_cast<Steinberg::Vst::IComponent*>(plugin.getPlatformSpecificData());
+    if (component == nullptr)
+        return nullptr;
+    void* bridge = nullptr;
+    if (component->queryInterface(Vexo::IStandaloneHostBridge::iid, &bridge) != Steinberg::kResultOk)
+        return nullptr;
+    return static_cast<Vexo::IStandaloneHostBridge*>(bridge);
+}
+
+Vexo::IStandaloneHostBridge& BridgeOf(void* bridge)
+{
+    return *static_cast<Vexo::IStandaloneHostBridge*>(bridge);
+}
+} // namespace
+
 // What the host hears from the plug-in: notices printed, MIDI kept for the next block.
-class StandaloneHostSink : public JuceKelvoraLib::IStandaloneHost
+class ConsoleSession::Sink : public JuceKelvoraLib::IStandaloneHost
 {
 public:
     void OnPlugInNotification(int32_t kind, const char* text) override
@@ -42,60 +60,68 @@ private:
     juce::MidiBuffer mPending;
 };
 
-// The controller's bridge: JUCE hands out the VST3 component, which is the controller too.
-Vexo::IStandaloneHostBridge* FindBridge(juce::AudioPluginInstance& plugin)
-{
-    auto* component = static_cast<Steinberg::Vst::IComponent*>(plugin.getPlatformSpecificData());
-    if (component == nullptr)
-        return nullptr;
-    void* bridge = nullptr;
-    if (component->queryInterface(Vexo::IStandaloneHostBridge::iid, &bridge) != Steinberg::kResultOk)
-        return nullptr;
-    return static_cast<Vexo::IStandaloneHostBridge*>(bridge);
-}
-} // namespace
-
-std::optional<juce::AudioBuffer<float>> RunConsoleSession(juce::AudioPluginInstance& plugin, double seconds,
-                                                          double sampleRate, int blockSize, juce::String& error)
+std::unique_ptr<ConsoleSession> ConsoleSession::Start(juce::AudioPluginInstance& plugin, int blockSize,
+                                                      juce::String& error)
 {
     Vexo::IStandaloneHostBridge* bridge = FindBridge(plugin);
     if (bridge == nullptr)
     {
         error = "the plug-in offers no stand-alone host bridge";
-        return std::nullopt;
+        return nullptr;
     }
-    StandaloneHostSink sink;
-    bridge->attachStandaloneHost(&sink);
-    bridge->sendStandaloneHostEvent(kConsoleEvent, "");
-    std::cout << "console: serving for " << seconds << " s" << std::endl;
+    return std::unique_ptr<ConsoleSession>(new ConsoleSession(plugin, blockSize, bridge));
+}
 
+ConsoleSession::ConsoleSession(juce::AudioPluginInstance& plugin, int blockSize, void* bridge)
+    : mPlugin(plugin),
+      mSink(std::make_unique<Sink>()),
+      mBridge(bridge),
+      mBlock(std::max({plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels(), 1}), blockSize)
+{
+    BridgeOf(mBridge).attachStandaloneHost(mSink.get());
+    BridgeOf(mBridge).sendStandaloneHostEvent(kConsoleEvent, "");
+}
+
+ConsoleSession::~ConsoleSession()
+{
+    BridgeOf(mBridge).attachStandaloneHost(nullptr);
+    BridgeOf(mBridge).release();
+}
+
+void ConsoleSession::PlayBlock(juce::AudioBuffer<float>& into, int offset, int frames)
+{
+    BridgeOf(mBridge).runPendingMessages();
+    frames = std::min({frames, into.getNumSamples() - offset, mBlock.getNumSamples()});
+    juce::AudioBuffer<float> block(mBlock.getArrayOfWritePointers(), mBlock.getNumChannels(), frames);
+    block.clear();
+    mMidi.clear();
+    mSink->TakeMidi(mMidi);
+    mPlugin.processBlock(block, mMidi);
+    for (int channel = 0; channel < kConsoleOutputChannels && channel < block.getNumChannels(); ++channel)
+        into.copyFrom(channel, offset, block, channel, 0, frames);
+}
+
+std::optional<juce::AudioBuffer<float>> RunConsoleSession(juce::AudioPluginInstance& plugin, double seconds,
+                                                          double sampleRate, int blockSize, juce::String& error)
+{
+    std::unique_ptr<ConsoleSession> session = ConsoleSession::Start(plugin, blockSize, error);
+    if (session == nullptr)
+        return std::nullopt;
+    std::cout << "console: serving for " << seconds << " s" << std::endl;
     const auto frameCount = static_cast<int>(std::llround(seconds * sampleRate));
     juce::AudioBuffer<float> rendered(kConsoleOutputChannels, frameCount);
     rendered.clear();
-    juce::AudioBuffer<float> block(
-        std::max({plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels(), 1}), blockSize);
-    juce::MidiBuffer midi;
     const auto start = std::chrono::steady_clock::now();
-    for (int done = 0; done < frameCount;)
+    for (int done = 0; done < frameCount; done += blockSize)
     {
-        // The block's time on the clock: until then the message loop runs the commands.
+        // The block's time on the clock: until then the host's message loop runs.
         const auto due = start + std::chrono::duration<double>(done / sampleRate);
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
-        if (wait.count() > 0 && !juce::MessageManager::getInstance()->runDispatchLoopUntil(static_cast<int>(wait.count())))
+        if (wait.count() > 0 &&
+            !juce::MessageManager::getInstance()->runDispatchLoopUntil(static_cast<int>(wait.count())))
             break;
-        bridge->runPendingMessages();
-        const int frames = std::min(blockSize, frameCount - done);
-        block.setSize(block.getNumChannels(), frames, false, false, true);
-        block.clear();
-        midi.clear();
-        sink.TakeMidi(midi);
-        plugin.processBlock(block, midi);
-        for (int channel = 0; channel < kConsoleOutputChannels && channel < block.getNumChannels(); ++channel)
-            rendered.copyFrom(channel, done, block, channel, 0, frames);
-        done += frames;
+        session->PlayBlock(rendered, done, blockSize);
     }
-    bridge->attachStandaloneHost(nullptr);
-    bridge->release();
     return rendered;
 }
 } // namespace DemoHost

@@ -4,6 +4,7 @@
 // editor in a window and writes what the screen shows there; --console attaches as the
 // stand-alone host and plays what the plug-in's remote console hands over.
 
+#include "ConsoleCheck.h"
 #include "ConsoleSession.h"
 #include "DemoOptions.h"
 #include "DemoPhrase.h"
@@ -193,6 +194,8 @@ int main(int argc, char* argv[])
         return WriteUserMidiConfiguration(options->mPlugin);
     if (options->mSelfTest)
         return RunSelfTest(options->mPlugin);
+    if (options->mConsoleCheck)
+        return RunConsoleCheck(options->mPlugin);
     if (options->mConsoleSeconds > 0.0)
         return RunConsole(*options);
     return options->mEditorScreenshot != juce::File() ? RunEditorScreenshot(*options) : Run(*options);

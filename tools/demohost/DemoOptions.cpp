@@ -69,6 +69,11 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             options.mSelfTest = true;
             continue;
         }
+        if (name == "--console-check")
+        {
+            options.mConsoleCheck = true;
+            continue;
+        }
         if (name == "--write-user-midi-config")
         {
             options.mWriteUserMidiConfig = true;
@@ -216,6 +221,7 @@ juce::String DemoUsage()
            "       vexo_demo_host --self-test [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --write-user-midi-config [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --console SECONDS [--out <file.wav>] [--plugin <Vexo V.vst3>]\n"
+           "       vexo_demo_host --console-check [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]... [--editor-keys TEXT]...\n"
            "                      [--editor-ctrl-click x,y]... [--editor-drag x1,y1,x2,y2]...\n"
            "                      [--hover x,y | --press x,y] [--hold-note N] [--plugin <Vexo V.vst3>]\n"
@@ -226,6 +232,8 @@ juce::String DemoUsage()
            "  --console  attaches as the stand-alone host and starts the plug-in's remote console, then\n"
            "             for SECONDS plays the MIDI the console hands over (vexo_console sends commands)\n"
            "             and writes the sound to the WAV file\n"
+           "  --console-check  drives the plug-in's remote console through its channel: values set and\n"
+           "             read, notes and raw MIDI at their pitch, the cutoff heard; exit status 1 on a failure\n"
            "  --self-test  checks the bundle loads, plays a note in tune, follows automation and keeps\n"
            "             its state; one line per check, exit status 1 when one fails\n"
            "  --write-user-midi-config  writes the user MIDI configuration the self-test steps through\n"

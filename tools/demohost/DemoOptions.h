@@ -25,6 +25,8 @@ struct SDemoOptions
     // Above 0: attach as the stand-alone host, start the plug-in's remote console and play what
     // it hands over for that many seconds into the WAV file.
     double mConsoleSeconds = 0.0;
+    // Run the console checks on the bundle instead.
+    bool mConsoleCheck = false;
     // Set: open the plug-in's editor and write what the screen shows of it there (PNG) instead
     // of writing a demo.
     juce::File mEditorScreenshot;
