@@ -87,6 +87,20 @@ bool ParseNumericConstant(const Attribute& attribute, const std::string& request
 }
 } // namespace
 
+const Attribute* FindAttribute(std::string_view name, const Node* node,
+                                         const Node* style)
+{
+    if (node == nullptr)
+        THROW_EXCEPTION("Node null when accessing to attribute " + std::string(name));
+    // The parser measures a name given with no size itself: an empty one is "".
+    const char* text = name.empty() ? "" : name.data();
+    if (const Attribute* found = node->first_attribute(text, name.size()))
+        return found;
+    if (style != nullptr)
+        return style->first_attribute(text, name.size());
+    return nullptr;
+}
+
 void RequireAttribute(const Attribute* attribute, const char* file, int line,
                       const std::string& name, const std::string& context)
 {

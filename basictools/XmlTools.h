@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // An exact constant name gives its value; otherwise every name found in the text is
 // replaced, in key order, and a result that is itself a name gives that name's value.
@@ -21,6 +22,9 @@ using Node = rapidxml::xml_node<char>;
 using Attribute = rapidxml::xml_attribute<char>;
 using TextConstants = std::map<std::string, std::string>;
 using NumericConstants = std::map<std::string, double>;
+
+// The attribute on the element, else on its style element, else null. Throws for no element.
+const Attribute* FindAttribute(std::string_view name, const Node* node, const Node* style);
 
 // The caller's file and line go into the exception, so that it points at the code that
 // needed the item.

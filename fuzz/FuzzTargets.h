@@ -39,6 +39,7 @@ int ConsoleCommand(const uint8_t* data, size_t size);
 int IpcFrame(const uint8_t* data, size_t size);
 int IpcStream(const uint8_t* data, size_t size);
 int TutorialFile(const uint8_t* data, size_t size);
+int SoundDesignRules(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -75,5 +76,6 @@ inline constexpr STarget kTargets[] = {
     {"ipc_frame", &IpcFrame},
     {"ipc_stream", &IpcStream},
     {"tutorial_file", &TutorialFile},
+    {"sound_design_rules", &SoundDesignRules},
 };
 } // namespace VexoFuzz

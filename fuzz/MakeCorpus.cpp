@@ -380,6 +380,43 @@ void IpcSeeds()
     Seed("ipc_stream", "empty_then_request", BuildFrame("") + request);
     Seed("ipc_stream", "cut_short", request + request.substr(0, 9));
 }
+
+// Records that meet the sound-design rules: modulation slots, matrix connections, mixer
+// levels and styles, under the instruments whose rules read them.
+void SoundDesignRuleSeeds()
+{
+    PresetData quorrel = SmallPreset();
+    quorrel.mId.mInstrumentIndex = 13;
+    quorrel.mValues["Voice1_ModSlot1_src"] = 11.0f / 27.0f;
+    quorrel.mValues["Voice1_ModSlot1_dest"] = 7.0f / 47.0f;
+    quorrel.mValues["Voice1_ModSlot2_src"] = 16.0f / 27.0f;
+    quorrel.mValues["Voice1_Lag_In"] = 12.0f / 27.0f;
+    Seed("sound_design_rules", "modulation_slots", Archive(quorrel));
+
+    PresetData editor = SmallPreset();
+    editor.mId.mInstrumentIndex = 48;
+    editor.mId.mCharacteristics = {{"Characteristics", {"Dark", "dark"}}};
+    editor.mValues["Matrix_ConnectionMap_5"] = 0.5f + (9.0f * 128.0f + 3.0f) / 16384.0f;
+    editor.mValues["Matrix_ConnectionMap_6"] = 0.99f;
+    // Far beyond 1: decodes to no integer.
+    editor.mValues["Matrix_ConnectionMap_7"] = 1e30f;
+    editor.mValues["ModWheel_Dest"] = 0.0f;
+    editor.mValues["MorphCtrl_Dest"] = 0.0f;
+    editor.mValues["Vcfs_MasterCutoff_A"] = 0.3f;
+    editor.mValues["Mixer_Vco1_ToSteiner_A"] = 0.26f;
+    editor.mValues["Mixer_Vco1_ToLadder_A"] = 0.0f;
+    Seed("sound_design_rules", "matrix_and_mixer", Archive(editor));
+
+    PresetData controllers = SmallPreset();
+    controllers.mId.mInstrumentIndex = 3;
+    controllers.mValues["MODULATION03_INPUT"] = 0.8f;
+    controllers.mValues["MODULATION01_INPUT"] = 8.0f / 15.0f;
+    controllers.mValues["Modulation 1 Source"] = 0.5f;
+    controllers.mValues["VST3_CtrlModWheel"] = 0.25f;
+    controllers.mValues["SYNTH_MODE"] = 1.0f;
+    controllers.mValues["FX 1"] = 0.75f;
+    Seed("sound_design_rules", "controllers", Archive(controllers));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -403,6 +440,7 @@ int main(int argc, char** argv)
     SampleRecordSeeds();
     ConsoleSeeds();
     IpcSeeds();
+    SoundDesignRuleSeeds();
     std::cout << "corpus written to " << gRoot << "\n";
     return 0;
 }

@@ -4,13 +4,14 @@
 // components and actions, built into a root view, then laid out at another size. A build
 // that fails answers false with its reason; nothing may escape the builder.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 
 #include "basictools/Resources.h"
@@ -47,7 +48,7 @@ class FileBuilder : public JuceKelvoraLib::DeclarativeUI::UIBuilder
 public:
     FileBuilder(JuceKelvoraLib::IPresetManager* presets, JuceKelvoraLib::IMidiAssignmentManager* midi,
                 SmartComponent* root)
-        : UIBuilder(presets, midi, root, 0)
+        : UIBuilder(presets, midi, root, 0, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
     }
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t, SmartComponent*,

@@ -2,7 +2,7 @@
 
 #include "wrapperlib/src/actions/ActionTools.h"
 #include "wrapperlib/src/actions/ModMatrixManager.h"
-#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/actions/IBaseController.h"
 
 #include "enginelib/src/Params/ParamInterface.h"
 

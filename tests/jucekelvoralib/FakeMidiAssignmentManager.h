@@ -3,7 +3,7 @@
 // A MIDI-assignment listener for widget tests: a real configuration manager whose
 // controller-only answers are fixed.
 
-#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMidiAssignmentManager.h"
 
 namespace UiTest
 {

@@ -8,13 +8,18 @@ set(VEXO_LAYERS
   "ziptool"
   "platform"
   "enginelib|processors"
-  # The UI library's folders. These still include each other both ways (the view base builds
-  # the widgets that derive from it), so they are one layer; the assignment list sits on them.
-  "jucekelvoralib/src/LookAndFeel|jucekelvoralib/src/Preset|jucekelvoralib/src/PresetWidgets|jucekelvoralib/src/Midi|jucekelvoralib/src/SampleBrowser|jucekelvoralib/src/PresetBrowser|jucekelvoralib/src/DeclarativeUI|jucekelvoralib/src/widgets|jucekelvoralib/src/dialogs|jucekelvoralib/src/Tutorials|jucekelvoralib/src/actions|jucekelvoralib/src/fonts"
-  "jucekelvoralib/src/MidiList"
+  # The UI library, from the bottom: the look and feel, the shared seams and the models; the
+  # view base and the builder; the widgets; the dialogs; what is built on the widgets; and the
+  # catalogue, which names every element and so sits on all of them.
+  "jucekelvoralib/src/LookAndFeel|jucekelvoralib/src/Support|jucekelvoralib/src/Preset|jucekelvoralib/src/Midi|jucekelvoralib/src/SampleBrowser"
+  "jucekelvoralib/src/DeclarativeUI"
+  "jucekelvoralib/src/widgets|jucekelvoralib/src/Tutorials"
+  "jucekelvoralib/src/dialogs"
+  "jucekelvoralib/src/actions|jucekelvoralib/src/PresetWidgets|jucekelvoralib/src/MidiList|jucekelvoralib/src/PresetBrowser"
   # The sound-design mode works on the presets and the browser.
   "jucekelvoralib/src/sounddesign"
-  "wrapperlib/src/Undo|wrapperlib/src/actions|wrapperlib/src/Macros|wrapperlib/src/Midi|wrapperlib/src/Remote|wrapperlib/src/GUI|wrapperlib/src/VST3"
+  "jucekelvoralib/src/Catalogue"
+  "wrapperlib"
   "src")
 
 if(NOT ROOT)

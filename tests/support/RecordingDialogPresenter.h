@@ -3,7 +3,7 @@
 // A dialog presenter that records the prompts and confirmations it is handed and answers them
 // when the test says, as the toolkit would after the user's click.
 
-#include "jucekelvoralib/src/dialogs/DialogPresenter.h"
+#include "jucekelvoralib/src/Support/DialogPresenter.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 // A menu presenter that records the menu it is handed and gives the choice back when the test
 // says, as the toolkit would after the menu closed.
 
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include <functional>
 #include <string>

@@ -2,6 +2,7 @@
 // template expanded into elements whose every attribute goes through the readers), against
 // the XML parse alone of the same file.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "BenchHeap.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
@@ -84,7 +85,7 @@ const std::string& LayoutPath()
 class BenchBuilder : public JuceKelvoraLib::DeclarativeUI::UIBuilder
 {
 public:
-    BenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0) {}
+    BenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()) {}
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t, JuceKelvoraLib::DeclarativeUI::SmartComponent*,
                                                                     JuceKelvoraLib::DeclarativeUI::IViewControlled*) override
     {

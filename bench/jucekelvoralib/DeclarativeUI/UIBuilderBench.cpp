@@ -2,6 +2,7 @@
 // template, 300 constants) against its bare cost: parsing the same files and creating and
 // adding 3,000 plain smart components by hand. And the registry's key of every built-in name.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "BenchHeap.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/ComponentRegistry.h"
@@ -35,7 +36,7 @@ constexpr int kConstants = 300;
 class BenchBuilder : public UIBuilder
 {
 public:
-    explicit BenchBuilder(SmartComponent* root) : UIBuilder(nullptr, nullptr, root, 0) {}
+    explicit BenchBuilder(SmartComponent* root) : UIBuilder(nullptr, nullptr, root, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()) {}
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t, SmartComponent*,
                                                                     JuceKelvoraLib::DeclarativeUI::IViewControlled*) override
     {

@@ -14,7 +14,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/MidiList/KelvoraToolbarMidiConfig.h"
-#include "jucekelvoralib/src/Midi/MidiAssignable.h"
+#include "jucekelvoralib/src/DeclarativeUI/MidiAssignable.h"
 #include "jucekelvoralib/src/Midi/MidiAssignmentConfig.h"
 #include "jucekelvoralib/src/MidiList/MidiAssignmentResultList.h"
 

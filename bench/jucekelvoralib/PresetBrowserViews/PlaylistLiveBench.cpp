@@ -4,6 +4,7 @@
 // a layout pass with nothing changed, which skips the build, against a pass that rebuilds
 // every time.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
@@ -47,7 +48,7 @@ public:
 class LiveBenchBuilder : public DeclarativeUI::UIBuilder
 {
 public:
-    LiveBenchBuilder(IPresetManager* manager, SmartComponent* root) : UIBuilder(manager, nullptr, root, 0) {}
+    LiveBenchBuilder(IPresetManager* manager, SmartComponent* root) : UIBuilder(manager, nullptr, root, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()) {}
     IParameterController* CreateParameterController(uint32_t, SmartComponent*, DeclarativeUI::IViewControlled*) override
     {
         return nullptr;

@@ -12,7 +12,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PlaylistArchiveUnpack.h"
-#include "jucekelvoralib/src/widgets/FileChooser.h"
+#include "jucekelvoralib/src/Support/FileChooser.h"
 
 #include <Poco/DateTime.h>
 #include <Poco/Path.h>

@@ -3,6 +3,7 @@
 // the simple toolbar's filter menu with 50 banks and 40 types against its two list queries
 // run by hand and the same popup menu filled by hand; each timed in the same run (the ratio).
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../BenchCallTiming.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
@@ -61,7 +62,7 @@ public:
 class SizesOnlyBuilder : public DeclarativeUI::UIBuilder
 {
 public:
-    explicit SizesOnlyBuilder(IPresetManager* manager) : UIBuilder(manager, nullptr, nullptr, 0)
+    explicit SizesOnlyBuilder(IPresetManager* manager) : UIBuilder(manager, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
         GetShared().mResolutions = {{"75%", "75%", 675, 489}, {"90%", "90%", 810, 587}, {"100%", "100%", 900, 652}};
         GetShared().mCurrentResolution = "100%";

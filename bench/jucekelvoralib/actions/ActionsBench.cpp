@@ -2,6 +2,7 @@
 // callables connected directly; and building an actions section of 500 dispatchers and
 // converters (creation and wiring) against parsing the same text alone.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/actions/SignalDispatcher.h"
@@ -76,7 +77,7 @@ BENCHMARK(BM_PlainSignalWith64Slots);
 class BenchBuilder : public UIBuilder
 {
 public:
-    BenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0) {}
+    BenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()) {}
     IParameterController* CreateParameterController(uint32_t, SmartComponent*, IViewControlled*) override
     {
         return nullptr;

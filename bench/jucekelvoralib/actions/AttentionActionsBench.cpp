@@ -10,7 +10,7 @@
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/actions/Animation.h"
-#include "jucekelvoralib/src/actions/ComponentFlasher.h"
+#include "jucekelvoralib/src/widgets/effects/ComponentFlasher.h"
 #include "jucekelvoralib/src/actions/FunctionGenerator.h"
 #include "tests/support/RecordingUndoSystem.h"
 #include "tests/support/StubParameterController.h"

@@ -3,6 +3,7 @@
 // groups), against setting 200 borders and repainting them by hand; and the refresh that
 // recolours all 200 ("CurrentGroupNumberChanged").
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
@@ -55,7 +56,7 @@ private:
 class Builder : public UI::UIBuilder
 {
 public:
-    Builder() : UIBuilder(nullptr, nullptr, nullptr, 0) {}
+    Builder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()) {}
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, UI::SmartComponent*,
                                                                     UI::IViewControlled* view) override
     {

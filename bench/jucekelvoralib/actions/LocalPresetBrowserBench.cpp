@@ -3,6 +3,7 @@
 // `PopupMenu::addItem` of the same names; one paint of a drawn row against the same fill,
 // name and glyph in plain `juce::Graphics` calls. Counts the allocations of each.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "bench/wrapperlib/BenchAllocationCounter.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
@@ -35,7 +36,7 @@ namespace fs = std::filesystem;
 class Builder : public UIBuilder
 {
 public:
-    Builder() : UIBuilder(nullptr, nullptr, nullptr, 0) {}
+    Builder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()) {}
     IParameterController* CreateParameterController(uint32_t id, SmartComponent*, IViewControlled*) override
     {
         return new TestStubs::StubParameterController(id);

@@ -3,6 +3,7 @@
 // (one undo step of the plug-in's history) against the 200 writes done by hand in one
 // transaction. Counts the allocations per listing and per load.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "bench/wrapperlib/BenchAllocationCounter.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
@@ -68,7 +69,7 @@ public:
 class Builder : public UIBuilder
 {
 public:
-    explicit Builder(IPresetManager* presets) : UIBuilder(presets, nullptr, nullptr, 0) {}
+    explicit Builder(IPresetManager* presets) : UIBuilder(presets, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()) {}
     IParameterController* CreateParameterController(uint32_t id, SmartComponent*, IViewControlled*) override
     {
         return new RecordedController(id);

@@ -3,6 +3,7 @@
 // the same values through the same controllers. The exclusive combo-box bits recomputed from
 // 8 parameters over 8 menus of 32 items, against updating the two bits that one change moves.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "bench/wrapperlib/BenchAllocationCounter.h"
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
@@ -223,7 +224,7 @@ public:
 class ItemBuilder : public UIBuilder
 {
 public:
-    ItemBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0) {}
+    ItemBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()) {}
     IParameterController* CreateParameterController(uint32_t id, SmartComponent*, IViewControlled*) override
     {
         auto* controller = new ItemController(id);

@@ -7,6 +7,7 @@
 // feedback tracer's update against a ring copied into a path, and the paints of the harmonic
 // bars and of the waveform preview against the same fills and strokes by hand.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "MeasurePaints.h"
 #include "tests/jucekelvoralib/widgets/DisplayController.h"
@@ -47,7 +48,7 @@ const juce::Colour kBar(0xFF4FC3F7u);
 class DisplayBenchBuilder : public UI::UIBuilder
 {
 public:
-    DisplayBenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0)
+    DisplayBenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
         mShared.mBuilder = this;
         mShared.mGetParamId = [](const std::string&, const std::string& name, bool&) {

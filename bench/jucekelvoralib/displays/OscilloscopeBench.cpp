@@ -5,6 +5,7 @@
 // and the OpenGL scope's geometry at 1000 columns. Heap allocations counted per tick, paint and
 // frame. The ticks need an X display (the scope ticks only while it shows).
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "MeasurePaints.h"
 #include "tests/jucekelvoralib/widgets/DisplayController.h"
@@ -40,7 +41,7 @@ constexpr size_t kTickSamples = 882;
 class ScopeBenchBuilder : public UI::UIBuilder
 {
 public:
-    ScopeBenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0) { mShared.mBuilder = this; }
+    ScopeBenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()) { mShared.mBuilder = this; }
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, UI::SmartComponent*,
                                                                     UI::IViewControlled*) override
     {

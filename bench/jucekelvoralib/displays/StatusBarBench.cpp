@@ -4,6 +4,7 @@
 // whose value changes 100 times; the lamp's paint against two fillEllipse calls by hand.
 // Heap allocations counted per paint and per change.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "MeasurePaints.h"
 #include "tests/jucekelvoralib/widgets/DisplayController.h"
@@ -38,7 +39,7 @@ const juce::Colour kLampOn(0xFF40FF40u);
 class StatusBenchBuilder : public UI::UIBuilder
 {
 public:
-    StatusBenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0)
+    StatusBenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
         mShared.mBuilder = this;
         mShared.mGetParamId = [](const std::string&, const std::string& name, bool&) {

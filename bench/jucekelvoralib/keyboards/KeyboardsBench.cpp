@@ -4,6 +4,7 @@
 // and the bitmap keyboard built from a folder of 128 key pairs, against listing that folder
 // with std::filesystem::directory_iterator alone.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "tests/support/StubParameterController.h"
 
@@ -42,7 +43,7 @@ constexpr uint32_t kFirstNoteId = 1000;
 class KeyboardBenchBuilder : public UI::UIBuilder
 {
 public:
-    KeyboardBenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0)
+    KeyboardBenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
         mShared.mBuilder = this;
         mShared.mGetParamId = [](const std::string&, const std::string&, bool&) { return kFirstNoteId; };

@@ -4,6 +4,7 @@
 // painted, against filling the same rectangles in a plain juce::Graphics; "EraseAll" (each step
 // written inside its own gesture) against the same bracketed writes on 64 plain controllers.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "tests/support/StubParameterController.h"
 
@@ -58,7 +59,7 @@ private:
 class SequencerBenchBuilder : public UI::UIBuilder
 {
 public:
-    SequencerBenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0)
+    SequencerBenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
         mShared.mBuilder = this;
         mShared.mGetParamId = [](const std::string&, const std::string& name, bool&) -> uint32_t {

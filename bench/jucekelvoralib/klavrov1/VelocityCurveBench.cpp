@@ -7,7 +7,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 #include "jucekelvoralib/src/widgets/klavrov1/DeprecatedVelocityCurveEditor.h"
 #include "jucekelvoralib/src/widgets/klavrov1/VelocityCurveFiles.h"
 #include "tests/support/StubParameterController.h"

@@ -4,6 +4,7 @@
 // (decoding) against loading the same files through juce::ImageCache; the digit display's
 // paint against a juce::Label showing the same text.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
@@ -41,7 +42,7 @@ public:
 class Builder : public UI::UIBuilder
 {
 public:
-    Builder() : UIBuilder(nullptr, nullptr, nullptr, 0)
+    Builder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
         mShared.mBuilder = this;
         mShared.mGetParamId = [](const std::string&, const std::string& name, bool&) { return name == "D" ? 2u : 1u; };

@@ -3,6 +3,7 @@
 // feel; the allocations per paint of one knob in learn mode are counted, the selected one's
 // outline path being the only one expected.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
@@ -35,7 +36,7 @@ public:
 class Builder : public UI::UIBuilder
 {
 public:
-    Builder() : UIBuilder(nullptr, nullptr, nullptr, 0)
+    Builder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
         mShared.mBuilder = this;
         mShared.mGetParamId = [](const std::string&, const std::string&, bool&) { return 1u; };

@@ -11,6 +11,7 @@
 // the plain kind and a juce::Slider, and a zone tooltip with two expressions against the
 // slider's own tooltip line.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
@@ -70,7 +71,7 @@ public:
 class BenchBuilder : public UI::UIBuilder
 {
 public:
-    BenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0)
+    BenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
         mShared.mBuilder = this;
         mShared.mGetParamId = [](const std::string&, const std::string& name, bool&) { return name == "Q" ? 2u : name == "E" ? 3u : name == "F" ? 4u : 1u; };

@@ -3,6 +3,7 @@
 // same events; a 64-frame knob's paint against drawing its frame by hand; a vertical bar's
 // paint against its two rectangles filled by hand.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
@@ -41,7 +42,7 @@ public:
 class ClassicBenchBuilder : public UI::UIBuilder
 {
 public:
-    ClassicBenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0)
+    ClassicBenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
         mShared.mBuilder = this;
         mShared.mGetParamId = [](const std::string&, const std::string&, bool&) { return 1u; };

@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
-#include "jucekelvoralib/src/widgets/KDrawable.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawable.h"
 
 #include <juce_events/juce_events.h>
 

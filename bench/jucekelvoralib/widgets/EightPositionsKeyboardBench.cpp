@@ -6,6 +6,7 @@
 // note off and a note on, each a gesture on its key) against the same two SetValue calls on
 // the controllers alone. Time and heap allocations each.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "tests/support/StubParameterController.h"
 
@@ -48,7 +49,7 @@ constexpr uint32_t kFirstNoteId = 1000;
 class BenchBuilder : public UI::UIBuilder
 {
 public:
-    BenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0)
+    BenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
         mShared.mBuilder = this;
         mShared.mGetParamId = [](const std::string&, const std::string&, bool&) { return kFirstNoteId; };

@@ -7,6 +7,7 @@
 // - one modulated click of the modulable button against the same gesture and write on its
 //   controller alone.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "tests/jucekelvoralib/widgets/OpenGLFrameHost.h"
 
@@ -50,7 +51,7 @@ constexpr int kVariantStripSide = 100;
 class VariantBuilder : public UI::UIBuilder
 {
 public:
-    VariantBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0)
+    VariantBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
         mShared.mBuilder = this;
         mShared.mGetParamId = [](const std::string&, const std::string& name, bool&) {

@@ -11,6 +11,7 @@
 // - the memory of a spectrum at N 16384 and of a tracer stream of 3 s at 96 kHz: the growth of
 //   a child process's peak resident size, and the live heap.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "tests/jucekelvoralib/widgets/DisplayController.h"
 #include "tests/jucekelvoralib/widgets/OpenGLFrameHost.h"
@@ -61,7 +62,7 @@ constexpr std::size_t kBands = 32;
 class StreamBenchBuilder : public UI::UIBuilder
 {
 public:
-    StreamBenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0) { mShared.mBuilder = this; }
+    StreamBenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()) { mShared.mBuilder = this; }
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, UI::SmartComponent*,
                                                                     UI::IViewControlled*) override
     {

@@ -3,7 +3,7 @@
 
 #include "wrapperlib/src/GUI/ParamSelector.h"
 
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "enginelib/src/KelvoraProcessor/FeedbackDoubleBuffer.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataSeams.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataNeighbours.h"
 #include "enginelib/src/KelvoraProcessor/ProcessorHandler.h"
 
 #include <array>

@@ -8,7 +8,7 @@
 #include "enginelib/src/KelvoraProcessor/MessageThreadWaker.h"
 #include "enginelib/src/KelvoraProcessor/ProcessDataPool.h"
 #include "enginelib/src/KelvoraProcessor/ProcessDataRings.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataSeams.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataNeighbours.h"
 #include "enginelib/src/KelvoraProcessor/ProcessorContract.h"
 
 #include <juce_events/juce_events.h>

@@ -4,7 +4,7 @@
 // Each ring has exactly one producing and one consuming thread: pushes and pops are wait-free
 // and allocate nothing; the two indices live on separate cache lines.
 
-#include "enginelib/src/KelvoraProcessor/ProcessDataSeams.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataNeighbours.h"
 #include "enginelib/src/KelvoraProcessor/ProcessorContract.h"
 
 #include <boost/lockfree/spsc_queue.hpp>

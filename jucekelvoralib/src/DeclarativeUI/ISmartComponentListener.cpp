@@ -1,6 +1,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include <vector>
 
@@ -18,5 +19,10 @@ void ISmartComponentListener::StopObservingAllBut(const SmartComponent* kept)
     for (SmartComponent* component : components)
         if (component != kept)
             component->RemoveListener(this);
+}
+
+void ISmartComponentListener::Guarded(const char* where, FunctionRef call) const
+{
+    LoggedFailureOf(mListenerName, where, call);
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -4,6 +4,8 @@
 // components it was added to and leaves them when it is destroyed first, so that no
 // component calls into a dead listener.
 
+#include "jucekelvoralib/src/Support/FunctionRef.h"
+
 #include <set>
 #include <string>
 
@@ -57,6 +59,9 @@ public:
 protected:
     // Leaves every component this listener observes but the one given (a dying one).
     void StopObservingAllBut(const SmartComponent* kept);
+    // Slot bodies, listener hooks, timers and parameter callbacks end here: what the call
+    // throws is logged under "gui" as "<listener name> <where>: <text>" and goes no further.
+    void Guarded(const char* where, FunctionRef call) const;
 
     std::string mListenerName;
 

@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/Signals.h"
-#include "jucekelvoralib/src/Midi/MidiAssignable.h"
+#include "jucekelvoralib/src/DeclarativeUI/MidiAssignable.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -187,6 +187,7 @@ void ApplyTooltipOptions(const SParameterAttribute& record, SmartComponent* owne
         return;
     if (record.mTooltipPopup != 2)
         view.mTooltipPopup = record.mTooltipPopup == 1;
-    ParamTooltipManager::AddComponent(shared.mParamTooltipManager, owner, &view);
+    if (owner != nullptr)
+        shared.mParamTooltipManager->RegisterControl(owner, &view);
 }
 } // namespace JuceKelvoraLib::DeclarativeUI::ParametersAttributes

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "jucekelvoralib/src/DeclarativeUI/IParamTooltips.h"
 #include "jucekelvoralib/src/DeclarativeUI/SResolution.h"
+#include "jucekelvoralib/src/LookAndFeel/NamedConstants.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -33,8 +35,9 @@ class SmartComponent;
 class UIBuilder;
 
 // The build context handed to every XML-built component, action and widget factory. The
-// builder owns it; the pointers here own nothing.
-struct SShared
+// builder owns it; the pointers here own nothing. Its string and colour constants are the
+// named constants the colour readers take.
+struct SShared : SNamedConstants
 {
     using ParamIdLookup = std::function<uint32_t(const std::string& componentName,
                                                  const std::string& paramName, bool& isInternal)>;
@@ -51,10 +54,6 @@ struct SShared
     int32_t mSlotIndex = 0;
     // Where resource lookups of the build start; the builder sets the shared-data folder.
     std::string mResourcesPath;
-    // String constants (aliases) substituted into texts.
-    std::map<std::string, std::string> mStringConstants;
-    // Colour constants, for colour attributes.
-    std::map<std::string, juce::Colour> mColourConstants;
     std::string mSkin;
     // The size parameter's value text when the constants were read.
     std::string mSize;
@@ -62,7 +61,7 @@ struct SShared
     bool mDebugToolbar = false;
     SmartComponent* mRootComponent = nullptr;
     MessageManager* mMessageManager = nullptr;
-    ParamTooltipManager* mParamTooltipManager = nullptr;
+    IParamTooltips* mParamTooltipManager = nullptr;
     TextTooltipManager* mTextTooltipManager = nullptr;
     ISamplesManager* mSamplesManager = nullptr;
     // Style elements point into documents that live only during the build that read them.

@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/Signals.h"
 #include "jucekelvoralib/src/LookAndFeel/StretchedImages.h"
-#include "jucekelvoralib/src/widgets/KDrawable.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -8,8 +8,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/widgets/DrawableImage.h"
-#include "jucekelvoralib/src/widgets/DrawableLine.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/DrawableImage.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/DrawableLine.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"

@@ -4,9 +4,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/IWindowResizer.h"
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/widgets/ColorSelector.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/Midi/MidiAssignmentConfig.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
@@ -40,8 +39,9 @@ bool IsConfinedRelativeName(const std::string& name)
 } // namespace
 
 UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiAssignmentManager* midiAssignmentManager,
-                     SmartComponent* rootComponent, int32_t slotIndex)
-    : mRootComponent(rootComponent), mPresetManager(presetManager), mMidiAssignmentManager(midiAssignmentManager)
+                     SmartComponent* rootComponent, int32_t slotIndex, const ElementTable* elements)
+    : mRootComponent(rootComponent), mPresetManager(presetManager), mMidiAssignmentManager(midiAssignmentManager),
+      mElements(elements)
 {
     mShared.mRootComponent = rootComponent;
     mShared.mSlotIndex = slotIndex;
@@ -51,7 +51,7 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiAssignmentManager* midi
     mShared.mGetParamId = [this](const std::string& componentName, const std::string& paramName, bool& isInternal) {
         return GetParamIdFromName(componentName, paramName, isInternal);
     };
-    mShared.mStrictParamIds = (mOptions & 2) != 0;
+    mShared.mStrictParamIds = (mOptions & kStrictParamIdsOption) != 0;
     mShared.mStandalone = juce::JUCEApplicationBase::isStandaloneApp();
     if (mMidiAssignmentManager != nullptr &&
         !mMidiAssignmentManager->CheckAssignmentConfig(MidiAssignmentConfig::kMidiChannels,

@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutIncludeChain.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
@@ -33,14 +34,17 @@ namespace JuceKelvoraLib::DeclarativeUI
 {
 class IDisplayList;
 class IWindowResizer;
+class ElementTable;
 struct SDisplay;
 struct SWidgetArgs;
 
 class UIBuilder : public IParameterControllerGenerator
 {
 public:
+    // Without a table of elements the builder builds only its own classes and what its derived
+    // builder's hooks make.
     UIBuilder(IPresetManager* presetManager, IMidiAssignmentManager* midiAssignmentManager,
-              SmartComponent* rootComponent, int32_t slotIndex);
+              SmartComponent* rootComponent, int32_t slotIndex, const ElementTable* elements = nullptr);
     ~UIBuilder() override;
 
     UIBuilder(const UIBuilder&) = delete;
@@ -119,10 +123,12 @@ public:
     void NotifyWindowResizers();
     const std::map<std::string, int32_t>& GetComponentLoadingTimes() const { return mComponentLoadingTimes; }
     const std::map<std::string, int32_t>& GetActionLoadingTimes() const { return mActionLoadingTimes; }
-    MessageManager* GetMessageManager() const { return mMessageManager.get(); }
-    TextTooltipManager* GetTextTooltipManager() const { return mTextTooltipManager.get(); }
-    ParamTooltipManager* GetParamTooltipManager() const { return mParamTooltipManager.get(); }
-    ColorSelector* GetColorSelector() const { return mColorSelector.get(); }
+    MessageManager* GetMessageManager() const { return mSharedObjects.mMessageManager.get(); }
+    TextTooltipManager* GetTextTooltipManager() const { return mSharedObjects.mTextTooltipManager.get(); }
+    ParamTooltipManager* GetParamTooltipManager() const { return mSharedObjects.mParamTooltipManager.get(); }
+    ColorSelector* GetColorSelector() const { return mSharedObjects.mColorSelector.get(); }
+    const ElementTable* GetElementTable() const { return mElements; }
+    SmartComponent* GetRootComponent() const { return mRootComponent; }
     const std::vector<std::unique_ptr<MultiSampleMemory>>& GetMultiSampleMemories() const
     {
         return mMultiSampleMemories;
@@ -146,6 +152,7 @@ public:
     bool SelectPreviousResolution();
     // The displays the resolution rules see; none until set (then no display is known).
     void SetDisplayList(const IDisplayList* displays) { mDisplays = displays; }
+    const IDisplayList* GetDisplayList() const { return mDisplays; }
     void SetAdaptImageSize(bool adapt) { mAdaptImageSize = adapt; }
 
     // Sets the seven layout placeholders to 0.
@@ -202,6 +209,12 @@ public:
     // names without ".." are looked up, under the resource folders.
     std::string FindIncludedFile(const std::string& name) const;
 
+    // The bits of mOptions.
+    enum : uint64_t
+    {
+        // A parameter name that no parameter has is an error, not a decimal id.
+        kStrictParamIdsOption = 2,
+    };
     uint64_t mOptions = 0;
 
 protected:
@@ -261,6 +274,7 @@ protected:
     std::vector<XmlTools::Node*> mStyleNodes;
     IPresetManager* mPresetManager;
     IMidiAssignmentManager* mMidiAssignmentManager;
+    const ElementTable* mElements;
 
     bool mBuildStarted = false;
     // The layout files being read, the main one first.
@@ -270,13 +284,8 @@ protected:
     std::vector<std::pair<IWindowResizer*, juce::Component::SafePointer<juce::Component>>> mWindowResizers;
     std::map<std::string, int32_t> mComponentLoadingTimes;
     std::map<std::string, int32_t> mActionLoadingTimes;
-    std::unique_ptr<MessageManager> mMessageManager;
-    std::string mMessageManagerParent;
-    std::unique_ptr<ParamTooltipManager> mParamTooltipManager;
-    // The window "text_tooltip" shows its tooltips in.
-    std::unique_ptr<juce::Component> mTooltipWindow;
-    std::unique_ptr<TextTooltipManager> mTextTooltipManager;
-    std::unique_ptr<ColorSelector> mColorSelector;
+    // The objects of the "sharedcomponents" section.
+    SSharedComponents mSharedObjects;
     std::vector<std::unique_ptr<MultiSampleMemory>> mMultiSampleMemories;
     juce::Component::SafePointer<juce::Component> mSampleMissingPopup;
     juce::Component::SafePointer<SmartComponent> mTutoZoneSelection;

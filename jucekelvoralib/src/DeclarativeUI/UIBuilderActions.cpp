@@ -4,17 +4,15 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/ActionFactories.h"
 #include "jucekelvoralib/src/DeclarativeUI/ComponentRegistry.h"
+#include "jucekelvoralib/src/DeclarativeUI/ElementTable.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/actions/TabbedGroup.h"
-#include "jucekelvoralib/src/widgets/Button.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
 
 #include <chrono>
-#include <cstdlib>
 
 namespace JuceKelvoraLib::DeclarativeUI
 {
@@ -22,24 +20,6 @@ using LayoutXml::NameOf;
 
 namespace
 {
-constexpr std::string_view kActionNames[] = {
-    "signal_dispatcher",      "data_dispatcher",       "group_dispatcher",
-    "mouse_dispatcher",       "multicomponentlistener", "linkedcompparamdispatcher",
-    "click_and_drag_selector", "discrete_signal_converter", "discrete_param_converter",
-    "discrete_constant_converter", "positionner",      "relative-positionner",
-    "layout",                 "animated-layout",       "animation",
-    "knob-mover",             "component-animator",    "ms-component-animator",
-    "component-flasher",      "function-generator",    "view_linked",
-    "view_linked_controlled", "view_linked_group",     "mouseboundsscroll",
-    "multienvautozoom",       "envelopepanelmanager",  "msegpanelmanager",
-    "tabbed_group",           "resizable_tabbed_group", "sliding_tabbed_group",
-    "env_tabbed_group",       "param_copier",          "param_block_selector",
-    "param_block_modifier",   "abcomparison",          "copyselector",
-    "exclusive_combobox",     "groupvoicemanager",     "unisonpolyconstrainer",
-    "modulationmanager",      "localpresetmanager",    "tuto_action"};
-static_assert(std::size(kActionNames) == 42, "the actions node knows 42 element names");
-static_assert(HaveDistinctKeys(kActionNames), "two action element names share a key");
-
 constexpr uint64_t Key(std::string_view name)
 {
     return HashElementName(name);
@@ -58,11 +38,6 @@ const XmlTools::Node* DefaultChild(const XmlTools::Node* element)
     return element->first_node("default");
 }
 } // namespace
-
-SNameList BuiltInActionNames()
-{
-    return {kActionNames, std::size(kActionNames)};
-}
 
 ISmartComponentListener* UIBuilder::CreateCustomAction(const XmlTools::Node* /*element*/, const std::string& /*title*/)
 {
@@ -117,103 +92,61 @@ void UIBuilder::BuildActionsNode(const XmlTools::Node* element)
     bool noneAccepted = false;
     bool tabbedGroup = false;
     bool converter = false;
-    switch (Key(elementName))
-    {
-#define VEXO_ACTION(Name, Class)                                                                                  \
-    case Key(Name):                                                                                               \
-        action.reset(Create##Class(args));                                                                        \
-        break;
-        VEXO_ACTION("signal_dispatcher", SignalDispatcher)
-        VEXO_ACTION("data_dispatcher", DataDispatcher)
-        VEXO_ACTION("group_dispatcher", GroupDispatcher)
-        VEXO_ACTION("mouse_dispatcher", MouseDispatcher)
-        VEXO_ACTION("multicomponentlistener", MultiComponentListener)
-        VEXO_ACTION("linkedcompparamdispatcher", LinkedComponentParamDispatcher)
-        VEXO_ACTION("click_and_drag_selector", ClickAndDragSelector)
-        VEXO_ACTION("positionner", Positionner)
-        VEXO_ACTION("relative-positionner", RelativePositionner)
-        VEXO_ACTION("component-animator", ComponentAnimator)
-        VEXO_ACTION("ms-component-animator", MultipleStepComponentAnimator)
-        VEXO_ACTION("component-flasher", ComponentFlasher)
-        VEXO_ACTION("function-generator", FunctionGenerator)
-        VEXO_ACTION("view_linked_group", ViewLinkedGroup)
-        VEXO_ACTION("mouseboundsscroll", MouseBoundsScroll)
-        VEXO_ACTION("multienvautozoom", MultiEnvAutoZoom)
-        VEXO_ACTION("envelopepanelmanager", EnvelopePanelManager)
-        VEXO_ACTION("msegpanelmanager", MsegPanelManager)
-        VEXO_ACTION("env_tabbed_group", EnvelopeTabbedGroup)
-        VEXO_ACTION("param_copier", ParamCopier)
-        VEXO_ACTION("param_block_selector", ParamBlockSelector)
-        VEXO_ACTION("param_block_modifier", ParamBlockModifier)
-        VEXO_ACTION("abcomparison", ABComparison)
-        VEXO_ACTION("copyselector", CopySelector)
-        VEXO_ACTION("exclusive_combobox", ExclusiveComboboxValue)
-        VEXO_ACTION("unisonpolyconstrainer", UnisonPolyConstrainer)
-        VEXO_ACTION("modulationmanager", ModulationManager)
-        VEXO_ACTION("localpresetmanager", LocalPresetManager)
-#undef VEXO_ACTION
-    case Key("discrete_signal_converter"):
-        action.reset(CreateDiscreteSignalConverter(args));
-        converter = true;
-        break;
-    case Key("discrete_param_converter"):
-        action.reset(CreateDiscreteParamConverter(args));
-        converter = true;
-        break;
-    case Key("discrete_constant_converter"):
-        action.reset(CreateDiscreteConstantConverter(args));
-        converter = true;
-        break;
-    case Key("layout"):
-        action.reset(CreateLayout(args));
-        noneAccepted = true;
-        break;
-    case Key("animated-layout"):
-        action.reset(CreateAnimatedLayout(args));
-        break;
-    case Key("animation"):
-    case Key("knob-mover"):
-        args.mComponent = GetWidgetFromAttribute(LayoutXml::Own(element, "component"), "component", title, true);
-        action.reset(elementName == "animation" ? CreateAnimation(args) : CreateKnobMover(args));
-        noneAccepted = elementName == "knob-mover";
-        break;
-    case Key("view_linked"):
-        args.mPresetManager = mPresetManager;
-        action.reset(CreateViewLinked(args));
-        break;
-    case Key("view_linked_controlled"):
-        args.mPresetManager = mPresetManager;
-        action.reset(CreateViewLinkedControlled(args));
-        break;
-    case Key("groupvoicemanager"):
-        args.mPresetManager = mPresetManager;
-        action.reset(CreateGroupVoiceManager(args));
-        break;
-    case Key("tabbed_group"):
-    case Key("resizable_tabbed_group"):
-    {
-        const XmlTools::Node* defaultChild = DefaultChild(element);
-        const bool controlled = defaultChild != nullptr && defaultChild->first_attribute("param") != nullptr;
-        if (elementName == "tabbed_group")
-            action.reset(controlled ? CreateTabbedGroupControlled(args) : CreateTabbedGroup(args));
-        else
-            action.reset(controlled ? CreateResizableTabbedGroupControlled(args) : CreateResizableTabbedGroup(args));
-        tabbedGroup = true;
-        break;
-    }
-    case Key("sliding_tabbed_group"):
-        action.reset(CreateSlidingTabbedGroupControlled(args));
-        tabbedGroup = true;
-        break;
-    case Key("tuto_action"):
-        args.mPresetManager = mPresetManager;
-        action.reset(CreateTutorialAction(args));
-        mTutorialAction = action.get();
-        noneAccepted = true;
-        break;
-    default:
+    const SActionRow* row = mElements == nullptr ? nullptr : mElements->FindAction(elementName);
+    if (row == nullptr)
         action.reset(CreateCustomAction(element, title));
-        break;
+    else if (!row->mTelling)
+        action.reset(row->mCreate(args));
+    else
+    {
+        switch (Key(elementName))
+        {
+        case Key("discrete_signal_converter"):
+        case Key("discrete_param_converter"):
+        case Key("discrete_constant_converter"):
+            action.reset(row->mCreate(args));
+            converter = true;
+            break;
+        case Key("layout"):
+            action.reset(row->mCreate(args));
+            noneAccepted = true;
+            break;
+        case Key("animation"):
+        case Key("knob-mover"):
+            args.mComponent = GetWidgetFromAttribute(LayoutXml::Own(element, "component"), "component", title, true);
+            action.reset(row->mCreate(args));
+            noneAccepted = elementName == "knob-mover";
+            break;
+        case Key("view_linked"):
+        case Key("view_linked_controlled"):
+        case Key("groupvoicemanager"):
+            args.mPresetManager = mPresetManager;
+            action.reset(row->mCreate(args));
+            break;
+        case Key("tabbed_group"):
+        case Key("resizable_tabbed_group"):
+        {
+            const XmlTools::Node* defaultChild = DefaultChild(element);
+            const bool controlled = defaultChild != nullptr && defaultChild->first_attribute("param") != nullptr;
+            action.reset(controlled ? row->mCreateControlled(args) : row->mCreate(args));
+            tabbedGroup = true;
+            break;
+        }
+        case Key("sliding_tabbed_group"):
+            action.reset(row->mCreate(args));
+            tabbedGroup = true;
+            break;
+        case Key("tuto_action"):
+            args.mPresetManager = mPresetManager;
+            action.reset(row->mCreate(args));
+            mTutorialAction = action.get();
+            noneAccepted = true;
+            break;
+        default:
+            // "animated-layout" and the rows without a rule of their own.
+            action.reset(row->mCreate(args));
+            break;
+        }
     }
     if (action == nullptr && !noneAccepted)
         throw CException("Actions - Node not existing " + elementName + " title = " + title, __FILE__, __LINE__);
@@ -233,48 +166,7 @@ void UIBuilder::BuildActionsNode(const XmlTools::Node* element)
 void UIBuilder::BuildTabbedGroupActions(ISmartComponentListener* listener, const XmlTools::Node* element,
                                         const std::string& title)
 {
-    auto* group = dynamic_cast<TabbedGroup*>(listener);
-    if (group == nullptr)
-        return;
-    auto widget = [&](const XmlTools::Node* node, const char* attribute) {
-        return GetWidgetFromAttribute(LayoutXml::Own(node, attribute), attribute, title, false);
-    };
-    UIBuilderUtils::ForEachChildNamed(
-        element, mShared, "controller",
-        [&](const XmlTools::Node* controller) {
-            SmartComponent* control = widget(controller, "control");
-            SmartComponent* component = widget(controller, "component");
-            SmartComponent* componentOff = widget(controller, "component_off");
-            auto* button = dynamic_cast<Button*>(control);
-            if (control != nullptr && button == nullptr)
-                throw CException("Controller (" + control->getName().toStdString() + ") on group " + title +
-                                     " should be a toggle button",
-                                 __FILE__, __LINE__);
-            group->AddConnection(button, component, componentOff);
-        },
-        0);
-    if (const XmlTools::Node* defaultChild = DefaultChild(element))
-    {
-        if (const XmlTools::Attribute* component = LayoutXml::Own(defaultChild, "component"))
-        {
-            group->SetActiveComponent(GetWidgetFromAttribute(component, "component", title, true));
-        }
-        else if (group->IsSetActiveOnShow())
-        {
-            // Without "idx" the index is -1, which a group of several tabs refuses.
-            const XmlTools::Attribute* idx = LayoutXml::Own(defaultChild, "idx");
-            group->SetSelectedIndex(idx == nullptr ? -1 : std::atoi(LayoutXml::ValueOf(idx).c_str()), false);
-        }
-    }
-    // A group whose tabs do not match its parameter is reported, not refused: layouts that
-    // loaded before keep loading, and the group logs what it cannot show.
-    try
-    {
-        group->CheckConnections();
-    }
-    catch (const CException& error)
-    {
-        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, error.what());
-    }
+    if (mElements != nullptr && mElements->Hooks().mBuildTabbedGroup != nullptr)
+        mElements->Hooks().mBuildTabbedGroup(*this, listener, element, title);
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

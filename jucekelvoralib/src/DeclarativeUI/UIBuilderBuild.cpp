@@ -2,14 +2,14 @@
 // finished tree, the timing report and the record of the element names used.
 
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/ElementTable.h"
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
-#include "jucekelvoralib/src/widgets/ColorSelector.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutFileCache.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/AtomicFileWriter.h"
 #include "basictools/Exception.h"
@@ -165,15 +165,17 @@ void UIBuilder::AddLayoutResourceFolders()
 
 void UIBuilder::BuildSharedComponents(const XmlTools::Node* root)
 {
-    mParamTooltipManager.reset();
-    mTextTooltipManager.reset();
-    mTooltipWindow.reset();
-    mMessageManager.reset();
-    mColorSelector.reset();
+    mSharedObjects.mParamTooltipManager.reset();
+    mSharedObjects.mTextTooltips = nullptr;
+    mSharedObjects.mTextTooltipManager.reset();
+    mSharedObjects.mTooltipWindow.reset();
+    mSharedObjects.mMessageManagerView = nullptr;
+    mSharedObjects.mMessageManager.reset();
+    mSharedObjects.mColorSelector.reset();
     mShared.mParamTooltipManager = nullptr;
     mShared.mTextTooltipManager = nullptr;
     mShared.mMessageManager = nullptr;
-    mMessageManagerParent.clear();
+    mSharedObjects.mMessageManagerParent.clear();
 
     const XmlTools::Node* shared = root->first_node("sharedcomponents");
     if (shared == nullptr)
@@ -185,47 +187,9 @@ void UIBuilder::BuildSharedComponents(const XmlTools::Node* root)
         const std::string name = NameOf(child);
         if (mShared.mRecordUsedComponents)
             mShared.mUsedComponents.insert(name);
-        if (name == "text_tooltip")
-        {
-            auto window = std::make_unique<Tooltip>();
-            window->setName("Tooltip");
-            mTextTooltipManager = std::make_unique<TextTooltipManager>(window.get());
-            mTooltipWindow = std::move(window);
-            mShared.mTextTooltipManager = mTextTooltipManager.get();
-        }
-        else if (name == "debugtoolbar")
+        if (name == "debugtoolbar")
         {
             mShared.mDebugToolbar = true;
-        }
-        else if (name == "messagemanager")
-        {
-            if (mTextTooltipManager != nullptr)
-                throw CException("Can't have both \"text_tooltip\" and \"messagemanager\".", __FILE__, __LINE__);
-            mMessageManager = MessageManager::Create(child, "Message Manager", mShared);
-            mMessageManager->GetPopup().SetDisplayList(mDisplays);
-            mShared.mMessageManager = mMessageManager.get();
-            mShared.mComponents.emplace("Message Manager", mMessageManager.get());
-            if (const XmlTools::Attribute* parent = LayoutXml::Own(child, "parent"))
-                mMessageManagerParent = LayoutXml::ValueOf(parent);
-            else
-                mRootComponent->addAndMakeVisible(mMessageManager.get());
-            mParamTooltipManager = std::make_unique<ParamTooltipManager>(mMessageManager.get());
-            mShared.mParamTooltipManager = mParamTooltipManager.get();
-            mTextTooltipManager = std::make_unique<TextTooltipManager>(mMessageManager.get());
-            mShared.mTextTooltipManager = mTextTooltipManager.get();
-        }
-        else if (name == "color_selector")
-        {
-            // A newer one replaces the older; the picker is shown, not owned, at twice the height.
-            mColorSelector.reset();
-            mColorSelector = std::make_unique<ColorSelector>("Color Selector");
-            mColorSelector->AddColour("MyColor", juce::Colour(0xFFFF0000u));
-            mColorSelector->setResizable(true, false);
-            mColorSelector->setSize(400, 200);
-            mColorSelector->GetPicker().setSize(400, 400);
-            mColorSelector->setContentNonOwned(&mColorSelector->GetPicker(), false);
-            mColorSelector->setVisible(true);
-            mColorSelector->Select(0);
         }
         else if (name == "predef-xml-file")
         {
@@ -242,6 +206,10 @@ void UIBuilder::BuildSharedComponents(const XmlTools::Node* root)
         {
             mMultiSampleMemories.push_back(MultiSampleMemory::Create(child, mShared));
         }
+        else if (mElements != nullptr && mElements->Hooks().mBuildSharedComponent != nullptr &&
+                 mElements->Hooks().mBuildSharedComponent(*this, child, name, mSharedObjects))
+        {
+        }
         else if (!CreateCustomSharedComponent(child))
         {
             throw CException("sharedcomponent - Node not existing " + name, __FILE__, __LINE__);
@@ -251,17 +219,17 @@ void UIBuilder::BuildSharedComponents(const XmlTools::Node* root)
 
 void UIBuilder::AttachMessageManager()
 {
-    if (mMessageManager == nullptr)
+    if (mSharedObjects.mMessageManagerView == nullptr)
         return;
-    if (!mMessageManagerParent.empty())
+    if (!mSharedObjects.mMessageManagerParent.empty())
     {
-        SmartComponent* parent = FindComponent(mMessageManagerParent);
+        SmartComponent* parent = FindComponent(mSharedObjects.mMessageManagerParent);
         if (parent == nullptr)
-            throw CException("Couldn't find component " + mMessageManagerParent + " (parent of messagemanager)",
+            throw CException("Couldn't find component " + mSharedObjects.mMessageManagerParent + " (parent of messagemanager)",
                              __FILE__, __LINE__);
-        parent->addAndMakeVisible(mMessageManager.get());
+        parent->addAndMakeVisible(mSharedObjects.mMessageManagerView);
     }
-    mMessageManager->UpdateAfterChildrenLoading();
+    mSharedObjects.mMessageManagerView->UpdateAfterChildrenLoading();
 }
 
 namespace

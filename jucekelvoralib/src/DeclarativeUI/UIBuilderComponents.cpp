@@ -1,6 +1,7 @@
 // The component tree: one component per element, attached to its parent and named in the
 // build's table, and the layout files an element includes in place.
 
+#include "jucekelvoralib/src/DeclarativeUI/ElementTable.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutFileCache.h"
@@ -167,8 +168,8 @@ void UIBuilder::AddComponent(SmartComponent* parent, SmartComponent* component, 
     component->AttachToOpenGLRenderState();
     ResetPlaceholders();
     SmartComponent::GetSmartComponentAttribute(element, *component, mShared);
-    if (mTextTooltipManager != nullptr && !component->GetTooltipText().empty())
-        mTextTooltipManager->AddComponent(component, component);
+    if (mSharedObjects.mTextTooltips != nullptr && !component->GetTooltipText().empty())
+        mSharedObjects.mTextTooltips->RegisterText(component);
     parent->AddChildWithRelativeBounds(pending.release());
 
     const std::string name = component->getName().toStdString();
@@ -289,7 +290,8 @@ void UIBuilder::SetGlobalComponentListener(ISmartComponentListener* listener)
 
 void UIBuilder::OpenAboutBox()
 {
-    if (!OpenIfAboutPanel(FindComponent("AboutPanel")))
+    const SElementHooks* hooks = mElements == nullptr ? nullptr : &mElements->Hooks();
+    if (hooks == nullptr || hooks->mOpenIfAboutPanel == nullptr || !hooks->mOpenIfAboutPanel(FindComponent("AboutPanel")))
         CSingleton<CLog>::Instance()->Log("gui", CLog::kError, LOG_SOURCE, " [ OpenAboutBox ] ",
                                           "No component called AboutPanel");
 }
@@ -303,6 +305,7 @@ void UIBuilder::FocusSearchBar()
                                           "No component called searchbar");
         return;
     }
-    FocusIfSearchBar(searchBar);
+    if (mElements != nullptr && mElements->Hooks().mFocusIfSearchBar != nullptr)
+        mElements->Hooks().mFocusIfSearchBar(searchBar);
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -2,6 +2,7 @@
 // through the signal connector; the discrete converters get their input and output.
 
 #include "jucekelvoralib/src/DeclarativeUI/ActionFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/ElementTable.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -147,6 +148,7 @@ void UIBuilder::ConnectConverter(const XmlTools::Node* element, const std::strin
 {
     if (element->first_attribute() == nullptr)
         return;
+    const SElementHooks* hooks = mElements == nullptr ? nullptr : &mElements->Hooks();
     auto optional = [&](const char* name) -> std::pair<bool, std::string> {
         const XmlTools::Attribute* attribute = LayoutXml::Own(element, name);
         if (attribute == nullptr)
@@ -160,7 +162,7 @@ void UIBuilder::ConnectConverter(const XmlTools::Node* element, const std::strin
         Signals* source = FindSignalSource(src);
         if (source == nullptr)
             throw CException("Connector src (" + src + ") not found on component or listener", __FILE__, __LINE__);
-        if (!ConnectConverterSource(converter, source, signal))
+        if (hooks == nullptr || !hooks->mConnectConverterSource(converter, source, signal))
             throw CException("Cannot connect signal " + signal + " from component  (" + src +
                                  ") to discrete converter (" + title + ")",
                              __FILE__, __LINE__);
@@ -177,7 +179,7 @@ void UIBuilder::ConnectConverter(const XmlTools::Node* element, const std::strin
         Slots* target = FindSlotTarget(dest);
         if (target == nullptr)
             throw CException("Connector dest (" + dest + ") not found on component or listener", __FILE__, __LINE__);
-        if (!ConnectConverterDestination(converter, target, slot))
+        if (hooks == nullptr || !hooks->mConnectConverterDestination(converter, target, slot))
             throw CException("Cannot connect discrete converter (" + title + ") to slot " + slot +
                                  " for component (" + dest + ")",
                              __FILE__, __LINE__);

@@ -73,20 +73,6 @@ T Checked(const std::string& name, const XmlTools::Attribute* attribute, const N
 }
 } // namespace
 
-const XmlTools::Attribute* FindAttribute(std::string_view name, const XmlTools::Node* node,
-                                         const XmlTools::Node* style)
-{
-    if (node == nullptr)
-        THROW_EXCEPTION("Node null when accessing to attribute " + std::string(name));
-    // The parser measures a name given with no size itself: an empty one is "".
-    const char* text = name.empty() ? "" : name.data();
-    if (const XmlTools::Attribute* found = node->first_attribute(text, name.size()))
-        return found;
-    if (style != nullptr)
-        return style->first_attribute(text, name.size());
-    return nullptr;
-}
-
 XmlTools::Node* GetPredefinedStyleNode(const XmlTools::Attribute* styleAttribute, const PredefinedStyles& styles,
                                        const StringConstants& constants)
 {

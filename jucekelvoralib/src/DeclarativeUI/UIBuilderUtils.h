@@ -43,9 +43,9 @@ using PredefinedStyles = std::map<std::string, XmlTools::Node*>;
 
 // ---- Attribute readers -------------------------------------------------------------------
 
-// The attribute on the element, else on its style element, else null. Throws for no element.
-const XmlTools::Attribute* FindAttribute(std::string_view name, const XmlTools::Node* node,
-                                         const XmlTools::Node* style);
+// The attribute on the element, else on its style element (pure XML, so it lives with the XML
+// tools).
+using XmlTools::FindAttribute;
 
 // The style the element names (looked up as written, then after substitution), or null.
 XmlTools::Node* GetPredefinedStyleNode(const XmlTools::Attribute* styleAttribute,

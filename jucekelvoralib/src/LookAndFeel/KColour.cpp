@@ -1,7 +1,5 @@
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -93,7 +91,7 @@ juce::Colour KColour::GetSkinColour(const std::string& skin, const std::string& 
     return colour->second;
 }
 
-void KColour::LoadSkin(const XmlTools::Node* skin, const DeclarativeUI::SShared& shared)
+void KColour::LoadSkin(const XmlTools::Node* skin, const SNamedConstants& shared)
 {
     const XmlTools::Attribute* skinName = skin->first_attribute("name");
     XmlTools::RequireAttribute(skinName, kUnitPath, __LINE__, "name", "");
@@ -112,7 +110,7 @@ void KColour::LoadSkin(const XmlTools::Node* skin, const DeclarativeUI::SShared&
 }
 
 juce::Colour KColour::GetColourFromAttribute(const XmlTools::Attribute* attribute,
-                                             const DeclarativeUI::SShared& shared) const
+                                             const SNamedConstants& shared) const
 {
     if (attribute == nullptr)
         throw CException("Attribute color empty - should be tested before calling function", kUnitPath,
@@ -122,23 +120,23 @@ juce::Colour KColour::GetColourFromAttribute(const XmlTools::Attribute* attribut
 
 juce::Colour KColour::GetRequiredColourAttribute(const std::string& name, const XmlTools::Node* node,
                                                  const XmlTools::Node* style,
-                                                 const DeclarativeUI::SShared& shared,
+                                                 const SNamedConstants& shared,
                                                  const std::string& context) const
 {
-    const XmlTools::Attribute* attribute = DeclarativeUI::UIBuilderUtils::FindAttribute(name, node, style);
+    const XmlTools::Attribute* attribute = XmlTools::FindAttribute(name, node, style);
     XmlTools::RequireAttribute(attribute, kUnitPath, kLineRequired, name, context);
     return GetColourFromAttribute(attribute, shared);
 }
 
 juce::Colour KColour::GetColourAttributeOr(const std::string& name, const XmlTools::Node* node,
                                            const XmlTools::Node* style, const juce::Colour& fallback,
-                                           const DeclarativeUI::SShared& shared) const
+                                           const SNamedConstants& shared) const
 {
-    const XmlTools::Attribute* attribute = DeclarativeUI::UIBuilderUtils::FindAttribute(name, node, style);
+    const XmlTools::Attribute* attribute = XmlTools::FindAttribute(name, node, style);
     return attribute == nullptr ? fallback : GetColourFromAttribute(attribute, shared);
 }
 
-juce::Colour KColour::ResolveColour(const DeclarativeUI::SShared& shared, const std::string& text) const
+juce::Colour KColour::ResolveColour(const SNamedConstants& shared, const std::string& text) const
 {
     const auto& colours = shared.mColourConstants;
     if (const auto found = colours.find(text); found != colours.end())

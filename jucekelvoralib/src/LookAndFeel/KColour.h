@@ -5,6 +5,7 @@
 
 #include "basictools/Singleton.h"
 #include "basictools/XmlTools.h"
+#include "jucekelvoralib/src/LookAndFeel/NamedConstants.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -13,11 +14,6 @@
 
 namespace JuceKelvoraLib
 {
-namespace DeclarativeUI
-{
-struct SShared;
-}
-
 class KColour : public CSingleton<KColour>
 {
     friend class CSingleton<KColour>;
@@ -32,20 +28,20 @@ public:
     const std::map<std::string, juce::Colour>& GetColours() const { return mColours; }
 
     juce::Colour GetSkinColour(const std::string& skin, const std::string& style) const;
-    void LoadSkin(const XmlTools::Node* skin, const DeclarativeUI::SShared& shared);
+    void LoadSkin(const XmlTools::Node* skin, const SNamedConstants& shared);
 
     juce::Colour GetColourFromAttribute(const XmlTools::Attribute* attribute,
-                                        const DeclarativeUI::SShared& shared) const;
+                                        const SNamedConstants& shared) const;
     juce::Colour GetRequiredColourAttribute(const std::string& name, const XmlTools::Node* node,
                                             const XmlTools::Node* style,
-                                            const DeclarativeUI::SShared& shared,
+                                            const SNamedConstants& shared,
                                             const std::string& context) const;
     juce::Colour GetColourAttributeOr(const std::string& name, const XmlTools::Node* node,
                                       const XmlTools::Node* style, const juce::Colour& fallback,
-                                      const DeclarativeUI::SShared& shared) const;
+                                      const SNamedConstants& shared) const;
 
     // A colour constant, a string constant leading to one, or a colour value.
-    juce::Colour ResolveColour(const DeclarativeUI::SShared& shared, const std::string& text) const;
+    juce::Colour ResolveColour(const SNamedConstants& shared, const std::string& text) const;
     // A toolkit colour name, "white", or 6 / 8 hexadecimal digits with an optional 0x.
     static juce::Colour ParseColourValue(const std::string& text);
     static juce::Colour ParseHexARGB(const std::string& text);

@@ -2,7 +2,6 @@
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include "jucekelvoralib/src/LookAndFeel/ClassicAtof.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 
 #include "basictools/Exception.h"
@@ -81,7 +80,7 @@ KLookAndFeel::~KLookAndFeel()
     KFont::DeleteInstance();
 }
 
-bool KLookAndFeel::InitFromXML(const XmlTools::Node* node, const DeclarativeUI::SShared& shared)
+bool KLookAndFeel::InitFromXML(const XmlTools::Node* node, const SNamedConstants& shared)
 {
     if (node != nullptr)
     {

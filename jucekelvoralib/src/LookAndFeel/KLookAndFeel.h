@@ -8,6 +8,7 @@
 #include "basictools/XmlTools.h"
 
 #include "jucekelvoralib/src/LookAndFeel/KFont.h"
+#include "jucekelvoralib/src/LookAndFeel/NamedConstants.h"
 #include "jucekelvoralib/src/LookAndFeel/SystemSansTypefaces.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,11 +20,6 @@
 
 namespace JuceKelvoraLib
 {
-namespace DeclarativeUI
-{
-struct SShared;
-}
-
 // The toolkit's look and feel for every standard control of the library, configurable from
 // the layout's "lookandfeel" element. Its destructor ends the colour and font tables.
 class KLookAndFeel : public juce::LookAndFeel_V3, public CSingleton<KLookAndFeel>
@@ -91,7 +87,7 @@ public:
     // ---- Its own operations (derived look and feels rely on this order) ----
     // Colours, constants and skins of the "lookandfeel" element (may be null); raises
     // CException at the first bad child, whose predecessors keep their effect.
-    virtual bool InitFromXML(const XmlTools::Node* node, const DeclarativeUI::SShared& shared);
+    virtual bool InitFromXML(const XmlTools::Node* node, const SNamedConstants& shared);
     virtual juce::Font GetIconFont();
     virtual juce::Font GetPopupMenuItemFont();
     virtual juce::Font GetDefaultFont();

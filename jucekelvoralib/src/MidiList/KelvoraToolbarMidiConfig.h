@@ -11,8 +11,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/Midi/MidiConfigManager.h"
-#include "jucekelvoralib/src/widgets/FileChooser.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/FileChooser.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include "basictools/XmlTools.h"
 

@@ -5,10 +5,10 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
-#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/sliders/UncontrolledSlider.h"
 
 #include "basictools/Log.h"

@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/Preset/PresetNaming.h"
 #include "jucekelvoralib/src/Preset/PresetSlotValues.h"
 #include "jucekelvoralib/src/Preset/SlotConversions.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 
 #include "basictools/Exception.h"
 

@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/Preset/PresetFileLog.h"
 #include "jucekelvoralib/src/Preset/PresetFileSave.h"
 #include "jucekelvoralib/src/Preset/PresetSlotValues.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 
 #include <algorithm>
 

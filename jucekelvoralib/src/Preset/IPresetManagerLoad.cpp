@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/Preset/PresetLoadingScope.h"
 #include "jucekelvoralib/src/Preset/PresetSlotValues.h"
 #include "jucekelvoralib/src/Preset/SlotConversions.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 
 #include "basictools/Timing.h"
 

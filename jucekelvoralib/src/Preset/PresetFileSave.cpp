@@ -6,8 +6,8 @@
 #include "jucekelvoralib/src/Preset/PresetLogText.h"
 #include "jucekelvoralib/src/Preset/PresetPathRules.h"
 #include "jucekelvoralib/src/Preset/SlotConversions.h"
-#include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetDatabaseFiles.h"
+#include "jucekelvoralib/src/Preset/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/IPresetDatabaseFiles.h"
 
 namespace JuceKelvoraLib
 {

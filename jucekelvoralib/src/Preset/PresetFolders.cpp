@@ -4,7 +4,7 @@
 #include "jucekelvoralib/src/Preset/PresetFile.h"
 #include "jucekelvoralib/src/Preset/PresetFileLog.h"
 #include "jucekelvoralib/src/Preset/PresetPathRules.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetDatabaseFiles.h"
+#include "jucekelvoralib/src/Preset/IPresetDatabaseFiles.h"
 
 #include "basictools/PathTools.h"
 #include "basictools/Resources.h"

@@ -3,7 +3,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
 
 #include "jucekelvoralib/src/PresetBrowser/CanonicalPresetPath.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetDatabase.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"

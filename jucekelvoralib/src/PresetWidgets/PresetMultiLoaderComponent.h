@@ -8,8 +8,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/SavePopupListener.h"
-#include "jucekelvoralib/src/widgets/FunctionRef.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/FunctionRef.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include "basictools/XmlTools.h"
 

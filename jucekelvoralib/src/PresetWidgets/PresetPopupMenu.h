@@ -7,7 +7,7 @@
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/PresetData.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,7 +3,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ActionFactories.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -164,7 +164,7 @@ void AnimatedLayout::SetLayoutSize(int width, int height)
 
 void AnimatedLayout::timerCallback()
 {
-    LoggedFailureOf(mListenerName, "timerCallback", [&] { mMoves.Tick(mItems, mComponent); });
+    Guarded("timerCallback", [&] { mMoves.Tick(mItems, mComponent); });
 }
 } // namespace JuceKelvoraLib
 

@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/actions/ActionAttributes.h"
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -130,7 +130,7 @@ Animation::Animation(const std::string& name, SmartComponent* component, const S
     RegisterSignal("AnimationEnded", e_void_void, &mEnded);
     RegisterSignal("AnimationLastStep", e_void_void, &mLastStep);
     RegisterSlot("TrigAnimation", e_void_void, SlotOf<e_void_void>([this] {
-                     LoggedFailureOf(mListenerName, "TrigAnimation", [&] {
+                     Guarded("TrigAnimation", [&] {
                          if (mSettings.mTrigOnSignal)
                              Play(mPendingVisible);
                      });

@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/actions/AnimatedLayout.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Expression.h"
 
@@ -60,7 +60,7 @@ ComponentAnimator::ComponentAnimator(const std::string& name, const LayoutAttrib
     for (LayoutItem& item : mItems)
         item.component->SetPlacementMode(1);
     RegisterSlot("animate", e_void_void, SlotOf<e_void_void>([this] {
-                     LoggedFailureOf(mListenerName, "animate", [&] { AnimateLayout(); });
+                     Guarded("animate", [&] { AnimateLayout(); });
                  }));
 }
 
@@ -104,7 +104,7 @@ int32_t ComponentAnimator::GetLayoutWidth()
 
 void ComponentAnimator::timerCallback()
 {
-    LoggedFailureOf(mListenerName, "timerCallback", [&] { mMoves.Tick(mItems, mComponent); });
+    Guarded("timerCallback", [&] { mMoves.Tick(mItems, mComponent); });
 }
 
 void ComponentAnimator::AnimateLayout()

@@ -9,7 +9,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/widgets/ICopyIcon.h"
 
 #include "basictools/Exception.h"
@@ -49,7 +49,7 @@ CopySelector::CopySelector(const std::string& name, IParameterControllerGenerato
       mComponentCount(componentCount), mMarked(static_cast<size_t>(componentCount), false), mShowOnCopy(showOnCopy)
 {
     RegisterSlot("PasteDone", e_void_void, SlotOf<e_void_void>([this] {
-                     LoggedFailureOf(GetListenerName(), "PasteDone", [&] { PasteDone(); });
+                     Guarded("PasteDone", [&] { PasteDone(); });
                  }));
     RegisterSignal("TrigCopy", e_void_void, &mTrigCopy);
     RegisterSignal("TrigPaste", e_void_void, &mTrigPaste);
@@ -137,7 +137,7 @@ void CopySelector::SelectIndex(uint64_t index)
 
 void CopySelector::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent&)
 {
-    LoggedFailureOf(GetListenerName(), "onSmartComponentClicked", [&] {
+    Guarded("onSmartComponentClicked", [&] {
         for (const SIcon& icon : mIcons)
             if (icon.mComponent == component)
             {
@@ -246,7 +246,7 @@ void CopySelector::OnParamValueChanged(uint32_t paramId)
     const int64_t position = found - mIds.begin();
     if (position < mComponentCount + 1 || position > 2 * mComponentCount)
         return;
-    LoggedFailureOf(GetListenerName(), "OnParamValueChanged", [&] {
+    Guarded("OnParamValueChanged", [&] {
         mMarked[static_cast<size_t>(position - mComponentCount - 1)] = GetParamValue(paramId) > 0.0f;
     });
 }

@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -59,7 +59,7 @@ void EnvelopeTabbedGroup::onAllGUILoaded()
 
 void EnvelopeTabbedGroup::OnParamValueChanged(uint32_t paramId)
 {
-    LoggedFailureOf(mListenerName, "update", [&] { Update(paramId); });
+    Guarded("update", [&] { Update(paramId); });
 }
 
 void EnvelopeTabbedGroup::Update(uint32_t paramId)

@@ -9,7 +9,7 @@
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/actions/ActionParameters.h"
 #include "jucekelvoralib/src/actions/ActionAttributes.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"
 
@@ -173,7 +173,7 @@ float FunctionGenerator::ValueAt(int step) const
 
 void FunctionGenerator::timerCallback()
 {
-    LoggedFailureOf(mListenerName, "timerCallback", [&] {
+    Guarded("timerCallback", [&] {
         if (mParamIds.size() == 2)
         {
             UpdatePeriodFromTimeParameter();

@@ -123,19 +123,6 @@ GroupDispatcher::~GroupDispatcher()
                 component->RemoveListener(this);
 }
 
-template <class Call>
-void GroupDispatcher::Guarded(const char* operation, Call&& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const std::exception& error)
-    {
-        LogError(std::string(operation) + " failed: " + error.what());
-    }
-}
-
 void GroupDispatcher::LogError(const std::string& text) const
 {
     CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "[Group Dispatcher] ", mListenerName, " : ", text);

@@ -65,9 +65,6 @@ private:
     // The look of an element of group 0.
     void DrawUngrouped(SmartComponent& component);
     void LogError(const std::string& text) const;
-    // Slots and clicks run inside the toolkit's callbacks: nothing may escape them.
-    template <class Call>
-    void Guarded(const char* operation, Call&& call);
 
     std::vector<SElement> mElements;
     std::array<int32_t, kGroupCount> mGroupCounts{};

@@ -9,9 +9,9 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/widgets/IComboboxItems.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -161,7 +161,7 @@ void GroupVoiceManager::onSmartComponentDeleted(SmartComponent*)
 
 void GroupVoiceManager::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent&)
 {
-    LoggedFailureOf(GetListenerName(), "click", [&] {
+    Guarded("click", [&] {
         for (size_t i = 0; i < mVoices.size(); ++i)
         {
             if (component == mVoices[i].mEditButton)
@@ -209,7 +209,7 @@ void GroupVoiceManager::OpenAssignPopup(size_t voice)
         GroupVoiceManager& self = **alive;
         if (voice >= self.mVoices.size() || self.mVoices[voice].mGroupComponent != combobox.getComponent())
             return;
-        LoggedFailureOf(self.GetListenerName(), "group choice", [&] { self.Assign(voice, chosen); });
+        self.Guarded("group choice", [&] { self.Assign(voice, chosen); });
     });
 }
 

@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/actions/ActionAttributes.h"
 #include "jucekelvoralib/src/actions/LayoutMoves.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/widgets/sliders/IClassicSliderLook.h"
 
 #include "basictools/Exception.h"
@@ -75,7 +75,7 @@ KnobMover::KnobMover(const std::string& name, SmartComponent* container, int32_t
       mType(std::move(type))
 {
     RegisterSlot("StartAnimation", e_void_void, SlotOf<e_void_void>([this] {
-                     LoggedFailureOf(mListenerName, "StartAnimation", [&] { StartAnimation(); });
+                     Guarded("StartAnimation", [&] { StartAnimation(); });
                  }));
     RegisterSlot("StopAnimation", e_void_void, SlotOf<e_void_void>([this] { StopAnimation(); }));
     RegisterSignal("AnimationEnded", e_void_void, &mAnimationEnded);
@@ -179,7 +179,7 @@ void KnobMover::StopAnimation()
 
 void KnobMover::timerCallback()
 {
-    LoggedFailureOf(mListenerName, "timerCallback", [&] { Tick(); });
+    Guarded("timerCallback", [&] { Tick(); });
 }
 
 void KnobMover::Tick()

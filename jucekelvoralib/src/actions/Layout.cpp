@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/actions/LayoutBusyFlag.h"
 #include "jucekelvoralib/src/actions/TabbedGroup.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"
@@ -195,10 +195,10 @@ Layout::Layout(const std::string& name, const LayoutAttribute& attribute)
     if (mComponent != nullptr)
         mComponent->AddListener(this);
     RegisterSlot("resizelayout", e_void_void, SlotOf<e_void_void>([this] {
-                     LoggedFailureOf(mListenerName, "resizelayout", [&] { ResizeLayout(mComponent); });
+                     Guarded("resizelayout", [&] { ResizeLayout(mComponent); });
                  }));
     RegisterSlot("resize-end", e_void_int, SlotOf<e_void_int>([this](int index) {
-                     LoggedFailureOf(mListenerName, "resize-end", [&] { ResizeItemAt(index); });
+                     Guarded("resize-end", [&] { ResizeItemAt(index); });
                  }));
 }
 

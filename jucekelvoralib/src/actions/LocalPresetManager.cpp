@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/AtomicFileWriter.h"
 #include "basictools/Exception.h"
@@ -227,12 +227,6 @@ LocalPresetManager::~LocalPresetManager()
         if (auto* gui = dynamic_cast<GuiHandler*>(handler.getComponent()))
             if (gui->mManager == this)
                 gui->mManager = nullptr;
-}
-
-template <class Call>
-void LocalPresetManager::Guarded(const char* where, Call call)
-{
-    LoggedFailureOf(mListenerName, where, call);
 }
 
 LocalPresetManager* LocalPresetManager::Create(const XmlTools::Node* element, const std::string& name,

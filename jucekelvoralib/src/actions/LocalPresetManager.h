@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/widgets/localpresets/ILocalPresetSource.h"
 
 #include "basictools/XmlTools.h"
 
@@ -41,22 +42,11 @@ struct LocalPresetParamEntry
 
 class LocalPresetManager : public DeclarativeUI::ISmartComponentListener,
                            public DeclarativeUI::IViewControlled,
-                           public DeclarativeUI::Slots
+                           public DeclarativeUI::Slots,
+                           public ILocalPresetSource
 {
 public:
     static constexpr uint32_t kNoParam = 0xFFFFFFFFu;
-
-    // A browser of the presets: a component named by a "handler" attribute.
-    class GuiHandler
-    {
-    public:
-        virtual ~GuiHandler() { mManager = nullptr; }
-        // The block's preset name parameter changed: name ends at its first zero byte.
-        virtual void OnPresetNameChanged(size_t /*block*/, const std::string& /*name*/) {}
-
-        // Set by the manager that adopted the handler, cleared when that manager goes.
-        LocalPresetManager* mManager = nullptr;
-    };
 
     // Throws CException for a declaration error; reads no file beyond listing the folders.
     static LocalPresetManager* Create(const XmlTools::Node* element, const std::string& name,
@@ -69,33 +59,30 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override {}
     void OnParamValueChanged(uint32_t paramId) override;
 
-    // Combined index: the factory presets, then the user presets. False with a code on failure.
-    bool LoadPreset(size_t presetIdx, size_t block);
-    bool SavePreset(const std::string& name, size_t block, bool failIfExists);
-    bool RemovePreset(size_t presetIdx);
-    void RefreshPresetList();
+    bool LoadPreset(size_t presetIdx, size_t block) override;
+    bool SavePreset(const std::string& name, size_t block, bool failIfExists) override;
+    bool RemovePreset(size_t presetIdx) override;
+    void RefreshPresetList() override;
 
-    size_t GetPresetCount() const { return mFactoryPresets.size() + mUserPresets.size(); }
+    size_t GetPresetCount() const override { return mFactoryPresets.size() + mUserPresets.size(); }
     // The file of an index; empty with code 2 (outside the lists) or 4 (no longer a file).
     std::string GetPresetPathFromIdx(size_t presetIdx);
-    // The name shown: without its subfolder when subfolders are listed. Empty with code 2.
-    std::string GetPresetNameFromIdx(size_t presetIdx);
+    std::string GetPresetNameFromIdx(size_t presetIdx) override;
     // The parsed "rootnode" of the file, in the caller's document and text; null with code 3
     // (none without a code for an empty path).
     XmlTools::Node* OpenPreset(const std::string& path, XmlTools::Document& document, std::string& text);
     int GetErrorCode() const { return mErrorCode; }
-    std::string GetErrorString() const;
+    std::string GetErrorString() const override;
 
-    // Writes the text, fitted to the parameter's size, into the block's name parameter.
-    void SetPresetNameParam(size_t block, const std::string& text);
-    std::string GetPresetNameParamText(size_t block);
+    void SetPresetNameParam(size_t block, const std::string& text) override;
+    std::string GetPresetNameParamText(size_t block) override;
     bool InitParamIdsFromTarget(size_t block);
 
-    const std::vector<std::string>& GetFactoryPresets() const { return mFactoryPresets; }
-    const std::vector<std::string>& GetUserPresets() const { return mUserPresets; }
-    const std::vector<uint32_t>& GetPresetNameParamIds() const { return mPresetNameParamIds; }
+    const std::vector<std::string>& GetFactoryPresets() const override { return mFactoryPresets; }
+    const std::vector<std::string>& GetUserPresets() const override { return mUserPresets; }
+    const std::vector<uint32_t>& GetPresetNameParamIds() const override { return mPresetNameParamIds; }
     const std::vector<LocalPresetParamEntry>& GetParamEntries() const { return mParamEntries; }
-    size_t GetBlockCount() const { return mTargets.size(); }
+    size_t GetBlockCount() const override { return mTargets.size(); }
     size_t GetCurrentPreset() const { return mCurrentPreset; }
     size_t GetCurrentTarget() const { return mCurrentTarget; }
     const std::string& GetFactoryFolder() const { return mFactoryFolder; }
@@ -110,8 +97,6 @@ private:
     // empty with code 7.
     std::string UserPathFor(const std::string& name);
     void LoadRelative(long step);
-    template <class Call>
-    void Guarded(const char* where, Call call);
 
     std::vector<std::vector<LocalPresetTarget>> mTargets;
     std::vector<uint32_t> mPresetNameParamIds;

@@ -2,8 +2,8 @@
 
 #include "jucekelvoralib/src/actions/SignalDispatcher.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 #include "jucekelvoralib/src/widgets/sliders/ModulationManagerDest.h"
 
 #include "basictools/Exception.h"
@@ -108,11 +108,6 @@ ModulationManager::~ModulationManager()
 void ModulationManager::SetMenuPresenter(std::shared_ptr<IMenuPresenter> presenter)
 {
     mMenuPresenter = std::move(presenter);
-}
-
-void ModulationManager::Guarded(const char* where, FunctionRef call)
-{
-    LoggedFailureOf(mListenerName, where, call);
 }
 
 void ModulationManager::CheckDiscreteCount(size_t role, size_t expected, const char* what, const char* unit) const

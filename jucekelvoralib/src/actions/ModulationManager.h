@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList.h"
 #include "jucekelvoralib/src/DeclarativeUI/Signals.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/FunctionRef.h"
+#include "jucekelvoralib/src/Support/FunctionRef.h"
 
 #include "basictools/XmlTools.h"
 
@@ -220,7 +220,6 @@ public:
     const std::vector<ModulationMiscEntry>& GetMiscs() const { return mMiscs; }
 
 private:
-    void Guarded(const char* where, FunctionRef call);
     void CheckDiscreteCount(size_t role, size_t expected, const char* what, const char* unit) const;
     void WireSources();
     void WireDestinations();

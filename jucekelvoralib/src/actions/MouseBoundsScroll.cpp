@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/DraggablePoint.h"
 #include "jucekelvoralib/src/actions/ActionAttributes.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/widgets/TimeRuler.h"
 
 #include "basictools/Exception.h"
@@ -113,7 +113,7 @@ void MouseBoundsScroll::timerCallback()
     if (!Alive())
         return;
     mInTimerCallback = true;
-    LoggedFailureOf(mListenerName, "timerCallback", [&] {
+    Guarded("timerCallback", [&] {
         if (mStep != 0 && mScrollComp->mDraggedIndex != -1 && mScrollComp->mLastDragEvent != nullptr)
         {
             if (DraggablePoint* point = mScrollComp->GetScrolledPoint(mScrollComp->mDraggedIndex))

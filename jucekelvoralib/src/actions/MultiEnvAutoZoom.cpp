@@ -4,7 +4,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"
 
@@ -42,7 +42,7 @@ MultiEnvAutoZoom::MultiEnvAutoZoom(const std::string& name) : ISmartComponentLis
 {
     RegisterSignal("SendLastPtPosition", e_void_double, &mSendLastPtPosition);
     RegisterSlot("LastPtPositionAsked", e_void_void, SlotOf<e_void_void>([this] {
-                     LoggedFailureOf(mListenerName, "LastPtPositionAsked", [&] { SendLastPointPosition(); });
+                     Guarded("LastPtPositionAsked", [&] { SendLastPointPosition(); });
                  }));
 }
 

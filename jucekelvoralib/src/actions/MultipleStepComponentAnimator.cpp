@@ -9,7 +9,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/actions/ActionAttributes.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"
@@ -142,10 +142,10 @@ void MultipleStepComponentAnimator::Register()
     RegisterSignal("mscompanim_ended", e_void_void, &mEndedSignal);
     RegisterSignal("mscompanim_direction", e_void_int, &mDirectionSignal);
     RegisterSlot("animate", e_void_int, SlotOf<e_void_int>([this](int value) {
-                     LoggedFailureOf(mListenerName, "animate", [&] { Start(value < 2 ? value : 1); });
+                     Guarded("animate", [&] { Start(value < 2 ? value : 1); });
                  }));
     RegisterSlot("animateVoid", e_void_void, SlotOf<e_void_void>([this] {
-                     LoggedFailureOf(mListenerName, "animateVoid", [&] { Start(1); });
+                     Guarded("animateVoid", [&] { Start(1); });
                  }));
 }
 
@@ -225,7 +225,7 @@ void MultipleStepComponentAnimator::onAllGUILoaded()
 
 void MultipleStepComponentAnimator::OnParamValueChanged(uint32_t paramId)
 {
-    LoggedFailureOf(mListenerName, "OnParamValueChanged", [&] {
+    Guarded("OnParamValueChanged", [&] {
         const auto id = static_cast<int32_t>(paramId);
         if (id != mDisableParamId && id != mPositionParamId)
             return;
@@ -352,7 +352,7 @@ void MultipleStepComponentAnimator::AdvanceComponent(SmartComponent* component, 
 
 void MultipleStepComponentAnimator::timerCallback()
 {
-    LoggedFailureOf(mListenerName, "timerCallback", [&] { Tick(); });
+    Guarded("timerCallback", [&] { Tick(); });
 }
 
 void MultipleStepComponentAnimator::Tick()

@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -81,17 +81,17 @@ ParamBlockModifier::ParamBlockModifier(const std::string& name, IParameterContro
         start += static_cast<size_t>(std::max(maxBlock, 0)) * block.mSize;
     }
     RegisterSlot("ResetBlock", e_void_int, SlotOf<e_void_int>([this](int index) {
-                     LoggedFailureOf(GetListenerName(), "ResetBlock", [&] { ResetBlock(index); });
+                     Guarded("ResetBlock", [&] { ResetBlock(index); });
                  }));
     RegisterSlot("CutPasteBlock", e_void_int_int, SlotOf<e_void_int_int>([this](int source, int destination) {
-                     LoggedFailureOf(GetListenerName(), "CutPasteBlock", [&] { CutPasteBlock(source, destination); });
+                     Guarded("CutPasteBlock", [&] { CutPasteBlock(source, destination); });
                  }));
     RegisterSlot("CopyPasteBlock", e_void_int_int, SlotOf<e_void_int_int>([this](int source, int destination) {
-                     LoggedFailureOf(GetListenerName(), "CopyPasteBlock",
+                     Guarded("CopyPasteBlock",
                                      [&] { CopyPasteBlock(source, destination); });
                  }));
     RegisterSlot("SwapBlock", e_void_int_int, SlotOf<e_void_int_int>([this](int left, int right) {
-                     LoggedFailureOf(GetListenerName(), "SwapBlock", [&] { SwapBlock(left, right); });
+                     Guarded("SwapBlock", [&] { SwapBlock(left, right); });
                  }));
 }
 

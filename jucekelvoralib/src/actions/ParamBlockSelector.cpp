@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"
 
@@ -216,7 +216,7 @@ void ParamBlockSelector::OnParamValueChanged(uint32_t paramId)
 {
     if (paramId != mSelectorId)
         return;
-    LoggedFailureOf(GetListenerName(), "OnParamValueChanged", [&] {
+    Guarded("OnParamValueChanged", [&] {
         IParameterController* controller = GetParamController(mSelectorId);
         if (controller == nullptr)
             return;

@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -106,43 +106,40 @@ ParamCopier::ParamCopier(const std::string& name, IParameterControllerGenerator*
     RegisterSignal("PasteSignal", e_void_int, &mPasteSignal);
     RegisterSignal("CopySignalVoid", e_void_void, &mCopySignalVoid);
     RegisterSignal("PasteSignalVoid", e_void_void, &mPasteSignalVoid);
-    const auto guarded = [this](const char* where, auto&& call) {
-        LoggedFailureOf(GetListenerName(), where, [&] { call(); });
-    };
-    RegisterSlot("Copy", e_void_void, SlotOf<e_void_void>([=] { guarded("Copy", [&] { Copy(mOptions.mCopyDefaults); }); }));
-    RegisterSlot("CopyAsReset", e_void_void, SlotOf<e_void_void>([=] { guarded("CopyAsReset", [&] { Copy(true); }); }));
-    RegisterSlot("Paste", e_void_void, SlotOf<e_void_void>([=] { guarded("Paste", [&] { Paste(); }); }));
+    RegisterSlot("Copy", e_void_void, SlotOf<e_void_void>([=] { Guarded("Copy", [&] { Copy(mOptions.mCopyDefaults); }); }));
+    RegisterSlot("CopyAsReset", e_void_void, SlotOf<e_void_void>([=] { Guarded("CopyAsReset", [&] { Copy(true); }); }));
+    RegisterSlot("Paste", e_void_void, SlotOf<e_void_void>([=] { Guarded("Paste", [&] { Paste(); }); }));
     RegisterSlot("PasteFirst", e_void_void, SlotOf<e_void_void>([=] {
-                     guarded("PasteFirst", [&] {
+                     Guarded("PasteFirst", [&] {
                          BeginPasteTransaction();
                          Paste();
                      });
                  }));
     RegisterSlot("PasteLast", e_void_void, SlotOf<e_void_void>([=] {
-                     guarded("PasteLast", [&] {
+                     Guarded("PasteLast", [&] {
                          // The step closes also when the paste fails.
                          struct SEnd
                          {
                              ParamCopier& mCopier;
-                             ~SEnd() { LoggedFailureOf(mCopier.GetListenerName(), "PasteLast", [&] { mCopier.EndPasteTransaction(); }); }
+                             ~SEnd() { mCopier.Guarded("PasteLast", [&] { mCopier.EndPasteTransaction(); }); }
                          } end{*this};
                          Paste();
                      });
                  }));
     RegisterSlot("CopyAtIndex", e_void_int, SlotOf<e_void_int>([=](int index) {
-                     guarded("CopyAtIndex", [&] {
+                     Guarded("CopyAtIndex", [&] {
                          mCount = 0;
                          CopyAtIndex(index, mOptions.mCopyDefaults, true);
                      });
                  }));
     RegisterSlot("CopyAtIndexAsReset", e_void_int, SlotOf<e_void_int>([=](int index) {
-                     guarded("CopyAtIndexAsReset", [&] {
+                     Guarded("CopyAtIndexAsReset", [&] {
                          mCount = 0;
                          CopyAtIndex(index, true, true);
                      });
                  }));
     RegisterSlot("PasteAtIndex", e_void_int,
-                 SlotOf<e_void_int>([=](int index) { guarded("PasteAtIndex", [&] { PasteAtIndex(index, true); }); }));
+                 SlotOf<e_void_int>([=](int index) { Guarded("PasteAtIndex", [&] { PasteAtIndex(index, true); }); }));
 }
 
 IParameterController* ParamCopier::ControllerAt(int64_t listIndex)
@@ -277,7 +274,7 @@ void ParamCopier::PasteAtIndex(int32_t index, bool emitVoid)
 
 ParamCopier::~ParamCopier()
 {
-    LoggedFailureOf(GetListenerName(), "~ParamCopier", [&] { EndPasteTransaction(); });
+    Guarded("~ParamCopier", [&] { EndPasteTransaction(); });
 }
 
 void ParamCopier::BeginPasteTransaction()

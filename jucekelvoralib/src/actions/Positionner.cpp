@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/actions/PlacementCoordinate.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"
@@ -164,7 +164,7 @@ void Positionner::onAllGUILoaded()
 
 void Positionner::OnParamValueChanged(uint32_t /*paramId*/)
 {
-    LoggedFailureOf(mListenerName, "OnParamValueChanged", [&] { Apply(); });
+    Guarded("OnParamValueChanged", [&] { Apply(); });
 }
 
 void Positionner::Apply()

@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/actions/PlacementCoordinate.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"
 
@@ -130,7 +130,7 @@ void RelativePositionner::onSmartComponentDeleted(SmartComponent* component)
 
 void RelativePositionner::Reposition()
 {
-    LoggedFailureOf(mListenerName, "reposition", [&] {
+    Guarded("reposition", [&] {
         // By value: placing the target may reach back into this positionner.
         const std::vector<SRelativePositionnerInfo> rules = mInfos;
         for (const SRelativePositionnerInfo& rule : rules)

@@ -4,7 +4,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -47,7 +47,7 @@ void SelectorPanelManager::onAllGUILoaded()
 
 void SelectorPanelManager::OnParamValueChanged(uint32_t paramId)
 {
-    LoggedFailureOf(mListenerName, "update", [&] {
+    Guarded("update", [&] {
         if (const std::optional<uint32_t> chosen = ChosenParameter(paramId))
             ShowFor(*chosen);
     });

@@ -6,7 +6,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/Signals.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/XmlTools.h"
 
@@ -73,11 +73,6 @@ public:
     DeclarativeUI::SmartComponent* PageOf(int index) const;
 
 protected:
-    // Slot bodies, listener hooks and parameter updates end here: what they throw is logged
-    // under "gui" as an error and goes no further.
-    template <class Call>
-    void Guarded(const char* where, Call&& call);
-
     DeclarativeUI::SignalOf<DeclarativeUI::e_void_int> mSwitchVisible;
     DeclarativeUI::SignalOf<DeclarativeUI::e_void_int> mSwitchVisibleByClick;
     DeclarativeUI::SignalOf<DeclarativeUI::e_void_void> mChangeFinished;
@@ -92,10 +87,4 @@ protected:
 private:
     void LogBadIndex(const char* operation, int line, int index) const;
 };
-
-template <class Call>
-void TabbedGroup::Guarded(const char* where, Call&& call)
-{
-    LoggedFailureOf(mListenerName, where, call);
-}
 } // namespace JuceKelvoraLib

@@ -9,7 +9,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -294,11 +294,6 @@ void ViewLinked::Propagate(uint32_t paramId)
         }
         }
     }
-}
-
-void ViewLinked::Guarded(const char* where, FunctionRef call)
-{
-    LoggedFailureOf(mListenerName, where, call);
 }
 
 void ViewLinkedControlled::OnParamValueChanged(uint32_t paramId)

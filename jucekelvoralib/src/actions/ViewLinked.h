@@ -9,7 +9,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/Signals.h"
-#include "jucekelvoralib/src/widgets/FunctionRef.h"
+#include "jucekelvoralib/src/Support/FunctionRef.h"
 
 #include "basictools/XmlTools.h"
 
@@ -76,8 +76,6 @@ public:
 protected:
     // The change of one linked parameter reaches the others.
     void Propagate(uint32_t paramId);
-    // What the call throws is logged and goes no further: slots and parameter callbacks end here.
-    void Guarded(const char* where, FunctionRef call);
 
     IPresetManager* mPresetManager;
     std::vector<uint32_t> mLinkedParamIds;

@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -104,7 +104,7 @@ void ViewLinkedGroup::OnParamValueChanged(uint32_t paramId)
     if (mUpdating)
         return;
     mUpdating = true;
-    LoggedFailureOf(mListenerName, "update", [&] { Propagate(paramId); });
+    Guarded("update", [&] { Propagate(paramId); });
     mUpdating = false;
 }
 

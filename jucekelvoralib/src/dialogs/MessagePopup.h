@@ -6,6 +6,7 @@
 // button closes it.
 
 #include "jucekelvoralib/src/DeclarativeUI/IBuildErrorPopup.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucekelvoralib/src/widgets/KTopLevelComponent.h"
 
 #include <functional>
@@ -15,29 +16,29 @@
 
 namespace JuceKelvoraLib
 {
-class MessagePopup : public KTopLevelComponent, public DeclarativeUI::IBuildErrorPopup
+class MessagePopup : public KTopLevelComponent,
+                     public DeclarativeUI::IBuildErrorPopup,
+                     public DeclarativeUI::IMessagePopup
 {
 public:
-    static constexpr size_t kButtonSlots = 3;
-
     explicit MessagePopup(const std::string& name);
     ~MessagePopup() override;
 
     // The reset form of every question: title "Info", no message, button 0 "Ok", buttons 1
     // and 2 empty and hidden; each button does nothing but close the popup.
-    void ShowInfo();
+    void ShowInfo() override;
     // An information message: the title, the message and one "Ok" button.
     void ShowInfo(const std::string& title, const std::string& message);
 
     DeclarativeUI::SmartComponent& GetTitleComponent() { return *mTitle; }
-    DeclarativeUI::SmartComponent& GetMessageComponent() { return *mMessage; }
+    DeclarativeUI::SmartComponent& GetMessageComponent() override { return *mMessage; }
     const std::string& GetTitleText() const { return mTitleText; }
     const std::string& GetMessageText() const { return mMessageText; }
-    void SetTitleText(const std::string& text);
+    void SetTitleText(const std::string& text) override;
     void SetMessageText(const std::string& text);
     // Lays the message out in the popup's width.
     void SetMessage();
-    void SetMessage(const std::string& text)
+    void SetMessage(const std::string& text) override
     {
         SetMessageText(text);
         SetMessage();
@@ -53,7 +54,7 @@ public:
     // closes the popup when asked to, whatever the action answered. An action's failure is
     // logged and leaves the popup open. A higher index throws std::out_of_range.
     void SetButton(size_t index, const std::string& text, std::function<bool()> action, bool visible,
-                   bool closesPopup);
+                   bool closesPopup) override;
 
     // Shows the check box with the text; a click on one of the listed buttons while it is
     // ticked runs the callback after the button's action, before the popup closes.
@@ -62,7 +63,7 @@ public:
     juce::ToggleButton& GetCheckbox() { return *mCheckbox; }
 
     // Kept open when a click falls outside its buttons.
-    void SetStayOpenOnOutsideClick(bool stay) { mStayOpenOnOutsideClick = stay; }
+    void SetStayOpenOnOutsideClick(bool stay) override { mStayOpenOnOutsideClick = stay; }
     bool GetStayOpenOnOutsideClick() const { return mStayOpenOnOutsideClick; }
 
     // The failed build: an information popup without its "Ok" button, kept open, shown.
@@ -72,6 +73,7 @@ public:
     // Opens over the parent; a popup whose parent was never prepared as a top-level's (a
     // hand-built tree) is prepared first.
     void OpenComponent(const std::string& effect) override;
+    void CloseComponent(const std::string& effect) override { KTopLevelComponent::CloseComponent(effect); }
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
 
 private:

@@ -5,7 +5,7 @@
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Log.h"
 

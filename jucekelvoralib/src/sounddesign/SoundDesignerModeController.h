@@ -9,7 +9,7 @@
 
 #include "jucekelvoralib/src/Preset/PresetData.h"
 #include "jucekelvoralib/src/sounddesign/PresetCheckResults.h"
-#include "jucekelvoralib/src/widgets/FunctionRef.h"
+#include "jucekelvoralib/src/Support/FunctionRef.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>

@@ -4,7 +4,7 @@
 
 #include "jucekelvoralib/src/widgets/ADSREnvelope.h"
 
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/widgets/MousePrecision.h"
 
 #include <algorithm>

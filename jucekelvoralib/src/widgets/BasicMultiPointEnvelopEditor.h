@@ -7,7 +7,7 @@
 // on one page: a status slot moves each between edited, highlighted, displayed and faint.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/widgets/FunctionRef.h"
+#include "jucekelvoralib/src/Support/FunctionRef.h"
 #include "jucekelvoralib/src/widgets/IMultiPointEnvelopeEditor.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // the button's attribute table.
 
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/SetColourAttribute.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/SetColourAttribute.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"

@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/widgets/CableJacks.h"
 #include "jucekelvoralib/src/widgets/CableRope.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include <juce_events/juce_events.h>
 

@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/widgets/CableManager.h"
 
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

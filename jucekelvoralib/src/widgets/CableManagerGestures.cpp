@@ -4,7 +4,7 @@
 #include "jucekelvoralib/src/widgets/CableManager.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/ComboboxOrder.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 #include "jucekelvoralib/src/widgets/Tooltip.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
-#include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include "basictools/Log.h"
 
@@ -46,7 +46,7 @@ ConfirmationButton* ConfirmationButton::Create(const XmlTools::Node* node, const
 void ConfirmationButton::InitAfterAllGUILoaded(SmartComponent* rootView)
 {
     ButtonControlled::InitAfterAllGUILoaded(rootView);
-    mPopup = rootView == nullptr ? nullptr : dynamic_cast<MessagePopup*>(rootView->FindChild("MessagePopup", true));
+    mPopup = rootView == nullptr ? nullptr : dynamic_cast<DeclarativeUI::IMessagePopup*>(rootView->FindChild("MessagePopup", true));
     if (mPopup == nullptr)
         throw std::runtime_error("Mandatory component MessagePopup not found");
 }
@@ -70,7 +70,7 @@ void ConfirmationButton::mouseDown(const juce::MouseEvent& event)
             event.originalComponent, event.eventTime, downPosition, event.mouseDownTime,
             event.getNumberOfClicks(), false);
 
-        MessagePopup& popup = *mPopup;
+        DeclarativeUI::IMessagePopup& popup = *mPopup;
         popup.ShowInfo();
         popup.SetTitleText("Warning");
         popup.SetMessage(mInfoText);

@@ -3,6 +3,7 @@
 // A bound button that asks before it acts: a press opens the interface's message popup with
 // the layout's question, and only its "Ok" plays the press and its release on the button.
 
+#include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
 
 #include <memory>
@@ -10,7 +11,6 @@
 
 namespace JuceKelvoraLib
 {
-class MessagePopup;
 
 class ConfirmationButton : public ButtonControlled
 {
@@ -32,7 +32,7 @@ private:
     // The popup's "Ok": the waiting press, then its release, as a click would give them.
     void Confirm();
 
-    MessagePopup* mPopup = nullptr;
+    DeclarativeUI::IMessagePopup* mPopup = nullptr;
     std::string mInfoText;
     std::unique_ptr<juce::MouseEvent> mPendingPress;
 };

@@ -5,7 +5,7 @@
 // "CopyTo" (the target number) and "CopyTo1" to "CopyTo4".
 
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 // and commit on release. Every distinct curve is kept for "Undo" and "Redo".
 
 #include "jucekelvoralib/src/widgets/CurveSmallView.h"
-#include "jucekelvoralib/src/widgets/IDrawableComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/IDrawableComponent.h"
 
 #include <cstdint>
 #include <deque>

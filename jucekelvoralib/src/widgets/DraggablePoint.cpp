@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/DraggablePoint.h"
 
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 
-#include "jucekelvoralib/src/widgets/FunctionRef.h"
+#include "jucekelvoralib/src/Support/FunctionRef.h"
 
 #include "basictools/XmlTools.h"
 

@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
 
 #include "basictools/Log.h"

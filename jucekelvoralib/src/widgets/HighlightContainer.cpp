@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/widgets/HighlightOverlay.h"
 #include "jucekelvoralib/src/widgets/sliders/Highlightable.h"
 

@@ -4,8 +4,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
-#include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -81,7 +81,7 @@ void HighlightMenu::InitAfterAllGUILoaded(SmartComponent* rootView)
         watched->AddListener(this);
         mWatched = watched;
     }
-    auto* popup = dynamic_cast<MessagePopup*>(rootView->FindOptionalChild("MessagePopup", true));
+    auto* popup = dynamic_cast<DeclarativeUI::IMessagePopup*>(rootView->FindOptionalChild("MessagePopup", true));
     if (popup == nullptr)
         throw CException("Mandatory component MessagePopup not found", kMenuUnit, __LINE__);
     mPopup = popup;
@@ -146,7 +146,7 @@ void HighlightMenu::OnChosen(int id, bool on, bool edit)
 
 void HighlightMenu::AskRemoveAll()
 {
-    MessagePopup* popup = mPopup.getComponent();
+    DeclarativeUI::IMessagePopup* popup = mPopup.getComponent();
     if (popup == nullptr)
         return;
     popup->ShowInfo();

@@ -4,10 +4,12 @@
 // opens a menu that writes the shared switch parameters the highlight containers read. It
 // also watches one named component: while the mouse rests on it every marked area lights up.
 
+#include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
+#include "jucekelvoralib/src/DeclarativeUI/SafeInterfacePointer.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList.h"
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +17,6 @@
 
 namespace JuceKelvoraLib
 {
-class MessagePopup;
 
 class HighlightMenu : public Button,
                       public DeclarativeUI::IViewControlledWithParamList,
@@ -67,7 +68,7 @@ private:
 
     std::string mWatchedName;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mWatched;
-    juce::Component::SafePointer<MessagePopup> mPopup;
+    DeclarativeUI::SafeInterfacePointer<DeclarativeUI::IMessagePopup> mPopup;
     std::unique_ptr<DeclarativeUI::SignalOf<DeclarativeUI::e_void_void>> mRemoveAll;
     std::shared_ptr<IMenuPresenter> mMenuPresenter = AsyncMenuPresenter();
 };

@@ -3,7 +3,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include "basictools/Exception.h"
 

@@ -3,7 +3,7 @@
 // The keyboards' mouse handlers, slots and destructors end here: what a write throws is
 // logged under "gui" with the keyboard's name, and the editor goes on.
 
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Log.h"
 

@@ -1,5 +1,5 @@
 #include "jucekelvoralib/src/widgets/MessageManager.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"

@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/SpectrumGeometry.h"
 
 #include "basictools/Exception.h"

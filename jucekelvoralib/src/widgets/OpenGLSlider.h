@@ -7,7 +7,7 @@
 // The render may run off the message thread: everything it reads (position, tint, frame,
 // size) is worked out on the message thread and kept in atomics.
 
-#include "jucekelvoralib/src/Midi/IMidiAssignableWatcher.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMidiAssignableWatcher.h"
 #include "jucekelvoralib/src/widgets/Slider.h"
 
 #include <juce_graphics/juce_graphics.h>

@@ -6,8 +6,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
-#include "jucekelvoralib/src/widgets/IDrawableComponent.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/IDrawableComponent.h"
 #include "jucekelvoralib/src/widgets/LeadingNumber.h"
 
 #include "basictools/Exception.h"

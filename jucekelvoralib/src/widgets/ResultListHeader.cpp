@@ -2,7 +2,7 @@
 
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include <algorithm>
 

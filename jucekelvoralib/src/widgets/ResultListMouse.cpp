@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/widgets/ResultList.h"
 
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,7 +4,7 @@
 #include "jucekelvoralib/src/widgets/ResultList.h"
 
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include <algorithm>
 #include <climits>

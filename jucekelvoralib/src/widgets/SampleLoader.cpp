@@ -5,8 +5,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
-#include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -119,7 +119,7 @@ void ISampleLoader::InitAfterAllGUILoaded(SmartComponent* rootView)
     Button::InitAfterAllGUILoaded(rootView);
     if (!mShowMessagePopup)
         return;
-    mPopup = rootView == nullptr ? nullptr : dynamic_cast<MessagePopup*>(rootView->FindChild("MessagePopup", true));
+    mPopup = rootView == nullptr ? nullptr : dynamic_cast<DeclarativeUI::IMessagePopup*>(rootView->FindChild("MessagePopup", true));
     if (mPopup == nullptr)
         throw std::runtime_error("Mandatory component MessagePopup not found");
 }

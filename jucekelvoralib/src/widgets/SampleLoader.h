@@ -5,6 +5,7 @@
 // the loaded name through signals, can write the file's short name into a data parameter,
 // and refuses, for checked loads, files outside a length range with the message popup.
 
+#include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 #include "jucekelvoralib/src/widgets/Button.h"
@@ -18,7 +19,6 @@
 
 namespace JuceKelvoraLib
 {
-class MessagePopup;
 
 class ISampleLoader : public Button, public ISamplesManager::IListener
 {
@@ -68,7 +68,7 @@ private:
     HeaderReader mReadHeader = &ISampleLoader::ReadHeader;
     uint64_t mMaxDuration = std::numeric_limits<uint64_t>::max();
     uint64_t mMinDuration = 0;
-    MessagePopup* mPopup = nullptr;
+    DeclarativeUI::IMessagePopup* mPopup = nullptr;
     bool mShowMessagePopup = true;
     std::string mStatusText;
 };

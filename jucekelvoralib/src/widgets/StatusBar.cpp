@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/StatusBar.h"
 
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"

@@ -7,7 +7,7 @@
 // The parameter-bound variants are in StatusBarControlled.h.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/FunctionRef.h"
+#include "jucekelvoralib/src/Support/FunctionRef.h"
 
 #include "basictools/XmlTools.h"
 

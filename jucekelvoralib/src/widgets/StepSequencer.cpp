@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/widgets/LeadingNumber.h"
 #include "jucekelvoralib/src/widgets/Slider.h"
 #include "jucekelvoralib/src/widgets/TwoParamIds.h"

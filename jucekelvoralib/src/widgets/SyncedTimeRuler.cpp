@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/widgets/SyncedTimeRuler.h"
 
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/TimeColumns.h"
 
 #include <algorithm>

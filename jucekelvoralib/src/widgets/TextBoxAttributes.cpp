@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/widgets/SetColourAttribute.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/SetColourAttribute.h"
 
 #include "basictools/Exception.h"
 

@@ -5,7 +5,7 @@
 
 #include "jucekelvoralib/src/widgets/TimeRuler.h"
 
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 // mouse handlers that the text and parameter managers keep.
 
 #include "jucekelvoralib/src/widgets/Tooltip.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "jucekelvoralib/src/widgets/MessageManager.h"
 

@@ -5,10 +5,11 @@
 // TextTooltipManager shows a component's "tooltip" text, ParamTooltipManager the name and
 // value of a parameter-bound control.
 
+#include "jucekelvoralib/src/DeclarativeUI/IParamTooltips.h"
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/FunctionRef.h"
+#include "jucekelvoralib/src/Support/FunctionRef.h"
 
 #include "basictools/Log.h"
 
@@ -110,20 +111,21 @@ protected:
     void ShowTooltipOf(void* data) override { ShowTooltip(static_cast<T*>(data)); }
 };
 
-class TextTooltipManager : public TooltipManager<DeclarativeUI::SmartComponent>
+class TextTooltipManager : public TooltipManager<DeclarativeUI::SmartComponent>, public DeclarativeUI::ITextTooltips
 {
 public:
     static constexpr float kBubbleFontHeight = 14.0f;
     static constexpr int kBubbleMaxWidth = 256;
 
     using TooltipManager::TooltipManager;
+    void RegisterText(DeclarativeUI::SmartComponent* component) override { AddComponent(component, component); }
     void ShowTooltip(DeclarativeUI::SmartComponent* component) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
     void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override {}
     void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
 };
 
-class ParamTooltipManager : public TooltipManager<DeclarativeUI::IViewControlled>
+class ParamTooltipManager : public TooltipManager<DeclarativeUI::IViewControlled>, public DeclarativeUI::IParamTooltips
 {
 public:
     using TooltipManager::AddComponent;
@@ -134,6 +136,10 @@ public:
                              DeclarativeUI::IViewControlled* view);
 
     void ShowTooltip(DeclarativeUI::IViewControlled* control) override;
+    void RegisterControl(DeclarativeUI::SmartComponent* owner, DeclarativeUI::IViewControlled* view) override
+    {
+        AddComponent(owner, view);
+    }
     void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
     void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
     void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;

@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include "basictools/Exception.h"
 

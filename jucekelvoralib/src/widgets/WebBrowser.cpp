@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/widgets/WebBrowser.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Log.h"
 #include "basictools/Resources.h"

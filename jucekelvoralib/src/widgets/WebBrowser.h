@@ -6,7 +6,7 @@
 // "https:" pages and read-only pages shipped in the product's resources folder are loaded.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/FunctionRef.h"
+#include "jucekelvoralib/src/Support/FunctionRef.h"
 #include "jucekelvoralib/src/widgets/IWebView.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // Fakes of the process-data manager's neighbours: a controller whose tables the test fills,
 // a mapping manager and MIDI learn that answer what the test sets, and handler slots.
 
-#include "enginelib/src/KelvoraProcessor/ProcessDataSeams.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataNeighbours.h"
 #include "enginelib/src/KelvoraProcessor/ProcessorHandler.h"
 
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "enginelib/src/Params/IParamManager.h"
 #include "enginelib/src/Params/ParamId.h"
 
-#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMidiAssignmentManager.h"
 
 #include "basictools/Assert.h"
 

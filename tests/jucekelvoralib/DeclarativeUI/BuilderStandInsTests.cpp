@@ -2,7 +2,7 @@
 #include "FakeParameterController.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/Midi/MidiAssignable.h"
+#include "jucekelvoralib/src/DeclarativeUI/MidiAssignable.h"
 
 #include <gtest/gtest.h>
 

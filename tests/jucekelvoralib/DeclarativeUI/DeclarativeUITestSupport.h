@@ -3,6 +3,7 @@
 // A layout builder without components, a preset manager whose sound-design flag the test
 // sets, parsed XML kept alive with its text, and a logger that records what the readers log.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "CoreTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
@@ -57,7 +58,7 @@ class TestBuilder : public JuceKelvoraLib::DeclarativeUI::UIBuilder
 {
 public:
     explicit TestBuilder(JuceKelvoraLib::IPresetManager* presets, int32_t slot = 0)
-        : UIBuilder(presets, nullptr, nullptr, slot)
+        : UIBuilder(presets, nullptr, nullptr, slot, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
     }
 

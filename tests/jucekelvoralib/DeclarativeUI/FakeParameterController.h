@@ -7,6 +7,7 @@
 #include "DeclarativeUITestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
+#include "tests/support/StubParameterController.h"
 
 #include <algorithm>
 #include <functional>
@@ -38,10 +39,10 @@ struct SFakeParam
     std::vector<bool> mDataNotified;
 };
 
-class FakeParameterController : public JuceKelvoraLib::IParameterController
+class FakeParameterController : public TestStubs::StubParameterController
 {
 public:
-    FakeParameterController(uint32_t id, SFakeParam& param) : mParam(param) { mParamId = id; }
+    FakeParameterController(uint32_t id, SFakeParam& param) : StubParameterController(id, ""), mParam(param) {}
 
     float GetValue() override { return mParam.mValue; }
     void GetData(const void*& outBytes, uint64_t& outSize) override
@@ -55,7 +56,6 @@ public:
         outBytes = &mParam.mValue;
         outSize = sizeof mParam.mValue;
     }
-    std::string GetDataAsString() override { return {}; }
     bool HasName() const override { return !mParam.mName.empty(); }
     bool HasItems() const override { return !mParam.mItems.empty(); }
     int32_t GetItemCount() const override { return static_cast<int32_t>(mParam.mItems.size()); }
@@ -66,9 +66,6 @@ public:
             return 0;
         return std::clamp(static_cast<int32_t>(static_cast<float>(count) * mParam.mValue), 0, count - 1);
     }
-    bool IsResetable() const override { return true; }
-    float GetDefaultValue() override { return 0.0f; }
-    int32_t GetProcessorParamIndex() const override { return -1; }
     const std::string& GetName() const override { return mParam.mName; }
     const std::string& GetDisplayName() override { return mParam.mName; }
     std::string GetDefaultDisplayName() const override { return mParam.mName; }
@@ -76,21 +73,13 @@ public:
     {
         return mParam.mItems.empty() ? mParam.mValueText : mParam.mItems.at(static_cast<size_t>(GetItemIndex()));
     }
-    const std::string& GetDescription() const override { return mEmpty; }
-    const std::string& GetUnit() const override { return mEmpty; }
     std::vector<std::string> GetItems() const override { return mParam.mItems; }
     const MappingTools::PotardMapping& GetMapping() const override { return mParam.mMapping; }
     bool IsMidiAssignable() const override { return true; }
-    bool IsMappable() const override { return false; }
     bool IsMacroAssignable() const override { return true; }
     bool IsMapTarget() const override { return true; }
-    bool IsPresetRelevant() const override { return true; }
-    bool IsBypass() const override { return false; }
     bool IsDataParameter() const override { return mParam.mIsData; }
     uint64_t GetDataSize() const override { return mParam.mIsData ? mParam.mData.size() : 4; }
-    bool BeginEdit() override { return true; }
-    bool EndEdit() override { return true; }
-    bool SelectForMidiAssignment(bool, bool) override { return false; }
     void SetData(const void* bytes, uint32_t size, bool notify) override
     {
         if (!mParam.mIsData)
@@ -108,12 +97,9 @@ public:
         if (mParam.mOnWrite)
             mParam.mOnWrite(value);
     }
-    bool IsSelectedForMidiAssignment() override { return false; }
-    void ClearMidiAssignmentSelection() override {}
 
 private:
     SFakeParam& mParam;
-    std::string mEmpty;
 };
 
 // A builder whose parameters are the test's: names resolve to their ids, controllers are

@@ -4,6 +4,7 @@
 // written into a temporary resource folder, a MIDI assignment manager of a chosen shape and
 // readers of what the recording placeholders were given.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "DeclarativeUITestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
@@ -11,7 +12,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponentMouseGroup.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/PresetWidgets/PresetLoaderComponent.h"
 #include "jucekelvoralib/src/PresetWidgets/PresetMultiLoaderComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"
@@ -106,7 +107,7 @@ class LayoutBuilder : public UIBuilder
 public:
     LayoutBuilder(JuceKelvoraLib::IPresetManager* presets, JuceKelvoraLib::IMidiAssignmentManager* midi,
                   SmartComponent* root, int32_t slot)
-        : UIBuilder(presets, midi, root, slot)
+        : UIBuilder(presets, midi, root, slot, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
     }
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t, SmartComponent*,

@@ -6,7 +6,7 @@
 #include "FakeParameterController.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/Midi/MidiAssignable.h"
+#include "jucekelvoralib/src/DeclarativeUI/MidiAssignable.h"
 
 #include "tests/support/PixelChecks.h"
 #include "tests/support/RepaintCounter.h"

@@ -6,8 +6,8 @@
 
 #include "basictools/XmlTools.h"
 
-#include "jucekelvoralib/src/widgets/DrawableImage.h"
-#include "jucekelvoralib/src/widgets/DrawableLine.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/DrawableImage.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/DrawableLine.h"
 
 #include <gtest/gtest.h>
 

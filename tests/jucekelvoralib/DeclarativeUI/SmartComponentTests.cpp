@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace SmartTest
 {
@@ -170,6 +174,40 @@ TEST_F(SmartComponentTest, AListenerDestroyedFirstLeavesItsComponents)
     }
     later.reset();
     EXPECT_EQ(mEvents, std::vector<std::string>{"deleted g"});
+}
+
+// A listener whose hook runs a call behind the listeners' one boundary.
+class GuardingListener : public RecordingListener
+{
+public:
+    using RecordingListener::RecordingListener;
+    void Run(const char* where, const std::function<void()>& call) { Guarded(where, [&] { call(); }); }
+};
+
+TEST_F(SmartComponentTest, WhatAListenersGuardedCallThrowsIsLoggedUnderItsNameAndGoesNoFurther)
+{
+    struct SCase
+    {
+        std::function<void()> mCall;
+        std::string mLogged;
+    };
+    const std::vector<SCase> cases = {
+        {[] { throw std::runtime_error("no page"); }, "tabs click: no page"},
+        {[] { throw 7; }, "tabs click: unknown exception"},
+    };
+    GuardingListener listener(mEvents, "tabs");
+    for (const SCase& c : cases)
+    {
+        EXPECT_NO_THROW(listener.Run("click", c.mCall)) << c.mLogged;
+        EXPECT_EQ(CountLogged("gui", "error", c.mLogged), 1) << c.mLogged;
+    }
+    bool ran = false;
+    listener.Run("click", [&] { ran = true; });
+    EXPECT_TRUE(ran);
+    size_t errors = 0;
+    for (const auto& line : Logged())
+        errors += line.mCategory == "gui" && line.mLevel == "error" ? 1 : 0;
+    EXPECT_EQ(errors, cases.size());
 }
 
 TEST_F(SmartComponentTest, ShowingFollowsARealWindow)

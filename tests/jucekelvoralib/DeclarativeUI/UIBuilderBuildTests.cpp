@@ -1,6 +1,8 @@
 #include "LayoutTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
+#include "jucekelvoralib/src/widgets/MessageManager.h"
+#include "jucekelvoralib/src/widgets/Tooltip.h"
 
 #include <fstream>
 #include <sstream>

@@ -13,6 +13,7 @@
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
+#include "tests/support/StubParameterController.h"
 
 #include <boost/any.hpp>
 #include <gtest/gtest.h>
@@ -60,12 +61,11 @@ inline std::string Number(float value)
     return text;
 }
 
-class FakeController : public JuceKelvoraLib::IParameterController
+class FakeController : public TestStubs::StubParameterController
 {
 public:
-    FakeController(SFakeModel& model, uint32_t id) : mModel(model)
+    FakeController(SFakeModel& model, uint32_t id) : StubParameterController(id, ""), mModel(model)
     {
-        mParamId = id;
         ++mModel.mLiveControllers;
     }
     ~FakeController() override { --mModel.mLiveControllers; }
@@ -76,12 +76,8 @@ public:
         bytes = &P().mValue;
         size = sizeof(float);
     }
-    std::string GetDataAsString() override { return std::string(); }
-    bool HasName() const override { return true; }
     bool HasItems() const override { return !P().mItems.empty(); }
     int32_t GetItemCount() const override { return static_cast<int32_t>(P().mItems.size()); }
-    int32_t GetItemIndex() override { return 0; }
-    bool IsResetable() const override { return true; }
     float GetDefaultValue() override { return P().mDefault; }
     int32_t GetProcessorParamIndex() const override { return static_cast<int32_t>(mParamId) + 1000; }
     const std::string& GetName() const override { return P().mName; }
@@ -93,16 +89,8 @@ public:
     std::string GetDefaultDisplayName() const override { return P().mName; }
     std::string GetValueText() override { return Number(P().mValue) + " units"; }
     const std::string& GetDescription() const override { return P().mTextDesc; }
-    const std::string& GetUnit() const override { return mUnit; }
     std::vector<std::string> GetItems() const override { return P().mItems; }
-    const MappingTools::PotardMapping& GetMapping() const override { return mMapping; }
     bool IsMidiAssignable() const override { return true; }
-    bool IsMappable() const override { return false; }
-    bool IsMacroAssignable() const override { return false; }
-    bool IsPresetRelevant() const override { return true; }
-    bool IsBypass() const override { return false; }
-    bool IsDataParameter() const override { return false; }
-    uint64_t GetDataSize() const override { return sizeof(float); }
     bool BeginEdit() override
     {
         mModel.mJournal.push_back("begin " + std::to_string(mParamId));
@@ -133,16 +121,12 @@ public:
         if (mModel.mAfterSet)
             mModel.mAfterSet(mParamId);
     }
-    bool IsSelectedForMidiAssignment() override { return false; }
-    void ClearMidiAssignmentSelection() override {}
 
 private:
     SFakeParam& P() const { return mModel.mParams[mParamId]; }
 
     SFakeModel& mModel;
     std::string mDisplay;
-    std::string mUnit;
-    MappingTools::PotardMapping mMapping;
 };
 
 class FakeGenerator : public UI::IParameterControllerGenerator

@@ -2,7 +2,7 @@
 
 #include "jucekelvoralib/src/Preset/PresetFile.h"
 #include "jucekelvoralib/src/Preset/PresetFolders.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetDatabaseFiles.h"
+#include "jucekelvoralib/src/Preset/IPresetDatabaseFiles.h"
 
 #include "basictools/Resources.h"
 

@@ -6,7 +6,7 @@
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 #include "tests/support/RecordingUndoSystem.h"
 #include "tests/support/Waits.h"
 

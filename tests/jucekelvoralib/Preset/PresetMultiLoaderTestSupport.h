@@ -5,6 +5,7 @@
 // browser with presets on disk; the loader built from a layout with its rows, the save popup
 // placeholder and a message popup; the recording menu presenter and signal recorders.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "PresetWidgetTestSupport.h"
 
 #include "RecordingPresetSavePopup.h"
@@ -48,7 +49,7 @@ class Builder : public JuceKelvoraLib::DeclarativeUI::UIBuilder
 {
 public:
     Builder(JuceKelvoraLib::IPresetManager* presets, SmartComponent* root, int32_t slot)
-        : UIBuilder(presets, nullptr, root, slot)
+        : UIBuilder(presets, nullptr, root, slot, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
     }
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t, SmartComponent*,

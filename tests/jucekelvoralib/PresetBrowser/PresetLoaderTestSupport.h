@@ -9,7 +9,7 @@
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/PresetArchive.h"
 #include "jucekelvoralib/src/Preset/PresetData.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetDatabase.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
 

@@ -2,6 +2,7 @@
 // lists the menu was built from, the settings button's toggle around the menu and the two
 // tool windows with the builder's global listener.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "BrowserToolbarTestSupport.h"
 
 #include "DisplayLock.h"
@@ -27,7 +28,7 @@ class SizesBuilder : public UIBuilder
 {
 public:
     SizesBuilder(JuceKelvoraLib::IPresetManager* manager, JuceKelvoraLib::DeclarativeUI::SmartComponent* root)
-        : UIBuilder(manager, nullptr, root, 0)
+        : UIBuilder(manager, nullptr, root, 0, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
         GetShared().mResolutions = {{"75%", "75%", 675, 405}, {"90%", "90%", 810, 486}, {"100%", "100%", 900, 540}};
         GetShared().mCurrentResolution = "100%";

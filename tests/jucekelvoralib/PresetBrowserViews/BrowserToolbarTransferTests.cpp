@@ -5,7 +5,7 @@
 #include "BrowserToolbarTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/PresetBundle.h"
-#include "jucekelvoralib/src/widgets/FileChooser.h"
+#include "jucekelvoralib/src/Support/FileChooser.h"
 
 #include <ctime>
 

@@ -5,6 +5,7 @@
 // rows 0 Live, 1-3 its presets, 4 Pads, 5 Keys, 6 Soft Pluck. Its signals are recorded, its
 // menus go to a recording presenter and the concerts to a recording project controller.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../DeclarativeUI/SmartComponentTestSupport.h"
 #include "../PresetBrowser/PlaylistFixture.h"
 
@@ -85,7 +86,7 @@ public:
 class LiveBuilder : public UI::UIBuilder
 {
 public:
-    LiveBuilder(JuceKelvoraLib::IPresetManager* manager, UI::SmartComponent* root) : UIBuilder(manager, nullptr, root, 0) {}
+    LiveBuilder(JuceKelvoraLib::IPresetManager* manager, UI::SmartComponent* root) : UIBuilder(manager, nullptr, root, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()) {}
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t, UI::SmartComponent*,
                                                                     UI::IViewControlled*) override
     {

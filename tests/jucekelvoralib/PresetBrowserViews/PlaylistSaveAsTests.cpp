@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/Preset/PresetBundle.h"
 #include "jucekelvoralib/src/Preset/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
-#include "jucekelvoralib/src/widgets/FileChooser.h"
+#include "jucekelvoralib/src/Support/FileChooser.h"
 
 #include <Poco/DateTime.h>
 #include <Poco/Path.h>

@@ -5,7 +5,7 @@
 #include "LayoutActionsTestSupport.h"
 
 #include "jucekelvoralib/src/actions/Animation.h"
-#include "jucekelvoralib/src/actions/ComponentFlasher.h"
+#include "jucekelvoralib/src/widgets/effects/ComponentFlasher.h"
 #include "jucekelvoralib/src/actions/FunctionGenerator.h"
 #include "jucekelvoralib/src/actions/MultiEnvAutoZoom.h"
 

@@ -5,7 +5,7 @@
 #include "ActionsTestSupport.h"
 #include "DispatchersTestSupport.h"
 
-#include "jucekelvoralib/src/actions/ComponentFlasher.h"
+#include "jucekelvoralib/src/widgets/effects/ComponentFlasher.h"
 
 #include <gmock/gmock.h>
 

@@ -6,11 +6,13 @@
 // and, with notification, call their view back before returning; and a builder that is their
 // generator and looks their names up.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "DispatchersTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "tests/support/StubParameterController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,12 +113,12 @@ public:
     std::set<FakeController*> mControllers;
 };
 
-class FakeController : public JuceKelvoraLib::IParameterController
+class FakeController : public TestStubs::StubParameterController
 {
 public:
-    FakeController(FakeParamModel& model, uint32_t id, IViewControlled* view) : mModel(model), mView(view)
+    FakeController(FakeParamModel& model, uint32_t id, IViewControlled* view)
+        : StubParameterController(id, ""), mModel(model), mView(view)
     {
-        mParamId = id;
         mModel.mControllers.insert(this);
     }
     ~FakeController() override { mModel.mControllers.erase(this); }
@@ -133,8 +135,6 @@ public:
         bytes = &P().mValue;
         size = sizeof(float);
     }
-    std::string GetDataAsString() override { return std::string(); }
-    bool HasName() const override { return true; }
     bool HasItems() const override { return !P().mItems.empty(); }
     int32_t GetItemCount() const override { return static_cast<int32_t>(P().mItems.size()); }
     int32_t GetItemIndex() override
@@ -146,27 +146,16 @@ public:
     }
     bool IsResetable() const override { return !P().mNotResetable; }
     float GetDefaultValue() override { return P().mDefault; }
-    int32_t GetProcessorParamIndex() const override { return -1; }
     const std::string& GetName() const override { return P().mName; }
     const std::string& GetDisplayName() override { return P().mName; }
     std::string GetDefaultDisplayName() const override { return P().mName; }
     std::string GetValueText() override { return Number(P().mValue); }
-    const std::string& GetDescription() const override { return mEmpty; }
-    const std::string& GetUnit() const override { return mEmpty; }
     std::vector<std::string> GetItems() const override { return P().mItems; }
-    const MappingTools::PotardMapping& GetMapping() const override { return mMapping; }
-    bool IsMidiAssignable() const override { return false; }
-    bool IsMappable() const override { return false; }
-    bool IsMacroAssignable() const override { return false; }
-    bool IsPresetRelevant() const override { return true; }
-    bool IsBypass() const override { return false; }
     bool IsDataParameter() const override { return P().mIsData; }
     uint64_t GetDataSize() const override { return P().mIsData ? P().mData.size() : sizeof(float); }
     uint64_t GetDescriptorFlags() const override { return P().mFlags; }
     bool IsExcludedFromComparison() const override { return P().mExcludedFromComparison; }
     bool HasVariableSizeData() const override { return P().mVariableSize; }
-    bool BeginEdit() override { return true; }
-    bool EndEdit() override { return true; }
     bool SelectForMidiAssignment(bool, bool) override { return true; }
     void SetData(const void* bytes, uint32_t size, bool notify) override
     {
@@ -183,8 +172,6 @@ public:
         if (notify && mView != nullptr)
             mView->OnParamValueChanged(mParamId);
     }
-    bool IsSelectedForMidiAssignment() override { return false; }
-    void ClearMidiAssignmentSelection() override {}
 
     IViewControlled* View() const { return mView; }
 
@@ -193,8 +180,6 @@ private:
 
     FakeParamModel& mModel;
     IViewControlled* mView;
-    std::string mEmpty;
-    MappingTools::PotardMapping mMapping;
 };
 
 inline void FakeParamModel::Change(uint32_t id, float value)
@@ -221,7 +206,7 @@ class FakeModelBuilder : public UIBuilder
 {
 public:
     explicit FakeModelBuilder(FakeParamModel& model, SmartComponent* root = nullptr)
-        : UIBuilder(nullptr, nullptr, root, 0), mModel(model)
+        : UIBuilder(nullptr, nullptr, root, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()), mModel(model)
     {
     }
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, SmartComponent*,

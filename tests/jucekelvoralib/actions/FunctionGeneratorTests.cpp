@@ -2,6 +2,7 @@
 // a time parameter, the bounds, the settings a layout may get wrong, and writes that are
 // edits of their own and stay out of the undo history.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "ActionsTestSupport.h"
 #include "FakeParamModel.h"
 #include "RecordingUndoSystem.h"
@@ -77,7 +78,7 @@ class GeneratorBuilder : public UI::UIBuilder
 {
 public:
     GeneratorBuilder(FakeParamModel& model, PresetsWithHistory& presets)
-        : UIBuilder(&presets, nullptr, nullptr, 0), mModel(model), mPresets(presets)
+        : UIBuilder(&presets, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()), mModel(model), mPresets(presets)
     {
     }
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, SmartComponent*,

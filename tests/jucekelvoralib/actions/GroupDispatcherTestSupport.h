@@ -4,6 +4,7 @@
 // part of value × count, whose notified edits call the view back before they return (as the
 // real controller does), made by a builder that stands as the build's generator.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "ActionsTestSupport.h"
 
 #include "../DeclarativeUI/ViewControlledTestSupport.h"
@@ -49,7 +50,7 @@ class DiscreteBuilder : public UI::UIBuilder
 {
 public:
     DiscreteBuilder(JuceKelvoraLib::IPresetManager* presets, ViewTest::SFakeModel& model)
-        : UIBuilder(presets, nullptr, nullptr, 0), mModel(model)
+        : UIBuilder(presets, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()), mModel(model)
     {
     }
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, SmartComponent*,

@@ -6,6 +6,7 @@
 // savable and a 16-byte name parameter 47; controllers that record every write in the plug-in's
 // undo system, views that bind several of them, and a recording browser.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "FakeParamModel.h"
 
 #include "jucekelvoralib/src/actions/LocalPresetFiles.h"
@@ -109,7 +110,7 @@ class HistoryBuilder : public UIBuilder
 {
 public:
     HistoryBuilder(SRig& rig, JuceKelvoraLib::IPresetManager* presets)
-        : UIBuilder(presets, nullptr, nullptr, 0), mRig(rig)
+        : UIBuilder(presets, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()), mRig(rig)
     {
     }
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, SmartComponent*,

@@ -5,6 +5,7 @@
 // pointer port that records instead of moving the system pointer, and synthetic mouse events
 // with explicit modifiers.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../FakeMidiAssignmentManager.h"
 #include "../UiTestSupport.h"
 
@@ -15,6 +16,7 @@
 #include "jucekelvoralib/src/widgets/sliders/ModulationManagerDest.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderCompositions.h"
 #include "jucekelvoralib/src/widgets/sliders/Sliders.h"
+#include "tests/support/StubParameterController.h"
 
 #include "basictools/Exception.h"
 #include "basictools/math/mapping/PotardMapping.h"
@@ -120,12 +122,11 @@ inline SParam& AddParam(SModel& model, uint32_t id, const std::string& name, flo
     return param;
 }
 
-class RecordingController : public JuceKelvoraLib::IParameterController
+class RecordingController : public TestStubs::StubParameterController
 {
 public:
-    RecordingController(SModel& model, uint32_t id) : mModel(model)
+    RecordingController(SModel& model, uint32_t id) : StubParameterController(id, ""), mModel(model)
     {
-        mParamId = id;
         ++mModel.mLiveControllers;
     }
     ~RecordingController() override { --mModel.mLiveControllers; }
@@ -143,8 +144,6 @@ public:
         bytes = &P().mValue;
         size = sizeof(float);
     }
-    std::string GetDataAsString() override { return {}; }
-    bool HasName() const override { return true; }
     bool HasItems() const override { return P().mItems > 0; }
     int32_t GetItemCount() const override { return P().mItems; }
     int32_t GetItemIndex() override
@@ -155,12 +154,10 @@ public:
     }
     bool IsResetable() const override { return P().mResetable; }
     float GetDefaultValue() override { return P().mDefault; }
-    int32_t GetProcessorParamIndex() const override { return -1; }
     const std::string& GetName() const override { return P().mName; }
     const std::string& GetDisplayName() override { return P().mName; }
     std::string GetDefaultDisplayName() const override { return P().mName; }
     std::string GetValueText() override { return Text(P().mValue); }
-    const std::string& GetDescription() const override { return mEmpty; }
     const std::string& GetUnit() const override { return P().mUnit; }
     std::vector<std::string> GetItems() const override
     {
@@ -170,10 +167,6 @@ public:
     }
     const MappingTools::PotardMapping& GetMapping() const override { return P().mMapping; }
     bool IsMidiAssignable() const override { return P().mCcAssignable; }
-    bool IsMappable() const override { return false; }
-    bool IsMacroAssignable() const override { return false; }
-    bool IsPresetRelevant() const override { return true; }
-    bool IsBypass() const override { return false; }
     bool IsDataParameter() const override { return P().mIsData; }
     uint64_t GetDataSize() const override { return P().mIsData ? P().mData.size() : 4; }
     bool BeginEdit() override
@@ -213,19 +206,16 @@ public:
         P().mValue = value;
         mModel.mJournal.push_back("set " + std::to_string(mParamId) + " " + Text(value));
     }
-    bool IsSelectedForMidiAssignment() override { return false; }
-    void ClearMidiAssignmentSelection() override {}
 
 private:
     SModel& mModel;
-    std::string mEmpty;
 };
 
 // Makes recording controllers; parameters are found by name.
 class SliderBuilder : public UI::UIBuilder
 {
 public:
-    explicit SliderBuilder(SModel& model) : UIBuilder(nullptr, nullptr, nullptr, 0), mModel(model)
+    explicit SliderBuilder(SModel& model) : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()), mModel(model)
     {
         mShared.mBuilder = this;
         mShared.mGetParamId = [this](const std::string&, const std::string& name, bool&) {

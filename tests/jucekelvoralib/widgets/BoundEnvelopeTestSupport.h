@@ -4,6 +4,7 @@
 // items and bytes, controllers that journal every write and gesture and record each write in
 // the real undo system (as the product's capture does), and a builder that binds them.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "EnvelopeEditorTestSupport.h"
 
 #include "../UiTestSupport.h"
@@ -175,7 +176,7 @@ class BoundBuilder : public UI::UIBuilder
 {
 public:
     BoundBuilder(SModel& model, JuceKelvoraLib::IPresetManager* presets)
-        : UIBuilder(presets, nullptr, nullptr, 0), mModel(model)
+        : UIBuilder(presets, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()), mModel(model)
     {
         mShared.mBuilder = this;
         mShared.mGetParamId = [this](const std::string&, const std::string& name, bool&) {

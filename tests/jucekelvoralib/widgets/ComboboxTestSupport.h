@@ -7,7 +7,7 @@
 #include "ButtonTestSupport.h"
 
 #include "jucekelvoralib/src/widgets/Combobox.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include "RecordingMenuPresenter.h"
 

@@ -5,6 +5,7 @@
 // shared by the displays' tests and benchmarks.
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
+#include "tests/support/StubParameterController.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -38,10 +39,10 @@ struct SDisplayParam
     std::function<void()> mOnNotify;
 };
 
-class DisplayController : public JuceKelvoraLib::IParameterController
+class DisplayController : public TestStubs::StubParameterController
 {
 public:
-    DisplayController(uint32_t id, SDisplayParam& param) : mParam(param) { mParamId = id; }
+    DisplayController(uint32_t id, SDisplayParam& param) : StubParameterController(id, ""), mParam(param) {}
 
     float GetValue() override
     {
@@ -62,7 +63,6 @@ public:
     }
     // Deliberately unbounded: the display must not rely on it.
     std::string GetDataAsString() override { return std::string(mParam.mBytes.begin(), mParam.mBytes.end()) + "!"; }
-    bool HasName() const override { return true; }
     bool HasItems() const override { return !mParam.mItems.empty(); }
     int32_t GetItemCount() const override { return static_cast<int32_t>(mParam.mItems.size()); }
     int32_t GetItemIndex() override
@@ -70,9 +70,7 @@ public:
         const int32_t count = GetItemCount();
         return count < 1 ? 0 : std::clamp(static_cast<int32_t>(mParam.mValue * static_cast<float>(count)), 0, count - 1);
     }
-    bool IsResetable() const override { return true; }
     float GetDefaultValue() override { return mParam.mDefault; }
-    int32_t GetProcessorParamIndex() const override { return -1; }
     const std::string& GetName() const override { return mParam.mName; }
     const std::string& GetDisplayName() override { return mParam.mName; }
     std::string GetDefaultDisplayName() const override { return mParam.mName; }
@@ -80,23 +78,12 @@ public:
     {
         return mParam.mItems.empty() ? mParam.mValueText : mParam.mItems.at(static_cast<size_t>(GetItemIndex()));
     }
-    const std::string& GetDescription() const override { return mEmpty; }
-    const std::string& GetUnit() const override { return mEmpty; }
     std::vector<std::string> GetItems() const override { return mParam.mItems; }
     const MappingTools::PotardMapping& GetMapping() const override { return mParam.mMapping; }
-    bool IsMidiAssignable() const override { return false; }
-    bool IsMappable() const override { return false; }
-    bool IsMacroAssignable() const override { return false; }
-    bool IsPresetRelevant() const override { return true; }
-    bool IsBypass() const override { return false; }
     bool IsDataParameter() const override { return mParam.mIsData; }
     uint64_t GetDataSize() const override { return mParam.mIsData ? mParam.mBytes.size() : 4; }
     bool IsStreamParameter() const override { return mParam.mIsStream; }
     WrapperLib::FeedbackRingBuffer* GetFeedbackStream() override { return mParam.mIsStream ? mParam.mStream : nullptr; }
-    bool BeginEdit() override { return true; }
-    bool EndEdit() override { return true; }
-    bool SelectForMidiAssignment(bool, bool) override { return false; }
-    void SetData(const void*, uint32_t, bool) override {}
     void SetValue(float value, bool notify) override
     {
         mParam.mValue = value;
@@ -104,12 +91,9 @@ public:
         if (notify && mParam.mOnNotify)
             mParam.mOnNotify();
     }
-    bool IsSelectedForMidiAssignment() override { return false; }
-    void ClearMidiAssignmentSelection() override {}
 
 private:
     SDisplayParam& mParam;
-    std::string mEmpty;
 };
 
 } // namespace DisplayTest

@@ -2,8 +2,8 @@
 // computed points, and following the owner's size.
 #include "DrawableTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/DrawableImage.h"
-#include "jucekelvoralib/src/widgets/DrawableLine.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/DrawableImage.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/DrawableLine.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/widgets/KDrawable.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawable.h"
 
 #include "basictools/Exception.h"
 

@@ -10,6 +10,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "tests/support/StubParameterController.h"
 
 #include <boost/any.hpp>
 #include <gtest/gtest.h>
@@ -67,10 +68,13 @@ inline std::string Number(float value)
     return text;
 }
 
-class Controller : public JuceKelvoraLib::IParameterController
+class Controller : public TestStubs::StubParameterController
 {
 public:
-    Controller(SModel& model, uint32_t id, UI::IViewControlled* view) : mModel(model), mView(view) { mParamId = id; }
+    Controller(SModel& model, uint32_t id, UI::IViewControlled* view)
+        : StubParameterController(id, ""), mModel(model), mView(view)
+    {
+    }
 
     float GetValue() override { return P().mValue; }
     void GetData(const void*& bytes, uint64_t& size) override
@@ -78,32 +82,17 @@ public:
         bytes = &P().mValue;
         size = sizeof(float);
     }
-    std::string GetDataAsString() override { return {}; }
-    bool HasName() const override { return true; }
     bool HasItems() const override { return P().mItems > 1; }
     int32_t GetItemCount() const override { return P().mItems; }
     int32_t GetItemIndex() override
     {
         return P().mItems > 1 ? static_cast<int32_t>(P().mValue * static_cast<float>(P().mItems - 1) + 0.5f) : 0;
     }
-    bool IsResetable() const override { return true; }
-    float GetDefaultValue() override { return 0.0f; }
-    int32_t GetProcessorParamIndex() const override { return -1; }
     const std::string& GetName() const override { return P().mName; }
     const std::string& GetDisplayName() override { return P().mName; }
     std::string GetDefaultDisplayName() const override { return P().mName; }
     std::string GetValueText() override { return Number(P().mValue); }
-    const std::string& GetDescription() const override { return mEmpty; }
-    const std::string& GetUnit() const override { return mEmpty; }
-    std::vector<std::string> GetItems() const override { return {}; }
     const MappingTools::PotardMapping& GetMapping() const override { return P().mMapping; }
-    bool IsMidiAssignable() const override { return false; }
-    bool IsMappable() const override { return false; }
-    bool IsMacroAssignable() const override { return false; }
-    bool IsPresetRelevant() const override { return true; }
-    bool IsBypass() const override { return false; }
-    bool IsDataParameter() const override { return false; }
-    uint64_t GetDataSize() const override { return sizeof(float); }
     bool BeginEdit() override
     {
         mModel.mLog.push_back("begin " + P().mName);
@@ -114,8 +103,6 @@ public:
         mModel.mLog.push_back("end " + P().mName);
         return true;
     }
-    bool SelectForMidiAssignment(bool, bool) override { return false; }
-    void SetData(const void*, uint32_t, bool) override {}
     void SetValue(float value, bool notify) override
     {
         if (P().mThrows)
@@ -125,15 +112,12 @@ public:
         if (notify && mView != nullptr)
             mView->OnParamValueChanged(mParamId);
     }
-    bool IsSelectedForMidiAssignment() override { return false; }
-    void ClearMidiAssignmentSelection() override {}
 
 private:
     SParam& P() const { return mModel.mParams[mParamId]; }
 
     SModel& mModel;
     UI::IViewControlled* mView;
-    std::string mEmpty;
 };
 
 class Builder : public UITest::TestBuilder

@@ -4,7 +4,7 @@
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/widgets/KDrawable.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawable.h"
 
 #include "basictools/Exception.h"
 

@@ -2,7 +2,7 @@
 // own id through the asynchronous callback, and a ticked row shows its tick.
 #include "UiTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 #include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>

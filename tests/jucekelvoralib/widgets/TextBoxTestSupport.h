@@ -9,6 +9,7 @@
 
 #include "jucekelvoralib/src/widgets/TextBox.h"
 #include "jucekelvoralib/src/widgets/TextBoxControlled.h"
+#include "tests/support/StubParameterController.h"
 #include "tests/support/Waits.h"
 
 #include <cstdio>
@@ -60,10 +61,13 @@ inline std::string Hex(const std::vector<unsigned char>& bytes)
     return text;
 }
 
-class Controller : public JuceKelvoraLib::IParameterController
+class Controller : public TestStubs::StubParameterController
 {
 public:
-    Controller(SModel& model, uint32_t id, UI::IViewControlled* view) : mModel(model), mView(view) { mParamId = id; }
+    Controller(SModel& model, uint32_t id, UI::IViewControlled* view)
+        : StubParameterController(id, ""), mModel(model), mView(view)
+    {
+    }
 
     float GetValue() override { return P().mValue; }
     void GetData(const void*& bytes, uint64_t& size) override
@@ -71,27 +75,13 @@ public:
         bytes = P().mData.data();
         size = P().mData.size();
     }
-    std::string GetDataAsString() override { return {}; }
-    bool HasName() const override { return true; }
     bool HasItems() const override { return P().mItems > 0; }
     int32_t GetItemCount() const override { return P().mItems; }
-    int32_t GetItemIndex() override { return 0; }
-    bool IsResetable() const override { return true; }
-    float GetDefaultValue() override { return 0.0f; }
-    int32_t GetProcessorParamIndex() const override { return -1; }
     const std::string& GetName() const override { return P().mName; }
     const std::string& GetDisplayName() override { return P().mName; }
     std::string GetDefaultDisplayName() const override { return P().mName; }
-    std::string GetValueText() override { return {}; }
-    const std::string& GetDescription() const override { return mEmpty; }
-    const std::string& GetUnit() const override { return mEmpty; }
     std::vector<std::string> GetItems() const override { return std::vector<std::string>(P().mItems, "item"); }
-    const MappingTools::PotardMapping& GetMapping() const override { return mMapping; }
     bool IsMidiAssignable() const override { return true; }
-    bool IsMappable() const override { return false; }
-    bool IsMacroAssignable() const override { return false; }
-    bool IsPresetRelevant() const override { return true; }
-    bool IsBypass() const override { return false; }
     bool IsDataParameter() const override { return P().mDataSize > 0; }
     uint64_t GetDataSize() const override { return P().mDataSize; }
     bool BeginEdit() override
@@ -104,7 +94,6 @@ public:
         mModel.mJournal.push_back("end");
         return true;
     }
-    bool SelectForMidiAssignment(bool, bool) override { return false; }
     void SetData(const void* bytes, uint32_t size, bool notify) override
     {
         if (mModel.mThrowOnWrite)
@@ -124,16 +113,12 @@ public:
         if (notify)
             mView->OnParamValueChanged(mParamId);
     }
-    bool IsSelectedForMidiAssignment() override { return false; }
-    void ClearMidiAssignmentSelection() override {}
 
 private:
     SParam& P() const { return mModel.mParams[mParamId]; }
 
     SModel& mModel;
     UI::IViewControlled* mView;
-    std::string mEmpty;
-    MappingTools::PotardMapping mMapping;
 };
 
 class Builder : public UITest::TestBuilder

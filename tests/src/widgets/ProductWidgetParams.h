@@ -6,6 +6,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
+#include "tests/support/StubParameterController.h"
 
 #include "basictools/math/mapping/PotardMapping.h"
 
@@ -44,10 +45,10 @@ struct SParam
     std::vector<std::string> mGestures;
 };
 
-class Controller : public JuceKelvoraLib::IParameterController
+class Controller : public TestStubs::StubParameterController
 {
 public:
-    Controller(uint32_t id, SParam& param) : mParam(param) { mParamId = id; }
+    Controller(uint32_t id, SParam& param) : StubParameterController(id, "param"), mParam(param) {}
 
     float GetValue() override { return mParam.mValue; }
     void GetData(const void*& bytes, uint64_t& size) override
@@ -55,8 +56,6 @@ public:
         bytes = &mParam.mValue;
         size = sizeof(float);
     }
-    std::string GetDataAsString() override { return {}; }
-    bool HasName() const override { return true; }
     bool HasItems() const override { return mParam.mItemCount > 0; }
     int32_t GetItemCount() const override { return mParam.mItemCount; }
     // Items are spread evenly over 0..1, the last one at 1.
@@ -67,24 +66,8 @@ public:
         const float last = static_cast<float>(mParam.mItemCount - 1);
         return std::clamp(static_cast<int32_t>(mParam.mValue * last + 0.5f), 0, mParam.mItemCount - 1);
     }
-    bool IsResetable() const override { return true; }
-    float GetDefaultValue() override { return 0.0f; }
-    int32_t GetProcessorParamIndex() const override { return -1; }
-    const std::string& GetName() const override { return mName; }
-    const std::string& GetDisplayName() override { return mName; }
-    std::string GetDefaultDisplayName() const override { return mName; }
-    std::string GetValueText() override { return {}; }
-    const std::string& GetDescription() const override { return mName; }
     const std::string& GetUnit() const override { return mName; }
-    std::vector<std::string> GetItems() const override { return {}; }
     const MappingTools::PotardMapping& GetMapping() const override { return mParam.mMapping; }
-    bool IsMidiAssignable() const override { return false; }
-    bool IsMappable() const override { return false; }
-    bool IsMacroAssignable() const override { return false; }
-    bool IsPresetRelevant() const override { return true; }
-    bool IsBypass() const override { return false; }
-    bool IsDataParameter() const override { return false; }
-    uint64_t GetDataSize() const override { return sizeof(float); }
     bool BeginEdit() override
     {
         mParam.mGestures.push_back("begin");
@@ -95,19 +78,14 @@ public:
         mParam.mGestures.push_back("end");
         return true;
     }
-    bool SelectForMidiAssignment(bool, bool) override { return false; }
-    void SetData(const void*, uint32_t, bool) override {}
     void SetValue(float value, bool) override
     {
         mParam.mValue = value;
         mParam.mWrites.push_back(value);
     }
-    bool IsSelectedForMidiAssignment() override { return false; }
-    void ClearMidiAssignmentSelection() override {}
 
 private:
     SParam& mParam;
-    std::string mName = "param";
 };
 
 // Parameters by id; an id not added yet is made on first use.

@@ -2,7 +2,7 @@
 
 // The file dialog of a user who answers with the file the test names.
 
-#include "jucekelvoralib/src/widgets/FileChooser.h"
+#include "jucekelvoralib/src/Support/FileChooser.h"
 
 #include <gtest/gtest.h>
 

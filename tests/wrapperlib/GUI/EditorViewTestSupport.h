@@ -5,6 +5,7 @@
 // the Linux run loop and serves it only when the test says so, a controller that records the
 // editor's calls, and a root view with an OpenGL-drawn probe.
 
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../jucekelvoralib/UiTestSupport.h"
 
 #include "wrapperlib/src/GUI/IComputerKeyboard.h"
@@ -146,7 +147,7 @@ private:
 class NoControllerBuilder : public JuceKelvoraLib::DeclarativeUI::UIBuilder
 {
 public:
-    explicit NoControllerBuilder(SmartComponent* root) : UIBuilder(nullptr, nullptr, root, 0) {}
+    explicit NoControllerBuilder(SmartComponent* root) : UIBuilder(nullptr, nullptr, root, 0, &JuceKelvoraLib::Catalogue::BuiltInElements()) {}
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t, SmartComponent*,
                                                                     JuceKelvoraLib::DeclarativeUI::IViewControlled*) override
     {

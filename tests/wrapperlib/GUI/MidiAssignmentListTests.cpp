@@ -31,7 +31,7 @@ constexpr float kNoSelection = 4294967296.0f;
 class ListenedController : public EditorTest::EditorController
 {
 public:
-    size_t MidiListenerCount() const { return mListeners.size(); }
+    size_t MidiListenerCount() const { return GetMidiLearn().GetListenerCount(); }
 };
 
 const std::string kList = R"(<midiassignmentresultlist title="MidiList" x="8" y="132" w="410" h="304" row-height="24"

@@ -3,7 +3,7 @@
 // it without moving it, and the next controller moved drives it.
 #include "ProductLayoutFixture.h"
 
-#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 

@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/widgets/FileChooser.h"
+#include "jucekelvoralib/src/Support/FileChooser.h"
 
 #include <gtest/gtest.h>
 

@@ -54,7 +54,7 @@ TEST_F(ViewHostNotifierTest, ABoundWidgetNotifiesTheHostAttachedToTheController)
     BoundKnob knob(&builder, IdOf("Cutoff"));
 
     WrapperLib::StandaloneHostNotifier* notifier = knob.GetStandaloneHostNotifier();
-    EXPECT_EQ(notifier, static_cast<WrapperLib::StandaloneHostNotifier*>(mController)) << "the controller itself";
+    EXPECT_EQ(notifier, &mController->GetHardware()) << "the controller's hardware side";
     ASSERT_NE(notifier, nullptr);
 
     RecordingHost host;

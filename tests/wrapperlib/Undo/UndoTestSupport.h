@@ -14,8 +14,8 @@
 #include "enginelib/src/Params/ParameterDescriptors.h"
 #include "enginelib/src/Params/VstParam.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 
 #include "../../enginelib/Params/FakeParamManager.h"
 #include "CoreTestSupport.h"

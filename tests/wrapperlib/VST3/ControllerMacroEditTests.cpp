@@ -2,7 +2,7 @@
 // created included, and the controller's macro questions.
 #include "ControllerParametersTestSupport.h"
 
-#include "enginelib/src/Params/GuiParamController.h"
+#include "wrapperlib/src/GUI/GuiParamController.h"
 
 #include <gmock/gmock.h>
 

@@ -2,8 +2,8 @@
 // a helper parameter does (bank select, RPN/NRPN, learned controllers with their rules).
 #include "ControllerMidiTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 #include "enginelib/src/Params/InstrumentKinds.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 

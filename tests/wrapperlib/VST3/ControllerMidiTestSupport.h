@@ -51,7 +51,7 @@ public:
     using BaseController::IsUserAssignableParam;
     using BaseController::LoadMidiConfigurations;
     using BaseController::mControllersXML;
-    using BaseController::mCurrentConfig;
+    JuceKelvoraLib::MidiConfig& mCurrentConfig = GetMidiAssignmentManager().GetCurrentConfig(false);
     using BaseController::mDataFolder;
 };
 

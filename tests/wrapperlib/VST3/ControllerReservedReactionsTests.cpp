@@ -6,7 +6,7 @@
 #include "wrapperlib/src/VST3/HardwarePresetBrowser.h"
 #include "platform/vst2/KeyLightNotifier.h"
 
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 

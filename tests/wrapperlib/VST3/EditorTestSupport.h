@@ -10,7 +10,7 @@
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IDisplayList.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 #include "jucekelvoralib/src/DeclarativeUI/Signals.h"
 
 #include <array>

@@ -12,7 +12,7 @@
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 #include "SamplesManagerWithoutSamples.h"
-#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/actions/IBaseController.h"
 
 #include "enginelib/src/Params/InstrumentParamDescProxy.h"
 #include "enginelib/src/Params/ParameterDescriptors.h"

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
 
 #include "enginelib/src/Params/ParamInterface.h"
-#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/actions/IBaseController.h"
 
 #include "basictools/Log.h"
 

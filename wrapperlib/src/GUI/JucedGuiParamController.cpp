@@ -9,8 +9,8 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "wrapperlib/src/Macros/IParamMappingQueries.h"
-#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
-#include "jucekelvoralib/src/Midi/MidiAssignable.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMidiAssignmentManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/MidiAssignable.h"
 
 #include "basictools/Log.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enginelib/src/Params/GuiParamController.h"
+#include "wrapperlib/src/GUI/GuiParamController.h"
 #include "enginelib/src/Params/ParamDescriptor.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"

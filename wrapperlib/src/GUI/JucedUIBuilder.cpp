@@ -1,3 +1,4 @@
+#include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
@@ -9,7 +10,7 @@
 #include "enginelib/src/Params/ParamId.h"
 #include "enginelib/src/Params/ParamInterface.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 
 #include "basictools/AtomicFileWriter.h"
 #include "basictools/Exception.h"
@@ -32,7 +33,8 @@ constexpr const char* kMidiCCHelperName = "MIDI CC helper ";
 
 JucedUIBuilder::JucedUIBuilder(const SUIBuilderParts& parts, int32_t slotIndex,
                                JuceKelvoraLib::DeclarativeUI::SmartComponent* rootComponent)
-    : UIBuilder(parts.mPresetManager, parts.mMidiAssignmentManager, rootComponent, slotIndex),
+    : UIBuilder(parts.mPresetManager, parts.mMidiAssignmentManager, rootComponent, slotIndex,
+                &JuceKelvoraLib::Catalogue::BuiltInElements()),
       mParamManager(parts.mParamManager), mParamDescriptors(parts.mDescriptors),
       mMappingManager(parts.mMappingManager), mSlotIndex(static_cast<uint32_t>(slotIndex))
 {

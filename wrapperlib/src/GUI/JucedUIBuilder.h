@@ -39,8 +39,6 @@ class JucedUIBuilder : public JuceKelvoraLib::DeclarativeUI::UIBuilder
 public:
     // Slot ids are slot * kSlotIdStride + the slot-local id.
     static constexpr uint32_t kSlotIdStride = 60000;
-    // The option bit that makes an unknown parameter name an error.
-    static constexpr uint64_t kStrictParamIdsOption = 2;
 
     JucedUIBuilder(const SUIBuilderParts& parts, int32_t slotIndex,
                    JuceKelvoraLib::DeclarativeUI::SmartComponent* rootComponent);

@@ -7,8 +7,8 @@
 
 #include "jucekelvoralib/src/widgets/BasicMultiPointEnvelopEditor.h"
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 #include "jucekelvoralib/src/widgets/TextBoxControlled.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 

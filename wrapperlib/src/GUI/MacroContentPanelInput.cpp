@@ -8,8 +8,8 @@
 #include "enginelib/src/Params/ParamId.h"
 
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include "basictools/Log.h"
 

@@ -10,8 +10,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"

@@ -1,8 +1,8 @@
 #include "wrapperlib/src/Undo/PresetBrowserAccess.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 
 #include <stdexcept>
 

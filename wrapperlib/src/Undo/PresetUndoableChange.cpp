@@ -3,7 +3,7 @@
 #include "wrapperlib/src/Undo/PresetBrowserAccess.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/IPlaylistController.h"
 
 namespace WrapperLib
 {

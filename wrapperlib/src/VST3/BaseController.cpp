@@ -47,7 +47,7 @@ BaseController::BaseController()
                           static_cast<const void*>(this));
     LogBootstrap::Acquire();
     // A hardware control's mapped changes enter the undo history through this controller.
-    mMappingManager.SetUndoCapture(this);
+    mMappingManager.SetUndoCapture(&ViewOf<IMappingUndoCapture>(mMappingUndoSide));
     try
     {
         LocateDescriptionFiles(PluginFileName(PathTools::GetCurrentBinaryPath()));
@@ -127,5 +127,83 @@ void BaseController::LocateDescriptionFiles(const std::string& name)
         mGUIXML = folder + guiName;
     else
         ReportMissingDescription(__LINE__, "filename_gui", guiName, "mGUIXML", mGUIXML);
+}
+
+// MIDI learn's view of the controller.
+struct BaseController::MidiLearnSide final : BaseController::Side, IMidiLearnView
+{
+    explicit MidiLearnSide(BaseController& owner) : mOwner(owner) {}
+
+    bool HasReservedInternalParam(int32_t index, int32_t slot) const override
+    {
+        return mOwner.HasReservedInternalParam(index, slot);
+    }
+    ParamInterface* GetReservedInternalParam(int32_t index, int32_t slot) override
+    {
+        return mOwner.GetReservedInternalParam(index, slot);
+    }
+    int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
+    {
+        return mOwner.SetParamValue(source, paramId, value);
+    }
+    const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const override
+    {
+        return mOwner.GetParamDescriptor(paramId);
+    }
+    ParamInterface* LookUpParam(uint32_t paramId) const override { return mOwner.LookUpParam(paramId); }
+    VstParam* LookUpVstParam(uint32_t paramId) const override { return mOwner.LookUpVstParam(paramId); }
+    Steinberg::Vst::IComponentHandler* GetComponentHandler() override { return mOwner.getComponentHandler(); }
+    bool CanLearnController(int32_t controller, int32_t channel) override
+    {
+        return mOwner.CanLearnController(controller, channel);
+    }
+    bool IsMappingInProgress() const override { return mOwner.mMappingManager.IsMappingInProgress(); }
+    bool WillAssignToMacro() override { return mOwner.mMappingManager.WillAssignToMacro(); }
+    void AssignParamToMacro(uint32_t paramId) override { mOwner.mMappingManager.AssignParamToMacro(paramId); }
+    void MapSelectedMappable(uint32_t paramId) override { mOwner.mMappingManager.MapSelectedMappable(paramId); }
+    void SetMappingModeParam(bool on) override { mOwner.mMappingManager.SetMappingModeParam(on); }
+    void ReleaseTooltipForHardwareControl() override { mOwner.ReleaseTooltipForHardwareControl(); }
+    void ShowLearnedChangeOnHardware(uint32_t target, float value) override
+    {
+        mOwner.mHardware.ShowLearnedChangeOnHardware(target, value);
+    }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewMidiLearnSide(BaseController& owner)
+{
+    return std::make_unique<MidiLearnSide>(owner);
+}
+
+// The hardware side's view of the controller.
+struct BaseController::HardwareSide final : BaseController::Side, IHardwareView
+{
+    explicit HardwareSide(BaseController& owner) : mOwner(owner) {}
+
+    ParamInterface* LookUpParam(uint32_t paramId) const override { return mOwner.LookUpParam(paramId); }
+    float GetParamValue(uint32_t paramId) override { return mOwner.GetParamValue(paramId); }
+    int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
+    {
+        return mOwner.SetParamValue(source, paramId, value);
+    }
+    const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const override
+    {
+        return mOwner.GetParamDescriptor(paramId);
+    }
+    JucedUIBuilder* GetUIBuilder(uint32_t slot) const override { return mOwner.GetUIBuilder(slot); }
+    void NotifySlotParameters(uint32_t slot, int32_t reason) override { mOwner.NotifySlotParameters(slot, reason); }
+    int32_t ReservedId(const char* name) const override { return mOwner.ReservedId(name); }
+    float ReadModifierValue(uint32_t paramId) override { return mOwner.ReadModifierValue(paramId); }
+    void CountHardwareEvent(const std::string& name) override { mOwner.CountHardwareEvent(name); }
+    void ShowHardwareDisplayText(const std::string& text) override { mOwner.ShowHardwareDisplayText(text); }
+    IConsoleHost* GetConsoleHost() override { return &mOwner; }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewHardwareSide(BaseController& owner)
+{
+    return std::make_unique<HardwareSide>(owner);
 }
 } // namespace WrapperLib

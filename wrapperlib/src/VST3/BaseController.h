@@ -5,11 +5,11 @@
 // builds the parts with their defaults and locates the description files; everything else
 // happens in initialize.
 
-#include "platform/vst2/KeyLightNotifier.h"
-#include "wrapperlib/src/VST3/HardwareControlDecoders.h"
 #include "wrapperlib/src/VST3/HostApplication.h"
-#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/actions/IBaseController.h"
+#include "wrapperlib/src/VST3/ControllerHardware.h"
 #include "wrapperlib/src/VST3/ControllerHostState.h"
+#include "wrapperlib/src/VST3/ControllerMidiLearn.h"
 #include "wrapperlib/src/VST3/ControllerSlotPreferences.h"
 #include "wrapperlib/src/VST3/ControllerMessaging.h"
 #include "wrapperlib/src/VST3/ControllerParamLinks.h"
@@ -20,19 +20,13 @@
 
 #include "wrapperlib/src/GUI/IEditorViewHost.h"
 #include "platform/vst3/IStandaloneHostBridge.h"
-#include "wrapperlib/src/GUI/IStandaloneHostListener.h"
-#include "wrapperlib/src/GUI/StandaloneHostNotifier.h"
-#include "wrapperlib/src/Remote/IConsoleHost.h"
 #include "enginelib/src/KelvoraProcessor/ContentLoader.h"
 #include "enginelib/src/KelvoraProcessor/IParametersModifier.h"
-#include "enginelib/src/KelvoraProcessor/MidiRpn.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataSeams.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataNeighbours.h"
 #include "wrapperlib/src/Macros/IMappingUndoCapture.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Macros/SlotTransferLinks.h"
-#include "jucekelvoralib/src/Midi/IMidiAssignmentManager.h"
-#include "wrapperlib/src/Midi/OutputHWDisplay.h"
-#include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/Remote/IConsoleHost.h"
 #include "enginelib/src/Params/IParamListener.h"
 #include "enginelib/src/Params/ParamInterface.h"
 #include "enginelib/src/Params/VstParam.h"
@@ -71,7 +65,6 @@ struct SShared;
 
 namespace WrapperLib
 {
-class ControllerValuesSender;
 class JucedUIBuilder;
 class JucedViewComp;
 class PlugInHandler;
@@ -95,26 +88,16 @@ private:
 class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
                        public IBaseController,
-                       public JuceKelvoraLib::IMidiAssignmentManager,
                        public IParamListener,
                        public IParametersModifier,
                        public IProcessDataController,
                        protected ParametersModifierData,
                        public Vst2::IVst2AwareController,
                        private JuceGuiRuntimeHolder,
-                       public StandaloneHostNotifier,
-                       public IStandaloneHostListener,
                        public Vexo::IStandaloneHostBridge,
                        public IConsoleHost,
                        public IEditorViewHost,
-                       public JuceKelvoraLib::IPresetManager::IListener,
-                       private IHostStateView,
-                       private ISlotPreferencesView,
-                       private IControllerMessageView,
-                       private IParamLinksView,
-                       private ISlotTransferView,
-                       private IUndoCaptureView,
-                       private IMappingUndoCapture
+                       public JuceKelvoraLib::IPresetManager::IListener
 {
 public:
     static constexpr uint32_t kSlotCount = 3;
@@ -168,15 +151,21 @@ public:
     // IMidiMapping: no controller is mapped to a parameter until MIDI learn assigns one.
     Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
-                                                              Steinberg::Vst::ParamID& id) override;
+                                                              Steinberg::Vst::ParamID& id) override
+    {
+        return mMidiLearn.GetMidiControllerAssignment(busIndex, channel, midiControllerNumber, id);
+    }
 
     // IParamManager. Before initialisation has created the parameters every lookup fails as
     // the interface says.
-    JuceKelvoraLib::IMidiAssignmentManager& GetMidiAssignmentManager() override { return *this; }
+    JuceKelvoraLib::IMidiAssignmentManager& GetMidiAssignmentManager() override { return mMidiLearn; }
     void SetLastSelectedParameterId(uint32_t paramId, bool unselect, bool flag,
-                                    JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override;
-    void ClearSelectedParamIdForMidiAssignment() override;
-    uint32_t MIDICCAssignmentParamChanged() override;
+                                    JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override
+    {
+        mMidiLearn.SetLastSelectedParameterId(paramId, unselect, flag, view);
+    }
+    void ClearSelectedParamIdForMidiAssignment() override { mMidiLearn.ClearSelectedParamIdForMidiAssignment(); }
+    uint32_t MIDICCAssignmentParamChanged() override { return mMidiLearn.MIDICCAssignmentParamChanged(); }
     void BeginParamEdit(int32_t source, uint32_t paramId) override;
     void EndParamEdit(int32_t source, uint32_t paramId) override;
     int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override;
@@ -194,7 +183,7 @@ public:
     bool HasReservedInternalParam(int32_t index, int32_t slot) const override;
     bool HasReservedVstParam(int32_t index, int32_t slot) const override;
     FeedbackRingBuffer* GetFeedbackStream(uint32_t slot, int32_t index) override;
-    bool IsPresetLoading() const override { return mPresetLoadingValue != 0; }
+    bool IsPresetLoading() const override { return mPresetLoading; }
     bool IsRestoringState() const override { return mRestoringState; }
     // Asks the host to read every parameter value again; what the mappings moved is then told.
     void AskHostToRereadValues();
@@ -206,10 +195,10 @@ public:
     InstrumentParamDescProxy& GetDescProxy() override { return mDescProxy; }
     UndoSystem* GetUndoSystem() override { return &mUndoSystem; }
     void ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force) override;
-    // IMappingUndoCapture: the history is stepping while it applies an undo or a redo.
-    bool IsHistoryStepping() const override { return mUndoSystem.IsBusy(); }
+    // The history is stepping while it applies an undo or a redo.
+    bool IsHistoryStepping() const { return mUndoSystem.IsBusy(); }
     int32_t SetParamValueForUser(uint32_t paramId, const ParamValue& value) override;
-    bool IsWritingForUser() const override { return mUserWrites > 0; }
+    bool IsWritingForUser() const { return mUserWrites > 0; }
     float GetParamValue(uint32_t paramId) override;
     void GetParamData(uint32_t paramId, uint64_t& size, const void*& data, bool& modified) override;
     bool IsPresetManagerLoading() const override;
@@ -303,8 +292,6 @@ public:
     static HostApplication DetectHostApplication(const ExecutablePathProvider& executablePath =
                                                      PathTools::GetHostExecutablePath);
 
-    // The live instances of the process (initialised, not yet terminated).
-    static int GetInstanceCount();
     bool IsInitialized() const override { return mInitialized.load(); }
     const std::string& GetHostName() const override { return mHostName; }
     bool IsAAXWrapper() const { return mHostName == "Kelvora AAX Wrapper"; }
@@ -320,21 +307,23 @@ public:
     {
         mPresetManager = std::move(manager);
     }
-    OutputMidiManager& GetOutputMidiManager() { return mOutputMidiManager; }
+    // The hardware side (the part's; these forward to it).
+    ControllerHardware& GetHardware() { return mHardware; }
+    OutputMidiManager& GetOutputMidiManager() { return mHardware.GetOutputMidiManager(); }
     // The browser's hardware controls, decoded by the selected hardware controller and the
     // host, with this instance's own tables.
-    int32_t GetEncoderStep(uint32_t paramId, float value) { return mHardwareDecoders.GetEncoderStep(paramId, value); }
-    float GetButtonState(uint32_t paramId, float value) { return mHardwareDecoders.GetButtonState(paramId, value); }
-    bool IsTastroTwoOrLite() const { return mHardwareDecoders.IsTastroTwoOrLite(); }
-    OutputHWDisplay& GetHardwareDisplay() { return mHardwareDisplay; }
-    const OutputHWDisplay& GetHardwareDisplay() const { return mHardwareDisplay; }
+    int32_t GetEncoderStep(uint32_t paramId, float value) { return mHardware.GetDecoders().GetEncoderStep(paramId, value); }
+    float GetButtonState(uint32_t paramId, float value) { return mHardware.GetDecoders().GetButtonState(paramId, value); }
+    bool IsTastroTwoOrLite() const { return mHardware.GetDecoders().IsTastroTwoOrLite(); }
+    OutputHWDisplay& GetHardwareDisplay() { return mHardware.GetHardwareDisplay(); }
+    const OutputHWDisplay& GetHardwareDisplay() const { return mHardware.GetHardwareDisplay(); }
     // Slot 0's "MultiCore" as the audio side reads it.
     bool IsMultiCore() const { return mMultiCore.load(); }
     // Per slot: 1 while a preset load waits for the audio side to finish a block, else 0.
     // The load sets it; the audio side clears it after each block.
     std::atomic<int32_t>& GetSlotLoadState(uint32_t slot) { return mSlotLoadStates[slot]; }
     // Written by the preset manager for the duration of a load.
-    void SetPresetLoadingFlag(bool loading) { mPresetLoadingValue = loading ? 1 : 0; }
+    void SetPresetLoadingFlag(bool loading) { mPresetLoading = loading; }
     ParamMappingMgr& GetParamMappingMgr() { return mMappingManager; }
     // The calling thread may touch the parameter objects (the message thread, or any thread
     // before a GUI runtime exists).
@@ -396,12 +385,12 @@ public:
     void PostParamValue(int32_t source, uint32_t paramId, const ParamValue& value);
     void SetSlotDirty(int32_t reason, uint32_t slot);
     void NotifySlotParameters(uint32_t slot, int32_t reason);
-    void ShowSampleRateWarning() override;
+    void ShowSampleRateWarning();
     // What the message listener does on the message thread for a host state, a slot refresh
     // and the mono or stereo default preset.
-    void ApplyHostState() override;
-    void RefreshSlotParameters(int32_t reason, uint32_t slot) override;
-    void LoadMonoStereoDefaultPreset(const ParamValue& selector) override;
+    void ApplyHostState();
+    void RefreshSlotParameters(int32_t reason, uint32_t slot);
+    void LoadMonoStereoDefaultPreset(const ParamValue& selector);
     // The listener and the posting of requests; started by initialize.
     ControllerMessaging& GetMessaging() { return mMessaging; }
     // Applies a preset record through the preset-load road (the preset manager's).
@@ -413,7 +402,6 @@ public:
 
     // --- IProcessDataController, for the process-data manager and the mixer.
     bool IsAudioStarted() const override { return mAudioStarted.load(); }
-    void ClearAudioStarted() { mAudioStarted.store(false); }
     int32_t GetMandatoryParamId(uint32_t slot, uint32_t index) const override;
     int32_t GetMidiChannelParamId() const override;
     bool GetSlotIdFromParamId(uint32_t paramId, uint32_t& slot) const override;
@@ -432,7 +420,7 @@ public:
     void GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& out) const override;
     bool HasLinkedParams() const override;
     IProcessMapping* GetProcessMapping() override { return mMappingManager.GetProcessMapping(); }
-    IProcessMidiLearn* GetProcessMidiLearn() override { return &GetAudioFace(); }
+    IProcessMidiLearn* GetProcessMidiLearn() override { return &mMidiLearn.GetAudioFace(); }
     bool IsEditorVisible(uint32_t slot) const override { return IsSlotEditorOpen(slot); }
     // The processors' latest published answers, into the parameters (source 3); nothing
     // while a preset loads. The second list of a slot only while its editor is open.
@@ -458,30 +446,60 @@ public:
             mEditorVisible[slot].exchange(open);
     }
 
-    // --- MIDI learn: the controller's part of IMidiAssignmentManager and the host's MIDI
-    // controllers. The reserved parameters do not exist before initialisation: their readers
-    // answer "off" and "none" then, their writers throw std::out_of_range.
-    bool IsAfterTouchController(int32_t controller) override { return controller == 128; }
-    bool IsPitchBendController(int32_t controller) override { return controller == 129; }
-    bool CheckAssignmentConfig(unsigned channelCount, unsigned controllersPerChannel) override;
-    bool IsMidiAssignOn() override;
-    void SetMidiAssignOn(bool on) override;
-    uint32_t GetParamIdSelectedForMidiCCAssignment() override;
-    void SetParamIdSelectedForMidiCCAssignment(uint32_t paramId) override;
-    uint32_t GetMidiAssignParamId() override;
-    uint32_t GetMidiAssignmentChangedParamId() override;
-    std::string GetParamName(uint32_t paramId) override;
-    void DeleteConfig(const std::string& name) override;
-    void SetAssignmentRelative(bool relative, int32_t controller, int32_t channel, bool controllerFlag) override;
-    void SetAssignmentRange(int32_t controller, int32_t channel, bool controllerFlag, float min, float max) override;
-    bool SetMIDICCAssigned(uint32_t paramId, int32_t controller, int32_t channel, bool controllerFlag,
-                           bool notifyHost) override;
+    // --- MIDI learn (the learn part's; these forward to it). The reserved parameters do not
+    // exist before initialisation: their readers answer "off" and "none" then, their writers
+    // throw std::out_of_range.
+    ControllerMidiLearn& GetMidiLearn() { return mMidiLearn; }
+    const ControllerMidiLearn& GetMidiLearn() const { return mMidiLearn; }
+    using MidiConfig = JuceKelvoraLib::MidiConfig;
+    void AddConfig(const std::string& name, MidiConfig& config, bool controller) { mMidiLearn.AddConfig(name, config, controller); }
+    bool HasConfig(const std::string& name) { return mMidiLearn.HasConfig(name); }
+    MidiConfig& GetConfig(const std::string& name) { return mMidiLearn.GetConfig(name); }
+    std::vector<std::string> GetConfigNames() { return mMidiLearn.GetConfigNames(); }
+    MidiConfig& GetCurrentConfig(bool controller) { return mMidiLearn.GetCurrentConfig(controller); }
+    const std::string& GetCurrentConfigName() { return mMidiLearn.GetCurrentConfigName(); }
+    void SelectConfig(const std::string& name) { mMidiLearn.SelectConfig(name); }
+    void StoreCurrentConfig() { mMidiLearn.StoreCurrentConfig(); }
+    bool IsCurrentConfigModified(bool controller) const { return mMidiLearn.IsCurrentConfigModified(controller); }
+    bool LoadPluginConfigs(const std::string& path) { return mMidiLearn.LoadPluginConfigs(path); }
+    void SelectControllerConfig(const std::string& name) { mMidiLearn.SelectControllerConfig(name); }
+    std::string GetCurrentControllerConfigName() { return mMidiLearn.GetCurrentControllerConfigName(); }
+    void AddListener(JuceKelvoraLib::MidiConfigManager::IListener* listener) { mMidiLearn.AddListener(listener); }
+    void RemoveListener(JuceKelvoraLib::MidiConfigManager::IListener* listener) { mMidiLearn.RemoveListener(listener); }
+    void NotifyConfigsChanged() { mMidiLearn.NotifyConfigsChanged(); }
+    void SetUserParamCheck(JuceKelvoraLib::MidiConfigManager::ParamCheck check) { mMidiLearn.SetUserParamCheck(std::move(check)); }
+    bool IsAssignmentRelative(int32_t controller, int32_t channel, bool controllerFlag)
+    {
+        return mMidiLearn.IsAssignmentRelative(controller, channel, controllerFlag);
+    }
+    bool FindControllerForParam(uint32_t paramId, int32_t& controller, int32_t& channel, bool controllerFlag)
+    {
+        return mMidiLearn.FindControllerForParam(paramId, controller, channel, controllerFlag);
+    }
+    int32_t GetGlobalTakeoverMode() const { return mMidiLearn.GetGlobalTakeoverMode(); }
+    std::string GetParamName(uint32_t paramId) { return mMidiLearn.GetParamName(paramId); }
+    bool IsMidiAssignOn() { return mMidiLearn.IsMidiAssignOn(); }
+    void SetMidiAssignOn(bool on) { mMidiLearn.SetMidiAssignOn(on); }
+    uint32_t GetParamIdSelectedForMidiCCAssignment() { return mMidiLearn.GetParamIdSelectedForMidiCCAssignment(); }
+    void SetParamIdSelectedForMidiCCAssignment(uint32_t paramId) { mMidiLearn.SetParamIdSelectedForMidiCCAssignment(paramId); }
+    uint32_t GetMidiAssignParamId() { return mMidiLearn.GetMidiAssignParamId(); }
+    void DeleteConfig(const std::string& name) { mMidiLearn.DeleteConfig(name); }
+    void SetAssignmentRelative(bool relative, int32_t controller, int32_t channel, bool controllerFlag)
+    {
+        mMidiLearn.SetAssignmentRelative(relative, controller, channel, controllerFlag);
+    }
+    void SetAssignmentRange(int32_t controller, int32_t channel, bool controllerFlag, float min, float max)
+    {
+        mMidiLearn.SetAssignmentRange(controller, channel, controllerFlag, min, max);
+    }
+    bool SetMIDICCAssigned(uint32_t paramId, int32_t controller, int32_t channel, bool controllerFlag, bool notifyHost)
+    {
+        return mMidiLearn.SetMIDICCAssigned(paramId, controller, channel, controllerFlag, notifyHost);
+    }
     // The learn step for an incoming controller: assigns it to the selected parameter.
-    void LearnController(int32_t controller, int32_t channel);
+    void LearnController(int32_t controller, int32_t channel) { mMidiLearn.LearnController(controller, channel); }
     // A product may refuse to learn some controllers.
     virtual bool CanLearnController(int32_t /*controller*/, int32_t /*channel*/) { return true; }
-    // "MIDITakeOverMode" changed: its item 0, 1 or 2 becomes the global takeover mode.
-    void SetGlobalTakeoverModeFromParam(const ParamValue& value);
     // --- Macros: whether every macro has a target, and the default macros of a two-part preset.
     // True when "Macro Edited" is missing or has no items.
     bool AreAllMacrosAssigned();
@@ -566,40 +584,28 @@ public:
                              bool ignored);
     // Lets the mapping manager's "sample_active" test read the slots' samples.
     void InstallSampleNameReader();
-    // Not owned; must outlive the controller or be reset. Null: the built-in sample files.
-    void SetSampleExportService(JuceKelvoraLib::ISampleExportService* service) { mSampleExportService = service; }
     // Not owned; null in a VST3 host. The VST2 wrapper hands its own.
-    void SetKeyLightNotifier(Vst2::IKeyLightNotifier* notifier) override { mKeyLightNotifier = notifier; }
-    Vst2::IKeyLightNotifier* GetKeyLightNotifier() const { return mKeyLightNotifier; }
+    void SetKeyLightNotifier(Vst2::IKeyLightNotifier* notifier) override { mHardware.SetKeyLightNotifier(notifier); }
+    Vst2::IKeyLightNotifier* GetKeyLightNotifier() const { return mHardware.GetKeyLightNotifier(); }
     bool CanBuildEditorHere() const override;
-    // The one-shot refresh an editor creation starts in a key-light host: 500 ms later every
-    // parameter of slot 0 is announced again, for the host's own reading of the values.
-    class NKSColorUpdaterTimer : public juce::Timer
-    {
-    public:
-        explicit NKSColorUpdaterTimer(BaseController& controller) : mController(controller) {}
-        // Public so that tests tick it without waiting.
-        void timerCallback() override;
-
-    private:
-        BaseController& mController;
-    };
-    static constexpr int kNksRefreshDelayMs = 500;
-    // Null until an editor is created in such a host.
-    NKSColorUpdaterTimer* GetNksColorUpdaterTimer() const { return mNksColorUpdaterTimer.get(); }
-    // Whether the notifier's effect has an editor and its host answers the key-light query.
-    bool IsNksHost() const;
+    using NKSColorUpdaterTimer = ControllerHardware::NKSColorUpdaterTimer;
+    static constexpr int kNksRefreshDelayMs = ControllerHardware::kNksRefreshDelayMs;
+    NKSColorUpdaterTimer* GetNksColorUpdaterTimer() const { return mHardware.GetNksColorUpdaterTimer(); }
+    bool IsNksHost() const { return mHardware.IsNksHost(); }
     // The standalone host: announces the current hardware controller on attach.
-    void AttachHost(IStandaloneHost* host) override;
-    void OnStandaloneHostEvent(int32_t kind, const char* text) override;
+    void AttachHost(IStandaloneHost* host) { mHardware.AttachHost(host); }
+    void DetachHost() { mHardware.DetachHost(); }
+    void OnStandaloneHostEvent(int32_t kind, const char* text) { mHardware.OnStandaloneHostEvent(kind, text); }
+    RemoteController* GetRemoteController() const { return mHardware.GetRemoteController(); }
     // The stand-alone host's way in from outside the plug-in.
     void PLUGIN_API attachStandaloneHost(JuceKelvoraLib::IStandaloneHost* host) override;
     void PLUGIN_API sendStandaloneHostEvent(Steinberg::int32 kind, const char* text) override;
     void PLUGIN_API runPendingMessages() override;
-    RemoteController* GetRemoteController() const { return mRemoteController.get(); }
     // Creates the remote console of the standalone host's request; replaceable for tests.
-    using RemoteControllerFactory = std::function<std::unique_ptr<RemoteController>(IConsoleHost*, const std::string&)>;
-    void SetRemoteControllerFactory(RemoteControllerFactory factory);
+    void SetRemoteControllerFactory(ControllerHardware::RemoteControllerFactory factory)
+    {
+        mHardware.SetRemoteControllerFactory(std::move(factory));
+    }
 
     // IConsoleHost: the remote console's way in (its descriptor lookup and SetParamValue are
     // the controller's own).
@@ -610,17 +616,10 @@ public:
     bool IsStandaloneHostAttached() const override;
     void SendMidiToStandaloneHost(const uint8_t* bytes, size_t size) override;
     JuceKelvoraLib::IRemoteConsoleLookups* GetConsolePresetBrowser() override;
-    // The hardware's Live, Part 1 and Part 2 buttons while held, and whether a held one was
-    // used with another control (its release then selects nothing).
-    void SetHardwareButtonHeld(uint32_t slot, bool held)
-    {
-        if (slot < kSlotCount)
-            mHardwareButtonHeld[slot] = held;
-    }
-    bool IsHardwareButtonUsed() const { return mHardwareButtonUsed; }
-    void ClearHardwareButtonUsed() { mHardwareButtonUsed = false; }
+    void SetHardwareButtonHeld(uint32_t slot, bool held) { mHardware.SetHardwareButtonHeld(slot, held); }
+    bool IsHardwareButtonUsed() const { return mHardware.IsHardwareButtonUsed(); }
     // 0, 1 or 2, as "MIDITakeOverMode" last chose.
-    int32_t GetTakeOverMode() const { return GetGlobalTakeoverMode(); }
+    int32_t GetTakeOverMode() const { return mMidiLearn.GetGlobalTakeoverMode(); }
     // Set by the preset-loading road for the slot it loads; while any is set no change marks
     // the edited preset modified.
     void SetSlotLoading(uint32_t slot, bool loading)
@@ -632,21 +631,12 @@ public:
     OBJ_METHODS(BaseController, SingleComponentEffect)
 
 protected:
-    // --- MIDI learn steps of setParamNormalized (message thread).
-    // The host's change of a MIDI CC helper parameter.
-    Steinberg::tresult DecodeMidiHelperChange(uint32_t id, double value, int32_t channelItem);
-    Steinberg::tresult RunControllerPath(uint32_t helperId, int32_t controller, int32_t channel, double value);
-    // A program change on its parameter; false when the change is not one and goes on as a
-    // host change.
-    bool HandleProgramChange(uint32_t id, double value, int32_t channelItem, Steinberg::tresult& result);
-    // A learned helper parameter given back to the host as unassigned.
-    void ReleaseLearnedHelper(uint32_t id);
-    // The selected item of slot 0's "MIDI Channel" (0: all channels).
-    int32_t GetMidiChannelItem();
-    // A parameter's value as a float, -1 when it holds data of another size or does not exist.
-    float ReadParamFloat(int32_t paramId);
-    // Whether a parameter id read from the user's MIDI files may be assigned.
-    bool IsUserAssignableParam(uint32_t paramId);
+    // --- MIDI learn steps of setParamNormalized (message thread), the learn part's.
+    Steinberg::tresult DecodeMidiHelperChange(uint32_t id, double value, int32_t channelItem)
+    {
+        return mMidiLearn.DecodeMidiHelperChange(id, value, channelItem);
+    }
+    bool IsUserAssignableParam(uint32_t paramId) { return mMidiLearn.IsUserAssignableParam(paramId); }
 
     // --- Processing set-up (part of initialize).
     bool InitProcessing();
@@ -657,9 +647,6 @@ protected:
     virtual void OnPresetManagerEvent(int32_t, int32_t, int32_t, int32_t, int32_t) {}
     // Called with every state written to the host; a product may add to it.
     virtual void OnStateWritten(const JuceKelvoraLib::PresetData& /*state*/) {}
-    // The record getState writes: the received state while it waits for the message
-    // thread, else the current preset.
-    JuceKelvoraLib::PresetData CaptureHostState();
 
     // Steps of initialize and terminate, each in its own file.
     void SubscribeReservedParameters(bool subscribe);
@@ -727,28 +714,66 @@ protected:
     // terminate; the SDK's container stays empty.
     std::vector<Steinberg::IPtr<VstParam>> mMainHostParams;
     std::unique_ptr<JuceKelvoraLib::IPresetManager> mPresetManager;
-    ControllerMessaging mMessaging{*this};
-    ParamMappingMgr mMappingManager{*this, *this, mDescProxy, mOutputMidiManager};
-    OutputMidiManager mOutputMidiManager{this};
-    HardwareControlDecoders mHardwareDecoders{[this] { return mOutputMidiManager.GetCurrentController(); },
-                                              [] { return DetectHostApplication(); },
-                                              [this](int32_t source, uint32_t id, float value) {
-                                                  SetParamValue(source, id, ParamValue(value));
-                                              }};
-    OutputHWDisplay mHardwareDisplay{this};
-    MidiRPN mMidiRpn;
+
+private:
+    // The narrow views the controller's parts hold of it. Each is nested, so that it keeps the
+    // controller's private access, and defined in the file that implements it.
+    struct Side
+    {
+        virtual ~Side() = default;
+    };
+    template <class View>
+    static View& ViewOf(const std::unique_ptr<Side>& side)
+    {
+        return dynamic_cast<View&>(*side);
+    }
+    struct HostStateSide;
+    struct SlotPreferencesSide;
+    struct MessageSide;
+    struct ParamLinksSide;
+    struct SlotTransferSide;
+    struct UndoCaptureSide;
+    struct MappingUndoSide;
+    struct MidiLearnSide;
+    struct HardwareSide;
+    static std::unique_ptr<Side> NewHostStateSide(BaseController& owner);
+    static std::unique_ptr<Side> NewSlotPreferencesSide(BaseController& owner);
+    static std::unique_ptr<Side> NewMessageSide(BaseController& owner);
+    static std::unique_ptr<Side> NewParamLinksSide(BaseController& owner);
+    static std::unique_ptr<Side> NewSlotTransferSide(BaseController& owner);
+    static std::unique_ptr<Side> NewUndoCaptureSide(BaseController& owner);
+    static std::unique_ptr<Side> NewMappingUndoSide(BaseController& owner);
+    static std::unique_ptr<Side> NewMidiLearnSide(BaseController& owner);
+    static std::unique_ptr<Side> NewHardwareSide(BaseController& owner);
+    // Made before the parts that hold them, destroyed after them.
+    std::unique_ptr<Side> mHostStateSide{NewHostStateSide(*this)};
+    std::unique_ptr<Side> mSlotPreferencesSide{NewSlotPreferencesSide(*this)};
+    std::unique_ptr<Side> mMessageSide{NewMessageSide(*this)};
+    std::unique_ptr<Side> mParamLinksSide{NewParamLinksSide(*this)};
+    std::unique_ptr<Side> mSlotTransferSide{NewSlotTransferSide(*this)};
+    std::unique_ptr<Side> mUndoCaptureSide{NewUndoCaptureSide(*this)};
+    std::unique_ptr<Side> mMappingUndoSide{NewMappingUndoSide(*this)};
+    std::unique_ptr<Side> mMidiLearnSide{NewMidiLearnSide(*this)};
+    std::unique_ptr<Side> mHardwareSide{NewHardwareSide(*this)};
+    // The mandatory "KeyboardNote1", the first of 128 keys.
+    static constexpr uint32_t kKeyboardNoteEntry = 0;
+    static constexpr uint32_t kKeyboardKeyCount = 128;
+
+protected:
+    ControllerMessaging mMessaging{ViewOf<IControllerMessageView>(mMessageSide)};
+    ControllerMidiLearn mMidiLearn{ViewOf<IMidiLearnView>(mMidiLearnSide), mDescProxy, mPresetManager,
+                                   mMandatoryParamIds, mMidiAndBrowseParamIds, mControllerInternalParamIds};
+    ControllerHardware mHardware{ViewOf<IHardwareView>(mHardwareSide), this, mPresetManager, mControllerInternalParamIds};
+    ParamMappingMgr mMappingManager{*this, mMidiLearn, mDescProxy, mHardware.GetOutputMidiManager()};
     std::string mHostName;
     UndoSystem mUndoSystem;
-    std::unique_ptr<RemoteController> mRemoteController;
     // Created by the processing set-up; destroyed mixer first, then the data manager, then
     // the slot manager with the processor libraries.
     std::unique_ptr<PlugInsManager> mPlugInsManager;
     std::unique_ptr<ProcessDataManager> mProcessDataManager;
     std::unique_ptr<PlugInsMixer> mPlugInsMixer;
-    // Set by initialisation, read by the product layer.
-    bool mProductOption = true;
     // Stored by the preset manager while a preset loads.
-    int32_t mPresetLoadingValue = 0;
+    bool mPresetLoading = false;
     bool mRestoringState = false;
     // Depth of the writes actions make on the user's behalf (SetParamValueForUser).
     uint32_t mUserWrites = 0;
@@ -761,16 +786,17 @@ protected:
     std::vector<std::string> mHardwareControllerNames;
     int32_t mPanicParamId = -1;
     bool mInitPresetResult = false;
-    bool mLoadingFlag = false;
+    // Initialisation is sending the start values to the processors.
+    bool mSendingInitialValues = false;
     bool mMappingSetUp = false;
     bool mMidiConfigsLoaded = false;
     // Read by the mixer on the audio thread and by the output drain.
     std::array<std::atomic<bool>, kSlotCount> mEditorVisible{};
     std::atomic<bool> mAudioStarted{false};
-    ControllerHostState mHostState{*this};
+    ControllerHostState mHostState{ViewOf<IHostStateView>(mHostStateSide)};
     // Loaded by initialize; terminate saves only what was loaded (a failed start must not
     // overwrite the user's files with empty ones).
-    ControllerSlotPreferences mSlotPreferences{*this};
+    ControllerSlotPreferences mSlotPreferences{ViewOf<ISlotPreferencesView>(mSlotPreferencesSide)};
     std::array<std::atomic<int32_t>, kSlotCount> mSlotLoadStates{};
     std::array<std::atomic<int32_t>, kSlotCount> mWarmUpStates{};
     std::array<int32_t, kSlotCount> mWarmUpSamples{};
@@ -778,25 +804,19 @@ protected:
     std::atomic<bool> mMultiCore{false};
 
     // --- Change road and undo capture state (message thread).
-    ControllerParamLinks mParamLinks{*this};
+    ControllerParamLinks mParamLinks{ViewOf<IParamLinksView>(mParamLinksSide)};
     ControllerUndoAccess mUndoAccess{*this};
-    ControllerUndoCapture mUndoCapture{*this, mUndoSystem, mUndoAccess};
+    ControllerUndoCapture mUndoCapture{ViewOf<IUndoCaptureView>(mUndoCaptureSide), mUndoSystem, mUndoAccess};
 
-    // --- Part preload, reserved-parameter reactions and hardware browsing state.
+    // --- Part preload and reserved-parameter reactions.
     void TakePartDown(uint32_t slot);
     void EmptyPart(uint32_t slot);
     void StartPartProcessor(uint32_t slot, int32_t processorIndex, int32_t instrument);
     void PointPartPreferences(uint32_t slot, const std::string& name);
     bool ReactToReservedParameter(uint32_t paramId, const ParamValue& value, int32_t source);
     void ReactToKeyboardNote(uint32_t key, const ParamValue& value);
-    bool ReactToHardwareBrowsing(uint32_t paramId, const ParamValue& value, int32_t source);
     // "GUI Size", "Anti-aliasing" and "FrameLimiter" set by the controller; false for others.
     bool ReactToEditorSetting(uint32_t paramId, const ParamValue& value);
-    // The current hardware controller's value entries, one per timer tick.
-    void SendValuesToHardware();
-    // A learned control moved target: a hardware that shows values shows it.
-    void ShowLearnedChangeOnHardware(uint32_t target, float value);
-    std::unique_ptr<ControllerValuesSender> mValuesSender;
     void RefreshKeyLights(uint32_t paramId, const ParamValue& value);
     int32_t ReservedId(const char* name) const;
     // A host parameter's normalised value, an internal one's 4-byte float (else -1).
@@ -809,67 +829,21 @@ protected:
         float mVelocity = 0.0f;
     };
     std::array<std::string, kSlotCount> mSlotInstrumentNames;
-    Vst2::IKeyLightNotifier* mKeyLightNotifier = nullptr;
-    std::unique_ptr<NKSColorUpdaterTimer> mNksColorUpdaterTimer;
     JuceKelvoraLib::ISampleExportService* mSampleExportService = nullptr;
     SSplitState mSplit;
     float mLastMpeValue = 0.0f;
-    bool mLatencyFlag = false;
-    std::array<bool, kSlotCount> mHardwareButtonHeld{};
-    bool mHardwareButtonUsed = false;
+    // The reserved latency switch as last applied.
+    bool mLatencyUpdatedOn = false;
     std::array<bool, kSlotCount> mSlotLoading{};
-    RemoteControllerFactory mRemoteControllerFactory;
 
 private:
-    // IHostStateView.
-    JuceKelvoraLib::PresetData CaptureCurrentPreset() override;
-    bool ReadStateInputs(SStateInputs& inputs) override;
-    JuceKelvoraLib::PresetData MakeStateRecord(const SStateInputs& inputs) override;
-    void PrepareStateCapture() override;
-    void StateWritten(const JuceKelvoraLib::PresetData& state) override;
-    const std::string& StateDebugFolder() const override;
-    bool DeliversStatesTwice() const override;
-    bool GivesComponentStateApart() const override;
-    void StateReceived() override;
-    // ISlotPreferencesView.
-    Preferences* SlotPreferences(uint32_t slot) override;
-    bool FindSlotParamId(uint32_t slot, const std::string& name, uint32_t& outId) const override;
-    void SetPreferredValue(uint32_t paramId, const ParamValue& value) override;
-    bool MainProcessorNeedsDirectValues() const override;
-    bool HasMainProcessor() override;
-    void SendToMainProcessor(const ParamDescriptor& descriptor, float value) override;
-    void SendDataToMainProcessor(const ParamDescriptor& descriptor, const uint8_t* data, uint32_t size) override;
-    uint32_t PreferenceParamCount(uint32_t slot, bool host) const override;
-    bool IsPreferenceIndexOutOfRange(uint32_t slot, uint32_t index, bool host) const override;
-    const ParamDescriptor& PreferenceDescriptor(uint32_t paramId) const override;
-    bool PreferenceParamExists(uint32_t paramId, bool diagnose) override;
-    float PreferenceParamValue(uint32_t paramId) override;
-    void PreferenceParamData(uint32_t paramId, uint32_t& size, const void*& data) override;
-    // IControllerMessageView.
-    void MarkRefreshPending(uint32_t slot) override;
-    void ReportPostedHostValues() override;
-    // IParamLinksView.
-    bool IsMappingEditInProgress() const override;
-    ParamInterface* FindLinkCondition(uint32_t paramId) const override;
-    void ChangeLinkTarget(int32_t source, uint32_t targetId, ParamValue& value) override;
-    // IUndoCaptureView.
-    const ParamDescriptor& CapturedDescriptor(uint32_t paramId) const override;
-    ParamInterface* FindCapturedParam(uint32_t paramId) const override;
-    bool InstrumentOfParam(uint32_t paramId, uint32_t& instrument) const override;
-    bool IsDrivenByMapping(uint32_t paramId) override;
-    bool FindMappingDriver(uint32_t paramId, uint32_t& driver) override;
-    bool IsTerminating() const override;
-    bool IsStateBeingApplied() const override;
-    void ChangeCaptured(int32_t source, uint32_t paramId, const ParamValue& value) override;
+    // The host parameters the plug-in moved during a host call, told once the call is over.
+    void ReportPostedHostValues();
 
     // --- Host controllers transferred to the parts (the links are read on any thread).
     void RefreshSlotTransferLinks(uint32_t slot);
     void FollowSlotTransferLinks(int32_t source, uint32_t paramId, const ParamValue& value);
-    bool FindSlotParam(uint32_t slot, const std::string& name, uint32_t& id) const override;
-    bool IsSlotLoaded(uint32_t slot) const override;
-    bool GetPartControllerTarget(uint32_t slot, uint32_t index, uint32_t& id) const override;
-    bool ReadSwitchValue(uint32_t paramId, float& value) const override;
-    SlotTransferLinks mSlotTransferLinks{*this};
+    SlotTransferLinks mSlotTransferLinks{ViewOf<ISlotTransferView>(mSlotTransferSide)};
     PartControllerTargets mPartControllerTargets;
     std::vector<int32_t> mSlotTransferTargets;
 

@@ -20,8 +20,6 @@ namespace WrapperLib
 namespace
 {
 constexpr uint32_t kMidiChannelEntry = 5;   // reserved internal "MIDI Channel"
-constexpr uint32_t kKeyboardNoteEntry = 0;  // mandatory "KeyboardNote1", the first of 128 keys
-constexpr uint32_t kKeyboardKeyCount = 128;
 
 // A value of the parameter's kind, and data no longer than the parameter holds unless its
 // size may vary: anything else would reach the processor as something it did not declare.
@@ -146,7 +144,7 @@ bool BaseController::ChangeRoad(int32_t source, uint32_t paramId, ParamValue& va
     // MIDI learn's assignments on "global" follow the takeover choice.
     constexpr uint32_t kMidiTakeOverModeEntry = 20; // "MIDITakeOverMode"
     if (static_cast<int32_t>(paramId) == mMandatoryParamIds[0][kMidiTakeOverModeEntry])
-        SetGlobalTakeoverModeFromParam(value);
+        mMidiLearn.SetGlobalTakeoverModeFromParam(value);
 
     mParamLinks.Follow(source, paramId, value);
     FollowSlotTransferLinks(source, paramId, value);
@@ -167,7 +165,7 @@ void BaseController::MarkPresetModified(int32_t source, uint32_t paramId, const 
     if ((flags & kNotSetModified) != 0 || (flags & (kSavedInState | kSavedInPreset | kSavedInPrefFile)) == 0)
         return;
     // The default macro targets the start gives a part are the preset's own, not an edit.
-    if (mPresetManager->IsPresetLoading() || IsAnySlotBusy() || mLoadingFlag || mMappingSetUp ||
+    if (mPresetManager->IsPresetLoading() || IsAnySlotBusy() || mSendingInitialValues || mMappingSetUp ||
         !Differ(stored, value))
         return;
     uint32_t slot = 0;
@@ -221,7 +219,7 @@ void BaseController::TransmitChange(int32_t source, uint32_t paramId, const Para
         mReportedParamId = static_cast<int32_t>(paramId);
         const Steinberg::tresult result = performEdit(paramId, static_cast<double>(normalised));
         mReportedParamId = -1;
-        if (result != Steinberg::kResultOk && !mLoadingFlag)
+        if (result != Steinberg::kResultOk && !mSendingInitialValues)
             log.Log("message", CLog::kWarning, "could not send vst param perform edit : id ", paramId, " name ",
                     descriptor.mName, " value ", normalised);
         return;

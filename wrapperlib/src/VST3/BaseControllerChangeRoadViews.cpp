@@ -1,5 +1,6 @@
-// The controller's side of the change road's objects (the linked parameters and the undo
-// capture): what they ask of it, and the road's operations forwarded to them.
+// The controller's side of the change road's objects (the linked parameters, the undo
+// capture and the mappings' undo): what they ask of it, and the road's operations forwarded
+// to them.
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
@@ -31,62 +32,105 @@ void BaseController::EndParamEdit(int32_t source, uint32_t paramId)
     mUndoCapture.EndEdit(source, paramId);
 }
 
-bool BaseController::IsMappingEditInProgress() const
+struct BaseController::ParamLinksSide final : BaseController::Side, IParamLinksView
 {
-    return mMappingManager.IsMappingInProgress();
+    explicit ParamLinksSide(BaseController& owner) : mOwner(owner) {}
+
+    bool IsMappingEditInProgress() const override
+    {
+        return mOwner.mMappingManager.IsMappingInProgress();
+    }
+
+    ParamInterface* FindLinkCondition(uint32_t paramId) const override
+    {
+        return mOwner.LookUpParam(paramId);
+    }
+
+    void ChangeLinkTarget(int32_t source, uint32_t targetId, ParamValue& value) override
+    {
+        mOwner.ChangeRoad(source, targetId, value);
+    }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewParamLinksSide(BaseController& owner)
+{
+    return std::make_unique<ParamLinksSide>(owner);
 }
 
-ParamInterface* BaseController::FindLinkCondition(uint32_t paramId) const
+struct BaseController::UndoCaptureSide final : BaseController::Side, IUndoCaptureView
 {
-    return LookUpParam(paramId);
+    explicit UndoCaptureSide(BaseController& owner) : mOwner(owner) {}
+
+    const ParamDescriptor& CapturedDescriptor(uint32_t paramId) const override
+    {
+        return mOwner.GetParamDescriptor(paramId);
+    }
+
+    ParamInterface* FindCapturedParam(uint32_t paramId) const override
+    {
+        return mOwner.LookUpParam(paramId);
+    }
+
+    bool InstrumentOfParam(uint32_t paramId, uint32_t& instrument) const override
+    {
+        uint32_t slot = 0;
+        if (!mOwner.GetSlotIdFromParamId(paramId, slot))
+            return false;
+        instrument = mOwner.mSlots[slot].mInstrumentIndex;
+        return true;
+    }
+
+    bool IsDrivenByMapping(uint32_t paramId) override
+    {
+        return mOwner.mMappingManager.IsMappedToPlainParam(paramId);
+    }
+
+    bool FindMappingDriver(uint32_t paramId, uint32_t& driver) override
+    {
+        return mOwner.mMappingManager.GetMappedParamId(paramId, driver);
+    }
+
+    bool IsTerminating() const override
+    {
+        return mOwner.mTerminating.load();
+    }
+
+    bool IsStateBeingApplied() const override
+    {
+        return mOwner.mHostState.IsApplying();
+    }
+
+    void ChangeCaptured(int32_t source, uint32_t paramId, const ParamValue& value) override
+    {
+        mOwner.OnChangeCaptured(source, paramId, value);
+    }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewUndoCaptureSide(BaseController& owner)
+{
+    return std::make_unique<UndoCaptureSide>(owner);
 }
 
-void BaseController::ChangeLinkTarget(int32_t source, uint32_t targetId, ParamValue& value)
+struct BaseController::MappingUndoSide final : BaseController::Side, IMappingUndoCapture
 {
-    ChangeRoad(source, targetId, value);
-}
+    explicit MappingUndoSide(BaseController& owner) : mOwner(owner) {}
 
-const ParamDescriptor& BaseController::CapturedDescriptor(uint32_t paramId) const
-{
-    return GetParamDescriptor(paramId);
-}
+    void ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force) override
+    {
+        mOwner.ExecuteSpecialCommand(source, paramId, value, force);
+    }
+    bool IsHistoryStepping() const override { return mOwner.IsHistoryStepping(); }
+    bool IsWritingForUser() const override { return mOwner.IsWritingForUser(); }
 
-ParamInterface* BaseController::FindCapturedParam(uint32_t paramId) const
-{
-    return LookUpParam(paramId);
-}
+    BaseController& mOwner;
+};
 
-bool BaseController::InstrumentOfParam(uint32_t paramId, uint32_t& instrument) const
+std::unique_ptr<BaseController::Side> BaseController::NewMappingUndoSide(BaseController& owner)
 {
-    uint32_t slot = 0;
-    if (!GetSlotIdFromParamId(paramId, slot))
-        return false;
-    instrument = mSlots[slot].mInstrumentIndex;
-    return true;
-}
-
-bool BaseController::IsDrivenByMapping(uint32_t paramId)
-{
-    return mMappingManager.IsMappedToPlainParam(paramId);
-}
-
-bool BaseController::FindMappingDriver(uint32_t paramId, uint32_t& driver)
-{
-    return mMappingManager.GetMappedParamId(paramId, driver);
-}
-
-bool BaseController::IsTerminating() const
-{
-    return mTerminating.load();
-}
-
-bool BaseController::IsStateBeingApplied() const
-{
-    return mHostState.IsApplying();
-}
-
-void BaseController::ChangeCaptured(int32_t source, uint32_t paramId, const ParamValue& value)
-{
-    OnChangeCaptured(source, paramId, value);
+    return std::make_unique<MappingUndoSide>(owner);
 }
 } // namespace WrapperLib

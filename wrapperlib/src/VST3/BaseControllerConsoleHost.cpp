@@ -32,12 +32,12 @@ ParamValue BaseController::GetCurrentParamValue(uint32_t paramId) const
 
 bool BaseController::IsStandaloneHostAttached() const
 {
-    return GetHost() != nullptr;
+    return mHardware.GetHost() != nullptr;
 }
 
 void BaseController::SendMidiToStandaloneHost(const uint8_t* bytes, size_t size)
 {
-    SendMidiToHost(bytes, size);
+    mHardware.SendMidiToHost(bytes, size);
 }
 
 JuceKelvoraLib::IRemoteConsoleLookups* BaseController::GetConsolePresetBrowser()

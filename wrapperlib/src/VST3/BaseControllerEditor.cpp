@@ -16,7 +16,9 @@
 #include "jucekelvoralib/src/DeclarativeUI/JuceDisplayList.h"
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
 #include "jucekelvoralib/src/dialogs/DebugToolbar.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
+#include "jucekelvoralib/src/widgets/MessageManager.h"
+#include "jucekelvoralib/src/widgets/Tooltip.h"
 #include "basictools/Log.h"
 #include "basictools/PathTools.h"
 #include "basictools/Resources.h"
@@ -302,10 +304,7 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
             // Such hosts read the values again after the editor came up: a new creation
             // restarts the wait rather than adding a second announcement.
             if (IsNksHost())
-            {
-                mNksColorUpdaterTimer = std::make_unique<NKSColorUpdaterTimer>(*this);
-                mNksColorUpdaterTimer->startTimer(kNksRefreshDelayMs);
-            }
+                mHardware.StartNksRefresh();
         }
         Logger().Log("init", CLog::kDebug, "Out : ", LOG_SOURCE, " [ createView ] ");
     }
@@ -399,5 +398,11 @@ void BaseController::DestroyGui()
     mSlots[0].mUIBuilder = nullptr;
     mSlotBuilders[0].reset();
     mViewComp.reset();
+}
+
+bool BaseController::CanBuildEditorHere() const
+{
+    const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+    return messages != nullptr && messages->isThisTheMessageThread();
 }
 } // namespace WrapperLib

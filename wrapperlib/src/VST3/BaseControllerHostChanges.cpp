@@ -49,14 +49,14 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
                 mProcessDataManager->DrainIfDue();
                 mProcessDataManager->TakeOverHostPlayedValues();
             }
-            const int32_t channelItem = GetMidiChannelItem();
+            const int32_t channelItem = mMidiLearn.GetMidiChannelItem();
             const uint32_t firstHelper = mDescProxy.GetFirstMIDICCHelperVstIndex(0);
             if (firstHelper != kInvalidParamId && id >= firstHelper && id - firstHelper < kMidiChannels * kControllersPerChannel)
-                return DecodeMidiHelperChange(id, value, channelItem);
+                return mMidiLearn.DecodeMidiHelperChange(id, value, channelItem);
             Steinberg::tresult programResult = Steinberg::kResultOk;
-            if (HandleProgramChange(id, value, channelItem, programResult))
+            if (mMidiLearn.HandleProgramChange(id, value, channelItem, programResult))
                 return programResult;
-            ReleaseLearnedHelper(id);
+            mMidiLearn.ReleaseLearnedHelper(id);
         }
 
         auto* parameter = LookUpVstParam(id);

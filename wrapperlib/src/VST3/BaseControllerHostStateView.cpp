@@ -46,115 +46,122 @@ int32_t BaseController::readState(Steinberg::IBStream* state, JuceKelvoraLib::Pr
     return mHostState.Read(state, record);
 }
 
-JuceKelvoraLib::PresetData BaseController::CaptureHostState()
+struct BaseController::HostStateSide final : BaseController::Side, IHostStateView
 {
-    return mHostState.Capture();
-}
+    explicit HostStateSide(BaseController& owner) : mOwner(owner) {}
 
-bool BaseController::ReadStateInputs(SStateInputs& inputs)
-{
-    if (mPresetManager == nullptr)
-        return false;
-    // Only this wrapper's values can be read apart from the record they go into.
-    auto* wrapper = dynamic_cast<PresetParamWrapper*>(mPresetManager->GetPresetParamWrapper());
-    if (wrapper == nullptr)
-        return false;
-    wrapper->SelectStateParameters();
-    const JuceKelvoraLib::IPresetManager::SPresetState& edited = mPresetManager->GetEditedPreset();
-    inputs.mEdited = &edited.mPreset;
-    inputs.mModified = edited.mModified;
-    inputs.mVersion = wrapper->GetInstrumentVersion(static_cast<unsigned>(edited.mPreset.mId.mInstrumentIndex));
-    const std::vector<unsigned> ids = wrapper->GetParameterIds(0);
-    inputs.mValues.clear();
-    inputs.mValues.reserve(ids.size());
-    SStoredValue stored;
-    for (unsigned id : ids)
-        if (wrapper->ReadStoredValue(id, stored))
-            inputs.mValues.push_back(stored);
-    return true;
-}
-
-JuceKelvoraLib::PresetData BaseController::MakeStateRecord(const SStateInputs& inputs)
-{
-    // As the preset manager's capture makes it: the edited preset with every value stored over it.
-    JuceKelvoraLib::PresetData record = *inputs.mEdited;
-    for (const SStoredValue& stored : inputs.mValues)
-        PresetParamWrapper::WriteStoredValue(record, stored);
-    if (record.mId.mName.empty() || record.mId.mPack.empty())
+    bool ReadStateInputs(SStateInputs& inputs) override
     {
-        record.mId.mName = kUnnamedState;
-        record.mId.mPack = kUnnamedState;
+        if (mOwner.mPresetManager == nullptr)
+            return false;
+        // Only this wrapper's values can be read apart from the record they go into.
+        auto* wrapper = dynamic_cast<PresetParamWrapper*>(mOwner.mPresetManager->GetPresetParamWrapper());
+        if (wrapper == nullptr)
+            return false;
+        wrapper->SelectStateParameters();
+        const JuceKelvoraLib::IPresetManager::SPresetState& edited = mOwner.mPresetManager->GetEditedPreset();
+        inputs.mEdited = &edited.mPreset;
+        inputs.mModified = edited.mModified;
+        inputs.mVersion = wrapper->GetInstrumentVersion(static_cast<unsigned>(edited.mPreset.mId.mInstrumentIndex));
+        const std::vector<unsigned> ids = wrapper->GetParameterIds(0);
+        inputs.mValues.clear();
+        inputs.mValues.reserve(ids.size());
+        SStoredValue stored;
+        for (unsigned id : ids)
+            if (wrapper->ReadStoredValue(id, stored))
+                inputs.mValues.push_back(stored);
+        return true;
     }
-    // The values are this build's: without its version a restore would convert them again
-    // as if an old version had saved them. With the types brought up to date as a read does,
-    // a state comes back byte for byte from the first round trip on.
-    if (!inputs.mVersion.empty())
-        record.mId.mInstrumentVersion = inputs.mVersion;
-    JuceKelvoraLib::ConvertPresetTypes(record.mId);
-    record.mId.mMetadata[ControllerHostState::kModifiedKey] = inputs.mModified ? "1" : "0";
-    return record;
-}
 
-JuceKelvoraLib::PresetData BaseController::CaptureCurrentPreset()
-{
-    SStateInputs inputs;
-    if (ReadStateInputs(inputs))
-        return MakeStateRecord(inputs);
-    if (mPresetManager == nullptr || mPresetManager->GetPresetParamWrapper() == nullptr)
-        throw std::runtime_error("no preset manager to capture the state");
-    JuceKelvoraLib::IPresetParamWrapper& wrapper = *mPresetManager->GetPresetParamWrapper();
-    wrapper.SelectStateParameters();
-    JuceKelvoraLib::PresetData record = mPresetManager->CapturePresetData(wrapper, 0);
-    const JuceKelvoraLib::IPresetManager::SPresetState& edited = mPresetManager->GetEditedPreset();
-    record.mId = edited.mPreset.mId;
-    if (record.mId.mName.empty() || record.mId.mPack.empty())
+    JuceKelvoraLib::PresetData MakeStateRecord(const SStateInputs& inputs) override
     {
-        record.mId.mName = kUnnamedState;
-        record.mId.mPack = kUnnamedState;
+        // As the preset manager's capture makes it: the edited preset with every value stored over it.
+        JuceKelvoraLib::PresetData record = *inputs.mEdited;
+        for (const SStoredValue& stored : inputs.mValues)
+            PresetParamWrapper::WriteStoredValue(record, stored);
+        if (record.mId.mName.empty() || record.mId.mPack.empty())
+        {
+            record.mId.mName = kUnnamedState;
+            record.mId.mPack = kUnnamedState;
+        }
+        // The values are this build's: without its version a restore would convert them again
+        // as if an old version had saved them. With the types brought up to date as a read does,
+        // a state comes back byte for byte from the first round trip on.
+        if (!inputs.mVersion.empty())
+            record.mId.mInstrumentVersion = inputs.mVersion;
+        JuceKelvoraLib::ConvertPresetTypes(record.mId);
+        record.mId.mMetadata[ControllerHostState::kModifiedKey] = inputs.mModified ? "1" : "0";
+        return record;
     }
-    record.mSlotIds = edited.mPreset.mSlotIds;
-    record.mSlotChildren = edited.mPreset.mSlotChildren;
-    const std::string version = wrapper.GetInstrumentVersion(static_cast<unsigned>(record.mId.mInstrumentIndex));
-    if (!version.empty())
-        record.mId.mInstrumentVersion = version;
-    JuceKelvoraLib::ConvertPresetTypes(record.mId);
-    record.mId.mMetadata[ControllerHostState::kModifiedKey] = edited.mModified ? "1" : "0";
-    return record;
-}
 
-void BaseController::PrepareStateCapture()
-{
-    if (mProcessDataManager != nullptr && IsOnMessageThread())
+    JuceKelvoraLib::PresetData CaptureCurrentPreset() override
     {
-        mProcessDataManager->DrainIfDue();
-        mProcessDataManager->TakeOverHostPlayedValues();
+        SStateInputs inputs;
+        if (ReadStateInputs(inputs))
+            return MakeStateRecord(inputs);
+        if (mOwner.mPresetManager == nullptr || mOwner.mPresetManager->GetPresetParamWrapper() == nullptr)
+            throw std::runtime_error("no preset manager to capture the state");
+        JuceKelvoraLib::IPresetParamWrapper& wrapper = *mOwner.mPresetManager->GetPresetParamWrapper();
+        wrapper.SelectStateParameters();
+        JuceKelvoraLib::PresetData record = mOwner.mPresetManager->CapturePresetData(wrapper, 0);
+        const JuceKelvoraLib::IPresetManager::SPresetState& edited = mOwner.mPresetManager->GetEditedPreset();
+        record.mId = edited.mPreset.mId;
+        if (record.mId.mName.empty() || record.mId.mPack.empty())
+        {
+            record.mId.mName = kUnnamedState;
+            record.mId.mPack = kUnnamedState;
+        }
+        record.mSlotIds = edited.mPreset.mSlotIds;
+        record.mSlotChildren = edited.mPreset.mSlotChildren;
+        const std::string version = wrapper.GetInstrumentVersion(static_cast<unsigned>(record.mId.mInstrumentIndex));
+        if (!version.empty())
+            record.mId.mInstrumentVersion = version;
+        JuceKelvoraLib::ConvertPresetTypes(record.mId);
+        record.mId.mMetadata[ControllerHostState::kModifiedKey] = edited.mModified ? "1" : "0";
+        return record;
     }
-}
 
-void BaseController::StateWritten(const JuceKelvoraLib::PresetData& state)
-{
-    OnStateWritten(state);
-}
+    void PrepareStateCapture() override
+    {
+        if (mOwner.mProcessDataManager != nullptr && mOwner.IsOnMessageThread())
+        {
+            mOwner.mProcessDataManager->DrainIfDue();
+            mOwner.mProcessDataManager->TakeOverHostPlayedValues();
+        }
+    }
 
-const std::string& BaseController::StateDebugFolder() const
-{
-    return mDataFolder;
-}
+    void StateWritten(const JuceKelvoraLib::PresetData& state) override
+    {
+        mOwner.OnStateWritten(state);
+    }
 
-bool BaseController::DeliversStatesTwice() const
-{
-    return IsAAXWrapper();
-}
+    const std::string& StateDebugFolder() const override
+    {
+        return mOwner.mDataFolder;
+    }
 
-bool BaseController::GivesComponentStateApart() const
-{
-    return mHostName == kComponentStateHostName && DetectHostApplication() == kHostWithComponentState;
-}
+    bool DeliversStatesTwice() const override
+    {
+        return mOwner.IsAAXWrapper();
+    }
 
-void BaseController::StateReceived()
+    bool GivesComponentStateApart() const override
+    {
+        return mOwner.mHostName == kComponentStateHostName && mOwner.DetectHostApplication() == kHostWithComponentState;
+    }
+
+    void StateReceived() override
+    {
+        if (mOwner.mPresetManager != nullptr)
+            mOwner.mPresetManager->IncrementStatistic("Session", "SetState");
+        mOwner.PostToMessageThread(BaseControllerMessageListener::eStateApplied, 2, 0.0f);
+    }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewHostStateSide(BaseController& owner)
 {
-    if (mPresetManager != nullptr)
-        mPresetManager->IncrementStatistic("Session", "SetState");
-    PostToMessageThread(BaseControllerMessageListener::eStateApplied, 2, 0.0f);
+    return std::make_unique<HostStateSide>(owner);
 }
 } // namespace WrapperLib

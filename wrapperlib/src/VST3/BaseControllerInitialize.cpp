@@ -45,11 +45,6 @@ bool CanRead(const std::string& path)
 
 } // namespace
 
-int BaseController::GetInstanceCount()
-{
-    return ControllerInstances::Count();
-}
-
 Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* context)
 {
     CLog& log = Logger();
@@ -134,9 +129,9 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         }
         else
         {
-            mLoadingFlag = true;
+            mSendingInitialValues = true;
             CheckBindingAndInitCaches(0);
-            mLoadingFlag = false;
+            mSendingInitialValues = false;
         }
         ApplySlotPreferences(0);
         // From here the parameters hold the user's preferences: terminate may write them back.
@@ -236,19 +231,19 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
 void BaseController::LoadMidiConfigurations()
 {
     // The user's files name parameters by id: only those MIDI learn could have assigned stay.
-    SetUserParamCheck([this](uint32_t paramId) { return IsUserAssignableParam(paramId); });
+    mMidiLearn.SetUserParamCheck([this](uint32_t paramId) { return IsUserAssignableParam(paramId); });
     const std::string shared = CSingleton<Kelvora::Resources>::Instance()->GetResourcesFolder() + "/plugin.prefmidi.xml";
     if (CanRead(shared))
-        LoadPluginConfigs(shared);
+        mMidiLearn.LoadPluginConfigs(shared);
     const std::string user = mDataFolder + "/tmp/plugin.prefmidi.xml";
     if (CanRead(user))
-        LoadPluginConfigs(user);
+        mMidiLearn.LoadPluginConfigs(user);
     mMidiConfigsLoaded = true;
     // Throws when the hardware controllers' file cannot be read: initialize fails then.
     if (!mControllersXML.empty())
     {
         const ParamIdFromName nameToId = GetFunParamNameToId(0);
-        LoadControllerConfigs(mControllersXML, [nameToId](const std::string& name) { return nameToId(name); });
+        mMidiLearn.LoadControllerConfigs(mControllersXML, [nameToId](const std::string& name) { return nameToId(name); });
     }
 }
 
@@ -256,12 +251,12 @@ void BaseController::LoadHardwareControllers()
 {
     if (mControllersXML.empty())
         return;
-    mOutputMidiManager.LoadControllersFile(mControllersXML, [] {});
-    mOutputMidiManager.SelectControllerForPort(GetMidiAssignmentManager());
-    mOutputMidiManager.Initialize();
-    std::string connected = mOutputMidiManager.DetectConnectedController();
+    mHardware.GetOutputMidiManager().LoadControllersFile(mControllersXML, [] {});
+    mHardware.GetOutputMidiManager().SelectControllerForPort(GetMidiAssignmentManager());
+    mHardware.GetOutputMidiManager().Initialize();
+    std::string connected = mHardware.GetOutputMidiManager().DetectConnectedController();
     if (connected.empty())
-        connected = mOutputMidiManager.GetDefaultControllerName();
+        connected = mHardware.GetOutputMidiManager().GetDefaultControllerName();
     int32_t id = -1;
     if (!GetControllerParamId(7, 0, id)) // "MIDI Controller"
         return;

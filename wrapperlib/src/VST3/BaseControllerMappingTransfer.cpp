@@ -22,7 +22,7 @@ void BaseController::FollowSlotTransferLinks(int32_t source, uint32_t paramId, c
     for (const int32_t target : targets)
     {
         ParamValue copy(value);
-        ChangeLinkTarget(source, static_cast<uint32_t>(target), copy);
+        ChangeRoad(source, static_cast<uint32_t>(target), copy);
     }
 }
 
@@ -36,31 +36,43 @@ bool BaseController::HasLinkedParams() const
     return mSlotTransferLinks.HasLinks();
 }
 
-bool BaseController::FindSlotParam(uint32_t slot, const std::string& name, uint32_t& id) const
+struct BaseController::SlotTransferSide final : BaseController::Side, ISlotTransferView
 {
-    return mDescProxy.FindSlotParamIdByName(slot, name, id);
-}
+    explicit SlotTransferSide(BaseController& owner) : mOwner(owner) {}
 
-bool BaseController::IsSlotLoaded(uint32_t slot) const
-{
-    return mDescProxy.HasInstrument(slot) &&
-           mDescProxy.GetVstParamCount(slot) + mDescProxy.GetInternalParamCount(slot) != 0;
-}
+    bool FindSlotParam(uint32_t slot, const std::string& name, uint32_t& id) const override
+    {
+        return mOwner.mDescProxy.FindSlotParamIdByName(slot, name, id);
+    }
 
-bool BaseController::GetPartControllerTarget(uint32_t slot, uint32_t index, uint32_t& id) const
-{
-    // Worked out when the part was prepared.
-    return mPartControllerTargets.Get(slot, index, id);
-}
+    bool IsSlotLoaded(uint32_t slot) const override
+    {
+        return mOwner.mDescProxy.HasInstrument(slot) &&
+               mOwner.mDescProxy.GetVstParamCount(slot) + mOwner.mDescProxy.GetInternalParamCount(slot) != 0;
+    }
 
-bool BaseController::ReadSwitchValue(uint32_t paramId, float& value) const
+    bool GetPartControllerTarget(uint32_t slot, uint32_t index, uint32_t& id) const override
+    {
+        // Worked out when the part was prepared.
+        return mOwner.mPartControllerTargets.Get(slot, index, id);
+    }
+
+    bool ReadSwitchValue(uint32_t paramId, float& value) const override
+    {
+        const ParamInterface* parameter = mOwner.LookUpParam(paramId);
+        if (parameter == nullptr)
+            return false;
+        // A value that is no 4-byte float reads as -1, which counts as on.
+        if (!parameter->ReadPublishedFloat(value))
+            value = -1.0f;
+        return true;
+    }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewSlotTransferSide(BaseController& owner)
 {
-    const ParamInterface* parameter = LookUpParam(paramId);
-    if (parameter == nullptr)
-        return false;
-    // A value that is no 4-byte float reads as -1, which counts as on.
-    if (!parameter->ReadPublishedFloat(value))
-        value = -1.0f;
-    return true;
+    return std::make_unique<SlotTransferSide>(owner);
 }
 } // namespace WrapperLib

@@ -5,7 +5,7 @@
 
 #include "enginelib/src/Params/BaseParameter.h"
 
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 
 #include "basictools/Log.h"
 
@@ -100,7 +100,7 @@ void BaseController::ApplyHostState()
             // The state brings back the MIDI controller configuration it was saved with.
             const std::string name =
                 ReadText(GetReservedInternalParam(kReservedMidiControllerName, 0)->GetValue());
-            if (!HasControllerConfig(name))
+            if (!mMidiLearn.HasControllerConfig(name))
             {
                 CSingleton<CLog>::Instance()->Log("state", CLog::kWarning,
                                                   "Unknown midi controller config in the state, kept the current one: \"",
@@ -108,8 +108,8 @@ void BaseController::ApplyHostState()
             }
             else
             {
-                SelectControllerConfig(name);
-                mOutputMidiManager.SendControllerInit(name);
+                mMidiLearn.SelectControllerConfig(name);
+                mHardware.GetOutputMidiManager().SendControllerInit(name);
                 CSingleton<CLog>::Instance()->Log("state", CLog::kNotice, "Reset the midi controller config to ",
                                                   name, " for state except for standalone");
                 ParamInterface* controller = GetReservedInternalParam(kReservedMidiController, 0);
@@ -147,7 +147,7 @@ void BaseController::RefreshSlotParameters(int32_t reason, uint32_t slot)
     if (slot == 0)
     {
         // The MIDI-learn tables live with MIDI learn, which does not exist yet.
-        mHardwareDisplay.ResetPresetState();
+        mHardware.GetHardwareDisplay().ResetPresetState();
     }
     else
     {

@@ -96,12 +96,6 @@ void BaseController::SetSlotDirty(int32_t reason, uint32_t slot)
     mMessaging.SetSlotDirty(reason, slot);
 }
 
-void BaseController::MarkRefreshPending(uint32_t slot)
-{
-    if (slot < kSlotCount)
-        mSlots[slot].mRefreshPending = true;
-}
-
 void BaseController::NotifySlotParameters(uint32_t slot, int32_t reason)
 {
     if (slot >= kSlotCount)
@@ -200,5 +194,36 @@ bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& pr
                                           "preset not applied: ", error.what());
         return false;
     }
+}
+
+struct BaseController::MessageSide final : BaseController::Side, IControllerMessageView
+{
+    explicit MessageSide(BaseController& owner) : mOwner(owner) {}
+
+    int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
+    {
+        return mOwner.SetParamValue(source, paramId, value);
+    }
+    void ApplyHostState() override { mOwner.ApplyHostState(); }
+    void RefreshSlotParameters(int32_t reason, uint32_t slot) override { mOwner.RefreshSlotParameters(reason, slot); }
+    void ShowSampleRateWarning() override { mOwner.ShowSampleRateWarning(); }
+    void LoadMonoStereoDefaultPreset(const ParamValue& selector) override
+    {
+        mOwner.LoadMonoStereoDefaultPreset(selector);
+    }
+    void ReportPostedHostValues() override { mOwner.ReportPostedHostValues(); }
+
+    void MarkRefreshPending(uint32_t slot) override
+    {
+        if (slot < kSlotCount)
+            mOwner.mSlots[slot].mRefreshPending = true;
+    }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewMessageSide(BaseController& owner)
+{
+    return std::make_unique<MessageSide>(owner);
 }
 } // namespace WrapperLib

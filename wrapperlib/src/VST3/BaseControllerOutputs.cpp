@@ -15,7 +15,7 @@ namespace WrapperLib
 void BaseController::ApplyProcessorOutputs()
 {
     // MIDI learn's tables the audio side no longer reads are freed on this timer.
-    ReclaimRetiredTables();
+    mMidiLearn.ReclaimRetiredTables();
     // A load rewrites the parameters itself; answers from the old sound would undo it.
     if (IsPresetManagerLoading() || mPlugInsManager == nullptr)
         return;

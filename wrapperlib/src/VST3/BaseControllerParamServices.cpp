@@ -21,9 +21,6 @@ namespace WrapperLib
 {
 namespace
 {
-constexpr uint32_t kKeyboardNoteEntry = 0; // "KeyboardNote1", the first of 128 keys
-constexpr uint32_t kKeyboardKeyCount = 128;
-
 // A failed check of a listener move, with where it was made and the two values it names.
 void LogFailedAssertion(const char* category, const char* condition, int line, const char* firstName, uint32_t first,
                         const char* secondName, uint32_t second)
@@ -139,7 +136,7 @@ void BaseController::GetParamData(uint32_t paramId, uint64_t& size, const void*&
 
 bool BaseController::IsPresetManagerLoading() const
 {
-    return mPresetManager != nullptr && mPresetLoadingValue != 0;
+    return mPresetManager != nullptr && mPresetLoading;
 }
 
 bool BaseController::IsBuildingInterface(uint32_t slot) const

@@ -46,78 +46,90 @@ void BaseController::SetPrefText(const std::string& name, const std::string& tex
 
 // ---- ISlotPreferencesView ----
 
-Preferences* BaseController::SlotPreferences(uint32_t slot)
+struct BaseController::SlotPreferencesSide final : BaseController::Side, ISlotPreferencesView
 {
-    if (slot >= kSlotCount || (slot != 0 && mSlots[slot].mInstrumentIndex == 0))
-        return nullptr;
-    return &mSlots[slot].mPreferences;
-}
+    explicit SlotPreferencesSide(BaseController& owner) : mOwner(owner) {}
 
-bool BaseController::FindSlotParamId(uint32_t slot, const std::string& name, uint32_t& outId) const
-{
-    uint32_t localId = 0;
-    if (!mDescProxy.FindParamIdByName(slot, name, localId))
-        return false;
-    outId = MakeFullParamId(slot, localId);
-    return true;
-}
+    Preferences* SlotPreferences(uint32_t slot) override
+    {
+        if (slot >= kSlotCount || (slot != 0 && mOwner.mSlots[slot].mInstrumentIndex == 0))
+            return nullptr;
+        return &mOwner.mSlots[slot].mPreferences;
+    }
 
-void BaseController::SetPreferredValue(uint32_t paramId, const ParamValue& value)
-{
-    SetParamValue(kSourceProgrammatic, paramId, value);
-}
+    bool FindSlotParamId(uint32_t slot, const std::string& name, uint32_t& outId) const override
+    {
+        uint32_t localId = 0;
+        if (!mOwner.mDescProxy.FindParamIdByName(slot, name, localId))
+            return false;
+        outId = MakeFullParamId(slot, localId);
+        return true;
+    }
 
-bool BaseController::MainProcessorNeedsDirectValues() const
-{
-    return !mInitialized;
-}
+    void SetPreferredValue(uint32_t paramId, const ParamValue& value) override
+    {
+        mOwner.SetParamValue(kSourceProgrammatic, paramId, value);
+    }
 
-bool BaseController::HasMainProcessor()
-{
-    return mPlugInsManager != nullptr && mPlugInsManager->GetSlotCount() > 0 && mPlugInsManager->GetHandler(0) != nullptr;
-}
+    bool MainProcessorNeedsDirectValues() const override
+    {
+        return !mOwner.mInitialized;
+    }
 
-void BaseController::SendToMainProcessor(const ParamDescriptor& descriptor, float value)
-{
-    PlugInHandler* handler = mPlugInsManager->GetHandler(0);
-    // The processor takes list parameters as its own item values, as every other send does.
-    Processor::ParameterPacket packet{};
-    if (handler->CreateParameterPacket(descriptor, packet, value))
-        handler->SetParameterValue(static_cast<uint32_t>(descriptor.mProcessorParamIndex), packet.mValue);
-}
+    bool HasMainProcessor() override
+    {
+        return mOwner.mPlugInsManager != nullptr && mOwner.mPlugInsManager->GetSlotCount() > 0 && mOwner.mPlugInsManager->GetHandler(0) != nullptr;
+    }
 
-void BaseController::SendDataToMainProcessor(const ParamDescriptor& descriptor, const uint8_t* data, uint32_t size)
-{
-    mPlugInsManager->GetHandler(0)->SetParameterData(static_cast<uint32_t>(descriptor.mProcessorParamIndex), data, &size);
-}
+    void SendToMainProcessor(const ParamDescriptor& descriptor, float value) override
+    {
+        PlugInHandler* handler = mOwner.mPlugInsManager->GetHandler(0);
+        // The processor takes list parameters as its own item values, as every other send does.
+        Processor::ParameterPacket packet{};
+        if (handler->CreateParameterPacket(descriptor, packet, value))
+            handler->SetParameterValue(static_cast<uint32_t>(descriptor.mProcessorParamIndex), packet.mValue);
+    }
 
-uint32_t BaseController::PreferenceParamCount(uint32_t slot, bool host) const
-{
-    return host ? mDescProxy.GetVstParamCount(slot) : mDescProxy.GetInternalParamCount(slot);
-}
+    void SendDataToMainProcessor(const ParamDescriptor& descriptor, const uint8_t* data, uint32_t size) override
+    {
+        mOwner.mPlugInsManager->GetHandler(0)->SetParameterData(static_cast<uint32_t>(descriptor.mProcessorParamIndex), data, &size);
+    }
 
-bool BaseController::IsPreferenceIndexOutOfRange(uint32_t slot, uint32_t index, bool host) const
-{
-    return mDescProxy.IsIndexOutOfRange(slot, index, host);
-}
+    uint32_t PreferenceParamCount(uint32_t slot, bool host) const override
+    {
+        return host ? mOwner.mDescProxy.GetVstParamCount(slot) : mOwner.mDescProxy.GetInternalParamCount(slot);
+    }
 
-const ParamDescriptor& BaseController::PreferenceDescriptor(uint32_t paramId) const
-{
-    return GetParamDescriptor(paramId);
-}
+    bool IsPreferenceIndexOutOfRange(uint32_t slot, uint32_t index, bool host) const override
+    {
+        return mOwner.mDescProxy.IsIndexOutOfRange(slot, index, host);
+    }
 
-bool BaseController::PreferenceParamExists(uint32_t paramId, bool diagnose)
-{
-    return (diagnose ? FindParam(paramId) : LookUpParam(paramId)) != nullptr;
-}
+    const ParamDescriptor& PreferenceDescriptor(uint32_t paramId) const override
+    {
+        return mOwner.GetParamDescriptor(paramId);
+    }
 
-float BaseController::PreferenceParamValue(uint32_t paramId)
-{
-    return GetParamValue(paramId, nullptr);
-}
+    bool PreferenceParamExists(uint32_t paramId, bool diagnose) override
+    {
+        return (diagnose ? mOwner.FindParam(paramId) : mOwner.LookUpParam(paramId)) != nullptr;
+    }
 
-void BaseController::PreferenceParamData(uint32_t paramId, uint32_t& size, const void*& data)
+    float PreferenceParamValue(uint32_t paramId) override
+    {
+        return mOwner.GetParamValue(paramId, nullptr);
+    }
+
+    void PreferenceParamData(uint32_t paramId, uint32_t& size, const void*& data) override
+    {
+        mOwner.GetParamData(paramId, size, data, nullptr);
+    }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewSlotPreferencesSide(BaseController& owner)
 {
-    GetParamData(paramId, size, data, nullptr);
+    return std::make_unique<SlotPreferencesSide>(owner);
 }
 } // namespace WrapperLib

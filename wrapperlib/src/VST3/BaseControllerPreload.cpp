@@ -115,8 +115,8 @@ void BaseController::PreloadEngineParameters(uint32_t slot, int32_t instrument)
         PointPartPreferences(slot, name);
     }
     resources.AddNewResourcesPath(resources.GetProgramDataPath());
-    if (mRemoteController != nullptr)
-        mRemoteController->ClearSlot(slot);
+    if (mHardware.GetRemoteController() != nullptr)
+        mHardware.GetRemoteController()->ClearSlot(slot);
     mSlotInstrumentNames[slot] = name;
     RefreshSlotTransferLinks(slot);
     SetSlotActive(slot, mSlots[slot].mInstrumentIndex);

@@ -51,7 +51,7 @@ void BaseController::InstallSampleNameReader()
 
 void BaseController::ShowHardwareDisplayText(const std::string& text)
 {
-    WrapperLib::ShowHardwareDisplayText(&mHardwareDisplay, text);
+    mHardware.ShowDisplayText(text);
 }
 
 bool BaseController::GetSampleExportInfo(int32_t instrument, JuceKelvoraLib::SampleExportInfo& info)

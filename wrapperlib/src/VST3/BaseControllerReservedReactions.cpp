@@ -8,7 +8,7 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 
 #include "enginelib/src/Params/BaseParameter.h"
 #include "enginelib/src/Params/ParamId.h"
@@ -107,9 +107,9 @@ void BaseController::ParamChangedNotification(uint32_t paramId, const ParamValue
 void BaseController::ReactToKeyboardNote(uint32_t key, const ParamValue& value)
 {
     const float velocity = value.IsFloat() ? value.GetFloat() : 0.0f;
-    if (mKeyLightNotifier != nullptr)
-        mKeyLightNotifier->SetKeyPressed(key, velocity > 0.0f);
-    if (!mHardwareButtonHeld[0] || velocity <= 0.0f)
+    if (mHardware.GetKeyLightNotifier() != nullptr)
+        mHardware.GetKeyLightNotifier()->SetKeyPressed(key, velocity > 0.0f);
+    if (!mHardware.IsHardwareButtonHeld(0) || velocity <= 0.0f)
         return;
     const int32_t lowOne = ReservedId("Slot1_LowNote");
     const int32_t highOne = ReservedId("Slot1_HighNote");
@@ -118,7 +118,7 @@ void BaseController::ReactToKeyboardNote(uint32_t key, const ParamValue& value)
     if (lowOne == -1 || highOne == -1 || lowTwo == -1 || highTwo == -1)
         return;
     CountHardwareEvent("SplitPoint");
-    mHardwareButtonUsed = true;
+    mHardware.MarkHardwareButtonUsed();
     if (key == mSplit.mKey && velocity == mSplit.mVelocity)
         return;
     const auto set = [this](int32_t id, float v) { SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(id), v); };
@@ -151,10 +151,10 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
     if (is("MIDI Controller"))
     {
         const std::string name = ItemText(descriptor, ItemIndex(descriptor, value.GetFloat()));
-        if (HasControllerConfig(name))
-            SelectControllerConfig(name);
-        mOutputMidiManager.SetCurrentController(name);
-        mOutputMidiManager.SendControllerInit(name);
+        if (mMidiLearn.HasControllerConfig(name))
+            mMidiLearn.SelectControllerConfig(name);
+        mHardware.GetOutputMidiManager().SetCurrentController(name);
+        mHardware.GetOutputMidiManager().SendControllerInit(name);
         const int32_t nameId = ReservedId("MidiControllerName");
         if (nameId != -1)
         {
@@ -163,10 +163,10 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
                          '\0');
             SetParamValue(source, static_cast<uint32_t>(nameId), ParamValue(bytes.data(), bytes.size()));
         }
-        const std::string device = mOutputMidiManager.GetAnnouncedDeviceName();
+        const std::string device = mHardware.GetOutputMidiManager().GetAnnouncedDeviceName();
         // The standalone host's own choice (source 0) is not echoed back to it.
         if (source != kSourceHost && !device.empty())
-            NotifyHost(kHardwareControllerName, device.c_str());
+            mHardware.NotifyHost(StandaloneHostNotifier::kHardwareControllerName, device.c_str());
         if (mPresetManager != nullptr)
         {
             if (!mPresetManager->HasPresetBrowserController())
@@ -181,7 +181,7 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
         }
         return true;
     }
-    if (ReactToHardwareBrowsing(paramId, value, source) == false)
+    if (mHardware.ReactToHardwareBrowsing(paramId, value, source) == false)
         return false;
     if (source == kSourceMidiLearn && (is("Oct Minus") || is("Oct Plus")))
     {
@@ -189,9 +189,9 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
             return true;
         const int32_t step = is("Oct Minus") ? -1 : 1;
         CountHardwareEvent(step < 0 ? "Oct Minus" : "Oct Plus");
-        if (mHardwareButtonHeld[1])
+        if (mHardware.IsHardwareButtonHeld(1))
             ShiftPartOctave(1, step);
-        if (mHardwareButtonHeld[2])
+        if (mHardware.IsHardwareButtonHeld(2))
             ShiftPartOctave(2, step);
         return true;
     }
@@ -215,16 +215,16 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
     if (is("LatencyUpdated"))
     {
         const bool on = GetParamValue(paramId) > 0.5f;
-        if (!mLatencyFlag && on)
+        if (!mLatencyUpdatedOn && on)
             if (Steinberg::Vst::IComponentHandler* handler = getComponentHandler())
                 handler->restartComponent(Steinberg::Vst::kLatencyChanged);
-        mLatencyFlag = on;
+        mLatencyUpdatedOn = on;
         return true;
     }
     if (is("SendValuesToMIDIController"))
     {
         if (source == kSourceMidiLearn && value.IsFloat() && value.GetFloat() >= 0.5f)
-            SendValuesToHardware();
+            mHardware.SendValuesToHardware();
         return true;
     }
     // Only the controller's own changes apply the editor's settings.
@@ -293,7 +293,7 @@ float BaseController::ReadModifierValue(uint32_t paramId)
 
 void BaseController::ShiftPartOctave(uint32_t part, int32_t step)
 {
-    mHardwareButtonUsed = true;
+    mHardware.MarkHardwareButtonUsed();
     const int32_t id = ReservedId(part == 1 ? "Slot1_TransposeOctave" : "Slot2_TransposeOctave");
     if (id == -1)
         return;
@@ -308,9 +308,9 @@ void BaseController::ShiftPartOctave(uint32_t part, int32_t step)
 
 void BaseController::RefreshKeyLights(uint32_t paramId, const ParamValue& value)
 {
-    if (mKeyLightNotifier == nullptr)
+    if (mHardware.GetKeyLightNotifier() == nullptr)
         return;
-    Vst2::IKeyLightNotifier& lights = *mKeyLightNotifier;
+    Vst2::IKeyLightNotifier& lights = *mHardware.GetKeyLightNotifier();
     const auto floatOf = [this](int32_t id) { return GetParamValue(static_cast<uint32_t>(id)); };
     const auto paint = [&](uint32_t from, uint32_t to, uint8_t colour) {
         for (uint32_t key = from; key < to && key < kKeyCount; ++key)

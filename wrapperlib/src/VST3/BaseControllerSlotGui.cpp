@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 #include "jucekelvoralib/src/widgets/OpenGLRenderedSmartComponent.h"
 #include "basictools/Exception.h"

@@ -58,7 +58,7 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     mTerminating = true;
     bool ok = true;
     // A refresh tick after this point would announce the parameters of a terminated slot.
-    mNksColorUpdaterTimer.reset();
+    mHardware.StopNksRefresh();
     ok &= Guarded("hardware display", [&] { ShowHardwareDisplayText(""); });
 
     // Users before what they use: the mixer runs the slots the data manager feeds and the
@@ -70,7 +70,7 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     });
     ok &= Guarded("subscriptions", [&] { SubscribeReservedParameters(false); });
     ok &= Guarded("hardware", [&] {
-        mOutputMidiManager.Terminate();
+        mHardware.GetOutputMidiManager().Terminate();
         mMappingManager.UnloadConfig();
     });
     // An editor view still open belongs to the host, which releases it later: it is not
@@ -87,7 +87,7 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     // Only what initialize loaded is written back: a start that failed before loading them
     // must not replace the user's files with empty ones.
     if (mMidiConfigsLoaded && !mDataFolder.empty())
-        ok &= Guarded("midi configurations", [&] { SaveMIDIConfigs(mDataFolder + "/tmp/plugin.prefmidi.xml"); });
+        ok &= Guarded("midi configurations", [&] { mMidiLearn.SaveMIDIConfigs(mDataFolder + "/tmp/plugin.prefmidi.xml"); });
     if (mSlotPreferences.IsLoaded())
         ok &= Guarded("preferences", [&] {
             for (uint32_t slot = 0; slot < kSlotCount; ++slot)

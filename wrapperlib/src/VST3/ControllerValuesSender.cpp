@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/ControllerValuesSender.h"
 
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 namespace WrapperLib
 {

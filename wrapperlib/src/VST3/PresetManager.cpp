@@ -65,7 +65,7 @@ PresetManager::~PresetManager()
 
 JuceKelvoraLib::StandaloneHostNotifier* PresetManager::GetStandaloneHostNotifier()
 {
-    return mController;
+    return mController == nullptr ? nullptr : &mController->GetHardware();
 }
 
 // --- IUndoController

@@ -6,9 +6,9 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataSeams.h"
+#include "enginelib/src/KelvoraProcessor/ProcessDataNeighbours.h"
 #include "wrapperlib/src/VST3/HardwareDisplayName.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/Log.h"

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/VST3/PresetNameAlphabet.h"
 
 #include "jucekelvoralib/src/Tutorials/TutorialRecords.h"
-#include "jucekelvoralib/src/dialogs/NameCheck.h"
+#include "jucekelvoralib/src/Support/NameCheck.h"
 
 #include <stdexcept>
 #include <string>

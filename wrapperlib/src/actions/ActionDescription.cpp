@@ -12,7 +12,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
-#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/actions/IBaseController.h"
 
 #include "basictools/Log.h"
 #include "basictools/Resources.h"

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/actions/ActionTools.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/actions/IBaseController.h"
 
 #include "enginelib/src/Params/ParamInterface.h"
 

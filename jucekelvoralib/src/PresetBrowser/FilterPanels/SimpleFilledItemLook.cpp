@@ -4,9 +4,9 @@
 
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SimpleFilledComponent.h"
 
-#include "jucekelvoralib/src/widgets/DrawableLine.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/DrawableLine.h"
 #include "jucekelvoralib/src/widgets/EditableButton.h"
-#include "jucekelvoralib/src/widgets/KDrawable.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawable.h"
 
 #include <cmath>
 

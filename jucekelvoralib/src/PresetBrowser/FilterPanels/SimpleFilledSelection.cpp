@@ -6,7 +6,7 @@
 
 #include "jucekelvoralib/src/widgets/EditableButton.h"
 #include "jucekelvoralib/src/widgets/ZoomableComponent.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 // deleting the bank and, for the user's banks, exporting it.
 
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledWithImage.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include <memory>
 

@@ -10,8 +10,8 @@
 #include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 #include "jucekelvoralib/src/widgets/ZoomableComponent.h"
 
 #include "basictools/Log.h"

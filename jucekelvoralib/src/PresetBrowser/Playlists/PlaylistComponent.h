@@ -13,7 +13,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetDragSource.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
-#include "jucekelvoralib/src/widgets/FileChooser.h"
+#include "jucekelvoralib/src/Support/FileChooser.h"
 #include "jucekelvoralib/src/widgets/PlaylistViewBase.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponentItems.h"
 #include "jucekelvoralib/src/widgets/EditableButton.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"

@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponentItems.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/TextBox.h"
 
 namespace JuceKelvoraLib

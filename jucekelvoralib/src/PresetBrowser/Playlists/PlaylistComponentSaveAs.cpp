@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"

@@ -4,7 +4,7 @@
 // that has a name and a file, stacked top to bottom, the component as high as its items.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/IPlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveItemAttributes.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveItems.h"
 

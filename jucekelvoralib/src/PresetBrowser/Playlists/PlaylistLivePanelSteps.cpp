@@ -6,8 +6,8 @@
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveComponent.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 #include "jucekelvoralib/src/widgets/ZoomableComponent.h"
 
 #include <algorithm>

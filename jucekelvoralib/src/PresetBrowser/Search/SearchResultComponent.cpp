@@ -2,7 +2,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Search/SearchResultDialog.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBarPresetBrowser.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 namespace JuceKelvoraLib
 {

@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/Preset/PresetNaming.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/TextBox.h"
 
 #include "basictools/XmlTools.h"

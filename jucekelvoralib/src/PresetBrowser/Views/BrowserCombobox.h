@@ -10,7 +10,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include "basictools/XmlTools.h"
 

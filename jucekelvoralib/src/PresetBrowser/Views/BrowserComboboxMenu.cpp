@@ -5,7 +5,7 @@
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/TextBox.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

@@ -12,8 +12,8 @@
 #include "jucekelvoralib/src/Preset/SavePopupListener.h"
 #include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
-#include "jucekelvoralib/src/widgets/FileChooser.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/FileChooser.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include <ctime>
 #include <functional>

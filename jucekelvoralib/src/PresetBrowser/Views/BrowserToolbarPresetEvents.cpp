@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowser.h"
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 namespace JuceKelvoraLib
 {

@@ -8,8 +8,8 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetListMenu.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"

@@ -12,7 +12,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetDragSource.h"
 
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include <juce_events/juce_events.h>
 

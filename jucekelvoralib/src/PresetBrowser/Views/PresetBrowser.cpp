@@ -9,7 +9,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/TextBox.h"
 #include "jucekelvoralib/src/widgets/ZoomableComponent.h"
 

@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/Preset/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include "basictools/Exception.h"
 

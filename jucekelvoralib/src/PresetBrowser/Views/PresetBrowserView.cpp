@@ -4,7 +4,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowser.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/IPlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 

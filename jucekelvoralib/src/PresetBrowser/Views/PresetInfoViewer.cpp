@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserCombobox.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/TextBox.h"
 
 #include "basictools/Log.h"

@@ -10,7 +10,7 @@
 #include "jucekelvoralib/src/PresetBrowser/RowReaders.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserCombobox.h"
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/TextBox.h"
 
 #include <algorithm>

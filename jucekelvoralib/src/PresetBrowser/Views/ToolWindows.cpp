@@ -2,7 +2,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Views/ToolWindows.h"
 
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 namespace JuceKelvoraLib
 {

@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
-#include "jucekelvoralib/src/widgets/FailureOf.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/widgets/IKeyboard.h"
 
 #include "basictools/Exception.h"

@@ -7,8 +7,8 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/dialogs/DialogPresenter.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/Support/DialogPresenter.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 #include "jucekelvoralib/src/widgets/klavrov1/VelocityCurveFiles.h"
 #include "jucekelvoralib/src/widgets/klavrov1/VelocityCurvePopupItem.h"
 

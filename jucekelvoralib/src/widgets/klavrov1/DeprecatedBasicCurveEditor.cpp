@@ -3,7 +3,7 @@
 #include "jucekelvoralib/src/widgets/klavrov1/DeprecatedBasicCurveEditor.h"
 
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/klavrov1/VelocityCurveFiles.h"
 
-#include "jucekelvoralib/src/dialogs/NameCheck.h"
+#include "jucekelvoralib/src/Support/NameCheck.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

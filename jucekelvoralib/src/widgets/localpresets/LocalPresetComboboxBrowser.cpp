@@ -4,9 +4,9 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
-#include "jucekelvoralib/src/dialogs/MessagePopup.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/ITextField.h"
 #include "jucekelvoralib/src/widgets/TextBox.h"
 #include "jucekelvoralib/src/widgets/localpresets/LocalPresetPopupItem.h"
@@ -137,7 +137,7 @@ void LocalPresetComboboxBrowser::InitAfterAllGUILoaded(SmartComponent* root)
         mOkButton->AddListener(this);
     if (mCancelButton != nullptr)
         mCancelButton->AddListener(this);
-    mMessagePopup = dynamic_cast<MessagePopup*>(root->FindOptionalChild("MessagePopup", true));
+    mMessagePopup = dynamic_cast<DeclarativeUI::IMessagePopup*>(root->FindOptionalChild("MessagePopup", true));
     if (mMessagePopup == nullptr)
         throw std::runtime_error(std::string("Mandatory component ") + "MessagePopup" + " not found");
     UpdatePresetName(false);
@@ -491,7 +491,7 @@ void LocalPresetComboboxBrowser::ShowError(const std::string& message)
     // The information form set button by button: the error may come from a click on one of
     // the popup's own buttons, which must outlive its click.
     mMessagePopup->SetButton(0, "Ok", [] { return true; }, true, true);
-    for (size_t index = 1; index < MessagePopup::kButtonSlots; ++index)
+    for (size_t index = 1; index < DeclarativeUI::IMessagePopup::kButtonSlots; ++index)
         mMessagePopup->SetButton(index, std::string(), nullptr, false, true);
     mMessagePopup->SetStayOpenOnOutsideClick(false);
     mMessagePopup->SetTitleText("Error");

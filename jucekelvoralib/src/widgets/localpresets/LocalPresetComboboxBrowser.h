@@ -5,10 +5,12 @@
 // then "Save" and "Save As" and one custom row as configured. "Save As" asks for a name in the
 // layout's save popup; removals are confirmed and errors shown in its message popup.
 
+#include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
+#include "jucekelvoralib/src/DeclarativeUI/SafeInterfacePointer.h"
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/actions/LocalPresetManager.h"
-#include "jucekelvoralib/src/widgets/MenuPresenter.h"
+#include "jucekelvoralib/src/widgets/localpresets/ILocalPresetSource.h"
+#include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include "basictools/XmlTools.h"
 
@@ -24,12 +26,11 @@ namespace DeclarativeUI
 {
 struct SShared;
 }
-class MessagePopup;
 struct SLocalPresetPopup;
 
 class LocalPresetComboboxBrowser : public DeclarativeUI::SmartComponent,
                                    public DeclarativeUI::ISmartComponentListener,
-                                   public LocalPresetManager::GuiHandler
+                                   public ILocalPresetSource::GuiHandler
 {
 public:
     static LocalPresetComboboxBrowser* Create(const XmlTools::Node* node, const std::string& name,
@@ -95,7 +96,7 @@ private:
     DeclarativeUI::SmartComponent* mNameEditor = nullptr;
     DeclarativeUI::SmartComponent* mOkButton = nullptr;
     DeclarativeUI::SmartComponent* mCancelButton = nullptr;
-    juce::Component::SafePointer<MessagePopup> mMessagePopup;
+    DeclarativeUI::SafeInterfacePointer<DeclarativeUI::IMessagePopup> mMessagePopup;
     // The list name chosen for removal: the list may change before the user confirms.
     std::string mPendingRemoval;
     bool mSavePopupOpen = false;

@@ -6,8 +6,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include "basictools/Exception.h"
 
@@ -104,7 +104,7 @@ void MsegPresetBrowser::InitAfterAllGUILoaded(SmartComponent* root)
         throw CException("Mseg Preset Browser : no manager linked.", __FILE__, __LINE__);
     if (mManager->GetFactoryPresets().size() != mPresetButtons.size())
         throw CException("Mseg Preset Browser : Number of buttons and presets don't match.", __FILE__, __LINE__);
-    mMessagePopup = root != nullptr ? dynamic_cast<MessagePopup*>(root->FindOptionalChild("MessagePopup", true)) : nullptr;
+    mMessagePopup = root != nullptr ? dynamic_cast<DeclarativeUI::IMessagePopup*>(root->FindOptionalChild("MessagePopup", true)) : nullptr;
     if (mMessagePopup == nullptr)
         throw std::runtime_error(std::string("Mandatory component ") + "MessagePopup" + " not found");
     LayoutPresetButtons();

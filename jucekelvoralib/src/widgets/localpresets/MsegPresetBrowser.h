@@ -5,10 +5,12 @@
 // manager's target chosen by a discrete parameter, as one undo step, and signals
 // "PresetLoaded" then and whenever that step is undone or redone.
 
+#include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
+#include "jucekelvoralib/src/DeclarativeUI/SafeInterfacePointer.h"
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/actions/LocalPresetManager.h"
+#include "jucekelvoralib/src/widgets/localpresets/ILocalPresetSource.h"
 
 #include "basictools/XmlTools.h"
 
@@ -22,12 +24,11 @@ namespace DeclarativeUI
 {
 struct SShared;
 }
-class MessagePopup;
 
 class MsegPresetBrowser : public DeclarativeUI::SmartComponent,
                           public DeclarativeUI::IViewControlled,
                           public DeclarativeUI::ISmartComponentListener,
-                          public LocalPresetManager::GuiHandler
+                          public ILocalPresetSource::GuiHandler
 {
 public:
     static MsegPresetBrowser* Create(const XmlTools::Node* node, const std::string& name,
@@ -59,7 +60,7 @@ private:
     std::vector<DeclarativeUI::SmartComponent*> mPresetButtons;
     DeclarativeUI::SmartComponent* mScrollLeft = nullptr;
     DeclarativeUI::SmartComponent* mScrollRight = nullptr;
-    juce::Component::SafePointer<MessagePopup> mMessagePopup;
+    DeclarativeUI::SafeInterfacePointer<DeclarativeUI::IMessagePopup> mMessagePopup;
     size_t mFirstShown = 0;
     int mTarget = 0;
     size_t mScrollStep = 1;

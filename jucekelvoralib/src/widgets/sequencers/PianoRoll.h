@@ -12,7 +12,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/FunctionRef.h"
+#include "jucekelvoralib/src/Support/FunctionRef.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/Midi/MidiConfigManager.h"
-#include "jucekelvoralib/src/widgets/GuiBoundary.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include "basictools/StringUtils.h"
 #include "basictools/math/mapping/PotardMapping.h"

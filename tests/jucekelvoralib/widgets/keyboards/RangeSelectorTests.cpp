@@ -5,7 +5,7 @@
 #include "../XYTestSupport.h"
 
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/widgets/IDrawableComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/IDrawableComponent.h"
 #include "jucekelvoralib/src/widgets/RangeSelector.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // one closes it, and a confirmation runs its action only on Yes.
 #include "../../UiTestSupport.h"
 
-#include "jucekelvoralib/src/dialogs/DialogPresenter.h"
+#include "jucekelvoralib/src/Support/DialogPresenter.h"
 #include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "../KeyboardTestSupport.h"
 
-#include "jucekelvoralib/src/actions/ComponentFlasher.h"
+#include "jucekelvoralib/src/widgets/effects/ComponentFlasher.h"
 #include "jucekelvoralib/src/widgets/selectors/PartialSelector.h"
 
 using JuceKelvoraLib::PartialSelector;

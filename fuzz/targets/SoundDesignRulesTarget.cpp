@@ -1,0 +1,35 @@
+// A preset file as the pack validation reads it, then the sound-design rules over the
+// record as if it belonged to each instrument that has rules.
+
+#include "FuzzTargets.h"
+#include "FuzzSupport.h"
+
+#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/sounddesign/PresetRules.h"
+
+#include <string>
+
+namespace VexoFuzz
+{
+int SoundDesignRules(const uint8_t* data, size_t size)
+{
+    QuietEnvironment();
+    const std::string path =
+        WriteScratchFile("rules/Pack/Preset.vexopreset", std::string(reinterpret_cast<const char*>(data), size));
+    JuceKelvoraLib::PresetData read;
+    if (!JuceKelvoraLib::ReadPresetFile(path, read, false, false, true))
+        return 0;
+    // Every instrument with a rule set of its own.
+    static constexpr int32_t kInstruments[] = {3, 4, 5, 6, 7, 8, 12, 13, 14, 22, 25, 26, 28, 48, 51, 59, 60};
+    for (const int32_t instrument : kInstruments)
+    {
+        JuceKelvoraLib::PresetData preset = read;
+        preset.mId.mInstrumentIndex = instrument;
+        JuceKelvoraLib::SoundDesignManager::PresetCheckResultContainer errors("");
+        JuceKelvoraLib::SoundDesignManager::PresetCheckResultContainer warnings("");
+        bool repaired = false;
+        JuceKelvoraLib::SoundDesignManager::CheckPresetRules(errors, warnings, preset, 0, &repaired);
+    }
+    return 0;
+}
+} // namespace VexoFuzz
