@@ -1,10 +1,9 @@
 #include "ConsoleCheck.h"
 
+#include "ConsoleClient.h"
 #include "ConsoleSession.h"
 #include "PitchMeter.h"
 #include "PluginLoader.h"
-
-#include "basictools/ipc/SocketClient.h"
 
 #include <chrono>
 #include <cmath>
@@ -18,32 +17,19 @@ namespace
 constexpr double kCheckRate = 48000.0;
 constexpr int kCheckBlock = 512;
 constexpr uint32_t kReplyTimeoutMs = 10000;
-const char* const kConsoleChannel = "Vexo V.control";
 
 class ConsoleDriver
 {
 public:
     explicit ConsoleDriver(ConsoleSession& session)
-        : mSession(session), mClient("console check", kConsoleChannel, nullptr, kReplyTimeoutMs, true),
-          mScratch(2, kCheckBlock)
+        : mSession(session), mClient(kReplyTimeoutMs), mScratch(2, kCheckBlock)
     {
     }
 
     // The reply, the plug-in played and its messages run while the client waits.
     std::string Ask(const std::string& line)
     {
-        if (mClient.SendMessageWithReply(line, true))
-            return "(not sent)";
-        auto answer = std::async(std::launch::async, [this] {
-            std::string reply;
-            mClient.WaitForReply(reply);
-            return reply;
-        });
-        while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
-            mSession.PlayBlock(mScratch, 0, kCheckBlock);
-        const std::string reply = answer.get();
-        std::cout << "  > " << line << "\n  " << reply << std::endl;
-        return reply;
+        return mClient.Ask(line, [this] { mSession.PlayBlock(mScratch, 0, kCheckBlock); });
     }
 
     juce::AudioBuffer<float> Play(double seconds)
@@ -56,7 +42,7 @@ public:
 
 private:
     ConsoleSession& mSession;
-    Kelvora::IPC::SocketClient mClient;
+    ConsoleClient mClient;
     juce::AudioBuffer<float> mScratch;
 };
 

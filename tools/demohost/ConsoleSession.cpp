@@ -88,9 +88,14 @@ ConsoleSession::~ConsoleSession()
     BridgeOf(mBridge).release();
 }
 
-void ConsoleSession::PlayBlock(juce::AudioBuffer<float>& into, int offset, int frames)
+void ConsoleSession::RunPendingMessages()
 {
     BridgeOf(mBridge).runPendingMessages();
+}
+
+void ConsoleSession::PlayBlock(juce::AudioBuffer<float>& into, int offset, int frames)
+{
+    RunPendingMessages();
     frames = std::min({frames, into.getNumSamples() - offset, mBlock.getNumSamples()});
     juce::AudioBuffer<float> block(mBlock.getArrayOfWritePointers(), mBlock.getNumChannels(), frames);
     block.clear();

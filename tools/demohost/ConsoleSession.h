@@ -23,6 +23,8 @@ public:
     // Runs the plug-in's pending messages, then plays one block into `into` from `offset` on
     // (at most `frames` frames, both output channels).
     void PlayBlock(juce::AudioBuffer<float>& into, int offset, int frames);
+    // Runs the plug-in's pending messages alone, for a host whose blocks another part plays.
+    void RunPendingMessages();
 
     class Sink;
 

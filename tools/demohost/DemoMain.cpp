@@ -5,6 +5,7 @@
 // stand-alone host and plays what the plug-in's remote console hands over.
 
 #include "ConsoleCheck.h"
+#include "ConsoleClient.h"
 #include "ConsoleSession.h"
 #include "DemoOptions.h"
 #include "DemoPhrase.h"
@@ -21,6 +22,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -38,6 +40,8 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoEditor = 3;
 // How long the editor runs in the host's message loop before its pixels are read.
 constexpr int kEditorMilliseconds = 1000;
+constexpr uint32_t kConsoleReplyMilliseconds = 10000;
+constexpr int kConsoleTurnMilliseconds = 5;
 
 int Fail(const juce::String& message)
 {
@@ -77,9 +81,28 @@ int RunEditorScreenshot(const SDemoOptions& options)
     std::optional<NoteHolder> held;
     if (options.mHoldNote)
         held.emplace(*plugin, *options.mHoldNote, kSampleRate, kBlockSize);
+    // The console's lines: the host attaches as the stand-alone host once the editor shows,
+    // and its message loop runs while each reply is awaited.
+    std::unique_ptr<ConsoleSession> console;
+    std::function<bool(juce::String&)> sendConsoleLines;
+    if (!options.mConsoleLines.empty())
+        sendConsoleLines = [&](juce::String& consoleError) {
+            console = ConsoleSession::Start(*plugin, kBlockSize, consoleError);
+            if (console == nullptr)
+                return false;
+            ConsoleClient client(kConsoleReplyMilliseconds);
+            // Each reply is printed; a successful load answers nothing.
+            for (const juce::String& line : options.mConsoleLines)
+                client.Ask(line.toStdString(), [&] {
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil(kConsoleTurnMilliseconds);
+                    console->RunPendingMessages();
+                });
+            return true;
+        };
     const SScreenshot shot = TakeEditorScreenshot(*plugin, options.mEditorScreenshot, kEditorMilliseconds, options.mHoverAt,
                                                   options.mPress, options.mClicks, options.mKeys,
-                                                  options.mControlClicks, options.mDragEnds);
+                                                  options.mControlClicks, options.mDragEnds, sendConsoleLines);
+    console.reset();
     held.reset();
     plugin->releaseResources();
     if (shot.mResult == EScreenshot::kNoEditor)

@@ -82,7 +82,8 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds" &&
             name != "--editor-screenshot" && name != "--hover" && name != "--press" && name != "--editor-click" &&
             name != "--editor-ctrl-click" && name != "--editor-drag" &&
-            name != "--editor-keys" && name != "--hold-note" && name != "--console")
+            name != "--editor-keys" && name != "--hold-note" && name != "--console" &&
+            name != "--editor-console")
         {
             error = "unknown argument \"" + name + "\"";
             return std::nullopt;
@@ -122,6 +123,8 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             options.mDragEnds[options.mClicks.size()] = drag->second;
             options.mClicks.push_back(drag->first);
         }
+        else if (name == "--editor-console")
+            options.mConsoleLines.push_back(value);
         else if (name == "--editor-keys")
         {
             const std::optional<std::vector<juce::String>> keys = ParseKeyNames(value, error);
@@ -185,6 +188,11 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         error = "--editor-keys goes with --editor-screenshot";
         return std::nullopt;
     }
+    if (!options.mConsoleLines.empty() && options.mEditorScreenshot == juce::File())
+    {
+        error = "--editor-console goes with --editor-screenshot";
+        return std::nullopt;
+    }
     if (options.mHoldNote && options.mEditorScreenshot == juce::File())
     {
         error = "--hold-note goes with --editor-screenshot";
@@ -224,7 +232,8 @@ juce::String DemoUsage()
            "       vexo_demo_host --console-check [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]... [--editor-keys TEXT]...\n"
            "                      [--editor-ctrl-click x,y]... [--editor-drag x1,y1,x2,y2]...\n"
-           "                      [--hover x,y | --press x,y] [--hold-note N] [--plugin <Vexo V.vst3>]\n"
+           "                      [--hover x,y | --press x,y] [--hold-note N] [--editor-console LINE]...\n"
+           "                      [--plugin <Vexo V.vst3>]\n"
            "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
            "  --midi     a standard MIDI file whose notes are played (default: a built-in phrase)\n"
            "  --out      the 24-bit stereo WAV file to write (default: ./vexo-demo.wav)\n"
@@ -256,6 +265,10 @@ juce::String DemoUsage()
            "             are printed, one line each: \"edit: begin NAME\", \"edit: perform NAME VALUE\",\n"
            "             \"edit: end NAME\"\n"
            "  --hold-note  with --editor-screenshot: the note N (0 to 127) is played from the start and\n"
-           "             held, the blocks processed at the clock's pace, until the screen is read\n";
+           "             held, the blocks processed at the clock's pace, until the screen is read\n"
+           "  --editor-console  with --editor-screenshot, repeatable: after the keys, the host attaches as\n"
+           "             the stand-alone host, starts the plug-in's remote console and sends it this command\n"
+           "             line (\"set Cutoff 0.5n\"); each reply is printed, and the screen is read once the\n"
+           "             window stays the same\n";
 }
 } // namespace DemoHost

@@ -51,6 +51,9 @@ struct SDemoOptions
     // Set with the screenshot: a note (0 to 127) held from the first block, the blocks played
     // at the clock's pace until the screen is read.
     std::optional<int> mHoldNote;
+    // With the screenshot ("--editor-console", repeatable): command lines sent to the plug-in's
+    // remote console, as vexo_console sends them, after the keys and before the reading.
+    std::vector<juce::String> mConsoleLines;
 };
 
 // "bass{Down}" as key names: each character, or the X key name between braces; nothing, with

@@ -345,6 +345,11 @@ void ControllerHardware::AttachHost(IStandaloneHost* host)
         NotifyHost(kHardwareControllerName, device.c_str());
 }
 
+void ControllerHardware::StopRemoteConsole()
+{
+    mRemoteController.reset();
+}
+
 void ControllerHardware::SetRemoteControllerFactory(RemoteControllerFactory factory)
 {
     mRemoteControllerFactory = std::move(factory);
