@@ -13,6 +13,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,32 @@ public:
                 return true;
         return false;
     }
+    bool PresetNameExists(const std::string& name) const override
+    {
+        for (const SPreset& preset : mPresets)
+            if (preset.mName == name)
+                return true;
+        return false;
+    }
+    // The scripted names, with what each list was asked.
+    void ListPresetNames(std::vector<std::string>& names, const std::string& prefix, const std::string& bank,
+                         int32_t instrumentKey) override
+    {
+        mListCalls.push_back("presets " + prefix + "|" + bank + "|" + std::to_string(instrumentKey));
+        names = mPresetNames;
+    }
+    void ListPackNames(std::vector<std::string>& names, const std::string& prefix, const std::string& preset,
+                       int32_t instrumentKey) override
+    {
+        mListCalls.push_back("packs " + prefix + "|" + preset + "|" + std::to_string(instrumentKey));
+        names = mPackNames;
+    }
+    void ListInstrumentNames(std::vector<std::string>& names, const std::string& prefix, const std::string& preset,
+                             const std::string& bank) override
+    {
+        mListCalls.push_back("instruments " + prefix + "|" + preset + "|" + bank);
+        names = mInstrumentNames;
+    }
     bool LoadPresetFile(int32_t slot, const std::string& path, bool /*readOption*/) override
     {
         mLoads.push_back({slot, path});
@@ -69,6 +96,10 @@ public:
     std::vector<SPreset> mPresets;
     std::vector<SLoad> mLoads;
     bool mLoadAnswer = true;
+    std::vector<std::string> mPresetNames;
+    std::vector<std::string> mPackNames;
+    std::vector<std::string> mInstrumentNames;
+    std::vector<std::string> mListCalls;
 };
 
 class FakeConsoleHost : public WrapperLib::IConsoleHost
@@ -142,7 +173,10 @@ public:
     }
     const WrapperLib::InstrumentParamDesc& GetInstrumentParamDesc(uint32_t slot) const override
     {
-        return mTables.at(slot);
+        // As the controller's descriptors do for a slot without an instrument.
+        if (slot >= mTables.size())
+            throw std::out_of_range("empty slot");
+        return mTables[slot];
     }
     int32_t SetParamValue(int32_t source, uint32_t paramId, const WrapperLib::ParamValue& value) override
     {

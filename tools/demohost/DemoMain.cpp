@@ -1,8 +1,12 @@
 // vexo_demo_host: loads the Vexo V bundle through JUCE's VST3 hosting, plays a phrase through
 // it into a 24-bit stereo WAV file, and checks that the plug-in gives back the state it is given;
 // --self-test checks instead what a host relies on; --editor-screenshot shows the plug-in's
-// editor in a window and writes what the screen shows there.
+// editor in a window and writes what the screen shows there; --console attaches as the
+// stand-alone host and plays what the plug-in's remote console hands over.
 
+#include "ConsoleCheck.h"
+#include "ConsoleClient.h"
+#include "ConsoleSession.h"
 #include "DemoOptions.h"
 #include "DemoPhrase.h"
 #include "EditorScreenshot.h"
@@ -18,6 +22,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -35,6 +40,8 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoEditor = 3;
 // How long the editor runs in the host's message loop before its pixels are read.
 constexpr int kEditorMilliseconds = 1000;
+constexpr uint32_t kConsoleReplyMilliseconds = 10000;
+constexpr int kConsoleTurnMilliseconds = 5;
 
 int Fail(const juce::String& message)
 {
@@ -74,9 +81,28 @@ int RunEditorScreenshot(const SDemoOptions& options)
     std::optional<NoteHolder> held;
     if (options.mHoldNote)
         held.emplace(*plugin, *options.mHoldNote, kSampleRate, kBlockSize);
+    // The console's lines: the host attaches as the stand-alone host once the editor shows,
+    // and its message loop runs while each reply is awaited.
+    std::unique_ptr<ConsoleSession> console;
+    std::function<bool(juce::String&)> sendConsoleLines;
+    if (!options.mConsoleLines.empty())
+        sendConsoleLines = [&](juce::String& consoleError) {
+            console = ConsoleSession::Start(*plugin, kBlockSize, consoleError);
+            if (console == nullptr)
+                return false;
+            ConsoleClient client(kConsoleReplyMilliseconds);
+            // Each reply is printed; a successful load answers nothing.
+            for (const juce::String& line : options.mConsoleLines)
+                client.Ask(line.toStdString(), [&] {
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil(kConsoleTurnMilliseconds);
+                    console->RunPendingMessages();
+                });
+            return true;
+        };
     const SScreenshot shot = TakeEditorScreenshot(*plugin, options.mEditorScreenshot, kEditorMilliseconds, options.mHoverAt,
                                                   options.mPress, options.mClicks, options.mKeys,
-                                                  options.mControlClicks, options.mDragEnds);
+                                                  options.mControlClicks, options.mDragEnds, sendConsoleLines);
+    console.reset();
     held.reset();
     plugin->releaseResources();
     if (shot.mResult == EScreenshot::kNoEditor)
@@ -88,6 +114,29 @@ int RunEditorScreenshot(const SDemoOptions& options)
         return Fail(shot.mError);
     std::cout << "screenshot: " << options.mEditorScreenshot.getFullPathName() << std::endl;
     std::cout << "editor: " << shot.mWidth << " x " << shot.mHeight << std::endl;
+    return 0;
+}
+
+int RunConsole(const SDemoOptions& options)
+{
+    juce::String error;
+    juce::PluginDescription description;
+    std::unique_ptr<juce::AudioPluginInstance> plugin = LoadAndAnnounce(options.mPlugin, description, error);
+    if (plugin == nullptr)
+        return Fail(error);
+    plugin->enableAllBuses();
+    plugin->prepareToPlay(kSampleRate, kBlockSize);
+    const std::optional<juce::AudioBuffer<float>> audio =
+        RunConsoleSession(*plugin, options.mConsoleSeconds, kSampleRate, kBlockSize, error);
+    plugin->releaseResources();
+    if (!audio)
+        return Fail(error);
+    if (!AllFinite(*audio))
+        return Fail("the plug-in's output holds samples that are not numbers (NaN or infinite)");
+    const std::optional<SWavFacts> wav = WriteWav24(*audio, kSampleRate, options.mOutput, error);
+    if (!wav)
+        return Fail(error);
+    std::cout << "wav: " << options.mOutput.getFullPathName() << std::endl;
     return 0;
 }
 
@@ -168,5 +217,9 @@ int main(int argc, char* argv[])
         return WriteUserMidiConfiguration(options->mPlugin);
     if (options->mSelfTest)
         return RunSelfTest(options->mPlugin);
+    if (options->mConsoleCheck)
+        return RunConsoleCheck(options->mPlugin);
+    if (options->mConsoleSeconds > 0.0)
+        return RunConsole(*options);
     return options->mEditorScreenshot != juce::File() ? RunEditorScreenshot(*options) : Run(*options);
 }

@@ -69,6 +69,11 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             options.mSelfTest = true;
             continue;
         }
+        if (name == "--console-check")
+        {
+            options.mConsoleCheck = true;
+            continue;
+        }
         if (name == "--write-user-midi-config")
         {
             options.mWriteUserMidiConfig = true;
@@ -77,7 +82,8 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds" &&
             name != "--editor-screenshot" && name != "--hover" && name != "--press" && name != "--editor-click" &&
             name != "--editor-ctrl-click" && name != "--editor-drag" &&
-            name != "--editor-keys" && name != "--hold-note")
+            name != "--editor-keys" && name != "--hold-note" && name != "--console" &&
+            name != "--editor-console")
         {
             error = "unknown argument \"" + name + "\"";
             return std::nullopt;
@@ -117,6 +123,8 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             options.mDragEnds[options.mClicks.size()] = drag->second;
             options.mClicks.push_back(drag->first);
         }
+        else if (name == "--editor-console")
+            options.mConsoleLines.push_back(value);
         else if (name == "--editor-keys")
         {
             const std::optional<std::vector<juce::String>> keys = ParseKeyNames(value, error);
@@ -152,11 +160,11 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             const double seconds = value.getDoubleValue();
             if (!value.containsOnly("0123456789.") || !(seconds > 0.0) || seconds > kMaxSeconds)
             {
-                error = "--seconds needs a number of seconds above 0 and at most " + juce::String(kMaxSeconds, 0) +
+                error = name + " needs a number of seconds above 0 and at most " + juce::String(kMaxSeconds, 0) +
                         ", not \"" + value + "\"";
                 return std::nullopt;
             }
-            options.mSeconds = seconds;
+            (name == "--console" ? options.mConsoleSeconds : options.mSeconds) = seconds;
         }
     }
     if (options.mSelfTest && options.mEditorScreenshot != juce::File())
@@ -178,6 +186,11 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
     if (!options.mKeys.empty() && options.mEditorScreenshot == juce::File())
     {
         error = "--editor-keys goes with --editor-screenshot";
+        return std::nullopt;
+    }
+    if (!options.mConsoleLines.empty() && options.mEditorScreenshot == juce::File())
+    {
+        error = "--editor-console goes with --editor-screenshot";
         return std::nullopt;
     }
     if (options.mHoldNote && options.mEditorScreenshot == juce::File())
@@ -215,13 +228,21 @@ juce::String DemoUsage()
     return "usage: vexo_demo_host [--plugin <Vexo V.vst3>] [--midi <file.mid>] [--out <file.wav>] [--seconds N]\n"
            "       vexo_demo_host --self-test [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --write-user-midi-config [--plugin <Vexo V.vst3>]\n"
+           "       vexo_demo_host --console SECONDS [--out <file.wav>] [--plugin <Vexo V.vst3>]\n"
+           "       vexo_demo_host --console-check [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]... [--editor-keys TEXT]...\n"
            "                      [--editor-ctrl-click x,y]... [--editor-drag x1,y1,x2,y2]...\n"
-           "                      [--hover x,y | --press x,y] [--hold-note N] [--plugin <Vexo V.vst3>]\n"
+           "                      [--hover x,y | --press x,y] [--hold-note N] [--editor-console LINE]...\n"
+           "                      [--plugin <Vexo V.vst3>]\n"
            "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
            "  --midi     a standard MIDI file whose notes are played (default: a built-in phrase)\n"
            "  --out      the 24-bit stereo WAV file to write (default: ./vexo-demo.wav)\n"
            "  --seconds  the length to render (default: the phrase and its release)\n"
+           "  --console  attaches as the stand-alone host and starts the plug-in's remote console, then\n"
+           "             for SECONDS plays the MIDI the console hands over (vexo_console sends commands)\n"
+           "             and writes the sound to the WAV file\n"
+           "  --console-check  drives the plug-in's remote console through its channel: values set and\n"
+           "             read, notes and raw MIDI at their pitch, the cutoff heard; exit status 1 on a failure\n"
            "  --self-test  checks the bundle loads, plays a note in tune, follows automation and keeps\n"
            "             its state; one line per check, exit status 1 when one fails\n"
            "  --write-user-midi-config  writes the user MIDI configuration the self-test steps through\n"
@@ -244,6 +265,10 @@ juce::String DemoUsage()
            "             are printed, one line each: \"edit: begin NAME\", \"edit: perform NAME VALUE\",\n"
            "             \"edit: end NAME\"\n"
            "  --hold-note  with --editor-screenshot: the note N (0 to 127) is played from the start and\n"
-           "             held, the blocks processed at the clock's pace, until the screen is read\n";
+           "             held, the blocks processed at the clock's pace, until the screen is read\n"
+           "  --editor-console  with --editor-screenshot, repeatable: after the keys, the host attaches as\n"
+           "             the stand-alone host, starts the plug-in's remote console and sends it this command\n"
+           "             line (\"set Cutoff 0.5n\"); each reply is printed, and the screen is read once the\n"
+           "             window stays the same\n";
 }
 } // namespace DemoHost

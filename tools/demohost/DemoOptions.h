@@ -22,6 +22,11 @@ struct SDemoOptions
     // Run the host checks on the bundle instead of writing a demo.
     bool mSelfTest = false;
     bool mWriteUserMidiConfig = false;
+    // Above 0: attach as the stand-alone host, start the plug-in's remote console and play what
+    // it hands over for that many seconds into the WAV file.
+    double mConsoleSeconds = 0.0;
+    // Run the console checks on the bundle instead.
+    bool mConsoleCheck = false;
     // Set: open the plug-in's editor and write what the screen shows of it there (PNG) instead
     // of writing a demo.
     juce::File mEditorScreenshot;
@@ -46,6 +51,9 @@ struct SDemoOptions
     // Set with the screenshot: a note (0 to 127) held from the first block, the blocks played
     // at the clock's pace until the screen is read.
     std::optional<int> mHoldNote;
+    // With the screenshot ("--editor-console", repeatable): command lines sent to the plug-in's
+    // remote console, as vexo_console sends them, after the keys and before the reading.
+    std::vector<juce::String> mConsoleLines;
 };
 
 // "bass{Down}" as key names: each character, or the X key name between braces; nothing, with

@@ -103,7 +103,8 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
                                  const std::vector<juce::Point<int>>& clicks,
                                  const std::vector<std::vector<juce::String>>& keys,
                                  const std::set<size_t>& controlClicks,
-                                 const std::map<size_t, juce::Point<int>>& dragEnds)
+                                 const std::map<size_t, juce::Point<int>>& dragEnds,
+                                 const std::function<bool(juce::String& error)>& afterKeys)
 {
     SScreenshot shot;
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.createEditorIfNeeded());
@@ -240,6 +241,13 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
             if (!ran || !image.isValid())
                 break;
         }
+    }
+    if (ran && afterKeys && image.isValid())
+    {
+        if (afterKeys(shot.mError))
+            settle();
+        else
+            image = {};
     }
     if (ran && hoverAt && image.isValid())
     {

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -37,12 +38,15 @@ struct SScreenshot
 // follow the clicks, the keys 100 ms apart, each group followed by 600 ms and on until the
 // window stays the same. The clicks whose indexes controlClicks holds are made with Ctrl
 // held. The clicks whose indexes dragEnds holds are drags: the press at the click's point,
-// the pointer moved to the drag's end in steps 20 ms apart, the release there. Needs an X
-// display (HasXDisplay).
+// the pointer moved to the drag's end in steps 20 ms apart, the release there. After the keys
+// comes `afterKeys`, run on this thread with the loop's turns its own to give (false, with the
+// error set, fails the shot), and on until the window stays the same. Needs an X display
+// (HasXDisplay).
 SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,
                                  std::optional<juce::Point<int>> hoverAt = std::nullopt, bool press = false,
                                  const std::vector<juce::Point<int>>& clicks = {},
                                  const std::vector<std::vector<juce::String>>& keys = {},
                                  const std::set<size_t>& controlClicks = {},
-                                 const std::map<size_t, juce::Point<int>>& dragEnds = {});
+                                 const std::map<size_t, juce::Point<int>>& dragEnds = {},
+                                 const std::function<bool(juce::String& error)>& afterKeys = {});
 } // namespace DemoHost

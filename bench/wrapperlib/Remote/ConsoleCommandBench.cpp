@@ -45,7 +45,7 @@ void ReportAllocations(benchmark::State& state, const char* name, const BenchSup
 void BM_SetLineOfTwentyPairsAgainstDirectChanges(benchmark::State& state)
 {
     ConsoleTest::FakeConsoleHost host;
-    WrapperLib::RemoteController console(&host, "bench.control");
+    WrapperLib::RemoteController console(&host, "");
     const std::string line = SetLine();
     // The console's own targets, so that both sides make the same changes.
     host.Clear();
@@ -82,7 +82,7 @@ BENCHMARK(BM_SetLineOfTwentyPairsAgainstDirectChanges)->Unit(benchmark::kMicrose
 
 void BM_HelpReply(benchmark::State& state)
 {
-    WrapperLib::RemoteController console(nullptr, "bench.control");
+    WrapperLib::RemoteController console(nullptr, "");
     BenchSupport::AllocationScope scope;
     int64_t calls = 0;
     for (auto _ : state)

@@ -25,6 +25,15 @@ public:
     virtual void FindPresetForRemoteLoad(std::vector<RemotePresetMatch>& matches, const std::string& presetName,
                                          const std::string& packName, int32_t instrumentKey) = 0;
     virtual bool PackNameExists(const std::string& name) = 0;
+    virtual bool PresetNameExists(const std::string& name) const = 0;
+    // Distinct names beginning with the prefix (either case), sorted; the other names narrow
+    // the search when not empty (key 0: any instrument).
+    virtual void ListPresetNames(std::vector<std::string>& names, const std::string& prefix,
+                                 const std::string& packName, int32_t instrumentKey) = 0;
+    virtual void ListPackNames(std::vector<std::string>& names, const std::string& prefix,
+                               const std::string& presetName, int32_t instrumentKey) = 0;
+    virtual void ListInstrumentNames(std::vector<std::string>& names, const std::string& prefix,
+                                     const std::string& presetName, const std::string& packName) = 0;
     // False when nothing was handed to the slot's loader.
     virtual bool LoadPresetFile(int32_t slot, const std::string& path, bool readOption) = 0;
 };

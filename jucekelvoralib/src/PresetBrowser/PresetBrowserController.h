@@ -416,11 +416,11 @@ public:
     void FindPresetForRemoteLoad(std::vector<RemotePresetMatch>& matches, const std::string& presetName,
                                  const std::string& packName, int32_t instrumentKey) override;
     void ListPresetNames(std::vector<std::string>& names, const std::string& prefix, const std::string& packName,
-                         int32_t instrumentKey);
+                         int32_t instrumentKey) override;
     void ListPackNames(std::vector<std::string>& names, const std::string& prefix, const std::string& presetName,
-                       int32_t instrumentKey);
+                       int32_t instrumentKey) override;
     void ListInstrumentNames(std::vector<std::string>& names, const std::string& prefix,
-                             const std::string& presetName, const std::string& packName);
+                             const std::string& presetName, const std::string& packName) override;
 
     // --- Row writers (each on the connection given). One asked for its own transaction runs
     // nothing when that cannot begin; the two that answer a key then answer kAddFailed (also

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -877,6 +878,53 @@ juce::Colour CutoffRingPixel(const juce::Image& image, const DemoHost::SLayoutCo
                             static_cast<int>(std::lround(centreY - r * std::cos(theta))));
 }
 } // namespace
+
+// The remote console in the host's editor: a value the console sets turns the knob the user
+// sees. Cutoff's ring, lit from its left end up to the default 0.8, is the track's colour 60
+// degrees right of the top once the console set it to the middle, and still lit 60 degrees left.
+TEST(EditorInHost, AValueTheRemoteConsoleSetsTurnsItsKnobInTheOpenEditorNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    const SHostHome home;
+    // The console's channel in a private runtime folder of the test's own.
+    const juce::File runtime(home.mFolder.File("runtime"));
+    ASSERT_TRUE(runtime.createDirectory());
+    ASSERT_TRUE(runtime.setExecutePermission(true));
+    ASSERT_EQ(::chmod(runtime.getFullPathName().toRawUTF8(), 0700), 0);
+    const CoreTest::ScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime.getFullPathName().toStdString());
+    const double kRightOfTop = 0.5 + (juce::MathConstants<double>::pi / 3) / (2 * 2.6703539);
+    const double kLeftOfTop = 1.0 - kRightOfTop;
+
+    const juce::Image plain = ShootInHome(home, installed.mBundle, {}, {});
+    ASSERT_TRUE(plain.isValid());
+    EXPECT_TRUE(NearColour(CutoffRingPixel(plain, c, kRightOfTop), c.Colour("ACCENT"))) << "the default 0.8";
+
+    const juce::File png(home.mFolder.File("console.png"));
+    juce::Image set;
+    juce::String output;
+    // On a loaded machine the shot may come before the knob's repaint: at most four runs.
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        SHostRun run;
+        {
+            UiTest::DisplayLock lock;
+            ParkPointer();
+            run = RunDemoHost({VEXO_DEMO_HOST, "--plugin", installed.mBundle.getFullPathName(), "--editor-screenshot",
+                               png.getFullPathName(), "--editor-console", "set Cutoff 0.5n"});
+        }
+        ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+        output = run.mOutput;
+        set = juce::ImageFileFormat::loadFrom(png);
+        if (!set.isValid() || NearColour(CutoffRingPixel(set, c, kRightOfTop), c.Colour("KNOB_TRACK")))
+            break;
+    }
+    EXPECT_TRUE(output.contains("\"Cutoff\" -> ")) << output;
+    ASSERT_TRUE(set.isValid());
+    EXPECT_TRUE(NearColour(CutoffRingPixel(set, c, kRightOfTop), c.Colour("KNOB_TRACK"))) << output;
+    EXPECT_TRUE(NearColour(CutoffRingPixel(set, c, kLeftOfTop), c.Colour("ACCENT")));
+}
 
 // The macro panel in the built bundle, as a new user tries it: a click on the first macro's
 // name opens it over the Output panel with Brightness's two targets in rows 1 and 2; Assign

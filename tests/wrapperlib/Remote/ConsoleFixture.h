@@ -29,6 +29,6 @@ protected:
     }
 
     FakeConsoleHost mHost;
-    WrapperLib::RemoteController mConsole{&mHost, "test.control"};
+    WrapperLib::RemoteController mConsole{&mHost, ""};
 };
 } // namespace ConsoleTest

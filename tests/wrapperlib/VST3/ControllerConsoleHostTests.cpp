@@ -34,6 +34,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Build(description, "console-" + std::to_string(++count) + ".xml"));
         mController->setComponentHandler(&mHostEdits);
         mController->mInitialized = true;
+        // Commands only: these tests call the console themselves, and no channel opens in the
+        // user's own runtime folder.
+        mController->SetRemoteControllerFactory(
+            [](IConsoleHost* host, const std::string&) { return std::make_unique<RemoteController>(host, ""); });
         mController->OnStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, nullptr);
         ASSERT_NE(mController->GetRemoteController(), nullptr);
     }

@@ -4,6 +4,8 @@
 
 #include "PartPreloadTestSupport.h"
 
+#include "wrapperlib/src/Remote/RemoteController.h"
+
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -216,6 +218,32 @@ TEST_F(ControllerPartMappingStressTest, MacrosAndPartsPlayWhileTheirMappingsChan
     EXPECT_TRUE(manager.GetNthMappedParamId(macros[0], driven, 3));
     EXPECT_EQ(driven, IdOf("Resonance"));
     EXPECT_EQ(mController->GetSlotInstrumentName(2), "Test Instrument");
+}
+
+// A part's parameter names for completion are gathered once, and again after a preset load
+// gave the part another content.
+TEST_F(ControllerPreloadTest, APartsCompletionNamesAreGatheredAgainAfterALoadChangesIt)
+{
+    mController->SetRemoteControllerFactory([](WrapperLib::IConsoleHost* host, const std::string&) {
+        return std::make_unique<WrapperLib::RemoteController>(host, "");
+    });
+    mController->OnStandaloneHostEvent(WrapperLib::IStandaloneHostListener::kStartRemoteConsole, nullptr);
+    WrapperLib::RemoteController& console = *mController->GetRemoteController();
+    ASSERT_TRUE(Load(Multi("Full", kPartInstrument, 0)));
+
+    testing::internal::CaptureStdout();
+    const std::string names = console.ExecuteCommand("get1 --complete 1");
+    console.ExecuteCommand("set1 --complete 1");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Creating param names set.");
+    EXPECT_FALSE(names.empty());
+    EXPECT_EQ(names.rfind("Error", 0), std::string::npos) << names;
+
+    ASSERT_TRUE(Load(Multi("Empty", 0, 0)));
+    EXPECT_EQ(console.ExecuteCommand("get1 --complete 1").rfind("Error", 0), 0u) << "the part is empty now";
+    ASSERT_TRUE(Load(Multi("Full again", kPartInstrument, 0)));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(console.ExecuteCommand("get1 --complete 1"), names);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Creating param names set.");
 }
 } // namespace
 #endif

@@ -5,12 +5,18 @@
 
 #include "wrapperlib/src/Remote/RemoteController.h"
 
+#include "Waits.h"
+#include "basictools/ipc/SocketClient.h"
+#include "platform/vst3/IStandaloneHostBridge.h"
+
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 
 #include <gmock/gmock.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <optional>
 
 using namespace ControllerTest;
 using namespace WrapperLib;
@@ -27,34 +33,47 @@ public:
     std::vector<std::string> mNotices;
 };
 
-// Every console start and stop in one journal, by console number.
+// Every console made and freed in one journal, by console number.
 class RecordingConsole : public RemoteController
 {
 public:
     RecordingConsole(IConsoleHost* host, const std::string& channel, int number, std::vector<std::string>& journal)
         : RemoteController(host, channel), mNumber(number), mJournal(journal)
     {
+        mJournal.push_back("make " + std::to_string(mNumber) + " on " + GetChannel() +
+                           (IsRunning() ? " serving" : " idle"));
     }
-    ~RecordingConsole() override
-    {
-        if (IsRunning())
-            RecordingConsole::Stop();
-        mJournal.push_back("free " + std::to_string(mNumber));
-    }
-    bool Start() override
-    {
-        mJournal.push_back("start " + std::to_string(mNumber) + " on " + GetChannel());
-        return RemoteController::Start();
-    }
-    void Stop() override
-    {
-        mJournal.push_back("stop " + std::to_string(mNumber));
-        RemoteController::Stop();
-    }
+    ~RecordingConsole() override { mJournal.push_back("free " + std::to_string(mNumber)); }
 
 private:
     int mNumber;
     std::vector<std::string>& mJournal;
+};
+
+// A private $XDG_RUNTIME_DIR for the channel, given back when the test ends.
+class ScopedRuntimeFolder
+{
+public:
+    explicit ScopedRuntimeFolder(const std::string& path) : mPath(path)
+    {
+        std::filesystem::create_directory(path);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        if (const char* saved = std::getenv("XDG_RUNTIME_DIR"))
+            mSaved = saved;
+        ::setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
+    }
+    ~ScopedRuntimeFolder()
+    {
+        if (mSaved)
+            ::setenv("XDG_RUNTIME_DIR", mSaved->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    const std::string& Path() const { return mPath; }
+
+private:
+    std::string mPath;
+    std::optional<std::string> mSaved;
 };
 
 class StandaloneHostTest : public ParametersFixture
@@ -92,8 +111,9 @@ protected:
     std::vector<std::string> mJournal;
 };
 
-TEST_F(StandaloneHostTest, AConsoleRequestStopsTheOldConsoleBeforeTheNewOneBindsTheChannel)
+TEST_F(StandaloneHostTest, AConsoleRequestFreesTheOldConsoleBeforeTheNewOneBindsTheChannel)
 {
+    const ScopedRuntimeFolder runtime(mDir.File("runtime"));
     std::vector<std::string>& journal = mJournal;
     int made = 0;
     mController->SetRemoteControllerFactory([&journal, made](IConsoleHost* host, const std::string& channel) mutable {
@@ -101,8 +121,8 @@ TEST_F(StandaloneHostTest, AConsoleRequestStopsTheOldConsoleBeforeTheNewOneBinds
     });
     mController->OnStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, nullptr);
     mController->OnStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, "");
-    EXPECT_THAT(journal, testing::ElementsAre("start 1 on Vexo V.control", "stop 1", "start 2 on Vexo V.control",
-                                              "free 1"));
+    EXPECT_THAT(journal, testing::ElementsAre("make 1 on Vexo V.control serving", "free 1",
+                                              "make 2 on Vexo V.control serving"));
     ASSERT_NE(mController->GetRemoteController(), nullptr);
     EXPECT_TRUE(mController->GetRemoteController()->IsRunning());
 }
@@ -149,19 +169,87 @@ TEST_F(StandaloneHostTest, WhileASlotLoadsNoChangeMarksTheEditedPresetModified)
 
 TEST_F(StandaloneHostTest, WithoutAConsoleRequestNoChannelIsOpened)
 {
-    const std::string runtime = mDir.File("runtime");
-    ASSERT_TRUE(std::filesystem::create_directory(runtime));
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::string savedValue = saved != nullptr ? saved : "";
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const ScopedRuntimeFolder runtime(mDir.File("runtime"));
     mController->AttachHost(&mHost);
     mController->OnStandaloneHostEvent(IStandaloneHostListener::kDeviceConnected, "Keystep 37");
     EXPECT_EQ(mController->GetRemoteController(), nullptr);
-    EXPECT_FALSE(std::filesystem::exists(runtime + "/Kelvora"));
-    if (saved != nullptr)
-        ::setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
-    else
-        ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_FALSE(std::filesystem::exists(runtime.Path() + "/Kelvora"));
+}
+} // namespace
+
+namespace
+{
+// The stand-alone host as an outside program sees the controller: through the bridge it asks
+// for, and through the console's channel.
+class StandaloneBridgeTest : public StandaloneHostTest
+{
+protected:
+    Vexo::IStandaloneHostBridge* Bridge()
+    {
+        void* object = nullptr;
+        EXPECT_EQ(mController->queryInterface(Vexo::IStandaloneHostBridge::iid, &object), Steinberg::kResultOk);
+        mController->release(); // the query's reference; the fixture keeps its own
+        return static_cast<Vexo::IStandaloneHostBridge*>(object);
+    }
+    // The reply, with the message loop running while the client waits for it.
+    std::pair<int32_t, std::string> Ask(Kelvora::IPC::SocketClient& client, const std::string& line)
+    {
+        EXPECT_FALSE(client.SendMessageWithReply(line, true));
+        auto answer = std::async(std::launch::async, [&client] {
+            std::string reply;
+            const int32_t code = client.WaitForReply(reply).GetCode();
+            return std::make_pair(code, reply);
+        });
+        EXPECT_TRUE(TestWaits::PumpUntil(
+            [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        return answer.get();
+    }
+};
+
+TEST_F(StandaloneBridgeTest, TheBridgesConsoleAnswersOnTheChannel)
+{
+    const ScopedRuntimeFolder runtime(mDir.File("runtime"));
+    Vexo::IStandaloneHostBridge* bridge = Bridge();
+    ASSERT_NE(bridge, nullptr);
+    bridge->attachStandaloneHost(&mHost);
+    EXPECT_TRUE(mController->IsStandaloneHostAttached());
+    // Outside input: unknown kinds and a device without a name do nothing.
+    bridge->sendStandaloneHostEvent(7, "Keystep 37");
+    bridge->sendStandaloneHostEvent(IStandaloneHostListener::kDeviceConnected, nullptr);
+    EXPECT_EQ(mController->GetRemoteController(), nullptr);
+    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentController(), "");
+
+    bridge->sendStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, nullptr);
+    ASSERT_NE(mController->GetRemoteController(), nullptr);
+    Kelvora::IPC::SocketClient client("test", RemoteController::kDefaultChannel, nullptr, 30000, true);
+    const auto [code, reply] = Ask(client, "get Cutoff");
+    EXPECT_EQ(code, 0);
+    // The frame drops the reply's final line feed.
+    std::string direct = mController->GetRemoteController()->ExecuteCommand("get Cutoff");
+    direct.pop_back();
+    EXPECT_EQ(reply, direct);
+    EXPECT_NE(reply.find(" (0.250000)"), std::string::npos) << reply;
+
+    // A second request replaces the console; a new client reaches the new one.
+    bridge->sendStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, "");
+    Kelvora::IPC::SocketClient second("test 2", RemoteController::kDefaultChannel, nullptr, 30000, true);
+    EXPECT_EQ(Ask(second, "set Cutoff 0.5n").second, "\"Cutoff\" -> 0.500000n");
+    EXPECT_FLOAT_EQ(mController->GetParamValue(IdOf("Cutoff")), 0.5f);
+    bridge->attachStandaloneHost(nullptr);
+    EXPECT_FALSE(mController->IsStandaloneHostAttached());
+}
+
+TEST_F(StandaloneBridgeTest, AControllerThatGoesWhileAClientWaitsLeavesItANoConnection)
+{
+    const ScopedRuntimeFolder runtime(mDir.File("runtime"));
+    mController->OnStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, nullptr);
+    Kelvora::IPC::SocketClient client("test", RemoteController::kDefaultChannel, nullptr, 30000, true);
+    ASSERT_FALSE(client.SendMessageWithReply("set Cutoff 0.5n", true));
+    // The message loop does not run: the command waits, and the controller goes on this thread.
+    mController->SubscribeReservedParameters(false);
+    mController->release();
+    mController = nullptr;
+    std::string reply;
+    EXPECT_EQ(client.WaitForReply(reply).GetCode(), Kelvora::IPC::IPCErrorCode::kNoConnection);
 }
 } // namespace

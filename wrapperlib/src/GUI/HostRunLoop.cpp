@@ -10,6 +10,9 @@
 #include <atomic>
 #include <exception>
 #include <set>
+#include <vector>
+
+#include <poll.h>
 
 namespace WrapperLib
 {
@@ -157,5 +160,17 @@ void HostRunLoop::Detach()
 bool HostRunLoop::IsAttached() const
 {
     return mRunLoop != nullptr;
+}
+
+void HostRunLoop::ServeReadyDescriptors()
+{
+    std::vector<pollfd> ready;
+    for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+        ready.push_back({fd, POLLIN, 0});
+    if (ready.empty() || ::poll(ready.data(), ready.size(), 0) <= 0)
+        return;
+    for (const pollfd& entry : ready)
+        if ((entry.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+            Handler::Instance().onFDIsSet(entry.fd);
 }
 } // namespace WrapperLib

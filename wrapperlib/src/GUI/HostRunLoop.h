@@ -25,6 +25,10 @@ public:
     void Detach();
     bool IsAttached() const;
 
+    // For a host without a run loop to offer (the stand-alone host without the editor): the
+    // calling thread becomes JUCE's message thread and serves the descriptors ready now.
+    static void ServeReadyDescriptors();
+
     // The process's one handler serves every registered run loop (the first one known
     // gets the descriptors); exposed for tests.
     class Handler;

@@ -214,12 +214,7 @@ std::string RemoteController::Dispatch(const Words& words, int complete)
     return complete == kExecute ? NotFound(command) : std::string();
 }
 
-std::string RemoteController::Complete(const Words& /*words*/, int /*complete*/) const
-{
-    return std::string();
-}
-
-std::string RemoteController::ExecuteHelp(const Words& words, int complete) const
+std::string RemoteController::ExecuteHelp(const Words& words, int complete)
 {
     if (complete != kExecute)
         return complete == 1 ? Complete(words, complete) : std::string();

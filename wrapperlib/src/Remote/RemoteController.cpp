@@ -1,36 +1,135 @@
+// The console's life and its sessions: the server runs from construction to destruction, and
+// every message is one command run on the message thread.
+//
+// The serving thread never waits on the message thread without a limit: the console may be
+// destroyed there while a command waits for it (a new console request, the controller's
+// teardown), and a wait without end would then never let the server stop. The job holds the
+// shared state, not the console, so one that runs after the console went does nothing.
+
 #include "wrapperlib/src/Remote/RemoteController.h"
 
-#include "basictools/Log.h"
+#include "wrapperlib/src/Remote/IMessageThreadRunner.h"
 
+#include "basictools/Log.h"
+#include "basictools/ipc/TransportKind.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <utility>
 
 namespace WrapperLib
 {
-RemoteController::RemoteController(IConsoleHost* host, std::string channel)
-    : mHost(host), mChannel(std::move(channel))
+namespace
 {
+const char* const kNoMessageManager = "Error: Can't execute command: message manager not created.";
+constexpr std::chrono::milliseconds kWaitSlice{10};
+
+// One command handed to the message thread, and its result.
+struct SPendingCommand
+{
+    std::string mResult;
+    bool mDone = false;
+};
+} // namespace
+
+// What the console's jobs share with it: whether it still lives, guarded so that a job and the
+// destructor never overlap.
+struct SConsoleLife
+{
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mAlive = true;
+};
+
+RemoteController::RemoteController(IConsoleHost* host, std::string channel, IMessageThreadRunner* runner)
+    : mHost(host),
+      mChannel(std::move(channel)),
+      mRunner(runner != nullptr ? runner : &GetJuceMessageThreadRunner()),
+      mLife(std::make_shared<SConsoleLife>())
+{
+    if (mChannel.empty())
+        return;
+    mServer = std::make_unique<Kelvora::IPC::IPCServer>(mChannel, Kelvora::IPC::kTransportSocket);
+    mServer->RunServer([this](std::shared_ptr<Kelvora::IPC::IMessageServer::Session> session,
+                              const std::string& text, bool replyExpected) {
+        OnMessage(session, text, replyExpected);
+    });
 }
+
+RemoteController::RemoteController(IConsoleHost* host) : RemoteController(host, kDefaultChannel) {}
 
 RemoteController::~RemoteController()
 {
-    if (mRunning)
-        RemoteController::Stop();
+    {
+        std::lock_guard<std::mutex> lock(mLife->mMutex);
+        mLife->mAlive = false;
+    }
+    mLife->mChanged.notify_all();
+    mNoteNumbers.clear();
+    for (SNameList& list : mParameterNames)
+        list = SNameList();
+    if (mServer != nullptr)
+        mServer->StopServer();
+    mServer.reset();
 }
 
-bool RemoteController::Start()
+void RemoteController::ClearParameterNames(int slot)
 {
-    if (mRunning)
-        return false;
-    mRunning = true;
-    CSingleton<CLog>::Instance()->Log("remote", CLog::kNotice, "remote console started on ", mChannel);
-    return true;
+    if (slot >= 0 && slot < static_cast<int>(mParameterNames.size()))
+        mParameterNames[static_cast<size_t>(slot)] = SNameList();
 }
 
-void RemoteController::Stop()
+void RemoteController::OnMessage(const std::shared_ptr<Kelvora::IPC::IMessageServer::Session>& session,
+                                 const std::string& text, bool replyExpected)
 {
-    if (!mRunning)
+    if (mHost == nullptr)
         return;
-    mRunning = false;
-    CSingleton<CLog>::Instance()->Log("remote", CLog::kNotice, "remote console stopped on ", mChannel);
+    if (!mRunner->Exists())
+    {
+        if (replyExpected)
+            session->Reply(kNoMessageManager);
+        return;
+    }
+    if (mRunner->IsMessageThread())
+    {
+        const std::string result = ExecuteCommand(text);
+        if (replyExpected)
+            session->Reply(result);
+        return;
+    }
+    auto pending = std::make_shared<SPendingCommand>();
+    const std::shared_ptr<SConsoleLife> life = mLife;
+    mRunner->Post([this, life, pending, text] {
+        std::lock_guard<std::mutex> lock(life->mMutex);
+        if (!life->mAlive)
+            return;
+        try
+        {
+            pending->mResult = ExecuteCommand(text);
+        }
+        catch (...)
+        {
+            // ExecuteCommand answers every error itself; nothing may leave the message loop.
+        }
+        pending->mDone = true;
+        life->mChanged.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(life->mMutex);
+    while (!pending->mDone)
+    {
+        if (!life->mAlive || !mServer->IsRunning())
+        {
+            // The console goes: no reply, the client sees its connection close.
+            CSingleton<CLog>::Instance()->Log("remote", CLog::kNotice, "remote command abandoned: ", text);
+            return;
+        }
+        life->mChanged.wait_for(lock, kWaitSlice);
+    }
+    const std::string result = std::move(pending->mResult);
+    lock.unlock();
+    if (replyExpected)
+        session->Reply(result);
 }
 } // namespace WrapperLib

@@ -2,14 +2,18 @@
 
 // The remote text console of one plug-in instance; the controller creates it when the
 // stand-alone host asks for it. It executes command lines (help, parameters, MIDI, preset
-// loads) against its console host and answers each with one reply text. Its server is still a
-// stand-in: it keeps the channel name and whether it runs, and logs its start and stop. The
-// console's socket is the console's own business (a per-user folder of mode 0700, the socket
-// of mode 0600, the peer's user id checked on every connection); nothing here opens one.
+// loads) against its console host and answers each with one reply text. It serves its
+// channel with the messaging library's socket transport, whose per-user private folder and peer
+// checks keep other users of the machine out; each message runs as a command on the message
+// thread.
 
+#include "basictools/ipc/IPCServer.h"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +22,8 @@
 namespace WrapperLib
 {
 class IConsoleHost;
+class IMessageThreadRunner;
+struct SConsoleLife;
 
 struct CommandInfo
 {
@@ -31,20 +37,24 @@ class RemoteController
 public:
     using CommandTable = std::map<std::string, CommandInfo>;
 
-    // The host may be null: every command that needs it then says so.
-    RemoteController(IConsoleHost* host, std::string channel);
-    // Stops the server first when it still runs.
+    static constexpr const char* kDefaultChannel = "Vexo V.control";
+
+    // The host may be null: every command that needs it then says so, and messages go
+    // unanswered. The server starts at once on the channel; an empty channel serves nothing
+    // (commands only). The runner posts commands to the message thread; null: JUCE's.
+    RemoteController(IConsoleHost* host, std::string channel, IMessageThreadRunner* runner = nullptr);
+    explicit RemoteController(IConsoleHost* host);
+    // A command still waiting for the message thread is abandoned: it will do nothing when it
+    // runs, and its client sees the connection close.
     virtual ~RemoteController();
     RemoteController(const RemoteController&) = delete;
     RemoteController& operator=(const RemoteController&) = delete;
 
-    // Starts the message server on the channel; false when it is already running.
-    virtual bool Start();
-    virtual void Stop();
-    // Forgets what the console kept for a part that was prepared again.
-    virtual void ClearSlot(uint32_t /*slot*/) {}
+    // Forgets the parameter names of slot 0, 1 or 2 (its content was reloaded).
+    void ClearParameterNames(int slot);
+    void ClearSlot(uint32_t slot) { ClearParameterNames(static_cast<int>(slot)); }
 
-    bool IsRunning() const { return mRunning; }
+    bool IsRunning() const { return mServer != nullptr && mServer->IsRunning(); }
     const std::string& GetChannel() const { return mChannel; }
 
     // One command line in, one reply out; never throws (an error is a reply beginning "Error:").
@@ -59,6 +69,14 @@ public:
     // went, else the error (what went before it stays sent).
     std::string SendMidiMessages(const std::vector<uint8_t>& bytes);
 
+    // The candidates that begin with the word in any case (all for an empty word, and all
+    // when none does and fallBack is set), joined with line feeds.
+    static std::string FilterCompletions(const std::string& word, const std::vector<std::string>& candidates,
+                                         bool fallBack);
+    // The slot's parameter names that begin with the word in any case; the list is built at
+    // the first call after each reload. Throws for a slot without an instrument.
+    std::string CompleteParameterName(int slot, const std::string& word);
+
 private:
     using Words = std::vector<std::string>;
     // The index of the word to complete, or kExecute for a line to execute.
@@ -66,10 +84,13 @@ private:
 
     std::string Execute(std::string_view line);
     std::string Dispatch(const Words& words, int complete);
-    // Every completion source answers nothing until completion is built.
-    std::string Complete(const Words& words, int complete) const;
+    std::string Complete(const Words& words, int complete);
+    std::string CompleteSetValue(uint32_t slot, const Words& words, size_t index) const;
+    std::string CompleteLoad(const Words& words, size_t index) const;
+    void OnMessage(const std::shared_ptr<Kelvora::IPC::IMessageServer::Session>& session, const std::string& text,
+                   bool replyExpected);
 
-    std::string ExecuteHelp(const Words& words, int complete) const;
+    std::string ExecuteHelp(const Words& words, int complete);
     std::string ExecuteSet(uint32_t slot, const Words& words, int complete);
     std::string ExecuteGet(uint32_t slot, const Words& words, int complete);
     std::string ExecuteNote(const Words& words, int complete);
@@ -83,9 +104,19 @@ private:
     std::string GetOne(uint32_t slot, const std::string& name) const;
     void FillNoteNumbers();
 
+    // A slot's names, and whether they were gathered (an instrument may have none).
+    struct SNameList
+    {
+        std::vector<std::string> mNames;
+        bool mBuilt = false;
+    };
+
     IConsoleHost* mHost;
     std::string mChannel;
-    bool mRunning = false;
+    IMessageThreadRunner* mRunner;
+    std::shared_ptr<SConsoleLife> mLife;
+    std::unique_ptr<Kelvora::IPC::IPCServer> mServer;
+    std::array<SNameList, 3> mParameterNames;
     std::unordered_map<std::string, uint8_t> mNoteNumbers;
 };
 } // namespace WrapperLib

@@ -196,4 +196,23 @@ std::string RemoteController::GetOne(uint32_t slot, const std::string& name) con
     const double shown = ShownValue(mHost->GetDescriptorFromParamId(id), normalized);
     return name + ": " + ConsoleTexts::Fixed6(shown) + " (" + ConsoleTexts::Fixed6(normalized) + ")\n";
 }
+
+std::string RemoteController::CompleteSetValue(uint32_t slot, const Words& words, size_t index) const
+{
+    if (words.size() < index)
+        return std::string();
+    uint32_t id = 0;
+    std::string error;
+    if (!FindFloatParam(slot, words[index - 1], id, error))
+        return std::string();
+    const ParamDescriptor& descriptor = mHost->GetDescriptorFromParamId(id);
+    const double shown = ShownValue(descriptor, CurrentNormalized(*mHost, id));
+    if (descriptor.mHasItems)
+    {
+        const int64_t last = static_cast<int64_t>(ItemCount(descriptor)) - 1;
+        return "Range:0..." + std::to_string(last) + "\nCurrent:" + std::to_string(static_cast<int64_t>(shown));
+    }
+    return "Range:" + ConsoleTexts::Fixed6(descriptor.mMapping.min) + "..." +
+           ConsoleTexts::Fixed6(descriptor.mMapping.max) + "\nCurrent:" + ConsoleTexts::Fixed6(shown);
+}
 } // namespace WrapperLib

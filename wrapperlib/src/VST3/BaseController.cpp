@@ -66,6 +66,8 @@ BaseController::~BaseController()
                           static_cast<const void*>(this), " FirstCtorLastDtor::Id ",
                           LogBootstrap::UserCount());
     SoftAssert("internal", mPlugView == 0, "PlugView should have been reset in terminate");
+    // The console first: its server stops serving while the rest of the controller still stands.
+    mHardware.StopRemoteConsole();
     // Without terminate the actions would outlive the preset manager (declared after the
     // slots, so destroyed first), and an action that listens to it would leave a freed set.
     try

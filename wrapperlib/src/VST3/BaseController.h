@@ -19,6 +19,7 @@
 #include "wrapperlib/src/VST3/PartControllerTargets.h"
 
 #include "wrapperlib/src/GUI/IEditorViewHost.h"
+#include "platform/vst3/IStandaloneHostBridge.h"
 #include "enginelib/src/KelvoraProcessor/ContentLoader.h"
 #include "enginelib/src/KelvoraProcessor/IParametersModifier.h"
 #include "enginelib/src/KelvoraProcessor/ProcessDataNeighbours.h"
@@ -93,6 +94,7 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        protected ParametersModifierData,
                        public Vst2::IVst2AwareController,
                        private JuceGuiRuntimeHolder,
+                       public Vexo::IStandaloneHostBridge,
                        public IConsoleHost,
                        public IEditorViewHost,
                        public JuceKelvoraLib::IPresetManager::IListener
@@ -595,6 +597,10 @@ public:
     void DetachHost() { mHardware.DetachHost(); }
     void OnStandaloneHostEvent(int32_t kind, const char* text) { mHardware.OnStandaloneHostEvent(kind, text); }
     RemoteController* GetRemoteController() const { return mHardware.GetRemoteController(); }
+    // The stand-alone host's way in from outside the plug-in.
+    void PLUGIN_API attachStandaloneHost(JuceKelvoraLib::IStandaloneHost* host) override;
+    void PLUGIN_API sendStandaloneHostEvent(Steinberg::int32 kind, const char* text) override;
+    void PLUGIN_API runPendingMessages() override;
     // Creates the remote console of the standalone host's request; replaceable for tests.
     void SetRemoteControllerFactory(ControllerHardware::RemoteControllerFactory factory)
     {

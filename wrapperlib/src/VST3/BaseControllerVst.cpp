@@ -16,6 +16,12 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
         *obj = static_cast<Vst::IMidiMapping*>(this);
         return kResultOk;
     }
+    if (FUnknownPrivate::iidEqual(iid, Vexo::IStandaloneHostBridge::iid))
+    {
+        addRef();
+        *obj = static_cast<Vexo::IStandaloneHostBridge*>(this);
+        return kResultOk;
+    }
     return SingleComponentEffect::queryInterface(iid, obj);
 }
 

@@ -345,6 +345,11 @@ void ControllerHardware::AttachHost(IStandaloneHost* host)
         NotifyHost(kHardwareControllerName, device.c_str());
 }
 
+void ControllerHardware::StopRemoteConsole()
+{
+    mRemoteController.reset();
+}
+
 void ControllerHardware::SetRemoteControllerFactory(RemoteControllerFactory factory)
 {
     mRemoteControllerFactory = std::move(factory);
@@ -356,16 +361,10 @@ void ControllerHardware::OnStandaloneHostEvent(int32_t kind, const char* text)
     {
         // One fixed channel: the old console lets go of it before the new one binds it, so
         // that neither the bind fails nor the old one's clean-up removes the new socket.
-        std::unique_ptr<RemoteController> previous = std::move(mRemoteController);
-        if (previous != nullptr)
-            previous->Stop();
-        std::unique_ptr<RemoteController> console =
-            mRemoteControllerFactory ? mRemoteControllerFactory(mView.GetConsoleHost(), kRemoteConsoleChannel)
-                                     : std::make_unique<RemoteController>(mView.GetConsoleHost(), kRemoteConsoleChannel);
-        if (console != nullptr)
-            console->Start();
-        mRemoteController = std::move(console);
-        previous.reset();
+        mRemoteController.reset();
+        mRemoteController = mRemoteControllerFactory
+                                ? mRemoteControllerFactory(mView.GetConsoleHost(), kRemoteConsoleChannel)
+                                : std::make_unique<RemoteController>(mView.GetConsoleHost(), kRemoteConsoleChannel);
         return;
     }
     if (kind != kDeviceConnected || text == nullptr || *text == '\0')

@@ -137,6 +137,8 @@ public:
     void AttachHost(IStandaloneHost* host) override;
     void OnStandaloneHostEvent(int32_t kind, const char* text) override;
     RemoteController* GetRemoteController() const { return mRemoteController.get(); }
+    // Stops the console's server before the controller it serves goes away.
+    void StopRemoteConsole();
     // Creates the remote console of the standalone host's request; replaceable for tests.
     void SetRemoteControllerFactory(RemoteControllerFactory factory);
 
