@@ -16,8 +16,8 @@ using DeclarativeUI::SlotOf;
 TutoZoneSelection::TutoZoneSelection(const std::string& name)
     : SmartComponent(name), ISmartComponentListener(name), mMenuPresenter(AsyncMenuPresenter())
 {
-    // The zones are drawn from the visible area at each paint: a scroll needs nothing more.
-    RegisterSlot("ViewportScrolled", e_void_int, SlotOf<e_void_int>([](int) {}));
+    // The zones are drawn from the visible area at each paint: a scroll only repaints.
+    RegisterSlot("ViewportScrolled", e_void_int, SlotOf<e_void_int>([this](int) { repaint(); }));
 }
 
 TutoZoneSelection::~TutoZoneSelection() = default;
