@@ -44,7 +44,7 @@ public:
     X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                                                       \
     X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                                             \
     X(OkCancelDialog) X(ProjectList) X(ProjectSavePopup)                                                          \
-    X(TutoFocusComponent) X(TutoListComponent) X(TutoTextDisplay) X(TutoZoneSelection)
+    X(TutoListComponent)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \
     SmartComponent* Create##Class(const SWidgetArgs& args) { return new RecordingWidget(#Class, args); }

@@ -64,6 +64,9 @@
 #include "jucekelvoralib/src/widgets/ConfirmationButton.h"
 #include "jucekelvoralib/src/widgets/FileDropTarget.h"
 #include "jucekelvoralib/src/widgets/SampleLoader.h"
+#include "jucekelvoralib/src/Tutorials/TutoFocusComponent.h"
+#include "jucekelvoralib/src/Tutorials/TutoTextDisplay.h"
+#include "jucekelvoralib/src/Tutorials/TutoZoneSelection.h"
 
 #include <filesystem>
 #include <fstream>
@@ -269,6 +272,12 @@ inline std::string ClassOf(const SmartComponent* component)
         return "MatrixHighlight";
     if (dynamic_cast<const JuceKelvoraLib::MatrixLine*>(component))
         return "MatrixLine";
+    if (dynamic_cast<const JuceKelvoraLib::TutoFocusComponent*>(component))
+        return "TutoFocusComponent";
+    if (dynamic_cast<const JuceKelvoraLib::TutoTextDisplay*>(component))
+        return "TutoTextDisplay";
+    if (dynamic_cast<const JuceKelvoraLib::TutoZoneSelection*>(component))
+        return "TutoZoneSelection";
     return "SmartComponent";
 }
 
