@@ -298,11 +298,12 @@ TEST_F(MetadataTest, PacksOfEarlierRunsStayAcceptedFor22And26)
 
 TEST_F(MetadataTest, TwoValidationsAtOnceShareThePackSets)
 {
-    // Each thread validates its own packs, as two plug-in instances would.
-    auto validate = [](int32_t instrument, bool* allAccepted) {
+    // Two plug-in instances validating packs of both instruments, each its own packs.
+    auto validate = [](const std::string& instance, bool* allAccepted) {
         for (int run = 0; run < 200; ++run)
         {
-            const std::string pack = "Thread " + std::to_string(instrument) + " Run " + std::to_string(run);
+            const int32_t instrument = run % 2 == 0 ? 22 : 26;
+            const std::string pack = instance + " Run " + std::to_string(run);
             PresetData preset = Conforming();
             preset.mId.mInstrumentIndex = instrument;
             preset.mId.mPack = pack;
@@ -313,13 +314,13 @@ TEST_F(MetadataTest, TwoValidationsAtOnceShareThePackSets)
             *allAccepted = *allAccepted && errors.mResults.empty();
         }
     };
-    bool ruvelle = true;
-    bool falstro = true;
-    std::thread first(validate, 22, &ruvelle);
-    std::thread second(validate, 26, &falstro);
-    first.join();
-    second.join();
-    EXPECT_TRUE(ruvelle);
-    EXPECT_TRUE(falstro);
+    bool first = true;
+    bool second = true;
+    std::thread one(validate, "First", &first);
+    std::thread other(validate, "Second", &second);
+    one.join();
+    other.join();
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
 }
 } // namespace RuleTest
