@@ -131,7 +131,8 @@ bool AnyWordFails(const std::string& text, bool (*fails)(const std::string&))
 // a message: nothing opens it.
 std::string RelativePath(const PresetDataId& id)
 {
-    std::string path = GetInstrumentFullName(static_cast<InstrumentId>(std::max(id.mInstrumentIndex, 0))) + "/" +
+    const int32_t index = id.mInstrumentIndex;
+    std::string path = (index < 0 ? std::string() : GetInstrumentFullName(static_cast<InstrumentId>(index))) + "/" +
                        (id.mFactory ? kFactoryBankWord : kUserBankWord);
     for (const std::string* piece : {&id.mPack, &id.mName})
         if (!piece->empty())

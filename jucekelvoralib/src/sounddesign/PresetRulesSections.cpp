@@ -7,6 +7,7 @@
 #include "basictools/Log.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
