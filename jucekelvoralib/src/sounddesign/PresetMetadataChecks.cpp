@@ -127,16 +127,16 @@ bool AnyWordFails(const std::string& text, bool (*fails)(const std::string&))
     return std::any_of(words.begin(), words.end(), fails);
 }
 
-// instrument's full name / Factory or User / pack / name; an empty piece adds nothing. Only
+// instrument's full name / Factory or User / pack / name; an empty name adds nothing. Only
 // a message: nothing opens it.
 std::string RelativePath(const PresetDataId& id)
 {
     const int32_t index = id.mInstrumentIndex;
     std::string path = (index < 0 ? std::string() : GetInstrumentFullName(static_cast<InstrumentId>(index))) + "/" +
                        (id.mFactory ? kFactoryBankWord : kUserBankWord);
-    for (const std::string* piece : {&id.mPack, &id.mName})
-        if (!piece->empty())
-            path += "/" + *piece;
+    for (const std::string* component : {&id.mPack, &id.mName})
+        if (!component->empty())
+            path += "/" + *component;
     return path;
 }
 
