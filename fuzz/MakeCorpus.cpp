@@ -416,6 +416,28 @@ void SoundDesignRuleSeeds()
     controllers.mValues["SYNTH_MODE"] = 1.0f;
     controllers.mValues["FX 1"] = 0.75f;
     Seed("sound_design_rules", "controllers", Archive(controllers));
+
+    // The organ's slots, the equalizer, part slots, highlighted names with a version, macro
+    // metadata and a comment and names for the metadata checks.
+    PresetData sections = SmallPreset();
+    sections.mId.mInstrumentIndex = 14;
+    sections.mId.mInstrumentVersion = "1.2.0";
+    sections.mId.mComment = " \t a comment without an end \xA0 ";
+    sections.mId.mPack = "Deep of night_";
+    sections.mId.mName = "pad ( One )";
+    sections.mId.mType = "Bass";
+    sections.mId.mMetadata = {{"Highlight_1", "Cutoff"}, {"__Macro2_Name", ""}, {"Macro2_Mapped3", "x"},
+                              {"Macro 3 Name", "Carr Env RM"}};
+    sections.mValues = {{"FX 1", 0.0f},
+                        {"FX 5", 0.75f},
+                        {"Delay On/Off", 1.0f},
+                        {"Equalizer Band 2 Gain", 0.5f},
+                        {"Polyphony", 1e30f},
+                        {"Modulations_A\n_Macro 2_Amount", 0.0f},
+                        {"Modulations_LFO_SideChain", 0.7f},
+                        {"Combinate1_Source", -1.0f}};
+    sections.mSlotIds.resize(10);
+    Seed("sound_design_rules", "sections_and_metadata", Archive(sections));
 }
 } // namespace
 

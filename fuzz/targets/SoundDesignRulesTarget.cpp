@@ -1,10 +1,12 @@
-// A preset file as the pack validation reads it, then the sound-design rules over the
-// record as if it belonged to each instrument that has rules.
+// A preset file as the pack validation reads it, then the metadata checks and the
+// sound-design rules over the record as if it belonged to each instrument that has rules.
 
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
 #include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
+#include "jucekelvoralib/src/sounddesign/PresetMetadataChecks.h"
 #include "jucekelvoralib/src/sounddesign/PresetRules.h"
 
 #include <string>
@@ -19,8 +21,8 @@ int SoundDesignRules(const uint8_t* data, size_t size)
     JuceKelvoraLib::PresetData read;
     if (!JuceKelvoraLib::ReadPresetFile(path, read, false, false, true))
         return 0;
-    // Every instrument with a rule set of its own.
-    static constexpr int32_t kInstruments[] = {3, 4, 5, 6, 7, 8, 12, 13, 14, 22, 25, 26, 28, 48, 51, 59, 60};
+    // Every instrument with a rule set of its own, and one the metadata checks skip.
+    static constexpr int32_t kInstruments[] = {3, 4, 5, 6, 7, 8, 12, 13, 14, 17, 22, 25, 26, 28, 48, 51, 59, 60};
     for (const int32_t instrument : kInstruments)
     {
         JuceKelvoraLib::PresetData preset = read;
@@ -28,6 +30,9 @@ int SoundDesignRules(const uint8_t* data, size_t size)
         JuceKelvoraLib::SoundDesignManager::PresetCheckResultContainer errors("");
         JuceKelvoraLib::SoundDesignManager::PresetCheckResultContainer warnings("");
         bool repaired = false;
+        JuceKelvoraLib::SoundDesignManager::CheckPresetMetadata(
+            errors, warnings, preset, JuceKelvoraLib::kPresetTypeSubtypes, JuceKelvoraLib::kPresetCharacteristics,
+            {preset.mId.mPack}, 0, &repaired);
         JuceKelvoraLib::SoundDesignManager::CheckPresetRules(errors, warnings, preset, 0, &repaired);
     }
     return 0;

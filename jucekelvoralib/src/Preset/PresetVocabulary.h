@@ -18,6 +18,9 @@ extern const StringListMap kPresetTypes;
 extern const StringList kPresetTypeOrder;
 // "Characteristics", "Genres", "Styles" -> their values in stored order.
 extern const StringListMap kCharacteristicGroups;
+// The same tables under the names the sound-design metadata checks take them by.
+inline const StringListMap& kPresetTypeSubtypes = kPresetTypes;
+inline const StringListMap& kPresetCharacteristics = kCharacteristicGroups;
 // The characteristic that characteristic and tag lists put first.
 inline constexpr const char* kVintageFactory = "Vintage Factory";
 // Group under which an unlisted characteristic is filed.

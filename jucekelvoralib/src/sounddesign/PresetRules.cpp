@@ -22,17 +22,6 @@ struct SRuleRow
     RuleSet mRules;
 };
 
-// Rule sets whose rules are not built yet: they add nothing and change nothing.
-void OrganEffectRules(const SRuleContext&) {}
-void SectionVolumeRules(const SRuleContext&) {}
-void PartSlotRules(const SRuleContext&) {}
-void DefaultMacroNameRules(const SRuleContext&) {}
-void EqualizerRules(const SRuleContext&) {}
-void PanPedalRules(const SRuleContext&) {}
-void MacroAssignmentRules(const SRuleContext&) {}
-void HighlightedParameterRules(const SRuleContext&) {}
-void ThisInstrumentRules(const SRuleContext&) {}
-
 void QuorrelRules(const SRuleContext& c)
 {
     CheckQuorrelModulation(c.mErrors, c.mWarnings, c.mPreset, c.mPresetIndex, c.mRepaired);
@@ -45,8 +34,8 @@ void DunmarchRules(const SRuleContext& c)
 
 // The order is part of the behaviour: later sets see the repairs of earlier ones.
 constexpr SRuleRow kRuleRows[] = {
-    {14, false, &OrganEffectRules},
-    {12, false, &SectionVolumeRules},
+    {14, false, &CheckOrgeloRules},
+    {12, false, &CheckSectionVolumeRules},
     {3, true, &CheckTovikRules},
     {7, true, &CheckModWheelRule},
     {8, true, &CheckDralmRules},
@@ -54,14 +43,14 @@ constexpr SRuleRow kRuleRows[] = {
     {4, false, &CheckNorvexRules},
     {5, false, &CheckEnvelopeAmountRules},
     {kEveryInstrument, false, &QuorrelRules},
-    {26, false, &PartSlotRules},
-    {25, false, &DefaultMacroNameRules},
-    {28, false, &EqualizerRules},
-    {59, false, &PanPedalRules},
-    {60, false, &MacroAssignmentRules},
-    {22, false, &HighlightedParameterRules},
+    {26, false, &CheckFalstroRules},
+    {25, false, &CheckDefaultMacroNameRules},
+    {28, false, &CheckKlavroRules},
+    {59, false, &CheckPanPedalRules},
+    {60, false, &CheckMacroAssignmentRules},
+    {22, false, &CheckHighlightedParameterRules},
     {kEveryInstrument, false, &DunmarchRules},
-    {51, false, &ThisInstrumentRules},
+    {51, false, &CheckThisInstrumentRules},
 };
 } // namespace
 
@@ -96,6 +85,16 @@ std::string ReadMetadata(const PresetData& preset, const std::string& key)
     if (found == preset.mId.mMetadata.end())
         return {};
     return found->second.substr(0, found->second.find('\0'));
+}
+
+int32_t LimitedProduct(float value, float factor, int32_t maximum)
+{
+    const float product = value * factor;
+    if (!(product > 0.0f))
+        return 0;
+    if (product >= static_cast<float>(maximum))
+        return maximum;
+    return static_cast<int32_t>(product);
 }
 
 std::string FormatValue(float value)

@@ -24,14 +24,6 @@ constexpr int32_t kDunmarch = 48;
 float Source(int k) { return static_cast<float>(k) / 27.0f; }
 float Destination(int k) { return static_cast<float>(k) / 47.0f; }
 std::string Slot(int n, const char* suffix) { return "Voice1_ModSlot" + std::to_string(n) + suffix; }
-
-std::vector<std::string> FramedAll(int32_t instrument, const std::vector<std::string>& texts, bool failed)
-{
-    std::vector<std::string> framed;
-    for (const std::string& text : texts)
-        framed.push_back(failed ? FramedFailure(instrument, text) : Framed(instrument, text));
-    return framed;
-}
 } // namespace
 
 TEST_F(RulesTest, GuidelineIsFramedFiledAndLogged)

@@ -31,37 +31,6 @@ std::set<std::string> Names(const Values& values)
 }
 } // namespace
 
-class CheckerTest : public RulesTest
-{
-protected:
-    // The checker on a fresh pair of containers.
-    void Check(PresetData& preset)
-    {
-        mErrors.Clear();
-        mWarnings.Clear();
-        mLinesBefore = CommonWarnings().size();
-        CheckPresetRules(mErrors, mWarnings, preset, 0, &mRepaired);
-    }
-
-    // The lines this check logged besides the findings' own.
-    std::vector<std::string> RepairLines() const
-    {
-        std::vector<std::string> lines = CommonWarnings();
-        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(mLinesBefore));
-        std::vector<std::string> findings = Messages(mWarnings);
-        const std::vector<std::string> errors = Messages(mErrors);
-        findings.insert(findings.end(), errors.begin(), errors.end());
-        lines.erase(std::remove_if(lines.begin(), lines.end(),
-                                   [&](const std::string& line) {
-                                       return std::find(findings.begin(), findings.end(), line) != findings.end();
-                                   }),
-                    lines.end());
-        return lines;
-    }
-
-    size_t mLinesBefore = 0;
-};
-
 TEST(PresetReads, MissingParameterIsAddedMetadataIsNot)
 {
     PresetData preset;
@@ -139,10 +108,11 @@ TEST_F(CheckerTest, TemplatesSkipOnlyTheSetsThatSaySo)
     }
 }
 
-TEST_F(CheckerTest, InstrumentsWithoutBuiltRulesGetNothing)
+TEST_F(CheckerTest, InstrumentsWithoutRulesGetNothing)
 {
     const Values values = {{"VST3_CtrlModWheel", 0.25f}, {"FX 1", 0.3f}, {"Voice1_ModSlot1_src", 0.1f}};
-    for (const int32_t instrument : {0, 1, 12, 14, 22, 25, 26, 28, 51, 59, 60, 61, 62})
+    // 51 is named "Default", for which its set does nothing.
+    for (const int32_t instrument : {0, 1, 2, 51, 61, 62})
     {
         SCOPED_TRACE(instrument);
         PresetData preset = MakePreset(instrument, "Default");

@@ -6,11 +6,13 @@
 
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/sounddesign/PresetCheckResults.h"
+#include "jucekelvoralib/src/sounddesign/PresetRules.h"
 
 #include "CoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <string>
@@ -38,6 +40,15 @@ inline std::string Framed(int32_t instrument, const std::string& text)
 inline std::string FramedFailure(int32_t instrument, const std::string& text)
 {
     return "[" + GetInstrumentName(static_cast<InstrumentId>(instrument)) + "] Pad (failed). " + text + ".";
+}
+
+// The texts framed as guidelines, or as failures, of the instrument.
+inline std::vector<std::string> FramedAll(int32_t instrument, const std::vector<std::string>& texts, bool failure)
+{
+    std::vector<std::string> framed;
+    for (const std::string& text : texts)
+        framed.push_back(failure ? FramedFailure(instrument, text) : Framed(instrument, text));
+    return framed;
 }
 
 // Every message of the container, kind by kind in filing order.
@@ -101,5 +112,37 @@ protected:
     PresetCheckResultContainer mErrors{""};
     PresetCheckResultContainer mWarnings{""};
     bool mRepaired = false;
+};
+
+// The checker on a fresh pair of containers each time, and the lines it logged itself.
+class CheckerTest : public RulesTest
+{
+protected:
+    // The checker on a fresh pair of containers.
+    void Check(PresetData& preset)
+    {
+        mErrors.Clear();
+        mWarnings.Clear();
+        mLinesBefore = CommonWarnings().size();
+        CheckPresetRules(mErrors, mWarnings, preset, 0, &mRepaired);
+    }
+
+    // The lines this check logged besides the findings' own.
+    std::vector<std::string> RepairLines() const
+    {
+        std::vector<std::string> lines = CommonWarnings();
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(mLinesBefore));
+        std::vector<std::string> findings = Messages(mWarnings);
+        const std::vector<std::string> errors = Messages(mErrors);
+        findings.insert(findings.end(), errors.begin(), errors.end());
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const std::string& line) {
+                                       return std::find(findings.begin(), findings.end(), line) != findings.end();
+                                   }),
+                    lines.end());
+        return lines;
+    }
+
+    size_t mLinesBefore = 0;
 };
 } // namespace RuleTest
