@@ -74,8 +74,10 @@ TEST(ScanIdentityReadsTest, EveryFileIsReadOnceIntoItsOwnIdentity)
 TEST(ScanIdentityReadsTest, AReadersExceptionReachesTheCallerOnceEveryThreadHasEnded)
 {
     ScriptedReader reader;
+    // A disk that is gone stays gone: from the 300th read on every read fails, so each thread
+    // ends at its first read after that, however the threads are scheduled.
     reader.mOnRead = [](int count) {
-        if (count == 300)
+        if (count >= 300)
             throw std::runtime_error("disk gone");
     };
     SFiles files(1000);
@@ -89,8 +91,9 @@ TEST(ScanIdentityReadsTest, AReadersExceptionReachesTheCallerOnceEveryThreadHasE
     {
         EXPECT_STREQ(error.what(), "disk gone");
     }
-    // The others stopped at the failure instead of reading on to the end.
-    EXPECT_LT(reader.mReads.load(), 1000);
+    // The others stopped at the failure instead of reading on to the end: each of the four
+    // threads made at most the one failing read.
+    EXPECT_LE(reader.mReads.load(), 299 + 4);
 }
 
 TEST(ScanIdentityReadsTest, AStopEndsEveryThreadAfterTheFileItHasBegun)
