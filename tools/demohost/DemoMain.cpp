@@ -74,9 +74,11 @@ int RunEditorScreenshot(const SDemoOptions& options)
     std::optional<NoteHolder> held;
     if (options.mHoldNote)
         held.emplace(*plugin, *options.mHoldNote, kSampleRate, kBlockSize);
+    const SWindowSteps named{options.mWindowName, options.mWindowClicks, options.mWindowKeys,
+                             options.mWindowScreenshot};
     const SScreenshot shot = TakeEditorScreenshot(*plugin, options.mEditorScreenshot, kEditorMilliseconds, options.mHoverAt,
                                                   options.mPress, options.mClicks, options.mKeys,
-                                                  options.mControlClicks, options.mDragEnds);
+                                                  options.mControlClicks, options.mDragEnds, named);
     held.reset();
     plugin->releaseResources();
     if (shot.mResult == EScreenshot::kNoEditor)
@@ -88,6 +90,8 @@ int RunEditorScreenshot(const SDemoOptions& options)
         return Fail(shot.mError);
     std::cout << "screenshot: " << options.mEditorScreenshot.getFullPathName() << std::endl;
     std::cout << "editor: " << shot.mWidth << " x " << shot.mHeight << std::endl;
+    if (options.mWindowScreenshot != juce::File())
+        std::cout << "window screenshot: " << options.mWindowScreenshot.getFullPathName() << std::endl;
     return 0;
 }
 
