@@ -1,7 +1,9 @@
 // The sound-design look and feel: its scroll bar, button backgrounds and toggle triangle in
 // painted images, and the process's colour and font tables surviving its instances.
 
+#include "DisplayLock.h"
 #include "PixelChecks.h"
+#include "Waits.h"
 
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KFont.h"
@@ -108,6 +110,20 @@ TEST_F(SDLookAndFeelTest, AButtonsFillIsLessSaturatedHalvedWhenDisabledAndContra
     const juce::Colour disabled = Background(button, kGrey).getPixelAt(20, 10);
     EXPECT_EQ(disabled.getAlpha(), unfocused.withMultipliedAlpha(0.5f).getAlpha());
     EXPECT_EQ(disabled.getAlpha(), 128);
+}
+
+TEST_F(SDLookAndFeelTest, AFocusedButtonsFillIsMoreSaturatedNeedsDisplay)
+{
+    const HostFakes::DisplayLock display;
+    juce::TextButton button;
+    button.setWantsKeyboardFocus(true);
+    button.setBounds(0, 0, 40, 20);
+    button.addToDesktop(0);
+    button.setVisible(true);
+    button.grabKeyboardFocus();
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return button.hasKeyboardFocus(true); }));
+    EXPECT_EQ(Background(button, kGrey).getPixelAt(20, 10), kGrey.withMultipliedSaturation(1.3f));
+    button.removeFromDesktop();
 }
 
 TEST_F(SDLookAndFeelTest, OnlyAnEdgeConnectedSideLosesItsRoundedCorners)
