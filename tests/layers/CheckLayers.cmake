@@ -16,8 +16,10 @@ set(VEXO_LAYERS
   "jucekelvoralib/src/widgets|jucekelvoralib/src/Tutorials"
   "jucekelvoralib/src/dialogs"
   "jucekelvoralib/src/actions|jucekelvoralib/src/PresetWidgets|jucekelvoralib/src/MidiList|jucekelvoralib/src/PresetBrowser"
-  # The sound-design mode works on the presets and the browser.
+  # The sound-design mode works on the presets and the browser; the browser's views open its
+  # window.
   "jucekelvoralib/src/sounddesign"
+  "jucekelvoralib/src/PresetBrowser/Views|jucekelvoralib/src/PresetBrowser/Playlists"
   "jucekelvoralib/src/Catalogue"
   "wrapperlib"
   "src")
@@ -26,22 +28,25 @@ if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source tree>")
 endif()
 
-# The layer index of a path relative to the root, -1 when no layer holds it.
+# The layer index of a path relative to the root, -1 when no layer holds it. The longest folder
+# that holds the path decides, so a sub-folder may sit above its parent.
 function(vexo_layer_of path out)
   set(index 0)
+  set(found -1)
+  set(best 0)
   foreach(layer IN LISTS VEXO_LAYERS)
     string(REPLACE "|" ";" folders "${layer}")
     foreach(folder IN LISTS folders)
       string(LENGTH "${folder}/" length)
       string(SUBSTRING "${path}" 0 ${length} prefix)
-      if(prefix STREQUAL "${folder}/")
-        set(${out} ${index} PARENT_SCOPE)
-        return()
+      if(prefix STREQUAL "${folder}/" AND length GREATER best)
+        set(found ${index})
+        set(best ${length})
       endif()
     endforeach()
     math(EXPR index "${index} + 1")
   endforeach()
-  set(${out} -1 PARENT_SCOPE)
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 set(violations "")

@@ -99,9 +99,11 @@ int RunEditorScreenshot(const SDemoOptions& options)
                 });
             return true;
         };
+    const SWindowSteps named{options.mWindowName, options.mWindowClicks, options.mWindowKeys,
+                             options.mWindowScreenshot};
     const SScreenshot shot = TakeEditorScreenshot(*plugin, options.mEditorScreenshot, kEditorMilliseconds, options.mHoverAt,
                                                   options.mPress, options.mClicks, options.mKeys,
-                                                  options.mControlClicks, options.mDragEnds, sendConsoleLines);
+                                                  options.mControlClicks, options.mDragEnds, named, sendConsoleLines);
     console.reset();
     held.reset();
     plugin->releaseResources();
@@ -114,6 +116,8 @@ int RunEditorScreenshot(const SDemoOptions& options)
         return Fail(shot.mError);
     std::cout << "screenshot: " << options.mEditorScreenshot.getFullPathName() << std::endl;
     std::cout << "editor: " << shot.mWidth << " x " << shot.mHeight << std::endl;
+    if (options.mWindowScreenshot != juce::File())
+        std::cout << "window screenshot: " << options.mWindowScreenshot.getFullPathName() << std::endl;
     return 0;
 }
 

@@ -83,7 +83,7 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             name != "--editor-screenshot" && name != "--hover" && name != "--press" && name != "--editor-click" &&
             name != "--editor-ctrl-click" && name != "--editor-drag" &&
             name != "--editor-keys" && name != "--hold-note" && name != "--console" &&
-            name != "--editor-console")
+            name != "--editor-console" && name != "--window" && name != "--window-screenshot")
         {
             error = "unknown argument \"" + name + "\"";
             return std::nullopt;
@@ -102,6 +102,23 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             options.mOutput = FromArgument(value);
         else if (name == "--editor-screenshot")
             options.mEditorScreenshot = FromArgument(value);
+        else if (name == "--window")
+        {
+            if (options.mWindowName.isNotEmpty())
+            {
+                error = "--window names one window: give it once";
+                return std::nullopt;
+            }
+            options.mWindowName = value;
+        }
+        else if (name == "--window-screenshot")
+            options.mWindowScreenshot = FromArgument(value);
+        else if (options.mWindowName.isNotEmpty() && name != "--editor-click" && name != "--editor-keys" &&
+                 name != "--hold-note")
+        {
+            error = name + " goes before --window: only clicks and keys go to the window";
+            return std::nullopt;
+        }
         else if (name == "--hold-note")
         {
             const int note = value.getIntValue();
@@ -130,7 +147,7 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             const std::optional<std::vector<juce::String>> keys = ParseKeyNames(value, error);
             if (!keys)
                 return std::nullopt;
-            options.mKeys.push_back(*keys);
+            (options.mWindowName.isEmpty() ? options.mKeys : options.mWindowKeys).push_back(*keys);
         }
         else if (name == "--hover" || name == "--press" || name == "--editor-click" || name == "--editor-ctrl-click")
         {
@@ -147,7 +164,9 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             }
             if (name == "--editor-ctrl-click")
                 options.mControlClicks.insert(options.mClicks.size());
-            if (name == "--editor-click" || name == "--editor-ctrl-click")
+            if (name == "--editor-click" && options.mWindowName.isNotEmpty())
+                options.mWindowClicks.push_back(*point);
+            else if (name == "--editor-click" || name == "--editor-ctrl-click")
                 options.mClicks.push_back(*point);
             else
             {
@@ -193,6 +212,16 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         error = "--editor-console goes with --editor-screenshot";
         return std::nullopt;
     }
+    if (options.mWindowName.isNotEmpty() && options.mEditorScreenshot == juce::File())
+    {
+        error = "--window goes with --editor-screenshot";
+        return std::nullopt;
+    }
+    if (options.mWindowScreenshot != juce::File() && options.mWindowName.isEmpty())
+    {
+        error = "--window-screenshot goes with --window";
+        return std::nullopt;
+    }
     if (options.mHoldNote && options.mEditorScreenshot == juce::File())
     {
         error = "--hold-note goes with --editor-screenshot";
@@ -234,6 +263,8 @@ juce::String DemoUsage()
            "                      [--editor-ctrl-click x,y]... [--editor-drag x1,y1,x2,y2]...\n"
            "                      [--hover x,y | --press x,y] [--hold-note N] [--editor-console LINE]...\n"
            "                      [--plugin <Vexo V.vst3>]\n"
+           "                      [--window TITLE [--window-screenshot <file.png>] [--editor-click x,y]...\n"
+           "                       [--editor-keys TEXT]...]\n"
            "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
            "  --midi     a standard MIDI file whose notes are played (default: a built-in phrase)\n"
            "  --out      the 24-bit stereo WAV file to write (default: ./vexo-demo.wav)\n"
@@ -269,6 +300,10 @@ juce::String DemoUsage()
            "  --editor-console  with --editor-screenshot, repeatable: after the keys, the host attaches as\n"
            "             the stand-alone host, starts the plug-in's remote console and sends it this command\n"
            "             line (\"set Cutoff 0.5n\"); each reply is printed, and the screen is read once the\n"
-           "             window stays the same\n";
+           "             window stays the same\n"
+           "  --window   with --editor-screenshot: after the editor's clicks and keys, the clicks and keys\n"
+           "             given after it go to the top-level window of this title (a window the plug-in\n"
+           "             opens), at points of that window; it must appear within 30 s\n"
+           "  --window-screenshot  with --window: that window's pixels as PNG after the last step\n";
 }
 } // namespace DemoHost

@@ -48,6 +48,14 @@ struct SDemoOptions
     // name ("b", "Down", "Return"); an upper-case letter is typed with shift held. What a group
     // makes happen is shown before the next group comes.
     std::vector<std::vector<juce::String>> mKeys;
+    // Set with the screenshot ("--window"): the clicks and keys given after it go, in that
+    // window's coordinates, to the top-level window of this title once the editor's own are
+    // done.
+    juce::String mWindowName;
+    std::vector<juce::Point<int>> mWindowClicks;
+    std::vector<std::vector<juce::String>> mWindowKeys;
+    // Set with the window: its pixels as PNG after the last step, beside the editor's image.
+    juce::File mWindowScreenshot;
     // Set with the screenshot: a note (0 to 127) held from the first block, the blocks played
     // at the clock's pace until the screen is read.
     std::optional<int> mHoldNote;

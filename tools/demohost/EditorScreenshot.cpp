@@ -80,6 +80,26 @@ private:
     juce::Array<juce::AudioProcessorParameter*> mParameters;
 };
 
+// The window's pixels once they stay the same for a few turns of the loop (at most 30 s).
+juce::Image ReadSettled(ScreenReader& reader, juce::MessageManager& messages, void* target,
+                        const juce::Rectangle<int>& area, bool& ran, juce::String& error)
+{
+    juce::Image image;
+    juce::Image last;
+    int stableTurns = 0;
+    const juce::uint32 end = juce::Time::getMillisecondCounter() + kPaintDeadlineMilliseconds;
+    while (ran && stableTurns < kStableTurns && juce::Time::getMillisecondCounter() < end)
+    {
+        image = reader.Read(target, area, error);
+        if (!image.isValid())
+            return image;
+        stableTurns = last.isValid() && !Differs(image, last) ? stableTurns + 1 : 0;
+        last = image;
+        ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
+    }
+    return image;
+}
+
 bool WritePng(const juce::Image& image, const juce::File& file, juce::String& error)
 {
     if (!file.getParentDirectory().createDirectory())
@@ -103,7 +123,7 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
                                  const std::vector<juce::Point<int>>& clicks,
                                  const std::vector<std::vector<juce::String>>& keys,
                                  const std::set<size_t>& controlClicks,
-                                 const std::map<size_t, juce::Point<int>>& dragEnds,
+                                 const std::map<size_t, juce::Point<int>>& dragEnds, const SWindowSteps& named,
                                  const std::function<bool(juce::String& error)>& afterKeys)
 {
     SScreenshot shot;
@@ -153,29 +173,21 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
     // 200 ms of the loop, then on until what the step changed is painted, not half-way.
     const auto settle = [&] {
         ran = ran && messages.runDispatchLoopUntil(kClickApartMilliseconds);
-        juce::Image last;
-        int stableTurns = 0;
-        const juce::uint32 end = juce::Time::getMillisecondCounter() + kPaintDeadlineMilliseconds;
-        while (ran && stableTurns < kStableTurns && juce::Time::getMillisecondCounter() < end)
-        {
-            image = reader.Read(window->getWindowHandle(), {shot.mWidth, shot.mHeight}, shot.mError);
-            if (!image.isValid())
-                return;
-            stableTurns = last.isValid() && !Differs(image, last) ? stableTurns + 1 : 0;
-            last = image;
-            ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
-        }
+        if (ran)
+            image = ReadSettled(reader, messages, window->getWindowHandle(), {shot.mWidth, shot.mHeight}, ran,
+                                shot.mError);
     };
     // Only the edits of the clicks and keys: the editor's opening is over.
     const EditLog edits(plugin);
-    if (ran && !clicks.empty() && image.isValid())
-    {
-        for (size_t index = 0; index < clicks.size(); ++index)
+    // Each click in turn at its point of the target window, as described in the header.
+    const auto clickAll = [&](void* target, const std::vector<juce::Point<int>>& points,
+                              const std::set<size_t>& controlled, const std::map<size_t, juce::Point<int>>& drags) {
+        for (size_t index = 0; ran && image.isValid() && index < points.size(); ++index)
         {
-            const juce::Point<int>& at = clicks[index];
-            const bool control = controlClicks.count(index) != 0;
+            const juce::Point<int>& at = points[index];
+            const bool control = controlled.count(index) != 0;
             // The pointer arrives first, as a hand's would: the editor sees it enter.
-            if (!reader.MovePointer(window->getWindowHandle(), at, shot.mError))
+            if (!reader.MovePointer(target, at, shot.mError))
             {
                 image = {};
                 break;
@@ -188,7 +200,7 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
                 break;
             }
             ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
-            if (const auto drag = dragEnds.find(index); ran && drag != dragEnds.end())
+            if (const auto drag = drags.find(index); ran && drag != drags.end())
             {
                 // Straight to the end in even steps, the loop running between them.
                 const juce::Point<int> from = at;
@@ -197,7 +209,7 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
                 {
                     const juce::Point<int> point(from.x + (to.x - from.x) * step / kDragSteps,
                                                  from.y + (to.y - from.y) * step / kDragSteps);
-                    if (!reader.MovePointer(window->getWindowHandle(), point, shot.mError))
+                    if (!reader.MovePointer(target, point, shot.mError))
                     {
                         image = {};
                         break;
@@ -215,14 +227,13 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
             // make a double click of it.
             ran = messages.runDispatchLoopUntil(kDoubleClickMilliseconds);
             settle();
+        }
+    };
+    const auto typeAll = [&](const std::vector<std::vector<juce::String>>& groups) {
+        for (const std::vector<juce::String>& group : groups)
+        {
             if (!ran || !image.isValid())
                 break;
-        }
-    }
-    if (ran && !keys.empty() && image.isValid())
-    {
-        for (const std::vector<juce::String>& group : keys)
-        {
             for (const juce::String& key : group)
             {
                 if (!reader.TypeKey(key, shot.mError))
@@ -238,16 +249,43 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
                 break;
             ran = messages.runDispatchLoopUntil(kAfterKeysMilliseconds);
             settle();
-            if (!ran || !image.isValid())
-                break;
         }
-    }
+    };
+    if (ran && image.isValid())
+        clickAll(window->getWindowHandle(), clicks, controlClicks, dragEnds);
+    if (ran && image.isValid())
+        typeAll(keys);
     if (ran && afterKeys && image.isValid())
     {
         if (afterKeys(shot.mError))
             settle();
         else
             image = {};
+    }
+    juce::Image windowImage;
+    if (ran && image.isValid() && named.mName.isNotEmpty())
+    {
+        // The plug-in opens it in its own copy of the toolkit: found on the X display by name.
+        void* target = nullptr;
+        const juce::uint32 end = juce::Time::getMillisecondCounter() + kPaintDeadlineMilliseconds;
+        while (ran && (target = reader.FindTopLevelWindow(named.mName)) == nullptr &&
+               juce::Time::getMillisecondCounter() < end)
+            ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
+        if (target == nullptr)
+        {
+            image = {};
+            if (ran)
+                shot.mError = "no window named \"" + named.mName + "\" appeared within 30 s";
+        }
+        else
+        {
+            ran = ran && messages.runDispatchLoopUntil(kClickApartMilliseconds);
+            clickAll(target, named.mClicks, {}, {});
+            typeAll(named.mKeys);
+            windowImage = ReadSettled(reader, messages, target, reader.SizeOf(target), ran, shot.mError);
+            if (!windowImage.isValid())
+                image = {};
+        }
     }
     if (ran && hoverAt && image.isValid())
     {
@@ -289,7 +327,9 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
     // destroyed under it.
     editor.reset();
     window.reset();
-    if (image.isValid() && WritePng(image, file, shot.mError))
+    if (image.isValid() && WritePng(image, file, shot.mError) &&
+        (!windowImage.isValid() || named.mScreenshot == juce::File() ||
+         WritePng(windowImage, named.mScreenshot, shot.mError)))
         shot.mResult = EScreenshot::kWritten;
     return shot;
 }

@@ -26,6 +26,16 @@ struct SScreenshot
     juce::String mError;
 };
 
+// A top-level window the plug-in opens (by its title), the clicks at its points and the keys
+// typed after the editor's own, and where its pixels go after the last step.
+struct SWindowSteps
+{
+    juce::String mName;
+    std::vector<juce::Point<int>> mClicks;
+    std::vector<std::vector<juce::String>> mKeys;
+    juce::File mScreenshot;
+};
+
 // Opens the plug-in's editor in a top-level window of the host, runs the host's message loop for
 // the given time (its run loop serves the plug-in's own event sources, so the plug-in's timers
 // and frames run on this thread) and on until the window shows the editor's paint (at most
@@ -41,12 +51,16 @@ struct SScreenshot
 // the pointer moved to the drag's end in steps 20 ms apart, the release there. After the keys
 // comes `afterKeys`, run on this thread with the loop's turns its own to give (false, with the
 // error set, fails the shot), and on until the window stays the same. Needs an X display
-// (HasXDisplay).
+// (HasXDisplay). With a named window, once the editor's keys are typed (and `afterKeys` run),
+// the window is looked for on the display (at most 30 s: a failure naming it when none
+// appears), its clicks and keys follow in the same way, and its pixels are read once they stay
+// the same; the editor's image is the one read after the last step.
 SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,
                                  std::optional<juce::Point<int>> hoverAt = std::nullopt, bool press = false,
                                  const std::vector<juce::Point<int>>& clicks = {},
                                  const std::vector<std::vector<juce::String>>& keys = {},
                                  const std::set<size_t>& controlClicks = {},
                                  const std::map<size_t, juce::Point<int>>& dragEnds = {},
+                                 const SWindowSteps& named = {},
                                  const std::function<bool(juce::String& error)>& afterKeys = {});
 } // namespace DemoHost

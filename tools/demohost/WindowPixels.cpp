@@ -132,6 +132,67 @@ juce::String ScreenReader::WindowsAbove(void* nativeWindow, juce::Point<int> poi
 
 namespace
 {
+// The window's WM_NAME: XFetchName answers only a Latin-1 name, and a toolkit may set it as
+// UTF-8, whose bytes are taken as they stand.
+juce::String TitleOf(Display* display, Window window)
+{
+    char* latin = nullptr;
+    if (XFetchName(display, window, &latin) != 0 && latin != nullptr)
+    {
+        const juce::String title(latin);
+        XFree(latin);
+        return title;
+    }
+    XTextProperty property{};
+    if (XGetWMName(display, window, &property) == 0 || property.value == nullptr)
+        return {};
+    const juce::String title =
+        juce::String::fromUTF8(reinterpret_cast<const char*>(property.value), static_cast<int>(property.nitems));
+    XFree(property.value);
+    return title;
+}
+} // namespace
+
+void* ScreenReader::FindTopLevelWindow(const juce::String& name)
+{
+    juce::String error;
+    if (!IsOpen(error))
+        return nullptr;
+    Display* display = mDisplay->mDisplay;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return nullptr;
+    void* found = nullptr;
+    for (unsigned int i = 0; i < count && found == nullptr; ++i)
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+            continue;
+        if (TitleOf(display, children[i]) == name)
+            found = reinterpret_cast<void*>(static_cast<uintptr_t>(children[i]));
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+juce::Rectangle<int> ScreenReader::SizeOf(void* nativeWindow)
+{
+    juce::String error;
+    if (!IsOpen(error))
+        return {};
+    XWindowAttributes attributes;
+    const auto window = static_cast<Window>(reinterpret_cast<uintptr_t>(nativeWindow));
+    if (XGetWindowAttributes(mDisplay->mDisplay, window, &attributes) == 0)
+        return {};
+    return {attributes.width, attributes.height};
+}
+
+namespace
+{
 // The X server's XTest extension, which fakes a hand's input; false, with error set, without it.
 bool HasXTest(Display* display, const char* what, juce::String& error)
 {

@@ -38,6 +38,13 @@ public:
     // and takes its clicks. Empty when none does.
     juce::String WindowsAbove(void* nativeWindow, juce::Point<int> point);
 
+    // The first mapped top-level window (a child of the root) whose name is exactly that, as a
+    // native handle; null when none is. Finds another toolkit's windows too (a plug-in's own
+    // copy of JUCE makes its windows unseen by ours).
+    void* FindTopLevelWindow(const juce::String& name);
+    // The window's size; empty when it cannot be had.
+    juce::Rectangle<int> SizeOf(void* nativeWindow);
+
 private:
     struct SDisplay;
     std::unique_ptr<SDisplay> mDisplay;

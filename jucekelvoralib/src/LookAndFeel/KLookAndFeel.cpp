@@ -74,8 +74,15 @@ juce::DrawableText* KLookAndFeel::CloseGlyphs() const
     return mCloseGlyphs;
 }
 
+KLookAndFeel::KLookAndFeel(SSharedTables) : KLookAndFeel()
+{
+    mOwnsTables = false;
+}
+
 KLookAndFeel::~KLookAndFeel()
 {
+    if (!mOwnsTables)
+        return;
     KColour::DeleteInstance();
     KFont::DeleteInstance();
 }

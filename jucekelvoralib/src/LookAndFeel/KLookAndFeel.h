@@ -21,7 +21,8 @@
 namespace JuceKelvoraLib
 {
 // The toolkit's look and feel for every standard control of the library, configurable from
-// the layout's "lookandfeel" element. Its destructor ends the colour and font tables.
+// the layout's "lookandfeel" element. The process's own instance ends the colour and font
+// tables when it goes; a derived look and feel of one window leaves them to it.
 class KLookAndFeel : public juce::LookAndFeel_V3, public CSingleton<KLookAndFeel>
 {
     friend class CSingleton<KLookAndFeel>;
@@ -105,6 +106,11 @@ public:
 
 protected:
     KLookAndFeel();
+    // For a derived look and feel, many of which come and go while the editor is open.
+    struct SSharedTables
+    {
+    };
+    explicit KLookAndFeel(SSharedTables);
 
 private:
     // A library font, or the fallback when it cannot be had (logged).
@@ -112,6 +118,9 @@ private:
     // The close button's glyphs in their three states, made once.
     juce::DrawableText* CloseGlyphs() const;
 
+    // Only the process's instance ends the tables: CSingleton clears its holder before it
+    // deletes, so the destructor cannot ask whether it is that instance.
+    bool mOwnsTables = true;
     bool mUseToolkitToggle = true;
     std::map<std::string, float> mAttributes;
     juce::Font mPopupMenuFont;

@@ -55,6 +55,11 @@ void SJob::AddProgress(double share)
     }
 }
 
+void SJob::SetProgress(double value)
+{
+    mController.mProgress.store(value);
+}
+
 void SJob::SetStatus(const std::string& text, int kind)
 {
     mController.SetStatus(text, kind);

@@ -68,6 +68,8 @@ public:
     // Cancel was pressed, or the controller is going away.
     bool IsCancelRequested() const;
     void AddProgress(double share);
+    // A stopped job's progress: the bar is full.
+    void SetProgress(double value);
     void SetStatus(const std::string& text, int kind);
     // Runs the step with the message thread held; false, with the step not run, when the
     // controller is going away meanwhile: the job then stops.

@@ -6,12 +6,15 @@
 #include "BrowserToolbarTestSupport.h"
 
 #include "DisplayLock.h"
+#include "Waits.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ToolWindows.h"
+#include "jucekelvoralib/src/sounddesign/Views/SoundDesignerWindow.h"
 
 #include "basictools/Resources.h"
 
+#include <atomic>
 #include <fstream>
 
 namespace
@@ -430,5 +433,46 @@ TEST_F(ToolWindowsTest, TheMenuOpensTheWindowsNeedsDisplay)
     EXPECT_NE(mToolbar->GetSoundDesignWindow(), nullptr);
     mToolbar->PerformSettingsItem(menu, 13);
     EXPECT_NE(mToolbar->GetTutoEditorWindow(), nullptr);
+}
+
+TEST_F(ToolWindowsTest, TheSoundDesignWindowIsResizableOnTopWithItsFiveTabsNeedsDisplay)
+{
+    mToolbar->SetPrimaryDisplayArea([] { return juce::Rectangle<int>(0, 0, 1440, 900); });
+    mToolbar->OpenSoundDesignWindow();
+    SoundDesignManager::SoundDesignerWindow* window = mToolbar->GetSoundDesignWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getBounds(), juce::Rectangle<int>(450, 57, 540, 787));
+    EXPECT_EQ(window->getName(), "Sound Design Manager");
+    EXPECT_TRUE(window->isAlwaysOnTop());
+    EXPECT_TRUE(window->isResizable());
+    bool corner = false;
+    for (juce::Component* child : window->getChildren())
+        corner = corner || dynamic_cast<juce::ResizableCornerComponent*>(child) != nullptr;
+    EXPECT_TRUE(corner);
+    EXPECT_EQ(window->getContentComponent(), &window->GetContent());
+    EXPECT_EQ(window->GetContent().GetTabs().getTabNames(),
+              juce::StringArray({"Validation", "Featured", "Utilities", "Leveling", "Export"}));
+}
+
+TEST_F(ToolWindowsTest, ClosingTheWindowStopsItsTaskAndDeletesItNeedsDisplay)
+{
+    mToolbar->OpenSoundDesignWindow();
+    ASSERT_NE(mToolbar->GetSoundDesignWindow(), nullptr);
+    juce::Component::SafePointer<juce::Component> window(mToolbar->GetSoundDesignWindow());
+    std::atomic<bool> started{false};
+    std::atomic<int> presetsAfterCancel{-1};
+    mToolbar->GetSoundDesignWindow()->GetContent().GetController().RunJob(
+        [&](SoundDesignManager::SJob& job) {
+            started = true;
+            // One preset after another until the cancel, which is looked at between two.
+            while (!job.IsCancelRequested())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            presetsAfterCancel = 0;
+        });
+    ASSERT_TRUE(TestWaits::PollUntil([&] { return started.load(); }));
+    mToolbar->GetSoundDesignWindow()->closeButtonPressed();
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(mToolbar->GetSoundDesignWindow(), nullptr);
+    EXPECT_EQ(presetsAfterCancel, 0);
 }
 } // namespace

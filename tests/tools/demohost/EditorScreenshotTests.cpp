@@ -806,10 +806,12 @@ TEST_F(EditorSpectrumInHost, TheFftSwitchShowsTheGridAndLabelsAndAHeldNotesPeakA
                                          << x - area.getX() << ", 440 Hz at " << peak - area.getX();
 }
 
-// One run of the host on the home: the clicks, then the keys, then the shot; the host's output
-// too when asked. On a home of its own it is a new user's first start.
+// One run of the host on the home: the clicks, then the keys, then the further arguments (a
+// window's steps), then the shot; the host's output too when asked. On a home of its own it is
+// a new user's first start.
 juce::Image ShootInHome(const SHostHome& home, const juce::File& bundle, const juce::StringArray& clicks,
-                        const juce::StringArray& keys, juce::String* output = nullptr)
+                        const juce::StringArray& keys, juce::String* output = nullptr,
+                        const juce::StringArray& further = {})
 {
     const juce::File png(home.mFolder.File("shot.png"));
     juce::StringArray arguments{VEXO_DEMO_HOST, "--plugin", bundle.getFullPathName(), "--editor-screenshot",
@@ -821,6 +823,7 @@ juce::Image ShootInHome(const SHostHome& home, const juce::File& bundle, const j
                                                        : juce::StringArray{"--editor-click", click});
     for (const juce::String& key : keys)
         arguments.addArray({"--editor-keys", key});
+    arguments.addArray(further);
     SHostRun run;
     {
         UiTest::DisplayLock lock;
@@ -2181,4 +2184,104 @@ TEST(EditorInHost, APlaylistRowDraggedAboveAnotherMovesThereInTheConcertNeedsDis
     }
     EXPECT_TRUE(order(concert)) << "Saw Lead first in Live: " << concert;
     EXPECT_TRUE(concert.contains("Wide Pad")) << "Pads keeps its preset";
+}
+
+// The sound-design window as a new user in sound-design mode opens it from the settings menu:
+// its toolbar, tabs and bar at first, and a pack chosen in its box selected in the browser.
+class SoundDesignWindowInHost : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mInstalled.mLayout.has_value()) << mInstalled.mError;
+        for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "TOOL_LEFT", "TOOL_SETTINGS_X", "TOOL_STEP_W",
+                                 "BROWSER_LEFT", "PRL_LEFT", "PANEL_TOP", "PRL_BODY_TOP", "PRL_PITCH"})
+            ASSERT_EQ(C().mNumbers.count(name), 1u) << "the layout defines no " << name;
+    }
+    const DemoHost::SLayoutConstants& C() const { return *mInstalled.mLayout; }
+    static juce::String Xy(double x, double y)
+    {
+        return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
+    }
+    // Browse, then the settings menu's last item: "Open Sound Design Window ".
+    juce::StringArray Clicks() const
+    {
+        return {Xy(C().Number("BROWSE_LEFT") + C().Number("BROWSE_W") / 2, C().Number("HEADER_H") / 2),
+                Xy(C().Number("TOOL_LEFT") + C().Number("TOOL_SETTINGS_X") + C().Number("TOOL_STEP_W") / 2,
+                   C().Number("HEADER_H") / 2)};
+    }
+    // A new home whose maker's folder marks the sound-design mode.
+    std::unique_ptr<SHostHome> SoundDesignHome() const
+    {
+        auto home = std::make_unique<SHostHome>();
+        const juce::File marker(home->mFolder.File("home/.local/share/Kelvora/sounddesignmode.txt"));
+        EXPECT_TRUE(marker.getParentDirectory().createDirectory());
+        EXPECT_TRUE(marker.replaceWithText("1"));
+        return home;
+    }
+    // Whether row r of the browser's result list shows any text: a pixel along it far from
+    // the row's background.
+    bool RowHasText(const juce::Image& editor, int row) const
+    {
+        const int y = static_cast<int>(C().Number("PANEL_TOP") + C().Number("PRL_BODY_TOP") +
+                                       (row + 0.5) * C().Number("PRL_PITCH"));
+        const int left = static_cast<int>(C().Number("BROWSER_LEFT") + C().Number("PRL_LEFT"));
+        const juce::Colour background = editor.getPixelAt(left + 2, y);
+        for (int x = left + 2; x < left + 150; ++x)
+            if (!NearColour(editor.getPixelAt(x, y), background, 60))
+                return true;
+        return false;
+    }
+
+    const SInstalledLayout mInstalled;
+};
+
+TEST_F(SoundDesignWindowInHost, TheMenuOpensTheWindowWithItsBarButtonAndPageNeedsDisplay)
+{
+    const std::unique_ptr<SHostHome> home = SoundDesignHome();
+    const juce::File window(home->mFolder.File("window.png"));
+    juce::String output;
+    const juce::Image editor = ShootInHome(*home, mInstalled.mBundle, Clicks(), {"{Up}{Return}"}, &output,
+                                           {"--window", "Sound Design Manager", "--window-screenshot",
+                                            window.getFullPathName()});
+    ASSERT_TRUE(editor.isValid()) << output;
+    const juce::Image image = juce::ImageFileFormat::loadFrom(window);
+    ASSERT_TRUE(image.isValid()) << output;
+    ASSERT_EQ(image.getBounds(), juce::Rectangle<int>(480, 896));
+    // Content 480 x 896: toolbar 28 high, bar 37 high at the foot, tabs between.
+    EXPECT_TRUE(NearColour(image.getPixelAt(2, 877), juce::Colours::black)) << "no notification yet";
+    const juce::Colour disabled = juce::Colour(0xFF008000).withMultipliedSaturation(0.9f).withMultipliedAlpha(0.5f);
+    EXPECT_TRUE(NearColour(image.getPixelAt(250, 6), juce::Colour(0xFF1B1B20).overlaidWith(disabled)))
+        << "the validation button, disabled";
+    EXPECT_TRUE(NearColour(image.getPixelAt(240, 440), juce::Colour(0xFF27272D))) << "the page";
+    // The browser lists more than one preset before a pack is chosen.
+    EXPECT_TRUE(RowHasText(editor, 1));
+}
+
+TEST_F(SoundDesignWindowInHost, APackChosenInTheBoxIsTheBrowsersOnlyPackNeedsDisplay)
+{
+    const std::unique_ptr<SHostHome> home = SoundDesignHome();
+    juce::String output;
+    // The box's second item: "Factory", the bank of the one default preset.
+    const juce::Image editor =
+        ShootInHome(*home, mInstalled.mBundle, Clicks(), {"{Up}{Return}"}, &output,
+                    {"--window", "Sound Design Manager", "--editor-click", "120,14", "--editor-keys",
+                     "{Down}{Down}{Return}"});
+    ASSERT_TRUE(editor.isValid()) << output;
+    EXPECT_TRUE(RowHasText(editor, 0));
+    EXPECT_FALSE(RowHasText(editor, 1));
+}
+
+TEST(EditorInHost, AWindowThatNeverOpensFailsTheRunNamingItNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    const SHostHome home;
+    SHostRun run;
+    {
+        UiTest::DisplayLock lock;
+        run = RunDemoHost({VEXO_DEMO_HOST, "--plugin", installed.mBundle.getFullPathName(), "--editor-screenshot",
+                           home.mFolder.File("shot.png"), "--window", "No Such Window"});
+    }
+    EXPECT_NE(run.mExitCode, 0);
+    EXPECT_TRUE(run.mOutput.contains("no window named \"No Such Window\"")) << run.mOutput;
 }

@@ -10,6 +10,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetListMenu.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ToolWindows.h"
+#include "jucekelvoralib/src/sounddesign/Views/SoundDesignerWindow.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/widgets/ButtonControlled.h"

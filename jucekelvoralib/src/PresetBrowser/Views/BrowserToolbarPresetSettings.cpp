@@ -6,6 +6,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ToolWindows.h"
+#include "jucekelvoralib/src/sounddesign/Views/SoundDesignerWindow.h"
 #include "jucekelvoralib/src/widgets/Button.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 
@@ -322,15 +323,17 @@ void BrowserToolbarPreset::OpenSoundDesignWindow()
     const juce::Rectangle<int> area = PrimaryArea(mPrimaryDisplayArea);
     const int w = area.getWidth();
     const int h = area.getHeight();
-    mSoundDesignWindow.reset();
-    mSoundDesignWindow =
-        std::make_unique<SoundDesignManager::SoundDesignerWindow>(mPresetManager, mSoundDesignFlag, w, h);
+    auto window = std::make_unique<SoundDesignManager::SoundDesignerWindow>(
+        mPresetManager, juce::JUCEApplicationBase::isStandaloneApp(), static_cast<float>(w), static_cast<float>(h));
     juce::Component::SafePointer<BrowserToolbarPreset> self(this);
-    mSoundDesignWindow->SetCloseAction([self] {
+    window->SetCloseAction([self] {
         if (self != nullptr)
             self->CloseSoundDesignWindow();
     });
+    // A window already open goes once the new one exists.
+    mSoundDesignWindow = std::move(window);
     mSoundDesignWindow->setBounds(w / 2 - 3 * w / 16, h / 2 - 7 * h / 16, 3 * w / 8, 7 * h / 8);
+    mSoundDesignWindow->setUsingNativeTitleBar(true);
     mSoundDesignWindow->setVisible(true);
 }
 

@@ -1,0 +1,32 @@
+// The pages' list.
+
+#include "jucekelvoralib/src/sounddesign/Views/SoundDesignPages.h"
+
+#include "jucekelvoralib/src/sounddesign/Views/Tab.h"
+#include "jucekelvoralib/src/sounddesign/Views/TabLeveling.h"
+
+#include "basictools/Log.h"
+
+namespace JuceKelvoraLib::SoundDesignManager
+{
+StandInPage::StandInPage(const std::string& name) : juce::Component(juce::String(name))
+{
+    CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, "sound design page " + name + " is a stand-in");
+}
+
+void StandInPage::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colour(Tab::kTabColour));
+}
+
+std::vector<SSoundDesignPage> MakeSoundDesignPages(SoundDesignerModeController& controller)
+{
+    std::vector<SSoundDesignPage> pages;
+    pages.push_back({"Validation", std::make_unique<StandInPage>("Validation")});
+    pages.push_back({"Featured", std::make_unique<StandInPage>("Featured")});
+    pages.push_back({"Utilities", std::make_unique<StandInPage>("Utilities")});
+    pages.push_back({"Leveling", std::make_unique<TabLeveling>(controller)});
+    pages.push_back({"Export", std::make_unique<StandInPage>("Export")});
+    return pages;
+}
+} // namespace JuceKelvoraLib::SoundDesignManager
