@@ -51,6 +51,8 @@ public:
         return found == mDescriptors.end() ? mNone : found->second;
     }
     JucedUIBuilder* GetUIBuilder(uint32_t /*slot*/) const override { return nullptr; }
+    // The hardware alone: a console started here has no controller behind it.
+    IConsoleHost* GetConsoleHost() override { return nullptr; }
     void NotifySlotParameters(uint32_t slot, int32_t reason) override
     {
         mAnnounced.emplace_back(slot, reason);

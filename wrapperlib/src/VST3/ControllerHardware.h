@@ -60,8 +60,9 @@ public:
     virtual void CountHardwareEvent(const std::string& name) = 0;
     // The keyboard's display; a product may replace what it shows.
     virtual void ShowHardwareDisplayText(const std::string& text) = 0;
-    // What the remote console reaches of the controller; null gives a console without one.
-    virtual IConsoleHost* GetConsoleHost() { return nullptr; }
+    // What the remote console reaches of the controller; null gives a console without one,
+    // which a view must say on purpose.
+    virtual IConsoleHost* GetConsoleHost() = 0;
 
 protected:
     ~IHardwareView() = default;
