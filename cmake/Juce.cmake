@@ -102,11 +102,20 @@ if(VEXO_WEB_BROWSER)
 endif()
 
 # The plug-in's JUCE. The plug-in never hosts VST3 itself: that would compile a second copy of
-# the SDK into it. juce_gui_extra for the developer colour picker.
+# the SDK into it. juce_gui_extra for the developer colour picker; the MIDI messages and the
+# system's MIDI outputs (ALSA) for the hardware controllers.
 vexo_juce_library(juce ON juce_gui
   MODULES
     juce_opengl
+    juce_audio_basics
+    juce_audio_devices
   DEFINITIONS JUCE_STANDALONE_APPLICATION=0 JUCE_PLUGINHOST_VST3=0)
+# The plug-in uses little of the audio modules and none of it in a hot path: built for size,
+# so that the bundle grows little.
+foreach(module juce_audio_basics juce_audio_devices)
+  get_target_property(sources juce::${module} INTERFACE_SOURCES)
+  set_source_files_properties(${sources} TARGET_DIRECTORY juce PROPERTIES COMPILE_OPTIONS -Os)
+endforeach()
 
 # The spectrum's transform (JUCE's FFT, its portable engine), linked by the widgets alone.
 add_library(juce_fft STATIC ${CMAKE_CURRENT_LIST_DIR}/JuceFFT.cpp)
