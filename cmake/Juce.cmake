@@ -102,11 +102,23 @@ if(VEXO_WEB_BROWSER)
 endif()
 
 # The plug-in's JUCE. The plug-in never hosts VST3 itself: that would compile a second copy of
-# the SDK into it. juce_gui_extra for the developer colour picker.
+# the SDK into it. juce_gui_extra for the developer colour picker; the MIDI messages and the
+# system's MIDI outputs (ALSA) for the hardware controllers.
 vexo_juce_library(juce ON juce_gui
   MODULES
     juce_opengl
+    juce_audio_basics
+    juce_audio_devices
   DEFINITIONS JUCE_STANDALONE_APPLICATION=0 JUCE_PLUGINHOST_VST3=0)
+# The plug-in uses little of the audio modules and none of it in a hot path: built for size,
+# so that the bundle grows little, through files of its own (cmake/JuceAudio*ForSize.cpp), since a
+# property of the modules' own sources would reach the hosts' copies too.
+get_target_property(VEXO_JUCE_PLUGIN_SOURCES juce SOURCES)
+list(FILTER VEXO_JUCE_PLUGIN_SOURCES EXCLUDE REGEX ".*/juce_audio_(basics|devices)/juce_audio_(basics|devices)\\.(cpp|mm)$")
+set(VEXO_JUCE_AUDIO_FOR_SIZE ${CMAKE_CURRENT_LIST_DIR}/JuceAudioBasicsForSize.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JuceAudioDevicesForSize.cpp)
+set_property(TARGET juce PROPERTY SOURCES ${VEXO_JUCE_PLUGIN_SOURCES} ${VEXO_JUCE_AUDIO_FOR_SIZE})
+set_source_files_properties(${VEXO_JUCE_AUDIO_FOR_SIZE} PROPERTIES COMPILE_OPTIONS -Os)
 
 # The spectrum's transform (JUCE's FFT, its portable engine), linked by the widgets alone.
 add_library(juce_fft STATIC ${CMAKE_CURRENT_LIST_DIR}/JuceFFT.cpp)

@@ -40,6 +40,7 @@ int IpcFrame(const uint8_t* data, size_t size);
 int IpcStream(const uint8_t* data, size_t size);
 int TutorialFile(const uint8_t* data, size_t size);
 int SoundDesignRules(const uint8_t* data, size_t size);
+int ControllersDescription(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -77,5 +78,6 @@ inline constexpr STarget kTargets[] = {
     {"ipc_stream", &IpcStream},
     {"tutorial_file", &TutorialFile},
     {"sound_design_rules", &SoundDesignRules},
+    {"controllers_description", &ControllersDescription},
 };
 } // namespace VexoFuzz

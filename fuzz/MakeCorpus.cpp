@@ -439,6 +439,37 @@ void SoundDesignRuleSeeds()
     sections.mSlotIds.resize(10);
     Seed("sound_design_rules", "sections_and_metadata", Archive(sections));
 }
+
+// Hardware controllers descriptions: every action kind and attribute, and one with the numbers
+// that must not reach a message.
+void ControllersSeeds()
+{
+    const std::string head = "<?xml version=\"1.0\"?>\n<rootnode>\n  <defaultcontroller name=\"Pads\"/>\n"
+                             "  <defaultmidiconfig name=\"\"/>\n";
+    Seed("controllers_description", "every_action",
+         head +
+             "  <controller name=\"Pads\" midiname=\"Pads MIDI\" midiname=\"Pads DIN\" inputname=\"In 1\" "
+             "inputname=\"In 2\" openoutput=\"1\" synth=\"0\" midiforward=\"0\">\n"
+             "    <action type=\"set_value\" version=\"1\" param=\"Cutoff\" itemid=\"5\" transmitfromcc=\"1\"/>\n"
+             "    <action type=\"rpn\" init=\"1\" itemid=\"16389\" onvalue=\"0x7f\"/>\n"
+             "    <actions type=\"set_led\" version=\"2\">\n"
+             "      <param param=\"Cutoff\" onvalue=\"0177\"><item itemid=\"3\"/><item all_items_off=\"1\"/></param>\n"
+             "      <init itemid=\"9\" onlyfromcc=\"1\"/>\n"
+             "    </actions>\n"
+             "    <actions type=\"lcd\" version=\"2\"><param param=\"Hardware Display\"/></actions>\n"
+             "    <action type=\"nrpn\" param=\"Cutoff\" itemid=\"300\"/>\n"
+             "    <action type=\"send_current_values\" init=\"1\"/>\n"
+             "    <flags display_values=\"1\"/>\n"
+             "  </controller>\n"
+             "  <controller name=\"Keys\" midiname=\"Keys\" substr=\"1\"/>\n</rootnode>\n");
+    Seed("controllers_description", "numbers_out_of_range",
+         head +
+             "  <controller name=\"Pads\" midiname=\"Pads MIDI\">\n"
+             "    <action type=\"set_value\" version=\"2\" param=\"Cutoff\" itemid=\"200\"/>\n"
+             "    <action type=\"rpn\" param=\"Cutoff\" itemid=\"262144\"/>\n"
+             "    <action type=\"set_led\" version=\"1\" param=\"Cutoff\" itemid=\"-5\" onvalue=\"128\"/>\n"
+             "  </controller>\n</rootnode>\n");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -463,6 +494,7 @@ int main(int argc, char** argv)
     ConsoleSeeds();
     IpcSeeds();
     SoundDesignRuleSeeds();
+    ControllersSeeds();
     std::cout << "corpus written to " << gRoot << "\n";
     return 0;
 }

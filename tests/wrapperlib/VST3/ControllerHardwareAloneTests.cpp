@@ -3,6 +3,7 @@
 // refresh tick announces, and the browsing controls' refusal without a preset browser.
 
 #include "wrapperlib/src/VST3/ControllerHardware.h"
+#include "ControllersDescriptionFiles.h"
 
 #include "enginelib/src/Params/IParamManager.h"
 #include "enginelib/src/Params/ParamDescriptor.h"
@@ -115,11 +116,13 @@ protected:
         for (auto& slot : mControllerInternal)
             slot.fill(-1);
         mControllerInternal[0][kMidiControllerEntry] = static_cast<int32_t>(kMidiControllerId);
-        mHardware.GetOutputMidiManager().SetControllerRecords(
-            {{"Tastro Two", {"Tastro Two MIDI", "Tastro Two DIN"}}, {"Keystep", {"Keystep 37"}}});
+        ControllersTest::Load(mHardware.GetOutputMidiManager(), mDir,
+                              "<controller name=\"Tastro Two\" midiname=\"Tastro Two MIDI\" midiname=\"Tastro Two DIN\"/>"
+                              "<controller name=\"Keystep\" midiname=\"Keystep 37\"/>");
     }
     ~HardwareAloneTest() override { mHardware.DetachHost(); }
 
+    CoreTest::TempDir mDir;
     HardwareView mView;
     std::unique_ptr<JuceKelvoraLib::IPresetManager> mPresets;
     Tables::SlotIdTable<Tables::kControllerInternalCount> mControllerInternal{};

@@ -1,6 +1,7 @@
 // The host's MIDI controllers: which parameter stands for a controller, and what a change of
 // a helper parameter does (bank select, RPN/NRPN, learned controllers with their rules).
 #include "ControllerMidiTestSupport.h"
+#include "ControllersDescriptionFiles.h"
 
 #include "jucekelvoralib/src/Preset/IPlaylistController.h"
 #include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
@@ -463,8 +464,11 @@ TEST_F(HelperChangeTest, ALearnedControlShowsItsParameterOnAKeyboardThatShowsVal
 {
     ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 21, 0, false, false));
     WrapperLib::OutputMidiManager& output = mController->GetOutputMidiManager();
-    output.SetControllerRecords({{"Plain", {}, false, {}}, {"Shows", {}, true, {}}});
-    output.SetCurrentController("Plain");
+    ASSERT_TRUE(ControllersTest::Load(output, mDir,
+                                      "<controller name=\"Plain\" midiname=\"Plain\"/>"
+                                      "<controller name=\"Shows\" midiname=\"Shows\"><flags display_values=\"1\"/>"
+                                      "</controller>",
+                                      "Plain"));
     Send(21, 0, 0.5);
     EXPECT_EQ(mController->GetHardwareDisplay().GetLastParamId(), -1);
 

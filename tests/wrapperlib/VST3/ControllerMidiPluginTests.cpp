@@ -2,6 +2,7 @@
 // controller kept across sessions in the user's file, and a hardware-controller description
 // that cannot be read.
 #include "PresetPluginTestSupport.h"
+#include "ControllersDescriptionFiles.h"
 
 #include <gmock/gmock.h>
 
@@ -94,6 +95,33 @@ TEST_F(MidiPluginTest, AHardwareControllerDescriptionThatCannotBeReadFailsTheSta
     Place(mResources + "controllers/controllers.prefmidi.xml", "<rootnode><midiconfig name=\"Keys\"/></rootnode>");
     EXPECT_EQ(Start(), Steinberg::kResultFalse);
     EXPECT_THAT(Logged("Failed to load controller MIDI Config on file " + path), ::testing::Not(::testing::IsEmpty()));
+}
+
+// The controllers description names parameters the controller resolves; one that fails to read
+// fails the start, with the reader's text in the log.
+TEST_F(MidiPluginTest, TheHardwareControllersDescriptionNamesParametersTheControllerResolves)
+{
+    const std::string controllers = mResources + "controllers/controllers.prefmidi.xml";
+    Place(controllers, ControllersTest::Description("<controller name=\"Pads\" midiname=\"Pads MIDI\">"
+                                                    "<action type=\"rpn\" param=\"Cutoff\" itemid=\"5\"/>"
+                                                    "</controller>",
+                                                    "Pads"));
+    ASSERT_EQ(Start(), Steinberg::kResultOk);
+    WrapperLib::OutputMidiManager& output = mController->GetOutputMidiManager();
+    EXPECT_EQ(output.GetCurrentController(), "Pads");
+    ASSERT_EQ(output.FindController("Pads").mParamActions.size(), 1u);
+    EXPECT_EQ(output.FindController("Pads").mParamActions[0].mParamId, IdOf("Cutoff"));
+    EXPECT_EQ(output.GetMidiOutput(), nullptr) << "no port is chosen yet";
+}
+
+TEST_F(MidiPluginTest, AFaultInTheHardwareControllersDescriptionFailsTheStart)
+{
+    Place(mResources + "controllers/controllers.prefmidi.xml", ControllersTest::Description("<controller name=\"Pads\" midiname=\"Pads MIDI\">"
+                                                    "<action type=\"rpn\" param=\"Nope\" itemid=\"5\"/>"
+                                                    "</controller>",
+                                                    "Pads"));
+    EXPECT_EQ(Start(), Steinberg::kResultFalse);
+    EXPECT_THAT(Logged("Error when parsing xml file: Pads: bad parameter name: Nope"), ::testing::SizeIs(1));
 }
 } // namespace
 #endif

@@ -2,6 +2,8 @@
 // split set from the hardware keyboard, part octaves, latency and MPE edges, the take-over
 // mode, and the sources that change nothing.
 #include "ControllerParametersTestSupport.h"
+#include "ControllersDescriptionFiles.h"
+#include "basictools/mididevices/SysExIds.h"
 
 #include "wrapperlib/src/VST3/HardwarePresetBrowser.h"
 #include "platform/vst2/KeyLightNotifier.h"
@@ -286,26 +288,35 @@ TEST_F(ReservedReactionsTest, TheEditorSettingsReachTheBuilderAndTheRootView)
 
 // The keyboard asks for the values its description lists: they go one per timer tick, in
 // order, never from inside the change.
-TEST_F(ReservedReactionsTest, SendingValuesToTheHardwareWalksItsValueEntriesOnATimer)
+TEST_F(ReservedReactionsTest, SendingValuesToTheHardwareWalksItsValueActionsOnATimer)
 {
-    const uint32_t first = IdOf("Split Point");
-    const uint32_t second = IdOf("Split Mode");
     Set("Split Point", 0.25f);
     OutputMidiManager& output = mController->GetOutputMidiManager();
-    // A kind without value and a parameter of another slot first: both are left out.
-    output.SetControllerRecords(
-        {{"Keys", {}, false, {{2, IdOf("LatencyUpdated")}, {0, 130000}, {0, first}, {1, second}}}});
-    output.SetCurrentController("Keys");
-    std::vector<std::pair<uint32_t, float>> sent;
-    output.SetActionObserver(
-        [&](const OutputMidiManager::SOutputEntry& entry, float value) { sent.emplace_back(entry.mParamId, value); });
+    // A colour action and a parameter of another slot first: both are left out.
+    const auto resolver = ControllersTest::Resolver({{"LatencyUpdated", IdOf("LatencyUpdated")},
+                                                     {"Elsewhere", 130000},
+                                                     {"Split Point", IdOf("Split Point")},
+                                                     {"Split Mode", IdOf("Split Mode")}});
+    ASSERT_TRUE(ControllersTest::Load(output, mDir,
+                                      "<controller name=\"Keys\" midiname=\"Keys\">"
+                                      "<action type=\"set_led_color\" version=\"2\" param=\"LatencyUpdated\" itemid=\"7\"/>"
+                                      "<action type=\"set_value\" version=\"2\" param=\"Elsewhere\" itemid=\"8\"/>"
+                                      "<action type=\"set_value\" version=\"2\" param=\"Split Point\" itemid=\"5\"/>"
+                                      "<action type=\"set_led\" version=\"1\" param=\"Split Mode\" itemid=\"6\"/>"
+                                      "</controller>",
+                                      "Keys", resolver));
+    const auto port = ControllersTest::Record(output);
 
     Set("SendValuesToMIDIController", 0.4f, 5);
     Set("SendValuesToMIDIController", 1.0f, 2);
     Set("SendValuesToMIDIController", 1.0f, 5);
-    EXPECT_TRUE(sent.empty()) << "nothing is sent from inside the change";
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return sent.size() >= 2; }));
-    EXPECT_EQ(sent, (std::vector<std::pair<uint32_t, float>>{{first, 0.25f}, {second, 0.0f}}));
+    EXPECT_TRUE(port->mMessages.empty()) << "nothing is sent from inside the change";
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return port->mMessages.size() >= 2; }));
+    const auto [m1, m2, m3] = kSysExManufacturerId;
+    EXPECT_EQ(port->mMessages, (std::vector<ControllersTest::Bytes>{
+                                   {0xF0, m1, m2, m3, 0x7F, 0x42, 0x02, 0x00, 0x00, 0x05, 32, 0xF7},
+                                   {0xF0, m1, m2, m3, 0x02, 0x08, 0x03, 0x06, 0x00, 0xF7}}))
+        << "Split Point's 0.25 as 32, Split Mode's 0 as an unlit LED";
 }
 
 // Before the browser exists a hardware row fails, is logged, and the change itself stands.

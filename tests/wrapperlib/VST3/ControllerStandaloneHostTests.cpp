@@ -2,6 +2,7 @@
 // use, and it connects MIDI devices and asks for the remote console; and a loading slot
 // keeps the edited preset unmodified.
 #include "ControllerParametersTestSupport.h"
+#include "ControllersDescriptionFiles.h"
 
 #include "wrapperlib/src/Remote/RemoteController.h"
 
@@ -91,8 +92,10 @@ protected:
         ASSERT_EQ(loader.Load(path, "test host"), 1);
         mController = new ParamsController;
         ASSERT_TRUE(mController->CreateAndAddAllParameters(0, 0));
-        mController->GetOutputMidiManager().SetControllerRecords(
-            {{"Tastro Two", {"Tastro Two MIDI", "Tastro Two DIN"}}, {"Keystep", {"Keystep 37"}}});
+        ASSERT_TRUE(ControllersTest::Load(
+            mController->GetOutputMidiManager(), mDir,
+            "<controller name=\"Tastro Two\" midiname=\"Tastro Two MIDI\" midiname=\"Tastro Two DIN\"/>"
+            "<controller name=\"Keystep\" midiname=\"Keystep 37\"/>"));
         mController->SubscribeReservedParameters(true);
     }
 

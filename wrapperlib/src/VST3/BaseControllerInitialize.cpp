@@ -251,12 +251,13 @@ void BaseController::LoadHardwareControllers()
 {
     if (mControllersXML.empty())
         return;
-    mHardware.GetOutputMidiManager().LoadControllersFile(mControllersXML, [] {});
+    const ParamIdFromName nameToId = GetFunParamNameToId(0);
+    mHardware.GetOutputMidiManager().LoadControllersFile(mControllersXML, nameToId);
     mHardware.GetOutputMidiManager().SelectControllerForPort(GetMidiAssignmentManager());
     mHardware.GetOutputMidiManager().Initialize();
     std::string connected = mHardware.GetOutputMidiManager().DetectConnectedController();
     if (connected.empty())
-        connected = mHardware.GetOutputMidiManager().GetDefaultControllerName();
+        connected = mHardware.GetOutputMidiManager().GetCurrentController();
     int32_t id = -1;
     if (!GetControllerParamId(7, 0, id)) // "MIDI Controller"
         return;

@@ -161,7 +161,7 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
                          '\0');
             SetParamValue(source, static_cast<uint32_t>(nameId), ParamValue(bytes.data(), bytes.size()));
         }
-        const std::string device = mHardware.GetOutputMidiManager().GetAnnouncedDeviceName();
+        const std::string device = mHardware.GetOutputMidiManager().GetCurrentInputName();
         // The standalone host's own choice (source 0) is not echoed back to it.
         if (source != kSourceHost && !device.empty())
             mHardware.NotifyHost(StandaloneHostNotifier::kHardwareControllerName, device.c_str());

@@ -36,7 +36,7 @@ ControllerHardware::ControllerHardware(
     IHardwareView& view, BaseController* owner, const std::unique_ptr<JuceKelvoraLib::IPresetManager>& presetManager,
     const ParametersModifierData::SlotIdTable<ParametersModifierData::kControllerInternalCount>& controllerInternalIds)
     : mView(view), mPresetManager(presetManager), mControllerInternalParamIds(controllerInternalIds),
-      mOutputMidiManager(owner),
+      mOutputMidiManager(this),
       mHardwareDecoders([this] { return mOutputMidiManager.GetCurrentController(); },
                         [] { return BaseController::DetectHostApplication(); },
                         [this](int32_t source, uint32_t id, float value) {
@@ -67,36 +67,32 @@ constexpr size_t kMaxOutputEntries = 1024;
 
 void ControllerHardware::SendValuesToHardware()
 {
-    const OutputMidiManager::SControllerRecord* record =
+    const OutputMidiManager::Controller& controller =
         mOutputMidiManager.FindController(mOutputMidiManager.GetCurrentController());
-    if (record == nullptr)
-        return;
-    const std::vector<OutputMidiManager::SOutputEntry>& all = record->mOutputEntries;
+    const std::vector<OutputMidiManager::Action>& all = controller.mParamActions;
     if (all.size() > kMaxOutputEntries)
-        CLog::Instance()->Log("midi", CLog::kError, "SendValuesToMIDIController: ", record->mName, " lists ", all.size(),
-                              " output entries, only the first ", kMaxOutputEntries, " are sent");
-    std::vector<OutputMidiManager::SOutputEntry> sent;
+        CLog::Instance()->Log("midi", CLog::kError, "SendValuesToMIDIController: ", controller.mName, " lists ",
+                              all.size(), " output entries, only the first ", kMaxOutputEntries, " are sent");
+    std::vector<OutputMidiManager::Action> sent;
     for (size_t i = 0; i < all.size() && i < kMaxOutputEntries; ++i)
     {
-        const OutputMidiManager::SOutputEntry& entry = all[i];
+        const OutputMidiManager::Action& action = all[i];
         // Only values of the main slot's parameters go out.
-        if ((entry.mKind == 0 || entry.mKind == 1) && GetParamIdSlot(entry.mParamId) == 0 &&
-            mView.LookUpParam(entry.mParamId) != nullptr)
-            sent.push_back(entry);
+        if ((action.mType == OutputMidiManager::Action::kSetValue || action.mType == OutputMidiManager::Action::kSetLed) &&
+            GetParamIdSlot(action.mParamId) == 0 && mView.LookUpParam(action.mParamId) != nullptr)
+            sent.push_back(action);
     }
     if (mValuesSender == nullptr)
-        mValuesSender = std::make_unique<ControllerValuesSender>([this](const OutputMidiManager::SOutputEntry& entry) {
-            if (mView.LookUpParam(entry.mParamId) != nullptr)
-                mOutputMidiManager.ExecuteAction(entry, mView.GetParamValue(entry.mParamId));
+        mValuesSender = std::make_unique<ControllerValuesSender>([this](const OutputMidiManager::Action& action) {
+            if (mView.LookUpParam(action.mParamId) != nullptr)
+                mOutputMidiManager.ExecuteAction(action, mView.GetParamValue(action.mParamId));
         });
     mValuesSender->Start(std::move(sent));
 }
 
 void ControllerHardware::ShowLearnedChangeOnHardware(uint32_t target, float value)
 {
-    const OutputMidiManager::SControllerRecord* record =
-        mOutputMidiManager.FindController(mOutputMidiManager.GetCurrentController());
-    if (record == nullptr || !record->mDisplayValues)
+    if (!mOutputMidiManager.FindController(mOutputMidiManager.GetCurrentController()).DisplaysValues())
         return;
     // The keyboard's own display shows the value: the editors' tooltips keep quiet.
     for (uint32_t slot = 0; slot < kSlotCount; ++slot)
@@ -340,7 +336,7 @@ constexpr uint32_t kMidiControllerEntry = 7; // reserved internal "MIDI Controll
 void ControllerHardware::AttachHost(IStandaloneHost* host)
 {
     StandaloneHostNotifier::AttachHost(host);
-    const std::string device = mOutputMidiManager.GetAnnouncedDeviceName();
+    const std::string device = mOutputMidiManager.GetCurrentInputName();
     if (!device.empty())
         NotifyHost(kHardwareControllerName, device.c_str());
 }

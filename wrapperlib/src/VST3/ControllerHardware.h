@@ -68,13 +68,13 @@ protected:
     ~IHardwareView() = default;
 };
 
-class ControllerHardware : public StandaloneHostNotifier, public IStandaloneHostListener
+class ControllerHardware : public StandaloneHostNotifier, public IStandaloneHostListener, private IOutputMidiOwner
 {
 public:
     static constexpr uint32_t kSlotCount = ParametersModifierData::kSlotCount;
     using RemoteControllerFactory = std::function<std::unique_ptr<RemoteController>(IConsoleHost*, const std::string&)>;
 
-    // owner is only handed to the output managers; the table and the preset manager's holder
+    // owner is only handed to the hardware display; the table and the preset manager's holder
     // are the controller's and outlive the object.
     ControllerHardware(IHardwareView& view, BaseController* owner,
                        const std::unique_ptr<JuceKelvoraLib::IPresetManager>& presetManager,
@@ -91,8 +91,8 @@ public:
     const HardwareControlDecoders& GetDecoders() const { return mHardwareDecoders; }
 
     // --- Output to the keyboard.
-    // The current hardware controller's value entries, one per timer tick.
-    void SendValuesToHardware();
+    // The current hardware controller's value actions, one per timer tick.
+    void SendValuesToHardware() override;
     // A learned control moved target: a hardware that shows values shows it.
     void ShowLearnedChangeOnHardware(uint32_t target, float value);
     void ShowDisplayText(const std::string& text);
@@ -144,6 +144,13 @@ public:
     void SetRemoteControllerFactory(RemoteControllerFactory factory);
 
 private:
+    // What the output manager asks of the controller.
+    ParamInterface* LookUpParam(uint32_t paramId) const override { return mView.LookUpParam(paramId); }
+    const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const override
+    {
+        return mView.GetParamDescriptor(paramId);
+    }
+
     IHardwareView& mView;
     const std::unique_ptr<JuceKelvoraLib::IPresetManager>& mPresetManager;
     const ParametersModifierData::SlotIdTable<ParametersModifierData::kControllerInternalCount>&

@@ -1,6 +1,6 @@
 #pragma once
 
-// Sends the parameters of a hardware controller's output entries one by one, one entry per
+// Sends the parameters of a hardware controller's value actions one by one, one action per
 // millisecond tick of a message-thread timer: the hardware takes them in at its own pace
 // without the editor or the host waiting. A new walk replaces the one in progress.
 
@@ -16,7 +16,7 @@ namespace WrapperLib
 class ControllerValuesSender : private juce::Timer
 {
 public:
-    using Entry = OutputMidiManager::SOutputEntry;
+    using Entry = OutputMidiManager::Action;
     using Send = std::function<void(const Entry&)>;
 
     explicit ControllerValuesSender(Send send) : mSend(std::move(send)) {}
