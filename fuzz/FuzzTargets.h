@@ -35,6 +35,7 @@ int PlaylistFile(const uint8_t* data, size_t size);
 int LegacyPlaylist(const uint8_t* data, size_t size);
 int LocalPreset(const uint8_t* data, size_t size);
 int SampleRecords(const uint8_t* data, size_t size);
+int SamplesManagerValues(const uint8_t* data, size_t size);
 int ConsoleCommand(const uint8_t* data, size_t size);
 int IpcFrame(const uint8_t* data, size_t size);
 int IpcStream(const uint8_t* data, size_t size);
@@ -73,6 +74,7 @@ inline constexpr STarget kTargets[] = {
     {"legacy_playlist", &LegacyPlaylist},
     {"local_preset", &LocalPreset},
     {"sample_records", &SampleRecords},
+    {"samples_manager", &SamplesManagerValues},
     {"console_command", &ConsoleCommand},
     {"ipc_frame", &IpcFrame},
     {"ipc_stream", &IpcStream},

@@ -22,6 +22,7 @@
 #include "ziptool/src/ZipFile.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -196,6 +197,25 @@ void SampleRecordSeeds()
     using Sample = JuceKelvoraLib::ISamplesManager::AudioSample;
     Seed("sample_records", "sample_default", std::string(1, '\1') + Sample().SaveToString());
     Seed("sample_records", "sample_named", std::string(1, '\1') + Sample("Drums/kick.wav", 0, 0).SaveToString());
+}
+
+// A preset's samples values: two indexes, the second under the first, a reference into each
+// and their processor paths.
+void SamplesManagerSeeds()
+{
+    using Sample = JuceKelvoraLib::ISamplesManager::AudioSample;
+    WrapperLib::FilePathIndexer first(0, -1, 16);
+    std::snprintf(first.mNodes[0].mName, WrapperLib::FilePathIndexer::kNameSize, "%s", "/Other/Samples");
+    first.mPathsCount = 1;
+    WrapperLib::FilePathIndexer second(1, 0, 4);
+    std::snprintf(second.mNodes[0].mName, WrapperLib::FilePathIndexer::kNameSize, "%s", "Drums");
+    second.mNodes[0].mParentIndex = 0;
+    second.mPathsCount = 1;
+    const std::string separator = VexoFuzz::kPartSeparator;
+    Seed("samples_manager", "two_indexes",
+         first.SaveToString() + separator + second.SaveToString() + separator +
+             Sample("Drums/kick.wav", 0, 0).SaveToString() + separator + Sample("kick.wav", 1, 0).SaveToString() +
+             separator + "/Other/Samples/Drums/kick.wav" + separator + "Drums/kick.wav");
 }
 
 void DescriptionSeeds(const fs::path& sourceRoot)
@@ -491,6 +511,7 @@ int main(int argc, char** argv)
     DatabaseSeeds(scratch);
     LocalPresetSeeds();
     SampleRecordSeeds();
+    SamplesManagerSeeds();
     ConsoleSeeds();
     IpcSeeds();
     SoundDesignRuleSeeds();

@@ -148,6 +148,13 @@ public:
         return sample.mName.empty() ? kSampleEmpty : kSampleOk;
     }
     std::vector<uint32_t> GetSampleParameters() const override { return mIds; }
+    // The loaders measured here use none of the index operations.
+    bool AddPath(int32_t, const std::string&, int32_t&, int32_t) override { return false; }
+    bool SplitPath(const std::string&, std::string&, std::string&, int32_t&) override { return false; }
+    bool SetPath(int32_t, int32_t, const std::string&, int32_t) override { return false; }
+    int ApplySample(const AudioSample&, uint32_t, bool, std::string&) override { return kSampleOk; }
+    int SetProcessorPath(const std::string&, uint32_t) override { return kSampleOk; }
+    std::string GetSamplesFolder() const override { return {}; }
 
     std::vector<uint32_t> mIds;
     std::vector<std::string> mNames;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,6 +16,15 @@ using InstrumentId = uint32_t;
 constexpr uint32_t kInstrumentCount = 62;
 constexpr InstrumentId kNoInstrument = 0;
 constexpr InstrumentId kThisInstrumentId = 51;
+
+// The instruments that play sample files, and so may have a samples manager.
+constexpr bool UsesSamples(int32_t id)
+{
+    for (const int32_t user : {0, 15, 22, 26, 35, 52, 53})
+        if (id == user)
+            return true;
+    return false;
+}
 
 enum EInstrumentCategory : int32_t
 {

@@ -8,6 +8,7 @@
 #include "ButtonTestSupport.h"
 #include "WidgetFromSnippet.h"
 
+#include "SamplesManagerWithoutSamples.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 
@@ -26,7 +27,8 @@ namespace UI = JuceKelvoraLib::DeclarativeUI;
 using JuceKelvoraLib::ISamplesManager;
 using JuceKelvoraLib::MessagePopup;
 
-class FakeSamples : public ISamplesManager
+// Only the sample loader's operations matter; the index operations answer neutrally.
+class FakeSamples : public TestStubs::SamplesManagerWithoutSamples
 {
 public:
     struct SSetCall

@@ -227,6 +227,8 @@ TEST_F(ActionDescriptionTest, SamplesManagerGoesToTheSlotRecordAndThePopup)
     EXPECT_THAT(mController->TakeEvents(), ElementsAre("samples SamplesManager 4 1", "samples SamplesManager 4 1"));
     ASSERT_EQ(popup.mAdded.size(), 2u);
     EXPECT_EQ(popup.mAdded[1], manager);
+    // The replaced manager left the popup before it went.
+    EXPECT_THAT(popup.mRemoved, ElementsAre(popup.mAdded[0]));
 }
 
 TEST_F(ActionDescriptionTest, QuodeckLinkedActionIsKeptAsAnEmptyEntry)

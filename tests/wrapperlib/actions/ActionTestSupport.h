@@ -146,6 +146,7 @@ public:
     {
         return FakeParamManager::RegisterController(id, listener);
     }
+    int32_t NewSourceId() override { return mSources.Next(); }
     void UnregisterController(uint32_t id, WrapperLib::IParamListener* listener) override
     {
         FakeParamManager::UnregisterController(id, listener);
@@ -257,6 +258,7 @@ public:
     WrapperLib::ActionDescription::SSlotActions mSlots[3];
     JuceKelvoraLib::DeclarativeUI::SShared mLastShared;
     WrapperLib::UndoSystem* mUndo = nullptr;
+    WrapperLib::ControllerSourceCounter mSources;
     JuceKelvoraLib::ISampleMissingPopup* mPopup = nullptr;
     bool mPresetLoading = false;
     bool mRestoringState = false;

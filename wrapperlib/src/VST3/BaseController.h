@@ -173,6 +173,7 @@ public:
     void NotifyGuiBeginEdit(uint32_t paramId, JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override;
     void NotifyGuiEndEdit(uint32_t paramId, JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override;
     int32_t RegisterController(uint32_t paramId, IParamListener* listener) override;
+    int32_t NewSourceId() override;
     void UnregisterController(uint32_t paramId, IParamListener* listener) override;
     void ChangeRegisteredController(IParamListener* listener, uint32_t oldParamId, uint32_t newParamId) override;
     ParamInterface* GetParamInterface(uint32_t paramId) override;
@@ -544,6 +545,9 @@ public:
     // A new view component and a new slot-0 builder, built from the layout; true when built.
     bool LoadGui(bool record) override;
     bool BuildGUI(bool record) { return LoadGui(record); }
+    // Every slot's samples manager registered with the editor's missing-sample popup, then
+    // each tells its listeners the state of its samples.
+    void RegisterSamplesManagers();
     // The open editor's rebuild; false without an editor or when the rebuild fails (the GUI
     // shown stays).
     virtual bool ReloadGui();

@@ -5,7 +5,9 @@
 #include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
 #include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
 #include "enginelib/src/Params/InstrumentParamDesc.h"
+#include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
+#include "wrapperlib/src/actions/SamplesManager.h"
 
 #include "basictools/Log.h"
 
@@ -103,13 +105,21 @@ void BaseController::CreateParamAction(std::unique_ptr<IParamAction>& /*out*/, u
 }
 
 std::unique_ptr<JuceKelvoraLib::ISamplesManager> BaseController::CreateSamplesManager(
-    const XmlTools::Node* /*node*/, const std::string& name, const ParamIdFromName& /*paramIdFromName*/,
+    const XmlTools::Node* node, const std::string& name, const ParamIdFromName& paramIdFromName,
     int32_t instrumentIndex, bool /*flag*/)
 {
-    // This build has no samples subsystem: the slot goes without a samples manager.
-    CLog::Instance()->Log("description", CLog::kWarning, LOG_SOURCE, " [ CreateSamplesManager ] ",
-                          "No samples manager in this build: ", name, " of instrument ",
-                          instrumentIndex, " ignored");
-    return nullptr;
+    return SamplesManager::Create(node, name, paramIdFromName, this, instrumentIndex);
+}
+
+void BaseController::RegisterSamplesManagers()
+{
+    // The sample widgets hear the states even when the layout has no popup.
+    if (JuceKelvoraLib::ISampleMissingPopup* popup = GetSampleMissingPopup())
+        for (SControllerSlot& slot : mSlots)
+            if (slot.mActions.mSamplesManager != nullptr)
+                popup->AddSamplesManager(slot.mActions.mSamplesManager.get());
+    for (SControllerSlot& slot : mSlots)
+        if (slot.mActions.mSamplesManager != nullptr)
+            slot.mActions.mSamplesManager->RefreshSampleStates();
 }
 } // namespace WrapperLib

@@ -157,6 +157,8 @@ void BaseController::InstallUIBuilder(uint32_t slot, std::unique_ptr<JucedUIBuil
         return;
     // The resolution rules see the desktop's displays.
     builder->SetDisplayList(&JuceKelvoraLib::DeclarativeUI::JuceDisplayList::Desktop());
+    // The slot's sample widgets find its samples manager while they are built.
+    builder->SetSamplesManager(mSlots[slot].mActions.mSamplesManager.get());
     mSlots[slot].mUIBuilder = builder.get();
     mSlotBuilders[slot] = std::move(builder);
 }
@@ -238,6 +240,7 @@ bool BaseController::LoadGui(bool record)
     builder.GetShared().mRecordUsedComponents = record;
     builder.SetStandalone(mHostName == kStandaloneName);
     const bool built = builder.BuildUI(path, "", true);
+    RegisterSamplesManagers();
 
     const std::string pluginVersion = GetPluginVersionString();
     if (mResourcesVersion != pluginVersion)

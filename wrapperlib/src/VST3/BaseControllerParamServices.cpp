@@ -77,6 +77,11 @@ int32_t BaseController::RegisterController(uint32_t paramId, IParamListener* lis
         parameter->AttachListener(listener);
     else
         CLog::Instance()->Log("internal", CLog::kError, "RegisterController: no parameter ", paramId);
+    return NewSourceId();
+}
+
+int32_t BaseController::NewSourceId()
+{
     // The counter's rule lives in ControllerSourceCounter; its second answer is where the
     // first one left it.
     ControllerSourceCounter counter(static_cast<int32_t>(mSequenceNumber));

@@ -103,12 +103,15 @@ void BuildChildren(IBaseController& controller, uint32_t slot, SSlotActions& tar
             }
             if (name == "samplesmanager")
             {
+                // The popup forgets the old manager before it dies: it holds no freed pointer.
+                JuceKelvoraLib::ISampleMissingPopup* popup = controller.GetSampleMissingPopup();
+                if (popup != nullptr && target.mSamplesManager)
+                    popup->RemoveComponent(target.mSamplesManager.get());
                 target.mSamplesManager.reset();
                 target.mSamplesManager = controller.CreateSamplesManager(
                     element, "SamplesManager", paramIdFromName, target.mInstrumentIndex, true);
-                if (JuceKelvoraLib::ISampleMissingPopup* popup = controller.GetSampleMissingPopup())
-                    if (target.mSamplesManager)
-                        popup->AddSamplesManager(target.mSamplesManager.get());
+                if (popup != nullptr && target.mSamplesManager)
+                    popup->AddSamplesManager(target.mSamplesManager.get());
                 return;
             }
             if (name == "xmlfile_actions")

@@ -65,6 +65,9 @@ public:
     virtual void GetParamData(uint32_t paramId, uint64_t& size, const void*& data,
                               bool& modified) = 0;
 
+    // A fresh change-source number, from the counter RegisterController uses.
+    virtual int32_t NewSourceId() = 0;
+
     // The preset manager reports a preset load; false when the controller has none.
     virtual bool IsPresetManagerLoading() const = 0;
     // False while the host's initialize runs: no change reaches a processor or the host then.
