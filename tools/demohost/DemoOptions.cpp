@@ -6,6 +6,7 @@ namespace
 {
 // Long enough for any demo, short enough that the render buffer stays small.
 constexpr double kMaxSeconds = 600.0;
+constexpr int kMaxSampleRate = 384000;
 
 juce::File FromArgument(const juce::String& path)
 {
@@ -77,7 +78,7 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds" &&
             name != "--editor-screenshot" && name != "--hover" && name != "--press" && name != "--editor-click" &&
             name != "--editor-ctrl-click" && name != "--editor-drag" &&
-            name != "--editor-keys" && name != "--hold-note")
+            name != "--editor-keys" && name != "--hold-note" && name != "--sample-rate")
         {
             error = "unknown argument \"" + name + "\"";
             return std::nullopt;
@@ -105,6 +106,17 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
                 return std::nullopt;
             }
             options.mHoldNote = note;
+        }
+        else if (name == "--sample-rate")
+        {
+            const int rate = value.getIntValue();
+            if (!value.containsOnly("0123456789") || value.length() > 6 || rate < 8000 || rate > kMaxSampleRate)
+            {
+                error = "--sample-rate needs a rate in Hz from 8000 to " + juce::String(kMaxSampleRate) + ", not \"" +
+                        value + "\"";
+                return std::nullopt;
+            }
+            options.mSampleRate = rate;
         }
         else if (name == "--editor-drag")
         {
@@ -217,7 +229,8 @@ juce::String DemoUsage()
            "       vexo_demo_host --write-user-midi-config [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]... [--editor-keys TEXT]...\n"
            "                      [--editor-ctrl-click x,y]... [--editor-drag x1,y1,x2,y2]...\n"
-           "                      [--hover x,y | --press x,y] [--hold-note N] [--plugin <Vexo V.vst3>]\n"
+           "                      [--hover x,y | --press x,y] [--hold-note N] [--sample-rate HZ]\n"
+           "                      [--plugin <Vexo V.vst3>]\n"
            "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
            "  --midi     a standard MIDI file whose notes are played (default: a built-in phrase)\n"
            "  --out      the 24-bit stereo WAV file to write (default: ./vexo-demo.wav)\n"
@@ -244,6 +257,7 @@ juce::String DemoUsage()
            "             are printed, one line each: \"edit: begin NAME\", \"edit: perform NAME VALUE\",\n"
            "             \"edit: end NAME\"\n"
            "  --hold-note  with --editor-screenshot: the note N (0 to 127) is played from the start and\n"
-           "             held, the blocks processed at the clock's pace, until the screen is read\n";
+           "             held, the blocks processed at the clock's pace, until the screen is read\n"
+           "  --sample-rate  the rate in Hz the host runs the plug-in at (8000 to 384000, default 48000)\n";
 }
 } // namespace DemoHost
