@@ -4,7 +4,7 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HardwareDisplayName.h"
-#include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
@@ -143,9 +143,13 @@ void BaseController::ShowSampleRateWarning()
     mSampleRateWarningNotNeeded = false;
     CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, "Warning: ", kSampleRateWarning);
     // An open editor shows it in its message popup; a closed one at its next opening.
-    if (JucedViewComp* view = GetViewComp())
-        if (auto* popup =
-                dynamic_cast<JuceKelvoraLib::DeclarativeUI::IMessagePopup*>(view->FindOptionalChild("MessagePopup", true)))
+    if (JucedUIBuilder* builder = GetUIBuilder(0))
+    {
+        auto* popup = dynamic_cast<JuceKelvoraLib::DeclarativeUI::IMessagePopup*>(builder->FindComponent("MessagePopup"));
+        // The message thread's caller is no place for an exception: the log says what is missing.
+        if (popup == nullptr)
+            CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "Mandatory component MessagePopup not found");
+        else
             JuceKelvoraLib::LoggedFailureOf("controller", "sample-rate warning", [&] {
                 popup->ShowInfo();
                 popup->SetTitleText("Warning");
@@ -153,6 +157,7 @@ void BaseController::ShowSampleRateWarning()
                 popup->SetButton(0, "Ok", [] { return true; }, true, true);
                 popup->OpenComponent(std::string());
             });
+    }
     if (Steinberg::Vst::IComponentHandler* handler = getComponentHandler())
         handler->restartComponent(Steinberg::Vst::kLatencyChanged);
 }
