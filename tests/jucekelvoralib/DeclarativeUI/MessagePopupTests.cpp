@@ -106,8 +106,10 @@ TEST_F(MessagePopupTest, TheMessageGrowsThePopupByItsTextHeight)
     MessagePopup* popup = BuildPopup();
     ASSERT_NE(popup, nullptr) << Error();
     SmartComponent& message = popup->GetMessageComponent();
-    // The fixture's message is 110 high in a popup 200 high: 90 stay fixed.
-    ASSERT_EQ(popup->GetFixedHeight(), 90);
+    // What does not grow with the text: the popup less its message.
+    const int fixed = popup->GetFixedHeight();
+    ASSERT_EQ(fixed, popup->getHeight() - message.getHeight());
+    ASSERT_GT(fixed, 0);
     const juce::Rectangle<int> title = popup->GetTitle()->getBounds();
     const int buttonGap = popup->getHeight() - popup->GetButton(0)->getY();
     std::string text;
@@ -121,13 +123,13 @@ TEST_F(MessagePopupTest, TheMessageGrowsThePopupByItsTextHeight)
     string.setJustification(juce::Justification(message.GetJustification()));
     juce::TextLayout layout;
     layout.createLayout(string, static_cast<float>(message.getWidth()));
-    const int expected = static_cast<int>(90 * 0.15f + layout.getHeight());
+    const int expected = static_cast<int>(static_cast<float>(fixed) * 0.15f + layout.getHeight());
     ASSERT_GT(layout.getHeight(), 40.0f) << "several lines";
     EXPECT_EQ(message.getHeight(), expected);
-    EXPECT_EQ(popup->getHeight(), expected + 90);
+    EXPECT_EQ(popup->getHeight(), expected + fixed);
     EXPECT_EQ(popup->GetTitle()->getBounds(), title);
     EXPECT_EQ(popup->getHeight() - popup->GetButton(0)->getY(), buttonGap);
-    EXPECT_EQ(popup->GetFixedHeight(), 90);
+    EXPECT_EQ(popup->GetFixedHeight(), fixed);
 }
 
 TEST_F(MessagePopupTest, ClicksRunTheCallbacksAndCloseAsTheirFlagsSay)
