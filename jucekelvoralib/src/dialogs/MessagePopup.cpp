@@ -220,13 +220,16 @@ void MessagePopup::SetCheckbox(const std::string& text, std::function<bool()> ca
         mCheckbox.mBox->SetToggleState(checked);
 }
 
-void MessagePopup::ShowBuildError(const std::string& title, const std::string& text)
+bool MessagePopup::ShowBuildError(const std::string& title, const std::string& text)
 {
+    if (mTitle == nullptr || mMessage == nullptr)
+        return false;
     ShowInfo(title, text);
     if (Button* ok = GetButton(0))
         ok->setVisible(false);
     mIgnoreBackgroundClick = true;
     OpenComponent(std::string());
+    return true;
 }
 
 void MessagePopup::LayoutChildren()

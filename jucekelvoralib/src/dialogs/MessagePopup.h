@@ -70,8 +70,9 @@ public:
 
     void SetIgnoreBackgroundClick(bool ignore) override { mIgnoreBackgroundClick = ignore; }
 
-    // The failed build: the information state without its "Ok", kept open, shown.
-    void ShowBuildError(const std::string& title, const std::string& text) override;
+    // The failed build: the information state without its "Ok", kept open, shown; false,
+    // showing nothing, for a popup whose title or message is missing.
+    bool ShowBuildError(const std::string& title, const std::string& text) override;
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;

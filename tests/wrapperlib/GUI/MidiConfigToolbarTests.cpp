@@ -682,7 +682,10 @@ protected:
     // The editor built without one of the popups the toolbar needs.
     void OpenWithout(const std::string& removed, const std::string& logged)
     {
-        WriteLayout(std::regex_replace(ToolbarLayout(true), std::regex("title=\"" + removed + "\""), "title=\"Other\""));
+        // A message popup goes whole: its name is the form its children's names follow.
+        const std::regex element = removed == "MessagePopup" ? std::regex("<message-popup .*</message-popup>")
+                                                             : std::regex("title=\"" + removed + "\"");
+        WriteLayout(std::regex_replace(ToolbarLayout(true), element, removed == "MessagePopup" ? "" : "title=\"Other\""));
         ASSERT_NE(Open(), nullptr);
         EXPECT_FALSE(Logged(logged).empty());
         auto* toolbar = dynamic_cast<KelvoraToolbarMidiConfig*>(Find("MidiConfigToolbar"));
