@@ -145,8 +145,9 @@ TEST_F(KFontTest, TheShippedFaceHasTheBankMenuMarks)
         glyphs.createPath(path);
         return path.getBounds();
     };
-    // The close mark, the bin of "Delete bank" and the tray of "Export bank".
-    for (const juce::juce_wchar mark : {0xE905, 0xEA0A, 0xEA1A})
+    // The close mark, the bin of "Delete bank", the tray of "Export bank" and the popup's
+    // circled "i".
+    for (const juce::juce_wchar mark : {0xE905, 0xEA0A, 0xEA1A, 0xE90E})
     {
         SCOPED_TRACE(mark);
         juce::Array<int> glyphs;

@@ -30,7 +30,6 @@ namespace
 {
 using namespace DemoHost;
 
-constexpr double kSampleRate = 48000.0;
 constexpr int kBlockSize = 512;
 // Rendered after the last note-off so that the release is heard.
 constexpr double kReleaseSeconds = 1.0;
@@ -56,11 +55,11 @@ juce::String Decimals(double value, int decimals)
 
 // The plug-in of the bundle, its name, version and maker printed; null, with error set, when it
 // does not load.
-std::unique_ptr<juce::AudioPluginInstance> LoadAndAnnounce(const juce::File& bundle,
+std::unique_ptr<juce::AudioPluginInstance> LoadAndAnnounce(const juce::File& bundle, double sampleRate,
                                                            juce::PluginDescription& description, juce::String& error)
 {
     std::unique_ptr<juce::AudioPluginInstance> plugin =
-        LoadVst3Plugin(bundle, kSampleRate, kBlockSize, description, error);
+        LoadVst3Plugin(bundle, sampleRate, kBlockSize, description, error);
     if (plugin != nullptr)
         std::cout << "plug-in: " << description.name << " " << description.version << " ("
                   << description.manufacturerName << ") from " << bundle.getFullPathName() << std::endl;
@@ -73,14 +72,14 @@ int RunEditorScreenshot(const SDemoOptions& options)
     if (!HasXDisplay(error))
         return Fail(error);
     juce::PluginDescription description;
-    std::unique_ptr<juce::AudioPluginInstance> plugin = LoadAndAnnounce(options.mPlugin, description, error);
+    std::unique_ptr<juce::AudioPluginInstance> plugin = LoadAndAnnounce(options.mPlugin, options.mSampleRate, description, error);
     if (plugin == nullptr)
         return Fail(error);
     plugin->enableAllBuses();
-    plugin->prepareToPlay(kSampleRate, kBlockSize);
+    plugin->prepareToPlay(options.mSampleRate, kBlockSize);
     std::optional<NoteHolder> held;
     if (options.mHoldNote)
-        held.emplace(*plugin, *options.mHoldNote, kSampleRate, kBlockSize);
+        held.emplace(*plugin, *options.mHoldNote, options.mSampleRate, kBlockSize);
     // The console's lines: the host attaches as the stand-alone host once the editor shows,
     // and its message loop runs while each reply is awaited.
     std::unique_ptr<ConsoleSession> console;
@@ -154,30 +153,30 @@ int Run(const SDemoOptions& options)
         return Fail(error);
 
     juce::PluginDescription description;
-    std::unique_ptr<juce::AudioPluginInstance> plugin = LoadAndAnnounce(options.mPlugin, description, error);
+    std::unique_ptr<juce::AudioPluginInstance> plugin = LoadAndAnnounce(options.mPlugin, options.mSampleRate, description, error);
     if (plugin == nullptr)
         return Fail(error);
     if (plugin->getTotalNumOutputChannels() == 0)
         return Fail("the plug-in \"" + description.name + "\" has no audio output");
 
     plugin->enableAllBuses();
-    plugin->prepareToPlay(kSampleRate, kBlockSize);
+    plugin->prepareToPlay(options.mSampleRate, kBlockSize);
     if (!DeliverPendingMessages())
         return Fail("the message loop was told to quit");
 
     const double seconds = options.mSeconds > 0.0 ? options.mSeconds : phrase->mLength + kReleaseSeconds;
-    const auto frames = static_cast<juce::int64>(std::llround(seconds * kSampleRate));
-    const juce::AudioBuffer<float> audio = RenderPhrase(*plugin, phrase->mEvents, kSampleRate, kBlockSize, frames);
+    const auto frames = static_cast<juce::int64>(std::llround(seconds * options.mSampleRate));
+    const juce::AudioBuffer<float> audio = RenderPhrase(*plugin, phrase->mEvents, options.mSampleRate, kBlockSize, frames);
     if (!AllFinite(audio))
         return Fail("the plug-in's output holds samples that are not numbers (NaN or infinite)");
 
-    const std::optional<SWavFacts> wav = WriteWav24(audio, kSampleRate, options.mOutput, error);
+    const std::optional<SWavFacts> wav = WriteWav24(audio, options.mSampleRate, options.mOutput, error);
     if (!wav)
         return Fail(error);
     const float peak = PeakLevel(audio);
     std::cout << "wav: " << options.mOutput.getFullPathName() << std::endl;
     std::cout << "length: " << Decimals(wav->mSeconds, 2) << " s (" << wav->mChannels << " channels, "
-              << wav->mBitsPerSample << "-bit, " << Decimals(kSampleRate, 0) << " Hz)" << std::endl;
+              << wav->mBitsPerSample << "-bit, " << Decimals(options.mSampleRate, 0) << " Hz)" << std::endl;
     std::cout << "peak: " << (peak > 0.0f ? Decimals(ToDbfs(peak), 1) : juce::String("-inf")) << " dBFS"
               << (peak > 1.0f ? " (above full scale: the file clips)" : "") << std::endl;
 

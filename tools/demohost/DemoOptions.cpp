@@ -6,6 +6,7 @@ namespace
 {
 // Long enough for any demo, short enough that the render buffer stays small.
 constexpr double kMaxSeconds = 600.0;
+constexpr int kMaxSampleRate = 384000;
 
 juce::File FromArgument(const juce::String& path)
 {
@@ -83,7 +84,8 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             name != "--editor-screenshot" && name != "--hover" && name != "--press" && name != "--editor-click" &&
             name != "--editor-ctrl-click" && name != "--editor-drag" &&
             name != "--editor-keys" && name != "--hold-note" && name != "--console" &&
-            name != "--editor-console" && name != "--window" && name != "--window-screenshot")
+            name != "--editor-console" && name != "--window" && name != "--window-screenshot" &&
+            name != "--sample-rate")
         {
             error = "unknown argument \"" + name + "\"";
             return std::nullopt;
@@ -128,6 +130,17 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
                 return std::nullopt;
             }
             options.mHoldNote = note;
+        }
+        else if (name == "--sample-rate")
+        {
+            const int rate = value.getIntValue();
+            if (!value.containsOnly("0123456789") || value.length() > 6 || rate < 8000 || rate > kMaxSampleRate)
+            {
+                error = "--sample-rate needs a rate in Hz from 8000 to " + juce::String(kMaxSampleRate) + ", not \"" +
+                        value + "\"";
+                return std::nullopt;
+            }
+            options.mSampleRate = rate;
         }
         else if (name == "--editor-drag")
         {
@@ -261,8 +274,8 @@ juce::String DemoUsage()
            "       vexo_demo_host --console-check [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]... [--editor-keys TEXT]...\n"
            "                      [--editor-ctrl-click x,y]... [--editor-drag x1,y1,x2,y2]...\n"
-           "                      [--hover x,y | --press x,y] [--hold-note N] [--editor-console LINE]...\n"
-           "                      [--plugin <Vexo V.vst3>]\n"
+           "                      [--hover x,y | --press x,y] [--hold-note N] [--sample-rate HZ]\n"
+           "                      [--editor-console LINE]... [--plugin <Vexo V.vst3>]\n"
            "                      [--window TITLE [--window-screenshot <file.png>] [--editor-click x,y]...\n"
            "                       [--editor-keys TEXT]...]\n"
            "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
@@ -304,6 +317,7 @@ juce::String DemoUsage()
            "  --window   with --editor-screenshot: after the editor's clicks and keys, the clicks and keys\n"
            "             given after it go to the top-level window of this title (a window the plug-in\n"
            "             opens), at points of that window; it must appear within 30 s\n"
-           "  --window-screenshot  with --window: that window's pixels as PNG after the last step\n";
+           "  --window-screenshot  with --window: that window's pixels as PNG after the last step\n"
+           "  --sample-rate  the rate in Hz the host runs the plug-in at (8000 to 384000, default 48000)\n";
 }
 } // namespace DemoHost

@@ -18,6 +18,8 @@ struct SDemoOptions
     juce::File mOutput;
     // 0: the phrase's own length plus its release.
     double mSeconds = 0.0;
+    // The rate the host runs the plug-in at.
+    double mSampleRate = 48000.0;
     bool mShowHelp = false;
     // Run the host checks on the bundle instead of writing a demo.
     bool mSelfTest = false;

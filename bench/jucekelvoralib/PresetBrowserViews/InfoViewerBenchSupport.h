@@ -3,6 +3,7 @@
 // The info viewer of the benchmarks built by hand as the layout builds it, over a preset
 // manager that holds the controller and a browser view whose selected rows they set.
 
+#include "../../../tests/jucekelvoralib/DeclarativeUI/MessagePopupFixture.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
@@ -82,7 +83,7 @@ inline PresetInfoViewer* BuildInfoViewer(SmartComponent& root, IPresetManager& m
                                          PresetBrowserController& controller)
 {
     root.setBounds(0, 0, 900, 540);
-    Place(root, new MessagePopup("MessagePopup"));
+    MessagePopupFixture::AddMessagePopup(root, {250, 170, 400, 200});
     for (const char* name :
          {"Characteristics Set Styles", "Characteristics Set Genres", "Characteristics Set Characteristics"})
         Place(root, List(name));

@@ -4,6 +4,7 @@
 // and OK on 10,000 presets (the checks, the identity, the two visible-match lookups of an
 // existing preset and its question) against the two bound lookups run by hand.
 
+#include "../../../tests/jucekelvoralib/DeclarativeUI/MessagePopupFixture.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/PresetFile.h"
@@ -161,8 +162,7 @@ struct SDialogBench
     {
         mRoot = std::make_unique<SmartComponent>("root");
         mRoot->setBounds(0, 0, 900, 540);
-        mMessage = Place(*mRoot, new MessagePopup("MessagePopup"));
-        mMessage->setBounds(250, 170, 400, 200);
+        mMessage = MessagePopupFixture::AddMessagePopup(*mRoot, {250, 170, 400, 200});
         mPopup = Place(*mRoot, new PresetSavePopup("PresetSavePopup", mManager));
         mPopup->setBounds(270, 120, 360, 300);
         for (const char* name : {"Save Preset Name Editor", "Save Author Name Editor", "Save Comment Name Editor"})

@@ -2,6 +2,7 @@
 // 500 juce::TextButton placed by a hand-written loop with the same text measurement; a refill of
 // as many names, allocations counted; and a cached image lookup against a plain hash map.
 
+#include "../../../tests/jucekelvoralib/DeclarativeUI/MessagePopupFixture.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SimpleFilledComponent.h"
@@ -44,7 +45,7 @@ struct SPanel
         mPanel = std::make_unique<SimpleFilledComponent>("Bench Filter", data);
         mPanel->setSize(kWidth, kItemHeight);
         // The build's final pass: the root holds the message popup the panel requires.
-        mRoot.AddChildWithRelativeBounds(new JuceKelvoraLib::MessagePopup("MessagePopup"));
+        MessagePopupFixture::AddMessagePopup(mRoot);
         mPanel->InitAfterAllGUILoaded(&mRoot);
     }
 

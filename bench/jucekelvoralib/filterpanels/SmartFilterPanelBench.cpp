@@ -3,6 +3,7 @@
 // panel's first update, which makes 30 subtype panels, against 30 plain components made and
 // placed by a hand-written loop, with its later updates beside it.
 
+#include "../../../tests/jucekelvoralib/DeclarativeUI/MessagePopupFixture.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledTypes.h"
 #include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
@@ -45,7 +46,11 @@ SimpleFilledComponent::SFilledComponentData GridData()
 // The GUI, and a root holding the message popup every panel requires.
 struct SGui
 {
-    SGui() { mRoot.AddChildWithRelativeBounds(new JuceKelvoraLib::MessagePopup("MessagePopup")); }
+    SGui()
+    {
+        mRoot.setSize(800, 600);
+        MessagePopupFixture::AddMessagePopup(mRoot);
+    }
     juce::ScopedJuceInitialiser_GUI mJuce;
     JuceKelvoraLib::DeclarativeUI::SmartComponent mRoot{"root"};
 };

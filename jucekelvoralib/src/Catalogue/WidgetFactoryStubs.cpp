@@ -42,8 +42,8 @@ public:
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(DynaList)                                                                                                   \
     X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                                                       \
-    X(SampleBankList) X(SampleBrowser) X(SampleList) X(KelvoraDialog)                                             \
-    X(OkCancelDialog) X(ProjectList) X(ProjectSavePopup)                                                          \
+    X(SampleBankList) X(SampleBrowser) X(SampleList)                                                              \
+    X(ProjectList) X(ProjectSavePopup)                                                                            \
     X(TutoListComponent)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \

@@ -6,6 +6,8 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/ComponentRegistry.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/dialogs/OkCancelDialogPresenter.h"
+#include "jucekelvoralib/src/widgets/klavrov1/BrowsableVelocityEditor.h"
 
 #include <iterator>
 
@@ -13,6 +15,15 @@ namespace JuceKelvoraLib::DeclarativeUI
 {
 namespace
 {
+// The velocity editor asks for names through the dialogs, a layer above its own.
+SmartComponent* CreateBrowsableVelocityEditorWithDialogs(const SWidgetArgs& args)
+{
+    SmartComponent* widget = CreateBrowsableVelocityEditor(args);
+    if (auto* editor = dynamic_cast<BrowsableVelocityEditor*>(widget))
+        editor->SetDialogPresenter(OkCancelDialogPresenter());
+    return widget;
+}
+
 // The rows that only call their class's factory: (class, arguments, build children, names).
 #define VEXO_PLAIN_WIDGETS(W1, W2)                                                                     \
     W1(PresetLoaderComponent, kGivesPreset, true, "presetloader")                                      \
@@ -82,7 +93,7 @@ namespace
     W1(ADSREnvelope, kGivesShared, true, "adsrenvelope")                                               \
     W1(BasicCurveEditor, kGivesShared, true, "basiccurveeditor")                                       \
     W1(BasicMultiPointEnvelopEditor, kGivesShared, true, "multisegment")                               \
-    W1(BrowsableVelocityEditor, kGivesShared, true, "browsablevelocityeditor")                         \
+    W1(BrowsableVelocityEditorWithDialogs, kGivesShared, true, "browsablevelocityeditor")              \
     W1(CurveEditor, kGivesShared, true, "curve-editor")                                                \
     W1(CurveSmallView, kGivesShared, true, "curve-small-view")                                         \
     W1(EnvelopeEditor, kGivesSharedMidi, false, "envelopeeditor")                                      \

@@ -11,6 +11,8 @@ class IBuildErrorPopup
 {
 public:
     virtual ~IBuildErrorPopup() = default;
-    virtual void ShowBuildError(const std::string& title, const std::string& text) = 0;
+    // false when the popup lacks what it shows them in (its own build failed): the caller
+    // shows the error another way.
+    virtual bool ShowBuildError(const std::string& title, const std::string& text) = 0;
 };
 } // namespace JuceKelvoraLib::DeclarativeUI

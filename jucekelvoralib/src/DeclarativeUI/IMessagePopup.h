@@ -30,7 +30,8 @@ public:
     // when asked to. A higher index throws std::out_of_range.
     virtual void SetButton(size_t index, const std::string& text, std::function<bool()> action, bool visible,
                            bool closesPopup) = 0;
-    virtual void SetStayOpenOnOutsideClick(bool stay) = 0;
+    // true: a click on the darkened background leaves the popup open.
+    virtual void SetIgnoreBackgroundClick(bool ignore) = 0;
     virtual void OpenComponent(const std::string& effect) = 0;
     virtual void CloseComponent(const std::string& effect) = 0;
 };

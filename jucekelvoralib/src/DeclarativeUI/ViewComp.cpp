@@ -86,9 +86,8 @@ void ViewComp::SetContentView(BaseView* view)
     {
         SmartComponent* found = FindChild("MessagePopup", true);
         mMessagePopup = dynamic_cast<IBuildErrorPopup*>(found);
-        if (mMessagePopup != nullptr)
+        if (mMessagePopup != nullptr && mMessagePopup->ShowBuildError("Error on GUI loading", builder->GetLastError()))
         {
-            mMessagePopup->ShowBuildError("Error on GUI loading", builder->GetLastError());
             view->SetHideErrorOverlay(true);
         }
         else

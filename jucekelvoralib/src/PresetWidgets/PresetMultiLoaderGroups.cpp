@@ -392,8 +392,7 @@ void PresetMultiLoaderComponent::ConfirmReset(int single)
     const std::string text = "Are you sure you want to reset this " + mSingleType + " ?";
     popup.ShowInfo("Reset", text);
     popup.GetMessageComponent().SetTextMultiline(true);
-    popup.SetMessageText(text);
-    popup.SetMessage();
+    popup.SetMessage(text);
     juce::Component::SafePointer<PresetMultiLoaderComponent> self(this);
     popup.SetButton(0, "Reset", [self, single] {
         if (self != nullptr)

@@ -40,7 +40,4 @@ public:
     virtual void Confirm(juce::Component& target, const std::string& title, const std::string& message,
                          std::function<void()> onYes) = 0;
 };
-
-// The toolkit's alert windows, entered modally without a loop of their own.
-std::shared_ptr<IDialogPresenter> AlertDialogPresenter();
 } // namespace JuceKelvoraLib

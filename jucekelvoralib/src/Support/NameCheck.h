@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace JuceKelvoraLib
 {
@@ -21,5 +22,24 @@ inline std::string CheckName(const std::string& name, size_t maxLength)
     if (std::string_view(name).find_first_not_of(kPresetNameCharacters) != std::string_view::npos)
         return "Please use alphanumeric characters or any of ' _-.&(){}[]'";
     return {};
+}
+} // namespace JuceKelvoraLib
+
+namespace JuceKelvoraLib
+{
+// The same check for the dialogs' form: true for an acceptable name, otherwise false with the
+// message set; a negative maximum accepts no name.
+inline bool CheckName(const std::string& name, int maxLength, std::string& message)
+{
+    if (maxLength < 0)
+    {
+        message = CheckName(name, 0);
+        return false;
+    }
+    std::string problem = CheckName(name, static_cast<size_t>(maxLength));
+    if (problem.empty())
+        return true;
+    message = std::move(problem);
+    return false;
 }
 } // namespace JuceKelvoraLib

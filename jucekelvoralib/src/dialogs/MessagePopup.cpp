@@ -2,110 +2,249 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
+#include "jucekelvoralib/src/widgets/Button.h"
+
+#include "basictools/Exception.h"
+#include "basictools/Log.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <memory>
 
 namespace JuceKelvoraLib
 {
 namespace
 {
-constexpr int kTitleHeight = 30;
-constexpr int kButtonHeight = 30;
-constexpr int kButtonWidth = 80;
-constexpr int kMargin = 10;
+constexpr const char* kPopupWord = "MessagePopup";
+constexpr const char* kMissingChild = "Missing mandatory button in MessagePopup";
+
+std::string PrefixOf(const std::string& name)
+{
+    const size_t at = name.rfind(kPopupWord);
+    if (at == std::string::npos)
+        throw CException(std::string("Popup title must have the format \"<some optional string> ") + kPopupWord + "\"",
+                         __FILE__, __LINE__);
+    return name.substr(0, at);
+}
+
+const std::string& TextOf(const DeclarativeUI::SmartComponent* component)
+{
+    static const std::string kNone;
+    return component != nullptr ? component->GetText() : kNone;
+}
 } // namespace
 
-MessagePopup::MessagePopup(const std::string& name)
-    : KTopLevelComponent(name, kDarkenParent | kCenterOnOpening), mTitle(std::make_unique<SmartComponent>(name + " Title")),
-      mMessage(std::make_unique<SmartComponent>(name + " Message")), mCheckbox(std::make_unique<juce::ToggleButton>())
+void MessagePopup::SCheckbox::Reset()
 {
-    addAndMakeVisible(*mTitle);
-    addAndMakeVisible(*mMessage);
-    mCheckbox->setName(name + " Checkbox");
-    addChildComponent(*mCheckbox);
-}
-
-MessagePopup::~MessagePopup() { ClearButtons(); }
-
-void MessagePopup::ClearButtons()
-{
-    for (auto& button : mButtons)
+    mEnabled = false;
+    if (mBox != nullptr)
+        mBox->setVisible(false);
+    if (mText != nullptr)
     {
-        button->RemoveListener(this);
-        removeChildComponent(button.get());
+        mText->setVisible(false);
+        mText->SetText(std::string());
     }
+    mCallback = [] { return true; };
     mButtons.clear();
-    mActions.clear();
 }
 
-void MessagePopup::ClearCheckbox()
+MessagePopup::MessagePopup(const std::string& name)
+    : KTopLevelComponent(name, kDarkenParent), mPrefix(PrefixOf(name))
 {
-    mCheckbox->setVisible(false);
-    mCheckbox->setButtonText(juce::String());
-    mCheckbox->setToggleState(false, juce::dontSendNotification);
-    mCheckboxCallback = nullptr;
-    mCheckboxButtons.clear();
+    SetPlacementMode(2);
 }
 
-void MessagePopup::SetCheckbox(const std::string& text, std::function<bool()> callback, std::vector<size_t> buttons)
+MessagePopup::~MessagePopup()
 {
-    mCheckbox->setButtonText(juce::String::fromUTF8(text.c_str()));
-    mCheckbox->setToggleState(false, juce::dontSendNotification);
-    mCheckboxCallback = std::move(callback);
-    mCheckboxButtons = std::move(buttons);
-    mCheckbox->setVisible(true);
-    LayoutChildren();
+    for (SButton& slot : mButtons)
+        if (slot.mButton != nullptr)
+            slot.mButton->RemoveListener(this);
+}
+
+void MessagePopup::UpdateAfterChildrenLoading()
+{
+    KTopLevelComponent::UpdateAfterChildrenLoading();
+    auto find = [this](const char* fixedName) { return FindOptionalChild(mPrefix + kPopupWord + fixedName, true); };
+    mTitle = dynamic_cast<Button*>(find(" Title"));
+    mMessage = find(" Message");
+    mSeparator = find(" Separator");
+    mCheckbox.mBox = dynamic_cast<Button*>(find(" Checkbox"));
+    mCheckbox.mText = find(" Checkbox Text");
+    for (size_t i = 0; i < mButtons.size(); ++i)
+        mButtons[i].mButton = dynamic_cast<Button*>(find((" Buttons " + std::to_string(i + 1)).c_str()));
+    if (mTitle == nullptr || mMessage == nullptr)
+        throw CException(kMissingChild, __FILE__, __LINE__);
+    mFixedHeight = getHeight() - mMessage->getHeight();
+    for (SButton& slot : mButtons)
+        if (slot.mButton != nullptr)
+            slot.mButton->AddListener(this);
+    ShowInfo();
 }
 
 void MessagePopup::ShowInfo()
 {
-    ClearButtons();
-    ClearCheckbox();
-    SetButton(0, "Ok", nullptr, true, true);
-    SetButton(1, std::string(), nullptr, false, true);
-    SetButton(2, std::string(), nullptr, false, true);
-    SetStayOpenOnOutsideClick(false);
-    SetTitleText("Info");
+    ++mShowCount;
+    SetTitle("Info");
+    if (mTitle != nullptr)
+    {
+        mTitle->SetIconText(kInfoIcon);
+        mTitle->repaint();
+    }
     SetMessage(std::string());
+    for (size_t i = 0; i < mButtons.size(); ++i)
+        SetButton(i, i == 0 ? "Ok" : "", [] { return true; }, true, true);
+    mCheckbox.Reset();
+    mIgnoreBackgroundClick = false;
+    bool first = true;
+    for (SButton& slot : mButtons)
+    {
+        if (slot.mButton == nullptr)
+            continue;
+        if (!first)
+            slot.mButton->CloseComponent(std::string());
+        first = false;
+    }
 }
 
 void MessagePopup::ShowInfo(const std::string& title, const std::string& message)
 {
-    ClearButtons();
-    ClearCheckbox();
-    SetButton(0, "Ok", nullptr, true, true);
-    SetTitleText(title);
-    SetMessageText(message);
-    SetMessage();
+    ShowInfo();
+    SetTitle(title);
+    SetMessage(message);
+}
+
+void MessagePopup::SetTitle(const std::string& text)
+{
+    if (mTitle != nullptr)
+        mTitle->SetText(text);
+}
+
+void MessagePopup::SetMessage(const std::string& text)
+{
+    if (mMessage == nullptr)
+        return;
+    mMessage->SetText(text);
+    LayOutMessage();
+}
+
+const std::string& MessagePopup::GetTitleText() const { return TextOf(mTitle); }
+
+const std::string& MessagePopup::GetMessageText() const { return TextOf(mMessage); }
+
+DeclarativeUI::SmartComponent& MessagePopup::GetMessageComponent()
+{
+    if (mMessage == nullptr)
+        throw CException(kMissingChild, __FILE__, __LINE__);
+    return *mMessage;
+}
+
+size_t MessagePopup::GetButtonCount() const
+{
+    return static_cast<size_t>(
+        std::count_if(mButtons.begin(), mButtons.end(), [](const SButton& slot) { return slot.mButton != nullptr; }));
+}
+
+void MessagePopup::LayOutMessage()
+{
+    mLayingOut = true;
+    const juce::Font font = mMessage->GetFont();
+    juce::AttributedString text;
+    text.setText(juce::String::fromUTF8(mMessage->GetText().c_str()));
+    text.setFont(font);
+    text.setJustification(juce::Justification(mMessage->GetJustification()));
+    juce::TextLayout layout;
+    layout.createLayout(text, static_cast<float>(mMessage->getWidth()));
+    const int height = static_cast<int>(static_cast<float>(mFixedHeight) * 0.15f + layout.getHeight());
+
+    // Everything below the message keeps its distance from the bottom edge.
+    std::vector<std::pair<juce::Component*, int>> anchored;
+    auto anchor = [&](juce::Component* component) {
+        if (component != nullptr && component->getParentComponent() != nullptr)
+            anchored.emplace_back(component,
+                                  getHeight() - getLocalPoint(component->getParentComponent(), component->getPosition()).y);
+    };
+    for (SButton& slot : mButtons)
+        anchor(slot.mButton);
+    anchor(mCheckbox.mBox);
+    anchor(mCheckbox.mText);
+
+    mMessage->setSize(mMessage->getWidth(), height);
+    mMessage->SetFont(font);
+    setSize(getWidth(), height + mFixedHeight);
+    RerecordInParent();
+    ResizeDrawables();
+    for (DeclarativeUI::SmartComponent* child : {static_cast<DeclarativeUI::SmartComponent*>(mTitle), mSeparator, mMessage})
+        if (child != nullptr)
+            UpdateRelativeBounds(child);
+    for (const auto& [component, distance] : anchored)
+    {
+        const juce::Point<int> inPopup = getLocalPoint(component->getParentComponent(), component->getPosition());
+        component->setTopLeftPosition(
+            component->getParentComponent()->getLocalPoint(this, juce::Point<int>(inPopup.x, getHeight() - distance)));
+        UpdateRelativeBounds(component);
+    }
+    mLayingOut = false;
+    repaint();
 }
 
 void MessagePopup::SetButton(size_t index, const std::string& text, std::function<bool()> action, bool visible,
                              bool closesPopup)
 {
-    // The message of the standard library's checked array access, which callers may test for.
-    if (index >= kButtonSlots)
-        throw std::out_of_range("array::at");
-    while (mButtons.size() <= index)
+    SButton& slot = mButtons.at(index);
+    if (slot.mButton == nullptr)
+        return;
+    juce::Component::SafePointer<juce::Component> self(this);
+    slot.mButton->SetText(text);
+    slot.mButton->OpenComponent(std::string());
+    if (self == nullptr)
+        return;
+    slot.mButton->setVisible(visible);
+    slot.mAction = std::move(action);
+    slot.mClosesPopup = closesPopup;
+}
+
+void MessagePopup::SetCheckbox(const std::string& text, std::function<bool()> callback,
+                               const std::vector<int>& buttonIndices, bool checked)
+{
+    if (mCheckbox.mBox == nullptr || mCheckbox.mText == nullptr)
     {
-        mButtons.push_back(std::make_unique<SmartComponent>(getName().toStdString() + " Button " +
-                                                            std::to_string(mButtons.size())));
-        mButtons.back()->AddListener(this);
-        addChildComponent(*mButtons.back());
-        mActions.emplace_back();
+        CLog::Instance()->Log("gui", CLog::kWarning, "Trying to use a checkbox in a popup that does not have it.");
+        return;
     }
-    mButtons[index]->SetText(text);
-    mButtons[index]->setVisible(visible);
-    mActions[index] = {std::move(action), closesPopup};
-    LayoutChildren();
+    mCheckbox.mEnabled = true;
+    mCheckbox.mText->SetText(text);
+    mCheckbox.mCallback = std::move(callback);
+    mCheckbox.mButtons = buttonIndices;
+    mCheckbox.mBox->setVisible(true);
+    mCheckbox.mText->setVisible(true);
+    if (mCheckbox.mBox->GetToggleState() != checked)
+        mCheckbox.mBox->SetToggleState(checked);
+}
+
+bool MessagePopup::ShowBuildError(const std::string& title, const std::string& text)
+{
+    if (mTitle == nullptr || mMessage == nullptr)
+        return false;
+    ShowInfo(title, text);
+    if (Button* ok = GetButton(0))
+        ok->setVisible(false);
+    mIgnoreBackgroundClick = true;
+    OpenComponent(std::string());
+    return true;
+}
+
+void MessagePopup::LayoutChildren()
+{
+    if (mLayingOut)
+        return;
+    juce::Component::SafePointer<juce::Component> self(this);
+    KTopLevelComponent::LayoutChildren();
+    if (self != nullptr)
+        mFixedHeight = getHeight() - (mMessage != nullptr ? mMessage->getHeight() : 0);
 }
 
 void MessagePopup::OpenComponent(const std::string& effect)
 {
-    if (GetTopLevelParent() == nullptr && dynamic_cast<DeclarativeUI::SmartComponent*>(getParentComponent()) != nullptr)
-        KTopLevelComponent::UpdateAfterChildrenLoading();
-    if (GetTopLevelParent() == nullptr)
-        return DeclarativeUI::SmartComponent::OpenComponent(effect);
+    ++mShowCount;
     juce::Component::SafePointer<juce::Component> self(this);
     KTopLevelComponent::OpenComponent(effect);
     // Above a top-level already open (the save popup that asked).
@@ -113,83 +252,48 @@ void MessagePopup::OpenComponent(const std::string& effect)
         toFront(false);
 }
 
-void MessagePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event)
+bool MessagePopup::RunCallback(const std::function<bool()>& callback, const char* where)
 {
-    if (component == &mTransparentPanel)
-        return KTopLevelComponent::onSmartComponentClicked(component, event);
-    for (size_t i = 0; i < mButtons.size(); ++i)
-        if (mButtons[i].get() == component)
-        {
-            // A copy: the action may set the buttons again.
-            const SButtonAction action = mActions[i];
-            const bool ticked = mCheckbox->isVisible() && mCheckbox->getToggleState() &&
-                                std::find(mCheckboxButtons.begin(), mCheckboxButtons.end(), i) != mCheckboxButtons.end();
-            const std::function<bool()> checkboxCallback = ticked ? mCheckboxCallback : nullptr;
-            juce::Component::SafePointer<juce::Component> self(this);
-            if (action.mAction &&
-                LoggedFailureOf("MessagePopup " + getName().toStdString(), "button", [&] { action.mAction(); }))
-                return;
-            if (checkboxCallback &&
-                LoggedFailureOf("MessagePopup " + getName().toStdString(), "checkbox", [&] { checkboxCallback(); }))
-                return;
-            if (self != nullptr && action.mClosesPopup)
-                CloseComponent(std::string());
-            return;
-        }
+    // An empty callback does nothing; the click goes on as if it had answered.
+    return !callback || !LoggedFailureOf("MessagePopup " + getName().toStdString(), where, [&] { callback(); });
 }
 
-void MessagePopup::ShowBuildError(const std::string& title, const std::string& text)
+void MessagePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& /*event*/)
 {
-    ShowInfo(title, text);
-    if (DeclarativeUI::SmartComponent* ok = GetButton(0))
-        ok->setVisible(false);
-    SetStayOpenOnOutsideClick(true);
-    OpenComponent(std::string());
-}
-
-void MessagePopup::SetTitleText(const std::string& text)
-{
-    mTitleText = text;
-    mTitle->SetText(text);
-}
-
-void MessagePopup::SetMessageText(const std::string& text)
-{
-    mMessageText = text;
-    mMessage->SetText(text);
-}
-
-void MessagePopup::SetMessage()
-{
-    LayoutChildren();
-}
-
-void MessagePopup::LayoutChildren()
-{
-    KTopLevelComponent::LayoutChildren();
-    const int width = getWidth();
-    const int height = getHeight();
-    mTitle->setBounds(kMargin, kMargin, std::max(0, width - 2 * kMargin), kTitleHeight);
-    const int messageTop = kMargin + kTitleHeight;
-    mMessage->setBounds(kMargin, messageTop, std::max(0, width - 2 * kMargin),
-                        std::max(0, height - messageTop - kButtonHeight - 2 * kMargin));
-    if (mCheckbox->isVisible())
-        mCheckbox->setBounds(kMargin, height - 2 * kMargin - 2 * kButtonHeight, std::max(0, width - 2 * kMargin),
-                             kButtonHeight);
-    int x = width - kMargin;
-    for (auto& button : mButtons)
+    int index = 0;
+    while (index < static_cast<int>(mButtons.size()) && mButtons[static_cast<size_t>(index)].mButton != component)
+        ++index;
+    if (index == static_cast<int>(mButtons.size()) && component != &mTransparentPanel)
+        return;
+    const unsigned shown = mShowCount;
+    juce::Component::SafePointer<juce::Component> self(this);
+    bool close = !mIgnoreBackgroundClick;
+    if (index < static_cast<int>(mButtons.size()))
     {
-        x -= kButtonWidth;
-        button->setBounds(x, height - kMargin - kButtonHeight, kButtonWidth, kButtonHeight);
-        x -= kMargin;
+        // Copies: the callback may set the buttons again.
+        const SButton slot = mButtons[static_cast<size_t>(index)];
+        close = slot.mClosesPopup;
+        if (!RunCallback(slot.mAction, "button") || self == nullptr)
+            return;
     }
+    if (mCheckbox.mEnabled && mCheckbox.mBox != nullptr && mCheckbox.mBox->GetToggleState() &&
+        std::find(mCheckbox.mButtons.begin(), mCheckbox.mButtons.end(), index) != mCheckbox.mButtons.end())
+    {
+        const std::function<bool()> callback = mCheckbox.mCallback;
+        if (!RunCallback(callback, "checkbox") || self == nullptr)
+            return;
+    }
+    if (close && shown == mShowCount)
+        CloseComponent(std::string());
 }
 
 namespace DeclarativeUI
 {
 SmartComponent* CreateMessagePopup(const SWidgetArgs& args)
 {
-    return new MessagePopup(args.mComponentName);
+    auto popup = std::make_unique<MessagePopup>(args.mComponentName);
+    popup->LoadAttributes(args.mElement, args.mComponentName, *args.mShared);
+    return popup.release();
 }
 } // namespace DeclarativeUI
 } // namespace JuceKelvoraLib

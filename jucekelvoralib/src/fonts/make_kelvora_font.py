@@ -4,7 +4,8 @@ name "Kelvora", with U+E905 (the close mark of the window title bar) drawn as a 
 U+E908 (the drop-down mark of the combo boxes) drawn as a downward triangle, and the result
 list's solid marks: U+E900 (featured) a diamond, U+EA3C and U+EA3D (favourite, its hover hint
 and its set state) a heart-like shield; and the bank menu's marks: U+EA0A (delete bank) a bin,
-U+EA1A (export bank) an arrow rising out of a tray.
+U+EA1A (export bank) an arrow rising out of a tray; and the message popup's title mark: U+E90E
+(information) a circled "i".
 
 usage: make_kelvora_font.py <source.ttf> <output.ttf>
 """
@@ -27,6 +28,8 @@ DELETE_BANK_MARK = 0xEA0A
 DELETE_BANK_GLYPH = "deletebankmark"
 EXPORT_BANK_MARK = 0xEA1A
 EXPORT_BANK_GLYPH = "exportbankmark"
+INFO_MARK = 0xE90E
+INFO_GLYPH = "infomark"
 
 
 def put_glyph(font, name, points, advance):
@@ -80,6 +83,22 @@ def add_drop_down_glyph(font):
     centre = em // 2
     put_glyph(font, DROP_DOWN_GLYPH, [(centre - half, top), (centre + half, top), (centre, top - half)], em)
 
+def add_info_glyph(font):
+    """A ring one em wide around a lower-case "i" (its dot and its stem)."""
+    import math
+    steps = 48
+    centre, outer, inner = (0.5, 0.4), 0.42, 0.34
+
+    def circle(radius, clockwise):
+        sign = -1 if clockwise else 1
+        return [(centre[0] + radius * math.cos(math.pi / 2 + sign * 2 * math.pi * k / steps),
+                 centre[1] + radius * math.sin(math.pi / 2 + sign * 2 * math.pi * k / steps)) for k in range(steps)]
+
+    stem = [(0.45, 0.46), (0.55, 0.46), (0.55, 0.14), (0.45, 0.14)]
+    dot = [(0.45, 0.64), (0.55, 0.64), (0.55, 0.54), (0.45, 0.54)]
+    add_contours(font, INFO_GLYPH, [circle(outer, True), circle(inner, False), stem, dot])
+
+
 def main(source, output):
     font = TTFont(source)
     options = subset.Options()
@@ -119,6 +138,8 @@ def main(source, output):
                   [(0.1, 0.4), (0.2, 0.4), (0.2, 0.15), (0.8, 0.15), (0.8, 0.4), (0.9, 0.4), (0.9, 0.05),
                    (0.1, 0.05)]])
     map_code(font, EXPORT_BANK_MARK, EXPORT_BANK_GLYPH)
+    add_info_glyph(font)
+    map_code(font, INFO_MARK, INFO_GLYPH)
 
     names = font["name"]
     renamed = {1: FAMILY, 3: FAMILY + " Regular", 4: FAMILY, 6: FAMILY, 16: FAMILY}

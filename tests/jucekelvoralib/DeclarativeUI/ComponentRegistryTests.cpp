@@ -172,9 +172,9 @@ windowresizerbuttoncontrolled WindowResizerButtonControlled SM 1
 samplebanklist SampleBankList S 1
 samplebrowser SampleBrowser S 1
 samplelist SampleList S 1
-dialog KelvoraDialog S 1
+dialog KelvoraDialog - 1
 message-popup MessagePopup - 1
-okcanceldialog OkCancelDialog S 1
+okcanceldialog OkCancelDialog - 1
 project-panel ProjectComponent SP 1
 project-list ProjectList SP 1
 project-save-popup ProjectSavePopup S 1
@@ -320,6 +320,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "SampleLoader",
             "ModuleManager",
             "PartialSelector",
+            // Its name must end its prefix with "MessagePopup".
+            "MessagePopup",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {

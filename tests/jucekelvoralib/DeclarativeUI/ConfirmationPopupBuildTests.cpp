@@ -1,3 +1,4 @@
+#include "MessagePopupFixture.h"
 #include "LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,8 @@ TEST_F(ConfirmationPopupBuildTest, AMissingPopupIsLoggedAndTheRestIsBuilt)
 
 TEST_F(ConfirmationPopupBuildTest, ThePopupOfTheLayoutAnswersAPress)
 {
-    ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH"><confirmationbutton title="Ask" x="0" y="0" w="40" h="20" info-text="Reset?"/>
-                         <message-popup title="MessagePopup" x="100" y="100" w="300" h="200"/></components>)"))
+    ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH"><confirmationbutton title="Ask" x="0" y="0" w="40" h="20" info-text="Reset?"/>)" +
+                      MessagePopupFixture::PopupElement("MessagePopup", 100, 100, 300, 200) + "</components>"))
         << Error();
     EXPECT_FALSE(Logged("Mandatory component"));
     auto* popup = dynamic_cast<JuceKelvoraLib::MessagePopup*>(Find("MessagePopup"));

@@ -12,6 +12,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponentMouseGroup.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
+#include "jucekelvoralib/src/dialogs/OkCancelDialog.h"
 #include "jucekelvoralib/src/DeclarativeUI/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/PresetWidgets/PresetLoaderComponent.h"
 #include "jucekelvoralib/src/PresetWidgets/PresetMultiLoaderComponent.h"
@@ -188,6 +189,10 @@ inline std::string ClassOf(const SmartComponent* component)
         return "BrowserToolbarPreset";
     if (dynamic_cast<const JuceKelvoraLib::MessagePopup*>(component))
         return "MessagePopup";
+    if (dynamic_cast<const JuceKelvoraLib::OkCancelDialog*>(component))
+        return "OkCancelDialog";
+    if (dynamic_cast<const JuceKelvoraLib::KelvoraDialog*>(component))
+        return "KelvoraDialog";
     if (dynamic_cast<const JuceKelvoraLib::KTopLevelComponent*>(component))
         return "KTopLevelComponent";
     if (dynamic_cast<const JuceKelvoraLib::OpenGLRenderedSmartComponent*>(component))

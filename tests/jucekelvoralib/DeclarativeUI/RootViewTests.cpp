@@ -63,9 +63,10 @@ class FakePopup : public SmartComponent, public IBuildErrorPopup
 {
 public:
     FakePopup() : SmartComponent("MessagePopup") {}
-    void ShowBuildError(const std::string& title, const std::string& text) override
+    bool ShowBuildError(const std::string& title, const std::string& text) override
     {
         mShown.push_back(title + " | " + text);
+        return true;
     }
     std::vector<std::string> mShown;
 };

@@ -3,6 +3,7 @@
 // Filter panels built from small layouts under a root that holds the message popup, with
 // every panel signal recorded in one ordered list.
 
+#include "../DeclarativeUI/MessagePopupFixture.h"
 #include "DeclarativeUI/LayoutTestSupport.h"
 
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SimpleFilledComponent.h"
@@ -113,7 +114,7 @@ inline void ClickItem(EditableButton& item, juce::ModifierKeys extra = {})
 class FilterPanelFixture : public LayoutTest::LayoutTestBase
 {
 protected:
-    static constexpr const char* kPopup = R"(<message-popup title="MessagePopup" x="0" y="400" w="300" h="100"/>)";
+    inline static const std::string kPopup = MessagePopupFixture::PopupElement("MessagePopup", 0, 400, 300, 100);
 
     // A panel "P" of the attributes given, 300 wide, built under a root with the popup.
     SimpleFilledComponent* BuildPanel(const std::string& attributes,

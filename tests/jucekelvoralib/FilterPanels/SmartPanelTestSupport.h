@@ -4,6 +4,7 @@
 // temporary database, under a root that holds the message popup; a browser view that
 // records the description popups.
 
+#include "../DeclarativeUI/MessagePopupFixture.h"
 #include "FilterPanelTestSupport.h"
 #include "PresetBrowser/BrowserControllerTestSupport.h"
 
@@ -90,9 +91,7 @@ protected:
 
         mRoot = std::make_unique<DeclarativeUI::SmartComponent>("root");
         mRoot->setSize(800, 600);
-        mPopup = new MessagePopup("MessagePopup");
-        mPopup->setBounds(0, 400, 300, 100);
-        mRoot->AddChildWithRelativeBounds(mPopup);
+        mPopup = MessagePopupFixture::AddMessagePopup(*mRoot, {0, 400, 300, 100});
     }
 
     void TearDown() override

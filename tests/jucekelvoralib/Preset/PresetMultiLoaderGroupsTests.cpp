@@ -255,7 +255,7 @@ TEST_F(PresetMultiLoaderGroupsTest, ResetAsksThenSetsOnlyThatSinglesDefaults)
     Click(Row(1).mResetButton);
     EXPECT_EQ(popup->GetTitleText(), "Reset");
     EXPECT_EQ(popup->GetMessageText(), "Are you sure you want to reset this single ?");
-    ASSERT_EQ(popup->GetButtonCount(), 2u);
+    EXPECT_FALSE(popup->GetButton(2)->isVisible()) << "two buttons show";
     EXPECT_EQ(popup->GetButton(0)->GetText(), "Reset");
     EXPECT_EQ(popup->GetButton(1)->GetText(), "Cancel");
     EXPECT_FLOAT_EQ(Cutoff(1), 0.9f) << "nothing before the answer";

@@ -5,6 +5,7 @@
 // browser with presets on disk; the loader built from a layout with its rows, the save popup
 // placeholder and a message popup; the recording menu presenter and signal recorders.
 
+#include "../DeclarativeUI/MessagePopupFixture.h"
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "PresetWidgetTestSupport.h"
 
@@ -270,7 +271,7 @@ public:
         if (savePopup)
             xml += "<recording-save-popup title=\"PresetSavePopup\" x=\"0\" y=\"300\" w=\"100\" h=\"50\"/>";
         if (messagePopup)
-            xml += "<message-popup title=\"MessagePopup\" x=\"100\" y=\"300\" w=\"300\" h=\"150\"/>";
+            xml += MessagePopupFixture::PopupElement("MessagePopup", 100, 300, 300, 150);
         return xml;
     }
 

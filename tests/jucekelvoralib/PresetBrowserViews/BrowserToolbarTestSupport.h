@@ -6,6 +6,7 @@
 // the loads and filter resets it is asked for instead of running them; the preset manager
 // records its saves.
 
+#include "../DeclarativeUI/MessagePopupFixture.h"
 #include "../DeclarativeUI/ViewControlledTestSupport.h"
 #include "SaveDialogTestSupport.h"
 
@@ -204,9 +205,7 @@ protected:
         mPopup = nullptr;
         if (withMessagePopup)
         {
-            mMessage = Add(*mRoot, new MessagePopup("MessagePopup"));
-            mMessage->setBounds(250, 170, 400, 200);
-            mMessage->setVisible(false);
+            mMessage = MessagePopupFixture::AddMessagePopup(*mRoot, {250, 170, 400, 200});
         }
         if (withSavePopup)
             AddSavePopup();

@@ -4,6 +4,7 @@
 // ("Idea"), factory bank "Basics" ("Sub Bass"); a browser view whose selected rows the test
 // scripts, a real message popup, and the viewer's children built as the layout builds them.
 
+#include "../DeclarativeUI/MessagePopupFixture.h"
 #include "SaveDialogTestSupport.h"
 
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
@@ -94,9 +95,7 @@ protected:
         mRoot->setBounds(0, 0, 900, 540);
         if (wanted("MessagePopup"))
         {
-            mMessage = Add(*mRoot, new MessagePopup("MessagePopup"));
-            mMessage->setBounds(250, 170, 400, 200);
-            mMessage->setVisible(false);
+            mMessage = MessagePopupFixture::AddMessagePopup(*mRoot, {250, 170, 400, 200});
         }
         for (const char* name :
              {"Characteristics Set Styles", "Characteristics Set Genres", "Characteristics Set Characteristics"})

@@ -372,7 +372,7 @@ TEST_F(PlaylistViewTest, TheDuplicationWarningStopsOnceTickedAndConfirmed)
     EXPECT_EQ(mManager.mPreferences.count(PlaylistComponent::kWarnPreference), 0u);
     mView->OpenPopupPresetDuplication();
     ASSERT_TRUE(mPopup->isVisible());
-    mPopup->GetCheckbox().setToggleState(true, juce::dontSendNotification);
+    mPopup->GetCheckbox()->SetToggleState(true);
     PressPopupButton(0);
     EXPECT_EQ(mManager.mPreferences.at(PlaylistComponent::kWarnPreference), 0.0f);
     EXPECT_FALSE(mPopup->isVisible());

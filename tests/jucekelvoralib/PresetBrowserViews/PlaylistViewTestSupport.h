@@ -5,6 +5,7 @@
 // a root with the message popup, the save popup and the zoomable that scrolls the view.
 // The view's menus go to a recording presenter; loads are recorded by file.
 
+#include "../DeclarativeUI/MessagePopupFixture.h"
 #include "../../support/RecordingMenuPresenter.h"
 #include "../../support/Waits.h"
 #include "../PresetBrowser/PlaylistTestSupport.h"
@@ -98,9 +99,7 @@ protected:
         const auto wanted = [&](const char* name) { return leaveOut.count(name) == 0; };
         if (wanted("MessagePopup"))
         {
-            mPopup = Add(*mRoot, new MessagePopup("MessagePopup"));
-            mPopup->setBounds(100, 100, 400, 200);
-            mPopup->setVisible(false);
+            mPopup = MessagePopupFixture::AddMessagePopup(*mRoot, {100, 100, 400, 200});
         }
         if (wanted("PresetSavePopup"))
             Add(*mRoot, new JuceKelvoraLib::PresetSavePopup("PresetSavePopup", mManager))->setVisible(false);

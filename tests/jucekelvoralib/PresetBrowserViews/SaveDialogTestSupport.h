@@ -5,6 +5,7 @@
 // factory bank ("Basics" with "Sub Bass"), with a recording listener and a menu presenter
 // that answers when the test says.
 
+#include "../DeclarativeUI/MessagePopupFixture.h"
 #include "RecordingMenuPresenter.h"
 #include "ViewsTestSupport.h"
 
@@ -79,9 +80,7 @@ protected:
         mRoot->setBounds(0, 0, 900, 540);
         if (withMessagePopup)
         {
-            mMessage = Add(*mRoot, new MessagePopup("MessagePopup"));
-            mMessage->setBounds(250, 170, 400, 200);
-            mMessage->setVisible(false);
+            mMessage = MessagePopupFixture::AddMessagePopup(*mRoot, {250, 170, 400, 200});
         }
         mPopup = Add(*mRoot, new PresetSavePopup("PresetSavePopup", mManager));
         mPopup->setBounds(270, 120, 360, 300);

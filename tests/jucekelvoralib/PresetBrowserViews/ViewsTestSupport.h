@@ -4,6 +4,7 @@
 // its header with both toggles, a search bar and a message popup at a root, and a preset
 // manager that holds the controller, stores preferences and records its statistics.
 
+#include "../DeclarativeUI/MessagePopupFixture.h"
 #include "../DeclarativeUI/SmartComponentTestSupport.h"
 #include "../PresetBrowser/BrowserControllerTestSupport.h"
 
@@ -178,7 +179,7 @@ protected:
         mRoot->setBounds(0, 0, 400, 400);
         Add(*mRoot, new ProjectPanel());
         if (withPopup)
-            Add(*mRoot, new MessagePopup("MessagePopup"));
+            MessagePopupFixture::AddMessagePopup(*mRoot);
         mPanel = Add(*mRoot, new PresetBrowser("Preset Browser", mManager));
         mPanel->setBounds(0, 0, 400, 400);
         if (withSearchBar)

@@ -4,6 +4,7 @@
 // name field of the test's, Ok and Cancel buttons), the real message popup and the browser,
 // adopted by a manager of the local presets rig; menus go to a recording presenter.
 
+#include "../DeclarativeUI/MessagePopupFixture.h"
 #include "LocalPresetTestSupport.h"
 #include "RecordingMenuPresenter.h"
 
@@ -54,8 +55,7 @@ protected:
         for (SmartComponent* child : {static_cast<SmartComponent*>(mField), static_cast<SmartComponent*>(mOk),
                                       static_cast<SmartComponent*>(mCancel)})
             mSavePopup->AddChildWithRelativeBounds(child);
-        mMessages = new MessagePopup("MessagePopup");
-        mRoot->AddChildWithRelativeBounds(mMessages);
+        mMessages = MessagePopupFixture::AddMessagePopup(*mRoot);
     }
     void TearDown() override
     {

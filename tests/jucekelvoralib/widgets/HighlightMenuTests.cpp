@@ -1,6 +1,7 @@
 // The tips menu: its items, what each choice writes to the shared switches, the confirmed
 // removal of every tip, the watched component's preview and the popup it cannot do without.
 
+#include "../DeclarativeUI/MessagePopupFixture.h"
 #include "HighlightTestSupport.h"
 
 #include "../../support/RecordingMenuPresenter.h"
@@ -16,7 +17,7 @@ using namespace HighlightTest;
 using JuceKelvoraLib::HighlightMenu;
 using JuceKelvoraLib::MessagePopup;
 
-const std::string kPopup = R"(<message-popup title="MessagePopup" x="100" y="100" w="300" h="200"/>)";
+const std::string kPopup = MessagePopupFixture::PopupElement("MessagePopup", 100, 100, 300, 200);
 const std::string kWatched = R"(<smartcomponent title="Tips Help" x="400" y="0" w="40" h="20"/>)";
 const std::string kMenu = R"(<highlightmenu title="Tips" x="300" y="0" w="40" h="20" button="Tips Help">)"
                           R"(<multiple_params param="On" title="highlight-on"/>)"

@@ -4,6 +4,7 @@
 // what the test sets, WAV files of a given length, a message popup under a root view, and
 // recorders of the widgets' signals.
 
+#include "../DeclarativeUI/MessagePopupFixture.h"
 #include "../DeclarativeUI/FakeParameterController.h"
 #include "ButtonTestSupport.h"
 #include "WidgetFromSnippet.h"
@@ -111,9 +112,7 @@ protected:
         WidgetTestSupport::BuilderWidgetFixture<UITest::ParamBuilder>::SetUp();
         mRoot = std::make_unique<UI::SmartComponent>("root");
         mRoot->setSize(400, 300);
-        mPopup = new MessagePopup("MessagePopup");
-        mPopup->setBounds(50, 50, 300, 200);
-        mRoot->AddChildWithRelativeBounds(mPopup);
+        mPopup = MessagePopupFixture::AddMessagePopup(*mRoot, {50, 50, 300, 200});
     }
     void TearDown() override
     {

@@ -425,6 +425,62 @@ TEST(EditorInHost, PaintedInSoftwareOnACpuRasteriserItShowsTheSameLayoutNeedsDis
     ExpectTheLayoutInTheHostsPicture(std::nullopt);
 }
 
+// Run above the engine's rates, the editor shows the controller's warning centred over the
+// darkened editor with only its first button; at 48 kHz no popup shows.
+void ExpectTheSampleRateWarningOnlyAboveTheEnginesRates(const std::optional<std::string>& softwareRasteriser)
+{
+    const CoreTest::ScopedEnv rasteriser("VEXO_OPENGL_SOFTWARE_RASTERISER", softwareRasteriser);
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& c = *installed.mLayout;
+    for (const char* name : {"EDITOR_W", "EDITOR_H", "GAP", "PANEL_TOP", "POPUP_W", "POPUP_H", "MSGBOX_PAD",
+                             "MSGBOX_KEY_W", "MSGBOX_TEXT_TOP"})
+        ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const SHostHome home;
+    const juce::File png(home.mFolder.File("editor.png"));
+    for (const bool high : {true, false})
+    {
+        SCOPED_TRACE(high ? "192 kHz" : "48 kHz");
+        const juce::Image image = ShootEditor(installed.mBundle, png, {"--sample-rate", high ? "192000" : "48000"});
+        ASSERT_TRUE(image.isValid());
+        const double scale = image.getWidth() / c.Number("EDITOR_W");
+        auto at = [&](double x, double y) {
+            return image.getPixelAt(static_cast<int>(std::lround(x * scale)), static_cast<int>(std::lround(y * scale)));
+        };
+        const juce::Colour editor = c.Colour("BG_EDITOR");
+        EXPECT_TRUE(NearColour(at(c.Number("GAP") / 2, c.Number("PANEL_TOP") + 8),
+                               high ? editor.overlaidWith(juce::Colour(0x7F000000u)) : editor, 2))
+            << "the editor's background";
+        if (!high)
+            continue;
+        const double left = (c.Number("EDITOR_W") - c.Number("POPUP_W")) / 2;
+        const double top = (c.Number("EDITOR_H") - c.Number("POPUP_H")) / 2;
+        EXPECT_TRUE(NearColour(at(left + 40, top + 60), c.Colour("BG_TITLEBAR"))) << "the popup";
+        // The buttons' columns, down from the message's top: the message may have grown it.
+        const auto shows = [&](int slot, const char* colour) {
+            const double x = left + c.Number("POPUP_W") - (slot + 1) * (c.Number("MSGBOX_PAD") + c.Number("MSGBOX_KEY_W")) +
+                             c.Number("MSGBOX_KEY_W") / 8;
+            for (double y = top + c.Number("MSGBOX_TEXT_TOP"); y < top + 2 * c.Number("POPUP_H") && y < c.Number("EDITOR_H"); y += 1)
+                if (NearColour(at(x, y), c.Colour(colour)))
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(shows(0, "ACCENT")) << "the first button";
+        EXPECT_FALSE(shows(1, "KNOB_TRACK")) << "the second button";
+        EXPECT_FALSE(shows(2, "KNOB_TRACK")) << "the third button";
+    }
+}
+
+TEST(EditorInHost, AHighSampleRateShowsTheWarningOverTheDarkenedEditorNeedsDisplay)
+{
+    ExpectTheSampleRateWarningOnlyAboveTheEnginesRates("1");
+}
+
+TEST(EditorInHost, PaintedInSoftwareTheHighSampleRateWarningShowsAlikeNeedsDisplay)
+{
+    ExpectTheSampleRateWarningOnlyAboveTheEnginesRates(std::nullopt);
+}
+
 // Pointing at the Cutoff knob writes its name and value into the header's message line: the
 // line's box shows the header's own image before, and label-coloured text after.
 TEST(EditorInHost, PointingAtCutoffWritesTheMessageLineNeedsDisplay)

@@ -77,13 +77,22 @@ protected:
         return bounds;
     }
 
-    // The message popup's buttons, laid out from its right edge: 80 x 30, 10 apart and 10
-    // inside its edges; "Ok" first.
-    juce::Point<int> PopupButton(int index) const
+    // The message popup's buttons, laid out from its right edge, "Ok" first in the accent
+    // colour, the others on the knobs' track; their row keeps to the popup's bottom, which the
+    // message moves: it is found down the button's column.
+    juce::Point<int> PopupButton(int index)
     {
         const double left = (N("EDITOR_W") - N("POPUP_W")) / 2;
         const double top = (N("EDITOR_H") - N("POPUP_H")) / 2;
-        return At(left + N("POPUP_W") - 10 - 80 * (index + 1) - 10 * index + 40, top + N("POPUP_H") - 10 - 15);
+        const double x = left + N("POPUP_W") - (index + 1) * (N("MSGBOX_PAD") + N("MSGBOX_KEY_W")) + N("MSGBOX_KEY_W") / 8;
+        const juce::Colour fill = C().Colour(index == 0 ? "ACCENT" : "KNOB_TRACK");
+        const int from = static_cast<int>(top + N("MSGBOX_TEXT_TOP"));
+        const juce::Image column = AreaAt({static_cast<int>(x), from, 1, static_cast<int>(N("EDITOR_H")) - from});
+        for (int y = 0; y < column.getHeight(); ++y)
+            if (NearColour(column.getPixelAt(0, y), fill))
+                return At(x, from + y + N("MSGBOX_KEY_H") / 2);
+        ADD_FAILURE() << "no button " << index << " in the popup";
+        return At(x, top);
     }
     bool PopupShown()
     {
@@ -105,7 +114,8 @@ TEST_F(PresetDeletionInHostTest, AUserPresetGoesAfterTheQuestionAndAFactoryPrese
     // First and second of the list by name: "Aardwolf Pad" goes, "Aardvark Pad" stays.
     for (const char* name : {"Aardvark Pad", "Aardwolf Pad"})
         ASSERT_NO_FATAL_FAILURE(AddUserPreset(name));
-    for (const char* name : {"EDITOR_W", "EDITOR_H", "POPUP_W", "POPUP_H"})
+    for (const char* name : {"EDITOR_W", "EDITOR_H", "POPUP_W", "POPUP_H", "MSGBOX_PAD", "MSGBOX_KEY_W", "MSGBOX_KEY_H",
+                             "MSGBOX_TEXT_TOP"})
         ASSERT_EQ(C().mNumbers.count(name), 1u) << "the layout defines no " << name;
     ASSERT_EQ(C().mColours.count("BG_TITLEBAR"), 1u);
     ASSERT_NO_FATAL_FAILURE(OpenBrowserInNameOrder());

@@ -3,6 +3,7 @@
 // import and export go to the manager, the questions come before unsaved changes are lost,
 // and every assignment reaches the bound widgets through the assignment parameter.
 
+#include "../../jucekelvoralib/DeclarativeUI/MessagePopupFixture.h"
 #include "../VST3/EditorTestSupport.h"
 #include "ProductLayoutFixture.h"
 
@@ -56,7 +57,7 @@ std::string ToolbarLayout(bool withExtension)
   <button title="MidiConfig Save Buttons Cancel" x="148" y="142" w="96" h="26" text="Cancel" monostable="1"/>
   <button title="MidiConfig Save Buttons Ok" x="252" y="142" w="96" h="26" text="Ok" monostable="1"/>
 </toplevel>
-<message-popup title="MessagePopup" x="200" y="200" w="400" h="200" hide="1"/>)");
+)" + MessagePopupFixture::PopupElement("MessagePopup", 200, 200, 400, 200, "hide=\"1\""));
 }
 
 // Answers every dialog with the next scripted path (none: the user cancelled).
@@ -681,7 +682,10 @@ protected:
     // The editor built without one of the popups the toolbar needs.
     void OpenWithout(const std::string& removed, const std::string& logged)
     {
-        WriteLayout(std::regex_replace(ToolbarLayout(true), std::regex("title=\"" + removed + "\""), "title=\"Other\""));
+        // A message popup goes whole: its name is the form its children's names follow.
+        const std::regex element = removed == "MessagePopup" ? std::regex("<message-popup .*</message-popup>")
+                                                             : std::regex("title=\"" + removed + "\"");
+        WriteLayout(std::regex_replace(ToolbarLayout(true), element, removed == "MessagePopup" ? "" : "title=\"Other\""));
         ASSERT_NE(Open(), nullptr);
         EXPECT_FALSE(Logged(logged).empty());
         auto* toolbar = dynamic_cast<KelvoraToolbarMidiConfig*>(Find("MidiConfigToolbar"));

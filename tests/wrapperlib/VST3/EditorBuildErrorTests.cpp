@@ -1,9 +1,11 @@
 // A layout that fails to build: the editor opens all the same and shows the error, in the
 // layout's "MessagePopup" when it has one, else in the base view's overlay.
 
+#include "../../jucekelvoralib/DeclarativeUI/MessagePopupFixture.h"
 #include "EditorTestSupport.h"
 
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
+#include "jucekelvoralib/src/widgets/Button.h"
 
 #include <gmock/gmock.h>
 
@@ -62,7 +64,7 @@ TEST_F(EditorBuildErrorTest, WithoutAMessagePopupTheBaseViewPaintsTheOverlay)
 
 TEST_F(EditorBuildErrorTest, WithAMessagePopupThePopupShowsTheErrorAndNoOverlay)
 {
-    WriteLayout(LayoutWith(std::string(R"(<message-popup title="MessagePopup" x="100" y="100" w="400" h="200"/>)") +
+    WriteLayout(LayoutWith(MessagePopupFixture::PopupElement("MessagePopup", 100, 100, 400, 200) +
                            kFailingElement));
     WrapperLib::JucedBaseView* view = Open();
     ASSERT_NE(view, nullptr);
@@ -74,8 +76,18 @@ TEST_F(EditorBuildErrorTest, WithAMessagePopupThePopupShowsTheErrorAndNoOverlay)
     EXPECT_TRUE(popup->isVisible());
     ASSERT_NE(popup->GetButton(0), nullptr);
     EXPECT_FALSE(popup->GetButton(0)->isVisible()) << "no Ok button";
-    EXPECT_TRUE(popup->GetStayOpenOnOutsideClick());
+    EXPECT_TRUE(popup->mIgnoreBackgroundClick);
     EXPECT_TRUE(view->IsErrorOverlayHidden());
+}
+
+TEST_F(EditorBuildErrorTest, APopupWithoutItsChildrenFailsAndTheOverlayShowsTheError)
+{
+    WriteLayout(LayoutWith(R"(<message-popup title="MessagePopup" x="100" y="100" w="400" h="200"/>)"));
+    WrapperLib::JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_THAT(mController->GetUIBuilder(0)->GetLastError(),
+                testing::HasSubstr("Missing mandatory button in MessagePopup"));
+    EXPECT_FALSE(view->IsErrorOverlayHidden());
 }
 } // namespace
 #endif

@@ -2,6 +2,7 @@
 // slot leaves its warm-up after a preset load.
 
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
 #include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
 #include "enginelib/src/KelvoraProcessor/PlugInsMixer.h"
@@ -24,6 +25,7 @@ using namespace Steinberg::Vst;
 
 constexpr int32_t kWarmingUp = 1;
 constexpr int32_t kWarmedUp = 2;
+constexpr double kHighestSupportedSampleRate = 96000.0;
 
 CLog& Logger()
 {
@@ -140,6 +142,9 @@ tresult PLUGIN_API BaseController::setupProcessing(ProcessSetup& setup)
         mPlugInsMixer->SetUpProcessing(static_cast<float>(setup.sampleRate));
     else
         log.Log("init", CLog::kError, "No plugin mixer at this stage ");
+    // The engine is made for rates up to 96 kHz: above, the user is warned once the editor shows.
+    if (setup.sampleRate > kHighestSupportedSampleRate)
+        PostToMessageThread(BaseControllerMessageListener::eHighSampleRateWarning, 0, 0.0f);
     if (mProcessDataManager != nullptr)
     {
         // Changing the rate recreated the feedback rings: their old addresses are gone.

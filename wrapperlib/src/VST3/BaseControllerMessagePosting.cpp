@@ -4,6 +4,10 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HardwareDisplayName.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "enginelib/src/Params/BaseParameter.h"
 
@@ -137,8 +141,23 @@ void BaseController::ShowSampleRateWarning()
 {
     // From now on every opening of the editor shows the warning again.
     mSampleRateWarningNotNeeded = false;
-    // The editor has no message popup yet: the log carries the warning.
     CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, "Warning: ", kSampleRateWarning);
+    // An open editor shows it in its message popup; a closed one at its next opening.
+    if (JucedUIBuilder* builder = GetUIBuilder(0))
+    {
+        auto* popup = dynamic_cast<JuceKelvoraLib::DeclarativeUI::IMessagePopup*>(builder->FindComponent("MessagePopup"));
+        // The message thread's caller is no place for an exception: the log says what is missing.
+        if (popup == nullptr)
+            CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "Mandatory component MessagePopup not found");
+        else
+            JuceKelvoraLib::LoggedFailureOf("controller", "sample-rate warning", [&] {
+                popup->ShowInfo();
+                popup->SetTitleText("Warning");
+                popup->SetMessage(kSampleRateWarning);
+                popup->SetButton(0, "Ok", [] { return true; }, true, true);
+                popup->OpenComponent(std::string());
+            });
+    }
     if (Steinberg::Vst::IComponentHandler* handler = getComponentHandler())
         handler->restartComponent(Steinberg::Vst::kLatencyChanged);
 }

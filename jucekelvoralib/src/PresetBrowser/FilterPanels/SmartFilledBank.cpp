@@ -143,7 +143,7 @@ void SmartFilledBank::ConfirmDeletion(const std::string& bank, const std::string
     popup->ShowInfo("Delete", "Are you sure you want to delete bank " + bank +
                                   " ? This will delete any presets it contains. This process cannot be undone.");
     popup->GetMessageComponent().SetTextMultiline(true);
-    popup->SetMessage();
+    popup->SetMessage(popup->GetMessageText());
     juce::Component::SafePointer<SmartFilledBank> self(this);
     // The popup is not modal: the panel may be gone when "Ok" is clicked.
     popup->SetButton(

@@ -90,6 +90,7 @@ private:
     bool mFoldersSet = false;
     VelocityCurveFiles::SFolders mFolders;
     std::shared_ptr<IMenuPresenter> mMenuPresenter = AsyncMenuPresenter();
-    std::shared_ptr<IDialogPresenter> mDialogPresenter = AlertDialogPresenter();
+    // The catalogue gives the dialogs' presenter; without one the editor asks nothing.
+    std::shared_ptr<IDialogPresenter> mDialogPresenter;
 };
 } // namespace JuceKelvoraLib

@@ -493,7 +493,7 @@ void LocalPresetComboboxBrowser::ShowError(const std::string& message)
     mMessagePopup->SetButton(0, "Ok", [] { return true; }, true, true);
     for (size_t index = 1; index < DeclarativeUI::IMessagePopup::kButtonSlots; ++index)
         mMessagePopup->SetButton(index, std::string(), nullptr, false, true);
-    mMessagePopup->SetStayOpenOnOutsideClick(false);
+    mMessagePopup->SetIgnoreBackgroundClick(false);
     mMessagePopup->SetTitleText("Error");
     mMessagePopup->SetMessage(message);
     mMessagePopup->OpenComponent(std::string());
