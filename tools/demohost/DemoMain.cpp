@@ -76,7 +76,7 @@ int RunEditorScreenshot(const SDemoOptions& options)
         held.emplace(*plugin, *options.mHoldNote, kSampleRate, kBlockSize);
     const SScreenshot shot = TakeEditorScreenshot(*plugin, options.mEditorScreenshot, kEditorMilliseconds, options.mHoverAt,
                                                   options.mPress, options.mClicks, options.mKeys,
-                                                  options.mControlClicks, options.mDragEnds);
+                                                  options.mControlClicks, options.mDragEnds, options.mWaitForColour);
     held.reset();
     plugin->releaseResources();
     if (shot.mResult == EScreenshot::kNoEditor)

@@ -48,6 +48,22 @@ std::optional<std::pair<juce::Point<int>, juce::Point<int>>> ParseDrag(const juc
         return std::nullopt;
     return std::make_pair(*from, *to);
 }
+
+// "x,y,w,h,RRGGBB": an area of the editor and the colour awaited there.
+std::optional<std::pair<juce::Rectangle<int>, juce::Colour>> ParseWaitForColour(const juce::String& value)
+{
+    const juce::StringArray parts = juce::StringArray::fromTokens(value, ",", "");
+    if (parts.size() != 5)
+        return std::nullopt;
+    const std::optional<juce::Point<int>> at = ParsePoint(parts[0] + "," + parts[1]);
+    const std::optional<juce::Point<int>> size = ParsePoint(parts[2] + "," + parts[3]);
+    const juce::String colour = parts[4].trim();
+    if (!at || !size || size->x == 0 || size->y == 0 || colour.length() != 6 ||
+        !colour.containsOnly("0123456789abcdefABCDEF"))
+        return std::nullopt;
+    return std::make_pair(juce::Rectangle<int>(at->x, at->y, size->x, size->y),
+                          juce::Colour(0xff000000u | static_cast<juce::uint32>(colour.getHexValue32())));
+}
 } // namespace
 
 
@@ -77,7 +93,7 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds" &&
             name != "--editor-screenshot" && name != "--hover" && name != "--press" && name != "--editor-click" &&
             name != "--editor-ctrl-click" && name != "--editor-drag" &&
-            name != "--editor-keys" && name != "--hold-note")
+            name != "--editor-keys" && name != "--hold-note" && name != "--editor-wait-colour")
         {
             error = "unknown argument \"" + name + "\"";
             return std::nullopt;
@@ -105,6 +121,16 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
                 return std::nullopt;
             }
             options.mHoldNote = note;
+        }
+        else if (name == "--editor-wait-colour")
+        {
+            options.mWaitForColour = ParseWaitForColour(value);
+            if (!options.mWaitForColour)
+            {
+                error = "--editor-wait-colour needs an area of the editor and a colour as x,y,w,h,RRGGBB, not \"" +
+                        value + "\"";
+                return std::nullopt;
+            }
         }
         else if (name == "--editor-drag")
         {
@@ -185,6 +211,11 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         error = "--hold-note goes with --editor-screenshot";
         return std::nullopt;
     }
+    if (options.mWaitForColour && options.mEditorScreenshot == juce::File())
+    {
+        error = "--editor-wait-colour goes with --editor-screenshot";
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -217,7 +248,8 @@ juce::String DemoUsage()
            "       vexo_demo_host --write-user-midi-config [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]... [--editor-keys TEXT]...\n"
            "                      [--editor-ctrl-click x,y]... [--editor-drag x1,y1,x2,y2]...\n"
-           "                      [--hover x,y | --press x,y] [--hold-note N] [--plugin <Vexo V.vst3>]\n"
+           "                      [--hover x,y | --press x,y] [--hold-note N] [--editor-wait-colour x,y,w,h,RRGGBB]\n"
+           "                      [--plugin <Vexo V.vst3>]\n"
            "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
            "  --midi     a standard MIDI file whose notes are played (default: a built-in phrase)\n"
            "  --out      the 24-bit stereo WAV file to write (default: ./vexo-demo.wav)\n"
@@ -244,6 +276,9 @@ juce::String DemoUsage()
            "             are printed, one line each: \"edit: begin NAME\", \"edit: perform NAME VALUE\",\n"
            "             \"edit: end NAME\"\n"
            "  --hold-note  with --editor-screenshot: the note N (0 to 127) is played from the start and\n"
-           "             held, the blocks processed at the clock's pace, until the screen is read\n";
+           "             held, the blocks processed at the clock's pace, until the screen is read\n"
+           "  --editor-wait-colour  with --editor-screenshot: after the clicks and keys the loop runs on\n"
+           "             until a pixel of this colour (each channel within 8) shows in this area of the\n"
+           "             editor, at most 30 s, and then until the window stays the same\n";
 }
 } // namespace DemoHost

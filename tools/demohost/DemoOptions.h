@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace DemoHost
@@ -46,6 +47,9 @@ struct SDemoOptions
     // Set with the screenshot: a note (0 to 127) held from the first block, the blocks played
     // at the clock's pace until the screen is read.
     std::optional<int> mHoldNote;
+    // Set with the screenshot: after the clicks and keys the loop runs on until a pixel near
+    // this colour shows in this area of the editor, as a user waits for what a click opens.
+    std::optional<std::pair<juce::Rectangle<int>, juce::Colour>> mWaitForColour;
 };
 
 // "bass{Down}" as key names: each character, or the X key name between braces; nothing, with

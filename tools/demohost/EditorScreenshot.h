@@ -38,11 +38,14 @@ struct SScreenshot
 // window stays the same. The clicks whose indexes controlClicks holds are made with Ctrl
 // held. The clicks whose indexes dragEnds holds are drags: the press at the click's point,
 // the pointer moved to the drag's end in steps 20 ms apart, the release there. Needs an X
-// display (HasXDisplay).
+// display (HasXDisplay). With waitFor, after the clicks and keys the loop runs on until a
+// pixel near the colour (each channel within 8) shows in the area (at most 30 s), then until
+// the window stays the same: what a click starts may show only some frames later.
 SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,
                                  std::optional<juce::Point<int>> hoverAt = std::nullopt, bool press = false,
                                  const std::vector<juce::Point<int>>& clicks = {},
                                  const std::vector<std::vector<juce::String>>& keys = {},
                                  const std::set<size_t>& controlClicks = {},
-                                 const std::map<size_t, juce::Point<int>>& dragEnds = {});
+                                 const std::map<size_t, juce::Point<int>>& dragEnds = {},
+                                 std::optional<std::pair<juce::Rectangle<int>, juce::Colour>> waitFor = std::nullopt);
 } // namespace DemoHost
