@@ -269,7 +269,7 @@ TEST(PortableBinaryArchive, AVectorCountTheStreamDoesNotHoldEndsInAStreamErrorWi
         });
         ASSERT_TRUE(run.mExited);
         EXPECT_EQ(run.mCode, 0);
-        EXPECT_LT(run.mPeakBytes, size_t(100) * 1024 * 1024);
+        EXPECT_LT(run.mGrowthBytes, size_t(100) * 1024 * 1024) << run.mGrowthBytes;
     }
     EXPECT_EQ(Read<std::vector<std::string>>(genuine), std::vector<std::string>{"a"});
 }

@@ -186,8 +186,10 @@ TEST_F(LazyKerningTypefaceTest, KernsTheSameWhateverOrderTheGlyphsLoadIn)
          [&](juce::Typeface& face) {
              for (auto text = std::rbegin(kTexts); text != std::rend(kTexts); ++text)
              {
+                 // The pointer walks a string that lives as long as the loop.
+                 const juce::String forwards = Text(*text);
                  juce::String backwards;
-                 for (auto t = Text(*text).getCharPointer(); !t.isEmpty();)
+                 for (auto t = forwards.getCharPointer(); !t.isEmpty();)
                      backwards = juce::String::charToString(t.getAndAdvance()) + backwards;
                  face.getStringWidth(backwards);
              }

@@ -3,6 +3,7 @@
 // Counts the repaint requests of a component. JUCE hands every repaint of a visible component
 // to its cached image first, so a counting image sees each request, with no window and no
 // waiting. The image paints nothing: take no snapshot of the component while a counter lives.
+// The counter watches its component, which a test may delete first (the image goes with it).
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,14 +12,18 @@ namespace RepaintCounting
 class RepaintCounter
 {
 public:
-    explicit RepaintCounter(juce::Component& component) : mComponent(component)
+    explicit RepaintCounter(juce::Component& component) : mComponent(&component)
     {
         component.setVisible(true);
         // The component owns its cached image.
         component.setCachedComponentImage(new CountingImage(mCount));
         mCount = 0;
     }
-    ~RepaintCounter() { mComponent.setCachedComponentImage(nullptr); }
+    ~RepaintCounter()
+    {
+        if (mComponent != nullptr)
+            mComponent->setCachedComponentImage(nullptr);
+    }
     RepaintCounter(const RepaintCounter&) = delete;
     RepaintCounter& operator=(const RepaintCounter&) = delete;
 
@@ -52,7 +57,7 @@ private:
         int& mCount;
     };
 
-    juce::Component& mComponent;
+    juce::Component::SafePointer<juce::Component> mComponent;
     int mCount = 0;
 };
 } // namespace RepaintCounting

@@ -102,7 +102,8 @@ int RunEditorScreenshot(const SDemoOptions& options)
                              options.mWindowScreenshot};
     const SScreenshot shot = TakeEditorScreenshot(*plugin, options.mEditorScreenshot, kEditorMilliseconds, options.mHoverAt,
                                                   options.mPress, options.mClicks, options.mKeys,
-                                                  options.mControlClicks, options.mDragEnds, named, sendConsoleLines);
+                                                  options.mControlClicks, options.mDragEnds, options.mWaitForColour, named,
+                                                  sendConsoleLines);
     console.reset();
     held.reset();
     plugin->releaseResources();

@@ -49,6 +49,22 @@ std::optional<std::pair<juce::Point<int>, juce::Point<int>>> ParseDrag(const juc
         return std::nullopt;
     return std::make_pair(*from, *to);
 }
+
+// "x,y,w,h,RRGGBB": an area of the editor and the colour awaited there.
+std::optional<std::pair<juce::Rectangle<int>, juce::Colour>> ParseWaitForColour(const juce::String& value)
+{
+    const juce::StringArray parts = juce::StringArray::fromTokens(value, ",", "");
+    if (parts.size() != 5)
+        return std::nullopt;
+    const std::optional<juce::Point<int>> at = ParsePoint(parts[0] + "," + parts[1]);
+    const std::optional<juce::Point<int>> size = ParsePoint(parts[2] + "," + parts[3]);
+    const juce::String colour = parts[4].trim();
+    if (!at || !size || size->x == 0 || size->y == 0 || colour.length() != 6 ||
+        !colour.containsOnly("0123456789abcdefABCDEF"))
+        return std::nullopt;
+    return std::make_pair(juce::Rectangle<int>(at->x, at->y, size->x, size->y),
+                          juce::Colour(0xff000000u | static_cast<juce::uint32>(colour.getHexValue32())));
+}
 } // namespace
 
 
@@ -85,7 +101,7 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             name != "--editor-ctrl-click" && name != "--editor-drag" &&
             name != "--editor-keys" && name != "--hold-note" && name != "--console" &&
             name != "--editor-console" && name != "--window" && name != "--window-screenshot" &&
-            name != "--sample-rate")
+            name != "--sample-rate" && name != "--editor-wait-colour")
         {
             error = "unknown argument \"" + name + "\"";
             return std::nullopt;
@@ -141,6 +157,16 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
                 return std::nullopt;
             }
             options.mSampleRate = rate;
+        }
+        else if (name == "--editor-wait-colour")
+        {
+            options.mWaitForColour = ParseWaitForColour(value);
+            if (!options.mWaitForColour)
+            {
+                error = "--editor-wait-colour needs an area of the editor and a colour as x,y,w,h,RRGGBB, not \"" +
+                        value + "\"";
+                return std::nullopt;
+            }
         }
         else if (name == "--editor-drag")
         {
@@ -240,6 +266,11 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         error = "--hold-note goes with --editor-screenshot";
         return std::nullopt;
     }
+    if (options.mWaitForColour && options.mEditorScreenshot == juce::File())
+    {
+        error = "--editor-wait-colour goes with --editor-screenshot";
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -275,7 +306,8 @@ juce::String DemoUsage()
            "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]... [--editor-keys TEXT]...\n"
            "                      [--editor-ctrl-click x,y]... [--editor-drag x1,y1,x2,y2]...\n"
            "                      [--hover x,y | --press x,y] [--hold-note N] [--sample-rate HZ]\n"
-           "                      [--editor-console LINE]... [--plugin <Vexo V.vst3>]\n"
+           "                      [--editor-wait-colour x,y,w,h,RRGGBB] [--editor-console LINE]...\n"
+           "                      [--plugin <Vexo V.vst3>]\n"
            "                      [--window TITLE [--window-screenshot <file.png>] [--editor-click x,y]...\n"
            "                       [--editor-keys TEXT]...]\n"
            "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
@@ -318,6 +350,9 @@ juce::String DemoUsage()
            "             given after it go to the top-level window of this title (a window the plug-in\n"
            "             opens), at points of that window; it must appear within 30 s\n"
            "  --window-screenshot  with --window: that window's pixels as PNG after the last step\n"
-           "  --sample-rate  the rate in Hz the host runs the plug-in at (8000 to 384000, default 48000)\n";
+           "  --sample-rate  the rate in Hz the host runs the plug-in at (8000 to 384000, default 48000)\n"
+           "  --editor-wait-colour  with --editor-screenshot: after the clicks and keys the loop runs on\n"
+           "             until a pixel of this colour (each channel within 8) shows in this area of the\n"
+           "             editor, at most 30 s, and then until the window stays the same\n";
 }
 } // namespace DemoHost

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace DemoHost
@@ -64,6 +65,9 @@ struct SDemoOptions
     // With the screenshot ("--editor-console", repeatable): command lines sent to the plug-in's
     // remote console, as vexo_console sends them, after the keys and before the reading.
     std::vector<juce::String> mConsoleLines;
+    // Set with the screenshot: after the clicks and keys the loop runs on until a pixel near
+    // this colour shows in this area of the editor, as a user waits for what a click opens.
+    std::optional<std::pair<juce::Rectangle<int>, juce::Colour>> mWaitForColour;
 };
 
 // "bass{Down}" as key names: each character, or the X key name between braces; nothing, with

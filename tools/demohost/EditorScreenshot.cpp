@@ -3,6 +3,7 @@
 #include "HostWindow.h"
 #include "WindowPixels.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -30,6 +31,22 @@ bool ShowsPaint(const juce::Image& image)
         for (int x = 0; x < image.getWidth(); ++x)
             if ((image.getPixelAt(x, y).getARGB() & 0xFFFFFFu) != 0)
                 return true;
+    return false;
+}
+
+// Whether a pixel of the area is within 8 of the colour in each channel.
+bool ShowsColour(const juce::Image& image, const juce::Rectangle<int>& area, juce::Colour colour)
+{
+    const juce::Rectangle<int> inside = area.getIntersection(image.getBounds());
+    const auto near = [](juce::uint8 a, juce::uint8 b) { return std::abs(int(a) - int(b)) <= 8; };
+    for (int y = inside.getY(); y < inside.getBottom(); ++y)
+        for (int x = inside.getX(); x < inside.getRight(); ++x)
+        {
+            const juce::Colour pixel = image.getPixelAt(x, y);
+            if (near(pixel.getRed(), colour.getRed()) && near(pixel.getGreen(), colour.getGreen()) &&
+                near(pixel.getBlue(), colour.getBlue()))
+                return true;
+        }
     return false;
 }
 
@@ -123,8 +140,9 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
                                  const std::vector<juce::Point<int>>& clicks,
                                  const std::vector<std::vector<juce::String>>& keys,
                                  const std::set<size_t>& controlClicks,
-                                 const std::map<size_t, juce::Point<int>>& dragEnds, const SWindowSteps& named,
-                                 const std::function<bool(juce::String& error)>& afterKeys)
+                                 const std::map<size_t, juce::Point<int>>& dragEnds,
+                                 std::optional<std::pair<juce::Rectangle<int>, juce::Colour>> waitFor,
+                                 const SWindowSteps& named, const std::function<bool(juce::String& error)>& afterKeys)
 {
     SScreenshot shot;
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.createEditorIfNeeded());
@@ -286,6 +304,18 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
             if (!windowImage.isValid())
                 image = {};
         }
+    }
+    if (ran && waitFor && image.isValid())
+    {
+        const juce::uint32 end = juce::Time::getMillisecondCounter() + kPaintDeadlineMilliseconds;
+        while (ran && image.isValid() && !ShowsColour(image, waitFor->first, waitFor->second) &&
+               juce::Time::getMillisecondCounter() < end)
+        {
+            ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
+            image = reader.Read(window->getWindowHandle(), {shot.mWidth, shot.mHeight}, shot.mError);
+        }
+        if (image.isValid())
+            settle();
     }
     if (ran && hoverAt && image.isValid())
     {

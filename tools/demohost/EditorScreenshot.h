@@ -48,19 +48,23 @@ struct SWindowSteps
 // follow the clicks, the keys 100 ms apart, each group followed by 600 ms and on until the
 // window stays the same. The clicks whose indexes controlClicks holds are made with Ctrl
 // held. The clicks whose indexes dragEnds holds are drags: the press at the click's point,
-// the pointer moved to the drag's end in steps 20 ms apart, the release there. After the keys
-// comes `afterKeys`, run on this thread with the loop's turns its own to give (false, with the
-// error set, fails the shot), and on until the window stays the same. Needs an X display
-// (HasXDisplay). With a named window, once the editor's keys are typed (and `afterKeys` run),
-// the window is looked for on the display (at most 30 s: a failure naming it when none
-// appears), its clicks and keys follow in the same way, and its pixels are read once they stay
-// the same; the editor's image is the one read after the last step.
+// the pointer moved to the drag's end in steps 20 ms apart, the release there. Needs an X
+// display (HasXDisplay). With waitFor, after the clicks and keys the loop runs on until a
+// pixel near the colour (each channel within 8) shows in the area (at most 30 s), then until
+// the window stays the same: what a click starts may show only some frames later. After the
+// keys comes `afterKeys`, run on this thread with the loop's turns its own to give (false,
+// with the error set, fails the shot), and on until the window stays the same. With a named
+// window, once the editor's keys are typed (and `afterKeys` run), the window is looked for on
+// the display (at most 30 s: a failure naming it when none appears), its clicks and keys follow
+// in the same way, and its pixels are read once they stay the same; the editor's image is the
+// one read after the last step.
 SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,
                                  std::optional<juce::Point<int>> hoverAt = std::nullopt, bool press = false,
                                  const std::vector<juce::Point<int>>& clicks = {},
                                  const std::vector<std::vector<juce::String>>& keys = {},
                                  const std::set<size_t>& controlClicks = {},
                                  const std::map<size_t, juce::Point<int>>& dragEnds = {},
+                                 std::optional<std::pair<juce::Rectangle<int>, juce::Colour>> waitFor = std::nullopt,
                                  const SWindowSteps& named = {},
                                  const std::function<bool(juce::String& error)>& afterKeys = {});
 } // namespace DemoHost

@@ -41,6 +41,10 @@ public:
     // Called by the preset manager before it hands the browser out: a browser that left its
     // first lists for later makes them here.
     virtual void PrepareForReading() {}
+    // Ends the browser's background work and waits for it. Its owner calls it before it
+    // deletes the browser: that work calls the browser's virtual operations, which must not
+    // meet a destructor of the browser's classes already running.
+    virtual void StopBackgroundWork() {}
     virtual void OnPresetLoaded(const PresetData& /*preset*/) {}
     virtual void OnPresetSaving(const PresetData& /*preset*/) {}
     // The preset loader applied a pending preset (slotLoad: into slot 1 or 2).

@@ -20,7 +20,16 @@ namespace JuceKelvoraLib
 // post comes from a worker thread.
 IPresetManager::IPresetManager() : mMessageListener(std::make_unique<IPresetManagerMessageListener>(*this)) {}
 
-IPresetManager::~IPresetManager() = default;
+IPresetManager::~IPresetManager()
+{
+    StopBrowserWork();
+}
+
+void IPresetManager::StopBrowserWork()
+{
+    if (mBrowserController != nullptr)
+        mBrowserController->StopBackgroundWork();
+}
 
 void IPresetManager::PostListenerMessage(int32_t kind)
 {
@@ -204,6 +213,7 @@ IPresetBrowserController& IPresetManager::GetPresetBrowserController()
 
 void IPresetManager::SetPresetBrowserController(std::unique_ptr<IPresetBrowserController> browser)
 {
+    StopBrowserWork();
     mBrowserController = std::move(browser);
 }
 

@@ -342,6 +342,9 @@ protected:
     void SetPresetParamWrapper(std::unique_ptr<IPresetParamWrapper> wrapper);
     // The edited state for the implementation and the controller's state and undo code.
     SPresetState& EditedPreset() { return mEditedPreset; }
+    // Stops the browser's background work, whose calls reach this manager too: the most
+    // derived manager calls it first in its destructor, and this class's destructor again.
+    void StopBrowserWork();
 
 private:
     // Step of SetEditedPreset for a host multi carrying new content in slot 1 or 2.

@@ -121,8 +121,9 @@ public:
     static constexpr uint32_t kAddFailed = 0xFFFFFFFF;
 
     // Opens and prepares the database and registers the instruments; starts nothing. The
-    // update task calls virtual operations (WriteScanBatch, PostScanHook): a derived class
-    // that overrides them calls StopBackgroundTasks in its own destructor.
+    // update task calls virtual operations (WriteScanBatch, PostScanHook): the owner stops it
+    // (StopBackgroundWork) before it deletes the browser, as the preset manager does; an owner
+    // that does not, a derived class itself, calls StopBackgroundTasks in its own destructor.
     PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
                             std::vector<std::string> instrumentNames);
     PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
@@ -143,6 +144,7 @@ public:
     // The body of the database update, on the connection it runs on.
     void UpdateFeaturedAndDescriptions(Database& database, bool synchronous);
     void StopBackgroundTasks();
+    void StopBackgroundWork() override { StopBackgroundTasks(); }
     // Refreshes panels and results unless a result mode hides the library.
     void RefreshUnlessResultModeActive();
 

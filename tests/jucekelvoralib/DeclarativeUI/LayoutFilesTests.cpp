@@ -1,5 +1,6 @@
 #include "LayoutTestSupport.h"
 #include "RecordingTutorialAction.h"
+#include "Unprivileged.h"
 
 #include "jucekelvoralib/src/Preset/PresetData.h"
 
@@ -119,14 +120,15 @@ TEST_F(LayoutFilesTest, ADumpThatCannotWriteAnswersFalse)
     const std::string path = WriteLayout("ro/main_gui.xml", layout);
     LayoutBuilder& builder = NewBuilder();
     ASSERT_TRUE(builder.BuildUI(path, "", false)) << builder.GetLastError();
-    std::filesystem::permissions(mDir.File("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const bool written = builder.SaveComponentBoundsInFile(builder.FindComponent("K"), path);
-    std::filesystem::permissions(mDir.File("ro"), std::filesystem::perms::owner_all);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
-    EXPECT_FALSE(written);
-    EXPECT_TRUE(Logged("Could not write the layout file " + path));
-    EXPECT_EQ(ReadFile(path), layout);
+    CoreTest::AsUnprivilegedUser({mDir.Path()}, [&] {
+        std::filesystem::permissions(mDir.File("ro"),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        const bool written = builder.SaveComponentBoundsInFile(builder.FindComponent("K"), path);
+        std::filesystem::permissions(mDir.File("ro"), std::filesystem::perms::owner_all);
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(Logged("Could not write the layout file " + path));
+        EXPECT_EQ(ReadFile(path), layout);
+    });
 }
 
 TEST_F(LayoutFilesTest, TheTutorialCheckKeepsTheEditedPreset)

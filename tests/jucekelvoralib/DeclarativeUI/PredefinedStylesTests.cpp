@@ -106,7 +106,7 @@ TEST_F(StylesTest, AStyleTemplateOfManyValuesTakesMemoryInProportionToItsCopies)
     });
     ASSERT_TRUE(run.mExited);
     EXPECT_EQ(run.mCode, 0);
-    EXPECT_LT(run.mPeakBytes, size_t{300} << 20) << run.mPeakBytes;
+    EXPECT_LT(run.mGrowthBytes, size_t{300} << 20) << run.mGrowthBytes;
 }
 
 TEST_F(StylesTest, NestedStyleTemplatesPastTheCopyLimitFailWithTheirReason)

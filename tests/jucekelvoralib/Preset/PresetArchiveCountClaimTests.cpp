@@ -79,7 +79,7 @@ TEST(PresetArchiveCountClaim, ClaimsTheDataDoesNotBackEndInTheReadersErrorWithBo
         });
         ASSERT_TRUE(run.mExited);
         EXPECT_EQ(run.mCode, 0);
-        EXPECT_LT(run.mPeakBytes, kPeakLimit);
+        EXPECT_LT(run.mGrowthBytes, kPeakLimit) << run.mGrowthBytes;
     }
 }
 

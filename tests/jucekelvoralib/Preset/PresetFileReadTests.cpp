@@ -1,4 +1,5 @@
 #include "PresetFileTestSupport.h"
+#include "Unprivileged.h"
 
 #include "jucekelvoralib/src/Preset/PresetFile.h"
 #include "jucekelvoralib/src/Preset/PresetInfoFile.h"
@@ -150,19 +151,19 @@ TEST_F(ReadPresetFileTest, IdentityReadNeverRewritesFactoryFiles)
 
 TEST_F(ReadPresetFileTest, UserFileInReadOnlyFolderStillReads)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the super-user";
     const std::string path = Bank(false) + "/Pack/Lead";
     WriteArchive(path, MakePreset("Old", "Old"));
     const std::string before = CoreTest::ReadFile(path);
-    fs::permissions(Bank(false) + "/Pack", fs::perms::owner_read | fs::perms::owner_exec);
-    PresetDataId id;
-    const bool read = ReadPresetId(path, id);
-    fs::permissions(Bank(false) + "/Pack", fs::perms::owner_all);
+    CoreTest::AsUnprivilegedUser({mDir.Path()}, [&] {
+        fs::permissions(Bank(false) + "/Pack", fs::perms::owner_read | fs::perms::owner_exec);
+        PresetDataId id;
+        const bool read = ReadPresetId(path, id);
+        fs::permissions(Bank(false) + "/Pack", fs::perms::owner_all);
 
-    EXPECT_TRUE(read);
-    EXPECT_EQ(id.mName, "Lead");
-    EXPECT_EQ(CoreTest::ReadFile(path), before);
+        EXPECT_TRUE(read);
+        EXPECT_EQ(id.mName, "Lead");
+        EXPECT_EQ(CoreTest::ReadFile(path), before);
+    });
 }
 
 namespace

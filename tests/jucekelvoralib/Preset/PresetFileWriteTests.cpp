@@ -1,4 +1,5 @@
 #include "PresetFileTestSupport.h"
+#include "Unprivileged.h"
 
 #include "jucekelvoralib/src/Preset/PresetFile.h"
 #include "jucekelvoralib/src/Preset/PresetFileWrite.h"
@@ -126,17 +127,17 @@ TEST_F(WritePresetFileTest, FailureMidWriteKeepsTheOldFile)
 
 TEST_F(WritePresetFileTest, ReadOnlyFolderFailsAndKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the super-user";
     const std::string old = PlaceOldFile();
-    fs::permissions(Folder(), fs::perms::owner_read | fs::perms::owner_exec);
-    PresetData preset = MakePreset("Pack", "Lead");
-    const bool written = WritePresetFile(Path(), preset);
-    fs::permissions(Folder(), fs::perms::owner_all);
+    CoreTest::AsUnprivilegedUser({mDir.Path()}, [&] {
+        fs::permissions(Folder(), fs::perms::owner_read | fs::perms::owner_exec);
+        PresetData preset = MakePreset("Pack", "Lead");
+        const bool written = WritePresetFile(Path(), preset);
+        fs::permissions(Folder(), fs::perms::owner_all);
 
-    EXPECT_FALSE(written);
-    EXPECT_EQ(CoreTest::ReadFile(Path()), old);
-    EXPECT_TRUE(Logged("could not reopen preset for save for error checking permissions: " + Path()));
+        EXPECT_FALSE(written);
+        EXPECT_EQ(CoreTest::ReadFile(Path()), old);
+        EXPECT_TRUE(Logged("could not reopen preset for save for error checking permissions: " + Path()));
+    });
 }
 
 // The background rename of a scan must not replace a file that was saved after it was read.

@@ -3,6 +3,7 @@
 // and the favourite column.
 
 #include "SelectionTestSupport.h"
+#include "Unprivileged.h"
 
 #include <fstream>
 
@@ -108,21 +109,17 @@ TEST_F(PresetInfoEditsTest, ARewriteInAReadOnlyFolderLeavesTheOriginalFile)
     const std::string key = Key(path);
     const std::string bytes = CoreTest::ReadFile(path);
     const fs::path folder = fs::path(path).parent_path();
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    const bool writable = std::ofstream((folder / "probe").string()).good();
-    if (writable)
-    {
-        fs::remove(folder / "probe");
+    CoreTest::AsUnprivilegedUser({mDir.Path()}, [&] {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        ASSERT_FALSE(std::ofstream((folder / "probe").string()).good()) << "the folder is read-only";
+        SPresetInfoEdits edits;
+        edits.mComment = "changed";
+        const bool updated = mController->updatePreset(edits, key, true, false, false);
         fs::permissions(folder, fs::perms::owner_all);
-        GTEST_SKIP() << "permissions do not bind this user";
-    }
-    SPresetInfoEdits edits;
-    edits.mComment = "changed";
-    const bool updated = mController->updatePreset(edits, key, true, false, false);
-    fs::permissions(folder, fs::perms::owner_all);
-    EXPECT_FALSE(updated);
-    EXPECT_EQ(CoreTest::ReadFile(path), bytes);
-    EXPECT_EQ(Column("comment", key), "");
+        EXPECT_FALSE(updated);
+        EXPECT_EQ(CoreTest::ReadFile(path), bytes);
+        EXPECT_EQ(Column("comment", key), "");
+    });
 }
 
 TEST_F(PresetInfoEditsTest, UnsafeNamesAreRefused)

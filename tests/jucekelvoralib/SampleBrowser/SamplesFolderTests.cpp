@@ -6,6 +6,7 @@
 #include "basictools/Resources.h"
 
 #include "CoreTestSupport.h"
+#include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,6 @@ TEST_F(SamplesFolderTest, AnEmptyInstrumentNameGivesTheSamplesFolderItself)
 // even a superuser cannot follow) is an error other than "not found".
 TEST_F(SamplesFolderTest, AFileSystemErrorAboveTheSharedFolderRejectsItWithoutThrowing)
 {
-    const bool superuser = geteuid() == 0;
     for (const bool withInstalled : {true, false})
     {
         SCOPED_TRACE(withInstalled ? "with the installation's folder" : "without");
@@ -161,15 +161,14 @@ TEST_F(SamplesFolderTest, AFileSystemErrorAboveTheSharedFolderRejectsItWithoutTh
         std::string found;
         EXPECT_NO_THROW(found = Find("Inst"));
         EXPECT_EQ(found, expected);
-        if (!superuser)
-        {
-            fs::remove(mData + "/Kelvora");
-            MakeFolder(Shared("Inst"), true);
+        fs::remove(mData + "/Kelvora");
+        MakeFolder(Shared("Inst"), true);
+        CoreTest::AsUnprivilegedUser({mDir.Path()}, [&] {
             Close(mData + "/Kelvora");
             EXPECT_NO_THROW(found = Find("Inst"));
             EXPECT_EQ(found, expected);
             fs::permissions(mData + "/Kelvora", fs::perms::owner_all);
-        }
+        });
     }
 }
 

@@ -22,6 +22,11 @@
 #include <memory>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' allocator interface (GCC installs no header of it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace
 {
 constexpr int kOpenings = 200;
@@ -31,7 +36,15 @@ constexpr int kHalfwayOpening = (kSettledOpening + kOpenings) / 2;
 // openings after the settled one (90 openings, about 90 kB each).
 constexpr long kAllowedGrowthKb = 8 * 1024;
 
-long ResidentKb()
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// A sanitizer keeps freed blocks in its quarantine (256 MB), so the resident size grows with
+// what is freed: there the heap's blocks in use are what the openings keep.
+long KeptKb()
+{
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+}
+#else
+long KeptKb()
 {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -40,16 +53,12 @@ long ResidentKb()
             return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
 }
+#endif
 
 using EditorReopenMemoryTest = DemoHost::HostedPluginTest;
 
 TEST_F(EditorReopenMemoryTest, TwoHundredOpeningsOfTheEditorKeepTheResidentSize)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // The sanitizer keeps freed memory in its quarantine (256 MB), so the resident size grows
-    // with what is freed, not with what is kept: the figure says nothing there.
-    GTEST_SKIP() << "the resident size of a sanitizer build counts its quarantine";
-#endif
     // The host's windows sit at the screen's origin, over those of tests that read the screen.
     HostFakes::DisplayLock display;
     juce::AudioPluginInstance* plugin = Load();
@@ -70,14 +79,14 @@ TEST_F(EditorReopenMemoryTest, TwoHundredOpeningsOfTheEditorKeepTheResidentSize)
         window.reset();
         ASSERT_TRUE(DemoHost::DeliverPendingMessages()) << "closing " << opening;
         if (opening == kSettledOpening)
-            settled = ResidentKb();
+            settled = KeptKb();
         if (opening == kHalfwayOpening)
-            halfway = ResidentKb();
+            halfway = KeptKb();
     }
-    const long last = ResidentKb();
+    const long last = KeptKb();
     ASSERT_GT(settled, 0);
     EXPECT_LE(std::min(halfway - settled, last - halfway), kAllowedGrowthKb)
-        << "resident " << settled << " kB after opening " << kSettledOpening << ", " << halfway << " kB after "
+        << "kept " << settled << " kB after opening " << kSettledOpening << ", " << halfway << " kB after "
         << kHalfwayOpening << ", " << last << " kB after " << kOpenings;
 }
 } // namespace

@@ -808,7 +808,18 @@ protected:
         const double b = std::log10(20.0 / 48000.0) / (1.0 - w);
         return Spectrum().getX() + static_cast<int>(std::lround(w + std::log10(2.0 * hz / 48000.0) / b));
     }
+    // The spectrum's first frame: its decade line at 100 Hz. A slow machine shows it some
+    // frames after the click, and the screen is read only then.
+    juce::String FirstFrame() const
+    {
+        const juce::Rectangle<int> line(ColumnOf(100.0) - 1, Spectrum().getY() + kLabelRows, 3,
+                                        Spectrum().getHeight() - kLabelRows);
+        return juce::String(line.getX()) + "," + juce::String(line.getY()) + "," + juce::String(line.getWidth()) +
+               "," + juce::String(line.getHeight()) + "," +
+               juce::String::toHexString(static_cast<int>(kGridHighlight & 0xffffffu)).paddedLeft('0', 6);
+    }
     static constexpr juce::uint32 kGridHighlight = 0xff717171u;
+    static constexpr int kLabelRows = 14;
 };
 
 TEST_F(EditorSpectrumInHost, TheFftSwitchShowsTheGridAndLabelsAndAHeldNotesPeakAt440HzNeedsDisplay)
@@ -817,9 +828,9 @@ TEST_F(EditorSpectrumInHost, TheFftSwitchShowsTheGridAndLabelsAndAHeldNotesPeakA
         ASSERT_EQ(Layout().mNumbers.count(name), 1u) << "the layout defines no " << name;
     const juce::Colour accent = Layout().Colour("ACCENT");
     const juce::Rectangle<int> area = Spectrum();
-    const int labelRows = 14;
+    const int labelRows = kLabelRows;
 
-    const juce::Image silent = Shot({"--editor-click", FftSwitch()});
+    const juce::Image silent = Shot({"--editor-click", FftSwitch(), "--editor-wait-colour", FirstFrame()});
     ASSERT_TRUE(silent.isValid());
     ASSERT_EQ(silent.getWidth(), Number("EDITOR_W"));
     for (const double hz : {100.0, 1000.0})
@@ -844,7 +855,8 @@ TEST_F(EditorSpectrumInHost, TheFftSwitchShowsTheGridAndLabelsAndAHeldNotesPeakA
     EXPECT_EQ(CountIn(silent, area.withHeight(Number("SCOPE_H")), juce::Colour(kTrace)), 0)
         << "the scope's trace is gone with the scope";
 
-    const juce::Image held = Shot({"--editor-click", FftSwitch(), "--hold-note", "69"});
+    const juce::Image held =
+        Shot({"--editor-click", FftSwitch(), "--editor-wait-colour", FirstFrame(), "--hold-note", "69"});
     ASSERT_TRUE(held.isValid());
     int top = -1;
     std::vector<int> columns;

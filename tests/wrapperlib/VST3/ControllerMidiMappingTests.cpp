@@ -518,6 +518,17 @@ struct NotificationWatch : juce::ComponentListener
     std::vector<std::string> mEvents;
 };
 
+juce::MouseEvent PointerOn(juce::Component& component)
+{
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {1.0f, 1.0f}, {}, 0.0f, 0.0f, 0.0f,
+                            0.0f, 0.0f, &component, &component, juce::Time(), {1.0f, 1.0f}, juce::Time(), 1, false);
+}
+
+const char* const kHoverLayout = R"(<rootnode><sharedcomponents>
+        <messagemanager x="0" y="0" w="100" h="20"><multiple_params param="Resonance"/>
+          <multiple_params param="Fixed"/></messagemanager>
+      </sharedcomponents><components x="0" y="0" w="PW" h="PH"/></rootnode>)";
+
 TEST_F(HelperChangeTest, AHardwareControlReleasesTheHoverTooltipOfTheEditor)
 {
     juce::ScopedJuceInitialiser_GUI runtime;
@@ -527,10 +538,7 @@ TEST_F(HelperChangeTest, AHardwareControlReleasesTheHoverTooltipOfTheEditor)
     WrapperLib::JucedUIBuilder* builder = mController->GetUIBuilder(0);
     ASSERT_NE(builder, nullptr);
     const std::string layout = mDir.File("hover_gui.xml");
-    CoreTest::WriteFile(layout, R"(<rootnode><sharedcomponents>
-        <messagemanager x="0" y="0" w="100" h="20"><multiple_params param="Resonance"/>
-          <multiple_params param="Fixed"/></messagemanager>
-      </sharedcomponents><components x="0" y="0" w="PW" h="PH"/></rootnode>)");
+    CoreTest::WriteFile(layout, kHoverLayout);
     ASSERT_TRUE(builder->BuildUI(layout, "", false)) << builder->GetLastError();
     auto* messages = dynamic_cast<JuceKelvoraLib::MessageManagerControlled*>(builder->GetMessageManager());
     ASSERT_NE(messages, nullptr);
@@ -540,24 +548,93 @@ TEST_F(HelperChangeTest, AHardwareControlReleasesTheHoverTooltipOfTheEditor)
     auto knob = std::make_unique<HoveredKnob>(builder, mCutoff);
     root.addAndMakeVisible(*knob);
     JuceKelvoraLib::ParamTooltipManager::AddComponent(tips, knob.get(), knob.get());
-    knob->mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {1.0f, 1.0f}, {}, 0.0f,
-                                      0.0f, 0.0f, 0.0f, 0.0f, knob.get(), knob.get(), juce::Time(), {1.0f, 1.0f},
-                                      juce::Time(), 1, false));
+    knob->mouseEnter(PointerOn(*knob));
     ASSERT_EQ(tips->GetHovered(), knob.get());
     ASSERT_EQ(messages->GetTouched(), knob.get());
     ASSERT_TRUE(messages->GetNotification().isVisible());
 
-    // The order is seen where the line goes: hidden while the control is still the touched one.
-    NotificationWatch watch(*messages);
-    ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 21, 0, false, false));
-    Send(21, 0, 0.5);
-    EXPECT_EQ(watch.mEvents, (std::vector<std::string>{"hidden while touched"}))
-        << "the tooltip is hidden first, then the touched control cleared";
+    {
+        // The order is seen where the line goes: hidden while the control is still the touched
+        // one. The watch leaves the line before the builder that owns it goes.
+        NotificationWatch watch(*messages);
+        ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 21, 0, false, false));
+        Send(21, 0, 0.5);
+        EXPECT_EQ(watch.mEvents, (std::vector<std::string>{"hidden while touched"}))
+            << "the tooltip is hidden first, then the touched control cleared";
+    }
     EXPECT_EQ(tips->GetHovered(), nullptr) << "the tooltip is hidden";
     EXPECT_EQ(messages->GetTouched(), nullptr) << "the touched control is forgotten";
     EXPECT_EQ(messages->GetTouchedEngineIndex(), -1);
     EXPECT_FALSE(messages->isTimerRunning(JuceKelvoraLib::MessageManager::kEngineTimer));
     knob.reset();
+    mController->CreateUIBuilder(0, "", &root);
+}
+
+// The editor rebuilt while a knob's tooltip shows on the message line, a timed message and a
+// keyboard's value display are up: the old knob outlives the builder, as the tree may; the
+// pointer on it and a hardware control then reach nothing of the old editor, and the new
+// editor's line shows its own knob's tooltip.
+TEST_F(HelperChangeTest, AnEditorRebuiltWhileItsTooltipShowsLeavesTheOldOneToNothing)
+{
+    juce::ScopedJuceInitialiser_GUI runtime;
+    JuceKelvoraLib::DeclarativeUI::SmartComponent root("root");
+    root.setSize(200, 100);
+    const std::string layout = mDir.File("hover_gui.xml");
+    CoreTest::WriteFile(layout, kHoverLayout);
+    const auto rebuild = [&]() -> WrapperLib::JucedUIBuilder* {
+        mController->CreateUIBuilder(0, "", &root);
+        WrapperLib::JucedUIBuilder* builder = mController->GetUIBuilder(0);
+        if (builder != nullptr && !builder->BuildUI(layout, "", false))
+            ADD_FAILURE() << builder->GetLastError();
+        return builder;
+    };
+    const auto hover = [](WrapperLib::JucedUIBuilder& builder, HoveredKnob& knob) {
+        JuceKelvoraLib::ParamTooltipManager::AddComponent(builder.GetParamTooltipManager(), &knob, &knob);
+        knob.mouseEnter(PointerOn(knob));
+    };
+    // The keyboard's display shows the learned control's value.
+    WrapperLib::OutputMidiManager& output = mController->GetOutputMidiManager();
+    output.SetControllerRecords({{"Shows", {}, true, {}}});
+    output.SetCurrentController("Shows");
+    ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 21, 0, false, false));
+    Send(21, 0, 0.25);
+    ASSERT_EQ(mController->GetHardwareDisplay().GetLastParamId(), static_cast<int32_t>(mCutoff));
+
+    WrapperLib::JucedUIBuilder* old = rebuild();
+    ASSERT_NE(old, nullptr);
+    auto oldKnob = std::make_unique<HoveredKnob>(old, mCutoff);
+    root.addAndMakeVisible(*oldKnob);
+    hover(*old, *oldKnob);
+    ASSERT_EQ(old->GetParamTooltipManager()->GetHovered(), oldKnob.get());
+    ASSERT_TRUE(old->GetMessageManager()->GetNotification().isVisible());
+    old->GetMessageManager()->ShowTimedMessage("Saved", 60000);
+
+    WrapperLib::JucedUIBuilder* rebuilt = rebuild();
+    ASSERT_NE(rebuilt, nullptr);
+    auto* messages = dynamic_cast<JuceKelvoraLib::MessageManagerControlled*>(rebuilt->GetMessageManager());
+    ASSERT_NE(messages, nullptr);
+    EXPECT_FALSE(messages->GetNotification().isVisible()) << "the new line starts empty";
+    oldKnob->mouseMove(PointerOn(*oldKnob));
+    oldKnob->mouseExit(PointerOn(*oldKnob));
+    oldKnob->mouseEnter(PointerOn(*oldKnob));
+    EXPECT_EQ(messages->GetTouched(), nullptr) << "the old knob is no control of the new editor";
+    EXPECT_FALSE(messages->GetNotification().isVisible());
+
+    auto knob = std::make_unique<HoveredKnob>(rebuilt, mCutoff);
+    root.addAndMakeVisible(*knob);
+    hover(*rebuilt, *knob);
+    EXPECT_EQ(rebuilt->GetParamTooltipManager()->GetHovered(), knob.get());
+    EXPECT_TRUE(messages->GetNotification().isVisible());
+    EXPECT_NE(messages->GetNotification().GetText().find("Cutoff"), std::string::npos)
+        << messages->GetNotification().GetText();
+
+    Send(21, 0, 0.75);
+    EXPECT_FLOAT_EQ(mController->GetHardwareDisplay().GetLastValue(), 0.75f);
+    EXPECT_EQ(rebuilt->GetParamTooltipManager()->GetHovered(), nullptr)
+        << "the keyboard's display takes over from the new editor's tooltip";
+    EXPECT_EQ(messages->GetTouched(), nullptr);
+    knob.reset();
+    oldKnob.reset();
     mController->CreateUIBuilder(0, "", &root);
 }
 } // namespace

@@ -59,6 +59,8 @@ PresetManager::PresetManager(BaseController* controller) : mController(controlle
 
 PresetManager::~PresetManager()
 {
+    // The browser's scan calls this manager and the browser's own virtual operations.
+    StopBrowserWork();
     // The wrapper refers to this manager: it goes first.
     SetPresetParamWrapper(nullptr);
 }
