@@ -125,19 +125,20 @@ int RunConsole(const SDemoOptions& options)
 {
     juce::String error;
     juce::PluginDescription description;
-    std::unique_ptr<juce::AudioPluginInstance> plugin = LoadAndAnnounce(options.mPlugin, description, error);
+    std::unique_ptr<juce::AudioPluginInstance> plugin =
+        LoadAndAnnounce(options.mPlugin, options.mSampleRate, description, error);
     if (plugin == nullptr)
         return Fail(error);
     plugin->enableAllBuses();
-    plugin->prepareToPlay(kSampleRate, kBlockSize);
+    plugin->prepareToPlay(options.mSampleRate, kBlockSize);
     const std::optional<juce::AudioBuffer<float>> audio =
-        RunConsoleSession(*plugin, options.mConsoleSeconds, kSampleRate, kBlockSize, error);
+        RunConsoleSession(*plugin, options.mConsoleSeconds, options.mSampleRate, kBlockSize, error);
     plugin->releaseResources();
     if (!audio)
         return Fail(error);
     if (!AllFinite(*audio))
         return Fail("the plug-in's output holds samples that are not numbers (NaN or infinite)");
-    const std::optional<SWavFacts> wav = WriteWav24(*audio, kSampleRate, options.mOutput, error);
+    const std::optional<SWavFacts> wav = WriteWav24(*audio, options.mSampleRate, options.mOutput, error);
     if (!wav)
         return Fail(error);
     std::cout << "wav: " << options.mOutput.getFullPathName() << std::endl;
