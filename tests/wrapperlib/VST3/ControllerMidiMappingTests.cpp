@@ -594,7 +594,10 @@ TEST_F(HelperChangeTest, AnEditorRebuiltWhileItsTooltipShowsLeavesTheOldOneToNot
     };
     // The keyboard's display shows the learned control's value.
     WrapperLib::OutputMidiManager& output = mController->GetOutputMidiManager();
-    output.SetControllerRecords({{"Shows", {}, true, {}}});
+    ASSERT_TRUE(ControllersTest::Load(output, mDir,
+                                      "<controller name=\"Shows\" midiname=\"Shows\"><flags display_values=\"1\"/>"
+                                      "</controller>",
+                                      "Shows"));
     output.SetCurrentController("Shows");
     ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 21, 0, false, false));
     Send(21, 0, 0.25);
