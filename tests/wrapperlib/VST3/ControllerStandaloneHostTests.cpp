@@ -217,10 +217,11 @@ TEST_F(StandaloneBridgeTest, TheBridgesConsoleAnswersOnTheChannel)
     bridge->attachStandaloneHost(&mHost);
     EXPECT_TRUE(mController->IsStandaloneHostAttached());
     // Outside input: unknown kinds and a device without a name do nothing.
+    const std::string controllerBefore = mController->GetOutputMidiManager().GetCurrentController();
     bridge->sendStandaloneHostEvent(7, "Keystep 37");
     bridge->sendStandaloneHostEvent(IStandaloneHostListener::kDeviceConnected, nullptr);
     EXPECT_EQ(mController->GetRemoteController(), nullptr);
-    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentController(), "");
+    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentController(), controllerBefore);
 
     bridge->sendStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, nullptr);
     ASSERT_NE(mController->GetRemoteController(), nullptr);
