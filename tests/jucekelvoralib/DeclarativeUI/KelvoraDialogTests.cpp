@@ -4,6 +4,7 @@
 
 #include "LayoutTestSupport.h"
 
+#include "../../support/DisplayLock.h"
 #include "../../support/Waits.h"
 
 #include "jucekelvoralib/src/Support/NameCheck.h"
@@ -28,6 +29,10 @@ bool Refuse(KelvoraDialog*) { return false; }
 class DialogTest : public LayoutTestBase
 {
 protected:
+    // Its dialogs are real windows: they take the display's turn with the other window tests,
+    // so that no other process's window comes and goes under them.
+    HostFakes::DisplayLock mDisplayLock;
+
     // Shows the dialog modally; the result arrives in mResult.
     void Show(KelvoraDialog& dialog)
     {
