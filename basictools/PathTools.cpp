@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,6 +48,13 @@ std::string RemoveTrailingSeparators(const std::string& path)
 {
     const size_t last = path.find_last_not_of("/\\");
     return last == std::string::npos ? std::string() : path.substr(0, last + 1);
+}
+
+bool PathExists(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return !error && std::filesystem::exists(status);
 }
 
 std::string GetParentPath(const std::string& path)

@@ -15,6 +15,10 @@ std::string GetHostExecutablePath();
 // The folder part without a trailing separator: "a/b/c/" gives "a/b", "/a" and "a" give "".
 std::string GetParentPath(const std::string& path);
 
+// Whether something is at the path; false, never an exception, when it cannot be told
+// (an empty path, no permission to look).
+bool PathExists(const std::string& path);
+
 // left and right with one "/" between them: none is added when left is empty or ends with
 // "/", or right begins with "/"; an empty right adds nothing. (A right side beginning with
 // "/" is appended, not taken as a new root.)

@@ -19,12 +19,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-bool Exists(const std::string& path)
-{
-    std::error_code error;
-    return fs::exists(path, error) && !error;
-}
-
 std::string MakerFolder()
 {
     return GetSharedDataFolder() + "/" + kMakerFolderName;
@@ -42,7 +36,7 @@ std::string GetUserPresetsFolder()
 {
     const std::string root = MakerFolder() + "/" + kPresetsFolderName;
     std::string chosen = root;
-    if (!Exists(root))
+    if (!PathTools::PathExists(root))
     {
         const std::string resources =
             Resources::HasInstance() ? Resources::Instance()->GetProgramDataPath() : std::string();
@@ -54,10 +48,10 @@ std::string GetUserPresetsFolder()
             resources.empty() ? std::string()
                               : PathTools::GetParentPath(PathTools::RemoveTrailingSeparators(resources)) + "/" +
                                     kFallbackPresetsFolderName;
-        if (!fallback.empty() && Exists(fallback))
+        if (!fallback.empty() && PathTools::PathExists(fallback))
             chosen = fallback;
     }
-    if (!Exists(chosen))
+    if (!PathTools::PathExists(chosen))
         fs::create_directories(chosen);
     CSingleton<CLog>::Instance()->Log("description", CLog::kInfo, "[CONF] Presets located on ", chosen);
     return chosen;
@@ -67,7 +61,7 @@ SSoundDesignMode IsSoundDesignMode()
 {
     const std::string marker = MakerFolder() + "/" + kSoundDesignMarkerName;
     SSoundDesignMode mode;
-    if (!Exists(marker))
+    if (!PathTools::PathExists(marker))
         return mode;
     mode.mPresent = true;
     std::ifstream file(marker);
@@ -83,7 +77,7 @@ bool PresetFileExists(const std::string& root, const PresetDataId& id)
     if (!IsSafePresetPathComponent(instrument))
         return false;
     const std::string path = GetPresetPackFolderName(id, root + "/" + instrument);
-    return !path.empty() && Exists(path);
+    return !path.empty() && PathTools::PathExists(path);
 }
 
 bool ReadPresetFromDatabase(const IPresetDatabaseFiles* database, const PresetDataId& id, PresetData& preset)

@@ -23,16 +23,10 @@ namespace
 {
 namespace fs = std::filesystem;
 
-bool Exists(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && fs::exists(path, error);
-}
-
 // The "rootnode" of the file; null when it is missing or cannot be parsed (logged).
 const XmlTools::Node* LoadRoot(const std::string& path, XmlTools::Document& document, std::string& text)
 {
-    if (!Exists(path))
+    if (!PathTools::PathExists(path))
         return nullptr;
     try
     {
@@ -76,15 +70,15 @@ void PresetBrowserController::SaveFavoritesStep()
         for (uint32_t key = 0; key < kInstrumentCount; ++key)
         {
             const std::string name = GetInstrumentFullName(key);
-            if (name.empty() || !Exists(presetsFolder + "/" + name))
+            if (name.empty() || !PathTools::PathExists(presetsFolder + "/" + name))
                 continue;
-            if (!Exists(marker))
+            if (!PathTools::PathExists(marker))
                 SaveFavoritesToInfoFiles(key);
-            else if (!Exists(editsFolder + "/" + name + "/info.txt") &&
-                     Exists(JuceKelvoraLib::GetSharedDataFolder() + "/" + kMakerFolderName + "/" + name))
+            else if (!PathTools::PathExists(editsFolder + "/" + name + "/info.txt") &&
+                     PathTools::PathExists(JuceKelvoraLib::GetSharedDataFolder() + "/" + kMakerFolderName + "/" + name))
                 SaveFavoritesToInfoFiles(key);
         }
-    if (Exists(marker))
+    if (PathTools::PathExists(marker))
         return;
     SaveFavoritesToInfoFiles(FindInstrumentIdByFullName(product));
     std::error_code error;
@@ -96,7 +90,7 @@ void PresetBrowserController::UpdateFeatured(Database& database)
 {
     // The canonical form of a folder that does not exist is an error: tested first.
     const std::string parent = PathTools::GetParentPath(mModel.mDatabasePath);
-    if (!Exists(parent))
+    if (!PathTools::PathExists(parent))
         return;
     const std::string presetsFolder = GetCanonicalPath(parent);
     XmlTools::Document document;
@@ -135,7 +129,7 @@ void PresetBrowserController::UpdateFeatured(Database& database)
 void PresetBrowserController::UpdateDescriptions(Database& database)
 {
     const std::string shared = GetSharedDataFolder();
-    if (!Exists(shared))
+    if (!PathTools::PathExists(shared))
         return;
     XmlTools::Document document;
     std::string text;

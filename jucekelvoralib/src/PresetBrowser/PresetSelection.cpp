@@ -23,13 +23,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-bool Exists(const std::string& path)
-{
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    return !error && fs::exists(status);
-}
-
 // Whether the path, made absolute and normal without following links, lies inside folder.
 bool LiesUnder(const std::string& path, const std::string& folder)
 {
@@ -86,7 +79,7 @@ std::string PresetBrowserController::ResolvePresetFilePath(const std::string& pa
                                  : GetUserPresetsFolder();
     if (path.empty())
         return path;
-    if (!Exists(path))
+    if (!PathTools::PathExists(path))
     {
         // Stored relative paths begin with "/": joined without a separator.
         const std::string joined = base + path;

@@ -2,6 +2,7 @@
 
 #include "enginelib/src/KelvoraProcessor/AudioSampleForm.h"
 
+#include "basictools/PathTools.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
 
@@ -17,13 +18,6 @@ namespace fs = std::filesystem;
 
 // A file-system error (a folder closed to this user) rejects a candidate as a missing one
 // does: the lookup goes on to the next.
-bool Exists(const std::string& path)
-{
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    return !error && fs::exists(status);
-}
-
 // Usable: it exists, some permission bit is set and it is not empty. exists tells the first.
 bool IsUsable(const std::string& path, bool& exists)
 {
@@ -69,7 +63,7 @@ std::string ISamplesManager::FindSamplesFolder(const std::string& instrumentFold
     if (!IsUsable(path, exists))
     {
         std::string installed = binaryBaseFolder + "/data/sample" + folder;
-        if (Exists(installed))
+        if (PathTools::PathExists(installed))
         {
             path = std::move(installed);
             exists = true;
