@@ -12,22 +12,30 @@ void ProcessDataManager::DrainHostPlayedValues()
     if (mTakingOverHostPlayed)
         return;
     const juce::ScopedValueSetter<bool> takingOver(mTakingOverHostPlayed, true);
-    SHostPlayedEntry entry;
-    // All of it: a later host change applied before an older played value would lose to it.
-    while (mSetUp.load() && mSlotQueues->mHostPlayedValues.pop(entry))
-    {
-        try
+    HostPlayedRing& ring = mSlotQueues->mHostPlayedValues;
+    // What is there now, no more: an audio thread that plays faster than the message thread
+    // applies would otherwise keep the message thread in this loop. FIFO, so what comes later
+    // still follows what it came after.
+    std::size_t left = ring.read_available();
+    if (left == 0)
+        return;
+    mController->ApplyHostPlayedBatch([&] {
+        SHostPlayedEntry entry;
+        while (left-- > 0 && mSetUp.load() && ring.pop(entry))
         {
-            if (entry.mKind == SHostPlayedEntry::kPlayed)
-                mController->ApplyHostPlayedValue(entry.mParamId, entry.mValue);
-            else
-                mController->ApplyProcessMappedValue(entry);
+            try
+            {
+                if (entry.mKind == SHostPlayedEntry::kPlayed)
+                    mController->ApplyHostPlayedValue(entry.mParamId, entry.mValue);
+                else
+                    mController->ApplyProcessMappedValue(entry);
+            }
+            catch (...)
+            {
+                CSingleton<CLog>::Instance()->Log("message", CLog::kError,
+                                                  "a value the host played could not reach its parameter");
+            }
         }
-        catch (...)
-        {
-            CSingleton<CLog>::Instance()->Log("message", CLog::kError,
-                                              "a value the host played could not reach its parameter");
-        }
-    }
+    });
 }
 } // namespace WrapperLib

@@ -5,6 +5,7 @@
 // (and tests can fake them).
 
 #include "enginelib/src/Params/ParamDescriptor.h"
+#include "enginelib/src/KelvoraProcessor/RebufferizerCallbacks.h"
 #include "enginelib/src/Params/ParamValue.h"
 
 #include <array>
@@ -219,6 +220,9 @@ public:
     // target the host played or a target its mappings moved there; the controller takes it as
     // it is, without moving anything again.
     virtual void ApplyProcessMappedValue(const SHostPlayedEntry& entry) { ApplyHostPlayedValue(entry.mParamId, entry.mValue); }
+    // Message thread: runs one drain of the values above, which a controller may wrap so that
+    // what they change is published once per drain rather than once per value.
+    virtual void ApplyHostPlayedBatch(CallableRef<void()> drain) { drain(); }
     // Message thread, after each drain of the output rings: publishes what the mixer gathered
     // in the feedback double buffer.
     virtual void ApplyProcessorOutputs() = 0;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -196,6 +197,17 @@ public:
         return 0;
     }
     void ApplyProcessorOutputs() override { ++mPublishCalls; }
+    void ApplyHostPlayedValue(uint32_t paramId, float value) override
+    {
+        mHostPlayed.emplace_back(paramId, value);
+        if (mOnHostPlayed)
+            mOnHostPlayed();
+    }
+    void ApplyHostPlayedBatch(CallableRef<void()> drain) override
+    {
+        ++mHostPlayedBatches;
+        drain();
+    }
 
     // Test helpers.
     void SetFloat(uint32_t paramId, float value)
@@ -234,6 +246,9 @@ public:
     std::vector<SChange> mChanges;
     const uint32_t* mThrowOn = nullptr;
     int mPublishCalls = 0;
+    std::vector<std::pair<uint32_t, float>> mHostPlayed;
+    std::function<void()> mOnHostPlayed;
+    int mHostPlayedBatches = 0;
 };
 
 class FakeSlots : public IProcessorSlots

@@ -418,6 +418,7 @@ public:
     bool GetParamFloat(uint32_t paramId, float& out) const override;
     void ApplyHostPlayedValue(uint32_t paramId, float value) override;
     void ApplyProcessMappedValue(const SHostPlayedEntry& entry) override;
+    void ApplyHostPlayedBatch(CallableRef<void()> drain) override;
     void GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& out) const override;
     bool HasLinkedParams() const override;
     IProcessMapping* GetProcessMapping() override { return mMappingManager.GetProcessMapping(); }

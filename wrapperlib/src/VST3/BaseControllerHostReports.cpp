@@ -131,6 +131,14 @@ void BaseController::AskHostToRereadValues()
         handler->restartComponent(Steinberg::Vst::kParamValuesChanged);
 }
 
+void BaseController::ApplyHostPlayedBatch(CallableRef<void()> drain)
+{
+    // One copy of the mappings for the processing path per drain: each played macro would
+    // otherwise publish the whole table again.
+    const ParamMappingMgr::SnapshotScope snapshot(mMappingManager);
+    drain();
+}
+
 void BaseController::ApplyProcessMappedValue(const SHostPlayedEntry& entry)
 {
     // As the host's own change: nothing while a preset loads over it.

@@ -1,0 +1,67 @@
+// The message thread's drain of what the host played: it ends with what was queued when it
+// began, however fast the audio thread plays on, and the controller sees it as one batch.
+
+#include "BlockSetUpTestSupport.h"
+
+namespace
+{
+using namespace BlockSetUpSupport;
+
+class HostPlayedDrainTest : public BlockSetUpTest
+{
+protected:
+    void SetUp() override
+    {
+        BlockSetUpTest::SetUp();
+        Declare(HostId(0, 2), "Cutoff", 6);
+        InitCaches(0, 10);
+    }
+
+    // One block in which the host plays the cutoff at the next of 0.01, 0.02, ...
+    void PlayBlock()
+    {
+        Vst3Fake::ProcessCall call(kBlockSize);
+        call.mParams.Add(HostId(0, 2), {{0, 0.01 * ++mPlayed}});
+        ResetBlock();
+        Run(call);
+    }
+
+    std::vector<float> AppliedValues() const
+    {
+        std::vector<float> values;
+        for (const auto& entry : mController.mHostPlayed)
+            values.push_back(entry.second);
+        return values;
+    }
+
+    int mPlayed = 0;
+};
+
+TEST_F(HostPlayedDrainTest, AnAudioThreadPlayingDuringTheDrainDoesNotKeepTheMessageThreadInIt)
+{
+    PlayBlock();
+    PlayBlock();
+    // Each value applied lets the audio side play another block, as a faster audio thread
+    // would; the bound only keeps a failing drain from running forever.
+    mController.mOnHostPlayed = [this] {
+        if (mPlayed < 1000)
+            PlayBlock();
+    };
+    mManager.TakeOverHostPlayedValues();
+
+    EXPECT_EQ(AppliedValues(), (std::vector<float>{0.01f, 0.02f}));
+    EXPECT_EQ(mController.mHostPlayedBatches, 1);
+
+    // What came during it is the next drain's, in the order it was played.
+    mController.mOnHostPlayed = nullptr;
+    mManager.TakeOverHostPlayedValues();
+    EXPECT_EQ(AppliedValues(), (std::vector<float>{0.01f, 0.02f, 0.03f, 0.04f}));
+}
+
+TEST_F(HostPlayedDrainTest, NothingPlayedAsksTheControllerForNoBatch)
+{
+    mManager.TakeOverHostPlayedValues();
+    EXPECT_EQ(mController.mHostPlayedBatches, 0);
+    EXPECT_TRUE(mController.mHostPlayed.empty());
+}
+} // namespace
