@@ -101,14 +101,21 @@ protected:
     bool BuildBankList(const std::string& attributes = "", int w = 300)
     {
         return BuildList(R"(<samplebanklist title="L" x="0" y="0" w=")" + std::to_string(w) +
-                             R"(" h="100" text-color="0xFFFFFFFF" )" + attributes + "/>",
+                             R"(" h="100" )" + WithTextColour(attributes) + "/>",
                          w);
     }
     bool BuildSampleList(const std::string& attributes = "", int w = 300, int h = 200)
     {
         return BuildList(R"(<samplelist title="L" x="0" y="0" w=")" + std::to_string(w) +
-                             R"(" h="100" text-color="0xFFFFFFFF" )" + attributes + "/>",
+                             R"(" h="100" )" + WithTextColour(attributes) + "/>",
                          w, h);
+    }
+
+    // White text unless the attributes give a colour.
+    static std::string WithTextColour(const std::string& attributes)
+    {
+        const bool given = attributes.find(" text-color=") != std::string::npos || attributes.rfind("text-color=", 0) == 0;
+        return given ? attributes : R"(text-color="0xFFFFFFFF" )" + attributes;
     }
 
     SampleBankList* Banks() const { return dynamic_cast<SampleBankList*>(Find("L")); }
@@ -213,6 +220,8 @@ protected:
             component.SetForcedHover(false);
     }
 
+    // The message loop, for the hover group's reports.
+    juce::ScopedJuceInitialiser_GUI mJuce;
     std::string mSamples;
     RecordingOwner mOwner;
 };

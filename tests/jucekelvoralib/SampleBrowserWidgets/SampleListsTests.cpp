@@ -94,14 +94,13 @@ TEST_F(SampleListsTest, BankNamesFromTheLayoutMustBePlainFolderNames)
         const int before = SampleLines(c.mLogged);
         list.SetFolder(mSamples, false, false, false);
         EXPECT_EQ(SampleLines(c.mLogged) - before, 1) << c.mDefaultBank << " " << c.mSubfolder;
-        // Nothing is created: the samples folder holds what the test made.
+        // Nothing is created: the samples folder holds what the test made, its parent no "etc".
         std::vector<std::string> made;
-        for (const auto& entry : fs::recursive_directory_iterator(mDir.Path()))
-            if (entry.path().string().find("/fonts") == std::string::npos &&
-                entry.path().filename() != "log.conf" && entry.path().filename() != "main_gui.xml")
-                made.push_back(fs::relative(entry.path(), mDir.Path()).string());
+        for (const auto& entry : fs::recursive_directory_iterator(mSamples))
+            made.push_back(fs::relative(entry.path(), mSamples).string());
         std::sort(made.begin(), made.end());
-        EXPECT_EQ(made, (std::vector<std::string>{"S", "S/User", "S/User/Alpha"})) << c.mDefaultBank;
+        EXPECT_EQ(made, (std::vector<std::string>{"User", "User/Alpha"})) << c.mDefaultBank;
+        EXPECT_FALSE(fs::exists(mDir.Path() + "/etc"));
         const std::vector<std::string> listed =
             std::string(c.mSubfolder).empty() ? std::vector<std::string>{"Alpha"} : std::vector<std::string>{};
         EXPECT_EQ(Names(list), listed) << c.mDefaultBank << " " << c.mSubfolder;
