@@ -286,11 +286,13 @@ void SampleList::SelectPath(const std::string& path)
         Select(path);
         return;
     }
+    // Compared as the toolkit keeps the names: no copy per row.
+    const juce::String wanted = juce::String::fromUTF8(path.data(), static_cast<int>(path.size()));
     bool found = false;
     SelectWhere(path, [&](const SampleBrowserItem& item) {
         if (found)
             return false;
-        found = item.getName().toStdString() == path;
+        found = item.getName() == wanted;
         return found;
     });
 }
