@@ -25,11 +25,16 @@ TEST_F(SampleListWindowTest, ThePointerShowsAndHidesTheRemoveButtonNeedsDisplay)
     ASSERT_EQ(row.getName().toStdString(), "Alpha");
     Button& remove = *row.GetRemoveButton();
 
+    // The real pointer away from the window, so that the server's own crossings do not move
+    // the pointer the test drives.
+    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition({5.0f, 5.0f});
     mRoot->setTopLeftPosition(40, 40);
     mRoot->addToDesktop(0);
     mRoot->setVisible(true);
     juce::ComponentPeer* peer = mRoot->getPeer();
     ASSERT_NE(peer, nullptr) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_TRUE(PumpUntil([&] { return mRoot->isShowing(); }));
+    TestWaits::PumpQueued();
     const auto move = [&](juce::Component& over, int x, int y) {
         const juce::Point<float> at = mRoot->getLocalPoint(&over, juce::Point<int>(x, y)).toFloat();
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at, {}, 0.0f, 0.0f,
