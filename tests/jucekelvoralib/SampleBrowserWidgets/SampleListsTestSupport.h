@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ public:
     void OnSampleSelected(const std::string& name, bool isEmptyEntry) override
     {
         mCalls.push_back("sample " + name + (isEmptyEntry ? " empty" : ""));
+        if (mOnSampleSelected)
+            mOnSampleSelected();
     }
     void OnRemoveSample(const std::string& name) override
     {
@@ -58,6 +61,7 @@ public:
 
     std::vector<std::string> mCalls;
     bool mThrowOnRemove = false;
+    std::function<void()> mOnSampleSelected;
 };
 
 class ListFixture : public LayoutTest::LayoutTestBase

@@ -292,3 +292,12 @@ TEST_F(SampleRowsTest, PickingARowBelowTheViewScrollsTowardsIt)
     EXPECT_GT(zoom.GetVisibleArea().getY(), 0);
     EXPECT_EQ(mOwner.mCalls, std::vector<std::string>{"sample " + mBank + "/25.wav"});
 }
+
+TEST_F(SampleRowsTest, AnOwnerThatRebuildsTheRowsOnAPickLeavesTheListWorking)
+{
+    SampleList& list = Kicks();
+    mOwner.mOnSampleSelected = [&] { list.SetFolder(mBank, true, false, true); };
+    Click(*Row(list, mBank + "/a.wav"));
+    EXPECT_EQ(mOwner.mCalls, std::vector<std::string>{"sample " + mBank + "/a.wav"});
+    EXPECT_EQ(list.GetItemCount(), 5u) << "rebuilt under the click";
+}

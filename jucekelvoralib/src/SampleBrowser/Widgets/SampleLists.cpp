@@ -169,9 +169,12 @@ void SampleBankList::SelectItem(SampleBrowserItem* item)
     if (item == nullptr)
         return;
     const std::string name = item->getName().toStdString();
+    const juce::Component::SafePointer<SampleBrowserItem> row(item);
     if (mOwner != nullptr)
         mOwner->OnBankSelected(name, item->IsLocked() && name != mDefaultUserBank);
-    ScrollIntoView(*item);
+    // The owner may have rebuilt the rows meanwhile.
+    if (row != nullptr)
+        ScrollIntoView(*row);
 }
 
 std::string SampleBankList::GetRemoveMessage(const std::string& name)
@@ -257,9 +260,11 @@ void SampleList::SelectItem(SampleBrowserItem* item)
 {
     if (item == nullptr)
         return;
+    const juce::Component::SafePointer<SampleBrowserItem> row(item);
     if (mOwner != nullptr)
         mOwner->OnSampleSelected(item->getName().toStdString(), item->IsEmptyEntry());
-    ScrollIntoView(*item);
+    if (row != nullptr)
+        ScrollIntoView(*row);
 }
 
 std::string SampleList::GetRemoveMessage(const std::string& name)
