@@ -14,12 +14,17 @@ SListing ListDirectEntries(const std::filesystem::path& folder)
     return listing;
 }
 
+void LogListingFailure(const std::filesystem::path& folder, const std::error_code& error)
+{
+    CSingleton<CLog>::Instance()->Log("sample", CLog::kError, "Failed to list sample folder: ", folder.string(), ": ",
+                                      error.message());
+}
+
 std::vector<std::filesystem::directory_entry> ListOrLog(const std::filesystem::path& folder)
 {
     SListing listing = ListDirectEntries(folder);
     if (listing.mError)
-        CSingleton<CLog>::Instance()->Log("sample", CLog::kError, "Failed to list sample folder: ", folder.string(),
-                                          ": ", listing.mError.message());
+        LogListingFailure(folder, listing.mError);
     return std::move(listing.mEntries);
 }
 

@@ -20,8 +20,10 @@ struct SListing
 
 SListing ListDirectEntries(const std::filesystem::path& folder);
 
-// ListDirectEntries; a failure is logged under "sample" as
-// "Failed to list sample folder: <path>: <description>".
+// Logs "Failed to list sample folder: <path>: <description>" under "sample".
+void LogListingFailure(const std::filesystem::path& folder, const std::error_code& error);
+
+// ListDirectEntries, a failure logged with LogListingFailure.
 std::vector<std::filesystem::directory_entry> ListOrLog(const std::filesystem::path& folder);
 
 // One plain path component: not empty, not "." or "..", without "/".

@@ -129,8 +129,7 @@ size_t SampleBankList::PopulateFactoryBanks(const fs::path& factoryFolder)
         return 0;
     const std::vector<std::string> names = CollectBankFolders(factoryFolder, error);
     if (error)
-        CSingleton<CLog>::Instance()->Log("sample", CLog::kError, "Failed to list sample folder: ",
-                                          factoryFolder.string(), ": ", error.message());
+        SampleFolders::LogListingFailure(factoryFolder, error);
     for (const std::string& name : names)
         AddItem(std::make_unique<SampleBrowserItem>(name, true, true, mItemStyle, false), false, mItems.size());
     return names.size();
