@@ -213,6 +213,16 @@ TEST_F(SampleListsTest, AFolderThatCannotBeListedShowsWhatWasReadAndLogs)
     EXPECT_NO_THROW(banks.SetFolder(mSamples, false, false, false));
     EXPECT_EQ(SampleLines("Failed to list sample folder: " + mSamples + "/Factory"), 1);
     EXPECT_EQ(Names(banks), (std::vector<std::string>{"My Bank", "Kicks"})) << "the user banks still listed";
+
+    // A user folder that cannot be made: logged, no user banks.
+    Fresh();
+    ASSERT_TRUE(BuildBankList()) << Error();
+    fs::remove_all(mSamples + "/User");
+    std::ofstream(mSamples + "/User") << "not a folder";
+    SampleBankList& users = SetUpBanks(false, true);
+    EXPECT_NO_THROW(users.SetFolder(mSamples, false, false, false));
+    EXPECT_EQ(SampleLines("Failed to create sample default user bank directory: "), 1);
+    EXPECT_TRUE(Names(users).empty());
 }
 
 TEST_F(SampleListsTest, AListMustSitDirectlyInAZoomableComponent)

@@ -31,6 +31,12 @@ const XmlTools::Node* StyleOf(const XmlTools::Node* node, DeclarativeUI::SShared
                                          shared.mStringConstants);
 }
 
+void LogUserBankFailure(const std::error_code& error)
+{
+    CSingleton<CLog>::Instance()->Log("sample", CLog::kError,
+                                      "Failed to create sample default user bank directory: ", error.message());
+}
+
 // Whether a folder needs creating, and its creation; false after a failure, which is logged.
 bool EnsureFolder(const fs::path& folder, bool withParents)
 {
@@ -44,8 +50,7 @@ bool EnsureFolder(const fs::path& folder, bool withParents)
     }
     if (!error)
         return true;
-    CSingleton<CLog>::Instance()->Log("sample", CLog::kError,
-                                      "Failed to create sample default user bank directory: ", error.message());
+    LogUserBankFailure(error);
     return false;
 }
 } // namespace
@@ -147,8 +152,7 @@ void SampleBankList::PopulateUserBanks(const fs::path& userFolder, size_t defaul
         return;
     const std::vector<std::string> names = CollectBankFolders(userFolder, error);
     if (error)
-        CSingleton<CLog>::Instance()->Log("sample", CLog::kError,
-                                          "Failed to create sample default user bank directory: ", error.message());
+        LogUserBankFailure(error);
     for (const std::string& name : names)
     {
         const bool isDefault = defaultValid && name == mDefaultUserBank;
