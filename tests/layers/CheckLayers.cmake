@@ -13,7 +13,7 @@ set(VEXO_LAYERS
   # catalogue, which names every element and so sits on all of them.
   "jucekelvoralib/src/LookAndFeel|jucekelvoralib/src/Support|jucekelvoralib/src/Preset|jucekelvoralib/src/Midi|jucekelvoralib/src/SampleBrowser"
   "jucekelvoralib/src/DeclarativeUI"
-  "jucekelvoralib/src/widgets|jucekelvoralib/src/Tutorials"
+  "jucekelvoralib/src/widgets|jucekelvoralib/src/Tutorials|jucekelvoralib/src/SampleBrowser/Widgets"
   "jucekelvoralib/src/dialogs"
   "jucekelvoralib/src/actions|jucekelvoralib/src/PresetWidgets|jucekelvoralib/src/MidiList|jucekelvoralib/src/PresetBrowser"
   # The sound-design mode works on the presets and the browser; the browser's views open its

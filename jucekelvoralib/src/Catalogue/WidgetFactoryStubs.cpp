@@ -42,7 +42,7 @@ public:
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(DynaList)                                                                                                   \
     X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                                                       \
-    X(SampleBankList) X(SampleBrowser) X(SampleList)                                                              \
+    X(SampleBrowser)                                                                                              \
     X(ProjectList) X(ProjectSavePopup)                                                                            \
     X(TutoListComponent)
 

@@ -169,9 +169,9 @@ spinner Spinner - 1
 voicemodulator VoiceModulator - 1
 windowresizerbutton WindowResizerButton S 1
 windowresizerbuttoncontrolled WindowResizerButtonControlled SM 1
-samplebanklist SampleBankList S 1
+samplebanklist SampleBankList - 1
 samplebrowser SampleBrowser S 1
-samplelist SampleList S 1
+samplelist SampleList - 1
 dialog KelvoraDialog - 1
 message-popup MessagePopup - 1
 okcanceldialog OkCancelDialog - 1

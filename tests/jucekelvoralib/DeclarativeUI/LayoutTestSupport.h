@@ -68,6 +68,7 @@
 #include "jucekelvoralib/src/Tutorials/TutoFocusComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutoTextDisplay.h"
 #include "jucekelvoralib/src/Tutorials/TutoZoneSelection.h"
+#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleLists.h"
 
 #include <filesystem>
 #include <fstream>
@@ -283,6 +284,10 @@ inline std::string ClassOf(const SmartComponent* component)
         return "TutoTextDisplay";
     if (dynamic_cast<const JuceKelvoraLib::TutoZoneSelection*>(component))
         return "TutoZoneSelection";
+    if (dynamic_cast<const JuceKelvoraLib::SampleBankList*>(component))
+        return "SampleBankList";
+    if (dynamic_cast<const JuceKelvoraLib::SampleList*>(component))
+        return "SampleList";
     return "SmartComponent";
 }
 

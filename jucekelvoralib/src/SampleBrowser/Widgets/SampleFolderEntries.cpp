@@ -1,0 +1,40 @@
+#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleFolderEntries.h"
+
+#include "basictools/Log.h"
+#include "basictools/Singleton.h"
+
+namespace JuceKelvoraLib::SampleFolders
+{
+SListing ListDirectEntries(const std::filesystem::path& folder)
+{
+    SListing listing;
+    std::filesystem::directory_iterator entry(folder, listing.mError);
+    for (; !listing.mError && entry != std::filesystem::directory_iterator(); entry.increment(listing.mError))
+        listing.mEntries.push_back(*entry);
+    return listing;
+}
+
+void LogListingFailure(const std::filesystem::path& folder, const std::error_code& error)
+{
+    CSingleton<CLog>::Instance()->Log("sample", CLog::kError, "Failed to list sample folder: ", folder.string(), ": ",
+                                      error.message());
+}
+
+std::vector<std::filesystem::directory_entry> ListOrLog(const std::filesystem::path& folder)
+{
+    SListing listing = ListDirectEntries(folder);
+    if (listing.mError)
+        LogListingFailure(folder, listing.mError);
+    return std::move(listing.mEntries);
+}
+
+bool IsPlainComponent(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+void LogInvalidBankName(const std::string& name)
+{
+    CSingleton<CLog>::Instance()->Log("sample", CLog::kError, "Invalid sample bank name: ", name);
+}
+} // namespace JuceKelvoraLib::SampleFolders
