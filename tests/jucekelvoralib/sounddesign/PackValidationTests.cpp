@@ -267,3 +267,63 @@ TEST_F(PackValidationTest, TheCommentsWordsAndTheirSuggestions)
     }
 }
 } // namespace
+
+namespace
+{
+using namespace ValidationTest;
+
+// Reads the results, as the Validation tab does, whenever it is told of a change.
+class ResultsReader : public ObserverSoundDesigner
+{
+public:
+    explicit ResultsReader(Controller& controller) : mController(controller) { mController.AddObserver(this); }
+    ~ResultsReader() { mController.RemoveObserver(this); }
+    ResultsReader(const ResultsReader&) = delete;
+    ResultsReader& operator=(const ResultsReader&) = delete;
+    void OnPresetListChanged() override {}
+    void OnStateChanged(const int&) override { mSeen.push_back(Count()); }
+    size_t Count()
+    {
+        const std::lock_guard<std::mutex> lock(mController.mMutex);
+        size_t count = 0;
+        for (const auto& [kind, results] : mController.mErrors.mResults)
+            count += results.size();
+        return count;
+    }
+
+    std::vector<size_t> mSeen;
+
+private:
+    Controller& mController;
+};
+
+// Run under ThreadSanitizer by the sanitizer build: the worker's run beside the message
+// thread's refilters and reads of the results.
+TEST_F(PackValidationTest, ARunBesideTheMessageThreadsRefiltersAndReads)
+{
+    constexpr int kPresets = 200;
+    WriteManyPresets("Many", kPresets, kPresets);
+    InstallBrowser();
+    MakeMode();
+    GiveSpellChecker();
+    ResultsReader reader(*mMode);
+    mBrowser->SetSelectedPacks({"Many0"});
+    mMode->RunJob(ValidatePack(*mMode, mMode->MakePackSnapshot()));
+    std::vector<size_t> during;
+    while (mMode->GetTaskState() == Controller::kTaskRunning)
+    {
+        mBrowser->PresetBrowserController::Refilter(true, false);
+        during.push_back(reader.Count());
+    }
+    ASSERT_TRUE(TestWaits::PollUntil([&] { return mMode->GetTaskState() == Controller::kTaskFinished; }));
+    ASSERT_TRUE(mQueue.DeliverAfterJoin());
+
+    // The results appear whole at the commit, never while the worker files them.
+    for (const size_t count : during)
+        EXPECT_EQ(count, 0u);
+    ASSERT_EQ(reader.mSeen.size(), 2u);
+    EXPECT_EQ(reader.mSeen[0], 0u);
+    EXPECT_EQ(mMode->mErrors.mResults.at(kInvalidSoundDesigner).size(), static_cast<size_t>(kPresets));
+    EXPECT_EQ(reader.mSeen[1], reader.Count());
+}
+} // namespace
