@@ -199,7 +199,7 @@ public:
     PresetCheckResultContainer mWarnings;
     // The preset list the pack-selection task copied.
     std::vector<PresetDataId> mLoadedPresets;
-    // Held by a check run while it handles one preset; readers on other threads take it.
+    // Held while a check run's commit hands over its results; readers on other threads take it.
     std::mutex mMutex;
     std::string mExportFolder;
     int mActiveTab = kTabValidation;
