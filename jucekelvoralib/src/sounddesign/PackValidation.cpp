@@ -51,8 +51,9 @@ struct SRunResults
     PresetCheckResultContainer mWarnings;
 };
 
-// One preset's checks; the record's repairs stay in it and go with it.
-void CheckOne(SJob& job, SRunResults& results, const PresetDataId& entry, const std::string& path,
+// One preset's checks; the record's repairs stay in it and go with it. False when the file
+// could not be read.
+bool CheckOne(SJob& job, SRunResults& results, const PresetDataId& entry, const std::string& path,
               const std::string& pack, int32_t index, ISpellChecker* checker, bool& repaired)
 {
     PresetData record;
@@ -64,7 +65,7 @@ void CheckOne(SJob& job, SRunResults& results, const PresetDataId& entry, const 
             GetInstrumentFullName(static_cast<InstrumentId>(record.mId.mInstrumentIndex)) + "/" + relative;
         results.mErrors.AddResult(kInvalidPresetData, display, record, index);
         job.SetStatus("Can't read " + display, SoundDesignerModeController::kStatusError);
-        return;
+        return false;
     }
     if (CheckPresetHeader(results.mErrors, path, index) >= kFirstUnreleasedVersion)
         results.mErrors.AddResult(kInvalidPresetDataVersion, relative + kVersionAdvice, record, index);
@@ -73,6 +74,7 @@ void CheckOne(SJob& job, SRunResults& results, const PresetDataId& entry, const 
     if (checker != nullptr && ChecksSpelling(record.mId.mInstrumentIndex))
         CheckCommentSpelling(results.mWarnings, record, index, *checker);
     CheckPresetRules(results.mErrors, results.mWarnings, record, index, &repaired);
+    return true;
 }
 } // namespace
 
@@ -126,8 +128,9 @@ SoundDesignerModeController::Job ValidatePack(SoundDesignerModeController& contr
                 return;
             }
             const std::string& path = i < snapshot.mPaths.size() ? snapshot.mPaths[i] : std::string();
-            CheckOne(job, *results, snapshot.mPresets[i], path, pack, static_cast<int32_t>(i), checker, repaired);
-            job.AddProgress(share);
+            // An unreadable preset adds nothing to the progress; the bar fills at the end.
+            if (CheckOne(job, *results, snapshot.mPresets[i], path, pack, static_cast<int32_t>(i), checker, repaired))
+                job.AddProgress(share);
         }
         job.SetProgress(1.0);
         if (results->mErrors.mResults.empty() && results->mWarnings.mResults.empty())
