@@ -2,6 +2,7 @@
 // the completion on the message thread.
 
 #include "jucekelvoralib/src/sounddesign/SoundDesignerModeController.h"
+#include "jucekelvoralib/src/sounddesign/SpellChecker.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 
@@ -105,6 +106,11 @@ SoundDesignerModeController::~SoundDesignerModeController()
     mTaskState.store(kTaskCancelRequested);
     mWorker->signalThreadShouldExit();
     mWorker->waitForThreadToExit(-1);
+}
+
+void SoundDesignerModeController::SetSpellChecker(std::unique_ptr<ISpellChecker> checker)
+{
+    mSpellChecker = std::move(checker);
 }
 
 void SoundDesignerModeController::RunJob(Job job)

@@ -60,6 +60,7 @@ struct SPackSnapshot
 void ReadResultListPresets(SPackSnapshot& snapshot);
 
 class SoundDesignerModeController;
+class ISpellChecker;
 
 // What a running job reports through and asks of the controller (worker thread).
 class SJob
@@ -159,6 +160,30 @@ public:
     // The CANCEL button: only a running task can be asked to stop.
     void RequestCancel();
 
+    // --- The fixes of findings of kinds 0 to 8 (message thread; PresetFixes.cpp). Each is
+    // refused with the busy status while a task runs, since a run fills the containers.
+    enum class EFixOutcome
+    {
+        // Stopped before its save: no name or pack, a failed completion test, or busy.
+        kNotSaved,
+        kSaved,
+        kSaveFailed,
+    };
+    // Repairs the finding's copy of its preset and saves it; a user preset is first moved to
+    // the factory bank. With notify, the status tells the outcome and the observers learn it.
+    EFixOutcome FixPreset(PresetCheckResult& result, bool notify);
+    // Writes the repaired record where its names place it, then removes the old file when it
+    // lay elsewhere; a target that holds another preset, or a failed write, changes nothing.
+    // On success the finding leaves both containers. True when it was saved.
+    bool SaveFixedPreset(PresetCheckResult& result, bool notify);
+    // "Fix All": every result in order, then "Fixed " + n + " Presets" with n the saved ones.
+    void FixResults(std::vector<PresetCheckResult>& results);
+
+    // --- The comments' spell checker, made with the window; null without dictionaries.
+    void SetSpellChecker(std::unique_ptr<ISpellChecker> checker);
+    // Asked only by the running task.
+    ISpellChecker* GetSpellChecker() const { return mSpellChecker.get(); }
+
     // --- What the status bar reads (any thread).
     SStatus GetStatus() const;
     void SetStatus(const std::string& text, int kind);
@@ -174,7 +199,7 @@ public:
     PresetCheckResultContainer mWarnings;
     // The preset list the pack-selection task copied.
     std::vector<PresetDataId> mLoadedPresets;
-    // Held by a check run while it handles one preset; readers on other threads take it.
+    // Held while a check run's commit hands over its results; readers on other threads take it.
     std::mutex mMutex;
     std::string mExportFolder;
     int mActiveTab = kTabValidation;
@@ -191,6 +216,8 @@ private:
     // Runs the call; what it threw becomes the error status and one "common" log line. True
     // when it threw.
     bool ReportedFailureOf(FunctionRef call);
+    // The busy refusal of a fix; true when a task runs.
+    bool RefusedWhileBusy();
 
     SModeControllerOptions mOptions;
     std::vector<ObserverSoundDesigner*> mObservers;
@@ -201,6 +228,7 @@ private:
     std::atomic<double> mProgress{0.0};
     // Written by the worker before the finished state, taken by the completion after it.
     std::function<void()> mPendingCommit;
+    std::unique_ptr<ISpellChecker> mSpellChecker;
     std::unique_ptr<Worker> mWorker;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(SoundDesignerModeController)

@@ -118,7 +118,8 @@ TEST_F(ToolbarTest, TheButtonRunsTheValidationOnTheValidationTabAlone)
     WritePreset("P", "One");
     InstallBrowser();
     MakeContent();
-    EXPECT_FALSE(mContent->GetToolbar().GetValidateButton().isEnabled());
+    // The content gives the pack's validation run.
+    EXPECT_TRUE(mContent->GetToolbar().GetValidateButton().isEnabled());
     GiveValidationJob();
     EXPECT_TRUE(mContent->GetToolbar().GetValidateButton().isEnabled());
     mBrowser->SetSelectedPacks({"P"});

@@ -2318,9 +2318,9 @@ TEST_F(SoundDesignWindowInHost, TheMenuOpensTheWindowWithItsBarButtonAndPageNeed
     ASSERT_EQ(image.getBounds(), juce::Rectangle<int>(480, 896));
     // Content 480 x 896: toolbar 28 high, bar 37 high at the foot, tabs between.
     EXPECT_TRUE(NearColour(image.getPixelAt(2, 877), juce::Colours::black)) << "no notification yet";
-    const juce::Colour disabled = juce::Colour(0xFF008000).withMultipliedSaturation(0.9f).withMultipliedAlpha(0.5f);
-    EXPECT_TRUE(NearColour(image.getPixelAt(250, 6), juce::Colour(0xFF1B1B20).overlaidWith(disabled)))
-        << "the validation button, disabled";
+    // The content gives the button the pack's validation run.
+    EXPECT_TRUE(NearColour(image.getPixelAt(250, 6), juce::Colour(0xFF008000).withMultipliedSaturation(0.9f)))
+        << "the validation button, enabled";
     EXPECT_TRUE(NearColour(image.getPixelAt(240, 440), juce::Colour(0xFF27272D))) << "the page";
     // The browser lists more than one preset before a pack is chosen.
     EXPECT_TRUE(RowHasText(editor, 1));

@@ -2,7 +2,11 @@
 
 #include "jucekelvoralib/src/sounddesign/Views/ContentWindow.h"
 
+#include "jucekelvoralib/src/sounddesign/PackValidation.h"
+#include "jucekelvoralib/src/sounddesign/SpellChecker.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace JuceKelvoraLib::SoundDesignManager
 {
@@ -12,6 +16,10 @@ ContentWindow::ContentWindow(IPresetManager& presetManager, float displayWidth, 
       mController(presetManager, std::move(options)), mToolbar(mController), mTab(mController, mToolbar),
       mBar(mController), mDisplayWidth(displayWidth), mDisplayHeight(displayHeight)
 {
+    // Without the dictionaries the run skips the spell check.
+    mController.SetSpellChecker(MakeResourceSpellChecker());
+    mToolbar.SetValidationJob(
+        [this](SPackSnapshot snapshot) { return ValidatePack(mController, std::move(snapshot)); });
     addAndMakeVisible(mToolbar);
     addAndMakeVisible(mTab);
     addAndMakeVisible(mBar);
