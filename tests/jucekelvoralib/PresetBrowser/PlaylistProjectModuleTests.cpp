@@ -103,6 +103,12 @@ TEST_F(PlaylistModuleTest, TheLiveDataIsThePlaylistFolderAndAProjectFileThereIsN
     EXPECT_EQ(Module().GetPath(), Playlists().GetFolder());
     EXPECT_EQ(Module().GetFileName(), "");
     EXPECT_EQ(Module().GetName(), "Playlist");
+    // A project's save takes the live folder, the playlist file written first, as "Playlist".
+    fs::create_directories(mDir.File("work"));
+    EXPECT_TRUE(ProjectController::SaveModuleFiles(Module(), mDir.File("work")));
+    std::vector<SPlaylist> saved;
+    ASSERT_TRUE(PlaylistController::ParseFromFile(saved, mDir.File("work/Playlist/plugin.concert.xml")));
+    EXPECT_EQ(saved.size(), 2u);
 
     fs::create_directories(mDir.File("project"));
     CoreTest::WriteFile(mDir.File("project/Playlist"), "a file");
