@@ -55,9 +55,8 @@ void DebugToolbarComponent::SetValueText(const std::string& name, const std::str
 
 void DebugToolbarComponent::SetRowTextQuietly(const std::string& name, const std::string& text)
 {
-    mRefreshing = true;
-    SetValueText(name, text);
-    mRefreshing = false;
+    if (ComponentAttributeEditor* row = FindAttributeEditor(name))
+        row->GetEditor().setText(juce::String::fromUTF8(text.c_str()), false);
 }
 
 int DebugToolbarComponent::GetValueText(const std::string& name) const

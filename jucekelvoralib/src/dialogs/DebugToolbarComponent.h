@@ -70,10 +70,8 @@ protected:
     void PlaceRows();
     // UpdateFromSelection writes the rows without change messages.
     void SetRowTextQuietly(const std::string& name, const std::string& text);
-    bool IsRefreshing() const { return mRefreshing; }
 
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mTarget;
     std::vector<std::unique_ptr<ComponentAttributeEditor>> mAttributeEditors;
-    bool mRefreshing = false;
 };
 } // namespace JuceKelvoraLib

@@ -1,6 +1,7 @@
 // The component mover: the selected component's name and bounds in its rows; moved by an
 // Alt-drag or the arrow keys within its parent (whose relative placement then keeps the new
-// place), or placed anywhere by typed rows on Return.
+// place), or placed anywhere by typed rows on Return. Many window managers take Alt-drag for
+// moving windows; the arrow keys and the rows do the same work without it.
 
 #include "jucekelvoralib/src/dialogs/DebugToolbarTools.h"
 
