@@ -25,4 +25,17 @@ inline double Median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
+
+// Two timings of one run as counters: each median under its name, and the first's over the
+// second's as "ratio".
+template <class State>
+void ReportMedianRatio(State& state, const char* name, const std::vector<double>& times, const char* baseName,
+                       const std::vector<double>& baseTimes)
+{
+    const double median = Median(times);
+    const double baseMedian = Median(baseTimes);
+    state.counters[name] = median;
+    state.counters[baseName] = baseMedian;
+    state.counters["ratio"] = baseMedian > 0.0 ? median / baseMedian : 0.0;
+}
 } // namespace BenchSupport

@@ -11,7 +11,7 @@ set(VEXO_LAYERS
   # The UI library, from the bottom: the look and feel, the shared seams and the models; the
   # view base and the builder; the widgets; the dialogs; what is built on the widgets; and the
   # catalogue, which names every element and so sits on all of them.
-  "jucekelvoralib/src/LookAndFeel|jucekelvoralib/src/Support|jucekelvoralib/src/Preset|jucekelvoralib/src/Midi|jucekelvoralib/src/SampleBrowser"
+  "jucekelvoralib/src/LookAndFeel|jucekelvoralib/src/Support|jucekelvoralib/src/Project|jucekelvoralib/src/Preset|jucekelvoralib/src/Midi|jucekelvoralib/src/SampleBrowser"
   "jucekelvoralib/src/DeclarativeUI"
   "jucekelvoralib/src/widgets|jucekelvoralib/src/Tutorials|jucekelvoralib/src/SampleBrowser/Widgets"
   "jucekelvoralib/src/dialogs"

@@ -36,7 +36,7 @@ void PresetBrowserController::CreatePlaylistController()
     }
     mPlaylistController = std::move(playlists);
     mProjectController.GetModules().push_back(
-        std::make_unique<PlaylistProjectModule>(mProjectController.GetFolder(), mPlaylistController.get()));
+        std::make_unique<PlaylistProjectModule>(kPlaylistRootFolder, mPlaylistController.get()));
 }
 
 bool PresetBrowserController::IsPlaylistLiveViewActive() const

@@ -1,5 +1,5 @@
-// The playlists' part of a project: loaded from and saved to the playlist file, and the
-// project folder's "Playlist" folder prepared for export and import.
+// The playlists' part of a project: reloaded from, emptied in and saved to the playlist
+// folder, and the project folder's "Playlist" folder prepared for export and import.
 
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
@@ -13,7 +13,7 @@
 
 namespace JuceKelvoraLib
 {
-void PlaylistProjectModule::Load()
+void PlaylistProjectModule::Reload()
 {
     if (mPlaylistController == nullptr)
         return;
@@ -23,9 +23,29 @@ void PlaylistProjectModule::Load()
         mPlaylistController->SelectPresetByPath(path, false, false);
 }
 
+bool PlaylistProjectModule::Clear(bool keepEmpty)
+{
+    if (mPlaylistController == nullptr)
+        return false;
+    bool result = mPlaylistController->DeleteAllPlaylists();
+    if (!keepEmpty)
+        result = mPlaylistController->CreateNewPlaylist();
+    return result;
+}
+
 bool PlaylistProjectModule::Save()
 {
-    return mPlaylistController != nullptr && mPlaylistController->SaveToFile();
+    if (mPlaylistController == nullptr)
+        return false;
+    // The edited copy belongs to the playlists the project keeps: it is saved, and the
+    // project marked modified, before the file is written.
+    mPlaylistController->SaveCurrentPresetIfModified();
+    return mPlaylistController->SaveToFile();
+}
+
+std::string PlaylistProjectModule::GetPath() const
+{
+    return mPlaylistController != nullptr ? mPlaylistController->GetFolder() : std::string();
 }
 
 void PlaylistProjectModule::PrepareForExport(const std::string& projectFolder)

@@ -4,6 +4,7 @@
 // export and import their part of a project, and the project view it was handed.
 
 #include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/Project/ProjectModule.h"
 
 #include <memory>
 #include <string>
@@ -14,37 +15,34 @@ namespace JuceKelvoraLib
 {
 class PlaylistController;
 
-class IProjectModule
-{
-public:
-    virtual ~IProjectModule() = default;
-};
-
-// The playlists' part of a project.
+// The playlists' part of a project: the playlist controller's folder "Playlist".
 class PlaylistProjectModule : public IProjectModule
 {
 public:
-    PlaylistProjectModule(std::string folder, PlaylistController* playlists)
-        : mFolder(std::move(folder)), mPlaylistController(playlists)
+    PlaylistProjectModule(std::string name, PlaylistController* playlists)
+        : IProjectModule(std::move(name)), mPlaylistController(playlists)
     {
     }
 
-    const std::string& GetFolder() const { return mFolder; }
     PlaylistController* GetPlaylistController() const { return mPlaylistController; }
 
-    // Rebuilds the playlists from their file and selects the preset that was current, by
-    // its path, without loading it again.
-    void Load();
-    bool Save();
+    // Rebuilds the playlists from their file and selects the preset that was current again,
+    // by its path: two banks may hold presets of one name.
+    void Reload() override;
+    // Deletes every playlist; then, unless keepEmpty, makes one untitled playlist.
+    bool Clear(bool keepEmpty) override;
+    // Saves an edited playlist preset first, then writes the playlist file.
+    bool Save() override;
+    std::string GetPath() const override;
+    std::string GetFileName() const override { return {}; }
     // On projectFolder/"Playlist" when that is a folder; a warning otherwise.
-    void PrepareForExport(const std::string& projectFolder);
-    void PrepareForImport(const std::string& projectFolder);
+    void PrepareForExport(const std::string& projectFolder) override;
+    void PrepareForImport(const std::string& projectFolder) override;
 
 private:
     void Prepare(const std::string& projectFolder, const char* operation,
                  void (PlaylistController::*prepare)(const std::string&));
 
-    std::string mFolder;
     PlaylistController* mPlaylistController; // not owned
 };
 
@@ -71,6 +69,21 @@ public:
             view->mAttachedTo = this;
     }
     IProjectView* GetView() const { return mView; }
+
+    // --- Moving a module's data between its live place and a project folder (files only, no
+    // controller state). Each logs its failures under "internal" and answers false.
+    // Saves the module, then copies its live folder (under its own name) or file (under
+    // GetFileName) into folder. A folder copy's std::runtime_error goes on to the caller.
+    static bool SaveModuleFiles(IProjectModule& module, const std::string& folder);
+    // Puts the project's copy saved back in the module's live place. A live folder is
+    // replaced only once the whole copy is made beside it; on any failure it stays as it was.
+    static bool RestoreModuleFiles(IProjectModule& module, const std::string& saved);
+    // Copies the folders and regular files below source into destination, which must be
+    // missing (then made, one level) or, with allowExisting, an empty folder. Symbolic links
+    // are skipped, with a warning. Throws std::runtime_error for a source that is no folder
+    // and a destination refused; the file system's errors (std::filesystem::filesystem_error)
+    // go through.
+    static void CopyDirectory(const std::string& source, const std::string& destination, bool allowExisting);
 
     // Whether the current project has unsaved changes.
     void SetModified(bool modified) { mModified = modified; }

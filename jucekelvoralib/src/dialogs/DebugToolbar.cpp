@@ -49,8 +49,8 @@ void DebugToolbar::SetRootComponent(SmartComponent* root)
     mMover = std::make_unique<SmartComponentMover>("Component Mover");
     mMover->SetOnTargetDeleted([this] { ClearSelection(); });
     mParamEditor = std::make_unique<SmartComponentParamEditor>("Component Param Editor");
-    mMover->setBounds(0, 0, 700, 60);
-    mParamEditor->setBounds(0, 30, 700, 30);
+    mMover->setTopLeftPosition(0, 0);
+    mParamEditor->setTopLeftPosition(0, ComponentAttributeEditor::kHeight);
     for (DebugToolbarComponent* tool : {static_cast<DebugToolbarComponent*>(mMover.get()),
                                         static_cast<DebugToolbarComponent*>(mParamEditor.get())})
     {
@@ -98,7 +98,11 @@ void DebugToolbar::SaveGuiXml(const std::function<void(SmartComponent&)>& save)
 
 void DebugToolbar::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event)
 {
-    // Save is the root's to handle (it knows the layout file): one writer per click.
+    // The layout file is the root's to write (it knows it), and the root hears Save first;
+    // the display names are the parameter editor's.
+    if (component != nullptr && IsOwnButton(component) && component->getName() == "Save_Button" &&
+        mParamEditor != nullptr)
+        mParamEditor->SaveDisplayNames();
     if (component == nullptr || IsOwnButton(component) || !event.mods.isAltDown())
         return;
     Select(component);
@@ -133,7 +137,7 @@ void DebugToolbar::RetargetTools()
         if (tool != nullptr)
         {
             tool->SetTarget(selected);
-            tool->Refresh();
+            tool->UpdateFromSelection();
         }
 }
 

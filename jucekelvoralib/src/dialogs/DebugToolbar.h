@@ -3,7 +3,8 @@
 // The developer toolbar a layout can ask for ("debugtoolbar"): a strip above the editor with a
 // "Save" and a "Rebuild" button, the component mover and the parameter editor. An Alt-click on
 // a built component selects it for inspection; Save writes the selected component's place back
-// into its layout file. A plain click selects nothing.
+// into its layout file and the edited display names into the parameter description. A plain
+// click selects nothing.
 
 #include "jucekelvoralib/src/DeclarativeUI/IDebugToolbar.h"
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"

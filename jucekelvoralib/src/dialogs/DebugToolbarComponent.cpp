@@ -5,20 +5,25 @@
 #include "basictools/Expression.h"
 #include "basictools/Log.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace JuceKelvoraLib
 {
 using DeclarativeUI::SmartComponent;
 
-ComponentAttributeEditor::ComponentAttributeEditor(const std::string& name)
+ComponentAttributeEditor::ComponentAttributeEditor(const std::string& name, int width, int editorWidth)
     : SmartComponent(name), mLabel(name + "_label")
 {
-    mLabel.setBounds(0, 0, 65, kHeight);
+    const int labelWidth = std::max(width - editorWidth, 0);
+    mLabel.setBounds(0, 0, labelWidth, kHeight);
     mLabel.SetTextColour(KColour::Instance()->GetColour("popupmenu-text"));
     mLabel.SetText(name);
     addAndMakeVisible(mLabel);
-    mEditor.setBounds(65, 5, 50, 20);
+    mEditor.setBounds(labelWidth, 5, editorWidth, 20);
     addAndMakeVisible(mEditor);
-    setSize(kWidth, kHeight);
+    setSize(width, kHeight);
 }
 
 DebugToolbarComponent::DebugToolbarComponent(const std::string& name)
@@ -50,9 +55,8 @@ void DebugToolbarComponent::SetValueText(const std::string& name, const std::str
 
 void DebugToolbarComponent::SetRowTextQuietly(const std::string& name, const std::string& text)
 {
-    mRefreshing = true;
-    SetValueText(name, text);
-    mRefreshing = false;
+    if (ComponentAttributeEditor* row = FindAttributeEditor(name))
+        row->GetEditor().setText(juce::String::fromUTF8(text.c_str()), false);
 }
 
 int DebugToolbarComponent::GetValueText(const std::string& name) const
@@ -63,7 +67,20 @@ int DebugToolbarComponent::GetValueText(const std::string& name) const
     const std::string text = row->GetEditor().getText().toStdString();
     if (text.empty())
         return 0;
-    return static_cast<int>(evaluate(text, {}));
+    const double value = evaluate(text, {});
+    // A double outside the int range does not convert.
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
+}
+
+bool DebugToolbarComponent::IsRowEditor(const juce::TextEditor& editor) const
+{
+    for (const auto& row : mAttributeEditors)
+        if (&row->GetEditor() == &editor)
+            return true;
+    return false;
 }
 
 void DebugToolbarComponent::SaveGuiXml(const std::function<void(SmartComponent&)>& save)
@@ -78,13 +95,26 @@ void DebugToolbarComponent::SaveGuiXml(const std::function<void(SmartComponent&)
     save(*target);
 }
 
-ComponentAttributeEditor& DebugToolbarComponent::AddAttributeEditor(const std::string& name, int x)
+ComponentAttributeEditor& DebugToolbarComponent::AddAttributeEditor(const std::string& name, int width,
+                                                                      int editorWidth, bool watched)
 {
-    mAttributeEditors.push_back(std::make_unique<ComponentAttributeEditor>(name));
+    mAttributeEditors.push_back(std::make_unique<ComponentAttributeEditor>(name, width, editorWidth));
     ComponentAttributeEditor& row = *mAttributeEditors.back();
-    row.setTopLeftPosition(x, 0);
-    row.GetEditor().addListener(this);
+    if (watched)
+        row.GetEditor().addListener(this);
     addAndMakeVisible(row);
     return row;
+}
+
+void DebugToolbarComponent::PlaceRows()
+{
+    int x = 0;
+    for (const auto& row : mAttributeEditors)
+    {
+        const int width = std::max(row->getWidth(), ComponentAttributeEditor::kWidth);
+        row->setBounds(x, 0, width, ComponentAttributeEditor::kHeight);
+        x += width;
+    }
+    setBounds(getX(), getY(), x, ComponentAttributeEditor::kHeight);
 }
 } // namespace JuceKelvoraLib

@@ -1,96 +1,13 @@
 // The developer toolbar in a base view over a built layout: its buttons and tools, the
 // Alt-click selection, and Save, which rewrites only the selected component's entry of the
 // layout file the build read.
-#include "LayoutTestSupport.h"
-#include "SmartComponentTestSupport.h"
+#include "DebugToolbarFixture.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
-#include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
-#include "jucekelvoralib/src/LookAndFeel/KColour.h"
-#include "jucekelvoralib/src/dialogs/DebugToolbar.h"
-#include "tests/support/Waits.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
-using namespace LayoutTest;
+#include <limits>
 
 namespace
 {
-using JuceKelvoraLib::DebugToolbar;
-using JuceKelvoraLib::DeclarativeUI::BaseView;
-using JuceKelvoraLib::DeclarativeUI::ViewComp;
-
-// In the form the layout writer prints, so that a save changes nothing but what it rewrites.
-const char* const kToolbarLayout = "<rootnode>\n"
-                                   "\t<sharedcomponents>\n"
-                                   "\t\t<debugtoolbar/>\n"
-                                   "\t</sharedcomponents>\n"
-                                   "\t<components x=\"0\" y=\"0\" w=\"PW\" h=\"PH\">\n"
-                                   "\t\t<label title=\"Knob\" x=\"10\" y=\"20\" w=\"30\" h=\"40\"/>\n"
-                                   "\t\t<label title=\"Other\" x=\"50\" y=\"20\" w=\"30\" h=\"40\"/>\n"
-                                   "\t</components>\n"
-                                   "</rootnode>\n\n";
-
-juce::MouseEvent ToolbarClickEvent(juce::Component& component, juce::ModifierKeys::Flags extra = juce::ModifierKeys::noModifiers)
-{
-    const juce::ModifierKeys mods(juce::ModifierKeys::leftButtonModifier | extra);
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {2.0f, 2.0f}, mods, 0.0f, 0.0f, 0.0f,
-                            0.0f, 0.0f, &component, &component, juce::Time::getCurrentTime(), {2.0f, 2.0f},
-                            juce::Time::getCurrentTime(), 1, false);
-}
-
-void ClickWith(SmartComponent& component, juce::ModifierKeys::Flags extra = juce::ModifierKeys::noModifiers)
-{
-    // No real pointer rests on the component: a button counts a release only while hovered.
-    component.SetForcedHover(true);
-    component.mouseDown(ToolbarClickEvent(component, extra));
-    component.mouseUp(ToolbarClickEvent(component, extra));
-    component.SetForcedHover(false);
-}
-
-class DebugToolbarTest : public LayoutTestBase
-{
-protected:
-    void SetUp() override
-    {
-        LayoutTestBase::SetUp();
-        auto root = std::make_unique<ViewComp>("root");
-        root->setSize(800, 600);
-        mRootView = root.get();
-        mRoot = std::move(root);
-        mPath = WriteLayout("main_gui.xml", kToolbarLayout);
-        ASSERT_TRUE(NewBuilder().BuildUI(mPath, "", false)) << mLayout->GetLastError();
-        mView = std::make_unique<BaseView>(mLayout.get(), mRootView, true);
-        auto toolbar = std::make_unique<DebugToolbar>();
-        mToolbar = toolbar.get();
-        mView->SetDebugToolbar(std::move(toolbar));
-        ASSERT_TRUE(mView->IsToolbarShown());
-    }
-
-    void TearDown() override
-    {
-        mView.reset();
-        LayoutTestBase::TearDown();
-    }
-
-    SmartComponent& Component(const std::string& name) { return *Find(name); }
-    JuceKelvoraLib::Button& ToolbarButton(size_t index) { return *mToolbar->GetButtons().at(index); }
-
-    std::string Row(const std::string& name) const
-    {
-        return mToolbar->GetMover()->FindAttributeEditor(name)->GetEditor().getText().toStdString();
-    }
-
-    // The rows' change messages go through the message loop.
-    juce::ScopedJuceInitialiser_GUI mJuce;
-    ViewComp* mRootView = nullptr;
-    std::string mPath;
-    std::unique_ptr<BaseView> mView;
-    DebugToolbar* mToolbar = nullptr;
-};
+using namespace DebugToolbarTesting;
 
 TEST_F(DebugToolbarTest, SaveAndRebuildSitAtTheRightInThePopupMenuColoursBesideTheTwoTools)
 {
@@ -112,8 +29,8 @@ TEST_F(DebugToolbarTest, SaveAndRebuildSitAtTheRightInThePopupMenuColoursBesideT
         const juce::Image shot = button.createComponentSnapshot(button.getLocalBounds(), true, 1.0f);
         EXPECT_EQ(shot.getPixelAt(2, 2).getARGB(), colours.GetColour("popupmenu-bg").getARGB()) << buttons[i].mName;
     }
-    EXPECT_EQ(mToolbar->GetMover()->getBounds(), juce::Rectangle<int>(0, 0, 700, 60));
-    EXPECT_EQ(mToolbar->GetParamEditor()->getBounds(), juce::Rectangle<int>(0, 30, 700, 30));
+    EXPECT_EQ(mToolbar->GetMover()->getBounds(), juce::Rectangle<int>(0, 0, 675, 30));
+    EXPECT_EQ(mToolbar->GetParamEditor()->getBounds(), juce::Rectangle<int>(0, 30, 695, 30));
 }
 
 TEST_F(DebugToolbarTest, OnlyAnAltClickSelectsHighlightsAndShowsTheComponentInBothTools)
@@ -127,8 +44,8 @@ TEST_F(DebugToolbarTest, OnlyAnAltClickSelectsHighlightsAndShowsTheComponentInBo
     ClickWith(knob, juce::ModifierKeys::altModifier);
     EXPECT_EQ(mToolbar->GetCurrentComponent(), &knob);
     EXPECT_TRUE(knob.IsHighlighted());
-    EXPECT_EQ(Row("x") + " " + Row("y") + " " + Row("w") + " " + Row("h"), "10 20 30 40");
-    EXPECT_EQ(mToolbar->GetParamEditor()->GetShownText(), "Knob");
+    EXPECT_EQ(Row("title") + " " + Row("x") + " " + Row("y") + " " + Row("w") + " " + Row("h"), "Knob 10 20 30 40");
+    EXPECT_EQ(mToolbar->GetParamEditor()->GetTarget(), &knob);
 
     ClickWith(other, juce::ModifierKeys::altModifier);
     EXPECT_EQ(mToolbar->GetCurrentComponent(), &other);
@@ -136,9 +53,9 @@ TEST_F(DebugToolbarTest, OnlyAnAltClickSelectsHighlightsAndShowsTheComponentInBo
     EXPECT_TRUE(other.IsHighlighted());
     EXPECT_EQ(Row("x"), "50");
 
-    // An edited row moves the component, and a move shows in the rows.
-    mToolbar->GetMover()->SetValueText("x", "2*30");
-    EXPECT_TRUE(TestWaits::PumpUntil([&] { return other.getX() == 60; })) << "the row's change message moves it";
+    // An edited row moves the component on Return, and a move shows in the rows.
+    TypeAndReturn(*mToolbar->GetMover(), "x", "2*30");
+    EXPECT_EQ(other.getX(), 60);
     other.setTopLeftPosition(70, 25);
     EXPECT_EQ(Row("x") + " " + Row("y"), "70 25");
 }
@@ -152,8 +69,8 @@ TEST_F(DebugToolbarTest, SaveRewritesOnlyTheSelectedEntryAndWithoutASelectionNot
 
     SmartComponent& knob = Component("Knob");
     ClickWith(knob, juce::ModifierKeys::altModifier);
-    mToolbar->GetMover()->SetValueText("x", "15");
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return knob.getX() == 15; }));
+    TypeAndReturn(*mToolbar->GetMover(), "x", "15");
+    ASSERT_EQ(knob.getX(), 15);
     ClickWith(ToolbarButton(0));
     EXPECT_EQ(mToolbar->GetCurrentComponent(), &knob) << "Save keeps the selection";
     std::string expected = before;
@@ -176,13 +93,12 @@ TEST_F(DebugToolbarTest, DeletingTheSelectionClearsBothTools)
                                                                     panel.get(), panel.get(), juce::Time(),
                                                                     {2.0f, 2.0f}, juce::Time(), 1, false));
     ASSERT_EQ(mToolbar->GetMover()->GetTarget(), panel.get());
-    ASSERT_EQ(mToolbar->GetParamEditor()->GetShownText(), "Transient");
+    ASSERT_EQ(Row("title"), "Transient");
     panel.reset();
     EXPECT_EQ(mToolbar->GetCurrentComponent(), nullptr);
     EXPECT_EQ(mToolbar->GetMover()->GetTarget(), nullptr);
     EXPECT_EQ(mToolbar->GetParamEditor()->GetTarget(), nullptr);
-    EXPECT_EQ(Row("x"), "");
-    EXPECT_EQ(mToolbar->GetParamEditor()->GetShownText(), "");
+    EXPECT_EQ(Row("title") + "|" + Row("x"), "Undefined|");
 }
 
 TEST_F(DebugToolbarTest, AttachingAgainLeavesOnePairOfButtonsAndNoStaleListener)
@@ -205,7 +121,12 @@ TEST_F(DebugToolbarTest, RowsReadArithmeticTruncatedTowardZero)
     {
         const char* mText;
         int mValue;
-    } cases[] = {{"12*2", 24}, {"7.9", 7}, {"-7.9", -7}, {"", 0}};
+    } cases[] = {{"12*2", 24},
+                 {"7.9", 7},
+                 {"-7.9", -7},
+                 {"", 0},
+                 {"100000*100000*100000", std::numeric_limits<int>::max()},
+                 {"-100000*100000*100000", std::numeric_limits<int>::min()}};
     for (const auto& c : cases)
     {
         mover.FindAttributeEditor("w")->GetEditor().setText(c.mText, false);

@@ -80,7 +80,7 @@ public:
         fs::remove_all(live);
         fs::copy(stored, live, fs::copy_options::recursive);
         SetCurrentProjectName(name);
-        PlaylistProjectModule(mStore, &mPlaylists()).Load();
+        PlaylistProjectModule("Playlist", &mPlaylists()).Reload();
         return true;
     }
     bool CreateNewProject(const std::string& name, bool askFirst, bool flag) override

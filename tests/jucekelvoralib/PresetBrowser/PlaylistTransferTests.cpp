@@ -185,7 +185,7 @@ TEST_F(PlaylistTransferTest, AMissingFileOrAPresetWithoutPathEndsTheWork)
 
 TEST_F(PlaylistTransferTest, TheProjectModuleWorksOnThePlaylistFolderOfAProject)
 {
-    PlaylistProjectModule module(mDir.File("project"), &Playlists());
+    PlaylistProjectModule module("Playlist", &Playlists());
     WriteOutgoing();
     module.PrepareForExport(mDir.File("project"));
     EXPECT_TRUE(fs::exists(OutgoingPreset(0) + ".SampleExport"));
