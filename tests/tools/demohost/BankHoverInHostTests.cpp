@@ -120,7 +120,7 @@ TEST_F(BankHoverInHostTest, RestingOnABankOpensItsPictureNameAndDescriptionNeeds
     for (int attempt = 0; attempt < 3 && !opened; ++attempt)
     {
         pointer.Click(mWindow->getWindowHandle(), browse.x, browse.y);
-        opened = TestWaits::PumpUntil(tileShowsItsPicture, std::chrono::seconds(10));
+        opened = TestWaits::PumpUntil(tileShowsItsPicture);
     }
     ASSERT_TRUE(opened) << "the tile of Basics never showed its picture; " << KeepPicture("banks");
     int points = 0;

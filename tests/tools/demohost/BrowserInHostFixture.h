@@ -237,8 +237,7 @@ protected:
         {
             Click(browse);
             TestWaits::PumpUntil(
-                [&] { return PixelChecks::NearColour(PixelAt(inside.x, inside.y), C().Colour("BG_BROWSER")); },
-                std::chrono::seconds(10));
+                [&] { return PixelChecks::NearColour(PixelAt(inside.x, inside.y), C().Colour("BG_BROWSER")); });
         }
         ASSERT_TRUE(PixelChecks::NearColour(PixelAt(inside.x, inside.y), C().Colour("BG_BROWSER")))
             << "the browser opened; " << CoveredBy(inside);

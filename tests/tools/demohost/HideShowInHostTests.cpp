@@ -110,8 +110,7 @@ TEST_F(HideShowInHostTest, AfterAHideAndShowTheEditorDrawsAnswersClicksAndTakesT
                 const ::Window focused = FocusedWindow();
                 return std::binary_search(now.begin(), now.end(), focused) &&
                        !std::binary_search(kept.begin(), kept.end(), focused);
-            },
-            std::chrono::seconds(10));
+            });
     };
 
     mWindow->setVisible(false);

@@ -72,7 +72,7 @@ protected:
         };
         Click(button);
         juce::Rectangle<int> bounds;
-        TestWaits::PumpUntil([&] { return !(bounds = menu()).isEmpty(); }, std::chrono::seconds(10));
+        TestWaits::PumpUntil([&] { return !(bounds = menu()).isEmpty(); });
         MoveTo(juce::Point<int>(4, static_cast<int>(N("EDITOR_H")) - 4));
         return bounds;
     }
@@ -105,7 +105,7 @@ protected:
     bool AskToDelete(const juce::Rectangle<int>& menu)
     {
         Click(juce::Point<int>(menu.getX() + menu.getWidth() / 3, menu.getY() + menu.getHeight() * 5 / 6));
-        return TestWaits::PumpUntil([&] { return PopupShown(); }, std::chrono::seconds(10));
+        return TestWaits::PumpUntil([&] { return PopupShown(); });
     }
 };
 
