@@ -291,6 +291,9 @@ inline Bytes IdentityReply(uint8_t deviceId, std::array<uint8_t, 2> family, std:
             member[1], 1, 2, 3, 4, 0xF7};
 }
 
+// The port name of the Tastro in the scripts.
+inline const std::string kTastroPort = "Kelvora Tastro MIDI 1";
+
 constexpr uint16_t kVendor = 0x1c75;
 constexpr uint16_t kTastroId = 0x0288;
 constexpr uint16_t kTastroUpdaterId = 0x0289;

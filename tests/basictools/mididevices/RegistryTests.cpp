@@ -14,16 +14,15 @@ public:
     void handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage&) override {}
 };
 
-const std::string kPort = "Kelvora Tastro MIDI 1";
 } // namespace
 
 TEST_F(RegistryTest, AnEmptyRegistryFindsNothingAndSaysNothing)
 {
     NullCallback callback;
     EXPECT_EQ(Registry().FindDevice(""), nullptr);
-    EXPECT_EQ(Registry().SubscribeMidiCallback(&callback, kPort), nullptr);
-    EXPECT_EQ(Registry().UnsubscribeMidiCallback(&callback, kPort), nullptr);
-    EXPECT_EQ(Registry().GetDeviceOutput(kPort), nullptr);
+    EXPECT_EQ(Registry().SubscribeMidiCallback(&callback, kTastroPort), nullptr);
+    EXPECT_EQ(Registry().UnsubscribeMidiCallback(&callback, kTastroPort), nullptr);
+    EXPECT_EQ(Registry().GetDeviceOutput(kTastroPort), nullptr);
     EXPECT_THAT(Messages(), IsEmpty());
 }
 
@@ -32,29 +31,29 @@ TEST_F(RegistryTest, SubscriptionsFindTheDeviceInsideThePortName)
     NullCallback first;
     NullCallback second;
     Registry().RegisterDevice(Tastro());
-    MidiDevices::DeviceEntry* entry = Registry().SubscribeMidiCallback(&first, kPort);
+    MidiDevices::DeviceEntry* entry = Registry().SubscribeMidiCallback(&first, kTastroPort);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->mName, "Tastro");
-    EXPECT_EQ(Registry().SubscribeMidiCallback(&first, kPort), entry);
-    EXPECT_EQ(Registry().SubscribeMidiCallback(&second, kPort), entry);
+    EXPECT_EQ(Registry().SubscribeMidiCallback(&first, kTastroPort), entry);
+    EXPECT_EQ(Registry().SubscribeMidiCallback(&second, kTastroPort), entry);
     // The registry's own callback is never a subscriber.
-    EXPECT_EQ(Registry().SubscribeMidiCallback(&Registry(), kPort), entry);
+    EXPECT_EQ(Registry().SubscribeMidiCallback(&Registry(), kTastroPort), entry);
     EXPECT_THAT(entry->mCallbacks, ElementsAre(&first, &second));
     EXPECT_EQ(Registry().SubscribeMidiCallback(&first, "X"), nullptr);
 
-    EXPECT_EQ(Registry().UnsubscribeMidiCallback(&first, kPort), entry);
-    EXPECT_EQ(Registry().UnsubscribeMidiCallback(&first, kPort), entry);
+    EXPECT_EQ(Registry().UnsubscribeMidiCallback(&first, kTastroPort), entry);
+    EXPECT_EQ(Registry().UnsubscribeMidiCallback(&first, kTastroPort), entry);
     EXPECT_EQ(Registry().UnsubscribeMidiCallback(&first, "X"), nullptr);
     EXPECT_THAT(entry->mCallbacks, ElementsAre(&second));
-    EXPECT_THAT(Messages(), ElementsAre("Trying to re-subscribe to a midi callback for device " + kPort,
+    EXPECT_THAT(Messages(), ElementsAre("Trying to re-subscribe to a midi callback for device " + kTastroPort,
                                         "Trying to subscribe a midi callback from unknown device X",
-                                        "Trying to unsubscribe an unknown midi callback for device " + kPort,
+                                        "Trying to unsubscribe an unknown midi callback for device " + kTastroPort,
                                         "Trying to unsubscribe a midi callback from unknown device X"));
 }
 
 TEST_F(RegistryTest, ArrivalsOfAConnectedDeviceAnnounceNothingRemovalsAlways)
 {
-    mDirectory->SetPorts({kPort}, {kPort});
+    mDirectory->SetPorts({kTastroPort}, {kTastroPort});
     Registry().RegisterDevice(Tastro());
     Listen();
     Arrive(kTastroId);
@@ -74,7 +73,7 @@ TEST_F(RegistryTest, ArrivalsOfAConnectedDeviceAnnounceNothingRemovalsAlways)
     EXPECT_FALSE(mNotes[2].mHasOutput);
     EXPECT_FALSE(mNotes[2].mHasInput);
     EXPECT_EQ(mDirectory->OpenInputCount(), 0u);
-    EXPECT_EQ(LinesWith("Close device " + kPort).size(), 1u);
+    EXPECT_EQ(LinesWith("Close device " + kTastroPort).size(), 1u);
 
     Leave(kTastroId);
     ASSERT_TRUE(PumpUntilNotes(6));
@@ -97,7 +96,7 @@ TEST_F(RegistryTest, AnUpdaterIdSetsUpdaterModeAndANormalIdLaterChangesNothing)
 
 TEST_F(RegistryTest, TwoArrivalsBeforeTheMessageThreadRunsAreDetectedInTurn)
 {
-    mDirectory->SetPorts({"Kelvora Corvalen", kPort}, {"Kelvora Corvalen", kPort});
+    mDirectory->SetPorts({"Kelvora Corvalen", kTastroPort}, {"Kelvora Corvalen", kTastroPort});
     Registry().RegisterDevice(Tastro());
     Registry().RegisterDevice(Corvalen());
     Listen();
