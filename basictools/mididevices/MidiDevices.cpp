@@ -245,12 +245,19 @@ void MidiDevices::MarkChanged(const std::string& name)
 
 void MidiDevices::ConnectionCallback::changeListenerCallback(juce::ChangeBroadcaster* source)
 {
-    if (source != static_cast<juce::ChangeBroadcaster*>(&mOwner))
-        return;
+    if (source == static_cast<juce::ChangeBroadcaster*>(&mOwner))
+        mOwner.ProcessChangedNames();
+}
+
+void MidiDevices::Announce(const std::string& name)
+{
     // Keeps the registry while the listeners run; the reference goes with the next message, so
-    // that a last release never deletes the registry inside its own broadcast.
+    // that a last release never deletes the registry inside its own broadcast. Taken only here,
+    // in a posted message: never inside a USB notification, whose lock the registry's creation
+    // and deletion take under the reference lock.
     auto keep = std::make_shared<CRefCountedSingleton<MidiDevices>::Ref>();
-    mOwner.ProcessChangedNames();
+    mLastChangedDeviceName = name;
+    mConnectionCallback.sendSynchronousChangeMessage();
     juce::MessageManager::callAsync([keep] {});
 }
 
@@ -269,8 +276,7 @@ void MidiDevices::ProcessChangedNames()
             continue;
         }
         ClosePorts(*entry, true);
-        mLastChangedDeviceName = name;
-        mConnectionCallback.sendSynchronousChangeMessage();
+        PostToMessageThread([this, name] { Announce(name); });
     }
 }
 
@@ -345,8 +351,7 @@ void MidiDevices::WorkerLoop()
                 oldOutput = std::exchange(entry->mOutput, result.mOutput);
             }
             oldInput.reset();
-            mLastChangedDeviceName = name;
-            mConnectionCallback.sendSynchronousChangeMessage();
+            Announce(name);
         });
     }
 }

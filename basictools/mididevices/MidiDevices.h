@@ -153,6 +153,8 @@ private:
     void HandleRemoval(uint16_t vendorId, uint16_t productId);
     void MarkChanged(const std::string& name);
     void ProcessChangedNames();
+    // Tells the connection listeners, at once, that this device's connection changed.
+    void Announce(const std::string& name);
     void ClosePorts(DeviceEntry& entry, bool logClose);
     void QueueDetection(const DeviceEntry& entry);
     void WorkerLoop();
