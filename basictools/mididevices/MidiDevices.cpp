@@ -95,11 +95,14 @@ std::shared_ptr<IMidiOutputDevice> MidiDevices::GetDeviceOutput(const std::strin
     return entry != nullptr ? entry->mOutput : nullptr;
 }
 
-MidiDevices::DeviceEntry* MidiDevices::FindSubscriptionEntry(const std::string& name)
+MidiDevices::DeviceEntry* MidiDevices::FindSubscriptionEntry(const std::string& name, const char* unknownText)
 {
     for (const std::unique_ptr<DeviceEntry>& entry : mEntries)
         if (name.find(entry->mName) != std::string::npos)
             return entry.get();
+    // An empty registry is the product's normal state: nothing to warn about.
+    if (!mEntries.empty())
+        CLog::Instance()->Log(kCategory, CLog::kWarning, unknownText, name);
     return nullptr;
 }
 
@@ -107,15 +110,8 @@ MidiDevices::DeviceEntry* MidiDevices::SubscribeMidiCallback(juce::MidiInputCall
                                                            const std::string& name)
 {
     std::lock_guard<std::recursive_mutex> lock(mDispatchMutex);
-    DeviceEntry* entry = FindSubscriptionEntry(name);
-    if (entry == nullptr)
-    {
-        if (!mEntries.empty())
-            CLog::Instance()->Log(kCategory, CLog::kWarning, "Trying to subscribe a midi callback from unknown device ",
-                                  name);
-        return nullptr;
-    }
-    if (callback == static_cast<juce::MidiInputCallback*>(this))
+    DeviceEntry* entry = FindSubscriptionEntry(name, "Trying to subscribe a midi callback from unknown device ");
+    if (entry == nullptr || callback == static_cast<juce::MidiInputCallback*>(this))
         return entry;
     std::vector<juce::MidiInputCallback*>& callbacks = entry->mCallbacks;
     if (std::find(callbacks.begin(), callbacks.end(), callback) != callbacks.end())
@@ -130,14 +126,9 @@ MidiDevices::DeviceEntry* MidiDevices::UnsubscribeMidiCallback(juce::MidiInputCa
 {
     // Waits for a delivery in progress: the callback is not called once this returns.
     std::lock_guard<std::recursive_mutex> lock(mDispatchMutex);
-    DeviceEntry* entry = FindSubscriptionEntry(name);
+    DeviceEntry* entry = FindSubscriptionEntry(name, "Trying to unsubscribe a midi callback from unknown device ");
     if (entry == nullptr)
-    {
-        if (!mEntries.empty())
-            CLog::Instance()->Log(kCategory, CLog::kWarning,
-                                  "Trying to unsubscribe a midi callback from unknown device ", name);
         return nullptr;
-    }
     std::vector<juce::MidiInputCallback*>& callbacks = entry->mCallbacks;
     const auto found = std::find(callbacks.begin(), callbacks.end(), callback);
     if (found == callbacks.end())

@@ -148,7 +148,9 @@ private:
 
     MidiDevices();
 
-    DeviceEntry* FindSubscriptionEntry(const std::string& name);
+    // The first entry whose name occurs in the given one (an empty entry name in any); none
+    // logs the unknown text with the name.
+    DeviceEntry* FindSubscriptionEntry(const std::string& name, const char* unknownText);
     void HandleArrival(uint16_t vendorId, uint16_t productId, bool notifyNow);
     void HandleRemoval(uint16_t vendorId, uint16_t productId);
     void MarkChanged(const std::string& name);
