@@ -18,14 +18,14 @@ void Notice(const Args&... values)
 
 // The working set of one detection: the port listings and the inputs opened with the probe's
 // callback, closed when the probe goes.
-class DeviceDetector::Probe
+class DeviceDetector::DetectionProbe
 {
 public:
-    Probe(IMidiPortDirectory& directory, const MidiDevices::DeviceDescription& description)
+    DetectionProbe(IMidiPortDirectory& directory, const MidiDevices::DeviceDescription& description)
         : mDirectory(directory), mCallback(description)
     {
     }
-    ~Probe() { CloseInputs(); }
+    ~DetectionProbe() { CloseInputs(); }
 
     void ReadListings()
     {
@@ -106,7 +106,7 @@ SDetectionResult DeviceDetector::Run(const MidiDevices::DeviceDescription& descr
     SFound output;
     bool found = false;
     {
-        Probe probe(mDirectory, description);
+        DetectionProbe probe(mDirectory, description);
         probe.ReadListings();
         probe.OpenInputs({});
         if (!description.mName.empty())
@@ -119,7 +119,7 @@ SDetectionResult DeviceDetector::Run(const MidiDevices::DeviceDescription& descr
     return Open(input, output);
 }
 
-bool DeviceDetector::SearchByName(Probe& probe, const std::string& name, SFound& input, SFound& output)
+bool DeviceDetector::SearchByName(DetectionProbe& probe, const std::string& name, SFound& input, SFound& output)
 {
     bool inputFound = false;
     bool outputFound = false;
@@ -156,7 +156,7 @@ bool DeviceDetector::SearchByName(Probe& probe, const std::string& name, SFound&
     return false;
 }
 
-bool DeviceDetector::SearchByIdentity(Probe& probe, uint8_t deviceId, SFound& input, SFound& output)
+bool DeviceDetector::SearchByIdentity(DetectionProbe& probe, uint8_t deviceId, SFound& input, SFound& output)
 {
     const juce::MidiMessage request(MidiDevices::kIdentityRequest.data(),
                                     static_cast<int>(MidiDevices::kIdentityRequest.size()));

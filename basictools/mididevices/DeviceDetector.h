@@ -37,11 +37,11 @@ private:
         size_t mIndex = 0;
         std::string mIdentifier;
     };
-    class Probe;
+    class DetectionProbe;
 
     bool Stopped() const { return mStop.load(std::memory_order_acquire); }
-    bool SearchByName(Probe& probe, const std::string& name, SFound& input, SFound& output);
-    bool SearchByIdentity(Probe& probe, uint8_t deviceId, SFound& input, SFound& output);
+    bool SearchByName(DetectionProbe& probe, const std::string& name, SFound& input, SFound& output);
+    bool SearchByIdentity(DetectionProbe& probe, uint8_t deviceId, SFound& input, SFound& output);
     SDetectionResult Open(const SFound& input, const SFound& output);
 
     IMidiPortDirectory& mDirectory;

@@ -118,17 +118,40 @@ TEST_F(UsbManagerTest, DestructionEndsTheEventThreadsWaitAtOnce)
     EXPECT_TRUE(mBus->mExited);
 }
 
-TEST_F(UsbManagerTest, ABusThatDoesNotStartLeavesASilentManagerWithoutThread)
+TEST_F(UsbManagerTest, ABusThatDoesNotStartOrHasNoHotplugLeavesASilentManagerWithoutThread)
 {
-    mBus->mInitFails = true;
     Attach(kTastro);
-    auto manager = Make();
-    EXPECT_FALSE(manager->HasEventThread());
+    for (const bool initFails : {true, false})
+    {
+        mBus->mInitFails = initFails;
+        mBus->mNoHotplug = !initFails;
+        auto manager = Make();
+        EXPECT_FALSE(manager->HasEventThread());
+        manager->AddListener(&mA);
+        manager->StartWatching(kTastro.mVendorId, kTastro.mProductId, true);
+        manager->StopWatching(kTastro.mVendorId, kTastro.mProductId);
+        EXPECT_THAT(manager->GetMidiPortIndexes(kTastro.mVendorId, kTastro.mProductId), IsEmpty());
+        manager->RemoveListener(&mA);
+    }
+    EXPECT_THAT(mRecord.Calls(), IsEmpty());
+}
+
+// The system's bus and sequencer, whatever this machine has of them (often neither): the
+// manager starts, answers and ends.
+TEST_F(UsbManagerTest, TheSystemsManagerStartsAndEndsCleanly)
+{
+    UsbMidiDeviceManager::DeleteInstance();
+    UsbMidiDeviceManager* manager = GetUsbMidiDeviceManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(GetUsbMidiDeviceManager(), manager);
     manager->AddListener(&mA);
-    manager->StartWatching(kTastro.mVendorId, kTastro.mProductId, true);
-    manager->StopWatching(kTastro.mVendorId, kTastro.mProductId);
-    EXPECT_THAT(manager->GetMidiPortIndexes(kTastro.mVendorId, kTastro.mProductId), IsEmpty());
+    // No device has this id.
+    manager->StartWatching(0xFFFF, 0xFFFF, true);
+    EXPECT_THAT(manager->GetMidiPortIndexes(0xFFFF, 0xFFFF), IsEmpty());
+    manager->StopWatching(0xFFFF, 0xFFFF);
     manager->RemoveListener(&mA);
+    UsbMidiDeviceManager::DeleteInstance();
+    EXPECT_EQ(UsbMidiDeviceManager::GetInstance(), nullptr);
     EXPECT_THAT(mRecord.Calls(), IsEmpty());
 }
 

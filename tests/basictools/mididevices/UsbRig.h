@@ -29,6 +29,7 @@ struct SBusState
     std::vector<SUsbDeviceId> mAttached;
     std::deque<std::pair<SUsbDeviceId, bool>> mEvents;
     bool mInitFails = false;
+    bool mNoHotplug = false;
     bool mInterruptPending = false;
     bool mInsideHandleEvents = false;
     bool mLastRoundInterrupted = false;
@@ -43,7 +44,7 @@ public:
     explicit FakeUsbBackend(std::shared_ptr<SBusState> state) : mState(std::move(state)) {}
 
     bool Init() override { return !mState->mInitFails; }
-    bool HasHotplug() override { return true; }
+    bool HasHotplug() override { return !mState->mNoHotplug; }
     bool RegisterHotplug(HotplugHandler handler) override
     {
         mHandler = std::move(handler);
