@@ -490,6 +490,15 @@ void ControllersSeeds()
              "    <action type=\"set_led\" version=\"1\" param=\"Cutoff\" itemid=\"-5\" onvalue=\"128\"/>\n"
              "  </controller>\n</rootnode>\n");
 }
+
+// Identity replies: a good one of the maker's, a foreign maker's, and one cut short after byte 4.
+void IdentityReplySeeds()
+{
+    const std::string good("\xF0\x7E\x05\x06\x02\x00\x7F\x56\x01\x02\x03\x04\x0C\x0D\x0E\x0F\xF7", 17);
+    Seed("identity_reply", "good", good);
+    Seed("identity_reply", "foreign_maker", std::string(good).replace(6, 2, "\x20\x29"));
+    Seed("identity_reply", "short", good.substr(0, 12));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -516,6 +525,7 @@ int main(int argc, char** argv)
     IpcSeeds();
     SoundDesignRuleSeeds();
     ControllersSeeds();
+    IdentityReplySeeds();
     std::cout << "corpus written to " << gRoot << "\n";
     return 0;
 }

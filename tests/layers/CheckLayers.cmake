@@ -5,6 +5,8 @@
 # own layer and the layers below it. Includes are read in their quoted, library-rooted form.
 set(VEXO_LAYERS
   "basictools"
+  # The MIDI devices registry and the USB watcher: the foundation's only folder with JUCE.
+  "basictools/mididevices"
   "ziptool"
   "platform"
   "enginelib|processors"

@@ -44,6 +44,11 @@ class FakeDeviceManager : public UsbMidiDeviceManager
 public:
     explicit FakeDeviceManager(bool& deleted) : mDeleted(deleted) {}
     ~FakeDeviceManager() override { mDeleted = true; }
+    void StartWatching(uint16_t, uint16_t, bool) override {}
+    void StopWatching(uint16_t, uint16_t) override {}
+    std::vector<SPortIndexes> GetMidiPortIndexes(uint16_t, uint16_t) override { return {}; }
+    void AddListener(Listener*) override {}
+    void RemoveListener(Listener*) override {}
 
 private:
     bool& mDeleted;
