@@ -33,7 +33,7 @@ class MidiDevices : public juce::ChangeBroadcaster,
                     public juce::MidiInputCallback,
                     public CRefCountedSingleton<MidiDevices>
 {
-    friend class CSingleton<MidiDevices>;
+    friend class ::CSingleton<MidiDevices>;
 
 public:
     // What a device is and how it answers an identity request.
