@@ -14,8 +14,9 @@ namespace JuceKelvoraLib
 {
 // Appends the additional files of one preset on export.
 using BundleExportHook = std::function<void(PresetData&, std::vector<FileToExport>&)>;
-// May change one imported preset and its file list before the files are written.
-using BundleImportHook = std::function<void(PresetData&, std::vector<FileToImport>&)>;
+// May change one imported preset and its file list before the files are written; gives the
+// folder that preset's files belong below ("": the import's filesRoot).
+using BundleImportHook = std::function<std::string(PresetData&, std::vector<FileToImport>&)>;
 
 namespace PresetBundle
 {
@@ -29,7 +30,8 @@ bool Export(const std::string& bundlePath, std::vector<PresetData>& presets,
             const BundleExportHook& hook);
 
 // Appends the bundle's presets to the list (only at the end, so a failure leaves the list
-// as it was) and writes their additional files. Every file lands inside filesRoot: a
+// as it was) and writes their additional files. Every file lands inside filesRoot, or the
+// folder the hook gives for its preset: a
 // relative path is taken below it, an absolute one must already lie inside it; paths that
 // climb, links that lead out and files that would replace different content are refused.
 // True when every step succeeded. A malformed archive throws the zip tool's exception.
