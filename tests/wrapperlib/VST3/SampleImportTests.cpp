@@ -124,6 +124,19 @@ TEST_F(SampleImportTest, TwoFilesOfOneNameStayTwoFiles)
     EXPECT_EQ(CoreTest::ReadFile(Target(Imported("Sample1"))), tom);
 }
 
+// Two entries whose canonical place is one path: the second finds it taken by the first.
+TEST_F(SampleImportTest, APlaceAnotherEntryOfThePresetTookCountsAsTaken)
+{
+    Prepare();
+    SwitchToTarget();
+    const PresetData preset = Preset("Kit", {{"Sample0", Ref("Drums/kick.wav")}, {"Sample1", Ref("Toms/kick.wav")}});
+    WriteBundle(preset, {{"Drums/kick.wav", "drum"}, {"Toms/kick.wav", "tom"}});
+    EXPECT_EQ(PathsOf(ImportOne()), (std::vector<std::string>{Target("User/Kits/Basics/kick.wav"),
+                                                              Target("User/Kits/Basics/kick_1.wav")}));
+    EXPECT_EQ(CoreTest::ReadFile(Target(Imported("Sample0"))), "drum");
+    EXPECT_EQ(CoreTest::ReadFile(Target(Imported("Sample1"))), "tom");
+}
+
 TEST_F(SampleImportTest, AFileTheBundleLacksIsLoggedAndTheReferenceKept)
 {
     Prepare();
