@@ -12,7 +12,6 @@
 #include <exception>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace VexoFuzz
@@ -45,13 +44,7 @@ int SampleImport(const uint8_t* data, size_t size)
     {
     }
     // Only the bundle and the samples folder may be in the scratch folder afterwards.
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder(), error))
-    {
-        const std::string name = entry.path().filename().string();
-        if (name != "bundle.vexobank" && name != "samples" && name != "home")
-            std::abort();
-    }
+    AbortUnlessScratchHoldsOnly({"bundle.vexobank", "samples"});
     return 0;
 }
 } // namespace VexoFuzz
