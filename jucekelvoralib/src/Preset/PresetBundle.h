@@ -22,7 +22,8 @@ namespace PresetBundle
 {
 // Writes the presets into a new bundle at bundlePath. The presets are changed in place: a
 // single-mode preset-host preset becomes the single of its slot 1, a factory preset becomes a
-// user preset that remembers its original pack and name. Destinations of additional files are
+// user preset that remembers its original pack and name (after the hook, which still sees
+// it as a factory preset). Destinations of additional files are
 // stored only when they are relative paths that do not climb. The previous file at bundlePath
 // is replaced only once the new bundle has been written and read back; false when the bundle
 // cannot be written (the previous file then stays).
