@@ -2,6 +2,7 @@
 
 #include "basictools/Log.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,17 @@ void ClearScratch()
     for (const fs::directory_entry& entry : fs::directory_iterator(ScratchFolder(), error))
         if (entry.path().filename() != kHomeName)
             fs::remove_all(entry.path(), error);
+}
+
+void AbortUnlessScratchHoldsOnly(const std::vector<std::string>& names)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(ScratchFolder(), error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name != kHomeName && std::find(names.begin(), names.end(), name) == names.end())
+            std::abort();
+    }
 }
 
 std::string WriteScratchFile(const std::string& relative, const std::string& bytes)

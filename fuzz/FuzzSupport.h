@@ -20,6 +20,10 @@ const std::string& ScratchFolder();
 // Empties the scratch folder but for the process's HOME.
 void ClearScratch();
 
+// Aborts when the scratch folder holds anything but the named entries and the process's HOME:
+// a reader wrote where it must not.
+void AbortUnlessScratchHoldsOnly(const std::vector<std::string>& names);
+
 // Writes the bytes to ScratchFolder() + relative, making the folders above it.
 std::string WriteScratchFile(const std::string& relative, const std::string& bytes);
 

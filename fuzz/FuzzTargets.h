@@ -18,6 +18,7 @@ int HostState(const uint8_t* data, size_t size);
 int Vst2Chunk(const uint8_t* data, size_t size);
 int ZipContainer(const uint8_t* data, size_t size);
 int BundleImport(const uint8_t* data, size_t size);
+int SampleImport(const uint8_t* data, size_t size);
 int PortableBinary(const uint8_t* data, size_t size);
 int ContentDescription(const uint8_t* data, size_t size);
 int ParamActions(const uint8_t* data, size_t size);
@@ -58,6 +59,7 @@ inline constexpr STarget kTargets[] = {
     {"vst2_chunk", &Vst2Chunk},
     {"zip_container", &ZipContainer},
     {"bundle_import", &BundleImport},
+    {"sample_import", &SampleImport},
     {"portable_binary", &PortableBinary},
     {"content_description", &ContentDescription},
     {"param_actions", &ParamActions},

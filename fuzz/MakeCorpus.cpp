@@ -155,6 +155,19 @@ void BundleSeeds(const fs::path& scratch)
                                                  files.push_back({sample.string(), "Samples/Low.wav", ""});
                                          });
     Seed("bundle_import", "two_presets", ReadFile(bundle));
+
+    // A preset whose sample names its entry, and one whose sample climbs out.
+    const fs::path sampled = scratch / "sampled.vexobank";
+    std::vector<PresetData> sampledPresets = {SmallPreset()};
+    JuceKelvoraLib::PresetBundle::Export(
+        sampled.string(), sampledPresets, [&](PresetData& preset, std::vector<JuceKelvoraLib::FileToExport>& files) {
+            preset.mStringValues["Sample1"] =
+                JuceKelvoraLib::ISamplesManager::AudioSample("User/Kits/Pads/Low.wav", 0, 0).SaveToString();
+            preset.mStringValues["Sample2"] =
+                JuceKelvoraLib::ISamplesManager::AudioSample("../Low.wav", 0, 0).SaveToString();
+            files.push_back({sample.string(), "User/Kits/Pads/Low.wav", ""});
+        });
+    Seed("sample_import", "one_sample", ReadFile(sampled));
     Seed("zip_container", "bundle", ReadFile(bundle));
 }
 

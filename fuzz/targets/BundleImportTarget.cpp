@@ -10,7 +10,6 @@
 #include <exception>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace VexoFuzz
@@ -37,13 +36,7 @@ int BundleImport(const uint8_t* data, size_t size)
     if (presets.empty() || presets[0].mId.mName != "Kept")
         std::abort();
     // Only the bundle and the files folder may be in the scratch folder afterwards.
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder(), error))
-    {
-        const std::string name = entry.path().filename().string();
-        if (name != "bundle.vexobank" && name != "files" && name != "home")
-            std::abort();
-    }
+    AbortUnlessScratchHoldsOnly({"bundle.vexobank", "files"});
     return 0;
 }
 } // namespace VexoFuzz

@@ -217,9 +217,14 @@ public:
     virtual int32_t GetReducedViewIndex() const { return 0; }
     virtual std::string GetParameterNameFromDisplayName(const std::string& displayName) { return displayName; }
     // The preset's additional files (its samples) leaving in a bundle, or arriving from one;
-    // either may point the preset at the files' new places.
+    // either may point the preset at the files' new places. The import gives the folder the
+    // remaining files are written below; "" leaves them to the caller's folder.
     virtual void ExportPresetFiles(PresetData& /*preset*/, std::vector<FileToExport>& /*files*/, bool /*flag*/) {}
-    virtual void ImportPresetFiles(PresetData& /*preset*/, std::vector<FileToImport>& /*files*/, bool /*flag*/) {}
+    virtual std::string ImportPresetFiles(PresetData& /*preset*/, std::vector<FileToImport>& /*files*/,
+                                          bool /*flag*/)
+    {
+        return std::string();
+    }
     // Where imported additional files may be written; "" lets none be written.
     virtual std::string GetUserSamplesFolder() const { return std::string(); }
     // Writes the presets into a bundle with their additional files; false when it could not

@@ -95,7 +95,7 @@ bool IPresetManager::Import(const std::string& bundlePath, std::vector<PresetDat
     {
         ok = PresetBundle::Import(
             bundlePath, imported,
-            [this](PresetData& preset, std::vector<FileToImport>& files) { ImportPresetFiles(preset, files, false); },
+            [this](PresetData& preset, std::vector<FileToImport>& files) { return ImportPresetFiles(preset, files, false); },
             GetUserSamplesFolder());
     }
     catch (const std::exception& error)

@@ -45,10 +45,14 @@ void AddFilesToStream(std::ostream& stream, const std::vector<FileToExport>& fil
         SaveFilesToImportToStream(stream, collected);
 }
 
-void PrepareForExport(PresetData& preset)
+void ConvertHostSingle(PresetData& preset)
 {
     if (preset.mId.mInstrumentIndex == kPresetHostInstrument && preset.mId.mMode == 0)
         ConvertQuodeckSlotToPluginSingle(preset, kFirstHostSlot); // a refusal keeps the preset
+}
+
+void MakeUserPreset(PresetData& preset)
+{
     if (preset.mId.mFactory)
     {
         preset.mId.mOriginalPackName = preset.mId.mPack;
@@ -99,11 +103,13 @@ bool Export(const std::string& bundlePath, std::vector<PresetData>& presets,
     ZipFile zip;
     for (PresetData& preset : presets)
     {
-        PrepareForExport(preset);
-        const std::string entryName = GetBundleEntryName(preset.mId);
+        ConvertHostSingle(preset);
+        // The hook files a factory preset's samples as factory samples.
         std::vector<FileToExport> files;
         if (hook)
             hook(preset, files);
+        MakeUserPreset(preset);
+        const std::string entryName = GetBundleEntryName(preset.mId);
         std::stringstream buffer;
         SavePresetDataToStream(buffer, preset);
         AddFilesToStream(buffer, files);

@@ -73,10 +73,13 @@ bool ImportEntry(const std::string& data, PresetData& preset, bool& keep,
             ok = false;
         }
     }
+    std::string root;
     if (hook)
-        hook(preset, files);
+        root = hook(preset, files);
+    if (root.empty())
+        root = filesRoot;
     for (const FileToImport& file : files)
-        ok = WriteAdditionalFile(file, filesRoot) && ok;
+        ok = WriteAdditionalFile(file, root) && ok;
     return ok;
 }
 } // namespace

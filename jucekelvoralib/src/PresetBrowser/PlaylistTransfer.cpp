@@ -159,10 +159,11 @@ void PlaylistController::PrepareForImport(const std::string& folder)
                 return false;
             LoadFilesToImportFromStream(records, stream);
         }
+        std::string root;
         if (mPresetManager != nullptr)
-            mPresetManager->ImportPresetFiles(data, records, false);
+            root = mPresetManager->ImportPresetFiles(data, records, false);
         for (const FileToImport& record : records)
-            PresetBundle::WriteAdditionalFile(record, samplesRoot);
+            PresetBundle::WriteAdditionalFile(record, root.empty() ? samplesRoot : root);
         if (!WritePresetFile(full, data))
         {
             LOG_PLAYLIST_TRANSFER("internal", CLog::kError, "PrepareForImport", "Preset ", full, " could not be written");

@@ -25,6 +25,7 @@ struct SampleExportInfo
         mIgnoredExportExtensions = std::exchange(other.mIgnoredExportExtensions, {});
         mIgnoredExportFolders = std::exchange(other.mIgnoredExportFolders, {});
         mExportSubfolders = std::exchange(other.mExportSubfolders, {});
+        mExtensions = std::exchange(other.mExtensions, {});
         mSamplesFolder = std::exchange(other.mSamplesFolder, {});
         mFullInAppExport = std::exchange(other.mFullInAppExport, false);
         return *this;
@@ -36,6 +37,8 @@ struct SampleExportInfo
     std::vector<std::string> mIgnoredExportExtensions;
     std::vector<std::string> mIgnoredExportFolders;
     std::vector<std::string> mExportSubfolders; // one per sample parameter
+    // The sample file extensions, dot included, lower case; only such files are exported.
+    std::vector<std::string> mExtensions;
     std::string mSamplesFolder;
     bool mFullInAppExport = false;
 };

@@ -147,6 +147,7 @@ TEST_F(PresetBundleImport, TheHookPlacesTheFiles)
     const BundleImportHook hook = [&](PresetData& imported, std::vector<FileToImport>& files) {
         imported.mStringValues["Sample"] = "Moved/a.wav";
         files[0].mPath = Home("samples/Moved/a.wav");
+        return std::string();
     };
     std::vector<PresetData> presets;
     EXPECT_TRUE(PresetBundle::Import(Home("in.bundle"), presets, hook, Home("samples")));
@@ -154,6 +155,26 @@ TEST_F(PresetBundleImport, TheHookPlacesTheFiles)
     EXPECT_EQ(presets[0].mStringValues.at("Sample"), "Moved/a.wav");
     EXPECT_EQ(CoreTest::ReadFile(Home("samples/Moved/a.wav")), "A");
     EXPECT_FALSE(fs::exists(Home("samples/Samples")));
+}
+
+// A preset's files go below the folder its hook names, and nowhere else: a place the hook
+// chose outside it is refused like any other.
+TEST_F(PresetBundleImport, TheHookNamesTheFolderOfItsPresetsFiles)
+{
+    const PresetData preset = MakeBundlePreset("Pack", "Files", 0.1f);
+    WriteBundle(Home("in.bundle"),
+                {{"e", EntryData(preset, {{"User/a.wav", "A"}, {"User/b.wav", "B"}, {"User/c.wav", "C"}})}});
+    const BundleImportHook hook = [&](PresetData&, std::vector<FileToImport>& files) {
+        files[1].mPath = Home("own/Moved/b.wav");
+        files[2].mPath = Home("samples/User/c.wav");
+        return Home("own");
+    };
+    std::vector<PresetData> presets;
+    EXPECT_FALSE(PresetBundle::Import(Home("in.bundle"), presets, hook, Home("samples")));
+    EXPECT_EQ(CoreTest::ReadFile(Home("own/User/a.wav")), "A");
+    EXPECT_EQ(CoreTest::ReadFile(Home("own/Moved/b.wav")), "B");
+    EXPECT_FALSE(fs::exists(Home("samples")));
+    EXPECT_TRUE(Logged("Additional file: " + Home("samples/User/c.wav") + " is outside the import folder"));
 }
 
 TEST_F(PresetBundleImport, AFileListClaimingMillionsOfFilesWritesNoneAndLeavesTheFolderAsItWas)

@@ -55,6 +55,7 @@ TEST_F(PresetBundleRoundTrip, ThreePresetsAndASampleComeBackEqual)
     const BundleImportHook importHook = [&](PresetData&, std::vector<FileToImport>& files) {
         for (const FileToImport& file : files)
             seenFiles.push_back(file.mPath);
+        return std::string();
     };
     ASSERT_TRUE(PresetBundle::Import(Home("bank.bundle"), imported, importHook, Home("samples")));
 

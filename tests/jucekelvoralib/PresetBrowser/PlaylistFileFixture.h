@@ -39,7 +39,7 @@ public:
     }
     // Each record goes where mTargets says (unchanged when absent); the preset's comment
     // names the destinations.
-    void ImportPresetFiles(PresetData& preset, std::vector<FileToImport>& files, bool) override
+    std::string ImportPresetFiles(PresetData& preset, std::vector<FileToImport>& files, bool) override
     {
         preset.mId.mComment.clear();
         for (FileToImport& file : files)
@@ -49,6 +49,7 @@ public:
                 file.mPath = target->second;
             preset.mId.mComment += file.mPath + ";";
         }
+        return std::string();
     }
     std::string GetUserSamplesFolder() const override { return mSamplesRoot; }
 

@@ -3,13 +3,19 @@
 
 #include "PresetPluginTestSupport.h"
 
+#include "jucekelvoralib/src/Preset/PresetBundle.h"
 #include "jucekelvoralib/src/Preset/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
+#include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
+
+#include "ziptool/src/ZipFile.h"
 
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <utility>
 
@@ -21,6 +27,7 @@ namespace fs = std::filesystem;
 namespace
 {
 constexpr int32_t kSampledInstrument = 47; // "Test Instrument", loaded in no slot
+using AudioSample = JuceKelvoraLib::ISamplesManager::AudioSample;
 
 class PresetPluginBundleTest : public PluginFixture
 {
@@ -28,9 +35,23 @@ protected:
     void PrepareResources(const std::string& resources) override
     {
         CoreTest::WriteFile(resources + "/Test Instrument_actions.xml",
-                            "<rootnode><samplesmanager><sample param=\"Sample Path\"/></samplesmanager></rootnode>");
+                            "<rootnode><samplesmanager><indexer param=\"Sample Index\"/>"
+                            "<sample param=\"Sample Path\" processor_param=\"Sample Processor Path\" "
+                            "export-subfolder=\"Kits\"/></samplesmanager></rootnode>");
+        fs::create_directories(SamplesFolder());
     }
 
+    // The instrument's samples folder on this machine.
+    std::string SamplesFolder() const { return mDir.File("xdg/Kelvora/Samples/Test Instrument"); }
+
+    static std::string Reference(const std::string& name) { return AudioSample(name, 0, 0).SaveToString(); }
+
+    static std::string NameOf(const std::string& value)
+    {
+        return AudioSample::FromString(value.data(), static_cast<uint32_t>(value.size())).mName;
+    }
+
+    // A preset whose sample is the file of that name below the samples folder.
     PresetData Sampled(const std::string& name, const std::string& sample)
     {
         PresetData preset;
@@ -38,18 +59,18 @@ protected:
         preset.mId.mPack = "Drones";
         preset.mId.mInstrumentIndex = kSampledInstrument;
         preset.mValues["Volume"] = 0.4f;
-        preset.mStringValues["Sample Path"] = sample;
+        preset.mStringValues["Sample Path"] = Reference(sample);
         return preset;
     }
 
+    // Writes the sample below the samples folder; its name relative to that folder.
     std::string SourceSample(const std::string& name, const std::string& bytes)
     {
-        const std::string path = mDir.File("source/" + name);
+        const std::string path = SamplesFolder() + "/Recorded/" + name;
         fs::create_directories(fs::path(path).parent_path());
         CoreTest::WriteFile(path, bytes);
-        return path;
+        return "Recorded/" + name;
     }
-
     // The preset files of that name below the folder.
     static std::vector<std::string> PresetFilesNamed(const std::string& folder, const std::string& name)
     {
@@ -83,7 +104,7 @@ TEST_F(PresetPluginBundleTest, PresetsWithSamplesTravelInABundleAndComeBackByteF
     fs::create_directories(fs::path(bundle).parent_path());
     ASSERT_TRUE(mController->Presets().Export(bundle, presets));
     // The originals are gone: only the bundle can bring them back.
-    fs::remove_all(mDir.File("source"));
+    fs::remove_all(SamplesFolder() + "/Recorded");
     const std::string presetRoot = mController->Presets().GetPresetRootFolder();
     ASSERT_TRUE(PresetFilesNamed(presetRoot, "Drone One").empty());
 
@@ -91,21 +112,23 @@ TEST_F(PresetPluginBundleTest, PresetsWithSamplesTravelInABundleAndComeBackByteF
     ASSERT_TRUE(mController->Presets().Import(bundle, imported));
     ASSERT_EQ(imported.size(), 2u);
 
-    const std::string samples = mController->GetDataFolder() + "/Samples";
     const std::pair<std::string, std::string> expected[] = {{"Drone One", first}, {"Drone Two", second}};
-    for (const auto& [name, bytes] : expected)
+    const std::string files[] = {"User/Kits/Drones/one.wav", "User/Kits/Drones/two.wav"};
+    for (std::size_t index = 0; index < 2; ++index)
     {
+        const auto& [name, bytes] = expected[index];
         SCOPED_TRACE(name);
-        const std::vector<std::string> files = PresetFilesNamed(presetRoot, name);
-        ASSERT_EQ(files.size(), 1u);
+        const std::vector<std::string> found = PresetFilesNamed(presetRoot, name);
+        ASSERT_EQ(found.size(), 1u);
         PresetData read;
-        ASSERT_TRUE(JuceKelvoraLib::ReadPresetFile(files[0], read, false, false, false));
+        ASSERT_TRUE(JuceKelvoraLib::ReadPresetFile(found[0], read, false, false, false));
         EXPECT_EQ(read.mId.mInstrumentIndex, kSampledInstrument);
         EXPECT_FLOAT_EQ(read.mValues.at("Volume"), 0.4f);
-        const std::string sample = read.mStringValues.at("Sample Path");
-        EXPECT_EQ(fs::path(sample).parent_path(), fs::path(samples) / "Samples");
-        EXPECT_EQ(CoreTest::ReadFile(sample), bytes);
+        // The reference is relative to the samples folder, where the file now lies.
+        EXPECT_EQ(read.mStringValues.at("Sample Path"), Reference(files[index]));
+        EXPECT_EQ(CoreTest::ReadFile(SamplesFolder() + "/" + files[index]), bytes);
     }
+    EXPECT_FALSE(fs::exists(mController->Presets().GetUserSamplesFolder()));
 }
 
 TEST_F(PresetPluginBundleTest, SampleFilesOfABundleNeverReplaceADifferentFile)
@@ -114,13 +137,62 @@ TEST_F(PresetPluginBundleTest, SampleFilesOfABundleNeverReplaceADifferentFile)
     const std::string bundle = mDir.File("out/Drones.bundle");
     fs::create_directories(fs::path(bundle).parent_path());
     ASSERT_TRUE(mController->Presets().Export(bundle, presets));
-    const std::string existing = mController->GetDataFolder() + "/Samples/Samples/one.wav";
+    const std::string existing = SamplesFolder() + "/User/Kits/Drones/one.wav";
     fs::create_directories(fs::path(existing).parent_path());
     CoreTest::WriteFile(existing, "the user's own file");
 
     std::vector<PresetData> imported;
-    EXPECT_FALSE(mController->Presets().Import(bundle, imported));
+    EXPECT_TRUE(mController->Presets().Import(bundle, imported));
+    ASSERT_EQ(imported.size(), 1u);
     EXPECT_EQ(CoreTest::ReadFile(existing), "the user's own file");
+    EXPECT_EQ(NameOf(imported[0].mStringValues.at("Sample Path")), "User/Kits/Drones/one_1.wav");
+    EXPECT_EQ(CoreTest::ReadFile(SamplesFolder() + "/User/Kits/Drones/one_1.wav"), "bundled bytes");
+}
+
+// The product's instrument plays no samples: its bundles hold the presets alone, and
+// importing them writes no sample file anywhere.
+TEST_F(PresetPluginBundleTest, TheProductsPresetsTravelWithoutSampleFiles)
+{
+    std::vector<PresetData> bank;
+    for (const char* name : {"Glass Bells", "Saw Lead"})
+    {
+        PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mPack = "User Pack";
+        preset.mId.mInstrumentIndex = 51;
+        preset.mValues = {{"Volume", 0.5f}, {"Cutoff", 0.25f}};
+        bank.push_back(preset);
+    }
+    const std::string bundle = mDir.File("out/Bank.bundle");
+    fs::create_directories(fs::path(bundle).parent_path());
+    std::vector<PresetData> leaving = bank;
+    ASSERT_TRUE(mController->Presets().Export(bundle, leaving));
+    ZipFile zip;
+    std::ifstream in(bundle, std::ios::binary);
+    zip.Read(in);
+    std::vector<std::string> names;
+    for (const auto& [name, data] : zip.entries)
+    {
+        names.push_back(name);
+        PresetData alone = leaving[names.size() - 1];
+        std::stringstream archive;
+        JuceKelvoraLib::SavePresetDataToStream(archive, alone);
+        EXPECT_EQ(data, archive.str()) << name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{JuceKelvoraLib::GetBundleEntryName(leaving[0].mId),
+                                               JuceKelvoraLib::GetBundleEntryName(leaving[1].mId)}));
+
+    const std::map<std::string, std::string> samplesBefore = FilesBelow(mDir.File("xdg/Kelvora/Samples"));
+    std::vector<PresetData> imported;
+    ASSERT_TRUE(mController->Presets().Import(bundle, imported));
+    ASSERT_EQ(imported.size(), 2u);
+    for (std::size_t index = 0; index < 2; ++index)
+    {
+        EXPECT_EQ(imported[index].mValues, bank[index].mValues);
+        EXPECT_TRUE(imported[index].mStringValues.empty());
+    }
+    EXPECT_EQ(FilesBelow(mDir.File("xdg/Kelvora/Samples")), samplesBefore);
+    EXPECT_FALSE(fs::exists(mController->Presets().GetUserSamplesFolder()));
 }
 
 TEST_F(PresetPluginBundleTest, ABundleThatFailsToReadLeavesTheCurrentSoundAndTheUsersFilesAsTheyWere)

@@ -188,9 +188,12 @@ TEST(SampleExportInfo, MovingLeavesTheSourceEmpty)
     SampleExportInfo source;
     source.mSampleParamNames = {"Sample 1"};
     source.mSamplesFolder = "/samples";
+    source.mExtensions = {".wav"};
     source.mFullInAppExport = true;
     const SampleExportInfo target = std::move(source);
     EXPECT_EQ(target.mSampleParamNames, std::vector<std::string>{"Sample 1"});
+    EXPECT_EQ(target.mExtensions, std::vector<std::string>{".wav"});
+    EXPECT_TRUE(source.mExtensions.empty()); // NOLINT(bugprone-use-after-move)
     EXPECT_TRUE(target.mFullInAppExport);
     EXPECT_TRUE(source.mSampleParamNames.empty()); // NOLINT(bugprone-use-after-move)
     EXPECT_TRUE(source.mSamplesFolder.empty());

@@ -34,6 +34,7 @@
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "wrapperlib/src/Undo/UndoSystem.h"
 #include "wrapperlib/src/actions/ActionDescription.h"
+#include "wrapperlib/src/actions/SampleExportHelper.h"
 
 #include "platform/vst3/SingleComponentEffect.h"
 
@@ -585,8 +586,12 @@ public:
     bool GetSampleExportInfo(int32_t instrument, JuceKelvoraLib::SampleExportInfo& info);
     void ExportPresetSamples(JuceKelvoraLib::PresetData& preset, std::vector<JuceKelvoraLib::FileToExport>& files,
                              bool inApp);
-    void ImportPresetSamples(JuceKelvoraLib::PresetData& preset, std::vector<JuceKelvoraLib::FileToImport>& files,
-                             bool ignored);
+    // The folder the preset's remaining files are to be written below: its instrument's
+    // samples folder, "" when the instrument has no sample description.
+    std::string ImportPresetSamples(JuceKelvoraLib::PresetData& preset,
+                                    std::vector<JuceKelvoraLib::FileToImport>& files, bool ignored);
+    // Replaces the controller's own sample service (not owned; null: the own one again).
+    void SetSampleExportService(JuceKelvoraLib::ISampleExportService* service) { mSampleExportService = service; }
     // Lets the mapping manager's "sample_active" test read the slots' samples.
     void InstallSampleNameReader();
     // Not owned; null in a VST3 host. The VST2 wrapper hands its own.
@@ -834,6 +839,7 @@ protected:
         float mVelocity = 0.0f;
     };
     std::array<std::string, kSlotCount> mSlotInstrumentNames;
+    SampleExportService mOwnSampleExportService;
     JuceKelvoraLib::ISampleExportService* mSampleExportService = nullptr;
     SSplitState mSplit;
     float mLastMpeValue = 0.0f;

@@ -3,7 +3,6 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HardwareDisplayName.h"
-#include "wrapperlib/src/VST3/PresetSampleFiles.h"
 #include "wrapperlib/src/VST3/PresetSamples.h"
 #include "wrapperlib/src/VST3/SlotSampleName.h"
 
@@ -35,11 +34,6 @@ private:
     const std::array<BaseController::SControllerSlot, BaseController::kSlotCount>& mSlots;
 };
 
-// Where imported samples of this installation go; "" before initialisation.
-std::string SamplesFolder(const std::string& dataFolder)
-{
-    return dataFolder.empty() ? std::string() : dataFolder + "/Samples";
-}
 } // namespace
 
 void BaseController::InstallSampleNameReader()
@@ -56,27 +50,24 @@ void BaseController::ShowHardwareDisplayText(const std::string& text)
 
 bool BaseController::GetSampleExportInfo(int32_t instrument, JuceKelvoraLib::SampleExportInfo& info)
 {
-    PresetSampleFiles files(SamplesFolder(mDataFolder));
     const ControllerSampleSlots slots(mSlots);
-    return PresetSamples(slots, mSampleExportService != nullptr ? *mSampleExportService : files)
+    return PresetSamples(slots, mSampleExportService != nullptr ? *mSampleExportService : mOwnSampleExportService)
         .GetSampleExportInfo(instrument, info);
 }
 
 void BaseController::ExportPresetSamples(JuceKelvoraLib::PresetData& preset,
                                          std::vector<JuceKelvoraLib::FileToExport>& files, bool inApp)
 {
-    PresetSampleFiles service(SamplesFolder(mDataFolder));
     const ControllerSampleSlots slots(mSlots);
-    PresetSamples(slots, mSampleExportService != nullptr ? *mSampleExportService : service)
+    PresetSamples(slots, mSampleExportService != nullptr ? *mSampleExportService : mOwnSampleExportService)
         .ExportPresetSamples(preset, files, inApp);
 }
 
-void BaseController::ImportPresetSamples(JuceKelvoraLib::PresetData& preset,
-                                         std::vector<JuceKelvoraLib::FileToImport>& files, bool ignored)
+std::string BaseController::ImportPresetSamples(JuceKelvoraLib::PresetData& preset,
+                                                std::vector<JuceKelvoraLib::FileToImport>& files, bool ignored)
 {
-    PresetSampleFiles service(SamplesFolder(mDataFolder));
     const ControllerSampleSlots slots(mSlots);
-    PresetSamples(slots, mSampleExportService != nullptr ? *mSampleExportService : service)
+    return PresetSamples(slots, mSampleExportService != nullptr ? *mSampleExportService : mOwnSampleExportService)
         .ImportPresetSamples(preset, files, ignored);
 }
 } // namespace WrapperLib

@@ -396,10 +396,10 @@ void PresetManager::ExportPresetFiles(PresetData& preset, std::vector<JuceKelvor
         mController->ExportPresetSamples(preset, files, flag);
 }
 
-void PresetManager::ImportPresetFiles(PresetData& preset, std::vector<JuceKelvoraLib::FileToImport>& files, bool flag)
+std::string PresetManager::ImportPresetFiles(PresetData& preset, std::vector<JuceKelvoraLib::FileToImport>& files,
+                                             bool flag)
 {
-    if (mController != nullptr)
-        mController->ImportPresetSamples(preset, files, flag);
+    return mController != nullptr ? mController->ImportPresetSamples(preset, files, flag) : std::string();
 }
 
 std::string PresetManager::GetUserSamplesFolder() const

@@ -76,8 +76,8 @@ public:
     std::string GetParameterNameFromDisplayName(const std::string& displayName) override;
     void ExportPresetFiles(PresetData& preset, std::vector<JuceKelvoraLib::FileToExport>& files,
                            bool flag) override;
-    void ImportPresetFiles(PresetData& preset, std::vector<JuceKelvoraLib::FileToImport>& files,
-                           bool flag) override;
+    std::string ImportPresetFiles(PresetData& preset, std::vector<JuceKelvoraLib::FileToImport>& files,
+                                  bool flag) override;
     // The user's data folder of the product + "/Samples"; "" before initialisation.
     std::string GetUserSamplesFolder() const override;
     IUndoSystem* GetUndoSystem() override;

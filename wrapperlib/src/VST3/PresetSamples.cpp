@@ -109,12 +109,14 @@ void PresetSamples::ExportPresetSamples(JuceKelvoraLib::PresetData& preset,
         mService.ExportSamples(preset, files, info, "", inApp);
 }
 
-void PresetSamples::ImportPresetSamples(JuceKelvoraLib::PresetData& preset,
-                                        std::vector<JuceKelvoraLib::FileToImport>& files,
-                                        bool /*ignored*/) const
+std::string PresetSamples::ImportPresetSamples(JuceKelvoraLib::PresetData& preset,
+                                               std::vector<JuceKelvoraLib::FileToImport>& files,
+                                               bool /*ignored*/) const
 {
     JuceKelvoraLib::SampleExportInfo info;
-    if (GetSampleExportInfo(preset.mId.mInstrumentIndex, info))
-        mService.ImportSamples(preset, files, info, "");
+    if (!GetSampleExportInfo(preset.mId.mInstrumentIndex, info))
+        return {};
+    mService.ImportSamples(preset, files, info, "");
+    return info.mSamplesFolder;
 }
 } // namespace WrapperLib

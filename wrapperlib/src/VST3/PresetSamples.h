@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/SampleBrowser/SampleExportInfo.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace JuceKelvoraLib
@@ -38,11 +39,12 @@ public:
     // it, else from the instrument's "_actions.xml". False when there is none.
     bool GetSampleExportInfo(int32_t instrument, JuceKelvoraLib::SampleExportInfo& info) const;
 
-    // Both do nothing for an instrument without a sample description.
+    // Both do nothing for an instrument without a sample description. The import gives the
+    // folder the remaining files belong below: the description's samples folder, else "".
     void ExportPresetSamples(JuceKelvoraLib::PresetData& preset,
                              std::vector<JuceKelvoraLib::FileToExport>& files, bool inApp) const;
-    void ImportPresetSamples(JuceKelvoraLib::PresetData& preset,
-                             std::vector<JuceKelvoraLib::FileToImport>& files, bool ignored) const;
+    std::string ImportPresetSamples(JuceKelvoraLib::PresetData& preset,
+                                    std::vector<JuceKelvoraLib::FileToImport>& files, bool ignored) const;
 
 private:
     bool ReadDescriptionFile(int32_t instrument, JuceKelvoraLib::SampleExportInfo& info) const;

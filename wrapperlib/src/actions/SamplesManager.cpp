@@ -3,6 +3,7 @@
 #include "wrapperlib/src/actions/SamplesManager.h"
 
 #include "wrapperlib/src/actions/IBaseController.h"
+#include "wrapperlib/src/actions/SampleIndexes.h"
 #include "wrapperlib/src/actions/SamplePaths.h"
 
 #include "enginelib/src/Params/ParamInterface.h"
@@ -24,7 +25,6 @@ using Status = JuceKelvoraLib::ISamplesManager::EStatus;
 constexpr std::size_t kMaxNodePath = 259;
 constexpr std::size_t kMaxAddedPath = 258;
 constexpr int32_t kMaxNodesInUse = 16;
-constexpr int32_t kMaxSlots = 256;
 
 // Every processor-path value has one form: the path and one zero byte.
 std::string ProcessorBytes(const std::string& path)
@@ -32,27 +32,10 @@ std::string ProcessorBytes(const std::string& path)
     return path + '\0';
 }
 
-std::string NodeName(const FilePathIndexer::PathNode& node)
-{
-    return std::string(node.mName, strnlen(node.mName, FilePathIndexer::kNameSize));
-}
-
-bool IsFree(const FilePathIndexer::PathNode& node)
-{
-    return node.mName[0] == 0;
-}
-
-// The slots an index really has: a stored index may list fewer nodes than it claims.
-int32_t Slots(const FilePathIndexer& index)
-{
-    return static_cast<int32_t>(std::min<std::size_t>(index.mNodes.size(),
-                                                      static_cast<std::size_t>(std::max(index.mMaxPathsCount, 0))));
-}
-
-int32_t Used(const FilePathIndexer& index)
-{
-    return std::clamp(index.mPathsCount, 0, Slots(index));
-}
+using SampleIndexes::IsFree;
+using SampleIndexes::NodeName;
+using SampleIndexes::Slots;
+using SampleIndexes::Used;
 
 int32_t NodesInUse(const FilePathIndexer& index)
 {
@@ -221,28 +204,7 @@ bool SamplesManager::SetPath(int32_t indexerId, int32_t node, const std::string&
 
 int SamplesManager::GetFullPath(const FilePathIndexer& start, int32_t node, std::string& path) const
 {
-    path.clear();
-    if (node < 0 || node >= Used(start))
-        return Status::kSamplePathNotInIndexer;
-    const FilePathIndexer* index = &start;
-    // Each step moves to a parent index: more steps than indexes is a loop.
-    for (std::size_t step = 0; step <= mIndexers.size(); ++step)
-    {
-        const FilePathIndexer::PathNode& current = index->mNodes[static_cast<std::size_t>(node)];
-        path = Paths::Join(NodeName(current), path);
-        if (current.mParentIndex == -1)
-            return IsFree(current) ? Status::kSamplePathNotInIndexer : Status::kSampleOk;
-        if (index->mParentId == -1)
-            return Status::kSampleBadNodeDependency;
-        const FilePathIndexer* parent = FindIndexer(index->mParentId);
-        if (parent == nullptr)
-            return Status::kSampleIndexerNotFound;
-        if (current.mParentIndex < 0 || current.mParentIndex >= Used(*parent))
-            return Status::kSamplePathNotInIndexer;
-        node = current.mParentIndex;
-        index = parent;
-    }
-    return Status::kSampleBadNodeDependency;
+    return SampleIndexes::FullPath(mIndexers, start, node, path);
 }
 
 bool SamplesManager::SplitWithIndex(const FilePathIndexer& index, const std::string& canonicalPath, std::string& root,
@@ -518,38 +480,12 @@ void SamplesManager::ReplaceIndexers()
         bool modified = false;
         mController->GetParamData(paramId, size, data, modified);
         const int32_t described = static_cast<int32_t>(DescribedSlots(static_cast<std::size_t>(position)));
-        auto replacement = std::make_unique<FilePathIndexer>(position, -1, described);
+        bool damaged = false;
         bool hadNodes = false;
-        // A value of no bytes predates the stored records: the default, nothing damaged.
-        if (size > 0 && data != nullptr)
-        {
-            const FilePathIndexer built(data, static_cast<uint32_t>(std::min<uint64_t>(size, UINT32_MAX)));
-            const int32_t slots = built.mMaxPathsCount;
-            const int32_t nodesRead = static_cast<int32_t>(std::min<std::size_t>(built.mNodes.size(), kMaxSlots));
-            const bool claimed = built.mId >= 0;
-            const bool sound = (built.mId == -1 || built.mId == position) &&
-                               (built.mParentId == -1 ||
-                                (built.mParentId >= 0 && built.mParentId < count && built.mParentId != position)) &&
-                               slots >= 1 && slots <= kMaxSlots && built.mPathsCount >= 0 &&
-                               built.mPathsCount <= std::min(nodesRead, slots);
-            if (!sound)
-            {
-                CLog::Instance()->Log("parameters", CLog::kError, "[SamplesManager] damaged indexer value in ",
-                                      ParamName(paramId));
-            }
-            else if (!claimed)
-            {
-                replacement = std::make_unique<FilePathIndexer>(position, -1, slots);
-            }
-            else
-            {
-                replacement = std::make_unique<FilePathIndexer>(position, built.mParentId, slots);
-                replacement->mPathsCount = built.mPathsCount;
-                const std::size_t copied = std::min<std::size_t>(built.mNodes.size(), static_cast<std::size_t>(slots));
-                std::copy_n(built.mNodes.begin(), copied, replacement->mNodes.begin());
-                hadNodes = built.mPathsCount > 0;
-            }
-        }
+        auto replacement = SampleIndexes::Rebuild(position, count, data, size, described, damaged, hadNodes);
+        if (damaged)
+            CLog::Instance()->Log("parameters", CLog::kError, "[SamplesManager] damaged indexer value in ",
+                                  ParamName(paramId));
         mIndexers[static_cast<std::size_t>(position)] = std::move(replacement);
         if (position == 0 && !mSamplesFolder.empty())
         {

@@ -11,6 +11,7 @@
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
+#include "jucekelvoralib/src/SampleBrowser/SampleExportInfo.h"
 
 #include "basictools/XmlTools.h"
 
@@ -70,6 +71,9 @@ public:
     // What the description gives, read before anything is checked or registered.
     struct SDescription
     {
+        std::vector<std::string> mIndexerParamNames;
+        std::vector<std::string> mSampleParamNames;
+        std::vector<std::string> mProcessorPathParamNames;
         std::vector<uint32_t> mIndexerParamIds;
         std::vector<uint32_t> mSampleParamIds;
         std::vector<uint32_t> mProcessorPathParamIds;
@@ -79,7 +83,14 @@ public:
         std::vector<std::string> mIgnoredExportFolders;
         bool mFullInAppExport = false;
     };
-    static SDescription ReadDescription(const XmlTools::Node& node, const ParamIdFromName& paramIdFromName);
+    // With keepNames the parameters stay names (no ids, so an unknown name is no error): the
+    // form a preset's sample export needs for an instrument no slot holds.
+    static SDescription ReadDescription(const XmlTools::Node& node, const ParamIdFromName& paramIdFromName,
+                                        bool keepNames = false);
+
+    // The settings as the sample export and import of presets need them: copies only, as the
+    // manager may be deleted while a bundle is written.
+    JuceKelvoraLib::SampleExportInfo BuildParameterNameList() const;
 
 private:
     SamplesManager(IBaseController* controller, SDescription description, std::string samplesFolder,

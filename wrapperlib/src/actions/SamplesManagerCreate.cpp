@@ -59,8 +59,13 @@ bool Positive(const std::string& text)
 } // namespace
 
 SamplesManager::SDescription SamplesManager::ReadDescription(const XmlTools::Node& node,
-                                                             const ParamIdFromName& paramIdFromName)
+                                                             const ParamIdFromName& paramIdFromName, bool keepNames)
 {
+    const auto read = [&](std::vector<std::string>& names, std::vector<uint32_t>& ids, const std::string& name) {
+        names.push_back(name);
+        if (!keepNames)
+            ids.push_back(IdOf(paramIdFromName, name));
+    };
     SDescription description;
     AppendList(description.mIgnoredExportExtensions, Text(Attribute(node, "ignore-export-ext")));
     AppendList(description.mIgnoredExportFolders, Text(Attribute(node, "ignore-export-folders")));
@@ -76,7 +81,7 @@ SamplesManager::SDescription SamplesManager::ReadDescription(const XmlTools::Nod
             if (param == nullptr)
                 throw CException("[SAMPLES MANAGER] missing param id for indexer " + name,
                                  "GetAllParametersAndExtensions", 59);
-            description.mIndexerParamIds.push_back(IdOf(paramIdFromName, Text(param)));
+            read(description.mIndexerParamNames, description.mIndexerParamIds, Text(param));
             AppendList(description.mExtensions, Text(Attribute(*child, "extension")));
         }
         else if (name == "sample")
@@ -86,8 +91,8 @@ SamplesManager::SDescription SamplesManager::ReadDescription(const XmlTools::Nod
             if (param == nullptr || processor == nullptr)
                 throw CException("[SAMPLES MANAGER] missing param id for sample and/or processor path " + name,
                                  "GetAllParametersAndExtensions", 75);
-            description.mSampleParamIds.push_back(IdOf(paramIdFromName, Text(param)));
-            description.mProcessorPathParamIds.push_back(IdOf(paramIdFromName, Text(processor)));
+            read(description.mSampleParamNames, description.mSampleParamIds, Text(param));
+            read(description.mProcessorPathParamNames, description.mProcessorPathParamIds, Text(processor));
             description.mExportSubfolders.push_back(Text(Attribute(*child, "export-subfolder")));
         }
         else
@@ -95,6 +100,8 @@ SamplesManager::SDescription SamplesManager::ReadDescription(const XmlTools::Nod
             throw CException("[SAMPLES MANAGER] unknown tag name " + name, "GetAllParametersAndExtensions", 80);
         }
     }
+    if (description.mExtensions.empty())
+        description.mExtensions.emplace_back(".wav");
     return description;
 }
 
@@ -133,8 +140,6 @@ SamplesManager::SamplesManager(IBaseController* controller, SDescription descrip
       mFullInAppExport(description.mFullInAppExport), mSamplesFolder(std::move(samplesFolder)),
       mInstrumentId(instrumentId), mSubscriptions(controller, this)
 {
-    if (mExtensions.empty())
-        mExtensions.emplace_back(".wav");
 }
 
 void SamplesManager::Register()
@@ -172,6 +177,24 @@ void SamplesManager::Register()
         int32_t node = -1;
         AddPath(0, mSamplesFolder, node, -1);
     }
+}
+
+JuceKelvoraLib::SampleExportInfo SamplesManager::BuildParameterNameList() const
+{
+    JuceKelvoraLib::SampleExportInfo info;
+    for (const uint32_t id : mIndexerParamIds)
+        info.mIndexerParamNames.push_back(ParamName(id));
+    for (const uint32_t id : mSampleParamIds)
+        info.mSampleParamNames.push_back(ParamName(id));
+    for (const uint32_t id : mProcessorPathParamIds)
+        info.mProcessorPathParamNames.push_back(ParamName(id));
+    info.mIgnoredExportExtensions = mIgnoredExportExtensions;
+    info.mIgnoredExportFolders = mIgnoredExportFolders;
+    info.mExportSubfolders = mExportSubfolders;
+    info.mExtensions = mExtensions;
+    info.mSamplesFolder = mSamplesFolder;
+    info.mFullInAppExport = mFullInAppExport;
+    return info;
 }
 
 SamplesManager::~SamplesManager()

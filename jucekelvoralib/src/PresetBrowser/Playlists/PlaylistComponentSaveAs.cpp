@@ -133,7 +133,7 @@ void PlaylistComponent::ImportChosenFile(const std::string& path)
     std::vector<PresetData> presets;
     const std::optional<std::string> thrown = FailureOf([&] {
         if (!PresetBundle::Import(
-                path, presets, [](PresetData&, std::vector<FileToImport>&) {},
+                path, presets, [](PresetData&, std::vector<FileToImport>&) { return std::string(); },
                 mPresetManager.GetUserSamplesFolder()))
             throw std::runtime_error("the bundle could not be imported");
     });

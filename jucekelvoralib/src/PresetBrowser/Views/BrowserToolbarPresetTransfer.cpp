@@ -268,7 +268,7 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path)
         PresetBundle::Import(
             path, presets,
             [this](PresetData& preset, std::vector<FileToImport>& files) {
-                mPresetManager.ImportPresetFiles(preset, files, false);
+                return mPresetManager.ImportPresetFiles(preset, files, false);
             },
             mPresetManager.GetUserSamplesFolder());
         mPresetManager.AddPresetsToDataBase(presets, true);
