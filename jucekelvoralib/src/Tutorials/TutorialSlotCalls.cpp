@@ -9,7 +9,7 @@
 #include "basictools/Log.h"
 
 #include <array>
-#include <functional>
+#include <tuple>
 
 namespace JuceKelvoraLib
 {
@@ -35,6 +35,34 @@ std::vector<std::string> SplitDroppingEmpty(const std::string& text)
     }
     return pieces;
 }
+
+// The slot's arguments from the pieces, in the standard decimal conversions.
+template <FunctionType kType>
+auto ReadArguments(const std::vector<std::string>& p, const std::string& whole)
+{
+    if constexpr (kType == e_void_void)
+        return std::tuple<>();
+    else if constexpr (kType == e_void_int)
+        return std::make_tuple(std::stoi(p[0]));
+    else if constexpr (kType == e_void_int_int)
+        return std::make_tuple(std::stoi(p[0]), std::stoi(p[1]));
+    else if constexpr (kType == e_void_int_float)
+        return std::make_tuple(std::stoi(p[0]), std::stof(p[1]));
+    else if constexpr (kType == e_void_string)
+        return std::tuple<const std::string&>(whole);
+    else if constexpr (kType == e_void_string_string)
+        return std::tuple<const std::string&, const std::string&>(p[0], p[1]);
+    else if constexpr (kType == e_void_string_int)
+        return std::tuple<const std::string&, int>(p[0], std::stoi(p[1]));
+    else if constexpr (kType == e_void_string_int_int)
+        return std::tuple<const std::string&, int, int>(p[0], std::stoi(p[1]), std::stoi(p[2]));
+    else if constexpr (kType == e_void_double)
+        return std::make_tuple(std::stod(p[0]));
+    else if constexpr (kType == e_void_double_double)
+        return std::make_tuple(std::stod(p[0]), std::stod(p[1]));
+    else
+        return std::make_tuple(std::stod(p[0]), std::stoi(p[1]));
+}
 } // namespace
 
 void TutorialAction::CallSlot(const TutorialSlotCall& call)
@@ -52,33 +80,9 @@ void TutorialAction::CallSlot(const TutorialSlotCall& call)
     }
     VisitFunctionType(type, [&](auto kind) {
         constexpr FunctionType kType = decltype(kind)::value;
-        const auto& signal = std::get<kType>(mPreActionSignals);
         // The values are read before anything is connected: a piece that is no number
         // (std::invalid_argument, std::out_of_range) leaves no connection behind.
-        std::function<void()> emit;
-        if constexpr (kType == e_void_void)
-            emit = [&] { (*signal)(); };
-        else if constexpr (kType == e_void_int)
-            emit = [&, a = std::stoi(p[0])] { (*signal)(a); };
-        else if constexpr (kType == e_void_int_int)
-            emit = [&, a = std::stoi(p[0]), b = std::stoi(p[1])] { (*signal)(a, b); };
-        else if constexpr (kType == e_void_int_float)
-            emit = [&, a = std::stoi(p[0]), b = std::stof(p[1])] { (*signal)(a, b); };
-        else if constexpr (kType == e_void_string)
-            emit = [&] { (*signal)(call.value); };
-        else if constexpr (kType == e_void_string_string)
-            emit = [&] { (*signal)(p[0], p[1]); };
-        else if constexpr (kType == e_void_string_int)
-            emit = [&, b = std::stoi(p[1])] { (*signal)(p[0], b); };
-        else if constexpr (kType == e_void_string_int_int)
-            emit = [&, b = std::stoi(p[1]), c = std::stoi(p[2])] { (*signal)(p[0], b, c); };
-        else if constexpr (kType == e_void_double)
-            emit = [&, a = std::stod(p[0])] { (*signal)(a); };
-        else if constexpr (kType == e_void_double_double)
-            emit = [&, a = std::stod(p[0]), b = std::stod(p[1])] { (*signal)(a, b); };
-        else
-            emit = [&, a = std::stod(p[0]), b = std::stoi(p[1])] { (*signal)(a, b); };
-
+        const auto arguments = ReadArguments<kType>(p, call.value);
         const std::string name = std::string(kPreActionPrefix) + kPreActionSuffixes[static_cast<size_t>(kType)];
         SignalConnector connector(this, target);
         if (!connector.Connect(name, call.slot))
@@ -95,7 +99,8 @@ void TutorialAction::CallSlot(const TutorialSlotCall& call)
             const std::string& name;
             const std::string& slot;
         } disconnect{connector, name, call.slot};
-        emit();
+        auto& signal = *std::get<kType>(mPreActionSignals);
+        std::apply([&](const auto&... values) { signal(values...); }, arguments);
     });
 }
 } // namespace JuceKelvoraLib
