@@ -11,13 +11,14 @@ set(VEXO_LAYERS
   "platform"
   "enginelib|processors"
   # The UI library, from the bottom: the look and feel, the shared seams and the models; the
-  # view base and the builder; the widgets; the dialogs; what is built on the widgets; and the
-  # catalogue, which names every element and so sits on all of them.
+  # view base and the builder; the widgets; the dialogs; what is built on the widgets and the
+  # dialogs (the tutorials ask through the message popup); and the catalogue, which names
+  # every element and so sits on all of them.
   "jucekelvoralib/src/LookAndFeel|jucekelvoralib/src/Support|jucekelvoralib/src/Project|jucekelvoralib/src/Preset|jucekelvoralib/src/Midi|jucekelvoralib/src/SampleBrowser"
   "jucekelvoralib/src/DeclarativeUI"
-  "jucekelvoralib/src/widgets|jucekelvoralib/src/Tutorials|jucekelvoralib/src/SampleBrowser/Widgets"
+  "jucekelvoralib/src/widgets|jucekelvoralib/src/SampleBrowser/Widgets"
   "jucekelvoralib/src/dialogs"
-  "jucekelvoralib/src/actions|jucekelvoralib/src/PresetWidgets|jucekelvoralib/src/MidiList|jucekelvoralib/src/PresetBrowser"
+  "jucekelvoralib/src/actions|jucekelvoralib/src/PresetWidgets|jucekelvoralib/src/MidiList|jucekelvoralib/src/PresetBrowser|jucekelvoralib/src/Tutorials"
   # The sound-design mode works on the presets and the browser; the browser's views open its
   # window.
   "jucekelvoralib/src/sounddesign"

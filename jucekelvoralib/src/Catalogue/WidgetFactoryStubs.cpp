@@ -43,8 +43,7 @@ public:
     X(DynaList)                                                                                                   \
     X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                                                       \
     X(SampleBrowser)                                                                                              \
-    X(ProjectList) X(ProjectSavePopup)                                                                            \
-    X(TutoListComponent)
+    X(ProjectList) X(ProjectSavePopup)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \
     SmartComponent* Create##Class(const SWidgetArgs& args) { return new RecordingWidget(#Class, args); }

@@ -7,6 +7,7 @@
 #include "basictools/XmlTools.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace JuceKelvoraLib
@@ -72,5 +73,7 @@ public:
     virtual std::vector<std::string> GetScreens() const = 0;
     // Shows the current screen and moves to the next; throws when it cannot be shown.
     virtual void ShowScreen() = 0;
+    // The (path, error) of each tutorial file the lenient reading left out.
+    virtual std::vector<std::pair<std::string, std::string>> GetSkippedTutorials() const { return {}; }
 };
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -1,7 +1,7 @@
 #pragma once
 
-// How "tuto_action" elements are built. Until the tutorial action exists the plug-in builds
-// an inert placeholder; tests put a creator of their own in its place.
+// How "tuto_action" elements are built: the tutorial action, unless a test put a creator of
+// its own in its place.
 
 #include "jucekelvoralib/src/DeclarativeUI/ActionFactories.h"
 
@@ -11,6 +11,6 @@ namespace JuceKelvoraLib::DeclarativeUI
 {
 using TutorialActionCreator = std::function<ISmartComponentListener*(const SActionArgs& args)>;
 
-// Message thread. An empty creator brings the placeholder back; answers the previous one.
+// Message thread. An empty creator brings the tutorial action back; answers the previous one.
 TutorialActionCreator SetTutorialActionCreator(TutorialActionCreator create);
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -13,6 +13,7 @@
 #include "basictools/Timing.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 namespace JuceKelvoraLib::DeclarativeUI
@@ -148,9 +149,22 @@ bool UIBuilder::SaveComponentBoundsInFile(SmartComponent* component, const std::
 
 bool UIBuilder::CheckTutorialsAreValid()
 {
-    auto* tutorials = dynamic_cast<ITutorialAction*>(FindAction("TutorialAction"));
+    // The action is named by its element ("Tutorial" in the product's layouts): the builder
+    // keeps the one it built.
+    auto* tutorials = dynamic_cast<ITutorialAction*>(mTutorialAction);
+    if (tutorials == nullptr)
+        tutorials = dynamic_cast<ITutorialAction*>(FindAction("TutorialAction"));
     if (tutorials == nullptr)
         return true;
+    // The player reads leniently; the check does not let a file it left out pass.
+    const std::vector<std::pair<std::string, std::string>> skipped = tutorials->GetSkippedTutorials();
+    if (!skipped.empty())
+    {
+        mLastError = "[XML] Fail to load tutorial " + std::filesystem::path(skipped.front().first).stem().string();
+        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, LOG_SOURCE, " [ CheckTutorialsAreValid ] ", mLastError,
+                                          ": ", skipped.front().second);
+        return false;
+    }
     // Each tutorial loads its own preset: the edited one comes back afterwards.
     PresetData edited;
     if (mPresetManager != nullptr)

@@ -45,6 +45,9 @@ public:
     // deletes the browser: that work calls the browser's virtual operations, which must not
     // meet a destructor of the browser's classes already running.
     virtual void StopBackgroundWork() {}
+    // Loads the preset file into the slot (0: the edited preset); false when the browser did
+    // not take the path.
+    virtual bool LoadPresetFile(int32_t /*slot*/, const std::string& /*path*/, bool /*readOption*/) { return false; }
     virtual void OnPresetLoaded(const PresetData& /*preset*/) {}
     virtual void OnPresetSaving(const PresetData& /*preset*/) {}
     // The preset loader applied a pending preset (slotLoad: into slot 1 or 2).

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 namespace JuceKelvoraLib
@@ -50,6 +51,27 @@ std::vector<TutorialAction::TutorialFile> TutorialAction::ListTutorialFiles(cons
         name.resize(name.size() - 4);
         files.emplace_back(std::move(name), std::move(path));
     }
+    return files;
+}
+
+std::vector<TutorialAction::TutorialFile> TutorialAction::ListMergedTutorialFiles(const std::string& folder,
+                                                                                  const std::string& userFolder)
+{
+    // The shipped folder may be read-only: the user's edits live in a copy of their own, whose
+    // file of a relative path takes the place of the shipped one.
+    std::map<std::string, TutorialFile> byRelativePath;
+    for (const std::string* root : {&folder, &userFolder})
+        for (TutorialFile& file : ListTutorialFiles(*root))
+        {
+            const std::string relative = fs::path(file.second).lexically_relative(*root).generic_string();
+            byRelativePath[relative] = std::move(file);
+        }
+    std::vector<TutorialFile> files;
+    files.reserve(byRelativePath.size());
+    for (auto& entry : byRelativePath)
+        files.push_back(std::move(entry.second));
+    if (files.size() > kMaxFiles)
+        files.resize(kMaxFiles);
     return files;
 }
 } // namespace JuceKelvoraLib

@@ -124,7 +124,8 @@ bool ReadTutorialFile(const TutorialAction::TutorialFile& file, TutorialAction::
 } // namespace
 
 void TutorialAction::GetTutosAndParams(const std::vector<TutorialFile>& files, std::vector<tutorial>& tutorials,
-                                       std::vector<uint32_t>& params, DeclarativeUI::SShared& shared, ReadMode mode)
+                                       std::vector<uint32_t>& params, DeclarativeUI::SShared& shared, ReadMode mode,
+                                       std::vector<SkippedFile>* skipped)
 {
     for (const TutorialFile& file : files)
     {
@@ -143,6 +144,8 @@ void TutorialAction::GetTutosAndParams(const std::vector<TutorialFile>& files, s
                 throw;
             CSingleton<CLog>::Instance()->Log("Tutorials", CLog::kError, LOG_SOURCE, " [TutorialAction]",
                                               " Tutorial file ", file.second, " skipped: ", error.what());
+            if (skipped != nullptr)
+                skipped->emplace_back(file.second, error.what());
             continue;
         }
         const bool presetMissing = record.preset.empty() && !presetGiven;

@@ -180,7 +180,7 @@ project-list ProjectList SP 1
 project-save-popup ProjectSavePopup S 1
 sample-missing-popup SampleMissingPopup S 1
 tuto_focus_component TutoFocusComponent - 1
-tuto-list TutoListComponent S 0
+tuto-list TutoListComponent - 0
 tuto_text_display TutoTextDisplay - 0
 tuto_zones_selection TutoZoneSelection - 0
 )";
@@ -524,7 +524,7 @@ std::vector<std::string> Messages(const std::vector<std::string>& lines)
 TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
 {
     ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">
-      <tuto-list title="Roll" x="0" y="0" w="10" h="10"/>
+      <dynalist title="Roll" x="0" y="0" w="10" h="10"/>
       <label title="Plain" x="0" y="0" w="10" h="10"/>
     </components>
     <actions/>)"))
@@ -535,7 +535,7 @@ TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
         if (message.rfind("Placeholder", 0) == 0)
             placeholders.push_back(message);
     EXPECT_EQ(placeholders, (std::vector<std::string>{
-                                "Placeholder TutoListComponent for element \"tuto-list\" (Roll): not built yet"}));
+                                "Placeholder DynaList for element \"dynalist\" (Roll): not built yet"}));
     for (const std::string& line : SinkLines())
     {
         if (line.find("Placeholder") != std::string::npos)

@@ -227,8 +227,8 @@ TEST_F(WiringTest, TheActionsNodeKeepsLayoutsTutorialAndCustomActions)
         << mLayout->GetLastError();
     ASSERT_EQ(mLayout->GetLayouts().size(), 2u) << "a nested actions element restarts the list";
     EXPECT_EQ(mLayout->GetLayouts()[0], mLayout->FindAction("L2"));
-    EXPECT_EQ(mLayout->GetTutorialAction(), nullptr) << "no tutorial is accepted";
-    EXPECT_EQ(mLayout->GetShared().mActions.count("Tuto"), 0u);
+    ASSERT_NE(mLayout->GetTutorialAction(), nullptr);
+    EXPECT_EQ(mLayout->GetTutorialAction(), mLayout->FindAction("Tuto")) << "the builder keeps its tutorial action";
     EXPECT_EQ(asked, (std::vector<std::string>{"Layout Custom"}));
     EXPECT_NE(dynamic_cast<JuceKelvoraLib::Layout*>(mLayout->FindAction("L1")), nullptr);
     EXPECT_TRUE(Logged("[XML] Add actions layout (L1)"));

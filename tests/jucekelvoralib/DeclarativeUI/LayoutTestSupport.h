@@ -66,6 +66,7 @@
 #include "jucekelvoralib/src/widgets/FileDropTarget.h"
 #include "jucekelvoralib/src/widgets/SampleLoader.h"
 #include "jucekelvoralib/src/Tutorials/TutoFocusComponent.h"
+#include "jucekelvoralib/src/Tutorials/TutoListComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutoTextDisplay.h"
 #include "jucekelvoralib/src/Tutorials/TutoZoneSelection.h"
 #include "jucekelvoralib/src/SampleBrowser/Widgets/SampleLists.h"
@@ -282,6 +283,8 @@ inline std::string ClassOf(const SmartComponent* component)
         return "TutoFocusComponent";
     if (dynamic_cast<const JuceKelvoraLib::TutoTextDisplay*>(component))
         return "TutoTextDisplay";
+    if (dynamic_cast<const JuceKelvoraLib::TutoListComponent*>(component))
+        return "TutoListComponent";
     if (dynamic_cast<const JuceKelvoraLib::TutoZoneSelection*>(component))
         return "TutoZoneSelection";
     if (dynamic_cast<const JuceKelvoraLib::SampleBankList*>(component))

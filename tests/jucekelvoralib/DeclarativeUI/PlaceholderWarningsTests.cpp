@@ -1,6 +1,6 @@
 // Every placeholder names itself once in the log, the ones of a class of their own included,
-// the tutorial placeholder the plug-in builds loads no preset, and a slider element whose view
-// is not built yet waits as a placeholder beside working sliders.
+// and a slider element whose view is not built yet waits as a placeholder beside working
+// sliders.
 #include "FakeParameterController.h"
 #include "LayoutTestSupport.h"
 
@@ -8,8 +8,6 @@
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
 #include "../UiTestSupport.h"
-
-#include "jucekelvoralib/src/Preset/PresetData.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +31,6 @@ std::vector<std::string> PlaceholderWarnings(const std::vector<std::string>& lin
             warnings.push_back(line.mText);
     return warnings;
 }
-
-// Counts the presets a tutorial would apply.
-class CountingPresets : public UITest::FakePresetManager
-{
-public:
-    bool ApplyStateFromPresetData(const JuceKelvoraLib::PresetData& /*preset*/) override
-    {
-        ++mApplied;
-        return true;
-    }
-    int mApplied = 0;
-};
 
 class PlaceholderWarningsTest : public LayoutTestBase
 {
@@ -78,18 +64,18 @@ TEST_F(PlaceholderWarningsTest, APlaceholderWaitsWhileTheKnobBesideItWorks)
     builder->SetResourcesPath(mDir.Path() + "/");
     mLayout = std::move(builder);
     ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">
-        <tuto-list title="Text" x="10" y="20" w="80" h="16"/>
+        <dynalist title="Text" x="10" y="20" w="80" h="16"/>
         <softknob title="Knob" param="Cutoff" x="100" y="0" w="40" h="40"/></components>)"))
         << mLayout->GetLastError();
     auto* text = dynamic_cast<JuceKelvoraLib::DeclarativeUI::RecordingWidget*>(Find("Text"));
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->GetClassName(), "TutoListComponent");
+    EXPECT_EQ(text->GetClassName(), "DynaList");
     EXPECT_EQ(text->getBounds(), juce::Rectangle<int>(10, 20, 80, 16)) << "the element's bounds";
     auto* knob = dynamic_cast<JuceKelvoraLib::ISlider*>(Find("Knob"));
     ASSERT_NE(knob, nullptr);
     EXPECT_FLOAT_EQ(knob->GetPosition(JuceKelvoraLib::DeclarativeUI::kCurrentParamId), 0.25f);
     EXPECT_EQ(PlaceholderWarnings(SinkLines()),
-              std::vector<std::string>{"Placeholder TutoListComponent for element \"tuto-list\" (Text): not built yet"});
+              std::vector<std::string>{"Placeholder DynaList for element \"dynalist\" (Text): not built yet"});
 }
 
 TEST_F(PlaceholderWarningsTest, EachPlaceholderWidgetLogsOneWarningNamingItsClass)
@@ -100,7 +86,7 @@ TEST_F(PlaceholderWarningsTest, EachPlaceholderWidgetLogsOneWarningNamingItsClas
         const char* mClass;
     };
     // Widgets no part has built yet.
-    const SCase cases[] = {{"tuto-list", "TutoListComponent"}, {"samplemarker", "SampleMarker"}};
+    const SCase cases[] = {{"dynalist", "DynaList"}, {"samplemarker", "SampleMarker"}};
     for (const SCase& each : cases)
     {
         const size_t before = SinkLines().size();
@@ -115,22 +101,6 @@ TEST_F(PlaceholderWarningsTest, EachPlaceholderWidgetLogsOneWarningNamingItsClas
         mRoot = std::make_unique<SmartComponent>("root");
         mRoot->setSize(800, 600);
     }
-}
-
-TEST_F(PlaceholderWarningsTest, TheTutorialPlaceholderLogsItselfAndAppliesNoPreset)
-{
-    CountingPresets presets;
-    mLayout = std::make_unique<LayoutBuilder>(&presets, &mMidi, mRoot.get(), 0);
-    mLayout->SetResourcesPath(mDir.Path() + "/");
-    ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH"/><actions>
-        <tuto_action title="TutorialAction"><tutorial name="Intro" screens="2"/></tuto_action></actions>)"))
-        << mLayout->GetLastError();
-    ASSERT_NE(mLayout->GetTutorialAction(), nullptr);
-    EXPECT_TRUE(mLayout->CheckTutorialsAreValid());
-    EXPECT_EQ(presets.mApplied, 0);
-    EXPECT_EQ(PlaceholderWarnings(SinkLines()),
-              std::vector<std::string>{
-                  "Placeholder TutorialAction for action \"tuto_action\" (TutorialAction): not built yet"});
 }
 } // namespace
 } // namespace PlaceholderWarningsTest

@@ -1,7 +1,9 @@
-// The tutorial action until its class exists: it names itself in the log and loads nothing,
-// so a layout's tutorials never apply a preset in the plug-in.
+// How the actions node builds "tuto_action": the tutorial action, or what a test put in its
+// place.
 
-#include "jucekelvoralib/src/DeclarativeUI/RecordingAction.h"
+#include "jucekelvoralib/src/Tutorials/TutorialAction.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/TutorialActionCreator.h"
 
 #include <utility>
@@ -22,13 +24,10 @@ TutorialActionCreator SetTutorialActionCreator(TutorialActionCreator create)
     return std::exchange(TutorialCreator(), std::move(create));
 }
 
-// A layout without tutorials has no tutorial action.
 ISmartComponentListener* CreateTutorialAction(const SActionArgs& args)
 {
-    if (args.mElement == nullptr || args.mElement->first_node("tutorial") == nullptr)
-        return nullptr;
     if (const TutorialActionCreator& create = TutorialCreator())
         return create(args);
-    return new RecordingAction("TutorialAction", args);
+    return TutorialAction::Create(args.mElement, args.mTitle, args.mPresetManager, *args.mShared);
 }
 } // namespace JuceKelvoraLib::DeclarativeUI
