@@ -42,6 +42,7 @@ int IpcStream(const uint8_t* data, size_t size);
 int TutorialFile(const uint8_t* data, size_t size);
 int SoundDesignRules(const uint8_t* data, size_t size);
 int ControllersDescription(const uint8_t* data, size_t size);
+int SampleFile(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -81,5 +82,6 @@ inline constexpr STarget kTargets[] = {
     {"tutorial_file", &TutorialFile},
     {"sound_design_rules", &SoundDesignRules},
     {"controllers_description", &ControllersDescription},
+    {"sample_file", &SampleFile},
 };
 } // namespace VexoFuzz
