@@ -46,14 +46,25 @@ bool ReadSampleFrames(SNDFILE* file, const SF_INFO& info, const std::string& pat
             break;
         const auto frames = static_cast<size_t>(std::min(got, ask));
         if (channels == 1)
+        {
             left.insert(left.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(frames));
+        }
         else
+        {
+            // Grown by what was read, block by block.
+            const size_t at = right.size();
+            right.resize(at + frames);
+            float* second = right.data() + at;
             for (size_t i = 0; i < frames; ++i)
+                second[i] = block[2 * i + 1];
+            if (!shared)
             {
-                if (!shared)
-                    left.push_back(block[2 * i]);
-                right.push_back(block[2 * i + 1]);
+                left.resize(at + frames);
+                float* first = left.data() + at;
+                for (size_t i = 0; i < frames; ++i)
+                    first[i] = block[2 * i];
             }
+        }
         done += frames;
     }
     if (capped && done == wanted)
