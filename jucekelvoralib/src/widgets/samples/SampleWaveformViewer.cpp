@@ -77,7 +77,7 @@ void SampleWaveformViewer::OnParamValueChanged(uint32_t paramId)
     mEmptySample(mPath.empty() ? 1 : 0);
     // The load waits for the timer: a burst of changes reads the file once.
     if (!isTimerRunning(kLoadTimer))
-        startTimer(kLoadTimer, std::max(1, 0));
+        startTimer(kLoadTimer, juce::jmax(1, 0));
 }
 
 void SampleWaveformViewer::timerCallback(int timerId)

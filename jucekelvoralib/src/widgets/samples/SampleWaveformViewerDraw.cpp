@@ -139,9 +139,11 @@ void SampleWaveformViewer::ReleaseOpenGLResources()
 
 void SampleWaveformViewer::PaintBackground(juce::Graphics& graphics)
 {
-    SmartComponent::PaintBackground(graphics);
+    // The painted layer lies over the OpenGL pass: while a frame draws the viewer, its
+    // background would hide the waveform.
     if (mDrawnByOpenGL.load())
         return;
+    SmartComponent::PaintBackground(graphics);
     DrawSoftware(graphics);
     AnnounceZoom();
 }
