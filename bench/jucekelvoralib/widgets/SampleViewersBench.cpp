@@ -3,7 +3,8 @@
 // against a plain sf_readf_float loop into a vector (with the child process's resident growth
 // of one load); an outline rebuild at 1000 columns over 1 M frames against a plain scalar
 // min/max loop (allocations per rebuild after the first); and the viewer's software paint at
-// 1000 x 200 against a plain component filling the same path.
+// 1000 x 200 against a plain component filling the same path, and its OpenGL frame on Mesa's
+// llvmpipe (an X display: scripts/xvfb-run-with-atoms) against a frame that only clears.
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "StubControllerGenerator.h"
@@ -12,6 +13,7 @@
 #include "jucekelvoralib/src/widgets/samples/SampleOutline.h"
 #include "jucekelvoralib/src/widgets/samples/SampleViewer.h"
 #include "jucekelvoralib/src/widgets/samples/SampleWaveformViewer.h"
+#include "tests/jucekelvoralib/widgets/OpenGLFrameHost.h"
 #include "tests/support/PeakMemory.h"
 
 #include "basictools/SndfileHandle.h"
@@ -24,6 +26,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -302,4 +305,65 @@ void BM_HandPathFill(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HandPathFill)->Unit(benchmark::kMicrosecond);
+
+class AttachedViewer : public SampleViewer
+{
+public:
+    using SampleViewer::SampleViewer;
+    void Attach(JuceKelvoraLib::DeclarativeUI::OpenGLRenderState* state) { mOpenGLRenderState = state; }
+};
+
+// Draws nothing in the pass: the host's frame is its clear and its pixel reads.
+class ClearOnly : public JuceKelvoraLib::DeclarativeUI::SmartComponent
+{
+public:
+    ClearOnly() : SmartComponent("clear") {}
+    void Attach(JuceKelvoraLib::DeclarativeUI::OpenGLRenderState*) {}
+};
+
+// The render thread's mean time per frame, to its glFinish.
+template <class Probe>
+void RunFrames(benchmark::State& state, Probe& probe)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+    {
+        state.SkipWithError("needs an X display (scripts/xvfb-run-with-atoms)");
+        return;
+    }
+    OpenGLFrameHost::GLHost host(probe, 1000, 200);
+    host.mContext.setPixelFormat(juce::OpenGLPixelFormat(8, 8, 16, 8));
+    host.Open();
+    if (!host.Frame())
+    {
+        state.SkipWithError("no OpenGL frame came");
+        return;
+    }
+    int64_t nanoseconds = 0;
+    for (auto _ : state)
+    {
+        host.Frame();
+        nanoseconds += host.mLastFrameNanoseconds.load();
+    }
+    state.counters["frame_ms"] = static_cast<double>(nanoseconds) / 1e6 / static_cast<double>(state.iterations());
+}
+
+void BM_SampleViewerOpenGLFrame(benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const StereoWav file("frame", 48000, 48000);
+    PathGenerator generator(file.mPath.string());
+    MultiSampleMemory memory(&generator, {1u}, "mem", 1, 6000, nullptr);
+    memory.OnParamValueChanged(1u);
+    AttachedViewer viewer("view", &memory, 0, juce::Colours::white);
+    RunFrames(state, viewer);
+}
+BENCHMARK(BM_SampleViewerOpenGLFrame)->Unit(benchmark::kMillisecond);
+
+void BM_ClearOnlyOpenGLFrame(benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ClearOnly probe;
+    RunFrames(state, probe);
+}
+BENCHMARK(BM_ClearOnlyOpenGLFrame)->Unit(benchmark::kMillisecond);
 } // namespace
