@@ -44,6 +44,7 @@ int TutorialFile(const uint8_t* data, size_t size);
 int SoundDesignRules(const uint8_t* data, size_t size);
 int ControllersDescription(const uint8_t* data, size_t size);
 int IdentityReply(const uint8_t* data, size_t size);
+int SampleFile(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -85,5 +86,6 @@ inline constexpr STarget kTargets[] = {
     {"sound_design_rules", &SoundDesignRules},
     {"controllers_description", &ControllersDescription},
     {"identity_reply", &IdentityReply},
+    {"sample_file", &SampleFile},
 };
 } // namespace VexoFuzz

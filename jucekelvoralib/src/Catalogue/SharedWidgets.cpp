@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/widgets/ColorSelector.h"
 #include "jucekelvoralib/src/widgets/MessageManager.h"
 #include "jucekelvoralib/src/widgets/Tooltip.h"
+#include "jucekelvoralib/src/widgets/samples/MultiSampleMemory.h"
 
 #include "basictools/Exception.h"
 
@@ -28,6 +29,10 @@ bool BuildSharedWidgets(UIBuilder& builder, const XmlTools::Node* child, const s
         objects.mTooltipWindow = std::move(window);
         objects.mTextTooltips = objects.mTextTooltipManager.get();
         shared.mTextTooltipManager = objects.mTextTooltipManager.get();
+    }
+    else if (name == "multi_sample_memory")
+    {
+        builder.AddMultiSampleMemory(MultiSampleMemory::Create(child, shared));
     }
     else if (name == "messagemanager")
     {

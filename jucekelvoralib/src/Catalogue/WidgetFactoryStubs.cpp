@@ -41,7 +41,7 @@ public:
 
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(DynaList)                                                                                                   \
-    X(SampleMarker) X(SampleViewer) X(SampleWaveformViewer)                                                       \
+    X(SampleMarker)                                                                                               \
     X(SampleBrowser)                                                                                              \
     X(ProjectList) X(ProjectSavePopup)
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The objects of a layout's "sharedcomponents" section: the message manager and the tooltip
-// managers, the developer colour window (widgets the catalogue makes, held here by type name
-// only) and the multi-sample memories.
+// managers and the developer colour window (widgets the catalogue makes, held here by type name
+// only).
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 
@@ -58,18 +58,3 @@ struct SSharedComponents
     OpaqueOwner<ColorSelector> mColorSelector;
 };
 } // namespace JuceKelvoraLib::DeclarativeUI
-
-namespace JuceKelvoraLib
-{
-// The samples of one multi-sample instrument that the sample viewers of a layout share; the
-// viewers find it by its index (the element's "index", 0 when absent).
-class MultiSampleMemory
-{
-public:
-    static std::unique_ptr<MultiSampleMemory> Create(const XmlTools::Node* element, DeclarativeUI::SShared& shared);
-    int GetIndex() const { return mIndex; }
-
-private:
-    int mIndex = 0;
-};
-} // namespace JuceKelvoraLib

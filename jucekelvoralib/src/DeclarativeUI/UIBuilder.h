@@ -5,6 +5,7 @@
 // One build per builder: a rebuild makes a new builder.
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
+#include "jucekelvoralib/src/DeclarativeUI/ISampleMemory.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutIncludeChain.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
@@ -27,7 +28,6 @@ namespace JuceKelvoraLib
 class ColorSelector;
 class IMidiAssignmentManager;
 class IPresetManager;
-class MultiSampleMemory;
 } // namespace JuceKelvoraLib
 
 namespace JuceKelvoraLib::DeclarativeUI
@@ -129,10 +129,12 @@ public:
     ColorSelector* GetColorSelector() const { return mSharedObjects.mColorSelector.get(); }
     const ElementTable* GetElementTable() const { return mElements; }
     SmartComponent* GetRootComponent() const { return mRootComponent; }
-    const std::vector<std::unique_ptr<MultiSampleMemory>>& GetMultiSampleMemories() const
+    const std::vector<std::unique_ptr<ISampleMemory>>& GetMultiSampleMemories() const
     {
         return mMultiSampleMemories;
     }
+    // A "multi_sample_memory" of the shared components, kept for the life of the interface.
+    void AddMultiSampleMemory(std::unique_ptr<ISampleMemory> memory) { mMultiSampleMemories.push_back(std::move(memory)); }
     const std::vector<ISmartComponentListener*>& GetLayouts() const { return mLayouts; }
 
     // ---- Resolutions ----
@@ -286,7 +288,7 @@ protected:
     std::map<std::string, int32_t> mActionLoadingTimes;
     // The objects of the "sharedcomponents" section.
     SSharedComponents mSharedObjects;
-    std::vector<std::unique_ptr<MultiSampleMemory>> mMultiSampleMemories;
+    std::vector<std::unique_ptr<ISampleMemory>> mMultiSampleMemories;
     juce::Component::SafePointer<juce::Component> mSampleMissingPopup;
     juce::Component::SafePointer<SmartComponent> mTutoZoneSelection;
     ISmartComponentListener* mTutorialAction = nullptr;

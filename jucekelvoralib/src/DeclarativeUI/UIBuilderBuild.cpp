@@ -202,10 +202,6 @@ void UIBuilder::BuildSharedComponents(const XmlTools::Node* root)
         else if (name == "dialog_midi_assign")
         {
         }
-        else if (name == "multi_sample_memory")
-        {
-            mMultiSampleMemories.push_back(MultiSampleMemory::Create(child, mShared));
-        }
         else if (mElements != nullptr && mElements->Hooks().mBuildSharedComponent != nullptr &&
                  mElements->Hooks().mBuildSharedComponent(*this, child, name, mSharedObjects))
         {

@@ -134,8 +134,8 @@ SmartComponent* UIBuilder::CreateWidget(const XmlTools::Node* element, const std
             const int index = UIBuilderUtils::GetRequiredAttributeWithMax<int>(
                 "memory-index", element, nullptr, mShared.mConstants, componentName, 2147483647);
             SWidgetArgs given = args(kGivesShared);
-            for (const std::unique_ptr<MultiSampleMemory>& memory : mMultiSampleMemories)
-                if (memory->GetIndex() == index)
+            for (const std::unique_ptr<ISampleMemory>& memory : mMultiSampleMemories)
+                if (memory->GetMemoryIndex() == index)
                 {
                     given.mMemory = memory.get();
                     break;

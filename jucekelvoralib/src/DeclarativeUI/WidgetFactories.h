@@ -13,11 +13,11 @@
 namespace JuceKelvoraLib
 {
 class IMidiAssignmentManager;
-class MultiSampleMemory;
 } // namespace JuceKelvoraLib
 
 namespace JuceKelvoraLib::DeclarativeUI
 {
+class ISampleMemory;
 class SmartComponent;
 class UIBuilder;
 struct SShared;
@@ -32,7 +32,7 @@ struct SWidgetArgs
     IPresetManager* mPresetManager = nullptr;
     IMidiAssignmentManager* mMidiAssignmentManager = nullptr;
     UIBuilder* mBuilder = nullptr;
-    MultiSampleMemory* mMemory = nullptr;
+    ISampleMemory* mMemory = nullptr;
     IPresetManager::IUndoSystem* mUndoSystem = nullptr;
 };
 

@@ -5,6 +5,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
+#include "jucekelvoralib/src/widgets/samples/SampleViewer.h"
+#include "tests/support/StubParameterController.h"
 
 #include <set>
 #include <sstream>
@@ -12,9 +14,18 @@
 using namespace LayoutTest;
 using JuceKelvoraLib::DeclarativeUI::BuiltInWidgetNames;
 using JuceKelvoraLib::DeclarativeUI::HashElementName;
+using JuceKelvoraLib::SampleViewer;
 
 namespace
 {
+// A data parameter, as the memories' path parameters are.
+class SamplePathController : public TestStubs::StubParameterController
+{
+public:
+    using StubParameterController::StubParameterController;
+    bool IsDataParameter() const override { return true; }
+};
+
 // Every built-in element name: the class it builds in the main slot, the arguments it gives
 // and whether the builder then builds the element's children.
 const char* const kRegistryTable = R"(
@@ -318,6 +329,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "CircularBandsViewer",
             "MidiAssigmentResultList",
             "SampleLoader",
+            "SampleViewer",
+            "SampleWaveformViewer",
             "ModuleManager",
             "PartialSelector",
             // Its name must end its prefix with "MessagePopup".
@@ -449,14 +462,17 @@ TEST_F(RegistryTest, PartSlotsGetPlaceholdersAndTheDeprecatedWidgets)
 
 TEST_F(RegistryTest, SampleViewersFindTheirMemoryByIndex)
 {
-    ASSERT_TRUE(Build(R"(<sharedcomponents><multi_sample_memory index="3"/><multi_sample_memory index="7"/>
+    NewBuilder().mCreateController = [](uint32_t id) { return new SamplePathController(id); };
+    ASSERT_TRUE(Build(R"(<sharedcomponents>
+        <multi_sample_memory title="a" param="1" memory-index="3"/><multi_sample_memory title="b" param="2" memory-index="7"/>
         </sharedcomponents><components x="0" y="0" w="1" h="1"/>)")) << mLayout->GetLastError();
+    ASSERT_EQ(mLayout->GetMultiSampleMemories().size(), 2u);
     bool buildChildren = true;
-    auto seven = Create("sampleviewer", buildChildren, "memory-index=\"7\"");
-    ASSERT_NE(dynamic_cast<RecordingWidget*>(seven.get())->GetArgs().mMemory, nullptr);
-    EXPECT_EQ(dynamic_cast<RecordingWidget*>(seven.get())->GetArgs().mMemory->GetIndex(), 7);
-    auto none = Create("sampleviewer", buildChildren, "memory-index=\"5\"");
-    EXPECT_EQ(dynamic_cast<RecordingWidget*>(none.get())->GetArgs().mMemory, nullptr) << "no memory is no failure";
+    auto seven = Create("sampleviewer", buildChildren, "memory-index=\"7\" listen-slot=\"0\"");
+    ASSERT_NE(dynamic_cast<SampleViewer*>(seven.get())->GetMemory(), nullptr);
+    EXPECT_EQ(dynamic_cast<SampleViewer*>(seven.get())->GetMemory()->GetMemoryIndex(), 7);
+    auto none = Create("sampleviewer", buildChildren, "memory-index=\"5\" listen-slot=\"0\"");
+    EXPECT_EQ(dynamic_cast<SampleViewer*>(none.get())->GetMemory(), nullptr) << "no memory is no failure";
 
     EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&] { Create("sampleviewer", buildChildren); })),
               "W: Attribute (memory-index) required not defined");

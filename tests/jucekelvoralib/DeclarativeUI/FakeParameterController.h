@@ -56,6 +56,13 @@ public:
         outBytes = &mParam.mValue;
         outSize = sizeof mParam.mValue;
     }
+    // A data parameter's bytes up to the first zero byte.
+    std::string GetDataAsString() override
+    {
+        if (!mParam.mIsData)
+            return {};
+        return std::string(mParam.mData.begin(), std::find(mParam.mData.begin(), mParam.mData.end(), 0));
+    }
     bool HasName() const override { return !mParam.mName.empty(); }
     bool HasItems() const override { return !mParam.mItems.empty(); }
     int32_t GetItemCount() const override { return static_cast<int32_t>(mParam.mItems.size()); }

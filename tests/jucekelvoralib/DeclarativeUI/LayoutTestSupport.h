@@ -116,10 +116,10 @@ public:
         : UIBuilder(presets, midi, root, slot, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
     }
-    JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t, SmartComponent*,
+    JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, SmartComponent*,
                                                                     JuceKelvoraLib::DeclarativeUI::IViewControlled*) override
     {
-        return nullptr;
+        return mCreateController ? mCreateController(id) : nullptr;
     }
     void RebindParameterController(JuceKelvoraLib::IParameterController*, uint32_t) override {}
     SmartComponent* CreateCustomWidget(const XmlTools::Node* element, const std::string& name) override
@@ -134,6 +134,8 @@ public:
 
     std::function<SmartComponent*(const XmlTools::Node*, const std::string&)> mCustomWidget;
     std::function<ISmartComponentListener*(const XmlTools::Node*, const std::string&)> mCustomAction;
+    // Without it the builder binds no controller.
+    std::function<JuceKelvoraLib::IParameterController*(uint32_t id)> mCreateController;
 };
 
 // Which factory made a component: the placeholder's class, or the built class.

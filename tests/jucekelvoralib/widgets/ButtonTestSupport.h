@@ -103,6 +103,12 @@ public:
             boost::any_cast<UI::SignalOf<UI::e_void_double>*>(entry.object)->connect([this, name](double value) {
                 mEvents.push_back(name + " " + ViewTest::Number(static_cast<float>(value)));
             });
+        else if (entry.type == UI::e_void_double_double)
+            boost::any_cast<UI::SignalOf<UI::e_void_double_double>*>(entry.object)
+                ->connect([this, name](double a, double b) {
+                    mEvents.push_back(name + " " + ViewTest::Number(static_cast<float>(a)) + " " +
+                                      ViewTest::Number(static_cast<float>(b)));
+                });
         else
             FAIL() << "signature of " << name;
     }

@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,27 +82,36 @@ public:
     std::vector<SSetCall> mSetCalls;
 };
 
-// A mono 16-bit PCM WAV file of silence.
-inline void WriteWav(const std::string& path, uint32_t frames, uint32_t rate = 44100)
+// The value of a frame's channel, -1 to 1.
+using SampleOf = std::function<float(uint32_t frame, uint16_t channel)>;
+
+// A 16-bit PCM WAV file of 1 to 3 channels: silence, or the given samples.
+inline void WriteWav(const std::string& path, uint32_t frames, uint32_t rate = 44100, uint16_t channels = 1,
+                     const SampleOf& sample = {})
 {
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const uint32_t bytes = frames * 2;
+    const uint32_t bytes = frames * 2 * channels;
     out.write("RIFF", 4);
     u32(36 + bytes);
     out.write("WAVEfmt ", 8);
     u32(16);
     u16(1);
-    u16(1);
+    u16(channels);
     u32(rate);
-    u32(rate * 2);
-    u16(2);
+    u32(rate * 2 * channels);
+    u16(static_cast<uint16_t>(2 * channels));
     u16(16);
     out.write("data", 4);
     u32(bytes);
-    const std::vector<char> silence(bytes, 0);
-    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
+    std::vector<int16_t> data(static_cast<size_t>(frames) * channels, 0);
+    if (sample)
+        for (uint32_t frame = 0; frame < frames; ++frame)
+            for (uint16_t channel = 0; channel < channels; ++channel)
+                data[static_cast<size_t>(frame) * channels + channel] = static_cast<int16_t>(
+                    std::clamp(std::lround(sample(frame, channel) * 32768.0f), -32768L, 32767L));
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(bytes));
 }
 
 // The widget under a root that holds the interface's message popup.
