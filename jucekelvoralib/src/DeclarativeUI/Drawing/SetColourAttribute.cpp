@@ -1,5 +1,6 @@
 #include "jucekelvoralib/src/DeclarativeUI/Drawing/SetColourAttribute.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 
