@@ -229,6 +229,7 @@ void SocketClient::WorkerLoop()
 {
     while (!mStop)
     {
+        bool gatePassed = false;
         if (mRequestPending.load())
         {
             WorkerGate gate;
@@ -238,6 +239,7 @@ void SocketClient::WorkerLoop()
             }
             if (gate)
                 gate(mStop);
+            gatePassed = true;
         }
         if (mStop)
             break;
@@ -246,6 +248,9 @@ void SocketClient::WorkerLoop()
             std::lock_guard<std::mutex> lock(mMutex);
             if (mRequestPending.load())
             {
+                // A request queued after the check above passes the tests' gate first.
+                if (mGate && !gatePassed)
+                    continue;
                 const std::string sender = mRequestSender;
                 const std::string payload = mRequestPayload;
                 const bool replyExpected = mRequestReplyExpected;
