@@ -169,7 +169,9 @@ public:
     class SnapshotScope
     {
     public:
-        explicit SnapshotScope(ParamMappingMgr& manager);
+        // A scope that only defers (changes false) publishes at its end only what the scopes
+        // inside it changed.
+        explicit SnapshotScope(ParamMappingMgr& manager, bool changes = true);
         ~SnapshotScope();
         SnapshotScope(const SnapshotScope&) = delete;
         SnapshotScope& operator=(const SnapshotScope&) = delete;

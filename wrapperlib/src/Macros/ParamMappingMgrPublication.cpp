@@ -15,10 +15,11 @@
 
 namespace WrapperLib
 {
-ParamMappingMgr::SnapshotScope::SnapshotScope(ParamMappingMgr& manager) : mManager(manager)
+ParamMappingMgr::SnapshotScope::SnapshotScope(ParamMappingMgr& manager, bool changes) : mManager(manager)
 {
     ++mManager.mSnapshotScopeDepth;
-    mManager.mSnapshotDirty = true;
+    if (changes)
+        mManager.mSnapshotDirty = true;
 }
 
 ParamMappingMgr::SnapshotScope::~SnapshotScope()

@@ -133,9 +133,10 @@ void BaseController::AskHostToRereadValues()
 
 void BaseController::ApplyHostPlayedBatch(CallableRef<void()> drain)
 {
-    // One copy of the mappings for the processing path per drain: each played macro would
-    // otherwise publish the whole table again.
-    const ParamMappingMgr::SnapshotScope snapshot(mMappingManager);
+    // At most one copy of the mappings for the processing path per drain, and none when the
+    // drained values changed nothing it reads: each played macro would otherwise publish the
+    // whole table again.
+    const ParamMappingMgr::SnapshotScope snapshot(mMappingManager, false);
     drain();
 }
 
