@@ -40,6 +40,7 @@ int SamplesManagerValues(const uint8_t* data, size_t size);
 int ConsoleCommand(const uint8_t* data, size_t size);
 int IpcFrame(const uint8_t* data, size_t size);
 int IpcStream(const uint8_t* data, size_t size);
+int XpcLiteDecoder(const uint8_t* data, size_t size);
 int TutorialFile(const uint8_t* data, size_t size);
 int SoundDesignRules(const uint8_t* data, size_t size);
 int ControllersDescription(const uint8_t* data, size_t size);
@@ -82,6 +83,7 @@ inline constexpr STarget kTargets[] = {
     {"console_command", &ConsoleCommand},
     {"ipc_frame", &IpcFrame},
     {"ipc_stream", &IpcStream},
+    {"xpclite_decoder", &XpcLiteDecoder},
     {"tutorial_file", &TutorialFile},
     {"sound_design_rules", &SoundDesignRules},
     {"controllers_description", &ControllersDescription},

@@ -2,6 +2,7 @@
 
 #include "basictools/ipc/SocketServer.h"
 #include "basictools/ipc/TransportKind.h"
+#include "basictools/ipc/XPCServer.h"
 
 namespace Kelvora::IPC
 {
@@ -11,6 +12,8 @@ std::unique_ptr<IMessageServer> MakeServer(const std::string& channelName, int k
 {
     if (kind == kTransportSocket)
         return std::make_unique<SocketServer>(channelName);
+    if (kind == kTransportXpc)
+        return std::make_unique<XPCServer>(channelName);
     throw UnavailableTransport(kind);
 }
 } // namespace

@@ -15,18 +15,6 @@
 
 namespace Kelvora::IPC
 {
-namespace
-{
-// Removes the file at the path only when it is a socket of this user: a stale socket of an
-// earlier server, never a file or a link that something else put there.
-void RemoveOwnSocketFile(const std::string& path)
-{
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == ::geteuid())
-        ::unlink(path.c_str());
-}
-} // namespace
-
 SocketServer::SocketServer(std::string channelName) : IMessageServer(std::move(channelName))
 {
     mSessions.reserve(5);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Kelvora::IPC
@@ -72,6 +73,13 @@ SSocketAddress MakeSocketAddress(const std::string& path)
     std::memcpy(address.mAddress.sun_path, path.data(), length);
     address.mLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length);
     return address;
+}
+
+void RemoveOwnSocketFile(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == ::geteuid())
+        ::unlink(path.c_str());
 }
 
 void CloseDescriptor(int& descriptor)

@@ -51,6 +51,10 @@ struct SSocketAddress
 };
 SSocketAddress MakeSocketAddress(const std::string& path);
 
+// Removes the file at the path only when it is a socket of this user: a stale socket of an
+// earlier server, never a file or a link that something else put there.
+void RemoveOwnSocketFile(const std::string& path);
+
 // Closes the descriptor when it is open and marks it closed.
 void CloseDescriptor(int& descriptor);
 } // namespace Kelvora::IPC

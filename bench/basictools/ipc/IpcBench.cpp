@@ -1,6 +1,8 @@
 // The messaging library's round trip, notification rate and memory per idle session, each
 // against hand-written code over a plain UNIX socket with the same frame bytes, in one run.
 
+#include "BenchRuntimeFolder.h"
+
 #include "basictools/ipc/ChannelPaths.h"
 #include "basictools/ipc/IPCClient.h"
 #include "basictools/ipc/IPCServer.h"
@@ -28,23 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kChannel = "bench.control";
 
-// A private runtime folder of this process for the channels, removed at exit.
-char gRuntimeFolder[] = "/tmp/vexo-ipc-bench-XXXXXX";
-
-void UsePrivateRuntimeFolder()
-{
-    static const bool made = [] {
-        if (::mkdtemp(gRuntimeFolder) == nullptr)
-            return false;
-        ::setenv("XDG_RUNTIME_DIR", gRuntimeFolder, 1);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(gRuntimeFolder, ignored);
-        });
-        return true;
-    }();
-    (void)made;
-}
+using IpcBenchSupport::UsePrivateRuntimeFolder;
 
 void ReportPercentiles(benchmark::State& state, std::vector<double>& microseconds)
 {

@@ -1,6 +1,7 @@
 // The contract every transport meets, run through the facades over each transport kind.
 
 #include "IpcTestRig.h"
+#include "XpcTestRig.h"
 
 #include "basictools/ipc/IPCClient.h"
 #include "basictools/ipc/IPCServer.h"
@@ -11,9 +12,40 @@ namespace IpcTests
 {
 namespace
 {
+// Each transport names its kind and a peer that speaks its wire directly.
 struct SocketTransport
 {
     static constexpr int kKind = 1;
+    class Peer
+    {
+    public:
+        bool IsOpen() const { return mSocket.IsOpen(); }
+        void Send(const std::string& source, const std::string& text)
+        {
+            mSocket.Send(BuildRequestFrame(source, false, text));
+        }
+        std::optional<std::string> NextNotification()
+        {
+            const auto body = mSocket.ReadFrameBody();
+            const std::string header = BodyOf(BuildServerFrame(kChannel, kNotificationKind, ""));
+            if (!body || body->compare(0, header.size(), header) != 0)
+                return body;
+            return body->substr(header.size());
+        }
+
+    private:
+        RawSocket mSocket = RawSocket::ConnectTo();
+    };
+};
+
+struct XpcTransport
+{
+    static constexpr int kKind = 0;
+    class Peer : public XpcPeer
+    {
+    public:
+        bool IsOpen() const { return true; }
+    };
 };
 
 template <class Transport>
@@ -28,7 +60,7 @@ protected:
     }
 };
 
-using Transports = ::testing::Types<SocketTransport>;
+using Transports = ::testing::Types<SocketTransport, XpcTransport>;
 TYPED_TEST_SUITE(IpcContractTest, Transports);
 
 TYPED_TEST(IpcContractTest, RunServerOnARunningServerKeepsTheFirstHandler)
@@ -88,9 +120,9 @@ TYPED_TEST(IpcContractTest, NotifyToAPeerlessOrReleasedSessionSendsNothing)
     IPCServer server(kChannel, this->kKind);
     RecordingHandler handler;
     server.RunServer(handler.Handler());
-    RawSocket peer = RawSocket::ConnectTo();
+    typename TypeParam::Peer peer;
     ASSERT_TRUE(peer.IsOpen());
-    peer.Send(BuildRequestFrame("peer", false, "hello"));
+    peer.Send("peer", "hello");
     ASSERT_TRUE(handler.WaitForCount(1));
     server.PostLocalMessage("local", "x");
     ASSERT_TRUE(handler.WaitForCount(2));
@@ -106,9 +138,7 @@ TYPED_TEST(IpcContractTest, NotifyToAPeerlessOrReleasedSessionSendsNothing)
     ASSERT_TRUE(TestWaits::PollUntil([&] { return !server.HasPendingNotifications(); }));
     server.Notify(received[0].mSession, "to the peer");
     // The first frame the peer receives is the one meant for it.
-    const auto body = peer.ReadFrameBody();
-    ASSERT_TRUE(body);
-    EXPECT_EQ(*body, BodyOf(BuildServerFrame(kChannel, kNotificationKind, "to the peer")));
+    EXPECT_EQ(peer.NextNotification(), std::optional<std::string>("to the peer"));
     server.StopServer();
 }
 
@@ -162,7 +192,7 @@ TYPED_TEST(IpcContractTest, SetNameOnTheFacadeLeavesTheSenderOfItsMessages)
 
 TEST(IpcFacadeTest, AKindWithoutTransportIsRefusedAtConstruction)
 {
-    for (const int kind : {0, 2, -1})
+    for (const int kind : {2, -1})
     {
         const std::string expected = "IPC transport kind " + std::to_string(kind) + " is not available";
         try
@@ -176,7 +206,6 @@ TEST(IpcFacadeTest, AKindWithoutTransportIsRefusedAtConstruction)
         }
         EXPECT_THROW(IPCClient("cli", "channel", kind, {}, 100, false, false), std::invalid_argument);
     }
-    EXPECT_THROW(IPCClient("cli", "channel", {}, 100, false, false), std::invalid_argument);
 }
 } // namespace
 } // namespace IpcTests
