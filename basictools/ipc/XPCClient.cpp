@@ -11,8 +11,7 @@ using namespace XpcLite;
 
 XPCClient::XPCClient(const std::string& ownName, const std::string& serverName, NotificationCallback callback,
                      uint32_t timeoutMs, bool privileged, bool connectNow)
-    : IMessageClient(ownName, serverName), mAnswerPromise(std::make_shared<std::promise<IPCErrorCode>>()),
-      mTimeoutMs(timeoutMs), mPrivileged(privileged)
+    : IMessageClient(ownName, serverName), mTimeoutMs(timeoutMs), mPrivileged(privileged)
 {
     mShared->mCallback = std::move(callback);
     if (connectNow)
@@ -27,7 +26,6 @@ XPCClient::~XPCClient()
 IPCErrorCode XPCClient::Connect()
 {
     Disconnect();
-    mAnswerPromise = std::make_shared<std::promise<IPCErrorCode>>();
     mAwaited = {};
     mShared->mConnected = true;
     mConnection =
@@ -100,7 +98,6 @@ IPCErrorCode XPCClient::Send(const std::string& text, bool connectIfNeeded,
         mConnection->SendMessage(message);
         return IPCErrorCode::Success();
     }
-    mAnswerPromise = answer;
     mAwaited = answer->get_future();
     {
         std::lock_guard<std::mutex> lock(mShared->mMutex);

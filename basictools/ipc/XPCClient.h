@@ -42,14 +42,14 @@ private:
         NotificationCallback mCallback;
     };
 
-    // Sends the message; the answer promise, when given, is fulfilled by its reply block.
+    // Sends the message; the answer promise, when given, is the request's own: its reply
+    // block fulfils it, however late it runs.
     IPCErrorCode Send(const std::string& text, bool connectIfNeeded,
                       std::shared_ptr<std::promise<IPCErrorCode>> answer);
     void Disconnect();
 
     const std::shared_ptr<SShared> mShared = std::make_shared<SShared>();
     XpcLite::XpcConnectionPtr mConnection;
-    std::shared_ptr<std::promise<IPCErrorCode>> mAnswerPromise;
     std::future<IPCErrorCode> mAwaited;
     const uint32_t mTimeoutMs;
     const bool mPrivileged;

@@ -61,6 +61,20 @@ void XPCServer::Serve(std::promise<void>& started)
 {
     // The promise lives on RunServer's stack until it is fulfilled or broken here.
     std::promise<void> report = std::move(started);
+    try
+    {
+        ServeWith(report);
+    }
+    catch (...)
+    {
+        // A task that failed counts as stopped; StopServer drops what it threw.
+        mStopRequested = true;
+        throw;
+    }
+}
+
+void XPCServer::ServeWith(std::promise<void>& report)
+{
     const XpcQueuePtr queue = XpcQueue::Create(kQueueLabel);
     {
         std::lock_guard<std::mutex> lock(mQueueMutex);

@@ -38,6 +38,7 @@ public:
 
 private:
     void Serve(std::promise<void>& started);
+    void ServeWith(std::promise<void>& report);
     void OnListenerEvent(const XpcLite::XpcObjectPtr& event);
     XpcLite::XpcQueuePtr GetQueue() const;
 

@@ -144,7 +144,13 @@ LayerService::~LayerService()
         peer->Cancel();
     mListener->Cancel();
     mListenerLog->WaitForInvalid();
-    // Every step that reaches this object has run once this returns.
+    // Released connections queue nothing more; the steps they queued before find them gone.
+    std::vector<XpcConnectionPtr> peers;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        peers.swap(mPeers);
+    }
+    peers.clear();
     mQueue->Sync([] {});
 }
 

@@ -24,6 +24,8 @@ class XpcTransportTest : public PrivateRuntimeFolder
 protected:
     void TearDown() override
     {
+        // A test that failed while a handler waited at the gate still stops its server.
+        mGate.Open();
         mServer.reset();
         PrivateRuntimeFolder::TearDown();
     }
@@ -59,6 +61,7 @@ protected:
     }
 
     RecordingHandler mHandler;
+    Gate mGate;
     std::unique_ptr<IPCServer> mServer;
 };
 
@@ -137,20 +140,19 @@ TEST_F(XpcTransportTest, AnAnswerWithoutMessageDataEndsWithSuccessAndAnEmptyText
 
 TEST_F(XpcTransportTest, AWaitThatTimesOutCancelsAndTheNextSendOpensANewConnection)
 {
-    Gate gate;
     mHandler.mOnMessage = [&](IMessageServer::Session& session, const std::string& text, bool) {
         if (text == "slow")
-            gate.Pass();
+            mGate.Pass();
         session.Reply("late");
     };
     Serve();
     auto client = MakeClient("cli", 100);
     ASSERT_EQ(client->SendMessageWithReply("slow", true).GetCode(), 0);
-    ASSERT_TRUE(gate.WaitForArrivals(1));
+    ASSERT_TRUE(mGate.WaitForArrivals(1));
     std::string reply = "untouched";
     EXPECT_EQ(client->WaitForReply(reply).GetCode(), IPCErrorCode::kNoConnection);
     EXPECT_EQ(reply, "untouched");
-    gate.Open();
+    mGate.Open();
     ASSERT_TRUE(TestWaits::PollUntil([&] { return !client->IsConnected(); }));
     ASSERT_EQ(client->SendMessage("after", true).GetCode(), 0);
     ASSERT_TRUE(mHandler.WaitForCount(2));
@@ -161,9 +163,8 @@ TEST_F(XpcTransportTest, AWaitThatTimesOutCancelsAndTheNextSendOpensANewConnecti
 
 TEST_F(XpcTransportTest, WithoutATimeOutTheWaitLastsUntilTheHandlerAnswers)
 {
-    Gate gate;
     mHandler.mOnMessage = [&](IMessageServer::Session& session, const std::string&, bool) {
-        gate.Pass();
+        mGate.Pass();
         session.Reply("finally");
     };
     Serve();
@@ -171,9 +172,9 @@ TEST_F(XpcTransportTest, WithoutATimeOutTheWaitLastsUntilTheHandlerAnswers)
     ASSERT_EQ(client->SendMessageWithReply("slow", true).GetCode(), 0);
     std::string reply;
     auto waited = std::async(std::launch::async, [&] { return client->WaitForReply(reply); });
-    ASSERT_TRUE(gate.WaitForArrivals(1));
+    ASSERT_TRUE(mGate.WaitForArrivals(1));
     EXPECT_EQ(waited.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
-    gate.Open();
+    mGate.Open();
     EXPECT_EQ(waited.get().GetCode(), 0);
     EXPECT_EQ(reply, "finally");
 }
@@ -286,7 +287,6 @@ TEST_F(XpcTransportTest, ASessionKeptByTheHandlerAndReleasedOnTheQueueLetsTheSer
     std::shared_ptr<IMessageServer::Session> kept;
     std::weak_ptr<IMessageServer::Session> keptWeak;
     std::atomic<int> handled{0};
-    Gate gate;
     mServer = std::make_unique<IPCServer>(kChannel, kTransportXpc);
     mServer->RunServer([&](std::shared_ptr<IMessageServer::Session> session, const std::string& text, bool) {
         if (text == "keep")
@@ -295,7 +295,7 @@ TEST_F(XpcTransportTest, ASessionKeptByTheHandlerAndReleasedOnTheQueueLetsTheSer
             keptWeak = session;
         }
         else if (text == "block")
-            gate.Pass();
+            mGate.Pass();
         else if (text == "drop")
             kept.reset();
         ++handled;
@@ -305,14 +305,14 @@ TEST_F(XpcTransportTest, ASessionKeptByTheHandlerAndReleasedOnTheQueueLetsTheSer
     ASSERT_EQ(keeper->SendMessage("keep", true).GetCode(), 0);
     ASSERT_TRUE(TestWaits::PollUntil([&] { return handled.load() == 1; }));
     ASSERT_EQ(blocker->SendMessage("block", true).GetCode(), 0);
-    ASSERT_TRUE(gate.WaitForArrivals(1));
+    ASSERT_TRUE(mGate.WaitForArrivals(1));
     // With the queue held, the stop's close-all, the notification and the release of the
     // kept session line up behind the handler; the release may come before the session's
     // final event, on the queue.
     auto stopped = std::async(std::launch::async, [&] { mServer->StopServer(); });
     mServer->Notify(keptWeak, "note");
     mServer->PostLocalMessage("local", "drop");
-    gate.Open();
+    mGate.Open();
     EXPECT_EQ(stopped.wait_for(TestWaits::kDeadline), std::future_status::ready);
     EXPECT_FALSE(mServer->IsRunning());
     EXPECT_TRUE(TestWaits::PollUntil([&] { return keptWeak.expired(); }));
