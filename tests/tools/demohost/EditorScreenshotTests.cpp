@@ -3,6 +3,7 @@
 // under Xvfb and its PNG checked at points taken from the installed layout's constants.
 
 #include "../../jucekelvoralib/UiTestSupport.h"
+#include "FirstStartSeed.h"
 #include "LayoutConstants.h"
 #include "ResultListRows.h"
 #include "WindowPixels.h"
@@ -173,9 +174,15 @@ struct SInstalledLayout
         DemoHost::ReadLayoutConstants(mResources.getChildFile("Vexo V_gui.xml"), mError);
 };
 
-// A home of the test's own for the host's files.
+// A home of the test's own for the host's files, the first-start tour declined unless asked.
 struct SHostHome
 {
+    explicit SHostHome(bool declineTour = true)
+    {
+        if (declineTour)
+            DemoHost::SeedNoFirstStartTour(DemoHost::ProductDataFolderIn(mFolder.File("home/.local/share")));
+    }
+
     CoreTest::TempDir mFolder;
     CoreTest::ScopedEnv mHome{"HOME", mFolder.File("home")};
     CoreTest::ScopedEnv mData{"XDG_DATA_HOME", mFolder.File("home/.local/share")};
