@@ -84,9 +84,8 @@ protected:
         fs::copy(fs::path(VEXO_RESOURCES_DIR) / "presets", fs::path(resources) / "presets", fs::copy_options::recursive);
         // The envelope's own shapes.
         fs::copy(fs::path(VEXO_RESOURCES_DIR) / "envelope", fs::path(resources) / "envelope", fs::copy_options::recursive);
-        // The first-start tour's prompt would cover the editor; only its own tests keep it.
-        if (!mOfferTour)
-            DemoHost::SeedNoFirstStartTour(Kelvora::UserDataFolder());
+        // The first-start tour's prompt would cover the editor: declined, as a returning user has.
+        DemoHost::SeedNoFirstStartTour(Kelvora::UserDataFolder());
         // The shipped tutorials, which the layout's tutorial action reads.
         fs::create_directories(fs::path(resources) / "gui_xml");
         fs::copy(fs::path(VEXO_RESOURCES_DIR) / "gui_xml/tutorials", fs::path(resources) / "gui_xml/tutorials",
@@ -170,8 +169,6 @@ protected:
     std::unique_ptr<JuceKelvoraLib::DeclarativeUI::SmartComponent> mRoot;
     std::unique_ptr<WrapperLib::JucedUIBuilder> mBuilder;
     bool mBuilt = false;
-    // The layout offers the first-start tour, as at a user's first opening.
-    bool mOfferTour = false;
 };
 } // namespace ProductLayoutSupport
 #endif
