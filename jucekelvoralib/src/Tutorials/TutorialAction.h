@@ -137,9 +137,10 @@ public:
     bool RegisterSignalImpl(const std::string& name) override;
     void OnParamValueChanged(uint32_t paramId) override;
     void timerCallback() override;
-    // The list's Next and Close buttons.
+    // The list's Next, Close and tutorial buttons.
     void PressNext();
     void PressClose();
+    void PressTutorial(const std::string& name);
 
     // ---- Lists ----
     std::vector<std::string> GetTutorialList() const override;

@@ -102,6 +102,11 @@ void TutorialAction::PressClose()
     Guard("Close", [&] { CloseTuto(); });
 }
 
+void TutorialAction::PressTutorial(const std::string& name)
+{
+    Guard("onSmartComponentClicked", [&] { LoadTutoByName(name); });
+}
+
 std::vector<std::string> TutorialAction::SplitAt(const std::string& text, char separator)
 {
     std::vector<std::string> pieces;

@@ -9,6 +9,7 @@
 #include "../DeclarativeUI/MessagePopupFixture.h"
 #include "TutoOverlayTestSupport.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 #include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 #include "jucekelvoralib/src/Tutorials/TutoListComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutorialAction.h"
@@ -195,7 +196,16 @@ protected:
                   int32_t slot = 0)
     {
         mLayout.reset();
-        mRoot = std::make_unique<SmartComponent>("root");
+        if (mScale == 1.0f)
+        {
+            mRoot = std::make_unique<SmartComponent>("root");
+        }
+        else
+        {
+            auto view = std::make_unique<JuceKelvoraLib::DeclarativeUI::ViewComp>("root");
+            view->GetRenderState().mUIScale = mScale;
+            mRoot = std::move(view);
+        }
         mRoot->setSize(900, 540);
         auto builder = std::make_unique<TutoBuilder>(&mManager, &mMidi, mRoot.get(), slot);
         builder->mParams = &mParams;
@@ -248,6 +258,8 @@ protected:
     void PressNext() { List()->onSmartComponentClicked(Next(), Mouse(*Next())); }
 
     std::map<uint32_t, UITest::SFakeParam> mParams;
+    // The UI scale of the rig's root.
+    float mScale = 1.0f;
     RecordingPresets mManager;
     std::vector<std::string> mEvents;
     std::unique_ptr<CoreTest::ScopedEnv> mDataHome;

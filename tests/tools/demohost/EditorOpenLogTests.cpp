@@ -3,6 +3,7 @@
 // mini-view button it leaves out reports no miss.
 
 #include "../../jucekelvoralib/UiTestSupport.h"
+#include "FirstStartSeed.h"
 
 #include <juce_core/juce_core.h>
 
@@ -38,6 +39,7 @@ TEST(EditorOpenLog, TheProductsEditorLogsOnlyTheBrowsersPlaceholdersAndNoMissedM
     const std::string product = folder.File("home/.local/share/Kelvora/Vexo V");
     std::filesystem::create_directories(product);
     CoreTest::WriteFile(product + "/log.conf", "LogInRelease 1\ngui info\n");
+    DemoHost::SeedNoFirstStartTour(product);
 
     int exitCode = -1;
     juce::String output;

@@ -3,6 +3,7 @@
 // under Xvfb and its PNG checked at points taken from the installed layout's constants.
 
 #include "../../jucekelvoralib/UiTestSupport.h"
+#include "FirstStartSeed.h"
 #include "LayoutConstants.h"
 #include "ResultListRows.h"
 #include "WindowPixels.h"
@@ -173,9 +174,15 @@ struct SInstalledLayout
         DemoHost::ReadLayoutConstants(mResources.getChildFile("Vexo V_gui.xml"), mError);
 };
 
-// A home of the test's own for the host's files.
+// A home of the test's own for the host's files, the first-start tour declined unless asked.
 struct SHostHome
 {
+    explicit SHostHome(bool declineTour = true)
+    {
+        if (declineTour)
+            DemoHost::SeedNoFirstStartTour(DemoHost::ProductDataFolderIn(mFolder.File("home/.local/share")));
+    }
+
     CoreTest::TempDir mFolder;
     CoreTest::ScopedEnv mHome{"HOME", mFolder.File("home")};
     CoreTest::ScopedEnv mData{"XDG_DATA_HOME", mFolder.File("home/.local/share")};
@@ -2352,4 +2359,30 @@ TEST(EditorInHost, AWindowThatNeverOpensFailsTheRunNamingItNeedsDisplay)
     }
     EXPECT_NE(run.mExitCode, 0);
     EXPECT_TRUE(run.mOutput.contains("no window named \"No Such Window\"")) << run.mOutput;
+}
+
+TEST(EditorInHost, AFreshHomesFirstOpeningOffersTheTourAndTheNextDoesNotNeedsDisplay)
+{
+    const SInstalledLayout installed;
+    ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
+    const DemoHost::SLayoutConstants& k = *installed.mLayout;
+    for (const char* name : {"EDITOR_W", "EDITOR_H", "POPUP_W"})
+        ASSERT_EQ(k.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    const SHostHome home(false);
+    const juce::Image offered = ShootEditor(installed.mBundle, juce::File(home.mFolder.File("first.png")), {});
+    const juce::Image alone = ShootEditor(installed.mBundle, juce::File(home.mFolder.File("second.png")), {});
+    ASSERT_TRUE(offered.isValid());
+    ASSERT_TRUE(alone.isValid());
+
+    // Two pixels inside the prompt's left edge, at its vertical centre.
+    const double s = offered.getWidth() / k.Number("EDITOR_W");
+    const int x = static_cast<int>(std::lround(((k.Number("EDITOR_W") - k.Number("POPUP_W")) / 2 + 2) * s));
+    const int y = static_cast<int>(std::lround(k.Number("EDITOR_H") / 2 * s));
+    EXPECT_TRUE(NearColour(offered.getPixelAt(x, y), k.Colour("BG_TITLEBAR"))) << "the first opening's prompt";
+    EXPECT_FALSE(NearColour(alone.getPixelAt(x, y), k.Colour("BG_TITLEBAR"))) << "the editor's own colour there";
+    const juce::String preferences =
+        juce::File(DemoHost::PreferencesFileIn(DemoHost::ProductDataFolderIn(home.mFolder.File("home/.local/share")))
+                       .string())
+            .loadFileAsString();
+    EXPECT_TRUE(preferences.contains("name=\"StartTutoOnLaunch\" value=\"0")) << preferences;
 }

@@ -3,6 +3,7 @@
 // The built bundle in JUCE's VST3 host, as a real host holds it: instances loaded, prepared and
 // released as a host does, the plug-in's user folders inside the test's own folder.
 
+#include "FirstStartSeed.h"
 #include "MessagePump.h"
 #include "PluginLoader.h"
 
@@ -33,6 +34,7 @@ protected:
         setenv("HOME", mHome.c_str(), 1);
         setenv("XDG_DATA_HOME", (mHome / ".local/share").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (mHome / ".config").c_str(), 1);
+        SeedNoFirstStartTour(ProductDataFolderIn(mHome / ".local/share"));
         mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     }
 

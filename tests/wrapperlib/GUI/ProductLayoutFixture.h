@@ -15,6 +15,7 @@
 #include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
 
 #include "LayoutConstants.h"
+#include "tests/tools/demohost/FirstStartSeed.h"
 
 #include <filesystem>
 #include <memory>
@@ -83,6 +84,12 @@ protected:
         fs::copy(fs::path(VEXO_RESOURCES_DIR) / "presets", fs::path(resources) / "presets", fs::copy_options::recursive);
         // The envelope's own shapes.
         fs::copy(fs::path(VEXO_RESOURCES_DIR) / "envelope", fs::path(resources) / "envelope", fs::copy_options::recursive);
+        // The first-start tour's prompt would cover the editor: declined, as a returning user has.
+        DemoHost::SeedNoFirstStartTour(Kelvora::UserDataFolder());
+        // The shipped tutorials, which the layout's tutorial action reads.
+        fs::create_directories(fs::path(resources) / "gui_xml");
+        fs::copy(fs::path(VEXO_RESOURCES_DIR) / "gui_xml/tutorials", fs::path(resources) / "gui_xml/tutorials",
+                 fs::copy_options::recursive);
     }
 
     // Into a new root: of the editor's size, or without one, as the controller's view component

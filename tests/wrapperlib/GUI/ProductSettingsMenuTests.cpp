@@ -74,14 +74,14 @@ protected:
 TEST_F(ProductSettingsMenuTest, ANewUsersMenuAndASizeThatStaysTickedAtTheNextOpening)
 {
     std::vector<std::string> rows = OpenMenu();
-    // A new user has no bank to export, the tutorials are not built and the help has no
-    // address: none of them is offered.
+    // A new user has no bank to export and the help has no address: neither is offered; the
+    // tutorials are.
     EXPECT_EQ(rows, (std::vector<std::string>{"3 New Preset...", "separator", "1 Save Preset disabled",
                                               "2 Save Preset As...", "4 Import...", "sub Export",
                                               "  5 Export Preset...", "separator", "sub Resize Window",
                                               "  16 Zoom Out (Ctrl + Num-)", "  15 Zoom In (Ctrl + Num+)",
                                               "  17 75%", "  18 90%", "  19 100% ticked", "separator",
-                                              "7 About", "separator"}));
+                                              "9 Tutorials", "7 About", "separator"}));
     Answer(17);
     JuceKelvoraLib::DeclarativeUI::SmartComponent* root = mController->GetUIBuilder(0)->GetShared().mRootComponent;
     ASSERT_NE(root, nullptr);

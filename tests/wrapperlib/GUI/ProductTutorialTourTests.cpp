@@ -1,0 +1,243 @@
+// The product's tutorial panel and its first tour, played over the built layout as a user plays
+// it: the settings menu's "Tutorials" opens the list, a click on "Basics" starts the tour, and
+// each step darkens the editor but for the knobs it names. Points come from the built
+// components' bounds and the layout's constants.
+#include "ProductLayoutFixture.h"
+
+#include "RecordingMenuPresenter.h"
+
+#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "jucekelvoralib/src/Tutorials/TutoListComponent.h"
+#include "jucekelvoralib/src/Tutorials/TutorialAction.h"
+#include "jucekelvoralib/src/widgets/Button.h"
+#include "tests/support/PixelChecks.h"
+#include "tests/support/Waits.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace ProductTutorialTourTest
+{
+namespace
+{
+using JuceKelvoraLib::BrowserToolbarPreset;
+using JuceKelvoraLib::Button;
+using JuceKelvoraLib::TutoListComponent;
+using JuceKelvoraLib::TutorialAction;
+using JuceKelvoraLib::DeclarativeUI::SmartComponent;
+
+// The overlay's black at alpha 0x7D over a colour.
+juce::Colour Darkened(juce::Colour under)
+{
+    return under.overlaidWith(juce::Colours::black.withAlpha(static_cast<juce::uint8>(0x7D)));
+}
+
+class ProductTutorialTourTest : public ProductLayoutSupport::ProductLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        PluginFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The builder's placeholders are logged under "gui".
+        Configure("LogInRelease 1\ngui info\nTutorials info\ninternal error\n");
+        ConnectHost();
+        BuildProductLayout(true);
+        ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+        mAction = dynamic_cast<TutorialAction*>(mBuilder->FindAction("Tutorial"));
+        ASSERT_NE(mAction, nullptr);
+        mToolbar = dynamic_cast<BrowserToolbarPreset*>(Find("PresetToolbar"));
+        ASSERT_NE(mToolbar, nullptr);
+        mToolbar->SetMenuPresenter(mPresenter);
+    }
+
+    SmartComponent* Find(const std::string& name) const { return mBuilder->FindComponent(name); }
+    TutoListComponent* List() const { return dynamic_cast<TutoListComponent*>(Find("Tuto_List")); }
+
+    juce::Image Editor() const { return mRoot->createComponentSnapshot(mRoot->getLocalBounds(), true, 1.0f); }
+    juce::Rectangle<int> BoundsOf(const std::string& name) const
+    {
+        SmartComponent* component = Find(name);
+        EXPECT_NE(component, nullptr) << name;
+        return component == nullptr ? juce::Rectangle<int>()
+                                    : mRoot->getLocalArea(component, component->getLocalBounds());
+    }
+    // A point of the editor's background beside the first panel.
+    juce::Point<int> Background() const { return {Pixels("GAP") / 2, Pixels("PANEL_TOP") + 8}; }
+
+    void OpenTutorials()
+    {
+        auto* settings = dynamic_cast<Button*>(Find(BrowserToolbarPreset::kSettingsButtonName));
+        ASSERT_NE(settings, nullptr);
+        ProductLayoutSupport::ClickWith(*settings, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+        ASSERT_THAT(mPresenter->Rows(), testing::Contains("9 Tutorials"));
+        mPresenter->Choose(9);
+    }
+
+    // Headings and buttons of the list, in order.
+    std::vector<std::string> ListTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& [name, category] : List()->GetCategories())
+        {
+            texts.push_back(category.mHeading->GetText());
+            for (const auto& button : category.mButtons)
+                texts.push_back(button->GetText());
+        }
+        return texts;
+    }
+
+    Button* TutorialButton(const std::string& name) const
+    {
+        for (const auto& [heading, category] : List()->GetCategories())
+            for (const auto& button : category.mButtons)
+                if (button->getName().toStdString() == name)
+                    return button.get();
+        return nullptr;
+    }
+
+    std::string Steps() const { return Find("tuto_TextBox_Steps")->GetText(); }
+
+    void StartBasics()
+    {
+        OpenTutorials();
+        Button* basics = TutorialButton("01_Basics");
+        ASSERT_NE(basics, nullptr);
+        ProductLayoutSupport::ClickWith(*basics, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+        ASSERT_EQ(Steps(), "1/4") << testing::PrintToString(SinkLines());
+    }
+
+    void PressNext()
+    {
+        ProductLayoutSupport::ClickWith(*Find("tuto_TextBox_Next"),
+                                        juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    }
+
+    TutorialAction* mAction = nullptr;
+    BrowserToolbarPreset* mToolbar = nullptr;
+    std::shared_ptr<MenuTest::RecordingPresenter> mPresenter = std::make_shared<MenuTest::RecordingPresenter>();
+};
+
+TEST_F(ProductTutorialTourTest, TheSettingsMenuOpensThePanelWhoseListOffersTheBasics)
+{
+    for (const std::string& line : SinkLines())
+        EXPECT_EQ(line.find("Placeholder Tuto"), std::string::npos) << line;
+    EXPECT_THAT(mAction->GetTutorialList(), testing::ElementsAre("01_Basics"));
+    ASSERT_FALSE(Find("Tutorial_Main")->isVisible());
+    ASSERT_FALSE(Find("First Start MessagePopup")->isVisible()) << "the fixture declined the tour";
+
+    OpenTutorials();
+    EXPECT_TRUE(Find("Tutorial_Main")->isVisible());
+    EXPECT_TRUE(List()->isVisible());
+    EXPECT_FALSE(Find("tuto_TextBox")->isVisible());
+    EXPECT_THAT(ListTexts(), testing::ElementsAre("Learn The Instrument", "Basics"));
+    // The panel covers the Output panel below its two rows; the Volume knob stays in view.
+    EXPECT_EQ(BoundsOf("Tutorial_Main"),
+              juce::Rectangle<int>(Pixels("OUT_LEFT"), Pixels("PANEL_TOP") + Pixels("SCOPE_TOP") - 8, Pixels("PANEL_W"),
+                                   Pixels("PANEL_TOP") + Pixels("PANEL_H") -
+                                       (Pixels("PANEL_TOP") + Pixels("SCOPE_TOP") - 8)));
+    EXPECT_FALSE(BoundsOf("Tutorial_Main").intersects(BoundsOf("Knob_Volume")));
+    Button* entry = TutorialButton("01_Basics");
+    ASSERT_NE(entry, nullptr);
+    const juce::Rectangle<int> basics = mRoot->getLocalArea(entry, entry->getLocalBounds());
+    // Entries are as wide as the list from their offset on: the list clips their right end.
+    const juce::Rectangle<int> list = BoundsOf("Tuto_List");
+    EXPECT_EQ(basics.getX(), list.getX() + 16);
+    EXPECT_TRUE(list.contains(basics.withWidth(list.getRight() - basics.getX())))
+        << basics.toString() << " in " << list.toString();
+
+    ProductLayoutSupport::ClickWith(*Find("Tutorial_Close"), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    EXPECT_FALSE(Find("Tutorial_Main")->isVisible());
+}
+
+TEST_F(ProductTutorialTourTest, TheBasicsTourDarkensTheEditorButForTheKnobsEachStepNames)
+{
+    const juce::Image before = Editor();
+    const juce::Point<int> cutoff = BoundsOf("Knob_Cutoff").getCentre();
+    const juce::Point<int> decay = BoundsOf("Knob_Decay").getCentre();
+    StartBasics();
+    EXPECT_EQ(Find("Tutorial_Title")->GetText(), "Basics");
+    EXPECT_FALSE(List()->isVisible());
+    EXPECT_TRUE(Find("tuto_TextBox")->isVisible());
+
+    // Welcome: everything darkened but the panel.
+    juce::Image shot = Editor();
+    EXPECT_TRUE(NearColour(shot.getPixelAt(Background().x, Background().y), Darkened(Colour("BG_EDITOR")), 1));
+    const juce::Point<int> inPanel = BoundsOf("Tutorial_Main").getTopLeft() + juce::Point<int>(4, 4);
+    EXPECT_TRUE(NearColour(shot.getPixelAt(inPanel.x, inPanel.y), Colour("BG_TITLEBAR")));
+
+    // Cutoff: its knob shows as it did, ringed; Next waits for the knob.
+    PressNext();
+    ASSERT_EQ(Steps(), "2/4");
+    EXPECT_FALSE(Find("tuto_TextBox_Next")->isVisible());
+    shot = Editor();
+    EXPECT_EQ(shot.getPixelAt(cutoff.x, cutoff.y), before.getPixelAt(cutoff.x, cutoff.y));
+    const juce::Colour ring = shot.getPixelAt(BoundsOf("Knob_Cutoff").getX() - 2, cutoff.y);
+    EXPECT_GE(ring.getRed(), ring.getBlue() + 0x40) << ring.toDisplayString(true);
+    EXPECT_GE(ring.getGreen(), ring.getBlue() + 0x40) << ring.toDisplayString(true);
+
+    // The knob turned as a host would: Next shows.
+    mController->SetParamValue(WrapperLib::kSourceHost, IdOf("Cutoff"), WrapperLib::ParamValue(0.25f));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return Find("tuto_TextBox_Next")->isVisible(); }));
+    PressNext();
+    ASSERT_EQ(Steps(), "3/4");
+    shot = Editor();
+    EXPECT_EQ(shot.getPixelAt(decay.x, decay.y), before.getPixelAt(decay.x, decay.y));
+    const juce::Point<int> between = (BoundsOf("Knob_Attack").getCentre() + decay) / 2;
+    EXPECT_TRUE(NearColour(shot.getPixelAt(between.x, between.y), Darkened(Colour("BG_ENV")), 1))
+        << "each knob its own zone";
+
+    // Volume: a press and release on its knob ends the tour at once.
+    PressNext();
+    ASSERT_EQ(Steps(), "4/4");
+    SmartComponent& volume = *Find("Knob_Volume");
+    volume.mouseDown(ProductLayoutSupport::KnobEvent(volume, 20.0f, 20.0f, false));
+    volume.mouseUp(ProductLayoutSupport::KnobEvent(volume, 20.0f, 20.0f, false));
+    EXPECT_EQ(mAction->GetCurrentTutorialIdx(), -1);
+    shot = Editor();
+    EXPECT_TRUE(NearColour(shot.getPixelAt(Background().x, Background().y), Colour("BG_EDITOR"), 1));
+    EXPECT_FALSE(Find("Tutorial_Main")->isVisible());
+
+    // Undo records again, and the turn made during the tour is not in its history.
+    JuceKelvoraLib::IPresetManager::IUndoSystem* undo = mController->GetPresetManager()->GetUndoSystem();
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(undo->IsEnabled());
+    EXPECT_EQ(undo->GetNumberOfTransactions(), 0u);
+
+    // The menu opens the list again.
+    OpenTutorials();
+    EXPECT_TRUE(List()->isVisible());
+    EXPECT_FALSE(Find("tuto_TextBox")->isVisible());
+}
+
+TEST_F(ProductTutorialTourTest, AFreshUsersFirstOpeningOffersTheTourOnceAndYesOpensThePanel)
+{
+    mBuilder.reset();
+    mRoot.reset();
+    mController->GetPresetManager()->SetPreferenceFloat("StartTutoOnLaunch", 1.0f, false);
+    BuildProductLayout(true);
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    SmartComponent* prompt = Find("First Start MessagePopup");
+    ASSERT_TRUE(prompt->isVisible());
+    EXPECT_EQ(Find("First Start MessagePopup Title")->GetText(), "Welcome");
+    int start = 1;
+    ASSERT_TRUE(mController->GetPresetManager()->GetPreferenceInt("StartTutoOnLaunch", start));
+    EXPECT_EQ(start, 0) << "offered once";
+
+    auto* yes = dynamic_cast<Button*>(Find("First Start MessagePopup Buttons 1"));
+    ASSERT_NE(yes, nullptr);
+    EXPECT_EQ(yes->GetText(), "Yes");
+    ProductLayoutSupport::ClickWith(*yes, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !prompt->isVisible(); }));
+    EXPECT_TRUE(Find("Tutorial_Main")->isVisible());
+    EXPECT_THAT(ListTexts(), testing::ElementsAre("Learn The Instrument", "Basics"));
+}
+} // namespace
+} // namespace ProductTutorialTourTest
+#endif
