@@ -165,6 +165,8 @@ TEST_F(ProductTutorialTourTest, TheBasicsTourDarkensTheEditorButForTheKnobsEachS
     EXPECT_EQ(Find("Tutorial_Title")->GetText(), "Basics");
     EXPECT_FALSE(List()->isVisible());
     EXPECT_TRUE(Find("tuto_TextBox")->isVisible());
+    // The tour ends through its own Close: the panel's cross would leave the darkened editor.
+    EXPECT_FALSE(Find("Tutorial_Close")->isVisible());
 
     // Welcome: everything darkened but the panel.
     juce::Image shot = Editor();
@@ -210,10 +212,11 @@ TEST_F(ProductTutorialTourTest, TheBasicsTourDarkensTheEditorButForTheKnobsEachS
     EXPECT_TRUE(undo->IsEnabled());
     EXPECT_EQ(undo->GetNumberOfTransactions(), 0u);
 
-    // The menu opens the list again.
+    // The menu opens the list again, with the panel's cross.
     OpenTutorials();
     EXPECT_TRUE(List()->isVisible());
     EXPECT_FALSE(Find("tuto_TextBox")->isVisible());
+    EXPECT_TRUE(Find("Tutorial_Close")->isVisible());
 }
 
 TEST_F(ProductTutorialTourTest, AFreshUsersFirstOpeningOffersTheTourOnceAndYesOpensThePanel)
