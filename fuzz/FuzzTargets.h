@@ -35,6 +35,7 @@ int LayoutFile(const uint8_t* data, size_t size);
 int PlaylistFile(const uint8_t* data, size_t size);
 int LegacyPlaylist(const uint8_t* data, size_t size);
 int ProjectInfo(const uint8_t* data, size_t size);
+int ProjectArchive(const uint8_t* data, size_t size);
 int LocalPreset(const uint8_t* data, size_t size);
 int SampleRecords(const uint8_t* data, size_t size);
 int SamplesManagerValues(const uint8_t* data, size_t size);
@@ -78,6 +79,7 @@ inline constexpr STarget kTargets[] = {
     {"playlist_file", &PlaylistFile},
     {"legacy_playlist", &LegacyPlaylist},
     {"project_info", &ProjectInfo},
+    {"project_archive", &ProjectArchive},
     {"local_preset", &LocalPreset},
     {"sample_records", &SampleRecords},
     {"samples_manager", &SamplesManagerValues},

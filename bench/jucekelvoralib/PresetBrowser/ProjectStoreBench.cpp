@@ -2,7 +2,10 @@
 // of 200 presets against zipping the same tree by hand (with the process's peak resident size,
 // since deflating at the maximum level runs on the message thread), a listing of 300 archives
 // with a 300-entry info file against collecting the names with a directory iterator, and a
-// change of the modified flag (load, edit, save) against writing the same bytes by hand.
+// change of the modified flag (load, edit, save) against writing the same bytes by hand; and a
+// load of that project against unpacking it with Poco plus a plain recursive copy (with the peak
+// resident size), and an import against unpacking and zipping it again by hand, where the
+// unpacker's checks are the difference.
 
 #include "../../BenchCallTiming.h"
 
@@ -10,6 +13,7 @@
 
 #include <Poco/Path.h>
 #include <Poco/Zip/Compress.h>
+#include <Poco/Zip/Decompress.h>
 
 #include <benchmark/benchmark.h>
 
@@ -74,11 +78,9 @@ double PeakResidentMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_SaveProjectAgainstZippingByHand(benchmark::State& state)
+// 20 playlists of 200 presets in the live folder "Playlist", and a store with its module.
+fs::path MakeLivePlaylists(const SStoreFolder& folder, ProjectController& projects)
 {
-    SStoreFolder folder;
-    if (folder.mRoot.empty())
-        return state.SkipWithError("no temporary folder");
     const fs::path live = folder.mRoot / "Playlist";
     const std::string preset(1500, 'p');
     for (int playlist = 0; playlist < 20; ++playlist)
@@ -88,9 +90,25 @@ void BM_SaveProjectAgainstZippingByHand(benchmark::State& state)
         for (int item = 0; item < 200; ++item)
             std::ofstream(dir / ("Preset " + std::to_string(item) + ".kpreset")) << preset << item;
     }
-    ProjectController projects("Playlist", folder.mRoot.string());
     projects.GetModules().push_back(std::make_unique<TreeModule>(live.string()));
     projects.SetCurrentProjectName("Bench");
+    return live;
+}
+
+void Unzip(const fs::path& archive, const fs::path& folder)
+{
+    std::ifstream in(archive, std::ios::binary);
+    Poco::Zip::Decompress unpack(in, Poco::Path::forDirectory(folder.string()));
+    unpack.decompressAllFiles();
+}
+
+void BM_SaveProjectAgainstZippingByHand(benchmark::State& state)
+{
+    SStoreFolder folder;
+    if (folder.mRoot.empty())
+        return state.SkipWithError("no temporary folder");
+    ProjectController projects("Playlist", folder.mRoot.string());
+    const fs::path live = MakeLivePlaylists(folder, projects);
     std::vector<double> saves;
     std::vector<double> byHand;
     for (auto _ : state)
@@ -184,4 +202,73 @@ void BM_SetModifiedAgainstWritingByHand(benchmark::State& state)
     BenchSupport::ReportMedianRatio(state, "set_modified_ms", changes, "write_by_hand_ms", byHand);
 }
 BENCHMARK(BM_SetModifiedAgainstWritingByHand)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_LoadProjectAgainstUnzipAndCopyByHand(benchmark::State& state)
+{
+    SStoreFolder folder;
+    if (folder.mRoot.empty())
+        return state.SkipWithError("no temporary folder");
+    ProjectController projects("Playlist", folder.mRoot.string());
+    MakeLivePlaylists(folder, projects);
+    if (!projects.SaveProject())
+        return state.SkipWithError("the save failed");
+    const fs::path archive = projects.GetProjectArchivePath("Bench");
+    const fs::path unpacked = folder.mRoot / "by-hand";
+    std::vector<double> loads;
+    std::vector<double> byHand;
+    for (auto _ : state)
+    {
+        fs::remove_all(unpacked);
+        const auto start = std::chrono::steady_clock::now();
+        if (!projects.LoadProject("Bench", true, true, false))
+            return state.SkipWithError("the load failed");
+        const auto middle = std::chrono::steady_clock::now();
+        Unzip(archive, unpacked / "zip");
+        fs::copy(unpacked / "zip" / "Bench.kplst" / "Playlist", unpacked / "Playlist", fs::copy_options::recursive);
+        const auto end = std::chrono::steady_clock::now();
+        loads.push_back(Milliseconds(start, middle));
+        byHand.push_back(Milliseconds(middle, end));
+    }
+    BenchSupport::ReportMedianRatio(state, "load_project_ms", loads, "unzip_and_copy_ms", byHand);
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_LoadProjectAgainstUnzipAndCopyByHand)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ImportProjectAgainstUnzipAndZipByHand(benchmark::State& state)
+{
+    SStoreFolder folder;
+    if (folder.mRoot.empty())
+        return state.SkipWithError("no temporary folder");
+    ProjectController projects("Playlist", folder.mRoot.string());
+    MakeLivePlaylists(folder, projects);
+    if (!projects.SaveProject())
+        return state.SkipWithError("the save failed");
+    const fs::path shared = folder.mRoot / "Shared.kplst";
+    fs::copy_file(projects.GetProjectArchivePath("Bench"), shared);
+    const fs::path unpacked = folder.mRoot / "by-hand";
+    std::vector<double> imports;
+    std::vector<double> byHand;
+    for (auto _ : state)
+    {
+        fs::remove_all(unpacked);
+        const auto start = std::chrono::steady_clock::now();
+        if (!projects.ImportProject(shared.string()))
+            return state.SkipWithError("the import failed");
+        const auto middle = std::chrono::steady_clock::now();
+        Unzip(shared, unpacked);
+        {
+            std::ofstream out(folder.mRoot / "by-hand.zip", std::ios::binary | std::ios::trunc);
+            Poco::Zip::Compress zip(out, true);
+            zip.addRecursive(Poco::Path(unpacked.string()).makeDirectory(), Poco::Zip::ZipCommon::CL_MAXIMUM, true);
+            zip.close();
+        }
+        const auto end = std::chrono::steady_clock::now();
+        // The next import takes the same name again.
+        projects.DeleteProject("Shared");
+        imports.push_back(Milliseconds(start, middle));
+        byHand.push_back(Milliseconds(middle, end));
+    }
+    BenchSupport::ReportMedianRatio(state, "import_project_ms", imports, "unzip_and_zip_ms", byHand);
+}
+BENCHMARK(BM_ImportProjectAgainstUnzipAndZipByHand)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace

@@ -136,12 +136,25 @@ public:
     // Removes the project's archive from the projects folder; false when there is none.
     bool DeleteProject(const std::string& name);
     std::string GetCurrentProjectDate();
-    virtual bool LoadProject(const std::string& /*name*/, bool /*force*/, bool /*noQuestion*/, bool /*notifyList*/)
-    {
-        return false;
-    }
-    // Imports an exported project file; no project file can be imported yet.
-    virtual bool ImportProject(const std::string& /*path*/) { return false; }
+
+    // --- Archives in and out of the store.
+    // Unpacks the stored project and gives each module its data back; asks first about saving
+    // a modified project unless skipPrompt. True when loaded or deferred behind the question.
+    // An archive the unpacker refuses throws std::runtime_error.
+    virtual bool LoadProject(const std::string& name, bool force, bool skipPrompt, bool notifyList);
+    // Back to the stored state of the current project, unasked.
+    bool ReloadCurrentProject();
+    // Stores a ".kplst" or ".qdconcert" archive from anywhere as a new project under its file
+    // name, numbered when taken; the current project stays. An unsafe archive throws.
+    virtual bool ImportProject(const std::string& path);
+    // Writes the stored project to destination; asks first about saving a modified current one.
+    bool ExportProject(const std::string& name, const std::string& destination, bool skipPrompt);
+    // Swaps the pristine demo project in, the user's own demo project set aside.
+    bool LoadDemoProject();
+    // Puts the user's own demo project back and opens the project that was current before.
+    void RestoreUserDemoProject();
+    // What the demo's start selects through the browser (its first preset).
+    void SetDemoPresetSelector(std::function<void()> select);
 
     const std::string& GetCurrentProjectName() const { return mCurrentProjectName; }
     void SetCurrentProjectName(std::string name) { mCurrentProjectName = std::move(name); }
@@ -151,6 +164,7 @@ public:
     std::string GetProjectArchivePath(const std::string& name) const;
     std::string GetProjectInfoPath() const;
     std::string GetTempFolder() const;
+    std::string GetLoadFolder() const;
 
 private:
     std::int64_t Now() const;
@@ -161,6 +175,14 @@ private:
     std::string PrepareTempFolder();
     void CleanTempFolder();
     void ReadProjectInfo();
+    // The archive writer with the stream the tests may have set.
+    void WriteArchive(const std::string& folder, const std::string& archive, const std::string& rootName) const;
+    bool LoadProjectFromArchive(const std::string& name, bool notifyList);
+    bool RestoreFromArchive(const std::string& name, bool notifyList);
+    bool ExportProjectToFile(const std::string& name, const std::string& destination);
+    // The source archive unpacked (checked) into the work folder, prepared by the modules for
+    // an import or an export, and zipped again to destination; no work folder is left.
+    void Repack(const std::string& source, const std::string& destination, bool forImport);
 
     // The info file (project_info.xml). Entries with an empty date are kept when rewriting
     // but never count as read.
@@ -178,11 +200,16 @@ private:
     std::mutex mMutex;
     std::string mProjectTypeName;
     bool mModified = false;
+    // Against a second load while one runs (a nested message loop); not a lock.
+    bool mLoading = false;
     std::vector<std::unique_ptr<IProjectModule>> mModules;
     std::string mCurrentProjectName;
+    // The project to return to when the demo project is left.
+    std::string mPreviousProjectName;
     std::string mFolder;
     Clock mClock;
     ArchiveStreamFactory mOpenArchiveStream;
+    std::function<void()> mSelectDemoPreset;
     // A deferred action outlives nothing it runs on: it holds this token weakly.
     std::shared_ptr<int> mAlive = std::make_shared<int>(0);
 };

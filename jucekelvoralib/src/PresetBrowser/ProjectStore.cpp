@@ -85,8 +85,9 @@ void ProjectController::Initialize()
     }
     else
     {
+        // With its parents: at a first start the user data folder may not exist yet.
         if (!fs::exists(folder))
-            fs::create_directory(folder);
+            fs::create_directories(folder);
         ReadProjectInfo();
     }
     IProjectListView* activate = nullptr;
@@ -152,7 +153,7 @@ std::vector<std::string> ProjectController::ListProjects()
         if (!fs::exists(status))
         {
             LogStore(CLog::kWarning, "Project folder does not exist, a new one will be created : " + folder);
-            fs::create_directory(folder);
+            fs::create_directories(folder);
             return names;
         }
         for (const fs::directory_entry& entry : fs::directory_iterator(folder))
@@ -319,8 +320,7 @@ bool ProjectController::SaveProject()
                 return false;
             }
         }
-        WriteProjectArchive(work, GetProjectArchivePath(mCurrentProjectName), mCurrentProjectName + kProjectArchiveExtension,
-                            mOpenArchiveStream ? mOpenArchiveStream : ProjectArchiveStreamFactory(OpenArchiveFileStream));
+        WriteArchive(work, GetProjectArchivePath(mCurrentProjectName), mCurrentProjectName + kProjectArchiveExtension);
     }
     catch (...)
     {
@@ -334,6 +334,13 @@ bool ProjectController::SaveProject()
         mProjectList->RefreshList();
     SetModified(false);
     return true;
+}
+
+void ProjectController::WriteArchive(const std::string& folder, const std::string& archive,
+                                     const std::string& rootName) const
+{
+    WriteProjectArchive(folder, archive, rootName,
+                        mOpenArchiveStream ? mOpenArchiveStream : ProjectArchiveStreamFactory(OpenArchiveFileStream));
 }
 
 bool ProjectController::SaveProjectAs(const std::string& name)

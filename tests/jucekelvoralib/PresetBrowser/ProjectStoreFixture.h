@@ -33,7 +33,12 @@ class FakeModule : public IProjectModule
 {
 public:
     explicit FakeModule(std::string live) : IProjectModule("Playlist"), mLive(std::move(live)) {}
-    void Reload() override { mCalls.push_back("reload"); }
+    void Reload() override
+    {
+        mCalls.push_back("reload");
+        if (mOnReload)
+            mOnReload();
+    }
     bool Clear(bool keepEmpty) override
     {
         mCalls.push_back(keepEmpty ? "clear empty" : "clear");
@@ -56,6 +61,7 @@ public:
     // Save answers true but leaves no data behind.
     bool mMissing = false;
     std::vector<std::string> mCalls;
+    std::function<void()> mOnReload;
 };
 
 class RecordingView : public IProjectView
