@@ -34,6 +34,8 @@ int Layout(const uint8_t* data, size_t size);
 int LayoutFile(const uint8_t* data, size_t size);
 int PlaylistFile(const uint8_t* data, size_t size);
 int LegacyPlaylist(const uint8_t* data, size_t size);
+int ProjectInfo(const uint8_t* data, size_t size);
+int ProjectArchive(const uint8_t* data, size_t size);
 int LocalPreset(const uint8_t* data, size_t size);
 int SampleRecords(const uint8_t* data, size_t size);
 int SamplesManagerValues(const uint8_t* data, size_t size);
@@ -77,6 +79,8 @@ inline constexpr STarget kTargets[] = {
     {"layout_file", &LayoutFile},
     {"playlist_file", &PlaylistFile},
     {"legacy_playlist", &LegacyPlaylist},
+    {"project_info", &ProjectInfo},
+    {"project_archive", &ProjectArchive},
     {"local_preset", &LocalPreset},
     {"sample_records", &SampleRecords},
     {"samples_manager", &SamplesManagerValues},

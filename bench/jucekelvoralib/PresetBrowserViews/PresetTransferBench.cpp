@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/PlaylistArchiveUnpack.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistArchiveUnpack.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"
 
 #include <Poco/DateTime.h>

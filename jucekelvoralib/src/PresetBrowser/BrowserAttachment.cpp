@@ -42,8 +42,14 @@ IPlaylistView::~IPlaylistView()
 
 IProjectView::~IProjectView()
 {
-    if (mAttachedTo != nullptr && mAttachedTo->GetView() == this)
-        mAttachedTo->SetView(nullptr);
+    if (mAttachedTo != nullptr && mAttachedTo->GetProjectComponent() == this)
+        mAttachedTo->SetProjectComponent(nullptr);
+}
+
+IProjectListView::~IProjectListView()
+{
+    if (mAttachedTo != nullptr && mAttachedTo->GetProjectList() == this)
+        mAttachedTo->SetProjectList(nullptr);
 }
 
 void PresetBrowserController::SetPlaylistComponent(IPlaylistView* view)
@@ -101,7 +107,7 @@ void PresetBrowserController::DetachView(IBrowserView* view)
     mActiveFilters.mController = nullptr;
     // Both are children of the view that goes.
     SetPlaylistComponent(nullptr);
-    mProjectController.SetView(nullptr);
+    mProjectController.SetProjectComponent(nullptr);
 }
 
 void PresetBrowserController::UpdateResultList()
@@ -193,7 +199,7 @@ void PresetBrowserController::setBrowserComponent(IBrowserView* view)
         if (project == nullptr)
             throw CException("Mandatory ProjectComponent named Project Main Panel not found.", "setBrowserComponent",
                              0);
-        mProjectController.SetView(project);
+        mProjectController.SetProjectComponent(project);
     }
     RebuildBrowseTree();
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,8 +130,31 @@ public:
 
     // Shows the project's name ("": none).
     virtual void SetCurrentProjectName(const std::string& /*name*/) {}
-    // Selects the project's entry in the list and scrolls to it.
-    virtual void SelectProject(const std::string& /*name*/) {}
+    // Asks the user about saving before an operation; the operation happens only when the view
+    // runs the action. A view that cannot ask runs nothing, so nothing is lost unasked.
+    virtual void PromptSaveBeforeAction(const std::string& /*text*/, std::function<bool()> /*action*/) {}
+
+    ProjectController* mAttachedTo = nullptr;
+};
+
+// The list of projects, which the project controller keeps beside the project view.
+class IProjectListView
+{
+public:
+    virtual ~IProjectListView();
+
+    // Shows the list and builds its rows, once the controller is ready.
+    virtual void Activate() = 0;
+    // Rebuilds the rows from the controller's listing.
+    virtual void RefreshList() = 0;
+    // Highlights the current project's row ("": none).
+    virtual void SelectProject(const std::string& name) = 0;
+    // Highlights a row that is not the current project (an imported one).
+    virtual void SelectProjectItem(const std::string& name) = 0;
+    virtual void OpenPlaylistView() = 0;
+    virtual void ClosePlaylistView() = 0;
+    // Presets dropped on a project wait for its load; the load's outcome releases them.
+    virtual void AddPendingPresets(bool result) = 0;
 
     ProjectController* mAttachedTo = nullptr;
 };

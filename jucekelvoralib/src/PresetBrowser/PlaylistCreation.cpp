@@ -37,6 +37,11 @@ void PresetBrowserController::CreatePlaylistController()
     mPlaylistController = std::move(playlists);
     mProjectController.GetModules().push_back(
         std::make_unique<PlaylistProjectModule>(kPlaylistRootFolder, mPlaylistController.get()));
+    // The demo project starts on its first preset.
+    mProjectController.SetDemoPresetSelector([this] {
+        if (PlaylistController* playlists = GetPlaylistControllerObject())
+            playlists->SelectPreset(1, false, false);
+    });
 }
 
 bool PresetBrowserController::IsPlaylistLiveViewActive() const

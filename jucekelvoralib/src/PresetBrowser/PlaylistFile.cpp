@@ -461,14 +461,13 @@ void PlaylistController::SplitIntoProjects(ProjectController& projects)
     const std::vector<SPlaylist> playlists = mPlaylists;
     for (const SPlaylist& playlist : playlists)
     {
-        if (!projects.IsNewProjectName(playlist.mName))
+        if (!projects.IsProjectNameAvailable(playlist.mName))
             continue;
         projects.SetCurrentProjectName(playlist.mName);
-        if (IProjectView* view = projects.GetView())
-        {
+        if (IProjectView* view = projects.GetProjectComponent())
             view->SetCurrentProjectName(playlist.mName);
-            view->SelectProject(playlist.mName);
-        }
+        if (IProjectListView* list = projects.GetProjectList())
+            list->SelectProject(playlist.mName);
         projects.SaveProject();
     }
     for (const SPlaylist& playlist : playlists)
@@ -507,8 +506,9 @@ void PlaylistController::ImportPlaylistLegacy(PresetBrowserController& browser)
             self->ImportLegacyFile();
             markDone(kPrefLegacyPlaylistAlreadyLoaded);
         }
-        // Folding every playlist into the first is sound only where projects keep the others.
-        if (!done(kPrefLegacyPlaylistV2AlreadyLoaded))
+        // Folding every playlist into the first is sound only where projects keep the others;
+        // without them the step waits, unmarked, for the projects to arrive.
+        if (projects.SupportsProjects() && !done(kPrefLegacyPlaylistV2AlreadyLoaded))
         {
             if (projects.GetCurrentProjectName().empty() && projects.ListProjects().empty())
             {

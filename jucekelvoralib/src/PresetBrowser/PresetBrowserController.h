@@ -368,7 +368,7 @@ public:
     IPresetManager* GetPresetManager() const { return mPresetManager; }
     IBrowserView* GetBrowserView() const { return mBrowserView; }
     IBrowserToolbar* GetToolbar() const { return mToolbar; }
-    bool IsProjectViewAttached() const { return mProjectController.GetView() != nullptr; }
+    bool IsProjectViewAttached() const { return mProjectController.GetProjectComponent() != nullptr; }
     ActiveFilterList& GetActiveFilters() { return mActiveFilters; }
     // Removes the active filter at index; with invoke its callback toggles it off first. A
     // list of one entry is always emptied. The chips are refilled.

@@ -129,14 +129,14 @@ TEST_F(BrowserAttachmentTest, ThePlaylistAndProjectViewsAreHandedOverAndGoWithTh
         view.mPlaylist = &playlist;
         mController->setBrowserComponent(&view);
         EXPECT_EQ(mController->GetPlaylistComponent(), &playlist);
-        EXPECT_EQ(mController->GetProjectController().GetView(), &view.mProject);
+        EXPECT_EQ(mController->GetProjectController().GetProjectComponent(), &view.mProject);
         // A view without a playlist view leaves none attached.
         FakeView other;
         other.mWithProject = true;
         mController->setBrowserComponent(&other);
         EXPECT_EQ(mController->GetPlaylistComponent(), nullptr);
         EXPECT_EQ(playlist.mAttachedTo, nullptr);
-        EXPECT_EQ(mController->GetProjectController().GetView(), &other.mProject);
+        EXPECT_EQ(mController->GetProjectController().GetProjectComponent(), &other.mProject);
         mController->setBrowserComponent(&view);
     }
     // Their view went: neither is kept.

@@ -2,6 +2,7 @@
 // archives, names already taken, the "tmp" playlist, foreign presets, and archives that must
 // be refused before anything is written. Each case checks that its private unpack folder went.
 
+#include "CraftedArchives.h"
 #include "PlaylistFixture.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
@@ -69,36 +70,13 @@ protected:
     }
     std::string MakeArchive(const Entries& entries)
     {
-        const std::string path = mDir.File(kArchive);
-        std::ofstream out(path, std::ios::binary);
-        Poco::Zip::Compress compress(out, true);
-        for (const auto& [name, content] : entries)
-        {
-            std::istringstream in(content);
-            compress.addFile(in, Poco::DateTime(), Poco::Path(name, Poco::Path::PATH_UNIX));
-        }
-        compress.close();
-        return path;
+        CraftedArchives::MakeArchive(mDir.File(kArchive), entries);
+        return mDir.File(kArchive);
     }
-    // Poco's writer refuses climbing and absolute names: such an entry is written under a
-    // stand-in name of the same length and renamed in the bytes (names carry no checksum).
-    std::string MakeArchiveRenaming(Entries entries)
+    std::string MakeArchiveRenaming(const Entries& entries)
     {
-        std::vector<std::pair<std::string, std::string>> renames;
-        for (auto& entry : entries)
-            if (entry.first.find("..") != std::string::npos || entry.first.front() == '/')
-            {
-                const std::string standIn = "Z" + std::string(entry.first.size() - 1, 'q');
-                renames.emplace_back(standIn, entry.first);
-                entry.first = standIn;
-            }
-        const std::string path = MakeArchive(entries);
-        std::string bytes = CoreTest::ReadFile(path);
-        for (const auto& [standIn, name] : renames)
-            for (size_t at = bytes.find(standIn); at != std::string::npos; at = bytes.find(standIn, at + 1))
-                bytes.replace(at, name.size(), name);
-        CoreTest::WriteFile(path, bytes);
-        return path;
+        CraftedArchives::MakeArchiveRenaming(mDir.File(kArchive), entries);
+        return mDir.File(kArchive);
     }
     bool Import(const std::string& path) { return BrowserToolbarPreset::ImportArchive(&Playlists(), path); }
     bool TemporaryFolderIsEmpty() const { return fs::is_empty(mDir.File("systemtmp")); }
@@ -204,16 +182,8 @@ TEST_F(PlaylistArchiveTest, AnEntryStoredAsALinkRefusesTheArchive)
 {
     const std::string path = MakeArchive({{std::string(kArchive) + "/plugin.concert.xml", Description({{"A", {"p"}}})},
                                           {Entry("A", 0, "p"), "/etc/passwd"}});
-    // The preset's central directory record turned into a Unix symbolic link (mode 0120777).
-    std::string bytes = CoreTest::ReadFile(path);
     const std::string name = Entry("A", 0, "p");
-    const size_t record = bytes.rfind("PK\x01\x02", bytes.rfind(name));
-    ASSERT_NE(record, std::string::npos);
-    bytes[record + 5] = 3;
-    const uint32_t attributes = 0120777u << 16;
-    for (size_t i = 0; i < 4; ++i)
-        bytes[record + 38 + i] = static_cast<char>((attributes >> (8 * i)) & 0xff);
-    CoreTest::WriteFile(path, bytes);
+    ASSERT_TRUE(CraftedArchives::MarkAsLink(path, name));
     EXPECT_FALSE(Import(path));
     EXPECT_EQ(Count("\"" + name + "\" it is a link"), 1u);
     EXPECT_TRUE(Playlists().mPlaylists.empty());

@@ -30,7 +30,7 @@ TEST_F(PlaylistCreationTest, CreatesUserThenPlaylistBesideTheProductsDataFolder)
     auto* module = dynamic_cast<PlaylistProjectModule*>(controller->GetProjectController().GetModules()[0].get());
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(module->GetPlaylistController(), playlists);
-    EXPECT_EQ(controller->GetProjectController().GetName(), "Playlist");
+    EXPECT_EQ(controller->GetProjectController().GetProjectTypeName(), "Playlist");
 
     // Existing folders (a file of that name too) are left as they are.
     CoreTest::WriteFile(user + "/Playlist/keep", "x");

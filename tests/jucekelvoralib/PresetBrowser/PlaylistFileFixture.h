@@ -89,21 +89,22 @@ public:
         mCalls.push_back("create " + name + " " + std::to_string(askFirst) + std::to_string(flag));
         return true;
     }
-    void SaveProject() override
+    bool SaveProject() override
     {
         std::string names;
         for (const SPlaylist& playlist : mPlaylists().mPlaylists)
             names += playlist.mName + ";";
         mCalls.push_back("save " + GetCurrentProjectName() + " " + names);
         if (!mKeepProjects)
-            return;
+            return true;
         const std::string stored = mStore + "/" + GetCurrentProjectName();
         fs::remove_all(stored);
         fs::create_directories(mStore);
         fs::copy(mPlaylists().GetFolder(), stored, fs::copy_options::recursive);
+        return true;
     }
     void Initialize() override { mCalls.push_back("initialize"); }
-    bool IsNewProjectName(const std::string& name) override
+    bool IsProjectNameAvailable(const std::string& name) override
     {
         mCalls.push_back("new? " + name);
         return mNewNames;

@@ -45,7 +45,8 @@ TEST_F(PlaylistStartupTest, TheLegacyFileIsCarriedOverOnceAndRemoved)
     Import();
     EXPECT_EQ(Names(), (std::vector<std::string>{"Second:1", "First:2"}));
     EXPECT_FALSE(fs::exists(LegacyFile()));
-    EXPECT_EQ(Flags(), (std::vector<std::string>{"LegacyPlaylistAlreadyLoaded=1", "LegacyPlaylistV2AlreadyLoaded=1"}));
+    // Without projects the split waits, unmarked.
+    EXPECT_EQ(Flags(), (std::vector<std::string>{"LegacyPlaylistAlreadyLoaded=1"}));
     EXPECT_EQ(projects.mCalls.at(0), "create Quodeck 3 Playlists 01");
     EXPECT_EQ(Count("Legacy playlist item " + PresetsFolder() + climbing), 1u);
     // The file now holds them, and the next start loads them from it.
@@ -116,7 +117,8 @@ TEST_F(PlaylistStartupTest, WithoutProjectsThePlaylistsStayAcrossStarts)
         EXPECT_EQ(Names(), (std::vector<std::string>{"A:1", "B:1", "C:1"})) << start;
         EXPECT_FALSE(Playlists().IsSinglePlaylist());
     }
-    EXPECT_EQ(Flags().size(), 2u);
+    // The split into projects waits for them: it is not marked done.
+    EXPECT_EQ(Flags(), (std::vector<std::string>{"LegacyPlaylistAlreadyLoaded=1"}));
 }
 
 // A second start of the plug-in on the same home keeps every playlist's presets, in their

@@ -1,6 +1,7 @@
 // What the plug-in logs while the demo host opens its editor: the product's layout builds no
 // placeholder but the browser's search bar and project view, and the search for the
-// mini-view button it leaves out reports no miss.
+// mini-view button it leaves out reports no miss; and what the start-up leaves of the project
+// store on a new user's home.
 
 #include "../../jucekelvoralib/UiTestSupport.h"
 #include "FirstStartSeed.h"
@@ -57,6 +58,28 @@ TEST(EditorOpenLog, TheProductsEditorLogsOnlyTheBrowsersPlaceholdersAndNoMissedM
         if (line.contains("Placeholder "))
             EXPECT_TRUE(line.contains("Placeholder ProjectComponent ")) << line;
     EXPECT_FALSE(output.contains("Child Toolbar_MiniView not found")) << output;
+}
+
+// A new user's first start makes the projects folder, empty, and leaves no work folder.
+TEST(EditorOpenLog, AFirstStartLeavesAnEmptyProjectsFolder)
+{
+    CoreTest::TempDir folder;
+    CoreTest::ScopedEnv home("HOME", folder.File("home"));
+    CoreTest::ScopedEnv data("XDG_DATA_HOME", folder.File("home/.local/share"));
+    CoreTest::ScopedEnv config("XDG_CONFIG_HOME", folder.File("home/.config"));
+    std::filesystem::create_directories(folder.File("home"));
+    int exitCode = -1;
+    juce::String output;
+    {
+        UiTest::DisplayLock lock;
+        output = RunHostWithEditor({VEXO_DEMO_HOST, "--plugin", juce::File(VEXO_BUNDLE_DIR).getFullPathName(),
+                                    "--editor-screenshot", folder.File("editor.png")},
+                                   exitCode);
+    }
+    ASSERT_EQ(exitCode, 0) << output;
+    const std::filesystem::path projects = folder.File("home/.local/share/Kelvora/Vexo V/projects");
+    ASSERT_TRUE(std::filesystem::is_directory(projects)) << output;
+    EXPECT_TRUE(std::filesystem::is_empty(projects));
 }
 } // namespace
 } // namespace EditorOpenLogTest

@@ -180,5 +180,36 @@ TEST_F(ProductPresetTransferTest, AnEditedFactoryPresetComesBackAsAUserPresetWit
     EXPECT_EQ(Toolbar().GetMessagePopup()->GetMessageText(), "An error occured while importing " + damaged);
     EXPECT_EQ(Listed(), after);
 }
+
+// A project archive chosen in the toolbar's import dialog becomes a project of the store, under
+// a numbered name the second time; nothing of the work is left.
+TEST_F(ProductPresetTransferTest, AProjectArchiveIsStoredAsANewProject)
+{
+    const juce::File source(mDir.File("Shared/Live.kplst"));
+    source.getParentDirectory().createDirectory();
+    {
+        // A project holding one empty playlist file.
+        const std::string concert = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode/>\n";
+        juce::ZipFile::Builder zip;
+        zip.addEntry(new juce::MemoryInputStream(juce::MemoryBlock(concert.data(), concert.size()), true), 9,
+                     "Live.kplst/Playlist/plugin.concert.xml", juce::Time::getCurrentTime());
+        juce::FileOutputStream out(source);
+        ASSERT_TRUE(out.openedOk());
+        ASSERT_TRUE(zip.writeToStream(out, nullptr));
+    }
+    AnsweringChooser& dialog = Answering();
+    const fs::path projects = fs::path(Browser().GetUserDataFolder()) / "projects";
+    for (const char* stored : {"Live.kplst", "Live (1).kplst"})
+    {
+        Toolbar().Import();
+        dialog.Choose(source.getFullPathName().toStdString());
+        EXPECT_EQ(Toolbar().GetMessagePopup()->GetMessageText(), "Presets imported successfully.") << stored;
+        EXPECT_TRUE(fs::is_regular_file(projects / stored)) << stored;
+        EXPECT_FALSE(fs::exists(projects / "tmp")) << stored;
+    }
+    const std::string info = CoreTest::ReadFile((projects / "project_info.xml").string());
+    EXPECT_NE(info.find("<project name=\"Live\""), std::string::npos) << info;
+    EXPECT_NE(info.find("<project name=\"Live (1)\""), std::string::npos) << info;
+}
 } // namespace
 #endif

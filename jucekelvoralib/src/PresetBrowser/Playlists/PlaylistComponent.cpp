@@ -272,7 +272,7 @@ void PlaylistComponent::OpenPopupPresetDuplication()
         return;
     if (mMessagePopup == nullptr)
         return;
-    const std::string word = mBrowserController->GetProjectController().GetName();
+    const std::string word = mBrowserController->GetProjectController().GetProjectTypeName();
     mMessagePopup->ShowInfo();
     mMessagePopup->SetTitleText("Add to " + word);
     mMessagePopup->SetMessage("Adding a preset to a " + word + " will make a copy.\nAny change you make in the " +

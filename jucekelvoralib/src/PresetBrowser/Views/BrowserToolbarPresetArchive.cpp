@@ -14,7 +14,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetNameValidation.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/PlaylistArchiveUnpack.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistArchiveUnpack.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"

@@ -250,9 +250,18 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path)
     if (extension == ".kplst" || extension == ".qdconcert" || extension == JuceKelvoraLib::kPlaylistExtension)
     {
         PresetBrowserController& controller = Controller();
-        const bool imported = extension == JuceKelvoraLib::kPlaylistExtension
-                                  ? ImportArchive(controller.GetPlaylistControllerObject(), path)
-                                  : controller.GetProjectController().ImportProject(path);
+        bool imported = false;
+        try
+        {
+            imported = extension == JuceKelvoraLib::kPlaylistExtension
+                           ? ImportArchive(controller.GetPlaylistControllerObject(), path)
+                           : controller.GetProjectController().ImportProject(path);
+        }
+        catch (const std::exception&)
+        {
+            // An archive the unpacker refuses: the user is told below, once.
+            imported = false;
+        }
         if (!imported)
         {
             ShowError(kImportError + path);

@@ -1,7 +1,7 @@
 #pragma once
 
-// Playlist archives come from other users: every entry is checked before anything is
-// written, and they are unpacked into a private folder that goes away with its guard.
+// Playlist and project archives come from other users: every entry is checked before anything
+// is written, and they are unpacked into a folder of their own.
 
 #include <cstdint>
 #include <string>
@@ -36,4 +36,10 @@ private:
 // damaged archive; nothing is written for a refused one.
 bool UnpackPlaylistArchive(const std::string& archivePath, const std::string& topFolder, const std::string& folder,
                            const SArchiveLimits& limits = {});
+
+// The same checks for a project archive, whose entries share any one top entry. A refused or
+// damaged archive removes folder, which is the unpack's own, and throws std::runtime_error
+// "Unsafe project archive: " + the entry's name (or "too large", or "damaged").
+void UnpackProjectArchive(const std::string& archivePath, const std::string& folder,
+                          const SArchiveLimits& limits = {});
 } // namespace JuceKelvoraLib
