@@ -2,6 +2,7 @@
 // attached to an X window of the host's (the test's), its frames and timers running only while
 // the host's run loop serves the plug-in's descriptors, taken off, attached again and released.
 #include "BundleInstance.h"
+#include "FirstStartSeed.h"
 #include "LayoutConstants.h"
 #include "ScreenColour.h"
 
@@ -33,6 +34,8 @@ protected:
     void SetUp() override
     {
         BundleTest::InstalledBundle::SetUp();
+        // The editor's background is read: the first-start tour's prompt would darken it.
+        DemoHost::SeedNoFirstStartTour(DemoHost::ProductDataFolderIn(mDir.File("xdg")));
         juce::String error;
         mLayout = DemoHost::ReadLayoutConstants(juce::File(mResources + "/Vexo V_gui.xml"), error);
         ASSERT_TRUE(mLayout.has_value()) << error;

@@ -2,6 +2,7 @@
 // editor in an X window of its own and drives it by its idle calls alone; what shows is the
 // layout the VST3 editor shows.
 #include "BundleInstance.h"
+#include "FirstStartSeed.h"
 #include "LayoutConstants.h"
 #include "ScreenColour.h"
 
@@ -32,6 +33,8 @@ protected:
     void SetUp() override
     {
         BundleTest::InstalledBundle::SetUp();
+        // The editor's background is read: the first-start tour's prompt would darken it.
+        DemoHost::SeedNoFirstStartTour(DemoHost::ProductDataFolderIn(mDir.File("xdg")));
         juce::String error;
         mLayout = DemoHost::ReadLayoutConstants(juce::File(mResources + "/Vexo V_gui.xml"), error);
         ASSERT_TRUE(mLayout.has_value()) << error;

@@ -15,7 +15,7 @@
 #include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
 
 #include "LayoutConstants.h"
-#include "tests/tools/demohost/FirstStartSeed.h"
+#include "tests/support/FirstStartSeed.h"
 
 #include <filesystem>
 #include <memory>
