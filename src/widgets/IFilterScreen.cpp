@@ -4,7 +4,7 @@
 #include "src/widgets/IFilterScreen.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/widgets/GLUtils.h"
+#include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 
 #include "basictools/Log.h"
 

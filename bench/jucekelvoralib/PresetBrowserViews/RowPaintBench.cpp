@@ -10,7 +10,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Views/DropPresetComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/FilterItem.h"
-#include "jucekelvoralib/src/widgets/EditableButton.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/actions/ABComparison.h"
 #include "jucekelvoralib/src/actions/ExclusiveComboboxValue.h"
-#include "jucekelvoralib/src/widgets/IComboboxItems.h"
+#include "jucekelvoralib/src/widgets/controls/IComboboxItems.h"
 #include "tests/support/StubParameterController.h"
 
 #include <benchmark/benchmark.h>

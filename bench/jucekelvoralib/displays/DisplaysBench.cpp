@@ -15,12 +15,12 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/widgets/FeedbackTracer.h"
-#include "jucekelvoralib/src/widgets/Histogram.h"
-#include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
-#include "jucekelvoralib/src/widgets/VuMeter.h"
-#include "jucekelvoralib/src/widgets/VuMeterViews.h"
-#include "jucekelvoralib/src/widgets/WaveformDisplay.h"
+#include "jucekelvoralib/src/widgets/displays/FeedbackTracer.h"
+#include "jucekelvoralib/src/widgets/curves/Histogram.h"
+#include "jucekelvoralib/src/widgets/displays/ParamTextDisplay.h"
+#include "jucekelvoralib/src/widgets/meters/VuMeter.h"
+#include "jucekelvoralib/src/widgets/meters/VuMeterViews.h"
+#include "jucekelvoralib/src/widgets/displays/WaveformDisplay.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

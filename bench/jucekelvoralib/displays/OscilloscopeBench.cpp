@@ -12,8 +12,8 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/widgets/Oscilloscope.h"
-#include "jucekelvoralib/src/widgets/OscilloscopeGeometry.h"
+#include "jucekelvoralib/src/widgets/displays/Oscilloscope.h"
+#include "jucekelvoralib/src/widgets/displays/OscilloscopeGeometry.h"
 #include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
 
 #include <benchmark/benchmark.h>

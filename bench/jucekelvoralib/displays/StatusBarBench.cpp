@@ -12,8 +12,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/widgets/Led.h"
-#include "jucekelvoralib/src/widgets/StatusBarControlled.h"
+#include "jucekelvoralib/src/widgets/indicators/Led.h"
+#include "jucekelvoralib/src/widgets/meters/StatusBarControlled.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

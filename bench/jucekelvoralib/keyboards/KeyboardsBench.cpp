@@ -12,8 +12,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/widgets/Keyboard.h"
-#include "jucekelvoralib/src/widgets/SoftKeyboard.h"
+#include "jucekelvoralib/src/widgets/keyboards/Keyboard.h"
+#include "jucekelvoralib/src/widgets/keyboards/SoftKeyboard.h"
 
 #include "basictools/Resources.h"
 

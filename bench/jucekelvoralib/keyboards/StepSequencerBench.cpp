@@ -10,8 +10,8 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/widgets/Slider.h"
-#include "jucekelvoralib/src/widgets/StepSequencer.h"
+#include "jucekelvoralib/src/widgets/controls/Slider.h"
+#include "jucekelvoralib/src/widgets/sequencers/StepSequencer.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

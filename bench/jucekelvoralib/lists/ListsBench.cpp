@@ -3,8 +3,8 @@
 // vector of indexes; the history list's refresh after a change of a 500-transaction history
 // against filling a juce::ListBox model of 500 strings and calling updateContent.
 
-#include "jucekelvoralib/src/widgets/SCList.h"
-#include "jucekelvoralib/src/widgets/UndoSystemDisplay.h"
+#include "jucekelvoralib/src/widgets/lists/SCList.h"
+#include "jucekelvoralib/src/widgets/displays/UndoSystemDisplay.h"
 #include "wrapperlib/src/Undo/UndoSystem.h"
 
 #include <benchmark/benchmark.h>

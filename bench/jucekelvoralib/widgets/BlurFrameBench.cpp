@@ -6,8 +6,8 @@
 #include "tests/jucekelvoralib/widgets/OpenGLFrameHost.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/widgets/BlurableComponent.h"
-#include "jucekelvoralib/src/widgets/GLUtils.h"
+#include "jucekelvoralib/src/widgets/effects/BlurableComponent.h"
+#include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_opengl/juce_opengl.h>

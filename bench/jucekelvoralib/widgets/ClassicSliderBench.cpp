@@ -10,7 +10,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/widgets/Slider.h"
+#include "jucekelvoralib/src/widgets/controls/Slider.h"
 #include "tests/support/StubParameterController.h"
 
 #include "basictools/Resources.h"

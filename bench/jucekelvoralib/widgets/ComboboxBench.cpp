@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/widgets/Combobox.h"
+#include "jucekelvoralib/src/widgets/controls/Combobox.h"
 #include "tests/support/StubParameterController.h"
 
 #include "basictools/Log.h"

@@ -19,10 +19,10 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/widgets/CircularBandsViewer.h"
-#include "jucekelvoralib/src/widgets/GLUtils.h"
-#include "jucekelvoralib/src/widgets/Spectrum.h"
-#include "jucekelvoralib/src/widgets/StreamFeedbackTracer.h"
+#include "jucekelvoralib/src/widgets/eq/CircularBandsViewer.h"
+#include "jucekelvoralib/src/widgets/displays/GLUtils.h"
+#include "jucekelvoralib/src/widgets/displays/Spectrum.h"
+#include "jucekelvoralib/src/widgets/displays/StreamFeedbackTracer.h"
 #include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
 
 #include <benchmark/benchmark.h>

@@ -10,8 +10,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/Midi/MidiConfigManager.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
-#include "jucekelvoralib/src/widgets/ResultList.h"
-#include "jucekelvoralib/src/widgets/ResultListHeader.h"
+#include "jucekelvoralib/src/widgets/lists/ResultList.h"
+#include "jucekelvoralib/src/widgets/lists/ResultListHeader.h"
 
 #include <cstdint>
 #include <memory>

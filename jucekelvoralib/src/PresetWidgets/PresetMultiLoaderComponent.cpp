@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/Preset/IPresetSavePopup.h"
 #include "jucekelvoralib/src/PresetWidgets/PresetLoaderComponent.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"

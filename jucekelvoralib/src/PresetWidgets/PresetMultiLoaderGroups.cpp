@@ -15,7 +15,7 @@
 #include "jucekelvoralib/src/Preset/SlotConversions.h"
 #include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"

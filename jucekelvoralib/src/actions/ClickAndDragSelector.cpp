@@ -5,9 +5,9 @@
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/ButtonControlled.h"
-#include "jucekelvoralib/src/widgets/IClickAndDragSlider.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
+#include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"
+#include "jucekelvoralib/src/widgets/controls/IClickAndDragSlider.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
 #include "basictools/Exception.h"

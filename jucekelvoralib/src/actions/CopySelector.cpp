@@ -10,7 +10,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
-#include "jucekelvoralib/src/widgets/ICopyIcon.h"
+#include "jucekelvoralib/src/widgets/indicators/ICopyIcon.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/widgets/IComboboxItems.h"
+#include "jucekelvoralib/src/widgets/controls/IComboboxItems.h"
 
 #include "basictools/Exception.h"
 

@@ -8,9 +8,9 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
-#include "jucekelvoralib/src/widgets/IComboboxItems.h"
+#include "jucekelvoralib/src/widgets/controls/IComboboxItems.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include "basictools/Exception.h"

@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/actions/ModulationManager.h"
 
 #include "jucekelvoralib/src/actions/SignalDispatcher.h"
-#include "jucekelvoralib/src/widgets/ButtonControlled.h"
+#include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
 #include "jucekelvoralib/src/widgets/sliders/ModulationManagerDest.h"

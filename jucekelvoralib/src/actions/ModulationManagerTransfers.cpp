@@ -4,7 +4,7 @@
 #include "jucekelvoralib/src/actions/ModulationManager.h"
 
 #include "jucekelvoralib/src/actions/SignalDispatcher.h"
-#include "jucekelvoralib/src/widgets/ButtonControlled.h"
+#include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

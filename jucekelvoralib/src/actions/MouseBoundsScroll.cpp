@@ -4,10 +4,10 @@
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/DraggablePoint.h"
+#include "jucekelvoralib/src/widgets/envelopes/DraggablePoint.h"
 #include "jucekelvoralib/src/actions/ActionAttributes.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
-#include "jucekelvoralib/src/widgets/TimeRuler.h"
+#include "jucekelvoralib/src/widgets/time/TimeRuler.h"
 
 #include "basictools/Exception.h"
 

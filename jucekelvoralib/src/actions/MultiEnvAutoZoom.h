@@ -6,7 +6,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/Signals.h"
-#include "jucekelvoralib/src/widgets/DraggablePoint.h"
+#include "jucekelvoralib/src/widgets/envelopes/DraggablePoint.h"
 
 #include "basictools/XmlTools.h"
 

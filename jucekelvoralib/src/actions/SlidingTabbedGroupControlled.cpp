@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/widgets/IBlurable.h"
+#include "jucekelvoralib/src/widgets/effects/IBlurable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/ActionFactories.h"
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

@@ -7,7 +7,7 @@
 #include "DeclarativeUI/LayoutTestSupport.h"
 
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SimpleFilledComponent.h"
-#include "jucekelvoralib/src/widgets/EditableButton.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "jucekelvoralib/src/Preset/PresetFile.h"
 #include "jucekelvoralib/src/PresetWidgets/PresetMultiLoaderComponent.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "wrapperlib/src/Undo/UndoSystem.h"
 
 #include <filesystem>

@@ -14,7 +14,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetListMenu.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetListMenu.h"
-#include "jucekelvoralib/src/widgets/ButtonControlled.h"
+#include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"
 
 #include <optional>
 

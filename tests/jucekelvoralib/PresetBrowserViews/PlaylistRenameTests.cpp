@@ -5,7 +5,7 @@
 #include "PlaylistViewTestSupport.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Database.h"
-#include "jucekelvoralib/src/widgets/TextBox.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include <boost/any.hpp>
 

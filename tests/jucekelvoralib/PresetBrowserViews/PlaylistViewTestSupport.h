@@ -14,7 +14,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponentItems.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
-#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 #include <set>
 

@@ -12,7 +12,7 @@
 #include "jucekelvoralib/src/Preset/SavePopupListener.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserCombobox.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
-#include "jucekelvoralib/src/widgets/TextBox.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 namespace SaveTest
 {

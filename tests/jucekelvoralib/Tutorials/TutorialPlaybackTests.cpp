@@ -5,7 +5,7 @@
 #include "TutoActionTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Signals.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <gmock/gmock.h>
 

@@ -7,7 +7,7 @@
 
 #include "jucekelvoralib/src/actions/Animation.h"
 #include "jucekelvoralib/src/actions/Easing.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <gmock/gmock.h>
 

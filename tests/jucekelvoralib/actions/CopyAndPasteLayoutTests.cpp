@@ -6,7 +6,7 @@
 #include "LocalPresetTestSupport.h"
 
 #include "jucekelvoralib/src/actions/CopySelector.h"
-#include "jucekelvoralib/src/widgets/ICopyIcon.h"
+#include "jucekelvoralib/src/widgets/indicators/ICopyIcon.h"
 
 #include <gtest/gtest.h>
 

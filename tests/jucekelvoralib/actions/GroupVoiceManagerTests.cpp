@@ -5,7 +5,7 @@
 #include "RecordingMenuPresenter.h"
 
 #include "jucekelvoralib/src/actions/GroupVoiceManager.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 namespace DispatchersTest
 {

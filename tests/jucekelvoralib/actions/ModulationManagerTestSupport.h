@@ -13,7 +13,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
 #include "jucekelvoralib/src/actions/ModulationManager.h"
-#include "jucekelvoralib/src/widgets/ButtonControlled.h"
+#include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/sliders/ModulationManagerDest.h"
 
 #include <gtest/gtest.h>

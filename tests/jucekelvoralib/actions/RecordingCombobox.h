@@ -4,7 +4,7 @@
 // shows, which a test sets.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/IComboboxItems.h"
+#include "jucekelvoralib/src/widgets/controls/IComboboxItems.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "TabbedGroupTestSupport.h"
 
 #include "jucekelvoralib/src/actions/SlidingTabbedGroupControlled.h"
-#include "jucekelvoralib/src/widgets/IBlurable.h"
+#include "jucekelvoralib/src/widgets/effects/IBlurable.h"
 
 namespace
 {

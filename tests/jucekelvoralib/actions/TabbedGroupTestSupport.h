@@ -10,7 +10,7 @@
 #include "FakeParamModel.h"
 
 #include "jucekelvoralib/src/actions/TabbedGroup.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <gtest/gtest.h>
 

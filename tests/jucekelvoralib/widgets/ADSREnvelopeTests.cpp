@@ -5,7 +5,7 @@
 #include "PixelChecks.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
-#include "jucekelvoralib/src/widgets/ADSREnvelope.h"
+#include "jucekelvoralib/src/widgets/envelopes/ADSREnvelope.h"
 
 #include <functional>
 

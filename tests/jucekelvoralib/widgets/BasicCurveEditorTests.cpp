@@ -4,7 +4,7 @@
 
 #include "../../support/PixelChecks.h"
 
-#include "jucekelvoralib/src/widgets/BasicCurveEditor.h"
+#include "jucekelvoralib/src/widgets/curves/BasicCurveEditor.h"
 
 #include <cmath>
 

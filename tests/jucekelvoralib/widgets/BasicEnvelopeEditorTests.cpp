@@ -3,7 +3,7 @@
 #include "BoundEnvelopeTestSupport.h"
 #include "PixelChecks.h"
 
-#include "jucekelvoralib/src/widgets/BasicMultiPointEnvelopEditor.h"
+#include "jucekelvoralib/src/widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "tests/support/DisplayLock.h"
 
 namespace BoundEnvelopeTest

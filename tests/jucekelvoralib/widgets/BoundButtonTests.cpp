@@ -1,7 +1,7 @@
 #include "ButtonTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/ButtonControlled.h"
-#include "jucekelvoralib/src/widgets/CircularButton.h"
+#include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"
+#include "jucekelvoralib/src/widgets/controls/CircularButton.h"
 
 #include "tests/support/PixelChecks.h"
 

@@ -9,7 +9,7 @@
 #include "../FakeMidiAssignmentManager.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <boost/any.hpp>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "../DeclarativeUI/ViewControlledTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/CableRope.h"
+#include "jucekelvoralib/src/widgets/cables/CableRope.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "WidgetFromSnippet.h"
 
-#include "jucekelvoralib/src/widgets/CableManager.h"
+#include "jucekelvoralib/src/widgets/cables/CableManager.h"
 #include "tests/support/RecordingUndoSystem.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "../../support/DisplayLock.h"
 #include "tests/support/PixelChecks.h"
 
-#include "jucekelvoralib/src/widgets/CircularBandsViewer.h"
+#include "jucekelvoralib/src/widgets/eq/CircularBandsViewer.h"
 
 #include <cmath>
 

@@ -9,8 +9,8 @@
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/widgets/DoubleSlider.h"
-#include "jucekelvoralib/src/widgets/Slider.h"
+#include "jucekelvoralib/src/widgets/controls/DoubleSlider.h"
+#include "jucekelvoralib/src/widgets/controls/Slider.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "Waits.h"
 
-#include "jucekelvoralib/src/widgets/ComboboxCustom.h"
+#include "jucekelvoralib/src/widgets/controls/ComboboxCustom.h"
 
 using namespace ComboTest;
 using ButtonTest::Recorder;

@@ -1,6 +1,6 @@
 #include "ComboboxTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/ComboboxOrder.h"
+#include "jucekelvoralib/src/widgets/controls/ComboboxOrder.h"
 
 using namespace ComboTest;
 using JuceKelvoraLib::ComboboxOrder;

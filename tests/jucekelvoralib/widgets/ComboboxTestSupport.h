@@ -6,7 +6,7 @@
 
 #include "ButtonTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/Combobox.h"
+#include "jucekelvoralib/src/widgets/controls/Combobox.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include "RecordingMenuPresenter.h"

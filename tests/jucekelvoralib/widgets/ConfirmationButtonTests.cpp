@@ -1,7 +1,7 @@
 #include "SampleWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/ButtonControlled.h"
-#include "jucekelvoralib/src/widgets/ConfirmationButton.h"
+#include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"
+#include "jucekelvoralib/src/widgets/controls/ConfirmationButton.h"
 
 using namespace SampleWidgetTest;
 using ButtonTest::LeftButton;

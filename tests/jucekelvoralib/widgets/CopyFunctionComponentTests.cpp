@@ -4,7 +4,7 @@
 #include "../UiTestSupport.h"
 #include "tests/support/Waits.h"
 
-#include "jucekelvoralib/src/widgets/CopyFunctionComponent.h"
+#include "jucekelvoralib/src/widgets/controls/CopyFunctionComponent.h"
 
 #include <gmock/gmock.h>
 

@@ -4,7 +4,7 @@
 
 #include "../../support/PixelChecks.h"
 
-#include "jucekelvoralib/src/widgets/CurveEditor.h"
+#include "jucekelvoralib/src/widgets/curves/CurveEditor.h"
 
 #include <cmath>
 

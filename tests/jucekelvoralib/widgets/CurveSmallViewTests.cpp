@@ -5,7 +5,7 @@
 
 #include "../../support/PixelChecks.h"
 
-#include "jucekelvoralib/src/widgets/CurveSmallView.h"
+#include "jucekelvoralib/src/widgets/curves/CurveSmallView.h"
 
 #include <set>
 

@@ -4,7 +4,7 @@
 
 #include "../DeclarativeUI/LayoutTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/CustomShapedComponent.h"
+#include "jucekelvoralib/src/widgets/panels/CustomShapedComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "../DeclarativeUI/LayoutTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/Glower.h"
-#include "jucekelvoralib/src/widgets/Shadower.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
+#include "jucekelvoralib/src/widgets/effects/Glower.h"
+#include "jucekelvoralib/src/widgets/effects/Shadower.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ButtonTestSupport.h"
 #include "WidgetFromSnippet.h"
 
-#include "jucekelvoralib/src/widgets/EditableButton.h"
-#include "jucekelvoralib/src/widgets/TextBox.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include "Waits.h"
 

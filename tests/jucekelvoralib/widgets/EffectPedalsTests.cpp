@@ -5,7 +5,7 @@
 
 #include "WidgetFromSnippet.h"
 
-#include "jucekelvoralib/src/widgets/EffectPedals.h"
+#include "jucekelvoralib/src/widgets/panels/EffectPedals.h"
 
 #include "basictools/Exception.h"
 

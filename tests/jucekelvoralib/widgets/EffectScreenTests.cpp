@@ -6,10 +6,10 @@
 #include "PixelChecks.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/widgets/DistortionScreen.h"
-#include "jucekelvoralib/src/widgets/MessageManager.h"
-#include "jucekelvoralib/src/widgets/ReverbScreen.h"
-#include "jucekelvoralib/src/widgets/Tooltip.h"
+#include "jucekelvoralib/src/widgets/displays/DistortionScreen.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
+#include "jucekelvoralib/src/widgets/displays/ReverbScreen.h"
+#include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 
 #include <limits>
 

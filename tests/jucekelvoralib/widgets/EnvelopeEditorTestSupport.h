@@ -6,7 +6,7 @@
 
 #include "WidgetFromSnippet.h"
 
-#include "jucekelvoralib/src/widgets/IMultiPointEnvelopeEditor.h"
+#include "jucekelvoralib/src/widgets/envelopes/IMultiPointEnvelopeEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // precision, the locked end level, the release switch, and its refused layouts.
 #include "FixedEnvelopeTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/EnvelopeEditor.h"
+#include "jucekelvoralib/src/widgets/envelopes/EnvelopeEditor.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 
 #include "PixelChecks.h"
 
-#include "jucekelvoralib/src/widgets/EnvelopeMixer.h"
+#include "jucekelvoralib/src/widgets/envelopes/EnvelopeMixer.h"
 
 // A namespace of its own: these names meet other test files in one unity batch.
 namespace EnvelopeMixerTests

@@ -4,7 +4,7 @@
 #include "DisplayWidgetTestSupport.h"
 #include "tests/support/RepaintCounter.h"
 
-#include "jucekelvoralib/src/widgets/FeedbackTracer.h"
+#include "jucekelvoralib/src/widgets/displays/FeedbackTracer.h"
 
 #include <cstring>
 #include <numeric>

@@ -1,6 +1,6 @@
 #include "SampleWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/FileDropTarget.h"
+#include "jucekelvoralib/src/widgets/controls/FileDropTarget.h"
 
 #include <sys/stat.h>
 

@@ -5,7 +5,7 @@
 #include "../DeclarativeUI/ViewControlledTestSupport.h"
 #include "StubParameterController.h"
 
-#include "jucekelvoralib/src/widgets/FileNavigator.h"
+#include "jucekelvoralib/src/widgets/controls/FileNavigator.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // samples, the thick polyline's strip with its miter and bevel joins, flattening and the
 // point-in-triangles test.
 
-#include "jucekelvoralib/src/widgets/GLUtils.h"
+#include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 
 #include <gtest/gtest.h>
 

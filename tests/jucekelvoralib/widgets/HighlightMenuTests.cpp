@@ -7,7 +7,7 @@
 #include "../../support/RecordingMenuPresenter.h"
 
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/widgets/HighlightMenu.h"
+#include "jucekelvoralib/src/widgets/tooltips/HighlightMenu.h"
 
 #include <gtest/gtest.h>
 

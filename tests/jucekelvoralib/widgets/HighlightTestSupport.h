@@ -9,8 +9,8 @@
 #include "../DeclarativeUI/ViewControlledTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
-#include "jucekelvoralib/src/widgets/HighlightContainer.h"
-#include "jucekelvoralib/src/widgets/HighlightOverlay.h"
+#include "jucekelvoralib/src/widgets/tooltips/HighlightContainer.h"
+#include "jucekelvoralib/src/widgets/tooltips/HighlightOverlay.h"
 #include "jucekelvoralib/src/widgets/sliders/Highlightable.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "ButtonTestSupport.h"
 #include "DisplayWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/Histogram.h"
+#include "jucekelvoralib/src/widgets/curves/Histogram.h"
 
 #include <boost/any.hpp>
 

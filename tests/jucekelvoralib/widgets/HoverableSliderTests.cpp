@@ -2,7 +2,7 @@
 // drawn inside the hover frame's place, the swap on hover, its size and its refusals.
 #include "ClassicSliderTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/HoverableSlider.h"
+#include "jucekelvoralib/src/widgets/controls/HoverableSlider.h"
 
 #include <memory>
 #include <string>

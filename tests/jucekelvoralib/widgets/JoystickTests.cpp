@@ -9,7 +9,7 @@
 #include "PixelChecks.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
-#include "jucekelvoralib/src/widgets/Joystick.h"
+#include "jucekelvoralib/src/widgets/xy/Joystick.h"
 
 #include "basictools/StringUtils.h"
 #include "basictools/math/mapping/PotardMappingUtils.h"

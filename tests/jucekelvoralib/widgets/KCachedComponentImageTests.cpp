@@ -1,7 +1,7 @@
 #include "../UiTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/KCachedComponentImage.h"
+#include "jucekelvoralib/src/widgets/panels/KCachedComponentImage.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // parameters, and the layouts it refuses.
 #include "KeyboardTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/Keyboard.h"
-#include "jucekelvoralib/src/widgets/KeyboardKey.h"
+#include "jucekelvoralib/src/widgets/keyboards/Keyboard.h"
+#include "jucekelvoralib/src/widgets/keyboards/KeyboardKey.h"
 
 using JuceKelvoraLib::Keyboard;
 using JuceKelvoraLib::KeyboardKey;

@@ -4,7 +4,7 @@
 
 #include "PixelChecks.h"
 
-#include "jucekelvoralib/src/widgets/Led.h"
+#include "jucekelvoralib/src/widgets/indicators/Led.h"
 
 #include <limits>
 

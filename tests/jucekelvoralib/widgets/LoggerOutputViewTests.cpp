@@ -3,7 +3,7 @@
 // a sink that no logging thread can reach once the view is gone.
 #include "UiTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/LoggerOutputView.h"
+#include "jucekelvoralib/src/widgets/displays/LoggerOutputView.h"
 
 #include "basictools/Log.h"
 

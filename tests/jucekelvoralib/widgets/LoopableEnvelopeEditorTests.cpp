@@ -3,7 +3,7 @@
 #include "BoundEnvelopeTestSupport.h"
 #include "PixelChecks.h"
 
-#include "jucekelvoralib/src/widgets/LoopableMultipointEnvelopEditor.h"
+#include "jucekelvoralib/src/widgets/envelopes/LoopableMultipointEnvelopEditor.h"
 
 namespace BoundEnvelopeTest
 {

@@ -2,7 +2,7 @@
 // modulation amount, its feedback states and its answers to the modulation manager.
 #include "ButtonTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/ModulableButton.h"
+#include "jucekelvoralib/src/widgets/controls/ModulableButton.h"
 
 #include <memory>
 #include <string>

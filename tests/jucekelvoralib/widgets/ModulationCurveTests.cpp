@@ -2,7 +2,7 @@
 // unit square, and gestures only for a caught handle.
 #include "FixedEnvelopeTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/ModulationCurve.h"
+#include "jucekelvoralib/src/widgets/curves/ModulationCurve.h"
 
 #include <functional>
 

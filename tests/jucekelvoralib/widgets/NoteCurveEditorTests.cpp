@@ -2,7 +2,7 @@
 // repaired, the processor's table sampled from the drawn curve, and the notes' markers.
 #include "BoundEnvelopeTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/NoteCurveEditor.h"
+#include "jucekelvoralib/src/widgets/curves/NoteCurveEditor.h"
 
 #include <cmath>
 #include <cstring>

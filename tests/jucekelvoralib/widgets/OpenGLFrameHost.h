@@ -4,7 +4,7 @@
 // the OpenGL tests and benchmarks of the widgets.
 
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/widgets/OpenGLRenderedSmartComponent.h"
+#include "jucekelvoralib/src/widgets/panels/OpenGLRenderedSmartComponent.h"
 #include "tests/support/GLWindowHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

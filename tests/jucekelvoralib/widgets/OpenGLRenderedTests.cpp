@@ -7,8 +7,8 @@
 #include "OpenGLFrameHost.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/widgets/KCachedComponentImage.h"
-#include "jucekelvoralib/src/widgets/OpenGLRenderedSmartComponent.h"
+#include "jucekelvoralib/src/widgets/panels/KCachedComponentImage.h"
+#include "jucekelvoralib/src/widgets/panels/OpenGLRenderedSmartComponent.h"
 #include "tests/support/Waits.h"
 
 #include <juce_opengl/juce_opengl.h>

@@ -9,8 +9,8 @@
 #include "tests/support/Waits.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/widgets/GLUtils.h"
-#include "jucekelvoralib/src/widgets/OpenGLSlider.h"
+#include "jucekelvoralib/src/widgets/displays/GLUtils.h"
+#include "jucekelvoralib/src/widgets/controls/OpenGLSlider.h"
 
 #include <juce_opengl/juce_opengl.h>
 

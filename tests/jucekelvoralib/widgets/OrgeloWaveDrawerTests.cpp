@@ -3,7 +3,7 @@
 // width and only shows when the parameters do not match the drawbars.
 #include "StripWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/OrgeloWaveDrawer.h"
+#include "jucekelvoralib/src/widgets/controls/OrgeloWaveDrawer.h"
 
 #include <gtest/gtest.h>
 

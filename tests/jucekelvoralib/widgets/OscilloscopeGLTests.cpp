@@ -5,7 +5,7 @@
 
 #include "tests/support/PixelChecks.h"
 
-#include "jucekelvoralib/src/widgets/OscilloscopeGeometry.h"
+#include "jucekelvoralib/src/widgets/displays/OscilloscopeGeometry.h"
 
 using JuceKelvoraLib::BuildScopeGeometry;
 using JuceKelvoraLib::OpenGLOscilloscope;

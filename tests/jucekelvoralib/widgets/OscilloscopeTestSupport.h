@@ -8,7 +8,7 @@
 
 #include "../../support/DisplayLock.h"
 
-#include "jucekelvoralib/src/widgets/Oscilloscope.h"
+#include "jucekelvoralib/src/widgets/displays/Oscilloscope.h"
 #include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
 
 #include <chrono>

@@ -7,7 +7,7 @@
 #include "tests/support/RepaintCounter.h"
 #include "tests/support/Waits.h"
 
-#include "jucekelvoralib/src/widgets/OscilloscopePeriod.h"
+#include "jucekelvoralib/src/widgets/displays/OscilloscopePeriod.h"
 
 #include <algorithm>
 #include <clocale>

@@ -1,9 +1,9 @@
 #include "ButtonTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/AboutPanel.h"
-#include "jucekelvoralib/src/widgets/ColorSelector.h"
-#include "jucekelvoralib/src/widgets/CpuMeter.h"
-#include "jucekelvoralib/src/widgets/KWindow.h"
+#include "jucekelvoralib/src/widgets/panels/AboutPanel.h"
+#include "jucekelvoralib/src/widgets/panels/ColorSelector.h"
+#include "jucekelvoralib/src/widgets/displays/CpuMeter.h"
+#include "jucekelvoralib/src/widgets/panels/KWindow.h"
 
 #include <filesystem>
 #include <fstream>
@@ -138,7 +138,7 @@ TEST_F(PanelTest, AParentThatIsNoSmartComponentFailsTheBuild)
     const std::string text = UITest::ThrownText<CException>([&] { panel->UpdateAfterChildrenLoading(); });
     EXPECT_EQ(UITest::MessageOf(text), "The parent component of toplevel T should be a smartcomponent");
     // The place names the file from the project's root, with no folder of the build machine.
-    const std::string place = "jucekelvoralib/src/widgets/KTopLevelComponent.cpp";
+    const std::string place = "jucekelvoralib/src/widgets/panels/KTopLevelComponent.cpp";
     const size_t at = text.find(place);
     ASSERT_NE(at, std::string::npos) << text;
     EXPECT_EQ(text.substr(0, at).find('/'), std::string::npos) << text;

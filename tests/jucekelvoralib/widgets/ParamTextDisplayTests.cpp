@@ -2,7 +2,7 @@
 // text, right from creation and after every change.
 #include "DisplayWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
+#include "jucekelvoralib/src/widgets/displays/ParamTextDisplay.h"
 
 using DisplayTest::DisplayFixture;
 using JuceKelvoraLib::ParamTextDisplay;

@@ -2,7 +2,7 @@
 // none for a range inside the point, brighter for the edited point, and no clicks taken.
 #include "EnvelopeEditorTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/RandomnessMarker.h"
+#include "jucekelvoralib/src/widgets/envelopes/RandomnessMarker.h"
 
 namespace EnvelopeTest
 {

@@ -5,7 +5,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IDisplayList.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
-#include "jucekelvoralib/src/widgets/ResizableCornerComponent.h"
+#include "jucekelvoralib/src/widgets/panels/ResizableCornerComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "../../support/RecordingMenuPresenter.h"
 
-#include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/ResultListHeader.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
+#include "jucekelvoralib/src/widgets/lists/ResultListHeader.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // A two-column list over its own rows, a listener that writes down what it hears, a clock the
 // test moves, mouse events with the modifiers a test names, and where a row's painted text ends.
 
-#include "jucekelvoralib/src/widgets/ResultList.h"
+#include "jucekelvoralib/src/widgets/lists/ResultList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

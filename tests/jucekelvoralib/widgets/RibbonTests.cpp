@@ -2,7 +2,7 @@
 // to the centre within one gesture, and the cursor shows the value for a second after it moved.
 #include "StripWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/Ribbon.h"
+#include "jucekelvoralib/src/widgets/controls/Ribbon.h"
 
 #include <gtest/gtest.h>
 

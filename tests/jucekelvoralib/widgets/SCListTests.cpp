@@ -2,7 +2,7 @@
 // and keys with what it announces, its stacking, and rows that die before it.
 #include "../DeclarativeUI/LayoutTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/SCList.h"
+#include "jucekelvoralib/src/widgets/lists/SCList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "SampleWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/SampleLoader.h"
+#include "jucekelvoralib/src/widgets/samples/SampleLoader.h"
 
 #include <sys/stat.h>
 

@@ -4,7 +4,7 @@
 // it refuses.
 #include "KeyboardTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/SoftKeyboard.h"
+#include "jucekelvoralib/src/widgets/keyboards/SoftKeyboard.h"
 
 #include <limits>
 

@@ -9,7 +9,7 @@
 #include "tests/support/RepaintCounter.h"
 #include "tests/support/Waits.h"
 
-#include "jucekelvoralib/src/widgets/Spectrum.h"
+#include "jucekelvoralib/src/widgets/displays/Spectrum.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -5,7 +5,7 @@
 
 #include "PixelChecks.h"
 
-#include "jucekelvoralib/src/widgets/StackableCableEnds.h"
+#include "jucekelvoralib/src/widgets/cables/StackableCableEnds.h"
 
 #include "basictools/Exception.h"
 

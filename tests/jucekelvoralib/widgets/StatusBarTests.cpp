@@ -5,9 +5,9 @@
 
 #include "PixelChecks.h"
 
-#include "jucekelvoralib/src/widgets/MessageManager.h"
-#include "jucekelvoralib/src/widgets/StatusBarControlled.h"
-#include "jucekelvoralib/src/widgets/Tooltip.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
+#include "jucekelvoralib/src/widgets/meters/StatusBarControlled.h"
+#include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 
 #include <cmath>
 #include <limits>

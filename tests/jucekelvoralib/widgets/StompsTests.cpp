@@ -6,8 +6,8 @@
 
 #include "WidgetFromSnippet.h"
 
-#include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/Stomps.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
+#include "jucekelvoralib/src/widgets/panels/Stomps.h"
 
 #include "basictools/Exception.h"
 

@@ -8,9 +8,9 @@
 
 #include "../../support/DisplayLock.h"
 
-#include "jucekelvoralib/src/widgets/CircularBandsViewer.h"
-#include "jucekelvoralib/src/widgets/Spectrum.h"
-#include "jucekelvoralib/src/widgets/StreamFeedbackTracer.h"
+#include "jucekelvoralib/src/widgets/eq/CircularBandsViewer.h"
+#include "jucekelvoralib/src/widgets/displays/Spectrum.h"
+#include "jucekelvoralib/src/widgets/displays/StreamFeedbackTracer.h"
 #include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
 
 #include <array>

@@ -7,7 +7,7 @@
 #include "../../support/DisplayLock.h"
 #include "tests/support/PixelChecks.h"
 
-#include "jucekelvoralib/src/widgets/StreamFeedbackTracer.h"
+#include "jucekelvoralib/src/widgets/displays/StreamFeedbackTracer.h"
 #include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
 
 #include <array>

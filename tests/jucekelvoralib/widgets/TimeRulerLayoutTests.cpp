@@ -2,8 +2,8 @@
 // one follow the other's window, and a resize of the editor keeps the zoom and the offset.
 #include "../DeclarativeUI/LayoutTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/SyncedTimeRuler.h"
-#include "jucekelvoralib/src/widgets/TimeRuler.h"
+#include "jucekelvoralib/src/widgets/time/SyncedTimeRuler.h"
+#include "jucekelvoralib/src/widgets/time/TimeRuler.h"
 
 #include <boost/any.hpp>
 #include <gtest/gtest.h>

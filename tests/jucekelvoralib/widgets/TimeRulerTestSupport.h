@@ -9,8 +9,8 @@
 #include "../sliders/SliderTestSupport.h"
 #include "DisplayWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/SyncedTimeRuler.h"
-#include "jucekelvoralib/src/widgets/TimeRuler.h"
+#include "jucekelvoralib/src/widgets/time/SyncedTimeRuler.h"
+#include "jucekelvoralib/src/widgets/time/TimeRuler.h"
 
 #include <gtest/gtest.h>
 

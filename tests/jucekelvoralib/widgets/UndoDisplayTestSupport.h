@@ -5,8 +5,8 @@
 
 #include "../DeclarativeUI/LayoutTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/UndoSystemDisplay.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
+#include "jucekelvoralib/src/widgets/displays/UndoSystemDisplay.h"
 #include "wrapperlib/src/Undo/UndoSystem.h"
 
 #include <gtest/gtest.h>

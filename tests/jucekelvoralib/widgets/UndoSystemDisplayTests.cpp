@@ -3,7 +3,7 @@
 // one selected, a click on a row going to that state.
 #include "UndoDisplayTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 #include <utf8.h>
 

@@ -2,7 +2,7 @@
 // action written back quantised to 127 steps, and the fading bars of the played velocities.
 #include "CurveWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/VelocityCurveEditor.h"
+#include "jucekelvoralib/src/widgets/curves/VelocityCurveEditor.h"
 
 namespace CurveTest
 {

@@ -6,7 +6,7 @@
 
 #include "PixelChecks.h"
 
-#include "jucekelvoralib/src/widgets/VocalFilterComponentXY.h"
+#include "jucekelvoralib/src/widgets/xy/VocalFilterComponentXY.h"
 
 
 using JuceKelvoraLib::VocalFilterComponentXY;

@@ -2,7 +2,7 @@
 // it out and never lights it, and its picture keeps clear of the glow margins.
 #include "DisplayWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/VuMeterClip.h"
+#include "jucekelvoralib/src/widgets/meters/VuMeterClip.h"
 
 using DisplayTest::DisplayFixture;
 using JuceKelvoraLib::VuMeterClip;

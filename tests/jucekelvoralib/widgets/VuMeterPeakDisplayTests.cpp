@@ -2,7 +2,7 @@
 // reset modes and of a double-click, and the layouts it refuses.
 #include "DisplayWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/VuMeterPeakDisplay.h"
+#include "jucekelvoralib/src/widgets/meters/VuMeterPeakDisplay.h"
 
 #include "../UiTestSupport.h"
 

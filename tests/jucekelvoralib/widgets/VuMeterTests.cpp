@@ -2,7 +2,7 @@
 // strip and image painting, the peak cursor and segments, and the layouts it refuses.
 #include "DisplayWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/VuMeter.h"
+#include "jucekelvoralib/src/widgets/meters/VuMeter.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 // colours, the picture meter's frames and files, and the layouts they refuse.
 #include "DisplayWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/VuMeterViews.h"
+#include "jucekelvoralib/src/widgets/meters/VuMeterViews.h"
 
 #include "basictools/math/mapping/VuMeterMapping.h"
 

@@ -2,7 +2,7 @@
 // the scale of a widget loaded without height and the layouts it refuses.
 #include "DisplayWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/WaveformDisplay.h"
+#include "jucekelvoralib/src/widgets/displays/WaveformDisplay.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // product's resources folder.
 #include "../DeclarativeUI/ViewControlledTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/WebBrowser.h"
+#include "jucekelvoralib/src/widgets/panels/WebBrowser.h"
 
 #include "basictools/Resources.h"
 

@@ -3,7 +3,7 @@
 #include "../DeclarativeUI/ViewControlledTestSupport.h"
 #include "Waits.h"
 
-#include "jucekelvoralib/src/widgets/WebBrowser.h"
+#include "jucekelvoralib/src/widgets/panels/WebBrowser.h"
 
 #include "basictools/Resources.h"
 

@@ -4,7 +4,7 @@
 #include "XYTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
-#include "jucekelvoralib/src/widgets/XYParameterPin.h"
+#include "jucekelvoralib/src/widgets/xy/XYParameterPin.h"
 
 
 namespace UI = JuceKelvoraLib::DeclarativeUI;

@@ -10,7 +10,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/FilterCallback.h"
 #include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
-#include "jucekelvoralib/src/widgets/EditableButton.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 
 #include <gtest/gtest.h>
 

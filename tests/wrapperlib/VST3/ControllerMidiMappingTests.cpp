@@ -8,8 +8,8 @@
 #include "enginelib/src/Params/InstrumentKinds.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
-#include "jucekelvoralib/src/widgets/MessageManager.h"
-#include "jucekelvoralib/src/widgets/Tooltip.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
+#include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 
 #include <gmock/gmock.h>
 

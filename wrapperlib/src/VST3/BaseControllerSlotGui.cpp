@@ -13,7 +13,7 @@
 #include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
-#include "jucekelvoralib/src/widgets/OpenGLRenderedSmartComponent.h"
+#include "jucekelvoralib/src/widgets/panels/OpenGLRenderedSmartComponent.h"
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
 #include "basictools/PathTools.h"

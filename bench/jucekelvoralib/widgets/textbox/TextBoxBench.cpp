@@ -7,8 +7,8 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
-#include "jucekelvoralib/src/widgets/TextBox.h"
-#include "jucekelvoralib/src/widgets/TextBoxControlled.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
+#include "jucekelvoralib/src/widgets/text/TextBoxControlled.h"
 #include "tests/support/StubParameterController.h"
 
 #include <benchmark/benchmark.h>

@@ -14,7 +14,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetDragSource.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"
-#include "jucekelvoralib/src/widgets/PlaylistViewBase.h"
+#include "jucekelvoralib/src/widgets/lists/PlaylistViewBase.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // rename in place with an editor restricted to the characters playlist names accept.
 
 #include "jucekelvoralib/src/Preset/IPlaylistController.h"
-#include "jucekelvoralib/src/widgets/EditableButton.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 
 #include <string>
 

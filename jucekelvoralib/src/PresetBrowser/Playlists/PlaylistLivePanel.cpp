@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveLookup.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
-#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 #include "basictools/Exception.h"
 

@@ -7,7 +7,7 @@
 
 #include "jucekelvoralib/src/Preset/IPresetSavePopup.h"
 #include "jucekelvoralib/src/Preset/PresetData.h"
-#include "jucekelvoralib/src/widgets/KTopLevelComponent.h"
+#include "jucekelvoralib/src/widgets/panels/KTopLevelComponent.h"
 
 #include <juce_events/juce_events.h>
 

@@ -3,7 +3,7 @@
 #include "jucekelvoralib/src/LookAndFeel/KFont.h"
 #include "jucekelvoralib/src/Preset/PresetFolders.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <filesystem>
 

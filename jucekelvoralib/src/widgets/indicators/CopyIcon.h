@@ -4,7 +4,7 @@
 // colour and a filled circle, hover colours, and a three-cycle pulse to the active colours.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/ICopyIcon.h"
+#include "jucekelvoralib/src/widgets/indicators/ICopyIcon.h"
 
 #include "basictools/XmlTools.h"
 

@@ -6,8 +6,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/widgets/KeyboardAttributes.h"
-#include "jucekelvoralib/src/widgets/KeyboardBoundary.h"
+#include "jucekelvoralib/src/widgets/keyboards/KeyboardAttributes.h"
+#include "jucekelvoralib/src/widgets/keyboards/KeyboardBoundary.h"
 #include "jucekelvoralib/src/widgets/keyboards/EightPositionsKeyboardKey.h"
 #include "jucekelvoralib/src/widgets/keyboards/KeyFolder.h"
 

@@ -7,9 +7,9 @@
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
-#include "jucekelvoralib/src/widgets/ParamEQAttributes.h"
+#include "jucekelvoralib/src/widgets/eq/ParamEQAttributes.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Singleton.h"

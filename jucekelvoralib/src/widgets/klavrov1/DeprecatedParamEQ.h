@@ -7,7 +7,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/ParamEQMaths.h"
+#include "jucekelvoralib/src/widgets/eq/ParamEQMaths.h"
 
 #include "basictools/XmlTools.h"
 

@@ -8,7 +8,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/Signals.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/GLUtils.h"
+#include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 #include "jucekelvoralib/src/widgets/samples/MultiSampleMemory.h"
 
 #include "basictools/XmlTools.h"

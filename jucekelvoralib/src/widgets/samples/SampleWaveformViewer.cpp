@@ -10,7 +10,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
-#include "jucekelvoralib/src/widgets/TwoParamIds.h"
+#include "jucekelvoralib/src/widgets/xy/TwoParamIds.h"
 #include "jucekelvoralib/src/widgets/samples/SampleWidgetNames.h"
 #include "jucekelvoralib/src/widgets/samples/ZoomAnnouncement.h"
 

@@ -4,7 +4,7 @@
 #include "jucekelvoralib/src/widgets/samples/SampleWaveformViewer.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/widgets/GLUtils.h"
+#include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 
 #include <juce_opengl/juce_opengl.h>
 

@@ -6,7 +6,7 @@
 
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/DeclarativeUI/Drawing/IDrawableComponent.h"
-#include "jucekelvoralib/src/widgets/RangeSelector.h"
+#include "jucekelvoralib/src/widgets/keyboards/RangeSelector.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "../FixedEnvelopeTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/MessageManager.h"
-#include "jucekelvoralib/src/widgets/Tooltip.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
+#include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 #include "jucekelvoralib/src/widgets/klavrov1/DeprecatedParamEQ.h"
 
 #include "basictools/Exception.h"

@@ -3,7 +3,7 @@
 
 #include "../FixedEnvelopeTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/MultiBandEQ.h"
+#include "jucekelvoralib/src/widgets/eq/MultiBandEQ.h"
 
 #include "basictools/Exception.h"
 #include "basictools/math/mapping/PotardMappingUtils.h"

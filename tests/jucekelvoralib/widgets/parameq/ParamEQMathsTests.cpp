@@ -1,6 +1,6 @@
 // The EQ response maths without a window: tapers, sections, axes, curve paths and labels.
 
-#include "jucekelvoralib/src/widgets/ParamEQMaths.h"
+#include "jucekelvoralib/src/widgets/eq/ParamEQMaths.h"
 
 #include <gtest/gtest.h>
 

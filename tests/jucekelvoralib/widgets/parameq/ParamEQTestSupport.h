@@ -8,7 +8,7 @@
 #include "../FixedEnvelopeTestSupport.h"
 #include "../WidgetFromSnippet.h"
 
-#include "jucekelvoralib/src/widgets/ParamEQEditor.h"
+#include "jucekelvoralib/src/widgets/eq/ParamEQEditor.h"
 
 #include <gtest/gtest.h>
 

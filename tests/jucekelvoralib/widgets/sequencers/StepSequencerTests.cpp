@@ -4,8 +4,8 @@
 
 #include "../XYTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/Slider.h"
-#include "jucekelvoralib/src/widgets/StepSequencer.h"
+#include "jucekelvoralib/src/widgets/controls/Slider.h"
+#include "jucekelvoralib/src/widgets/sequencers/StepSequencer.h"
 
 #include "basictools/Exception.h"
 
