@@ -9,7 +9,7 @@
 
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
-#include "tests/jucekelvoralib/widgets/OpenGLFrameHost.h"
+#include "tests/jucekelvoralib/widgets/panels/OpenGLFrameHost.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"

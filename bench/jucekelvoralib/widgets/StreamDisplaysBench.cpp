@@ -14,7 +14,7 @@
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "tests/jucekelvoralib/widgets/DisplayController.h"
-#include "tests/jucekelvoralib/widgets/OpenGLFrameHost.h"
+#include "tests/jucekelvoralib/widgets/panels/OpenGLFrameHost.h"
 #include "tests/support/PeakMemory.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SShared.h"
