@@ -5,7 +5,7 @@
 
 #include "src/widgets/IFilterScreen.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
 #include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 
 #include "basictools/Log.h"

@@ -5,7 +5,7 @@
 
 #include "tests/jucekelvoralib/widgets/panels/OpenGLFrameHost.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
 #include "jucekelvoralib/src/widgets/effects/BlurableComponent.h"
 #include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 

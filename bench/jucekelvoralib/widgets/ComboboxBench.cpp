@@ -6,8 +6,8 @@
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/widgets/controls/Combobox.h"
 #include "tests/support/StubParameterController.h"
 

@@ -11,8 +11,8 @@
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "tests/jucekelvoralib/widgets/panels/OpenGLFrameHost.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/widgets/controls/HoverableSlider.h"
 #include "jucekelvoralib/src/widgets/controls/ModulableButton.h"

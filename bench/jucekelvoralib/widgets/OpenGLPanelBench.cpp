@@ -7,7 +7,7 @@
 
 #include "tests/jucekelvoralib/widgets/panels/OpenGLFrameHost.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"

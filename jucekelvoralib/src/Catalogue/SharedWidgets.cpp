@@ -3,9 +3,9 @@
 
 #include "jucekelvoralib/src/Catalogue/CatalogueRows.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
-#include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SharedComponents.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/widgets/panels/ColorSelector.h"
 #include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
 #include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"

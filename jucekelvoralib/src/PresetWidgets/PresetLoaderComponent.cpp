@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/PresetWidgets/PresetLoaderComponent.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
-#include "jucekelvoralib/src/Preset/PresetNaming.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/widgets/text/TextBoxUtf8.h"
 

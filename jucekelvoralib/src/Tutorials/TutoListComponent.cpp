@@ -1,9 +1,9 @@
 #include "jucekelvoralib/src/Tutorials/TutoListComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutorialAction.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

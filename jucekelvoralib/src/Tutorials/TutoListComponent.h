@@ -4,8 +4,8 @@
 // counter and its Next and Close buttons once the editor is built, keeps the Next button's
 // caption from the layout, and hands the buttons' clicks to the tutorial action "Tutorial".
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
 

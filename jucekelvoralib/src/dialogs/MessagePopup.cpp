@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 

@@ -1,6 +1,6 @@
 #include "LayoutTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SharedComponents.h"
 #include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
 #include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 

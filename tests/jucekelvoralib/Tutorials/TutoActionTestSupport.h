@@ -9,7 +9,7 @@
 #include "../DeclarativeUI/MessagePopupFixture.h"
 #include "TutoOverlayTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 #include "jucekelvoralib/src/Tutorials/TutoListComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutorialAction.h"
 #include "tests/support/CoreTestSupport.h"

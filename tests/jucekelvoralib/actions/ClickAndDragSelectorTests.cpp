@@ -6,7 +6,7 @@
 #include "../DeclarativeUI/LayoutTestSupport.h"
 #include "../DeclarativeUI/ViewControlledTestSupport.h"
 
-#include "jucekelvoralib/src/actions/ClickAndDragSelector.h"
+#include "jucekelvoralib/src/actions/dispatchers/ClickAndDragSelector.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/widgets/controls/IClickAndDragSlider.h"
 #include "jucekelvoralib/src/widgets/controls/Slider.h"

@@ -5,7 +5,7 @@
 #include "../DeclarativeUI/LayoutTestSupport.h"
 #include "LocalPresetTestSupport.h"
 
-#include "jucekelvoralib/src/actions/CopySelector.h"
+#include "jucekelvoralib/src/actions/paramblocks/CopySelector.h"
 #include "jucekelvoralib/src/widgets/indicators/ICopyIcon.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ParamBlocksTestSupport.h"
 
-#include "jucekelvoralib/src/actions/CopySelector.h"
+#include "jucekelvoralib/src/actions/paramblocks/CopySelector.h"
 #include "jucekelvoralib/src/widgets/indicators/ICopyIcon.h"
 
 namespace DispatchersTest::ParamBlocksTest

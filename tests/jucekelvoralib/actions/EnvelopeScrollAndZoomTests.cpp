@@ -5,8 +5,8 @@
 #include "ActionsTestSupport.h"
 #include "DispatchersTestSupport.h"
 
-#include "jucekelvoralib/src/actions/MouseBoundsScroll.h"
-#include "jucekelvoralib/src/actions/MultiEnvAutoZoom.h"
+#include "jucekelvoralib/src/actions/dispatchers/MouseBoundsScroll.h"
+#include "jucekelvoralib/src/actions/dispatchers/MultiEnvAutoZoom.h"
 #include "jucekelvoralib/src/widgets/envelopes/DraggablePoint.h"
 #include "jucekelvoralib/src/widgets/time/TimeRuler.h"
 

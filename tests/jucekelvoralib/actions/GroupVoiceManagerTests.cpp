@@ -4,7 +4,7 @@
 #include "RecordingCombobox.h"
 #include "RecordingMenuPresenter.h"
 
-#include "jucekelvoralib/src/actions/GroupVoiceManager.h"
+#include "jucekelvoralib/src/actions/links/GroupVoiceManager.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 
 namespace DispatchersTest

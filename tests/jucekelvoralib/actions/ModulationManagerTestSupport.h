@@ -11,8 +11,8 @@
 #include "FakeParamModel.h"
 #include "RecordingMenuPresenter.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
-#include "jucekelvoralib/src/actions/ModulationManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutXml.h"
+#include "jucekelvoralib/src/actions/modulation/ModulationManager.h"
 #include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/sliders/ModulationManagerDest.h"
 

@@ -5,7 +5,7 @@
 
 #include "TabbedGroupTestSupport.h"
 
-#include "jucekelvoralib/src/actions/SlidingTabbedGroupControlled.h"
+#include "jucekelvoralib/src/actions/layout/SlidingTabbedGroupControlled.h"
 #include "jucekelvoralib/src/widgets/effects/IBlurable.h"
 
 namespace

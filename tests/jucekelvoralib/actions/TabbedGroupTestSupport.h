@@ -9,7 +9,7 @@
 #include "ActionsTestSupport.h"
 #include "FakeParamModel.h"
 
-#include "jucekelvoralib/src/actions/TabbedGroup.h"
+#include "jucekelvoralib/src/actions/layout/TabbedGroup.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <gtest/gtest.h>

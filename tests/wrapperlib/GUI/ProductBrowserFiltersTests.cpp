@@ -5,7 +5,7 @@
 #include "ProductLayoutFixture.h"
 #include "Waits.h"
 
-#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
+#include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledTypes.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/FilterCallback.h"

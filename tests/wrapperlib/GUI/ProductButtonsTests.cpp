@@ -11,8 +11,8 @@
 #include "jucekelvoralib/src/widgets/effects/Shadower.h"
 #include "jucekelvoralib/src/widgets/meters/VuMeter.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
-#include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
+#include "wrapperlib/src/VST3/Parts/ControllerUIBuilderParts.h"
 
 #include "tests/support/DisplayLock.h"
 

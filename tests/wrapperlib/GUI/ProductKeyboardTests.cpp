@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/widgets/keyboards/SoftKeyboard.h"
 #include "tests/support/Waits.h"
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 
 #include "PixelChecks.h"
 

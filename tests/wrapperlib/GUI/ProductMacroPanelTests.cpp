@@ -15,7 +15,7 @@
 #include "jucekelvoralib/src/widgets/text/TextBoxControlled.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
-#include "jucekelvoralib/src/Preset/MappedParameterBytes.h"
+#include "jucekelvoralib/src/Preset/Records/MappedParameterBytes.h"
 
 #include "CoreTestSupport.h"
 #include "PixelChecks.h"

@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/widgets/meters/VuMeterClip.h"
 #include "jucekelvoralib/src/widgets/meters/VuMeterViews.h"
 #include "basictools/math/mapping/VuMeterMapping.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 
 #include "tests/support/Waits.h"
 

@@ -4,7 +4,7 @@
 
 #include "jucekelvoralib/src/widgets/displays/Oscilloscope.h"
 #include "jucekelvoralib/src/widgets/displays/Spectrum.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 #include "enginelib/src/Params/IParamManager.h"
 
 #include "tests/support/DisplayLock.h"

@@ -3,8 +3,8 @@
 #include "ControllerMidiTestSupport.h"
 #include "ControllersDescriptionFiles.h"
 
-#include "jucekelvoralib/src/Preset/IPlaylistController.h"
-#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 #include "enginelib/src/Params/InstrumentKinds.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 

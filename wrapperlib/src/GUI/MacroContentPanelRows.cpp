@@ -7,7 +7,7 @@
 #include "enginelib/src/Params/InstrumentParamDescProxy.h"
 #include "enginelib/src/Params/ParamId.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/widgets/text/TextBoxControlled.h"

@@ -7,7 +7,7 @@
 #include "../../../BenchCallTiming.h"
 #include "../../../wrapperlib/BenchAllocationCounter.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The search bar's completion and the active filters' refresh on a library of 10 000 presets,
 // each against the same work done by hand in the same run.
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "../../../BenchCallTiming.h"
 #include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"

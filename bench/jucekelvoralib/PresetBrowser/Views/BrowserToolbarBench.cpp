@@ -7,8 +7,8 @@
 #include "../../../BenchCallTiming.h"
 #include "../../../wrapperlib/BenchAllocationCounter.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"

@@ -8,9 +8,9 @@
 
 #include "../../../wrapperlib/BenchAllocationCounter.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"

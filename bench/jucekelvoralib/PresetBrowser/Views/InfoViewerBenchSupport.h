@@ -4,7 +4,7 @@
 // manager that holds the controller and a browser view whose selected rows they set.
 
 #include "../../../../tests/jucekelvoralib/DeclarativeUI/MessagePopupFixture.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserCombobox.h"
@@ -13,8 +13,8 @@
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

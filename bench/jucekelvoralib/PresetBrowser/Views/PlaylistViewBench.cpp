@@ -4,8 +4,8 @@
 // the pointer, its playlist's room, the highlight and the line), against a hand-written linear
 // scan of the same item bounds.
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"

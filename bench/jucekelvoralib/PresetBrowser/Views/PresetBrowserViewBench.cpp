@@ -5,8 +5,8 @@
 
 #include "../../../wrapperlib/BenchAllocationCounter.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowser.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"

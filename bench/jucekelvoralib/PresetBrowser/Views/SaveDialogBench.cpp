@@ -5,11 +5,11 @@
 // existing preset and its question) against the two bound lookups run by hand.
 
 #include "../../../../tests/jucekelvoralib/DeclarativeUI/MessagePopupFixture.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
-#include "jucekelvoralib/src/Preset/PresetFolders.h"
-#include "jucekelvoralib/src/Preset/SavePopupListener.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/Manager/SavePopupListener.h"
 #include "jucekelvoralib/src/PresetBrowser/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserCombobox.h"

@@ -10,11 +10,11 @@
 #include "MeasurePaints.h"
 #include "tests/jucekelvoralib/widgets/DisplayController.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/widgets/displays/Oscilloscope.h"
 #include "jucekelvoralib/src/widgets/displays/OscilloscopeGeometry.h"
-#include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/FeedbackRingBuffer.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

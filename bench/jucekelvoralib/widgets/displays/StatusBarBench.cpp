@@ -10,8 +10,8 @@
 #include "tests/jucekelvoralib/widgets/DisplayController.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/widgets/indicators/Led.h"
 #include "jucekelvoralib/src/widgets/meters/StatusBarControlled.h"
 

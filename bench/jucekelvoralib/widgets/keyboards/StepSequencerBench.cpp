@@ -8,8 +8,8 @@
 #include "../../../wrapperlib/BenchAllocationCounter.h"
 #include "tests/support/StubParameterController.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/widgets/controls/Slider.h"
 #include "jucekelvoralib/src/widgets/sequencers/StepSequencer.h"
 

@@ -5,8 +5,8 @@
 // paint against a juce::Label showing the same text.
 
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderCompositions.h"
 #include "jucekelvoralib/src/widgets/sliders/Sliders.h"

@@ -6,7 +6,7 @@
 
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/Preset/PresetPathRules.h"
+#include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
 #include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 
 #include "basictools/Exception.h"

@@ -4,8 +4,8 @@
 
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledBank.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"

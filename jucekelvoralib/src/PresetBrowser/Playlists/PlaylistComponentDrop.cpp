@@ -5,7 +5,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
 
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 #include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 

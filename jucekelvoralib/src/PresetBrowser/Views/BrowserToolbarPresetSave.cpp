@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
 
-#include "jucekelvoralib/src/Preset/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SimpleFilledComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"

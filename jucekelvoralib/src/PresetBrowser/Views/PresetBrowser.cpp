@@ -2,8 +2,8 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowser.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultListHeader.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"

@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/SampleBrowser/Widgets/SampleBrowserItem.h"
 
 #include "jucekelvoralib/src/LookAndFeel/KFont.h"
-#include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 

@@ -4,7 +4,7 @@
 // manager needs. An input names the discrete parameter that stores its connection; an output
 // names the item of that parameter it stands for and the colour of its cables.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include <cstdint>
 #include <string>

@@ -5,10 +5,10 @@
 // input to its output and keeps the cables in step with the parameters. It keeps no
 // connection state of its own, so presets, automation and undo carry the patching.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/widgets/cables/CableJacks.h"
 #include "jucekelvoralib/src/widgets/cables/CableRope.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"

@@ -4,7 +4,7 @@
 // by the air and pushed aside by the pointer, and the component that draws it as a shaded
 // tube. Coordinates are pixels of the cable manager, y downwards.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include <array>
 #include <cstddef>

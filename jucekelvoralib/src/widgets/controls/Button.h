@@ -5,7 +5,7 @@
 // published through named signals and slots. Bistable (each click flips it) or monostable
 // (on while pressed).
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
 

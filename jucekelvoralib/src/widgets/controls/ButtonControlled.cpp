@@ -1,10 +1,10 @@
 #include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
-#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"

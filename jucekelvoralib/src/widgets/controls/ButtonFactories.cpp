@@ -1,6 +1,6 @@
 // The registry's factories of the buttons, panels, windows and small displays.
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/widgets/panels/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"

@@ -6,7 +6,7 @@
 // named signals.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/controls/ComboboxOrder.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
 #include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"

@@ -1,6 +1,6 @@
 // The registry's factories of the combo boxes.
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/widgets/controls/Combobox.h"
 #include "jucekelvoralib/src/widgets/controls/ComboboxCustom.h"
 

@@ -3,8 +3,8 @@
 
 #include "jucekelvoralib/src/widgets/controls/DoubleSlider.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include "basictools/Exception.h"

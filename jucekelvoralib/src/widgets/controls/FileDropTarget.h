@@ -4,7 +4,7 @@
 // drag by the kind of the paths, their number and a name pattern, shows a colour and a text
 // while an accepted drag hovers, and emits the dropped paths through its signals.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponentMouseGroup.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponentMouseGroup.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

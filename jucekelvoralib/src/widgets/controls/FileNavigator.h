@@ -5,8 +5,8 @@
 // 256-byte data parameter (so the place is saved and restored with it), or in memory when the
 // layout binds none. It only passes paths on: it opens, reads and writes no file itself.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"
 
 #include "basictools/XmlTools.h"

@@ -2,11 +2,11 @@
 
 #include "jucekelvoralib/src/widgets/controls/HoverableSlider.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 
 #include "basictools/Exception.h"
 

@@ -6,7 +6,7 @@
 // optional third, four-state parameter says whether an assign source drives the button's
 // parameter; the button then shows its own images, greys itself out and says so.
 
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 #include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/sliders/ModulationManagerDest.h"
 

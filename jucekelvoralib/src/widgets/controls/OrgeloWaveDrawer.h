@@ -7,7 +7,7 @@
 // fewer or more parameters than drawbars the row only shows, every drawbar at mid height.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
 

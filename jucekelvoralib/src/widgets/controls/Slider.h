@@ -6,8 +6,8 @@
 // cursor image or colour fills (SliderPaint.cpp). Separate from the composed sliders.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/controls/IClickAndDragSlider.h"
 #include "jucekelvoralib/src/widgets/sliders/ISliderPointerPort.h"
 

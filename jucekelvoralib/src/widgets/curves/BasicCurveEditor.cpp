@@ -2,7 +2,7 @@
 
 #include "jucekelvoralib/src/widgets/curves/BasicCurveEditor.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 

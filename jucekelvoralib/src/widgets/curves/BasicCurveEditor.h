@@ -4,7 +4,7 @@
 // point and drags it at once, a popup click removes an inner point, the points stay in x
 // order and the two ends are never removed. The line glows and the area under it fades.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/envelopes/DraggablePoint.h"
 
 #include "basictools/XmlTools.h"

@@ -5,7 +5,7 @@
 // four values live in the bound parameters (start, control x, control y, end).
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Support/FunctionRef.h"
 
 #include "basictools/XmlTools.h"

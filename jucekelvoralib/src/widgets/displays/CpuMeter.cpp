@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/widgets/displays/CpuMeter.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 
 #include "basictools/Exception.h"
 

@@ -3,7 +3,7 @@
 // A text display of a parameter as a whole percentage; it measures nothing itself.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
 

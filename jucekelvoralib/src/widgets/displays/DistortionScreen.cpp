@@ -1,9 +1,9 @@
 #include "jucekelvoralib/src/widgets/displays/DistortionScreen.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/xy/TwoParamIds.h"
 

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/displays/FeedbackStreamReader.h"
 
-#include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/FeedbackRingBuffer.h"
 
 #include <chrono>
 #include <thread>

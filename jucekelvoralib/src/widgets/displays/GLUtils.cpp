@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
 
 #include <algorithm>
 #include <cmath>

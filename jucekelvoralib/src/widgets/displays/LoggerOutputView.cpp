@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/displays/LoggerOutputView.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 
 #include <algorithm>
 #include <exception>

@@ -5,7 +5,7 @@
 // enters a short bounded queue there; the message thread moves the queue into the text on a
 // timer. A logging thread never waits for the message thread, and memory stays bounded.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/Log.h"
 

@@ -7,7 +7,7 @@
 // tick that finds nothing new rests the ticks until the stream's producer pushes again.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/displays/FeedbackStreamReader.h"
 #include "jucekelvoralib/src/widgets/displays/OscilloscopeGeometry.h"
 #include "jucekelvoralib/src/widgets/displays/SteadyClock.h"

@@ -4,8 +4,8 @@
 #include "jucekelvoralib/src/widgets/displays/Oscilloscope.h"
 #include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 
 #include <juce_opengl/juce_opengl.h>
 

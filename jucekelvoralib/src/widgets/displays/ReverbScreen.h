@@ -4,7 +4,7 @@
 // first parameter and whose fill opacity follows the second.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
 

@@ -7,7 +7,7 @@
 // auto scale the dB range follows the data; a click starts it again.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/displays/FeedbackStreamReader.h"
 #include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 #include "jucekelvoralib/src/widgets/displays/SpectrumGeometry.h"

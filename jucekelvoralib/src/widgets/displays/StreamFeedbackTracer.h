@@ -8,7 +8,7 @@
 // middle). Drawn in the editor's OpenGL pass.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/displays/FeedbackStreamReader.h"
 #include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 

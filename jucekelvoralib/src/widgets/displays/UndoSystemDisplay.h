@@ -4,9 +4,9 @@
 // system (enabled when possible, tooltips naming the transaction) and drive it, and a list of
 // every state of the history in which a click goes to that state.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/widgets/lists/ResultList.h"
 
 #include "basictools/XmlTools.h"

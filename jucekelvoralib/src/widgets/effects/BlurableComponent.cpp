@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/widgets/effects/BlurableComponent.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // takes no mouse clicks, and draws the snapshot through the blur programs of the shared
 // context, along x, along y or both. Turning it off shows the live children again.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/effects/IBlurable.h"
 
 #include <juce_opengl/juce_opengl.h>

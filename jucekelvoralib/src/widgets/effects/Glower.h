@@ -4,7 +4,7 @@
 // the rounded rectangle its drawable fills), finished by a 1-pixel stroke of the outline. The
 // glow width scales with the wrapper's height.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/panels/HeightScaledSizes.h"
 
 #include "basictools/XmlTools.h"

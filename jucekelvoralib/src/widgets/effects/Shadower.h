@@ -4,8 +4,8 @@
 // visibility and, for a button child, its toggle state: a button that is on looks pushed in.
 // The sizes scale with the wrapper's height.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/panels/HeightScaledSizes.h"
 
 #include "basictools/XmlTools.h"

@@ -8,7 +8,7 @@
 // height, so that the handles at its ends and at full level stay inside the editor.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/envelopes/DraggablePoint.h"
 
 #include "basictools/XmlTools.h"

@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include <algorithm>
 #include <cmath>

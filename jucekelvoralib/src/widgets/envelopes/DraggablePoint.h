@@ -4,7 +4,7 @@
 // while hovered and turns the mouse into calls on its owner; it never moves itself: the owner
 // decides what each gesture means, places the point and writes the parameters.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "jucekelvoralib/src/Support/FunctionRef.h"
 

@@ -2,11 +2,11 @@
 
 #include "jucekelvoralib/src/widgets/envelopes/EnvelopeMixer.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/widgets/envelopes/MousePrecision.h"

@@ -5,8 +5,8 @@
 // normalised values, turns gestures into insertions, removals and moves, draws the curve, and
 // reports every change through the operations its subclasses implement against parameters.
 
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/envelopes/DraggablePoint.h"
 #include "jucekelvoralib/src/widgets/controls/PointerPort.h"
 #include "jucekelvoralib/src/widgets/envelopes/RandomnessMarker.h"

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/envelopes/MousePrecision.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 
 #include "basictools/Exception.h"
 

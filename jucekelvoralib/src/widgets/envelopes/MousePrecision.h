@@ -4,7 +4,7 @@
 // "mouse-precision-finetune", integers read from the leading digits of their text), the
 // choice between them at a press, and the limits of a dragged value.
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 
 #include "basictools/XmlTools.h"
 

@@ -3,7 +3,7 @@
 // How far a point of an envelope editor may move at random: fans left and right, up and down,
 // fading away from the point. It takes no clicks: the point below stays reachable.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 // band changed or a layout.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 
 #include "basictools/XmlTools.h"

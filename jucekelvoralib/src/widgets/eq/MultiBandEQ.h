@@ -7,7 +7,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/envelopes/DraggablePoint.h"
 
 #include "basictools/XmlTools.h"

@@ -7,7 +7,7 @@
 // holds the selected band, marked by the circled point.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/envelopes/DraggablePoint.h"
 #include "jucekelvoralib/src/widgets/eq/ParamEQMaths.h"
 

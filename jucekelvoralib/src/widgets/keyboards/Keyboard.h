@@ -5,8 +5,8 @@
 // writes velocity / 127 into it, the release writes 0, a drag moves the note from key to key,
 // and a key lights up (and takes its "down" size) whenever its parameter is above 0.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Support/FunctionRef.h"
 #include "jucekelvoralib/src/widgets/keyboards/IKeyboard.h"
 #include "jucekelvoralib/src/widgets/keyboards/KeyFolder.h"

@@ -7,7 +7,7 @@
 // 0, a drag moves the note; a key shows pressed while its parameter is above 0.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Support/FunctionRef.h"
 #include "jucekelvoralib/src/widgets/keyboards/IKeyboard.h"
 #include "jucekelvoralib/src/LookAndFeel/StretchedImages.h"

@@ -5,7 +5,7 @@
 // elsewhere abandons. It may carry an expand arrow at its left and hover-only child buttons at
 // its right, shown while the pointer is anywhere over the row.
 
-#include "jucekelvoralib/src/DeclarativeUI/MouseEnterGroup.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/MouseEnterGroup.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <memory>

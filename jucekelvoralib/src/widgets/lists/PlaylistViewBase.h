@@ -4,8 +4,8 @@
 // presets), stacked from the top, with the click selection of lists (plain, shift range,
 // command toggle, popup click) and the highlight of selected rows painted below the items.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
 

@@ -7,7 +7,7 @@
 // column. It grows to its rows' height; a scrolling parent (a zoomable viewport) shows the
 // part that fits.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/lists/ResultListListeners.h"
 
 #include "basictools/XmlTools.h"

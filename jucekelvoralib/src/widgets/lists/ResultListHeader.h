@@ -6,8 +6,8 @@
 // among the header's children by name. A column whose sort button the layout places starts
 // at that button; the list below takes the header's shares (ResultList::FollowColumnWidths).
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
 #include "jucekelvoralib/src/widgets/lists/ResultList.h"
 #include "jucekelvoralib/src/widgets/lists/ResultListListeners.h"

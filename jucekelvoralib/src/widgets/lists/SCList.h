@@ -7,8 +7,8 @@
 // ("<row>_Clean") that asks the owner to remove or reset the row. The list does not scroll: it
 // grows to its rows, and its owner puts it in a scrolling parent where it may not fit.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
 

@@ -6,7 +6,7 @@
 // hides its display again on timer 0; the self-painted bars poll their source on timer 1.
 // The parameter-bound variants are in StatusBarControlled.h.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Support/FunctionRef.h"
 
 #include "basictools/XmlTools.h"

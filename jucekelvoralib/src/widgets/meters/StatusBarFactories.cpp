@@ -1,10 +1,10 @@
 // The layout elements "statusbar", "progressbar" and "circularstatusbar": a plain bar without
 // parameters, else the bar bound to them.
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/widgets/meters/StatusBarControlled.h"
 
 #include "basictools/Exception.h"

@@ -4,7 +4,7 @@
 // colour entries, one selected at a time; every change is written to "color.txt" on the
 // user's desktop.
 
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_gui_extra/juce_gui_extra.h>

@@ -5,7 +5,7 @@
 // the drawable's corner size, and the background, inner border, text and foreground are
 // clipped to it. Mouse events still cover the whole rectangle.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
 

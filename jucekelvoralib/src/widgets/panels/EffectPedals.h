@@ -5,7 +5,7 @@
 // pictures join the occupied positions. Each effect sits in one slot at most.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/panels/KCachedComponentImage.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/Assert.h"
 

@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/widgets/panels/KTopLevelComponent.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 
 #include "basictools/Exception.h"

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/panels/OpenGLRenderedSmartComponent.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
 #include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 #include "jucekelvoralib/src/widgets/panels/KCachedComponentImage.h"
 

@@ -4,7 +4,7 @@
 // cached software image of itself, uploaded and drawn as a quad over its bounds. In software
 // mode (no cached image) it paints like any smart component.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include <juce_events/juce_events.h>
 

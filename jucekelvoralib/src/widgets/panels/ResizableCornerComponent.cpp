@@ -1,9 +1,9 @@
 #include "jucekelvoralib/src/widgets/panels/ResizableCornerComponent.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/JuceDisplayList.h"
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/JuceDisplayList.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Timing.h"

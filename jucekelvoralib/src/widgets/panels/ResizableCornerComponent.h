@@ -5,8 +5,8 @@
 // aspect ratio, never taller than the room below the panel's top on the screens. It moves back
 // into the corner whenever the panel is resized. The library's own, not the toolkit's class.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
 

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/panels/WebBrowser.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Log.h"

@@ -5,7 +5,7 @@
 // when the panel is shown. Navigation is reported through two signals and logged. Only
 // "https:" pages and read-only pages shipped in the product's resources folder are loaded.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Support/FunctionRef.h"
 #include "jucekelvoralib/src/widgets/panels/IWebView.h"
 

@@ -6,8 +6,8 @@
 // "h_zoom_out" zoom by 10 %. An edge auto-scroll serves drag and drop, slots scroll to the
 // corners or a proportion, and "IsScrolling" tells whether the view moves.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Support/FunctionRef.h"
 #include "jucekelvoralib/src/widgets/panels/KelvoraViewport.h"
 

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
 
-#include "jucekelvoralib/src/Preset/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
 #include "jucekelvoralib/src/widgets/text/TextBoxNumbers.h"
 
 #include "basictools/Log.h"

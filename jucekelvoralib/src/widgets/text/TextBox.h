@@ -10,7 +10,7 @@
 // caller that uses the text as a file name checks it as one path component with
 // IsSafeNameComponent (PresetBrowser/PresetNameValidation.h) before any file operation.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
 

@@ -2,9 +2,9 @@
 
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
-#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/Drawing/SetColourAttribute.h"
 
 #include "basictools/Exception.h"

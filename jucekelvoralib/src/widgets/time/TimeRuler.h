@@ -9,7 +9,7 @@
 // editors chain either way. The mouse-bounds scroll action moves it through ScrollBy and
 // ClampScrollDelta while a point is dragged past the visible part.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/time/TimeRulerGraduations.h"
 #include "jucekelvoralib/src/widgets/sliders/ISliderPointerPort.h"
 

@@ -7,10 +7,10 @@
 // stored it lights its target and its label; in edit mode its Edit button adds or removes
 // the mark.
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList.h"
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <cstdint>

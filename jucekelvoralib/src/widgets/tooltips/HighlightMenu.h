@@ -5,9 +5,9 @@
 // also watches one named component: while the mouse rests on it every marked area lights up.
 
 #include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
-#include "jucekelvoralib/src/DeclarativeUI/SafeInterfacePointer.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SafeInterfacePointer.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList.h"
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
 

@@ -5,9 +5,9 @@
 // the hovered control. The controlled variant asks the sound engine for the text of the
 // parameter under the mouse through two bound parameters (request and answer).
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Support/FunctionRef.h"
 
 #include "basictools/XmlTools.h"

@@ -6,9 +6,9 @@
 // value of a parameter-bound control.
 
 #include "jucekelvoralib/src/DeclarativeUI/IParamTooltips.h"
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Support/FunctionRef.h"
 
 #include "basictools/Log.h"

@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/IDisplayList.h"
-#include "jucekelvoralib/src/DeclarativeUI/JuceDisplayList.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/IDisplayList.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/JuceDisplayList.h"
 
 namespace JuceKelvoraLib
 {

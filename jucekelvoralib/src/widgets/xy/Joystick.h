@@ -5,7 +5,7 @@
 // images chosen from the two values. "rotate" lays the grid's axes on the diagonals.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
 #include "basictools/math/mapping/PotardMapping.h"

@@ -2,7 +2,7 @@
 
 // The two parameters an XY widget binds, X first and Y second, as its element names them.
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 
 #include "basictools/Exception.h"
 

@@ -5,7 +5,7 @@
 #include "FilterPanelTestSupport.h"
 #include "PresetBrowser/BrowserControllerTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/ActiveFiltersComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/SearchResultDialog.h"

@@ -8,7 +8,7 @@
 #include "FilterPanelTestSupport.h"
 #include "PresetBrowser/BrowserControllerTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"

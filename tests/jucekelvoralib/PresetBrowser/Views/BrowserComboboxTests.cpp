@@ -1,6 +1,6 @@
 #include "SaveDialogTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

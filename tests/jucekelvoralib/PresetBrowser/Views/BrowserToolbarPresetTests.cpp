@@ -3,7 +3,7 @@
 
 #include "BrowserToolbarTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
 
 #include "basictools/Exception.h"

@@ -8,7 +8,7 @@
 #include "DisplayLock.h"
 #include "Waits.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ToolWindows.h"
 #include "jucekelvoralib/src/sounddesign/Views/SoundDesignerWindow.h"
 

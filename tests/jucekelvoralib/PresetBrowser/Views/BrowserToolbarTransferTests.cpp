@@ -4,7 +4,7 @@
 
 #include "BrowserToolbarTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetBundle.h"
+#include "jucekelvoralib/src/Preset/Files/PresetBundle.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"
 
 #include <ctime>

@@ -2,7 +2,7 @@
 #include "../../widgets/controls/ButtonTestSupport.h"
 #include "../../widgets/WidgetFromSnippet.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponentMouseGroup.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponentMouseGroup.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/DropPresetComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetDragSource.h"
 

@@ -12,7 +12,7 @@
 #include "RecordingMenuPresenter.h"
 #include "Waits.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLivePanel.h"
 #include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"

@@ -5,8 +5,8 @@
 
 #include "../../../support/CoreTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetBundle.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetBundle.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"
 

@@ -1,6 +1,6 @@
 #include "SaveDialogTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SimpleFilledComponent.h"
 
 #include <gmock/gmock.h>

@@ -9,7 +9,7 @@
 #include "RecordingMenuPresenter.h"
 #include "ViewsTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/SavePopupListener.h"
+#include "jucekelvoralib/src/Preset/Manager/SavePopupListener.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserCombobox.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"

@@ -8,7 +8,7 @@
 #include "../../DeclarativeUI/SmartComponentTestSupport.h"
 #include "../BrowserControllerTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowser.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"

@@ -8,7 +8,7 @@
 #include "../../DeclarativeUI/ViewControlledTestSupport.h"
 #include "../../FakeMidiAssignmentManager.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <boost/any.hpp>

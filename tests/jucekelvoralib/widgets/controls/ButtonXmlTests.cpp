@@ -1,6 +1,6 @@
 #include "ButtonTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -3,8 +3,8 @@
 // locale, the value editor and the host gestures.
 #include "ClassicSliderTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 
 #include "tests/support/Waits.h"
 

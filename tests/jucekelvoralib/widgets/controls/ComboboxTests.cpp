@@ -1,6 +1,6 @@
 #include "ComboboxTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 
 using namespace ComboTest;
 using ButtonTest::CallSlot;

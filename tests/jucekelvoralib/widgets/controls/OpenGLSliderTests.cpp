@@ -8,7 +8,7 @@
 #include "tests/support/PixelChecks.h"
 #include "tests/support/Waits.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
 #include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 #include "jucekelvoralib/src/widgets/controls/OpenGLSlider.h"
 

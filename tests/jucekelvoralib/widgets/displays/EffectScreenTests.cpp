@@ -5,7 +5,7 @@
 
 #include "PixelChecks.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
 #include "jucekelvoralib/src/widgets/displays/DistortionScreen.h"
 #include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
 #include "jucekelvoralib/src/widgets/displays/ReverbScreen.h"

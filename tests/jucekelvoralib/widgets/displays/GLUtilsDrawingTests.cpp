@@ -5,8 +5,8 @@
 #include "../panels/OpenGLFrameHost.h"
 
 #include "UiTestSupport.h"
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 
 #include <juce_opengl/juce_opengl.h>

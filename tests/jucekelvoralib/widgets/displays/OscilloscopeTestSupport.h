@@ -9,7 +9,7 @@
 #include "../../../support/DisplayLock.h"
 
 #include "jucekelvoralib/src/widgets/displays/Oscilloscope.h"
-#include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/FeedbackRingBuffer.h"
 
 #include <chrono>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/widgets/eq/CircularBandsViewer.h"
 #include "jucekelvoralib/src/widgets/displays/Spectrum.h"
 #include "jucekelvoralib/src/widgets/displays/StreamFeedbackTracer.h"
-#include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/FeedbackRingBuffer.h"
 
 #include <array>
 #include <atomic>

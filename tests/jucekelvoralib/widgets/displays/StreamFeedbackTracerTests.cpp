@@ -8,7 +8,7 @@
 #include "tests/support/PixelChecks.h"
 
 #include "jucekelvoralib/src/widgets/displays/StreamFeedbackTracer.h"
-#include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/FeedbackRingBuffer.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 
 #include "PixelChecks.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 #include "jucekelvoralib/src/widgets/envelopes/ADSREnvelope.h"
 
 #include <functional>

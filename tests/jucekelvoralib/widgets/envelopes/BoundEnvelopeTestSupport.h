@@ -10,8 +10,8 @@
 #include "../../UiTestSupport.h"
 #include "../../../support/StubParameterController.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"

@@ -9,7 +9,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 #include "tests/support/StubParameterController.h"
 
 #include <boost/any.hpp>

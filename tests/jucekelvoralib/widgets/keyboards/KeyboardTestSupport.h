@@ -11,7 +11,7 @@
 
 #include "tests/support/StubParameterController.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 
 #include <gtest/gtest.h>
 

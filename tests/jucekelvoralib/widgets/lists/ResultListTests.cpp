@@ -2,7 +2,7 @@
 
 #include "../../DeclarativeUI/DeclarativeUITestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 
 #include "basictools/Exception.h"
 

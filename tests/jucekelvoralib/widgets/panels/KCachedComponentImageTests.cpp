@@ -1,6 +1,6 @@
 #include "../../UiTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/panels/KCachedComponentImage.h"
 
 #include <gtest/gtest.h>

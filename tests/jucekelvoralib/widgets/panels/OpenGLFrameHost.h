@@ -3,7 +3,7 @@
 // A window with an OpenGL context that draws one OpenGL-rendered widget (Mesa under Xvfb), for
 // the OpenGL tests and benchmarks of the widgets.
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
 #include "jucekelvoralib/src/widgets/panels/OpenGLRenderedSmartComponent.h"
 #include "tests/support/GLWindowHost.h"
 

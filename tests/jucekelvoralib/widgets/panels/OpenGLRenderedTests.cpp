@@ -6,7 +6,7 @@
 #include "../controls/ButtonTestSupport.h"
 #include "OpenGLFrameHost.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
 #include "jucekelvoralib/src/widgets/panels/KCachedComponentImage.h"
 #include "jucekelvoralib/src/widgets/panels/OpenGLRenderedSmartComponent.h"
 #include "tests/support/Waits.h"

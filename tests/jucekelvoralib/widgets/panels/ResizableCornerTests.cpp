@@ -3,7 +3,7 @@
 // follows the panel's corner.
 #include "../controls/StripWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/IDisplayList.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/IDisplayList.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 #include "jucekelvoralib/src/widgets/panels/ResizableCornerComponent.h"
 

@@ -3,7 +3,7 @@
 
 #include "SliderTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 #include "tests/support/Waits.h"
 
 #include <optional>

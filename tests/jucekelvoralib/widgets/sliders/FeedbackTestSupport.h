@@ -5,7 +5,7 @@
 
 #include "SliderTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderComposerImpl.h"
 
 namespace SliderTest

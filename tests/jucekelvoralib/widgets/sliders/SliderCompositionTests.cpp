@@ -4,7 +4,7 @@
 
 #include "SliderTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderComposerImpl.h"
 
 namespace SliderTest

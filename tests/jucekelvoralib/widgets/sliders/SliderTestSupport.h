@@ -9,9 +9,9 @@
 #include "../../FakeMidiAssignmentManager.h"
 #include "../../UiTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SharedComponents.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 #include "jucekelvoralib/src/widgets/sliders/ModulationManagerDest.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderCompositions.h"

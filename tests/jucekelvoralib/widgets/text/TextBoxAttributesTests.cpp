@@ -3,7 +3,7 @@
 
 #include "TextBoxTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 
 using namespace TextBoxTest;
 

@@ -3,7 +3,7 @@
 
 #include "HighlightTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 
 #include <gtest/gtest.h>
 #include "tests/support/DisplayLock.h"

@@ -8,7 +8,7 @@
 #include "../../DeclarativeUI/LayoutTestSupport.h"
 #include "../../DeclarativeUI/ViewControlledTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutXml.h"
 #include "jucekelvoralib/src/widgets/tooltips/HighlightContainer.h"
 #include "jucekelvoralib/src/widgets/tooltips/HighlightOverlay.h"
 #include "jucekelvoralib/src/widgets/sliders/Highlightable.h"

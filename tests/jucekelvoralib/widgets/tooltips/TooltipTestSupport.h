@@ -8,7 +8,7 @@
 #include "../../DeclarativeUI/SmartComponentTestSupport.h"
 #include "../../DeclarativeUI/ViewControlledTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/IDisplayList.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/IDisplayList.h"
 #include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
 #include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 

@@ -8,7 +8,7 @@
 
 #include "PixelChecks.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 #include "jucekelvoralib/src/widgets/xy/Joystick.h"
 
 #include "basictools/StringUtils.h"

@@ -3,7 +3,7 @@
 
 #include "XYTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 #include "jucekelvoralib/src/widgets/xy/XYParameterPin.h"
 
 
