@@ -8,10 +8,10 @@
 #include "FuzzSupport.h"
 #include "PortableRecord.h"
 
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
-#include "jucekelvoralib/src/actions/LocalPresetFiles.h"
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetBundle.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
+#include "jucekelvoralib/src/actions/localpresets/LocalPresetFiles.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetBundle.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 

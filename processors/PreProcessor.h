@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enginelib/src/KelvoraProcessor/ProcessorContract.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorContract.h"
 
 namespace VexoSynth
 {

@@ -3,7 +3,7 @@
 // The interface version a build of the processor library implements, and the test faults
 // it carries; every variant of the library is this source with other definitions.
 
-#include "enginelib/src/KelvoraProcessor/ProcessorContract.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorContract.h"
 
 #ifndef VEXO_PROCESSOR_VERSION
 #define VEXO_PROCESSOR_VERSION 5

@@ -4,7 +4,7 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetBundle.h"
+#include "jucekelvoralib/src/Preset/Files/PresetBundle.h"
 
 #include <cstdlib>
 #include <exception>

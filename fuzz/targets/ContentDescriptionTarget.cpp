@@ -6,8 +6,8 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "enginelib/src/KelvoraProcessor/ContentLoader.h"
-#include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/KelvoraProcessor/ContentLoader/ContentLoader.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorDescriptors.h"
 #include "enginelib/src/Params/InstrumentParamDesc.h"
 
 #include "basictools/Resources.h"

@@ -4,10 +4,10 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "wrapperlib/src/VST3/InitPreset.h"
+#include "wrapperlib/src/VST3/Presets/InitPreset.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentLookups.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentLookups.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 
 #include <cstdlib>
 #include <filesystem>

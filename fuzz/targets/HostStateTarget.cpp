@@ -5,9 +5,9 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/Controller/BaseController.h"
 
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 
 #include "public.sdk/source/common/memorystream.h"
 

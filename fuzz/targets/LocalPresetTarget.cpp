@@ -4,7 +4,7 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "jucekelvoralib/src/actions/LocalPresetFiles.h"
+#include "jucekelvoralib/src/actions/localpresets/LocalPresetFiles.h"
 
 #include <cstdlib>
 #include <string>

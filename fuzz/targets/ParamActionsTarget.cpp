@@ -6,14 +6,14 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "enginelib/src/KelvoraProcessor/ContentLoader.h"
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "enginelib/src/KelvoraProcessor/ContentLoader/ContentLoader.h"
+#include "wrapperlib/src/VST3/Controller/BaseController.h"
 #include "wrapperlib/src/actions/ActionDescription.h"
 #include "wrapperlib/src/actions/ActionIncludes.h"
 #include "enginelib/src/Params/ParamInterface.h"
 #include "enginelib/src/Params/ParamValue.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 
 #include "basictools/Resources.h"

@@ -5,7 +5,7 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetBundle.h"
+#include "jucekelvoralib/src/Preset/Files/PresetBundle.h"
 #include "wrapperlib/src/actions/SampleExportHelper.h"
 
 #include <cstdlib>

@@ -7,11 +7,11 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "enginelib/src/KelvoraProcessor/ContentLoader.h"
-#include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/KelvoraProcessor/ContentLoader/ContentLoader.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorDescriptors.h"
 #include "enginelib/src/Params/ParamValue.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "wrapperlib/src/VST3/Controller/BaseController.h"
 #include "wrapperlib/src/actions/SamplesManager.h"
 
 #include "basictools/Resources.h"

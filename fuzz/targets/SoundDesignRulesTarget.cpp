@@ -5,8 +5,8 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetFile.h"
-#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
 #include "jucekelvoralib/src/sounddesign/PresetMetadataChecks.h"
 #include "jucekelvoralib/src/sounddesign/PackValidation.h"
 #include "jucekelvoralib/src/sounddesign/PresetRules.h"

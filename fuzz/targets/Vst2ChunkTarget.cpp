@@ -4,7 +4,7 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/Controller/BaseController.h"
 
 #include "platform/vst2/Vst2Interface.h"
 #include "platform/vst2/Vst2Wrapper.h"

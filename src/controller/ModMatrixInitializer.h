@@ -3,7 +3,7 @@
 #include "wrapperlib/src/actions/IParamAction.h"
 #include "wrapperlib/src/actions/ModMatrixManager.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include <cstdint>
 #include <memory>

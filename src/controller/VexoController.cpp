@@ -3,9 +3,9 @@
 #include "src/controller/VexoActionRows.h"
 #include "src/controller/VexoUIBuilder.h"
 
-#include "wrapperlib/src/VST3/ControllerCreation.h"
-#include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
-#include "wrapperlib/src/VST3/PresetManager.h"
+#include "wrapperlib/src/VST3/Plugin/ControllerCreation.h"
+#include "wrapperlib/src/VST3/Parts/ControllerUIBuilderParts.h"
+#include "wrapperlib/src/VST3/Presets/PresetManager.h"
 
 #include <typeinfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/Controller/BaseController.h"
 
 #include "pluginterfaces/base/funknown.h"
 

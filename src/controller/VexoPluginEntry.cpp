@@ -3,8 +3,8 @@
 
 #include "src/controller/VexoController.h"
 
-#include "wrapperlib/src/VST3/ProcessFactory.h"
-#include "wrapperlib/src/VST3/Vst2Entry.h"
+#include "wrapperlib/src/VST3/Plugin/ProcessFactory.h"
+#include "wrapperlib/src/VST3/Plugin/Vst2Entry.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 

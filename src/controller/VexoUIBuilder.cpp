@@ -1,9 +1,9 @@
 #include "src/controller/VexoUIBuilder.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/widgets/CopyFunctionComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
+#include "jucekelvoralib/src/widgets/controls/CopyFunctionComponent.h"
 #include "src/widgets/CombFilterScreen.h"
 #include "src/widgets/MultiModeBiquadScreen.h"
 #include "src/widgets/SpreadVisualizer.h"

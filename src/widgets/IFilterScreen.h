@@ -15,7 +15,7 @@
 // glow and the area, the drawable's "bg-color" (SetBgColour) for the 0 dB line.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/math/mapping/PotardMapping.h"
 

@@ -5,8 +5,8 @@
 
 #include "src/widgets/IFilterScreen.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/widgets/GLUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
+#include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 
 #include "basictools/Log.h"
 

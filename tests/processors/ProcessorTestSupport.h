@@ -5,7 +5,7 @@
 // buffers.
 
 #include "basictools/DynamicLibrary.h"
-#include "enginelib/src/KelvoraProcessor/ProcessorContract.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorContract.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // Preset text archives whose element counts claim far more than their bytes hold, made from
 // genuine saved archives with one count raised.
 
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 
 #include <sstream>
 #include <string>

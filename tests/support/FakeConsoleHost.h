@@ -8,7 +8,7 @@
 #include "wrapperlib/src/Remote/RemoteController.h"
 
 #include "enginelib/src/Params/ParamId.h"
-#include "jucekelvoralib/src/Preset/StandaloneHostNotifier.h"
+#include "jucekelvoralib/src/Preset/Manager/StandaloneHostNotifier.h"
 
 #include <array>
 #include <map>

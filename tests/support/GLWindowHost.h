@@ -6,7 +6,7 @@
 // mFrames), shows the window once its widget is in it, and closes the context in its own
 // destructor, while its renderer still exists.
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
 #include "tests/support/Waits.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -3,8 +3,8 @@
 // A save popup that records what it was asked to offer, for widgets that save through the
 // layout's "PresetSavePopup" without the real popup's children and controller.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/Preset/IPresetSavePopup.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetSavePopup.h"
 
 namespace SaveTest
 {

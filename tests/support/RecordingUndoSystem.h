@@ -2,7 +2,7 @@
 
 // An undo system that keeps no history and records the grouping calls made on it.
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include <functional>
 #include <string>

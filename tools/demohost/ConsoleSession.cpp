@@ -1,6 +1,6 @@
 #include "ConsoleSession.h"
 
-#include "jucekelvoralib/src/Preset/StandaloneHostNotifier.h"
+#include "jucekelvoralib/src/Preset/Manager/StandaloneHostNotifier.h"
 #include "platform/vst3/IStandaloneHostBridge.h"
 
 #include <pluginterfaces/vst/ivstcomponent.h>

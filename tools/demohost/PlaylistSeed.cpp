@@ -4,8 +4,8 @@
 //
 //   vexo_playlist_seed <playlist folder>
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 
 #include <filesystem>
 #include <fstream>

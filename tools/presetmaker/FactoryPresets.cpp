@@ -1,7 +1,7 @@
 #include "FactoryPresets.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/MappedParameterBytes.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/MappedParameterBytes.h"
 
 #include "basictools/Exception.h"
 #include "basictools/XmlTools.h"

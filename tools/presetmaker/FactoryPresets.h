@@ -4,7 +4,7 @@
 // turned into the parameters' normalized values through the description's own mappings; with
 // them the list of the featured ones and the descriptions of their banks and types.
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <string>
 #include <vector>

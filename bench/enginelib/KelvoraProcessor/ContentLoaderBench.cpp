@@ -1,5 +1,5 @@
-#include "enginelib/src/KelvoraProcessor/ContentLoader.h"
-#include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/KelvoraProcessor/ContentLoader/ContentLoader.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorDescriptors.h"
 
 #include <benchmark/benchmark.h>
 

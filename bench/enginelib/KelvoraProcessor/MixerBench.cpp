@@ -5,12 +5,12 @@
 // message loop. "allocations" counts the heap allocations of 1000 blocks outside the timed loop
 // (must stay 0).
 
-#include "enginelib/src/KelvoraProcessor/ContentLoader.h"
-#include "enginelib/src/KelvoraProcessor/IParametersModifier.h"
-#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
-#include "enginelib/src/KelvoraProcessor/PlugInsMixer.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
-#include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/KelvoraProcessor/ContentLoader/ContentLoader.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/IParametersModifier.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/PlugInsMixer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorDescriptors.h"
 
 #include "ProcessorBenchAllocations.h"
 #include "basictools/Resources.h"

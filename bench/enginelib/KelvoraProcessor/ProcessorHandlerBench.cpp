@@ -3,7 +3,7 @@
 // the heap allocations that 1000 blocks made outside the timed loop (must stay 0; -1 when the
 // counter could not see allocations).
 
-#include "enginelib/src/KelvoraProcessor/ProcessorHandler.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorHandler.h"
 
 #include "ProcessorBenchAllocations.h"
 

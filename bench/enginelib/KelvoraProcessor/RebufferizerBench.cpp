@@ -3,7 +3,7 @@
 // 0), counted in a run of their own outside the timed loop. -1 means the counter could not
 // be installed (another file of this executable replaces operator new).
 
-#include "enginelib/src/KelvoraProcessor/Rebufferizer.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/Rebufferizer.h"
 
 #include <benchmark/benchmark.h>
 

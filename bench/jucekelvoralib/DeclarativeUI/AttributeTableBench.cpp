@@ -3,7 +3,7 @@
 
 #include "BenchHeap.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "BenchHeap.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // callables to the same signals directly; and one emission through connections made by
 // name against a plain signal with the same slots.
 
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 
 #include <benchmark/benchmark.h>
 

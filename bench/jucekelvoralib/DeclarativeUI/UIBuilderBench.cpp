@@ -5,8 +5,8 @@
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "BenchHeap.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/ComponentRegistry.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/ComponentRegistry.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 
 #include "basictools/Log.h"
 #include "basictools/Resources.h"

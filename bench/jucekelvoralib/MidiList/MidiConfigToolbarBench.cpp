@@ -12,7 +12,7 @@
 #include "tests/support/StubParameterController.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/MidiList/KelvoraToolbarMidiConfig.h"
 #include "jucekelvoralib/src/DeclarativeUI/MidiAssignable.h"
 #include "jucekelvoralib/src/Midi/MidiAssignmentConfig.h"

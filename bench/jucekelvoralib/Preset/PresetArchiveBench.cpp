@@ -2,7 +2,7 @@
 // "peak_bytes" is the most heap memory held at once during one operation, above what was
 // held before it.
 
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 
 #include <benchmark/benchmark.h>
 

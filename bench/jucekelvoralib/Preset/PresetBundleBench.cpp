@@ -3,7 +3,7 @@
 // resident memory afterwards (a high-water mark: read it against the bundle size, in
 // increasing order of file size).
 
-#include "jucekelvoralib/src/Preset/PresetBundle.h"
+#include "jucekelvoralib/src/Preset/Files/PresetBundle.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // with names that match their files, once with user files whose stored names differ and are
 // corrected (the first pass rewrites them, later passes only read).
 
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 
 #include <benchmark/benchmark.h>
 

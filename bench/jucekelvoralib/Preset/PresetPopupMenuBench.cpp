@@ -3,9 +3,9 @@
 // statements it runs, against the same rows read by one hand-written statement per pack and
 // type through ExecuteRows, timed alternately in the same run.
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "../../BenchCallTiming.h"
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/PresetWidgets/PresetPopupMenu.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 

@@ -4,7 +4,7 @@
 // export of 64 presets with one sample each, in ms, against the bundle writer given the same
 // file lists by hand.
 
-#include "jucekelvoralib/src/Preset/PresetBundle.h"
+#include "jucekelvoralib/src/Preset/Files/PresetBundle.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 #include "wrapperlib/src/actions/SampleExportHelper.h"
 

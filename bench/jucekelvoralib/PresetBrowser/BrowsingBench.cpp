@@ -6,8 +6,8 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "../../BenchCallTiming.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 
 #include "basictools/Log.h"
 

@@ -10,8 +10,8 @@
 #include "basictools/Singleton.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "../../BenchCallTiming.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 
 #include "BenchHeap.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutoFocusComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutoTextDisplay.h"
 

@@ -4,7 +4,7 @@
 
 #include "BenchHeap.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/Tutorials/TutorialAction.h"
 
 #include "basictools/XmlTools.h"

@@ -3,9 +3,9 @@
 // converters (creation and wiring) against parsing the same text alone.
 
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/actions/SignalDispatcher.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/actions/dispatchers/SignalDispatcher.h"
 
 #include "basictools/XmlTools.h"
 

@@ -5,13 +5,13 @@
 
 #include "bench/wrapperlib/BenchAllocationCounter.h"
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/actions/Animation.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/actions/animation/Animation.h"
 #include "jucekelvoralib/src/widgets/effects/ComponentFlasher.h"
-#include "jucekelvoralib/src/actions/FunctionGenerator.h"
+#include "jucekelvoralib/src/actions/dispatchers/FunctionGenerator.h"
 #include "tests/support/RecordingUndoSystem.h"
 #include "tests/support/StubParameterController.h"
 

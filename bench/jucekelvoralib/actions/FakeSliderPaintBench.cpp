@@ -3,7 +3,7 @@
 
 #include "bench/wrapperlib/BenchAllocationCounter.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/actions/FakeComponents.h"
+#include "jucekelvoralib/src/actions/animation/FakeComponents.h"
 #include "jucekelvoralib/src/widgets/sliders/IClassicSliderLook.h"
 
 #include "basictools/Resources.h"

@@ -5,10 +5,10 @@
 
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/actions/GroupDispatcher.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/actions/dispatchers/GroupDispatcher.h"
 #include "tests/support/StubParameterController.h"
 
 #include "basictools/math/mapping/PotardMapping.h"

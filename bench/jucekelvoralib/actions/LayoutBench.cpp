@@ -6,9 +6,9 @@
 
 #include "bench/jucekelvoralib/widgets/StubControllerGenerator.h"
 #include "bench/wrapperlib/BenchAllocationCounter.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/actions/Layout.h"
-#include "jucekelvoralib/src/actions/Positionner.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/actions/layout/Layout.h"
+#include "jucekelvoralib/src/actions/layout/Positionner.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 #include "bench/wrapperlib/BenchAllocationCounter.h"
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/actions/ViewLinked.h"
-#include "jucekelvoralib/src/actions/ViewLinkedGroup.h"
+#include "jucekelvoralib/src/actions/links/ViewLinked.h"
+#include "jucekelvoralib/src/actions/links/ViewLinkedGroup.h"
 #include "tests/support/StubParameterController.h"
 
 #include <benchmark/benchmark.h>

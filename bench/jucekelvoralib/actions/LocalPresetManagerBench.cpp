@@ -5,11 +5,11 @@
 
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "bench/wrapperlib/BenchAllocationCounter.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/actions/LocalPresetFiles.h"
-#include "jucekelvoralib/src/actions/LocalPresetManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/actions/localpresets/LocalPresetFiles.h"
+#include "jucekelvoralib/src/actions/localpresets/LocalPresetManager.h"
 #include "tests/support/StubParameterController.h"
 #include "wrapperlib/src/Undo/UndoSystem.h"
 

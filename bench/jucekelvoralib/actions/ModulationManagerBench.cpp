@@ -7,9 +7,9 @@
 
 #include "bench/wrapperlib/BenchAllocationCounter.h"
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/actions/ModulationManager.h"
-#include "jucekelvoralib/src/widgets/ButtonControlled.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/actions/modulation/ModulationManager.h"
+#include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/sliders/ModulationManagerDest.h"
 #include "tests/support/StubParameterController.h"
 

@@ -6,10 +6,10 @@
 
 #include "bench/jucekelvoralib/widgets/StubControllerGenerator.h"
 #include "bench/wrapperlib/BenchAllocationCounter.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/actions/ParamBlockModifier.h"
-#include "jucekelvoralib/src/actions/ParamBlockSelector.h"
-#include "jucekelvoralib/src/actions/ParamCopier.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/actions/paramblocks/ParamBlockModifier.h"
+#include "jucekelvoralib/src/actions/paramblocks/ParamBlockSelector.h"
+#include "jucekelvoralib/src/actions/paramblocks/ParamCopier.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,11 +4,11 @@
 
 #include "bench/jucekelvoralib/widgets/StubControllerGenerator.h"
 #include "bench/wrapperlib/BenchAllocationCounter.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/actions/SlidingTabbedGroupControlled.h"
-#include "jucekelvoralib/src/actions/TabbedGroup.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/actions/layout/SlidingTabbedGroupControlled.h"
+#include "jucekelvoralib/src/actions/layout/TabbedGroup.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <benchmark/benchmark.h>
 

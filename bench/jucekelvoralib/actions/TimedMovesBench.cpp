@@ -5,9 +5,9 @@
 
 #include "bench/jucekelvoralib/widgets/StubControllerGenerator.h"
 #include "bench/wrapperlib/BenchAllocationCounter.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/actions/AnimatedLayout.h"
-#include "jucekelvoralib/src/actions/MultipleStepComponentAnimator.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/actions/layout/AnimatedLayout.h"
+#include "jucekelvoralib/src/actions/animation/MultipleStepComponentAnimator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,11 +7,11 @@
 #include "bench/wrapperlib/BenchAllocationCounter.h"
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/actions/ABComparison.h"
-#include "jucekelvoralib/src/actions/ExclusiveComboboxValue.h"
-#include "jucekelvoralib/src/widgets/IComboboxItems.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/actions/localpresets/ABComparison.h"
+#include "jucekelvoralib/src/actions/links/ExclusiveComboboxValue.h"
+#include "jucekelvoralib/src/widgets/controls/IComboboxItems.h"
 #include "tests/support/StubParameterController.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // what the metadata checks cost when the run hands them copies of the two tables rather than
 // references.
 
-#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
+#include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
 #include "jucekelvoralib/src/sounddesign/PresetMetadataChecks.h"
 #include "jucekelvoralib/src/sounddesign/PresetRules.h"
 #include "jucekelvoralib/src/sounddesign/RuvelleNameMatch.h"

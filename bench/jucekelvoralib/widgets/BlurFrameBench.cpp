@@ -3,11 +3,11 @@
 // same run (an X display: run under scripts/xvfb-run-with-atoms; Mesa's llvmpipe there). The
 // counters give the render thread's time per frame (to its glFinish) of each and their ratio.
 
-#include "tests/jucekelvoralib/widgets/OpenGLFrameHost.h"
+#include "tests/jucekelvoralib/widgets/panels/OpenGLFrameHost.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/widgets/BlurableComponent.h"
-#include "jucekelvoralib/src/widgets/GLUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
+#include "jucekelvoralib/src/widgets/effects/BlurableComponent.h"
+#include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_opengl/juce_opengl.h>

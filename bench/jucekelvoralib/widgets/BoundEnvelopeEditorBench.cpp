@@ -7,8 +7,8 @@
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "StubControllerGenerator.h"
 
-#include "jucekelvoralib/src/widgets/LoopableMultipointEnvelopEditor.h"
-#include "jucekelvoralib/src/widgets/NoteCurveEditor.h"
+#include "jucekelvoralib/src/widgets/envelopes/LoopableMultipointEnvelopEditor.h"
+#include "jucekelvoralib/src/widgets/curves/NoteCurveEditor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 // state image whose first column starts transparent and on a fully transparent one (the scan's
 // worst case).
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include "basictools/Resources.h"
 #include "basictools/XmlTools.h"

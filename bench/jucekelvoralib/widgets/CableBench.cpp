@@ -8,7 +8,7 @@
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
-#include "jucekelvoralib/src/widgets/CableRope.h"
+#include "jucekelvoralib/src/widgets/cables/CableRope.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -6,8 +6,8 @@
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
-#include "jucekelvoralib/src/widgets/CurveEditor.h"
-#include "jucekelvoralib/src/widgets/CurveSmallView.h"
+#include "jucekelvoralib/src/widgets/curves/CurveEditor.h"
+#include "jucekelvoralib/src/widgets/curves/CurveSmallView.h"
 #include "tests/support/StubParameterController.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 // the glow's widths; and of the custom shaped component against a plain component filling the
 // same path under the same clip. Compare the pairs' times within one run.
 
-#include "jucekelvoralib/src/widgets/CustomShapedComponent.h"
-#include "jucekelvoralib/src/widgets/Glower.h"
-#include "jucekelvoralib/src/widgets/Shadower.h"
+#include "jucekelvoralib/src/widgets/panels/CustomShapedComponent.h"
+#include "jucekelvoralib/src/widgets/effects/Glower.h"
+#include "jucekelvoralib/src/widgets/effects/Shadower.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -4,7 +4,7 @@
 // enough that glibc may map and unmap them at every paint; MALLOC_MMAP_THRESHOLD_=268435456
 // takes that out of both paint figures.
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawable.h"

@@ -7,7 +7,7 @@
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "NotifyingGenerator.h"
 
-#include "jucekelvoralib/src/widgets/MultiBandEQ.h"
+#include "jucekelvoralib/src/widgets/eq/MultiBandEQ.h"
 #include "jucekelvoralib/src/widgets/klavrov1/DeprecatedParamEQ.h"
 
 #include "basictools/math/mapping/PotardMappingUtils.h"

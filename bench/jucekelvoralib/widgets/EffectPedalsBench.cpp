@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/widgets/EffectPedals.h"
+#include "jucekelvoralib/src/widgets/panels/EffectPedals.h"
 #include "tests/support/StubParameterController.h"
 
 #include "basictools/Resources.h"

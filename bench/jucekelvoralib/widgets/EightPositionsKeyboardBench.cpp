@@ -10,10 +10,10 @@
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "tests/support/StubParameterController.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/widgets/IKeyboard.h"
+#include "jucekelvoralib/src/widgets/keyboards/IKeyboard.h"
 #include "jucekelvoralib/src/widgets/keyboards/EightPositionsKeyboard.h"
 #include "jucekelvoralib/src/widgets/keyboards/EightPositionsKeyboardKey.h"
 

@@ -5,7 +5,7 @@
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
-#include "jucekelvoralib/src/widgets/IMultiPointEnvelopeEditor.h"
+#include "jucekelvoralib/src/widgets/envelopes/IMultiPointEnvelopeEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -7,8 +7,8 @@
 #include "NotifyingGenerator.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/widgets/ADSREnvelope.h"
-#include "jucekelvoralib/src/widgets/EnvelopeEditor.h"
+#include "jucekelvoralib/src/widgets/envelopes/ADSREnvelope.h"
+#include "jucekelvoralib/src/widgets/envelopes/EnvelopeEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

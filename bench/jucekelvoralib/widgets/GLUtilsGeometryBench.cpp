@@ -6,7 +6,7 @@
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
-#include "jucekelvoralib/src/widgets/GLUtils.h"
+#include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 
 #include <juce_graphics/juce_graphics.h>
 

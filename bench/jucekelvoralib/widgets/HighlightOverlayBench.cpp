@@ -7,8 +7,8 @@
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "StubControllerGenerator.h"
 
-#include "jucekelvoralib/src/widgets/HighlightContainer.h"
-#include "jucekelvoralib/src/widgets/HighlightOverlay.h"
+#include "jucekelvoralib/src/widgets/tooltips/HighlightContainer.h"
+#include "jucekelvoralib/src/widgets/tooltips/HighlightOverlay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

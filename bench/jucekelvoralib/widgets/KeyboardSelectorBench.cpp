@@ -7,7 +7,7 @@
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
-#include "jucekelvoralib/src/widgets/IKeyboard.h"
+#include "jucekelvoralib/src/widgets/keyboards/IKeyboard.h"
 #include "jucekelvoralib/src/widgets/keyboards/KeyboardSelector.h"
 #include "tests/support/StubParameterController.h"
 

@@ -9,14 +9,14 @@
 
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
-#include "tests/jucekelvoralib/widgets/OpenGLFrameHost.h"
+#include "tests/jucekelvoralib/widgets/panels/OpenGLFrameHost.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/widgets/HoverableSlider.h"
-#include "jucekelvoralib/src/widgets/ModulableButton.h"
-#include "jucekelvoralib/src/widgets/OpenGLSlider.h"
+#include "jucekelvoralib/src/widgets/controls/HoverableSlider.h"
+#include "jucekelvoralib/src/widgets/controls/ModulableButton.h"
+#include "jucekelvoralib/src/widgets/controls/OpenGLSlider.h"
 #include "tests/support/StubParameterController.h"
 
 #include "basictools/Resources.h"

@@ -3,7 +3,7 @@
 // view dropped); and one message-thread drain of 4,096 lines into the text, against a plain
 // insertion of the same lines into a code document.
 
-#include "jucekelvoralib/src/widgets/LoggerOutputView.h"
+#include "jucekelvoralib/src/widgets/displays/LoggerOutputView.h"
 
 #include "basictools/Log.h"
 

@@ -6,8 +6,8 @@
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "NotifyingGenerator.h"
 
-#include "jucekelvoralib/src/widgets/ParamEQEditor.h"
-#include "jucekelvoralib/src/widgets/ParamEQMaths.h"
+#include "jucekelvoralib/src/widgets/eq/ParamEQEditor.h"
+#include "jucekelvoralib/src/widgets/eq/ParamEQMaths.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -6,7 +6,7 @@
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
-#include "jucekelvoralib/src/widgets/ResultList.h"
+#include "jucekelvoralib/src/widgets/lists/ResultList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -13,7 +13,7 @@
 #include "jucekelvoralib/src/widgets/samples/SampleOutline.h"
 #include "jucekelvoralib/src/widgets/samples/SampleViewer.h"
 #include "jucekelvoralib/src/widgets/samples/SampleWaveformViewer.h"
-#include "tests/jucekelvoralib/widgets/OpenGLFrameHost.h"
+#include "tests/jucekelvoralib/widgets/panels/OpenGLFrameHost.h"
 #include "tests/support/PeakMemory.h"
 
 #include "basictools/SndfileHandle.h"

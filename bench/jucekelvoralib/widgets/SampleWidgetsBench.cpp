@@ -6,8 +6,8 @@
 
 #include "StubControllerGenerator.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
-#include "jucekelvoralib/src/widgets/FileDropTarget.h"
-#include "jucekelvoralib/src/widgets/SampleLoader.h"
+#include "jucekelvoralib/src/widgets/controls/FileDropTarget.h"
+#include "jucekelvoralib/src/widgets/samples/SampleLoader.h"
 
 #include "basictools/SndfileHandle.h"
 

@@ -4,7 +4,7 @@
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
-#include "jucekelvoralib/src/widgets/StackableCableEnds.h"
+#include "jucekelvoralib/src/widgets/cables/StackableCableEnds.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

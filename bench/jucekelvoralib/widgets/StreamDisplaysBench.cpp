@@ -14,16 +14,16 @@
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../wrapperlib/BenchAllocationCounter.h"
 #include "tests/jucekelvoralib/widgets/DisplayController.h"
-#include "tests/jucekelvoralib/widgets/OpenGLFrameHost.h"
+#include "tests/jucekelvoralib/widgets/panels/OpenGLFrameHost.h"
 #include "tests/support/PeakMemory.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/widgets/CircularBandsViewer.h"
-#include "jucekelvoralib/src/widgets/GLUtils.h"
-#include "jucekelvoralib/src/widgets/Spectrum.h"
-#include "jucekelvoralib/src/widgets/StreamFeedbackTracer.h"
-#include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/widgets/eq/CircularBandsViewer.h"
+#include "jucekelvoralib/src/widgets/displays/GLUtils.h"
+#include "jucekelvoralib/src/widgets/displays/Spectrum.h"
+#include "jucekelvoralib/src/widgets/displays/StreamFeedbackTracer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/FeedbackRingBuffer.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>

@@ -5,8 +5,8 @@
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
 #include "StubControllerGenerator.h"
-#include "jucekelvoralib/src/widgets/OrgeloWaveDrawer.h"
-#include "jucekelvoralib/src/widgets/Ribbon.h"
+#include "jucekelvoralib/src/widgets/controls/OrgeloWaveDrawer.h"
+#include "jucekelvoralib/src/widgets/controls/Ribbon.h"
 
 #include "basictools/Resources.h"
 

@@ -5,8 +5,8 @@
 
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
-#include "jucekelvoralib/src/widgets/SyncedTimeRuler.h"
-#include "jucekelvoralib/src/widgets/TimeRuler.h"
+#include "jucekelvoralib/src/widgets/time/SyncedTimeRuler.h"
+#include "jucekelvoralib/src/widgets/time/TimeRuler.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

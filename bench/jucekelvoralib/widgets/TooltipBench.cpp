@@ -8,9 +8,9 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/MessageManager.h"
-#include "jucekelvoralib/src/widgets/Tooltip.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
+#include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 #include "tests/support/StubParameterController.h"
 
 #include <juce_events/juce_events.h>

@@ -5,9 +5,9 @@
 #include "../../wrapperlib/BenchAllocationCounter.h"
 
 #include "StubControllerGenerator.h"
-#include "jucekelvoralib/src/widgets/DistortionScreen.h"
-#include "jucekelvoralib/src/widgets/Joystick.h"
-#include "jucekelvoralib/src/widgets/VocalFilterComponentXY.h"
+#include "jucekelvoralib/src/widgets/displays/DistortionScreen.h"
+#include "jucekelvoralib/src/widgets/xy/Joystick.h"
+#include "jucekelvoralib/src/widgets/xy/VocalFilterComponentXY.h"
 
 #include "basictools/Resources.h"
 

@@ -7,7 +7,7 @@
 
 #include "ProductPlugin.h"
 
-#include "wrapperlib/src/VST3/HardwarePresetBrowserController.h"
+#include "wrapperlib/src/VST3/Parts/HardwarePresetBrowserController.h"
 
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
 

@@ -7,7 +7,7 @@
 
 #include "src/controller/ModMatrixInitializer.h"
 
-#include "wrapperlib/src/VST3/PresetManager.h"
+#include "wrapperlib/src/VST3/Presets/PresetManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 
 #include "src/controller/VexoController.h"
 
-#include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorDescriptors.h"
 #include "enginelib/src/Params/IParamManager.h"
 #include "enginelib/src/Params/InstrumentParamDesc.h"
 

@@ -7,7 +7,7 @@
 #include "enginelib/src/Params/ParameterDescriptors.h"
 
 #include "jucekelvoralib/src/Midi/MidiConfigManager.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
@@ -157,7 +157,7 @@ SSetUp& SetUp()
 }
 } // namespace
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "../../../tests/wrapperlib/Macros/MappingModelSupport.h"
 #include "../../hostcompare/AudioThreadCounters.h"
 
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 
 #include "wrapperlib/src/Macros/MappingProcessPath.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"

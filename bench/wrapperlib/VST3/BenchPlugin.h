@@ -4,11 +4,11 @@
 // description with 2000 extra host parameters, installed in a temporary bundle, initialised in
 // process with an audio thread playing 512-sample blocks, as in a host.
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/Controller/BaseController.h"
 
-#include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorDescriptors.h"
 #include "enginelib/src/Params/InstrumentParamDesc.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
 

@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 
 #include <time.h>
 

@@ -5,12 +5,12 @@
 
 #include "../BenchAllocationCounter.h"
 
-#include "enginelib/src/KelvoraProcessor/ContentLoader.h"
+#include "enginelib/src/KelvoraProcessor/ContentLoader/ContentLoader.h"
 #include "enginelib/src/KelvoraProcessor/FilePathIndexer.h"
-#include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorDescriptors.h"
 #include "enginelib/src/Params/InstrumentParamDesc.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "wrapperlib/src/VST3/Controller/BaseController.h"
 #include "wrapperlib/src/actions/SamplesManager.h"
 
 #include "basictools/Resources.h"

@@ -1,7 +1,7 @@
 // Recording placeholders for the action classes whose parts have not landed. A part that
 // brings its class defines the factory beside it and removes its line here.
 
-#include "jucekelvoralib/src/DeclarativeUI/RecordingAction.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/RecordingAction.h"
 
 namespace JuceKelvoraLib::DeclarativeUI
 {

@@ -2,8 +2,8 @@
 
 #include "jucekelvoralib/src/Catalogue/CatalogueRows.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/ActionFactories.h"
-#include "jucekelvoralib/src/DeclarativeUI/ComponentRegistry.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/ActionFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/ComponentRegistry.h"
 
 #include <iterator>
 

@@ -3,7 +3,7 @@
 // Every element the library builds, the table a builder is made with. The catalogue sits above
 // every widget and action library, so that the builder below them knows none.
 
-#include "jucekelvoralib/src/DeclarativeUI/ElementTable.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/ElementTable.h"
 
 namespace JuceKelvoraLib::Catalogue
 {

@@ -2,7 +2,7 @@
 
 // The parts the catalogue's table is made of, each in the unit that knows its classes.
 
-#include "jucekelvoralib/src/DeclarativeUI/ElementTable.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/ElementTable.h"
 
 #include <string>
 #include <vector>

@@ -3,12 +3,12 @@
 
 #include "jucekelvoralib/src/Catalogue/CatalogueRows.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
-#include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/widgets/ColorSelector.h"
-#include "jucekelvoralib/src/widgets/MessageManager.h"
-#include "jucekelvoralib/src/widgets/Tooltip.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SharedComponents.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/widgets/panels/ColorSelector.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
+#include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 #include "jucekelvoralib/src/widgets/samples/MultiSampleMemory.h"
 
 #include "basictools/Exception.h"

@@ -3,11 +3,11 @@
 
 #include "jucekelvoralib/src/Catalogue/CatalogueRows.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/actions/TabbedGroup.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
+#include "jucekelvoralib/src/actions/layout/TabbedGroup.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

@@ -2,7 +2,7 @@
 // brings its class defines the factory beside it and removes its line here.
 
 #include "jucekelvoralib/src/DeclarativeUI/IWindowResizer.h"
-#include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/RecordingWidget.h"
 #include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 

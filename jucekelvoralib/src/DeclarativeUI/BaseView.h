@@ -5,9 +5,9 @@
 // developer buttons "Rebuild_Button" and "Save_Button" and the mini-view button
 // "Toolbar_MiniView".
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/KeyPressWithNativeCode.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/KeyPressWithNativeCode.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/LookAndFeel/NativePaintContext.h"
 
 #include <juce_events/juce_events.h>

@@ -1,8 +1,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

@@ -5,8 +5,8 @@
 // and slots the view adds to its owner's tables so that layouts can drive it by name.
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 #include "jucekelvoralib/src/DeclarativeUI/MidiAssignable.h"
 
 #include <juce_graphics/juce_graphics.h>

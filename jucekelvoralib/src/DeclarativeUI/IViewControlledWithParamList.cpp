@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/Exception.h"
 

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/DeclarativeUI/MidiAssignable.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/DeclarativeUI/IMidiAssignableWatcher.h"
 #include "jucekelvoralib/src/DeclarativeUI/IMidiAssignmentManager.h"
 

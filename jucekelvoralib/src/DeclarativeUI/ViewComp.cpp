@@ -1,13 +1,13 @@
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
-#include "jucekelvoralib/src/DeclarativeUI/DirectRendering.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/DirectRendering.h"
 #include "jucekelvoralib/src/DeclarativeUI/IBuildErrorPopup.h"
-#include "jucekelvoralib/src/DeclarativeUI/IDisplayList.h"
-#include "jucekelvoralib/src/DeclarativeUI/JuceDisplayList.h"
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverChoice.h"
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverProbe.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/IDisplayList.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/JuceDisplayList.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLDriverChoice.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLDriverProbe.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 

@@ -4,10 +4,10 @@
 // interface into. It owns the OpenGL context that draws the editor and the render state its
 // OpenGL-drawn widgets share, and it keeps its height within what the display can show.
 
-#include "jucekelvoralib/src/DeclarativeUI/FramePacer.h"
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverChoice.h"
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/FramePacer.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLDriverChoice.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include <juce_opengl/juce_opengl.h>
 

@@ -7,7 +7,7 @@
 
 #include "jucekelvoralib/src/Midi/MidiAssignmentConfig.h"
 
-#include "enginelib/src/KelvoraProcessor/ProcessDataNeighbours.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataNeighbours.h"
 
 #include "basictools/PublishedSnapshot.h"
 

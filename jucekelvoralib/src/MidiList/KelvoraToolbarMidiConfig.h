@@ -7,9 +7,9 @@
 // through "ParamIdMidiAssignmentChanged" whenever the current configuration changes, so that
 // the bound widgets show their controllers. The configuration work itself is the manager's.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Midi/MidiConfigManager.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"

@@ -6,12 +6,12 @@
 // the selected assignments. MIDI learn is on while the list shows. The header beside it
 // shows the column titles.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/Midi/MidiConfigManager.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
-#include "jucekelvoralib/src/widgets/ResultList.h"
-#include "jucekelvoralib/src/widgets/ResultListHeader.h"
+#include "jucekelvoralib/src/widgets/lists/ResultList.h"
+#include "jucekelvoralib/src/widgets/lists/ResultListHeader.h"
 
 #include <cstdint>
 #include <memory>

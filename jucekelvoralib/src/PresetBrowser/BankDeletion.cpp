@@ -6,9 +6,9 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetNameValidation.h"
 #include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetPathRules.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
 
 #include "basictools/Log.h"
 

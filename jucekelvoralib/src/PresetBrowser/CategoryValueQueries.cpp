@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
 
-#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
+#include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,11 +6,11 @@
 #include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/InstrumentLookups.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
-#include "jucekelvoralib/src/Preset/PresetFolders.h"
-#include "jucekelvoralib/src/Preset/PresetInfoFile.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentLookups.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/Files/PresetInfoFile.h"
 
 #include "basictools/PathTools.h"
 #include "basictools/XmlTools.h"

@@ -12,9 +12,9 @@
 #include "jucekelvoralib/src/PresetBrowser/SearchIndex.h"
 #include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetLogText.h"
-#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/PresetLogText.h"
+#include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
 
 #include "basictools/PathTools.h"
 

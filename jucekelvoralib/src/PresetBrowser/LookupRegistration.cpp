@@ -6,8 +6,8 @@
 #include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
 #include "jucekelvoralib/src/PresetBrowser/VariationRows.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
 
 #include <cstdlib>
 #include <map>

@@ -6,7 +6,7 @@
 // row that is loaded and tells its views of every change. Message thread only, except the
 // removal of a renamed copy's old file, which runs as a task of its own.
 
-#include "jucekelvoralib/src/Preset/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPlaylistController.h"
 
 #include <chrono>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetNameValidation.h"
 
-#include "jucekelvoralib/src/Preset/PresetPathRules.h"
+#include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistNameGate.h"
 
-#include "jucekelvoralib/src/Preset/PresetPathRules.h"
+#include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetNameValidation.h"
 

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistPaths.h"
 
-#include "jucekelvoralib/src/Preset/PresetPathRules.h"
+#include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
 
 #include "basictools/PathTools.h"
 

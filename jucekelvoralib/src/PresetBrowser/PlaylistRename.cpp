@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistLog.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistNameGate.h"
 
-#include "jucekelvoralib/src/Preset/PresetPathRules.h"
+#include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/DatabaseLog.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 
 #include <cctype>
 #include <cstdint>

@@ -7,8 +7,8 @@
 // writers take the connection they run on, so one code serves the task and the message thread.
 
 #include "jucekelvoralib/src/PresetBrowser/BrowserRecords.h"
-#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
-#include "jucekelvoralib/src/Preset/IPresetDatabaseFiles.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetDatabaseFiles.h"
 #include "jucekelvoralib/src/PresetBrowser/IRemoteConsoleLookups.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserConditions.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"

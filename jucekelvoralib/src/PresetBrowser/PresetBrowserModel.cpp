@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetDatabaseSchema.h"
 #include "jucekelvoralib/src/PresetBrowser/SearchIndex.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentLookups.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentLookups.h"
 
 #include "basictools/Exception.h"
 

@@ -6,8 +6,8 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Database.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <cstdint>
 #include <functional>

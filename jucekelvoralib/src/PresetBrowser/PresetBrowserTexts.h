@@ -4,7 +4,7 @@
 // Status rows, preference keys, the character sets of names, playlist file names and drag
 // descriptions. Created before the plug-in's first object and never changed.
 
-#include "jucekelvoralib/src/Preset/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetFileReader.h"
 
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 
 namespace JuceKelvoraLib
 {

@@ -5,7 +5,7 @@
 // the identities of one folder's files, from its reading threads at once: an implementation
 // keeps no state between two reads that is not safe to share.
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <string>
 

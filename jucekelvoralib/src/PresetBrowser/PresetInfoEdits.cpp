@@ -9,9 +9,9 @@
 #include "jucekelvoralib/src/PresetBrowser/RowReaders.h"
 #include "jucekelvoralib/src/PresetBrowser/ScanRecords.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 
 #include "basictools/Log.h"
 #include "basictools/PathTools.h"

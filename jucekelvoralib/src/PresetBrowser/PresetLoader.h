@@ -5,7 +5,7 @@
 // converts the file into the pending preset, LoadPendingPreset hands it to the manager's
 // Load. Message thread only.
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <cstdint>
 #include <string>

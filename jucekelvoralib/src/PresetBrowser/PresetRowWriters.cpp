@@ -7,8 +7,8 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetUpsertSql.h"
 #include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetLogText.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/PresetLogText.h"
 
 #include "basictools/Assert.h"
 

@@ -4,7 +4,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
 
-#include "jucekelvoralib/src/Preset/PresetPathRules.h"
+#include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetNameValidation.h"
 
 #include "basictools/Log.h"

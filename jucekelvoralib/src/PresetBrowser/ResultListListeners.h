@@ -3,7 +3,7 @@
 // What the browser's result list and its header tell their listeners beyond the generic
 // list's; the browser controller is one of the listeners.
 
-#include "jucekelvoralib/src/widgets/ResultListListeners.h"
+#include "jucekelvoralib/src/widgets/lists/ResultListListeners.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -13,7 +13,7 @@
 #include "jucekelvoralib/src/PresetBrowser/SqlValueGroups.h"
 #include "jucekelvoralib/src/PresetBrowser/VariationRows.h"
 
-#include "jucekelvoralib/src/Preset/PresetLogText.h"
+#include "jucekelvoralib/src/Preset/Records/PresetLogText.h"
 
 #include "basictools/Assert.h"
 

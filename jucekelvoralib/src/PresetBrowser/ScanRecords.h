@@ -2,7 +2,7 @@
 
 // The records of the library scan and of the preset row writers.
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 #include "jucekelvoralib/src/PresetBrowser/Database.h"
 
 #include <cstdint>

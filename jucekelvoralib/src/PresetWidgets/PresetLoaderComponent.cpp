@@ -1,9 +1,9 @@
 #include "jucekelvoralib/src/PresetWidgets/PresetLoaderComponent.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
-#include "jucekelvoralib/src/Preset/PresetNaming.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
-#include "jucekelvoralib/src/widgets/TextBoxUtf8.h"
+#include "jucekelvoralib/src/widgets/text/TextBoxUtf8.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

@@ -4,7 +4,7 @@
 // It loads nothing itself: it records the choice, shows the new name and announces it
 // ("ComponentChanged"); whoever listens performs the load.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/PresetWidgets/PresetPopupMenu.h"
 
 #include "basictools/XmlTools.h"

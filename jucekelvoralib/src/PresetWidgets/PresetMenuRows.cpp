@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/PresetWidgets/PresetMenuRows.h"
 
-#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // memory; each answers what the browser's query of the same conditions would (the pack menu
 // otherwise runs a statement per pack and type).
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <set>
 #include <string>

@@ -5,9 +5,9 @@
 // save, reset and a group label), all children of the layout found by name. Singles that
 // play the same preset form a group; a preset chosen in a row loads into its whole group.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/SavePopupListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/SavePopupListener.h"
 #include "jucekelvoralib/src/Support/FunctionRef.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
 

@@ -4,7 +4,7 @@
 #include "jucekelvoralib/src/PresetWidgets/PresetPopupMenu.h"
 
 #include "jucekelvoralib/src/PresetWidgets/PresetMenuRows.h"
-#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 
 #include "basictools/Log.h"
 #include "basictools/Timing.h"

@@ -5,8 +5,8 @@
 // the preset each item id stands for (id - 1 is its entry). Shown asynchronously through the
 // menu presenter; the choice arrives in a callback.
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

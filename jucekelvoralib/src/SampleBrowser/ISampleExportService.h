@@ -2,7 +2,7 @@
 
 #include "jucekelvoralib/src/SampleBrowser/SampleExportInfo.h"
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include "basictools/XmlTools.h"
 

@@ -3,7 +3,7 @@
 // The check of a name typed into a save prompt: its emptiness, its length and its characters,
 // each with the text the prompt shows.
 
-#include "jucekelvoralib/src/Preset/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
 
 #include <cstddef>
 #include <string>

@@ -11,8 +11,8 @@
 // thread's alone. The dark region and the rings are drawn into an image once per geometry
 // and physical scale; a paint copies it.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutoFocusGeometry.h"
 #include "jucekelvoralib/src/Tutorials/TutorialRecords.h"
 

@@ -7,8 +7,8 @@
 // their clicks to the tutorial action "Tutorial". The "Routing Help" category shows only the
 // tutorial of the host application.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutoTextStyle.h"
 
 #include "basictools/XmlTools.h"

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/Tutorials/TutoTextDisplay.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 
 #include <array>
 #include <memory>

@@ -3,7 +3,7 @@
 // The text of a tutorial step: paragraphs in the nine tutorial text styles and pictures,
 // stacked over the display's width; the display grows to the height of its content.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutoTextStyle.h"
 #include "jucekelvoralib/src/Tutorials/TutorialRecords.h"
 

@@ -4,7 +4,7 @@
 // element's "viewport" attribute, have its scrolling call their slot "ViewportScrolled", read
 // how far its content is scrolled down and hand it the wheel.
 
-#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 #include "basictools/XmlTools.h"
 

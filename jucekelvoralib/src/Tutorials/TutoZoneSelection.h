@@ -7,8 +7,8 @@
 //
 // Painted in software, as the focus overlay (the OpenGL frame lies under the components).
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
 #include "jucekelvoralib/src/Tutorials/TutoZoneGeometry.h"
 

@@ -3,8 +3,8 @@
 
 #include "jucekelvoralib/src/Tutorials/TutorialAction.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/TutorialActionCreator.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/TutorialActionCreator.h"
 
 #include <utility>
 

@@ -5,9 +5,9 @@
 #include "jucekelvoralib/src/Tutorials/TutorialValues.h"
 #include "jucekelvoralib/src/Tutorials/TutorialXml.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/actions/ActionAttributes.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutXml.h"
 
 #include "basictools/Exception.h"
 

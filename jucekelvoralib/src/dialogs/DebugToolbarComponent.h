@@ -3,8 +3,8 @@
 // The common base of the developer toolbar's two tools: a target component and named value
 // rows, each a label and a text field whose text is read as an arithmetic expression.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

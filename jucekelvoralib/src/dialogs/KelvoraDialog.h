@@ -6,7 +6,7 @@
 // modally, it returns at once and hands its result to a callback: no loop nests inside the
 // host's event handling.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
 

@@ -1,8 +1,8 @@
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

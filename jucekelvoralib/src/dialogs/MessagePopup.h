@@ -7,7 +7,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IBuildErrorPopup.h"
 #include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
-#include "jucekelvoralib/src/widgets/KTopLevelComponent.h"
+#include "jucekelvoralib/src/widgets/panels/KTopLevelComponent.h"
 
 #include <array>
 #include <functional>

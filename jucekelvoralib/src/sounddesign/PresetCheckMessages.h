@@ -3,7 +3,7 @@
 // The kinds of the sound-design checks' findings with their titles, and the character sets
 // of the same shared definition.
 
-#include "jucekelvoralib/src/Preset/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
 
 #include <cstddef>
 #include <cstdint>

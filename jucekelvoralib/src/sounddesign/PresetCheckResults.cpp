@@ -1,10 +1,10 @@
 #include "jucekelvoralib/src/sounddesign/PresetCheckResults.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
-#include "jucekelvoralib/src/Preset/PresetFolders.h"
-#include "jucekelvoralib/src/Preset/PresetNaming.h"
-#include "jucekelvoralib/src/Preset/PresetPathRules.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
 
 #include <algorithm>
 #include <utility>

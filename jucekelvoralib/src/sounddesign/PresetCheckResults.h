@@ -5,7 +5,7 @@
 // warnings. The container has no lock: a run fills it on the worker while it holds the mode
 // controller's mutex, the views read it on the message thread after the run.
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <cstdint>
 #include <map>

@@ -4,7 +4,7 @@
 // finding's copy of its preset and the test that decides whether the repaired copy is saved.
 // The saving itself is the mode controller's (FixPreset, SaveFixedPreset, FixResults).
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <cstdint>
 #include <set>

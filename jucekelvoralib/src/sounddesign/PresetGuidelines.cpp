@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/sounddesign/PresetGuidelines.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/sounddesign/PresetCheckMessages.h"
 #include "jucekelvoralib/src/sounddesign/PresetRules.h"
 

@@ -4,7 +4,7 @@
 #include "jucekelvoralib/src/sounddesign/SoundDesignerModeController.h"
 #include "jucekelvoralib/src/sounddesign/SpellChecker.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include "jucekelvoralib/src/Support/FailureOf.h"
 

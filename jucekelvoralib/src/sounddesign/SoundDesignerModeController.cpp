@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/sounddesign/SoundDesignerModeController.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include <algorithm>

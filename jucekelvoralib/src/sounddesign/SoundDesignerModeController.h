@@ -7,7 +7,7 @@
 // WithMessageThreadLock. A finished task ends on the message thread through a posted call,
 // whoever else (the status bar's tick) may also ask for it, with one notification.
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 #include "jucekelvoralib/src/sounddesign/PresetCheckResults.h"
 #include "jucekelvoralib/src/Support/FunctionRef.h"
 

@@ -4,7 +4,7 @@
 // runs processor id s with processor parameters 0..7) and a block with the mixer's pointer
 // arrays.
 
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 
 #include "HandlerTestSupport.h"
 #include "ProcessDataTestSupport.h"

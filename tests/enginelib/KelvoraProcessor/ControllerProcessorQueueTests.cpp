@@ -1,7 +1,7 @@
 // Values from the message thread to the processors: straight to the handler before audio
 // starts, through the slot's rings afterwards; keyboard keys as notes.
 
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 
 #include "HandlerTestSupport.h"
 #include "ProcessDataTestSupport.h"

@@ -1,5 +1,5 @@
-#include "enginelib/src/KelvoraProcessor/FeedbackDoubleBuffer.h"
-#include "enginelib/src/KelvoraProcessor/ProcessorHandler.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/FeedbackDoubleBuffer.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // a reader gone before that is not called, and one that would rest on samples still unread is
 // told to read on.
 
-#include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/FeedbackRingBuffer.h"
 
 #include "Waits.h"
 

@@ -1,7 +1,7 @@
 // The feedback streams a display reads through the address its stream parameter holds: the
 // address stays valid while streams are added, and a rate change is seen by the reader.
 
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // Processor-handler tests: an in-process processor that records what the handler calls,
 // its factory, and a logger that records every category the handler writes to.
 
-#include "enginelib/src/KelvoraProcessor/ProcessorContract.h"
-#include "enginelib/src/KelvoraProcessor/ProcessorHandler.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorContract.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorHandler.h"
 
 #include "../Params/DescriptorTestSupport.h"
 

@@ -3,8 +3,8 @@
 // Description-loader tests: fresh registries, the resources folder in a temporary folder,
 // descriptions written there, and the description lines the loader logs.
 
-#include "enginelib/src/KelvoraProcessor/ContentLoader.h"
-#include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/KelvoraProcessor/ContentLoader/ContentLoader.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorDescriptors.h"
 #include "basictools/Resources.h"
 
 #include "../Params/DescriptorTestSupport.h"

@@ -1,4 +1,4 @@
-#include "enginelib/src/KelvoraProcessor/MidiRpn.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/MidiRpn.h"
 
 #include "enginelib/src/Params/ParamDescriptor.h"
 

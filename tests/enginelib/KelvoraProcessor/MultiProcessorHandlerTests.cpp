@@ -1,6 +1,6 @@
 #include "HandlerTestSupport.h"
 
-#include "enginelib/src/KelvoraProcessor/MultiProcessorHandler.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/MultiProcessorHandler.h"
 
 #include <gmock/gmock.h>
 

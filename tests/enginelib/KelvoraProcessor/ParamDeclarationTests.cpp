@@ -2,7 +2,7 @@
 
 #include "ParamReadTestSupport.h"
 
-#include "enginelib/src/KelvoraProcessor/ParamAttributeText.h"
+#include "enginelib/src/KelvoraProcessor/ContentLoader/ParamAttributeText.h"
 
 #include <cstring>
 

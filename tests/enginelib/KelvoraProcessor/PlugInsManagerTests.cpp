@@ -2,8 +2,8 @@
 // a slot bound to the processor's parameters.
 #include "LoaderTestSupport.h"
 
-#include "enginelib/src/KelvoraProcessor/IParametersModifier.h"
-#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/IParametersModifier.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/PlugInsManager.h"
 
 #include <gmock/gmock.h>
 

@@ -4,10 +4,10 @@
 #include "ProcessDataTestSupport.h"
 #include "Vst3ProcessDataFakes.h"
 
-#include "enginelib/src/KelvoraProcessor/IParametersModifier.h"
-#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
-#include "enginelib/src/KelvoraProcessor/PlugInsMixer.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/IParametersModifier.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/PlugInsMixer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 
 #include <gtest/gtest.h>
 

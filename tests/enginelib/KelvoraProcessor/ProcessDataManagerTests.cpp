@@ -1,6 +1,6 @@
 // The storage block's rings and the output-data pool, as the audio and message sides use them.
 
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 
 #include "HandlerTestSupport.h"
 

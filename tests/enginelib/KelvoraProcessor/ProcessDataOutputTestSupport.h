@@ -4,7 +4,7 @@
 // a recording controller, three slot handlers over fake processors, one block per slot
 // pointing at the slot's arrays, and a host process call.
 
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 
 #include "HandlerTestSupport.h"
 #include "ProcessDataTestSupport.h"

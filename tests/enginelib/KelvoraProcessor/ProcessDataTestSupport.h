@@ -3,8 +3,8 @@
 // Fakes of the process-data manager's neighbours: a controller whose tables the test fills,
 // a mapping manager and MIDI learn that answer what the test sets, and handler slots.
 
-#include "enginelib/src/KelvoraProcessor/ProcessDataNeighbours.h"
-#include "enginelib/src/KelvoraProcessor/ProcessorHandler.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataNeighbours.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorHandler.h"
 
 #include <cstring>
 #include <array>

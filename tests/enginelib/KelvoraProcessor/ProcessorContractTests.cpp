@@ -1,7 +1,7 @@
 // The processor library interface as the other side of the library boundary sees it: table
 // slots, the host's copies of the information record and the record presets.
 
-#include "enginelib/src/KelvoraProcessor/ProcessorContract.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorContract.h"
 
 #include "basictools/DynamicLibrary.h"
 

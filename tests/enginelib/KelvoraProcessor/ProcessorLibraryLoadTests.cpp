@@ -2,7 +2,7 @@
 #include "HandlerTestSupport.h"
 
 #include "basictools/DynamicLibrary.h"
-#include "enginelib/src/KelvoraProcessor/MultiProcessorHandler.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/MultiProcessorHandler.h"
 #include "basictools/Resources.h"
 
 #include <gmock/gmock.h>

@@ -4,7 +4,7 @@
 #include "LoaderTestSupport.h"
 
 #include "basictools/DynamicLibrary.h"
-#include "enginelib/src/KelvoraProcessor/ProcessorContract.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorContract.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "enginelib/src/KelvoraProcessor/Rebufferizer.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/Rebufferizer.h"
 
 #include "CoreTestSupport.h"
 

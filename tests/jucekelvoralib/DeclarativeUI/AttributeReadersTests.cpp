@@ -1,6 +1,6 @@
 #include "DeclarativeUITestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributeLookup.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributeLookup.h"
 
 #include <cfloat>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "DeclarativeUITestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributeValue.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributeValue.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "DeclarativeUITestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 
 #include <functional>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // What the builder's widgets use of the MIDI-learn overlay.
 #include "FakeParameterController.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/DeclarativeUI/MidiAssignable.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "LayoutTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/ComponentRegistry.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/ComponentRegistry.h"
 #include "jucekelvoralib/src/DeclarativeUI/IWindowResizer.h"
-#include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SharedComponents.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutXml.h"
 #include "jucekelvoralib/src/widgets/samples/SampleViewer.h"
 #include "tests/support/StubParameterController.h"
 

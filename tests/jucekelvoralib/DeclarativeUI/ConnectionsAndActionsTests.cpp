@@ -1,8 +1,8 @@
 #include "LayoutTestSupport.h"
 #include "../actions/TabbedGroupTestSupport.h"
 
-#include "jucekelvoralib/src/actions/Layout.h"
-#include "jucekelvoralib/src/actions/TabbedGroupControlled.h"
+#include "jucekelvoralib/src/actions/layout/Layout.h"
+#include "jucekelvoralib/src/actions/layout/TabbedGroupControlled.h"
 
 #include <set>
 

@@ -2,7 +2,7 @@
 // their parent shares, and take 1 without one.
 #include "SmartComponentTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // that offer none of the extensions a GPU is reached through, and any with Mesa told to render
 // in software.
 
-#include "jucekelvoralib/src/DeclarativeUI/DirectRendering.h"
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverChoice.h"
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverProbe.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/DirectRendering.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLDriverChoice.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLDriverProbe.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

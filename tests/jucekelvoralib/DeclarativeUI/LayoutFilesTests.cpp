@@ -2,7 +2,7 @@
 #include "RecordingTutorialAction.h"
 #include "Unprivileged.h"
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <unistd.h>
 

@@ -5,8 +5,8 @@
 // benchmarks provide.
 
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 
 #include "basictools/XmlTools.h"

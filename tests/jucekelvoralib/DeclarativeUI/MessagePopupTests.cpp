@@ -5,7 +5,7 @@
 #include "MessagePopupFixture.h"
 #include "SmartComponentTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

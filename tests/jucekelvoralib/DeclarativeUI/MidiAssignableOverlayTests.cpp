@@ -5,7 +5,7 @@
 #include "../FakeMidiAssignmentManager.h"
 #include "FakeParameterController.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/DeclarativeUI/MidiAssignable.h"
 
 #include "tests/support/PixelChecks.h"

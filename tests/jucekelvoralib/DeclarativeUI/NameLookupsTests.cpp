@@ -3,8 +3,8 @@
 #include "DeclarativeUITestSupport.h"
 #include "SmartComponentTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/RecordingAction.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/RecordingAction.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 
 #include <gtest/gtest.h>
 

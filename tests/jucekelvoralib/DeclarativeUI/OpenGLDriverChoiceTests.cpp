@@ -2,7 +2,7 @@
 // names no version and, unless accepted, a rasteriser that runs on the CPU are painted in
 // software.
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverChoice.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLDriverChoice.h"
 
 #include <gtest/gtest.h>
 

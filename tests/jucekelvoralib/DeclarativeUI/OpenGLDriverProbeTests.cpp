@@ -2,7 +2,7 @@
 // the toolkit's shutdown waits for it, so that no process ends with the probe still loading the
 // driver (whose libraries the exit tears down under it).
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverProbe.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLDriverProbe.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

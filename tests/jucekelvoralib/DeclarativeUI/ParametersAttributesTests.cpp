@@ -2,10 +2,10 @@
 // children, the tooltip options, and what they set up on a constructed view.
 #include "ViewControlledTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
-#include "jucekelvoralib/src/widgets/MessageManager.h"
-#include "jucekelvoralib/src/widgets/Tooltip.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SharedComponents.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
+#include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

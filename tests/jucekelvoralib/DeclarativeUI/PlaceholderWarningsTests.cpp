@@ -4,7 +4,7 @@
 #include "FakeParameterController.h"
 #include "LayoutTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/RecordingWidget.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/RecordingWidget.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
 #include "../UiTestSupport.h"

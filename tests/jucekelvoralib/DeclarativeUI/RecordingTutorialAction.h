@@ -5,10 +5,10 @@
 // Loading applies a preset named "tutorial <name>". Register it for a test's builds with
 // ScopedRecordingTutorials.
 
-#include "jucekelvoralib/src/DeclarativeUI/RecordingAction.h"
-#include "jucekelvoralib/src/DeclarativeUI/TutorialActionCreator.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/RecordingAction.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/TutorialActionCreator.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include "basictools/Exception.h"
 

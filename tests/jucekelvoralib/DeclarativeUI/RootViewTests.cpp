@@ -6,11 +6,11 @@
 #include "SmartComponentTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
-#include "jucekelvoralib/src/DeclarativeUI/FramePacer.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/FramePacer.h"
 #include "jucekelvoralib/src/DeclarativeUI/IBuildErrorPopup.h"
 #include "jucekelvoralib/src/DeclarativeUI/IDebugToolbar.h"
-#include "jucekelvoralib/src/DeclarativeUI/IDisplayList.h"
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/IDisplayList.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 #include "tests/support/Waits.h"
 

@@ -3,7 +3,7 @@
 // Owners whose on-demand hooks decline, lie (say yes and register nothing) or create, and
 // sample arguments for every call signature.
 
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 
 #include <memory>
 #include <sstream>

@@ -2,7 +2,7 @@
 
 #include "SmartComponentTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 
 #include "basictools/XmlTools.h"
 

@@ -2,7 +2,7 @@
 
 #include "SmartComponentTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponentMouseGroup.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponentMouseGroup.h"
 #include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "SmartComponentTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponentMouseGroup.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponentMouseGroup.h"
 #include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "LayoutTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
-#include "jucekelvoralib/src/widgets/MessageManager.h"
-#include "jucekelvoralib/src/widgets/Tooltip.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SharedComponents.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
+#include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 
 #include <fstream>
 #include <sstream>

@@ -2,7 +2,7 @@
 // library's tests link without the plug-in layer.
 #include "ViewControlledTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/StandaloneHostNotifier.h"
+#include "jucekelvoralib/src/Preset/Manager/StandaloneHostNotifier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jucekelvoralib/src/Preset/MappedParameterBytes.h"
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/MappedParameterBytes.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <map>
 #include <string>

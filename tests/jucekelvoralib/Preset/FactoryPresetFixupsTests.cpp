@@ -1,7 +1,7 @@
 #include "ConversionTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/FactoryPresetFixups.h"
-#include "jucekelvoralib/src/Preset/OldPresetConversion.h"
+#include "jucekelvoralib/src/Preset/Conversions/FactoryPresetFixups.h"
+#include "jucekelvoralib/src/Preset/Conversions/OldPresetConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/Preset/FactoryPresetInstall.h"
+#include "jucekelvoralib/src/Preset/Files/FactoryPresetInstall.h"
 
 #include "CoreTestSupport.h"
 

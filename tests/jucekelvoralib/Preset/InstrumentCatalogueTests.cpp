@@ -1,5 +1,5 @@
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/InstrumentLookups.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentLookups.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/Preset/InstrumentLookups.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentLookups.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "jucekelvoralib/src/Preset/LegacyPresetTypes.h"
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Conversions/LegacyPresetTypes.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ConversionTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/OldPresetConversion.h"
+#include "jucekelvoralib/src/Preset/Conversions/OldPresetConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "jucekelvoralib/src/Preset/PartMacroParameters.h"
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Conversions/PartMacroParameters.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "CoreTestSupport.h"
 #include "PeakMemory.h"
 
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 
 #include <gtest/gtest.h>
 

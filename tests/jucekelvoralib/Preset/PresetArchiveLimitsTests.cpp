@@ -4,7 +4,7 @@
 #include "CoreTestSupport.h"
 #include "PresetRecordDump.h"
 
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // maps that follow each other (only the first entry of the first map has a class header)
 // included.
 
-#include "jucekelvoralib/src/Preset/PresetTextArchive.h"
+#include "jucekelvoralib/src/Preset/Records/PresetTextArchive.h"
 
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/serialization/map.hpp>

@@ -3,7 +3,7 @@
 
 #include "PresetRecordDump.h"
 
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "PresetBundleTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetBundle.h"
+#include "jucekelvoralib/src/Preset/Files/PresetBundle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "PresetBundleTestSupport.h"
 #include "PresetRecordDump.h"
 
-#include "jucekelvoralib/src/Preset/PresetBundle.h"
+#include "jucekelvoralib/src/Preset/Files/PresetBundle.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "CoreTestSupport.h"
 #include "PresetFileTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include "ziptool/src/ZipFile.h"
 

@@ -1,8 +1,8 @@
 #include "PresetFileTestSupport.h"
 #include "Unprivileged.h"
 
-#include "jucekelvoralib/src/Preset/PresetFile.h"
-#include "jucekelvoralib/src/Preset/PresetInfoFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetInfoFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "PresetFileTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetFileSave.h"
-#include "jucekelvoralib/src/Preset/IPlaylistController.h"
-#include "jucekelvoralib/src/Preset/IPresetDatabaseFiles.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFileSave.h"
+#include "jucekelvoralib/src/Preset/Manager/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetDatabaseFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "PresetFileTestSupport.h"
 #include "Unprivileged.h"
 
-#include "jucekelvoralib/src/Preset/PresetFile.h"
-#include "jucekelvoralib/src/Preset/PresetFileWrite.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFileWrite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "PresetFileTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetFile.h"
-#include "jucekelvoralib/src/Preset/PresetFolders.h"
-#include "jucekelvoralib/src/Preset/IPresetDatabaseFiles.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetDatabaseFiles.h"
 
 #include "basictools/Resources.h"
 

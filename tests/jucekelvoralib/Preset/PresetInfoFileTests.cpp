@@ -1,6 +1,6 @@
 #include "CoreTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetInfoFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetInfoFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PresetManagerTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/SysExPresetNaming.h"
+#include "jucekelvoralib/src/Preset/Conversions/SysExPresetNaming.h"
 
 #include <gtest/gtest.h>
 

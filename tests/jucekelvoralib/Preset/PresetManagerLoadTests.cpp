@@ -1,7 +1,7 @@
 #include "PresetManagerTestSupport.h"
 #include "PresetFileTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 
 #include <gtest/gtest.h>
 

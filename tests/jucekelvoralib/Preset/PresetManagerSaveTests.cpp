@@ -1,8 +1,8 @@
 #include "PresetManagerTestSupport.h"
 #include "PresetFileTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 
 #include <gtest/gtest.h>
 

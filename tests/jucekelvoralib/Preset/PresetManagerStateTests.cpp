@@ -1,6 +1,6 @@
 #include "PresetManagerTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 
 #include "basictools/Exception.h"
 

@@ -4,9 +4,9 @@
 // values with names, slots and singles, a manager that records the controller services it
 // is asked for, and a listener that records the events it receives.
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/IPresetParamWrapper.h"
-#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetParamWrapper.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 #include "tests/support/RecordingUndoSystem.h"
 #include "tests/support/Waits.h"
 

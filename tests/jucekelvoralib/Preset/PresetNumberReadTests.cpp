@@ -1,7 +1,7 @@
 // The archive's number reading against the stream's own: stored files and sessions were read
 // with `stream >> value`, so every text gives the same value bits, stream state and rest.
 
-#include "jucekelvoralib/src/Preset/PresetNumberRead.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNumberRead.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The short exact decimals a state's text writes without the general conversion: byte for byte
 // what "%.8g" (floats) and "%.17g" (doubles) write, since stored sessions hold those bytes.
 
-#include "jucekelvoralib/src/Preset/PresetNumberText.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNumberText.h"
 
 #include <gtest/gtest.h>
 

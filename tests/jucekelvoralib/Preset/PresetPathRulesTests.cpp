@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/Preset/PresetPathRules.h"
+#include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
 
 #include "CoreTestSupport.h"
 

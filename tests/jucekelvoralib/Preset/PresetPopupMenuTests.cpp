@@ -3,7 +3,7 @@
 
 #include "PresetWidgetTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
 
 namespace
 {

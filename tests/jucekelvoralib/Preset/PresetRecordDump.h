@@ -3,7 +3,7 @@
 // Every member of a preset record as text, so that a mismatch shows which member differs
 // (the records' own equality ignores several members on purpose).
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <initializer_list>
 #include <sstream>

@@ -1,5 +1,5 @@
-#include "jucekelvoralib/src/Preset/PresetNaming.h"
-#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
 
 #include <gtest/gtest.h>
 

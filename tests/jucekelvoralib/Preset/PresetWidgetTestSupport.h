@@ -10,7 +10,7 @@
 
 #include "jucekelvoralib/src/PresetWidgets/PresetLoaderComponent.h"
 #include "jucekelvoralib/src/PresetWidgets/PresetPopupMenu.h"
-#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 
 #include <algorithm>
 #include <cctype>

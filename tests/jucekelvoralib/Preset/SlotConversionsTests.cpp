@@ -1,8 +1,8 @@
 #include "ConversionTestSupport.h"
 #include "CoreTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetLogText.h"
-#include "jucekelvoralib/src/Preset/SlotConversions.h"
+#include "jucekelvoralib/src/Preset/Records/PresetLogText.h"
+#include "jucekelvoralib/src/Preset/Conversions/SlotConversions.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "BrowserControllerTestSupport.h"
 
 #include "basictools/Exception.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include "BrowserControllerTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include "BrowserControllerTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetInfoFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetInfoFile.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include "BrowserControllerTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
 
 #include <set>

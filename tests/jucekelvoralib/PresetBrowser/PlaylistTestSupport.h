@@ -3,8 +3,8 @@
 // Playlists made the way users make them: created by name, then filled with copies of
 // preset files.
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "PlaylistFileFixture.h"
 
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 
 #include <fstream>
 

@@ -4,7 +4,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 
 #include "basictools/Exception.h"
 

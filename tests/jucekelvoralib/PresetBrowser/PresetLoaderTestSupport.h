@@ -6,10 +6,10 @@
 
 #include "CoreTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
-#include "jucekelvoralib/src/Preset/PresetData.h"
-#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/IPresetDatabase.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
 

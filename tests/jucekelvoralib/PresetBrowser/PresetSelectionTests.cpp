@@ -5,7 +5,7 @@
 #include "PlaylistTestSupport.h"
 #include "SelectionTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 
 namespace
 {

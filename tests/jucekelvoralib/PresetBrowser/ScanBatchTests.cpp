@@ -7,7 +7,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/SearchIndex.h"
 
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 
 #include <algorithm>
 #include <fstream>

@@ -10,10 +10,10 @@
 #include "Waits.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
-#include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 #include "jucekelvoralib/src/SampleBrowser/Widgets/SampleLists.h"
-#include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 #include <gtest/gtest.h>
 

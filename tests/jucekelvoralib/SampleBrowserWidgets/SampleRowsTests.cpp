@@ -3,7 +3,7 @@
 // by path with the colours it gives.
 #include "SampleListsTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 
 using namespace SampleListsTest;
 using TestWaits::PumpQueued;

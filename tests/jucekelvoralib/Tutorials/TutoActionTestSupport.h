@@ -10,7 +10,7 @@
 #include "TutoOverlayTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
-#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 #include "jucekelvoralib/src/Tutorials/TutoListComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutorialAction.h"
 #include "tests/support/CoreTestSupport.h"

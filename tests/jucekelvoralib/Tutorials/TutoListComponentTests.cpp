@@ -5,9 +5,9 @@
 
 #include "TutoActionTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 #include "jucekelvoralib/src/LookAndFeel/KFont.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "tests/support/Waits.h"
 
 #include <gmock/gmock.h>

@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/Tutorials/TutoFocusComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutoTextDisplay.h"
 #include "jucekelvoralib/src/Tutorials/TutoZoneSelection.h"
-#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

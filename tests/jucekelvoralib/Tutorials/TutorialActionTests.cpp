@@ -4,7 +4,7 @@
 
 #include "TutoActionTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 
 #include <gmock/gmock.h>
 

@@ -4,8 +4,8 @@
 
 #include "TutoActionTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <gmock/gmock.h>
 

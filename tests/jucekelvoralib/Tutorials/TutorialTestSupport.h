@@ -5,7 +5,7 @@
 
 #include "CoreTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/Tutorials/TutorialAction.h"
 
 #include "basictools/Exception.h"

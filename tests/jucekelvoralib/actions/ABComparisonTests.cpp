@@ -1,6 +1,6 @@
 #include "FakeParamModel.h"
 
-#include "jucekelvoralib/src/actions/ABComparison.h"
+#include "jucekelvoralib/src/actions/localpresets/ABComparison.h"
 
 #include "wrapperlib/src/Undo/UndoSystem.h"
 

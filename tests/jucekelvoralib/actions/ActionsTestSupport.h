@@ -7,8 +7,8 @@
 #include "../DeclarativeUI/DeclarativeUITestSupport.h"
 #include "../DeclarativeUI/SmartComponentTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 
 #include "basictools/XmlTools.h"
 

@@ -5,8 +5,8 @@
 
 #include "LayoutActionsTestSupport.h"
 
-#include "jucekelvoralib/src/actions/AnimatedLayout.h"
-#include "jucekelvoralib/src/actions/ComponentAnimator.h"
+#include "jucekelvoralib/src/actions/layout/AnimatedLayout.h"
+#include "jucekelvoralib/src/actions/animation/ComponentAnimator.h"
 
 namespace
 {

@@ -5,9 +5,9 @@
 #include "ActionsTestSupport.h"
 #include "DispatchersTestSupport.h"
 
-#include "jucekelvoralib/src/actions/Animation.h"
-#include "jucekelvoralib/src/actions/Easing.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/actions/animation/Animation.h"
+#include "jucekelvoralib/src/actions/animation/Easing.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <gmock/gmock.h>
 

@@ -3,8 +3,8 @@
 
 #include "../DeclarativeUI/LayoutTestSupport.h"
 
-#include "jucekelvoralib/src/actions/MouseDispatcher.h"
-#include "jucekelvoralib/src/actions/MultiComponentListener.h"
+#include "jucekelvoralib/src/actions/dispatchers/MouseDispatcher.h"
+#include "jucekelvoralib/src/actions/dispatchers/MultiComponentListener.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "LayoutActionsTestSupport.h"
 
-#include "jucekelvoralib/src/actions/Animation.h"
+#include "jucekelvoralib/src/actions/animation/Animation.h"
 #include "jucekelvoralib/src/widgets/effects/ComponentFlasher.h"
-#include "jucekelvoralib/src/actions/FunctionGenerator.h"
-#include "jucekelvoralib/src/actions/MultiEnvAutoZoom.h"
+#include "jucekelvoralib/src/actions/dispatchers/FunctionGenerator.h"
+#include "jucekelvoralib/src/actions/dispatchers/MultiEnvAutoZoom.h"
 
 namespace
 {

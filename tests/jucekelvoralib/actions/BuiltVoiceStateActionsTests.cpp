@@ -2,9 +2,9 @@
 
 #include "LinkedParamsTestSupport.h"
 
-#include "jucekelvoralib/src/actions/ExclusiveComboboxValue.h"
-#include "jucekelvoralib/src/actions/GroupVoiceManager.h"
-#include "jucekelvoralib/src/actions/UnisonPolyConstrainer.h"
+#include "jucekelvoralib/src/actions/links/ExclusiveComboboxValue.h"
+#include "jucekelvoralib/src/actions/links/GroupVoiceManager.h"
+#include "jucekelvoralib/src/actions/links/UnisonPolyConstrainer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "../DeclarativeUI/LayoutTestSupport.h"
 #include "../DeclarativeUI/ViewControlledTestSupport.h"
 
-#include "jucekelvoralib/src/actions/ClickAndDragSelector.h"
-#include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/IClickAndDragSlider.h"
-#include "jucekelvoralib/src/widgets/Slider.h"
+#include "jucekelvoralib/src/actions/dispatchers/ClickAndDragSelector.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
+#include "jucekelvoralib/src/widgets/controls/IClickAndDragSlider.h"
+#include "jucekelvoralib/src/widgets/controls/Slider.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
 #include <gtest/gtest.h>

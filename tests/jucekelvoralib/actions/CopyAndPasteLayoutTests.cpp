@@ -5,8 +5,8 @@
 #include "../DeclarativeUI/LayoutTestSupport.h"
 #include "LocalPresetTestSupport.h"
 
-#include "jucekelvoralib/src/actions/CopySelector.h"
-#include "jucekelvoralib/src/widgets/ICopyIcon.h"
+#include "jucekelvoralib/src/actions/paramblocks/CopySelector.h"
+#include "jucekelvoralib/src/widgets/indicators/ICopyIcon.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ParamBlocksTestSupport.h"
 
-#include "jucekelvoralib/src/actions/CopySelector.h"
-#include "jucekelvoralib/src/widgets/ICopyIcon.h"
+#include "jucekelvoralib/src/actions/paramblocks/CopySelector.h"
+#include "jucekelvoralib/src/widgets/indicators/ICopyIcon.h"
 
 namespace DispatchersTest::ParamBlocksTest
 {

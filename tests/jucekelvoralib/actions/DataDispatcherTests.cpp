@@ -1,6 +1,6 @@
 #include "FakeParamModel.h"
 
-#include "jucekelvoralib/src/actions/DataDispatcher.h"
+#include "jucekelvoralib/src/actions/dispatchers/DataDispatcher.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "FakeParamModel.h"
 
-#include "jucekelvoralib/src/actions/DiscreteParamConverter.h"
+#include "jucekelvoralib/src/actions/dispatchers/DiscreteParamConverter.h"
 
 namespace DispatchersTest
 {

@@ -1,6 +1,6 @@
 #include "DispatchersTestSupport.h"
 
-#include "jucekelvoralib/src/actions/DiscreteSignalConverter.h"
+#include "jucekelvoralib/src/actions/dispatchers/DiscreteSignalConverter.h"
 
 namespace DispatchersTest
 {

@@ -1,6 +1,6 @@
 // The easing curves at the points that tell their branches and end points apart.
 
-#include "jucekelvoralib/src/actions/Easing.h"
+#include "jucekelvoralib/src/actions/animation/Easing.h"
 
 #include <gtest/gtest.h>
 

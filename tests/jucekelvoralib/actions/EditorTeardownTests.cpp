@@ -3,7 +3,7 @@
 
 #include "FakeParamModel.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/Resources.h"
 

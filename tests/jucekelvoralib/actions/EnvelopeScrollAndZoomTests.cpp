@@ -5,10 +5,10 @@
 #include "ActionsTestSupport.h"
 #include "DispatchersTestSupport.h"
 
-#include "jucekelvoralib/src/actions/MouseBoundsScroll.h"
-#include "jucekelvoralib/src/actions/MultiEnvAutoZoom.h"
-#include "jucekelvoralib/src/widgets/DraggablePoint.h"
-#include "jucekelvoralib/src/widgets/TimeRuler.h"
+#include "jucekelvoralib/src/actions/dispatchers/MouseBoundsScroll.h"
+#include "jucekelvoralib/src/actions/dispatchers/MultiEnvAutoZoom.h"
+#include "jucekelvoralib/src/widgets/envelopes/DraggablePoint.h"
+#include "jucekelvoralib/src/widgets/time/TimeRuler.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #include "FakeParamModel.h"
 #include "RecordingCombobox.h"
 
-#include "jucekelvoralib/src/actions/ExclusiveComboboxValue.h"
+#include "jucekelvoralib/src/actions/links/ExclusiveComboboxValue.h"
 
 namespace DispatchersTest
 {

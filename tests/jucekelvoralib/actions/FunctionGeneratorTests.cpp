@@ -7,7 +7,7 @@
 #include "FakeParamModel.h"
 #include "RecordingUndoSystem.h"
 
-#include "jucekelvoralib/src/actions/FunctionGenerator.h"
+#include "jucekelvoralib/src/actions/dispatchers/FunctionGenerator.h"
 
 #include <gmock/gmock.h>
 

@@ -9,8 +9,8 @@
 
 #include "../DeclarativeUI/ViewControlledTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/actions/GroupDispatcher.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/actions/dispatchers/GroupDispatcher.h"
 
 #include <algorithm>
 #include <cmath>

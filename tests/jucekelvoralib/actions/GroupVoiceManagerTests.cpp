@@ -4,8 +4,8 @@
 #include "RecordingCombobox.h"
 #include "RecordingMenuPresenter.h"
 
-#include "jucekelvoralib/src/actions/GroupVoiceManager.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/actions/links/GroupVoiceManager.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 namespace DispatchersTest
 {

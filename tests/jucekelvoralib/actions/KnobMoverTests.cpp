@@ -6,10 +6,10 @@
 #include "ActionsTestSupport.h"
 #include "LayoutActionsTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutXml.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/actions/FakeComponents.h"
-#include "jucekelvoralib/src/actions/KnobMover.h"
+#include "jucekelvoralib/src/actions/animation/FakeComponents.h"
+#include "jucekelvoralib/src/actions/animation/KnobMover.h"
 #include "jucekelvoralib/src/widgets/sliders/IClassicSliderLook.h"
 
 #include <juce_graphics/juce_graphics.h>

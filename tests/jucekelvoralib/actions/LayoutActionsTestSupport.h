@@ -6,7 +6,7 @@
 
 #include "TabbedGroupTestSupport.h"
 
-#include "jucekelvoralib/src/actions/Layout.h"
+#include "jucekelvoralib/src/actions/layout/Layout.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "FakeParamModel.h"
 
-#include "jucekelvoralib/src/actions/LinkedComponentParamDispatcher.h"
+#include "jucekelvoralib/src/actions/dispatchers/LinkedComponentParamDispatcher.h"
 
 namespace DispatchersTest
 {

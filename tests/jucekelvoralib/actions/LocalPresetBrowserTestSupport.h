@@ -9,8 +9,8 @@
 #include "RecordingMenuPresenter.h"
 
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/ITextField.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
+#include "jucekelvoralib/src/widgets/text/ITextField.h"
 #include "jucekelvoralib/src/widgets/localpresets/LocalPresetComboboxBrowserControlled.h"
 #include "jucekelvoralib/src/widgets/localpresets/LocalPresetPopupItem.h"
 

@@ -9,8 +9,8 @@
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "FakeParamModel.h"
 
-#include "jucekelvoralib/src/actions/LocalPresetFiles.h"
-#include "jucekelvoralib/src/actions/LocalPresetManager.h"
+#include "jucekelvoralib/src/actions/localpresets/LocalPresetFiles.h"
+#include "jucekelvoralib/src/actions/localpresets/LocalPresetManager.h"
 #include "wrapperlib/src/Undo/UndoSystem.h"
 
 #include "basictools/Resources.h"

@@ -11,9 +11,9 @@
 #include "FakeParamModel.h"
 #include "RecordingMenuPresenter.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
-#include "jucekelvoralib/src/actions/ModulationManager.h"
-#include "jucekelvoralib/src/widgets/ButtonControlled.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutXml.h"
+#include "jucekelvoralib/src/actions/modulation/ModulationManager.h"
+#include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/sliders/ModulationManagerDest.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "ActionsTestSupport.h"
 
-#include "jucekelvoralib/src/actions/MouseDispatcher.h"
+#include "jucekelvoralib/src/actions/dispatchers/MouseDispatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "ActionsTestSupport.h"
 
-#include "jucekelvoralib/src/actions/MultiComponentListener.h"
+#include "jucekelvoralib/src/actions/dispatchers/MultiComponentListener.h"
 
 #include <gtest/gtest.h>
 

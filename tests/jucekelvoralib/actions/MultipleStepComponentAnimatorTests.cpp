@@ -5,7 +5,7 @@
 
 #include "LayoutActionsTestSupport.h"
 
-#include "jucekelvoralib/src/actions/MultipleStepComponentAnimator.h"
+#include "jucekelvoralib/src/actions/animation/MultipleStepComponentAnimator.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "LinkedParamsTestSupport.h"
 
-#include "jucekelvoralib/src/actions/EnvelopePanelManager.h"
-#include "jucekelvoralib/src/actions/EnvelopeTabbedGroup.h"
-#include "jucekelvoralib/src/actions/MsegPanelManager.h"
-#include "jucekelvoralib/src/actions/TabbedGroup.h"
+#include "jucekelvoralib/src/actions/layout/EnvelopePanelManager.h"
+#include "jucekelvoralib/src/actions/layout/EnvelopeTabbedGroup.h"
+#include "jucekelvoralib/src/actions/layout/MsegPanelManager.h"
+#include "jucekelvoralib/src/actions/layout/TabbedGroup.h"
 
 namespace LinkedParamsTest
 {

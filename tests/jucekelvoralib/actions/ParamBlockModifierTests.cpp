@@ -1,6 +1,6 @@
 #include "ParamBlocksTestSupport.h"
 
-#include "jucekelvoralib/src/actions/ParamBlockModifier.h"
+#include "jucekelvoralib/src/actions/paramblocks/ParamBlockModifier.h"
 
 #include <map>
 #include <set>

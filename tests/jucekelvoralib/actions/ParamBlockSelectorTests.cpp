@@ -1,6 +1,6 @@
 #include "ParamBlocksTestSupport.h"
 
-#include "jucekelvoralib/src/actions/ParamBlockSelector.h"
+#include "jucekelvoralib/src/actions/paramblocks/ParamBlockSelector.h"
 
 namespace DispatchersTest::ParamBlocksTest
 {

@@ -8,8 +8,8 @@
 #include "FakeParamModel.h"
 #include "RecordingUndoSystem.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include <memory>
 #include <stdexcept>

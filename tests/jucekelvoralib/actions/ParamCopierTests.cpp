@@ -1,6 +1,6 @@
 #include "ParamBlocksTestSupport.h"
 
-#include "jucekelvoralib/src/actions/ParamCopier.h"
+#include "jucekelvoralib/src/actions/paramblocks/ParamCopier.h"
 
 #include <functional>
 #include <set>

@@ -5,8 +5,8 @@
 
 #include "LayoutActionsTestSupport.h"
 
-#include "jucekelvoralib/src/actions/Positionner.h"
-#include "jucekelvoralib/src/actions/RelativePositionner.h"
+#include "jucekelvoralib/src/actions/layout/Positionner.h"
+#include "jucekelvoralib/src/actions/layout/RelativePositionner.h"
 
 #include <clocale>
 

@@ -3,8 +3,8 @@
 // A combo box as the parameter actions see it: its items' disabled bits, and the item it
 // shows, which a test sets.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/IComboboxItems.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/controls/IComboboxItems.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "DispatchersTestSupport.h"
 
-#include "jucekelvoralib/src/actions/SignalDispatcher.h"
+#include "jucekelvoralib/src/actions/dispatchers/SignalDispatcher.h"
 
 namespace DispatchersTest
 {

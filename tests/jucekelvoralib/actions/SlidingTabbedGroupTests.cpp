@@ -5,8 +5,8 @@
 
 #include "TabbedGroupTestSupport.h"
 
-#include "jucekelvoralib/src/actions/SlidingTabbedGroupControlled.h"
-#include "jucekelvoralib/src/widgets/IBlurable.h"
+#include "jucekelvoralib/src/actions/layout/SlidingTabbedGroupControlled.h"
+#include "jucekelvoralib/src/widgets/effects/IBlurable.h"
 
 namespace
 {

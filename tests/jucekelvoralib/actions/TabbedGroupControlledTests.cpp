@@ -4,8 +4,8 @@
 
 #include "TabbedGroupTestSupport.h"
 
-#include "jucekelvoralib/src/actions/ResizableTabbedGroupControlled.h"
-#include "jucekelvoralib/src/actions/TabbedGroupControlled.h"
+#include "jucekelvoralib/src/actions/layout/ResizableTabbedGroupControlled.h"
+#include "jucekelvoralib/src/actions/layout/TabbedGroupControlled.h"
 
 namespace
 {

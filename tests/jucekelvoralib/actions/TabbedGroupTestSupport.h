@@ -9,8 +9,8 @@
 #include "ActionsTestSupport.h"
 #include "FakeParamModel.h"
 
-#include "jucekelvoralib/src/actions/TabbedGroup.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/actions/layout/TabbedGroup.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <gtest/gtest.h>
 

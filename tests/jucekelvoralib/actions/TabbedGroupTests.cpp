@@ -5,7 +5,7 @@
 
 #include "TabbedGroupTestSupport.h"
 
-#include "jucekelvoralib/src/actions/ResizableTabbedGroup.h"
+#include "jucekelvoralib/src/actions/layout/ResizableTabbedGroup.h"
 
 namespace
 {

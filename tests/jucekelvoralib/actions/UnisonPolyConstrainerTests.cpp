@@ -1,6 +1,6 @@
 #include "FakeParamModel.h"
 
-#include "jucekelvoralib/src/actions/UnisonPolyConstrainer.h"
+#include "jucekelvoralib/src/actions/links/UnisonPolyConstrainer.h"
 
 namespace DispatchersTest
 {

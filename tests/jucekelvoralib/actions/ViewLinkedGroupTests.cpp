@@ -1,6 +1,6 @@
 #include "LinkedParamsTestSupport.h"
 
-#include "jucekelvoralib/src/actions/ViewLinkedGroup.h"
+#include "jucekelvoralib/src/actions/links/ViewLinkedGroup.h"
 
 namespace LinkedParamsTest
 {

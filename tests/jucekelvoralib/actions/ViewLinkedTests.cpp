@@ -1,6 +1,6 @@
 #include "LinkedParamsTestSupport.h"
 
-#include "jucekelvoralib/src/actions/ViewLinked.h"
+#include "jucekelvoralib/src/actions/links/ViewLinked.h"
 
 namespace LinkedParamsTest
 {

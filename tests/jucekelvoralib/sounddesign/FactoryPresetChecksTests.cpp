@@ -1,8 +1,8 @@
 // The product's own factory presets through the metadata checks and the rule checker, as a
 // validation run of their pack meets them.
 
-#include "jucekelvoralib/src/Preset/PresetFile.h"
-#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
 #include "jucekelvoralib/src/sounddesign/PresetMetadataChecks.h"
 
 #include "RuleTestSupport.h"

@@ -3,8 +3,8 @@
 
 #include "jucekelvoralib/src/sounddesign/PresetCheckResults.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 
 #include "CoreTestSupport.h"
 

@@ -4,7 +4,7 @@
 // containers, the findings' texts in filing order, the logger's lines and a decimal-comma
 // locale.
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/sounddesign/PresetCheckResults.h"
 #include "jucekelvoralib/src/sounddesign/PresetRules.h"
 

@@ -10,7 +10,7 @@
 #include "DisplayController.h"
 #include "WidgetFromSnippet.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 
 #include <gtest/gtest.h>
 

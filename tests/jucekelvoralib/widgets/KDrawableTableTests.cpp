@@ -1,7 +1,7 @@
 // The drawable's attribute table: its entries in order, values by name, copies, failures.
 #include "DrawableTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 
 #include <stdexcept>
 #include <typeinfo>

@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/Preset/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

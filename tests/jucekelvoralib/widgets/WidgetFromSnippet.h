@@ -7,8 +7,8 @@
 #include "../DeclarativeUI/DeclarativeUITestSupport.h"
 #include "../DeclarativeUI/ViewControlledTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include <memory>
 #include <string>

@@ -5,8 +5,8 @@
 
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
-#include "jucekelvoralib/src/widgets/MessageManager.h"
-#include "jucekelvoralib/src/widgets/Tooltip.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
+#include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 
 #include <gtest/gtest.h>
 

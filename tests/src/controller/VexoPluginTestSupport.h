@@ -7,7 +7,7 @@
 
 #include "src/controller/VexoController.h"
 
-#include "wrapperlib/src/VST3/PresetManager.h"
+#include "wrapperlib/src/VST3/Presets/PresetManager.h"
 
 #include "basictools/XmlTools.h"
 

@@ -4,7 +4,7 @@
 
 #include "VexoPluginTestSupport.h"
 
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
 #include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"

@@ -5,13 +5,13 @@
 #include "src/controller/VexoUIBuilder.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/CopyFunctionComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/controls/CopyFunctionComponent.h"
 #include "src/widgets/CombFilterScreen.h"
 #include "src/widgets/MultiModeBiquadScreen.h"
 #include "src/widgets/SpreadVisualizer.h"
-#include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
+#include "wrapperlib/src/VST3/Parts/ControllerUIBuilderParts.h"
 
 #include <gmock/gmock.h>
 

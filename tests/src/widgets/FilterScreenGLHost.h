@@ -5,7 +5,7 @@
 // projection), only while JUCE holds the message thread for them, and read the screen's
 // pixels back before the swap (and times the screen's part of each frame).
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 #include "src/widgets/IFilterScreen.h"
 #include "tests/support/GLWindowHost.h"

@@ -13,8 +13,8 @@
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IDebugToolbar.h"
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 
 #include "pluginterfaces/gui/iplugview.h"

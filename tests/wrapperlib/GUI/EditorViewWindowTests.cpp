@@ -4,9 +4,9 @@
 
 #include "EditorViewTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/DirectRendering.h"
-#include "jucekelvoralib/src/DeclarativeUI/GLShaderSources.h"
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLDriverProbe.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/DirectRendering.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/GLShaderSources.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLDriverProbe.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 
 #include "../../jucekelvoralib/DeclarativeUI/DeclarativeUITestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
-#include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
+#include "wrapperlib/src/VST3/Parts/ControllerUIBuilderParts.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "enginelib/src/Params/VstParam.h"
 
 #include "FakeMappingQueries.h"
-#include "enginelib/src/KelvoraProcessor/FeedbackRingBuffer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/FeedbackRingBuffer.h"
 #include "enginelib/src/Params/ParamId.h"
 
 #include <gmock/gmock.h>

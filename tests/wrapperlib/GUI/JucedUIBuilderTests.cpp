@@ -12,7 +12,7 @@
 #include "wrapperlib/src/GUI/MacroContentPanel.h"
 #include "wrapperlib/src/GUI/ParamSelector.h"
 #include "enginelib/src/Params/ParamId.h"
-#include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
+#include "wrapperlib/src/VST3/Parts/ControllerUIBuilderParts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // over the editor) may cover anything outside them; inside one, its elements may not overlap.
 #pragma once
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,7 +2,7 @@
 // below 0, and the host sees 0.
 #include "ProductLayoutFixture.h"
 
-#include "jucekelvoralib/src/widgets/ModulationCurve.h"
+#include "jucekelvoralib/src/widgets/curves/ModulationCurve.h"
 
 #include "../../jucekelvoralib/DeclarativeUI/DeclarativeUITestSupport.h"
 

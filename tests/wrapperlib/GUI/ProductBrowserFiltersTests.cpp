@@ -5,12 +5,12 @@
 #include "ProductLayoutFixture.h"
 #include "Waits.h"
 
-#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
+#include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledTypes.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/FilterCallback.h"
 #include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
-#include "jucekelvoralib/src/widgets/EditableButton.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 
 #include <gtest/gtest.h>
 

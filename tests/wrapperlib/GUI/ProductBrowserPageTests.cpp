@@ -8,8 +8,8 @@
 #include "PixelChecks.h"
 
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
-#include "jucekelvoralib/src/widgets/EditableButton.h"
-#include "jucekelvoralib/src/widgets/TextBox.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include <gtest/gtest.h>
 

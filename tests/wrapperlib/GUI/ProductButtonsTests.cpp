@@ -4,15 +4,15 @@
 // automation and the processor's values reach the widgets.
 #include "ProductEditorFixture.h"
 
-#include "jucekelvoralib/src/widgets/AboutPanel.h"
-#include "jucekelvoralib/src/widgets/ButtonControlled.h"
-#include "jucekelvoralib/src/widgets/CircularButton.h"
-#include "jucekelvoralib/src/widgets/ParamTextDisplay.h"
-#include "jucekelvoralib/src/widgets/Shadower.h"
-#include "jucekelvoralib/src/widgets/VuMeter.h"
+#include "jucekelvoralib/src/widgets/panels/AboutPanel.h"
+#include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"
+#include "jucekelvoralib/src/widgets/controls/CircularButton.h"
+#include "jucekelvoralib/src/widgets/displays/ParamTextDisplay.h"
+#include "jucekelvoralib/src/widgets/effects/Shadower.h"
+#include "jucekelvoralib/src/widgets/meters/VuMeter.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
-#include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
+#include "wrapperlib/src/VST3/Parts/ControllerUIBuilderParts.h"
 
 #include "tests/support/DisplayLock.h"
 

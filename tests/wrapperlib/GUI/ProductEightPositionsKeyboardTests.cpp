@@ -4,7 +4,7 @@
 
 #include "jucekelvoralib/src/widgets/keyboards/EightPositionsKeyboard.h"
 #include "jucekelvoralib/src/widgets/keyboards/EightPositionsKeyboardKey.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // come from the layout's constants.
 #include "ProductLayoutFixture.h"
 
-#include "jucekelvoralib/src/widgets/ADSREnvelope.h"
+#include "jucekelvoralib/src/widgets/envelopes/ADSREnvelope.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
 #include "PixelChecks.h"

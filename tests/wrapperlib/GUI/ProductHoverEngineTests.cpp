@@ -4,8 +4,8 @@
 // asking is no edit: no undo step, no modified preset, nothing the host hears.
 #include "ProductLayoutFixture.h"
 
-#include "jucekelvoralib/src/widgets/MessageManager.h"
-#include "jucekelvoralib/src/widgets/Tooltip.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
+#include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
 #include <gtest/gtest.h>

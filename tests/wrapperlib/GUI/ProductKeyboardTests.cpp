@@ -3,10 +3,10 @@
 // parameters, which become notes for the processor and light the keys whoever plays them.
 #include "ProductLayoutFixture.h"
 
-#include "jucekelvoralib/src/widgets/SoftKeyboard.h"
+#include "jucekelvoralib/src/widgets/keyboards/SoftKeyboard.h"
 #include "tests/support/Waits.h"
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 
 #include "PixelChecks.h"
 

@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/widgets/sliders/SoftKnob.h"
 #include "jucekelvoralib/src/widgets/sliders/TextSlider.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
-#include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
+#include "wrapperlib/src/VST3/Parts/ControllerUIBuilderParts.h"
 
 #include <gtest/gtest.h>
 

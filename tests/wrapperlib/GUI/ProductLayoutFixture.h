@@ -6,13 +6,13 @@
 #include "../VST3/ControllerTestSupport.h"
 #include "../VST3/PresetPluginTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/sliders/ISliderPointerPort.h"
 #include "src/controller/VexoController.h"
 #include "src/controller/VexoUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
-#include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
+#include "wrapperlib/src/VST3/Parts/ControllerUIBuilderParts.h"
 
 #include "LayoutConstants.h"
 #include "tests/support/FirstStartSeed.h"

@@ -4,7 +4,7 @@
 #include "LayoutOverlaps.h"
 #include "ProductLayoutFixture.h"
 
-#include "jucekelvoralib/src/widgets/MessageManager.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
 
 #include <gtest/gtest.h>
 

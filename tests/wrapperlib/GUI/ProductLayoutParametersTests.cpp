@@ -6,7 +6,7 @@
 #include "ProductMacroFixture.h"
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
-#include "wrapperlib/src/VST3/ReservedParamNames.h"
+#include "wrapperlib/src/VST3/Controller/ReservedParamNames.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/widgets/sequencers/PianoRoll.h"

@@ -4,7 +4,7 @@
 
 #include "ProductLayoutFixture.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/LayoutFileCache.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutFileCache.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // parameters' rows, and the light a mouse group turns on over its panel.
 #include "ProductLayoutFixture.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponentMouseGroup.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponentMouseGroup.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
-#include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
+#include "wrapperlib/src/VST3/Parts/ControllerUIBuilderParts.h"
 
 #include "PixelChecks.h"
 

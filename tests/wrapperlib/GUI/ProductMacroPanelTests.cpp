@@ -10,12 +10,12 @@
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "enginelib/src/Params/ParamInterface.h"
 
-#include "jucekelvoralib/src/widgets/BasicMultiPointEnvelopEditor.h"
-#include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/TextBoxControlled.h"
+#include "jucekelvoralib/src/widgets/envelopes/BasicMultiPointEnvelopEditor.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
+#include "jucekelvoralib/src/widgets/text/TextBoxControlled.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
-#include "jucekelvoralib/src/Preset/MappedParameterBytes.h"
+#include "jucekelvoralib/src/Preset/Records/MappedParameterBytes.h"
 
 #include "CoreTestSupport.h"
 #include "PixelChecks.h"

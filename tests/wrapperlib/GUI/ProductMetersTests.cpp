@@ -2,10 +2,10 @@
 // drawn as an upright bar on the meter's scale, and the clip light under it.
 #include "ProductEditorFixture.h"
 
-#include "jucekelvoralib/src/widgets/VuMeterClip.h"
-#include "jucekelvoralib/src/widgets/VuMeterViews.h"
+#include "jucekelvoralib/src/widgets/meters/VuMeterClip.h"
+#include "jucekelvoralib/src/widgets/meters/VuMeterViews.h"
 #include "basictools/math/mapping/VuMeterMapping.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 
 #include "tests/support/Waits.h"
 

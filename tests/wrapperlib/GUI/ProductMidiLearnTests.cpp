@@ -4,7 +4,7 @@
 #include "ProductLayoutFixture.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IMidiAssignmentManager.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
 #include "PixelChecks.h"

@@ -9,8 +9,8 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
-#include "jucekelvoralib/src/widgets/EditableButton.h"
-#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 #include <gtest/gtest.h>
 

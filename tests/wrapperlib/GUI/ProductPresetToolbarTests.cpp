@@ -3,7 +3,7 @@
 #include "ProductEditorFixture.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
 #include <gtest/gtest.h>

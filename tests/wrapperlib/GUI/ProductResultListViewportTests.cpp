@@ -6,7 +6,7 @@
 #include "ProductLayoutFixture.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultList.h"
-#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // the cursor shows the bend while it moves.
 #include "ProductLayoutFixture.h"
 
-#include "jucekelvoralib/src/widgets/Ribbon.h"
+#include "jucekelvoralib/src/widgets/controls/Ribbon.h"
 
 #include "PixelChecks.h"
 

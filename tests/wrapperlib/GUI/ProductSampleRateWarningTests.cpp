@@ -4,7 +4,7 @@
 #include "ProductEditorFixture.h"
 
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserCombobox.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
-#include "jucekelvoralib/src/widgets/TextBox.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include "tests/support/DisplayLock.h"
 #include "tests/support/Waits.h"

@@ -2,9 +2,9 @@
 // processor's feedback stream, its period following the held notes the processor reports.
 #include "ProductLayoutFixture.h"
 
-#include "jucekelvoralib/src/widgets/Oscilloscope.h"
-#include "jucekelvoralib/src/widgets/Spectrum.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "jucekelvoralib/src/widgets/displays/Oscilloscope.h"
+#include "jucekelvoralib/src/widgets/displays/Spectrum.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 #include "enginelib/src/Params/IParamManager.h"
 
 #include "tests/support/DisplayLock.h"

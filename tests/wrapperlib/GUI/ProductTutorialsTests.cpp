@@ -2,7 +2,7 @@
 // the product's built layout: a renamed parameter or knob fails here, not in a user's tour.
 #include "ProductLayoutFixture.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/Tutorials/TutorialAction.h"
 
 #include <gmock/gmock.h>

@@ -4,8 +4,8 @@
 // undo that rebuilds the editor leaves the freed button alone.
 #include "ProductEditorFixture.h"
 
-#include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/UndoSystemDisplay.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
+#include "jucekelvoralib/src/widgets/displays/UndoSystemDisplay.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 

@@ -4,7 +4,7 @@
 // label's ink inside the row's rectangle.
 #include "ProductEditorFixture.h"
 
-#include "wrapperlib/src/VST3/ControllerUIBuilderParts.h"
+#include "wrapperlib/src/VST3/Parts/ControllerUIBuilderParts.h"
 
 #include <gtest/gtest.h>
 

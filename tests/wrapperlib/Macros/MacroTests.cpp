@@ -3,7 +3,7 @@
 
 #include "MappingTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/MappedParameterBytes.h"
+#include "jucekelvoralib/src/Preset/Records/MappedParameterBytes.h"
 
 using namespace MappingTest;
 using testing::ElementsAre;

@@ -4,7 +4,7 @@
 #include "MappingTestSupport.h"
 
 #include "jucekelvoralib/src/Midi/MidiConfig.h"
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 
 #include <set>
 

@@ -14,7 +14,7 @@
 #include "enginelib/src/Params/ParameterDescriptors.h"
 
 #include "jucekelvoralib/src/Midi/MidiConfigManager.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include "basictools/Resources.h"
 

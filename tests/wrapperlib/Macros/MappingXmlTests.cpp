@@ -3,7 +3,7 @@
 
 #include "MappingTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 
 #include "basictools/XmlTools.h"
 

@@ -13,9 +13,9 @@
 #include "enginelib/src/Params/ParamDescriptor.h"
 #include "enginelib/src/Params/ParameterDescriptors.h"
 #include "enginelib/src/Params/VstParam.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/IPlaylistController.h"
-#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 
 #include "../../enginelib/Params/FakeParamManager.h"
 #include "CoreTestSupport.h"

@@ -2,7 +2,7 @@
 // any of its interfaces, and the process-wide services the last one releases.
 #include "ControllerTestSupport.h"
 
-#include "wrapperlib/src/VST3/ControllerCreation.h"
+#include "wrapperlib/src/VST3/Plugin/ControllerCreation.h"
 
 #include "basictools/LogBootstrap.h"
 #include "basictools/mididevices/UsbMidiDeviceManager.h"

@@ -2,7 +2,7 @@
 // and sends, the links it follows, the "MIDI Channel" pulse and the undo capture.
 #include "ControllerParametersTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include <gmock/gmock.h>
 

@@ -4,7 +4,7 @@
 
 #include "wrapperlib/src/Remote/RemoteController.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include <gmock/gmock.h>
 

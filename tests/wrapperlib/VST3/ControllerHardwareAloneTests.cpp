@@ -2,12 +2,12 @@
 // attached stand-alone host hears, which VST2 hosts count as key-light hosts and what their
 // refresh tick announces, and the browsing controls' refusal without a preset browser.
 
-#include "wrapperlib/src/VST3/ControllerHardware.h"
+#include "wrapperlib/src/VST3/Parts/ControllerHardware.h"
 #include "ControllersDescriptionFiles.h"
 
 #include "enginelib/src/Params/IParamManager.h"
 #include "enginelib/src/Params/ParamDescriptor.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "PresetPluginTestSupport.h"
 #include "StateStreamFakes.h"
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 
 #include <gmock/gmock.h>
 

@@ -3,9 +3,9 @@
 
 #include "StateStreamFakes.h"
 
-#include "wrapperlib/src/VST3/ControllerHostState.h"
+#include "wrapperlib/src/VST3/HostState/ControllerHostState.h"
 
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ControllerTestSupport.h"
 
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
-#include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorDescriptors.h"
 #include "enginelib/src/Params/InstrumentParamDesc.h"
 
 #include "base/source/fobject.h"

@@ -2,7 +2,7 @@
 // parameter-name dump, on a slot built from a small description.
 #include "ControllerParametersTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 #include "ControllerParametersTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/widgets/selectors/MatrixLine.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -4,8 +4,8 @@
 #include "CoreTestSupport.h"
 #include "tests/support/Waits.h"
 
-#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
-#include "wrapperlib/src/VST3/ControllerMessaging.h"
+#include "wrapperlib/src/VST3/Controller/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/Parts/ControllerMessaging.h"
 
 #include <gtest/gtest.h>
 

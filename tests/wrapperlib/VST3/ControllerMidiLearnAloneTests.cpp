@@ -5,14 +5,14 @@
 
 #include "ControllerTestSupport.h"
 
-#include "wrapperlib/src/VST3/ControllerMidiLearn.h"
+#include "wrapperlib/src/VST3/Parts/ControllerMidiLearn.h"
 
 #include "enginelib/src/Params/InternalParam.h"
 #include "enginelib/src/Params/InstrumentParamDescProxy.h"
 #include "enginelib/src/Params/ParamDescriptor.h"
 #include "enginelib/src/Params/ParamId.h"
 #include "jucekelvoralib/src/Midi/MidiAssignmentConfig.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include <gtest/gtest.h>
 

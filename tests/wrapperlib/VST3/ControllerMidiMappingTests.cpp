@@ -3,13 +3,13 @@
 #include "ControllerMidiTestSupport.h"
 #include "ControllersDescriptionFiles.h"
 
-#include "jucekelvoralib/src/Preset/IPlaylistController.h"
-#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 #include "enginelib/src/Params/InstrumentKinds.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
-#include "jucekelvoralib/src/widgets/MessageManager.h"
-#include "jucekelvoralib/src/widgets/Tooltip.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
+#include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 
 #include <gmock/gmock.h>
 

@@ -7,7 +7,7 @@
 #include "ControllerParametersTestSupport.h"
 
 #include "jucekelvoralib/src/Midi/MidiAssignmentConfig.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 // The linked parameters on a fake controller view whose road follows the links again, as the
 // controller's does.
 
-#include "wrapperlib/src/VST3/ControllerParamLinks.h"
+#include "wrapperlib/src/VST3/Parts/ControllerParamLinks.h"
 
 #include "enginelib/src/Params/InternalParam.h"
 #include "enginelib/src/Params/ParamId.h"

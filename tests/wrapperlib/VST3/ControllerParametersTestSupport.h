@@ -7,7 +7,7 @@
 
 #include "../../enginelib/KelvoraProcessor/LoaderTestSupport.h"
 
-#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/PlugInsManager.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "enginelib/src/Params/IParamListener.h"

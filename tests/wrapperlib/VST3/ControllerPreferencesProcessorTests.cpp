@@ -2,7 +2,7 @@
 // block; values set afterwards take the controller's own road to the processor.
 #include "ControllerParametersTestSupport.h"
 
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 
 #include <gmock/gmock.h>
 

@@ -5,12 +5,12 @@
 #include "ControllersDescriptionFiles.h"
 #include "basictools/mididevices/SysExIds.h"
 
-#include "wrapperlib/src/VST3/HardwarePresetBrowser.h"
+#include "wrapperlib/src/VST3/Parts/HardwarePresetBrowser.h"
 #include "platform/vst2/KeyLightNotifier.h"
 
-#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"

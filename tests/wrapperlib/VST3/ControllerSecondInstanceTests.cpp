@@ -4,9 +4,9 @@
 #include "PresetPluginTestSupport.h"
 #include "StateStreamFakes.h"
 
-#include "wrapperlib/src/VST3/StateTextCache.h"
+#include "wrapperlib/src/VST3/HostState/StateTextCache.h"
 
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 
 #include "pluginterfaces/base/ustring.h"
 

@@ -6,7 +6,7 @@
 #include "EditorTestSupport.h"
 #include "TestPartResources.h"
 
-#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 
 #include <gmock/gmock.h>
 

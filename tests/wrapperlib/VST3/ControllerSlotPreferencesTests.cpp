@@ -4,7 +4,7 @@
 #include "../../support/CoreTestSupport.h"
 
 #include "enginelib/src/Params/ParamId.h"
-#include "wrapperlib/src/VST3/ControllerSlotPreferences.h"
+#include "wrapperlib/src/VST3/Parts/ControllerSlotPreferences.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "basictools/ipc/SocketClient.h"
 #include "platform/vst3/IStandaloneHostBridge.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include <gmock/gmock.h>
 

@@ -7,7 +7,7 @@
 #include "CoreTestSupport.h"
 #include "tests/support/Waits.h"
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/Controller/BaseController.h"
 
 #include "basictools/Resources.h"
 
@@ -83,7 +83,7 @@ protected:
 // preset applications are recorded, and whose reserved parameters and slot parameters the
 // test provides.
 
-#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/Controller/BaseControllerMessageListener.h"
 
 #include "enginelib/src/Params/BaseParameter.h"
 #include "enginelib/src/Params/IParamListener.h"

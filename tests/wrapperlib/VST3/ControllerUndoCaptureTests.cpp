@@ -1,7 +1,7 @@
 // The undo capture's decisions on a fake controller view: which changes qualify, and the undo
 // steps two instruments' commands name.
 
-#include "wrapperlib/src/VST3/ControllerUndoCapture.h"
+#include "wrapperlib/src/VST3/Parts/ControllerUndoCapture.h"
 
 #include "../../enginelib/Params/FakeParamManager.h"
 

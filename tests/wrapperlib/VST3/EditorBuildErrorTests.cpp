@@ -5,7 +5,7 @@
 #include "EditorTestSupport.h"
 
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <gmock/gmock.h>
 

@@ -4,10 +4,10 @@
 
 #include "EditorTestSupport.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SharedComponents.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SharedComponents.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"
-#include "jucekelvoralib/src/widgets/MessageManager.h"
-#include "jucekelvoralib/src/widgets/Tooltip.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
+#include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 
 #include <gmock/gmock.h>
 

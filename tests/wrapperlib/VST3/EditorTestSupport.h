@@ -9,9 +9,9 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/IDisplayList.h"
-#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/IDisplayList.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 
 #include <array>
 #include <string>

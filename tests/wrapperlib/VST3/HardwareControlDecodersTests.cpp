@@ -1,7 +1,7 @@
 // The decoders of hardware controls: relative encoders, generic knobs, toggling buttons,
 // and the models with the browse-filter encoder.
 
-#include "wrapperlib/src/VST3/HardwareControlDecoders.h"
+#include "wrapperlib/src/VST3/Parts/HardwareControlDecoders.h"
 
 #include <gtest/gtest.h>
 

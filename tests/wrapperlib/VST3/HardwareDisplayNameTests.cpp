@@ -1,4 +1,4 @@
-#include "wrapperlib/src/VST3/HardwareDisplayName.h"
+#include "wrapperlib/src/VST3/Parts/HardwareDisplayName.h"
 
 #include "wrapperlib/src/Midi/IHardwareDisplay.h"
 

@@ -4,12 +4,12 @@
 
 #include "PresetPluginTestSupport.h"
 
-#include "wrapperlib/src/VST3/HardwareDisplayName.h"
-#include "wrapperlib/src/VST3/HardwarePresetBrowserController.h"
+#include "wrapperlib/src/VST3/Parts/HardwareDisplayName.h"
+#include "wrapperlib/src/VST3/Parts/HardwarePresetBrowserController.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
-#include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
 #include "tests/support/Waits.h"
 

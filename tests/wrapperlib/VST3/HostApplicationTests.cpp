@@ -1,6 +1,6 @@
 // The host application recognised from the executable path of the process.
 
-#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/Controller/BaseController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "../../jucekelvoralib/Preset/PresetFileTestSupport.h"
 
-#include "wrapperlib/src/VST3/InitPreset.h"
+#include "wrapperlib/src/VST3/Presets/InitPreset.h"
 
 #include <gtest/gtest.h>
 

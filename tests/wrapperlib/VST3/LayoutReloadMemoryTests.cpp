@@ -4,7 +4,7 @@
 
 #include "EditorTestSupport.h"
 
-#include "wrapperlib/src/VST3/GuiDatabaseNode.h"
+#include "wrapperlib/src/VST3/Presets/GuiDatabaseNode.h"
 
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"

@@ -4,8 +4,8 @@
 
 #include "PartPreloadTestSupport.h"
 
-#include "wrapperlib/src/VST3/PartControllerTargets.h"
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "wrapperlib/src/VST3/Parts/PartControllerTargets.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 
 #include "basictools/Resources.h"
 

@@ -7,8 +7,8 @@
 #include "PresetPluginTestSupport.h"
 #include "TestPartResources.h"
 
-#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 
 #include <algorithm>
 #include <filesystem>

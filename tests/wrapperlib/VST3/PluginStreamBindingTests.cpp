@@ -2,7 +2,7 @@
 // by the processing set-up, and bound again when a new rate recreates the rings.
 #include "PresetPluginTestSupport.h"
 
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 
 #include <cstring>
 

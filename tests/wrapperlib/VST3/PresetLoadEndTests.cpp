@@ -3,8 +3,8 @@
 
 #include "PresetPluginTestSupport.h"
 
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
-#include "wrapperlib/src/VST3/HardwareDisplayName.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
+#include "wrapperlib/src/VST3/Parts/HardwareDisplayName.h"
 #include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"

@@ -1,4 +1,4 @@
-#include "wrapperlib/src/VST3/PresetNameAlphabet.h"
+#include "wrapperlib/src/VST3/Presets/PresetNameAlphabet.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // parameters of every size, the listed ids, the names and the instrument versions.
 #include "ControllerParametersTestSupport.h"
 
-#include "wrapperlib/src/VST3/PresetParamWrapper.h"
+#include "wrapperlib/src/VST3/Presets/PresetParamWrapper.h"
 
 #include "enginelib/src/Params/ParamDescriptor.h"
 

@@ -2,7 +2,7 @@
 // versioned item lists and mappings of the descriptions and then applied.
 #include "ControllerParametersTestSupport.h"
 
-#include "wrapperlib/src/VST3/PresetParamWrapper.h"
+#include "wrapperlib/src/VST3/Presets/PresetParamWrapper.h"
 
 #include <gmock/gmock.h>
 

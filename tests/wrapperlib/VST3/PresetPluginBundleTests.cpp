@@ -3,8 +3,8 @@
 
 #include "PresetPluginTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetBundle.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetBundle.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"

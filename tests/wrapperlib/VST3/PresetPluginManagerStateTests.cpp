@@ -3,9 +3,9 @@
 
 #include "ControllerParametersTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
-#include "jucekelvoralib/src/Preset/PresetFolders.h"
-#include "wrapperlib/src/VST3/PresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
+#include "wrapperlib/src/VST3/Presets/PresetManager.h"
 
 #include <gmock/gmock.h>
 

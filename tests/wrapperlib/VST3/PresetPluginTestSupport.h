@@ -8,11 +8,11 @@
 
 #include "../../enginelib/KelvoraProcessor/Vst3ProcessDataFakes.h"
 
-#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
-#include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorDescriptors.h"
 #include "enginelib/src/Params/InstrumentParamDesc.h"
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
-#include "wrapperlib/src/VST3/PresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
+#include "wrapperlib/src/VST3/Presets/PresetManager.h"
 
 #include "base/source/fobject.h"
 

@@ -1,8 +1,8 @@
 #include "CoreTestSupport.h"
 
-#include "wrapperlib/src/VST3/PresetSamples.h"
+#include "wrapperlib/src/VST3/Presets/PresetSamples.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleExportService.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 #include "SamplesManagerWithoutSamples.h"

@@ -8,8 +8,8 @@
 
 #include "SamplesManagerTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetArchive.h"
-#include "jucekelvoralib/src/Preset/PresetBundle.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
+#include "jucekelvoralib/src/Preset/Files/PresetBundle.h"
 
 #include "basictools/Resources.h"
 #include "ziptool/src/ZipFile.h"

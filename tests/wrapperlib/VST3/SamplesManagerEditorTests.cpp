@@ -4,8 +4,8 @@
 
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

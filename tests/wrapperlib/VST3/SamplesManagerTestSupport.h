@@ -7,14 +7,14 @@
 
 #include "ControllerTestSupport.h"
 
-#include "enginelib/src/KelvoraProcessor/ContentLoader.h"
+#include "enginelib/src/KelvoraProcessor/ContentLoader/ContentLoader.h"
 #include "enginelib/src/KelvoraProcessor/FilePathIndexer.h"
-#include "enginelib/src/KelvoraProcessor/PlugInsManager.h"
-#include "enginelib/src/KelvoraProcessor/ProcessDataManager.h"
-#include "enginelib/src/KelvoraProcessor/ProcessorDescriptors.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorDescriptors.h"
 #include "enginelib/src/Params/InstrumentParamDesc.h"
 #include "enginelib/src/Params/ParamInterface.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 #include "wrapperlib/src/actions/SamplesManager.h"
 

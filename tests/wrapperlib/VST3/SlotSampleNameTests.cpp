@@ -2,8 +2,8 @@
 // manager of the parameter's slot.
 
 #include "enginelib/src/Params/ParamValue.h"
-#include "wrapperlib/src/VST3/PresetSamples.h"
-#include "wrapperlib/src/VST3/SlotSampleName.h"
+#include "wrapperlib/src/VST3/Presets/PresetSamples.h"
+#include "wrapperlib/src/VST3/Presets/SlotSampleName.h"
 
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 #include "SamplesManagerWithoutSamples.h"

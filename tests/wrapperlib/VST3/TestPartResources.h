@@ -7,7 +7,7 @@
 
 #include "CoreTestSupport.h"
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <filesystem>
 #include <regex>

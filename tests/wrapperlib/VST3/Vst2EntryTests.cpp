@@ -2,10 +2,10 @@
 // carries the product's identity, and closing it destroys the instance.
 #include "ControllerTestSupport.h"
 
-#include "wrapperlib/src/VST3/ControllerCreation.h"
-#include "wrapperlib/src/VST3/PluginClassInfo.h"
-#include "wrapperlib/src/VST3/ProcessFactory.h"
-#include "wrapperlib/src/VST3/Vst2Entry.h"
+#include "wrapperlib/src/VST3/Plugin/ControllerCreation.h"
+#include "wrapperlib/src/VST3/Plugin/PluginClassInfo.h"
+#include "wrapperlib/src/VST3/Plugin/ProcessFactory.h"
+#include "wrapperlib/src/VST3/Plugin/Vst2Entry.h"
 
 #include <gmock/gmock.h>
 

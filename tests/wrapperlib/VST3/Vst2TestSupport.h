@@ -6,9 +6,9 @@
 
 #include "ControllerTestSupport.h"
 
-#include "wrapperlib/src/VST3/ControllerCreation.h"
-#include "wrapperlib/src/VST3/ProcessFactory.h"
-#include "wrapperlib/src/VST3/Vst2Entry.h"
+#include "wrapperlib/src/VST3/Plugin/ControllerCreation.h"
+#include "wrapperlib/src/VST3/Plugin/ProcessFactory.h"
+#include "wrapperlib/src/VST3/Plugin/Vst2Entry.h"
 #include "platform/vst2/Vst2Wrapper.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 

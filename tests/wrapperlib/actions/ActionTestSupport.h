@@ -8,7 +8,7 @@
 
 #include "wrapperlib/src/actions/ActionDescription.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 #include "SamplesManagerWithoutSamples.h"

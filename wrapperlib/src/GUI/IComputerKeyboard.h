@@ -3,7 +3,7 @@
 // The computer keyboard of an editor view: notes played from the keys while the editor has
 // the keyboard focus. Its destructor releases the notes still held.
 
-#include "jucekelvoralib/src/DeclarativeUI/KeyPressWithNativeCode.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/KeyPressWithNativeCode.h"
 
 namespace WrapperLib
 {

@@ -5,7 +5,7 @@
 #include "wrapperlib/src/GUI/X11WindowState.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IDebugToolbar.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 
 #include "basictools/Log.h"

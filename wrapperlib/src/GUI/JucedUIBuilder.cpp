@@ -9,8 +9,8 @@
 #include "enginelib/src/Params/InstrumentParamDescProxy.h"
 #include "enginelib/src/Params/ParamId.h"
 #include "enginelib/src/Params/ParamInterface.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 
 #include "basictools/AtomicFileWriter.h"
 #include "basictools/Exception.h"

@@ -4,7 +4,7 @@
 // parameter ids, bound widgets get GUI parameter controllers, and the two plug-in-level widgets
 // "param-selector" and "macro-content-panel" are built here.
 
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 
 #include <cstdint>
 #include <string>

@@ -5,8 +5,8 @@
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
-#include "jucekelvoralib/src/DeclarativeUI/IDisplayList.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/IDisplayList.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 
 #include "basictools/Log.h"
 

@@ -5,7 +5,7 @@
 // slots; it shows the instruments' splash images, keeps its height within the display and
 // tells the layout when the editor could be made taller.
 
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 
 #include <juce_events/juce_events.h>

@@ -5,11 +5,11 @@
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
-#include "jucekelvoralib/src/widgets/BasicMultiPointEnvelopEditor.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/envelopes/BasicMultiPointEnvelopEditor.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
-#include "jucekelvoralib/src/widgets/TextBoxControlled.h"
+#include "jucekelvoralib/src/widgets/text/TextBoxControlled.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
 #include "basictools/Exception.h"

@@ -7,7 +7,7 @@
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "enginelib/src/Params/ParamId.h"
 
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
 

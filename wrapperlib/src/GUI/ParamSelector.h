@@ -5,7 +5,7 @@
 // "Assign" to pick the target by touching a control. A macro's selector without a mapping
 // index opens the macro instead. The mapping manager keeps the text and the signals.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "wrapperlib/src/Macros/MappingViews.h"
 
 #include "basictools/XmlTools.h"

@@ -2,7 +2,7 @@
 
 // The notifier lives in jucekelvoralib; the plug-in layer keeps its names.
 
-#include "jucekelvoralib/src/Preset/StandaloneHostNotifier.h"
+#include "jucekelvoralib/src/Preset/Manager/StandaloneHostNotifier.h"
 #include "wrapperlib/src/GUI/IStandaloneHostListener.h"
 
 namespace WrapperLib

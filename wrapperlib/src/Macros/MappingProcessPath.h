@@ -5,7 +5,7 @@
 // audio thread and on the worker of the second part at once; never locks, never allocates
 // beyond the caller's reserved lists, never reads a parameter object.
 
-#include "enginelib/src/KelvoraProcessor/ProcessDataNeighbours.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataNeighbours.h"
 #include "wrapperlib/src/Macros/MappingProcessSnapshot.h"
 
 #include "basictools/PublishedSnapshot.h"

@@ -5,7 +5,7 @@
 
 #include "wrapperlib/src/Macros/MappingXmlText.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"

@@ -11,9 +11,9 @@
 #include "enginelib/src/Params/ParamInterface.h"
 #include "enginelib/src/Params/PartParameterPrefix.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/MappedParameterBytes.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/MappedParameterBytes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -13,7 +13,7 @@
 #include "enginelib/src/Params/ParamId.h"
 #include "enginelib/src/Params/ParamInterface.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include "basictools/Log.h"
 

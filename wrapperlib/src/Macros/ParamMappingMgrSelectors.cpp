@@ -5,7 +5,7 @@
 #include "wrapperlib/src/Macros/MappingReservedParams.h"
 #include "enginelib/src/Params/IParamManager.h"
 #include "enginelib/src/Params/ParamInterface.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 namespace WrapperLib
 {

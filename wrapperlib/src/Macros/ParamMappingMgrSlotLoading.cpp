@@ -15,8 +15,8 @@
 
 #include "jucekelvoralib/src/Midi/MidiConfig.h"
 #include "jucekelvoralib/src/Midi/MidiConfigManager.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 
 #include "basictools/Log.h"
 

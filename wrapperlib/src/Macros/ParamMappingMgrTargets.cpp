@@ -11,7 +11,7 @@
 #include "enginelib/src/Params/InstrumentParamDescProxy.h"
 #include "enginelib/src/Params/ParamInterface.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include "basictools/Log.h"
 

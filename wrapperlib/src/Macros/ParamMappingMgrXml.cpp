@@ -4,7 +4,7 @@
 
 #include "wrapperlib/src/Macros/MappingXmlText.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentLookups.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentLookups.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/Macros/SlotTransferLinks.h"
 
-#include "enginelib/src/KelvoraProcessor/BuiltInParameterNames.h"
+#include "enginelib/src/KelvoraProcessor/ContentLoader/BuiltInParameterNames.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "wrapperlib/src/Remote/RemoteController.h"
 
 #include "enginelib/src/Params/ParamId.h"
-#include "jucekelvoralib/src/Preset/InstrumentLookups.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentLookups.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "wrapperlib/src/Remote/RemoteConsoleTexts.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentLookups.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentLookups.h"
 
 namespace WrapperLib
 {

@@ -5,7 +5,7 @@
 
 #include "enginelib/src/Params/ParamValue.h"
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <cstdint>
 

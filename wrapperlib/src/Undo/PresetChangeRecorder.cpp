@@ -6,7 +6,7 @@
 #include "wrapperlib/src/Undo/UndoSystem.h"
 
 #include "enginelib/src/Params/IParamManager.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include <memory>
 #include <stdexcept>

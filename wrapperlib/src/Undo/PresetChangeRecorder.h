@@ -4,7 +4,7 @@
 // during it, and one preset change in the undo system after it. Owned by the controller,
 // which forwards its BeginPresetChange / EndPresetChange / CancelPresetChange here.
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "wrapperlib/src/Undo/PresetBrowserAccess.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPlaylistController.h"
 
 namespace WrapperLib
 {

@@ -2,7 +2,7 @@
 
 #include "wrapperlib/src/Undo/UndoableChange.h"
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <cstdint>
 #include <string>

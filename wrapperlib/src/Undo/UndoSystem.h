@@ -9,7 +9,7 @@
 
 #include "wrapperlib/src/Undo/UndoableChange.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include <cstdint>
 #include <functional>

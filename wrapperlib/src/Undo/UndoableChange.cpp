@@ -9,7 +9,7 @@
 #include "enginelib/src/Params/ParamId.h"
 #include "enginelib/src/Params/VstParam.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include <algorithm>
 #include <cstring>

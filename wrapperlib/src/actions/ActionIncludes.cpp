@@ -1,6 +1,6 @@
 #include "wrapperlib/src/actions/ActionIncludes.h"
 
-#include "enginelib/src/KelvoraProcessor/InstallationPaths.h"
+#include "enginelib/src/KelvoraProcessor/ContentLoader/InstallationPaths.h"
 
 #include "basictools/Resources.h"
 

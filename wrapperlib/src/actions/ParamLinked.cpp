@@ -1,6 +1,6 @@
 #include "wrapperlib/src/actions/ParamLinked.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "wrapperlib/src/actions/IBaseController.h"
 
 #include "enginelib/src/Params/InstrumentParamDescProxy.h"

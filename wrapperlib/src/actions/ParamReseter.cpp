@@ -1,7 +1,7 @@
 #include "wrapperlib/src/actions/ParamReseter.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "wrapperlib/src/Undo/UndoSystem.h"
 #include "wrapperlib/src/actions/IBaseController.h"
 

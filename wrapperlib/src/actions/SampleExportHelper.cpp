@@ -2,7 +2,7 @@
 
 #include "wrapperlib/src/actions/SamplesManager.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 
 #include "basictools/Exception.h"
 

@@ -3,7 +3,7 @@
 // File steps of the sample export and import of presets: the bundle path a sample travels
 // under, numbered names, and whether a file on disk already holds a bundle entry's bytes.
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 #include "jucekelvoralib/src/SampleBrowser/SampleExportInfo.h"
 
 #include <cstddef>

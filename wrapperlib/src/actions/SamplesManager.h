@@ -9,7 +9,7 @@
 #include "wrapperlib/src/actions/ActionTools.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 #include "jucekelvoralib/src/SampleBrowser/SampleExportInfo.h"
 

@@ -4,7 +4,7 @@
 
 #include "wrapperlib/src/actions/IBaseController.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

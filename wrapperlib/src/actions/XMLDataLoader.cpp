@@ -1,7 +1,7 @@
 #include "wrapperlib/src/actions/XMLDataLoader.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "wrapperlib/src/actions/IBaseController.h"
 
 #include "enginelib/src/Params/InstrumentParamDescProxy.h"

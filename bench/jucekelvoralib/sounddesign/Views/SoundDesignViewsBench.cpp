@@ -6,7 +6,7 @@
 
 #include "BenchHeap.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/sounddesign/Views/SDLookAndFeel.h"
 #include "jucekelvoralib/src/sounddesign/Views/SoundDesignerWindow.h"
 

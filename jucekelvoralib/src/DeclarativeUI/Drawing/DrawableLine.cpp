@@ -1,8 +1,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/Drawing/DrawableLine.h"
 
 #include "jucekelvoralib/src/LookAndFeel/ClassicAtof.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/DeclarativeUI/Drawing/WholePixels.h"
 

@@ -4,7 +4,7 @@
 // and text. Sizes that depend on the parent are kept as fractions of the parent's size, so
 // a resized component keeps its proportions.
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesHolder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesHolder.h"
 #include "jucekelvoralib/src/DeclarativeUI/Drawing/IDrawable.h"
 
 #include "basictools/XmlTools.h"

@@ -1,7 +1,7 @@
 // The drawable's attribute table "drawable": its look by name, in the order every copy sets it.
 #include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawable.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 #include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawableNames.h"
 
 #include <algorithm>

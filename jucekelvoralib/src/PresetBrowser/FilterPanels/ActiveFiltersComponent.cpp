@@ -1,9 +1,9 @@
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/ActiveFiltersComponent.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucekelvoralib/src/widgets/EditableButton.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 
 #include "basictools/Log.h"
 

@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SimpleFilledComponent.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Drawing/DrawableLine.h"
-#include "jucekelvoralib/src/widgets/EditableButton.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 #include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawable.h"
 
 #include <cmath>

@@ -6,8 +6,8 @@
 
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/Preset/PresetPathRules.h"
-#include "jucekelvoralib/src/widgets/EditableButton.h"
+#include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

@@ -4,8 +4,8 @@
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SimpleFilledComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/FilterPanelLooks.h"
 
-#include "jucekelvoralib/src/widgets/EditableButton.h"
-#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include <algorithm>

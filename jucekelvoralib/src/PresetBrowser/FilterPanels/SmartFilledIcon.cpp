@@ -3,9 +3,9 @@
 
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledIcon.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
-#include "jucekelvoralib/src/widgets/EditableButton.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 
 #include <filesystem>
 #include <system_error>

@@ -7,14 +7,14 @@
 // published to a notes panel. Changes run as tasks posted to the message thread; a task
 // whose view has gone does nothing.
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
-#include "jucekelvoralib/src/Preset/SavePopupListener.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
+#include "jucekelvoralib/src/Preset/Manager/SavePopupListener.h"
 #include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetDragSource.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"
-#include "jucekelvoralib/src/widgets/PlaylistViewBase.h"
+#include "jucekelvoralib/src/widgets/lists/PlaylistViewBase.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,9 +5,9 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
 
-#include "jucekelvoralib/src/Preset/PresetFile.h"
-#include "jucekelvoralib/src/widgets/EditableButton.h"
-#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"

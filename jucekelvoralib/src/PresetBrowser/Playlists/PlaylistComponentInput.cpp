@@ -3,7 +3,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponentItems.h"
-#include "jucekelvoralib/src/widgets/EditableButton.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
 
 #include "basictools/Log.h"

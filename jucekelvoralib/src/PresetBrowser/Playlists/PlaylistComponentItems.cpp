@@ -2,7 +2,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
-#include "jucekelvoralib/src/widgets/TextBox.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 namespace JuceKelvoraLib
 {

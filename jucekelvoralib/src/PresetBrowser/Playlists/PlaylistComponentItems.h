@@ -3,8 +3,8 @@
 // The rows of the playlist view: a header per playlist and a numbered row per preset. Both
 // rename in place with an editor restricted to the characters playlist names accept.
 
-#include "jucekelvoralib/src/Preset/IPlaylistController.h"
-#include "jucekelvoralib/src/widgets/EditableButton.h"
+#include "jucekelvoralib/src/Preset/Manager/IPlaylistController.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponentItems.h"
-#include "jucekelvoralib/src/widgets/EditableButton.h"
-#include "jucekelvoralib/src/widgets/TextBox.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"

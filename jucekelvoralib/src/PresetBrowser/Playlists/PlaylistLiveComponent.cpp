@@ -2,10 +2,10 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveComponent.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveLookup.h"
-#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 #include "basictools/Exception.h"
 

@@ -3,8 +3,8 @@
 // The stage view's column of the presets of the song shown: one toggle button per entry
 // that has a name and a file, stacked top to bottom, the component as high as its items.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/Preset/IPlaylistController.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/Preset/Manager/IPlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveItemAttributes.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveItems.h"
 

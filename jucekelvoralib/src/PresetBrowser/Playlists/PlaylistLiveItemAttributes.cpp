@@ -2,10 +2,10 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveItemAttributes.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include "basictools/Exception.h"
 

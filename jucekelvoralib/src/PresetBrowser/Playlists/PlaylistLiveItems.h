@@ -5,7 +5,7 @@
 // whole rectangle: its off background is its container's, often transparent, and a text row
 // must not ignore a click between its letters.
 
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <cstdint>
 #include <string>

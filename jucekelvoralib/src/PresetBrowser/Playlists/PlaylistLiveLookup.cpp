@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveLookup.h"
 
-#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 namespace JuceKelvoraLib
 {

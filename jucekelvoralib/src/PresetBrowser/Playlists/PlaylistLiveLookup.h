@@ -3,7 +3,7 @@
 // Finds a component of the loaded layout by name, also inside the zoomable views, whose
 // shown component leaves its parent's list of children.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include <string>
 

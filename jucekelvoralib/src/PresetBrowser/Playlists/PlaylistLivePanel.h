@@ -6,8 +6,8 @@
 // publish the song's and the preset's texts, and a menu button that switches concerts.
 // It follows the playlist controller as one of its views and loads only through it.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveItemAttributes.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveItems.h"

@@ -3,7 +3,7 @@
 // One value found by the search, drawn as a centred text in its section of the
 // result dialog; a click applies it through its bar.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/FilterCallback.h"
 
 namespace JuceKelvoraLib

@@ -5,7 +5,7 @@
 // their category lists, and shows them as entries in one section per type, each
 // inside its zone. The bar moves its selection.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/FilterCallback.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/SearchResultComponent.h"
 

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // delay: "SearchChanged", then "SearchChangedString" with the text. It sees its
 // editor's keys before the editor does.
 
-#include "jucekelvoralib/src/widgets/TextBox.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include <juce_events/juce_events.h>
 

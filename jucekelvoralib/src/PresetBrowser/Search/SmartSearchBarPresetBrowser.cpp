@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBarPresetBrowser.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/SearchResultDialog.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"

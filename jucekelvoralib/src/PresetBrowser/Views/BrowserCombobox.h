@@ -8,7 +8,7 @@
 // The menu is asynchronous: a choice is resolved against the lists the menu was built from,
 // which a later refill of the current list cannot move.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
 

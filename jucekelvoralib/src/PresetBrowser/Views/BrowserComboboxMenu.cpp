@@ -3,10 +3,10 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserCombobox.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
-#include "jucekelvoralib/src/widgets/TextBox.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // drag colour; "StartDraggingPreset" flashes that colour and fades it out. A drag-only target
 // takes any preset drag and only tells that one is there.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/FilterItem.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 
 #include <algorithm>
 

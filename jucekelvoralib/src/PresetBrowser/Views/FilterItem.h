@@ -3,7 +3,7 @@
 // An editable button for filter entries with its own two-colour border: the top edge in one
 // colour, the bottom in the other, the sides dark, the corners shading between them.
 
-#include "jucekelvoralib/src/widgets/EditableButton.h"
+#include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 
 namespace JuceKelvoraLib
 {

@@ -4,7 +4,7 @@
 // presets, read once into a cache on request, and a callback a target leaves to be run once
 // the drag has ended.
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 // runs; the toolbar reads where the second run starts and how long it is to tell which
 // filters a pick resets.
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <functional>
 

@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/PresetBrowser/ResultListListeners.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetDragSource.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
-#include "jucekelvoralib/src/widgets/ResultList.h"
+#include "jucekelvoralib/src/widgets/lists/ResultList.h"
 
 #include <string>
 #include <vector>

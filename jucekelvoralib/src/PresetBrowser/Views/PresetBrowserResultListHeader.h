@@ -5,7 +5,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/ResultListListeners.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
-#include "jucekelvoralib/src/widgets/ResultListHeader.h"
+#include "jucekelvoralib/src/widgets/lists/ResultListHeader.h"
 
 #include <string>
 

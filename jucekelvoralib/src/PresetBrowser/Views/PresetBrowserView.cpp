@@ -3,10 +3,10 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowser.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 namespace JuceKelvoraLib
 {

@@ -4,7 +4,7 @@
 // and no shown preset may land on another preset's file. Decided before any file is touched,
 // from the edit's identity (the probe) and what the lookup answers.
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetInfoFields.h"
 
 #include <memory>

@@ -7,9 +7,9 @@
 // favourite flag. Its editors, selectors and lists are ordinary widgets of the layout that it
 // finds by name. Message thread only.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetInfoSelection.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
 

@@ -9,9 +9,9 @@
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/RowReaders.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserCombobox.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
-#include "jucekelvoralib/src/widgets/TextBox.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include <algorithm>
 #include <cstdlib>

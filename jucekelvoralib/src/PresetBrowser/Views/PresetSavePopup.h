@@ -5,9 +5,9 @@
 // before an existing preset is overwritten and hands the finished identity to the listener,
 // which does the saving; the popup itself writes nothing.
 
-#include "jucekelvoralib/src/Preset/IPresetSavePopup.h"
-#include "jucekelvoralib/src/Preset/PresetData.h"
-#include "jucekelvoralib/src/widgets/KTopLevelComponent.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetSavePopup.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
+#include "jucekelvoralib/src/widgets/panels/KTopLevelComponent.h"
 
 #include <juce_events/juce_events.h>
 

@@ -4,7 +4,7 @@
 // sound-design window has its own library): a document window with the native title bar whose
 // close button runs the action its owner gives it; its content comes later.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
 #include "jucekelvoralib/src/Support/ClosableToolWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

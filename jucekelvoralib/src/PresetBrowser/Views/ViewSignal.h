@@ -3,7 +3,7 @@
 // A signal a view owns and registers under its name at construction, so that the layout's
 // connections reach it. Emitting tells whether the view survived its slots.
 
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,9 +1,9 @@
 #include "jucekelvoralib/src/SampleBrowser/Widgets/SampleBrowserItem.h"
 
 #include "jucekelvoralib/src/LookAndFeel/KFont.h"
-#include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <filesystem>
 

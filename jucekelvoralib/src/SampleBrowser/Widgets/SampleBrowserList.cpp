@@ -1,11 +1,11 @@
 #include "jucekelvoralib/src/SampleBrowser/Widgets/SampleBrowserList.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
-#include "jucekelvoralib/src/widgets/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"

@@ -1,8 +1,8 @@
 #include "jucekelvoralib/src/SampleBrowser/Widgets/SampleLists.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/SampleBrowser/Widgets/SampleFolderEntries.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/effects/ComponentFlasher.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/Exception.h"

@@ -4,8 +4,8 @@
 // faded back, paced by the flasher's own timer. Built from the layout's "component-flasher"
 // element, or directly by widgets that flash their own parts (AddComponent, then Flash).
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 
 #include "basictools/XmlTools.h"
 

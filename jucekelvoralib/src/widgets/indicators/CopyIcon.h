@@ -3,8 +3,8 @@
 // The round marker of one block in the copy selector: four statuses shown through the text
 // colour and a filled circle, hover colours, and a three-cycle pulse to the active colours.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/ICopyIcon.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/indicators/ICopyIcon.h"
 
 #include "basictools/XmlTools.h"
 

@@ -4,7 +4,7 @@
 // ends of a value mapping (its own, or one lent by a parameter at build time), each optionally
 // labelled. The marks follow the component's size; nothing else changes them.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
 #include "basictools/math/mapping/PotardMapping.h"

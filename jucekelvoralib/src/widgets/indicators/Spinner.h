@@ -3,7 +3,7 @@
 // A busy indicator: the drawable's text (one icon glyph) turns around once per period while
 // the spinner is spinning and visible. The slot "SetSpinning" starts and stops it.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
 

@@ -5,7 +5,7 @@
 // its left neighbours, and is hit only where that image is opaque. Playing is the keyboard's:
 // the key only tells its listeners.
 
-#include "jucekelvoralib/src/widgets/KeyboardKey.h"
+#include "jucekelvoralib/src/widgets/keyboards/KeyboardKey.h"
 
 #include <cstdint>
 #include <string>

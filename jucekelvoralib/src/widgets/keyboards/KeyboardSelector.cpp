@@ -1,12 +1,12 @@
 #include "jucekelvoralib/src/widgets/keyboards/KeyboardSelector.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
-#include "jucekelvoralib/src/widgets/IKeyboard.h"
+#include "jucekelvoralib/src/widgets/keyboards/IKeyboard.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Expression.h"

@@ -4,7 +4,7 @@
 
 #include "jucekelvoralib/src/widgets/keyboards/KeyboardSelector.h"
 
-#include "jucekelvoralib/src/widgets/IKeyboard.h"
+#include "jucekelvoralib/src/widgets/keyboards/IKeyboard.h"
 
 #include <algorithm>
 #include <cmath>

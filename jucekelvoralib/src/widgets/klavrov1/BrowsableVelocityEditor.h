@@ -5,8 +5,8 @@
 // deleted through the glyph of its row, or the current curve saved under a new name. The menu
 // and the name prompt are asynchronous; their answers do nothing once the browser is gone.
 
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Support/DialogPresenter.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
 #include "jucekelvoralib/src/widgets/klavrov1/VelocityCurveFiles.h"

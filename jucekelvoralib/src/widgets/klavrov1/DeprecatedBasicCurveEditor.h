@@ -4,7 +4,7 @@
 // joined by a glowing line over a faded fill. A click on the background adds a point, a drag
 // moves one between its neighbours, a popup click removes an inner one; the ends stay.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include <deque>
 #include <memory>

@@ -6,8 +6,8 @@
 // and every drag bracketed by the begin and end of an edit gesture.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/ParamEQMaths.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/eq/ParamEQMaths.h"
 
 #include "basictools/XmlTools.h"
 

@@ -4,7 +4,7 @@
 // zone, when pressed, asks for the curve's removal instead of its load. The row shares the
 // opening's record with the browser, so that the request survives the row.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

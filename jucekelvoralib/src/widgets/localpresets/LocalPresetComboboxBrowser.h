@@ -6,9 +6,9 @@
 // layout's save popup; removals are confirmed and errors shown in its message popup.
 
 #include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
-#include "jucekelvoralib/src/DeclarativeUI/SafeInterfacePointer.h"
-#include "jucekelvoralib/src/DeclarativeUI/ISmartComponentListener.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SafeInterfacePointer.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/localpresets/ILocalPresetSource.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
 

@@ -1,9 +1,9 @@
 #include "jucekelvoralib/src/widgets/localpresets/LocalPresetComboboxBrowserControlled.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
-#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilder.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include "basictools/Exception.h"

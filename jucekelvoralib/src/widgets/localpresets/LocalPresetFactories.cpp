@@ -1,6 +1,6 @@
 // The registry's factories of the local preset browsers and the preset strip.
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/widgets/localpresets/LocalPresetComboboxBrowserControlled.h"
 #include "jucekelvoralib/src/widgets/localpresets/MsegPresetBrowser.h"
 

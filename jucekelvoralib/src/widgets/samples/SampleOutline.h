@@ -4,7 +4,7 @@
 // unit of the drawing width, each from the column's smallest to its largest sample, or along
 // the interpolated curve (4 x scale thick) where a column covers less than one frame.
 
-#include "jucekelvoralib/src/widgets/GLUtils.h"
+#include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 
 #include <vector>
 

@@ -6,9 +6,9 @@
 // stored vertex lists through the stencil, and while no OpenGL frame draws the viewer its
 // software paint fills the same outlines.
 
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
-#include "jucekelvoralib/src/widgets/GLUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 #include "jucekelvoralib/src/widgets/samples/MultiSampleMemory.h"
 
 #include "basictools/XmlTools.h"

@@ -7,8 +7,8 @@
 // and while no OpenGL frame draws the viewer its software paint strokes the same geometry.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/samples/SampleFrames.h"
 #include "jucekelvoralib/src/widgets/samples/WaveformGeometry.h"
 

@@ -3,8 +3,8 @@
 
 #include "jucekelvoralib/src/widgets/samples/SampleWaveformViewer.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/OpenGLRenderState.h"
-#include "jucekelvoralib/src/widgets/GLUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
+#include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 
 #include <juce_opengl/juce_opengl.h>
 

@@ -4,7 +4,7 @@
 // on the message thread: at once when called there (a software paint), else posted from the
 // OpenGL pass, in order, and dropped when the widget is gone by then.
 
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -7,7 +7,7 @@
 // parameters and makes items blink.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/widgets/SCList.h"
+#include "jucekelvoralib/src/widgets/lists/SCList.h"
 
 #include "basictools/XmlTools.h"
 

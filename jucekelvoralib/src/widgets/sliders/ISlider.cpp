@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 
 #include "basictools/Log.h"
 #include "basictools/StringUtils.h"

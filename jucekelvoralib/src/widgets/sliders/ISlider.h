@@ -6,7 +6,7 @@
 // derive from it; compositions add feature mixins on top (SliderComposer.h).
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/sliders/FeedbackStatistics.h"
 #include "jucekelvoralib/src/widgets/sliders/ISliderAttribute.h"
 #include "jucekelvoralib/src/widgets/sliders/ISliderPointerPort.h"

@@ -4,9 +4,9 @@
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
 #include "jucekelvoralib/src/LookAndFeel/ClassicAtof.h"
-#include "jucekelvoralib/src/DeclarativeUI/LayoutXml.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutXml.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 
 #include "basictools/Exception.h"
 #include "basictools/StringUtils.h"

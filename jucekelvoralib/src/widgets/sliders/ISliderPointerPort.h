@@ -2,7 +2,7 @@
 
 // The sliders drive the system pointer through the widgets' general port.
 
-#include "jucekelvoralib/src/widgets/PointerPort.h"
+#include "jucekelvoralib/src/widgets/controls/PointerPort.h"
 
 namespace JuceKelvoraLib
 {

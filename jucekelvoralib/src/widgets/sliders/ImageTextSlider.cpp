@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/widgets/sliders/ImageTextSlider.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderViewShared.h"
 
 namespace JuceKelvoraLib

@@ -5,7 +5,7 @@
 // composition units include the definitions (SliderComposerImpl.h) and instantiate them;
 // every other file sees the extern declarations of SliderCompositions.h.
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeature.h"
 

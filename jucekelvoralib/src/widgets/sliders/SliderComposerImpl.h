@@ -3,7 +3,7 @@
 // The definitions of SliderComposer, for the composition units (and tests with kinds of their
 // own) only. A hook is found at compile time; features without it are skipped.
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderComposer.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderCompositions.h"
 

@@ -4,7 +4,7 @@
 // declarations of their compositions over the kind list, instantiated in one unit per view
 // (compositions/). A composition can be named and cast to here without being instantiated.
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 #include "jucekelvoralib/src/widgets/sliders/ImageSlider.h"
 #include "jucekelvoralib/src/widgets/sliders/ImageTextSlider.h"

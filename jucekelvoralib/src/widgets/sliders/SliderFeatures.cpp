@@ -2,8 +2,8 @@
 
 #include "jucekelvoralib/src/widgets/sliders/SliderFeatures.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderViewShared.h"

@@ -4,7 +4,7 @@
 // parameter. Each reaches its slider only through GetSlider(); the composition calls the hooks
 // (SliderComposerImpl.h).
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeature.h"
 
 #include "basictools/XmlTools.h"

@@ -4,7 +4,7 @@
 // while it sits at its default, and a background whose opacity grows with the distance from an
 // origin. Both read and write the drawable's properties through the slider's attribute table.
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeature.h"
 
 #include "basictools/XmlTools.h"

@@ -5,7 +5,7 @@
 // as its lowest, highest and average value. An "assigned" parameter or a slot shows and
 // hides it; while shown it may hide the view's own value indicator.
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/widgets/sliders/FeedbackStatistics.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeature.h"
 

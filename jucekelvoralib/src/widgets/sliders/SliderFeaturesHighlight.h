@@ -5,8 +5,8 @@
 // is saved with presets and takes part in undo; further parameters switch the display on,
 // mark hovering and enable editing.
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 #include "jucekelvoralib/src/widgets/sliders/Highlightable.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeature.h"
 

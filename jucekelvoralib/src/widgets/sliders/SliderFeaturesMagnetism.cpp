@@ -2,8 +2,8 @@
 
 #include "jucekelvoralib/src/widgets/sliders/SliderFeaturesMagnetism.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeatures.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderViewShared.h"

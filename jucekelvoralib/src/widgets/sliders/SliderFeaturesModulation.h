@@ -5,7 +5,7 @@
 // edits the amount instead of the value (a modifier chooses). The amount sticks briefly at its
 // centre and where the modulated range reaches the slider's ends. It shows feedback too.
 
-#include "jucekelvoralib/src/DeclarativeUI/Signals.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 #include "jucekelvoralib/src/widgets/sliders/ModulationManagerDest.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeaturesFeedback.h"
 

@@ -4,7 +4,7 @@
 // on past the end by more than a threshold engages a second parameter and shows the switch
 // image instead of the slider; dragging back by as much releases it.
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeature.h"
 
 #include "basictools/XmlTools.h"

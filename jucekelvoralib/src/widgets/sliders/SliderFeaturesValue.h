@@ -6,7 +6,7 @@
 // release. Each reaches its slider only through GetSlider(); the composition calls the hooks
 // (SliderComposerImpl.h).
 
-#include "jucekelvoralib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeature.h"
 
 #include "basictools/XmlTools.h"

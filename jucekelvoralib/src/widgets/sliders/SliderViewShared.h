@@ -3,7 +3,7 @@
 // What the slider views and features share: the colour reader of their colour slots, the
 // readers of their sizes and the source the views' layout errors name.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include "basictools/XmlTools.h"
 

@@ -2,9 +2,9 @@
 
 #include "jucekelvoralib/src/widgets/sliders/SoftBar.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/AttributesMap.h"
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderViewShared.h"
 

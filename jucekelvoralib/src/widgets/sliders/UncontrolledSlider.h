@@ -6,7 +6,7 @@
 // parameter, in the current MIDI configuration; its text is that end as a parameter value
 // with the unit.
 
-#include "jucekelvoralib/src/DeclarativeUI/SmartComponent.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // follows the active status, the pulse and the circle it paints.
 #include "IndicatorTestSupport.h"
 
-#include "../ButtonTestSupport.h"
+#include "../controls/ButtonTestSupport.h"
 
 #include "jucekelvoralib/src/widgets/indicators/CopyIcon.h"
 

@@ -2,7 +2,7 @@
 // slot that stops and starts it; the periods it refuses.
 #include "IndicatorTestSupport.h"
 
-#include "../ButtonTestSupport.h"
+#include "../controls/ButtonTestSupport.h"
 
 #include "jucekelvoralib/src/widgets/indicators/Spinner.h"
 

@@ -7,7 +7,7 @@
 #include "../../DeclarativeUI/FakeParameterController.h"
 #include "../WidgetFromSnippet.h"
 
-#include "jucekelvoralib/src/widgets/IKeyboard.h"
+#include "jucekelvoralib/src/widgets/keyboards/IKeyboard.h"
 #include "jucekelvoralib/src/widgets/keyboards/KeyboardSelector.h"
 
 #include <gtest/gtest.h>

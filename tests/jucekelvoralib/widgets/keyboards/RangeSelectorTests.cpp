@@ -2,11 +2,11 @@
 // drags that never invert the zone, the split parameters, presets it must show anyway, its
 // picture and its layout errors.
 
-#include "../XYTestSupport.h"
+#include "../xy/XYTestSupport.h"
 
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/DeclarativeUI/Drawing/IDrawableComponent.h"
-#include "jucekelvoralib/src/widgets/RangeSelector.h"
+#include "jucekelvoralib/src/widgets/keyboards/RangeSelector.h"
 
 #include <gtest/gtest.h>
 

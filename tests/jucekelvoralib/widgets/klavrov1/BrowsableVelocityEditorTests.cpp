@@ -6,7 +6,7 @@
 #include "RecordingDialogPresenter.h"
 #include "RecordingMenuPresenter.h"
 
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/widgets/klavrov1/BrowsableVelocityEditor.h"
 #include "jucekelvoralib/src/widgets/klavrov1/VelocityCurvePopupItem.h"
 #include "jucekelvoralib/src/widgets/localpresets/LocalPresetPopupItem.h"

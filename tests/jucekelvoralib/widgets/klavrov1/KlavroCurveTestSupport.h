@@ -3,7 +3,7 @@
 // The older velocity curve under test: its 128 marker parameters, the count and the pairs by
 // name, the editor built as the registry builds it, and its gestures.
 
-#include "../CurveWidgetTestSupport.h"
+#include "../curves/CurveWidgetTestSupport.h"
 
 #include "jucekelvoralib/src/widgets/klavrov1/DeprecatedVelocityCurveEditor.h"
 

@@ -4,7 +4,7 @@
 // parameters holding their paths, a memory and viewers made from layout snippets under a root
 // with the layout's message popup, and pixel reads of software snapshots.
 
-#include "../SampleWidgetTestSupport.h"
+#include "SampleWidgetTestSupport.h"
 
 #include "jucekelvoralib/src/widgets/samples/MultiSampleMemory.h"
 #include "jucekelvoralib/src/widgets/samples/SampleViewer.h"

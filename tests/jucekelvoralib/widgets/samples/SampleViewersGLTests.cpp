@@ -2,7 +2,7 @@
 // software paint, and "ZoomChanged" from the pass delivered on the message thread.
 
 #include "SampleViewerTestSupport.h"
-#include "../OpenGLFrameHost.h"
+#include "../panels/OpenGLFrameHost.h"
 
 #include "../../../support/DisplayLock.h"
 #include "tests/support/PixelChecks.h"

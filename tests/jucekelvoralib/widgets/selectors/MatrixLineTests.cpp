@@ -2,7 +2,7 @@
 // one bit, its refusals, and the highlight's cross over the lines.
 #include "SelectorTestSupport.h"
 
-#include "../KeyboardTestSupport.h"
+#include "../keyboards/KeyboardTestSupport.h"
 
 #include "jucekelvoralib/src/widgets/selectors/MatrixLine.h"
 

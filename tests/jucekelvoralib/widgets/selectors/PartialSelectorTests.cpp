@@ -2,7 +2,7 @@
 // parameters, the pick written back, hover, blinking, and the refusals.
 #include "SelectorTestSupport.h"
 
-#include "../KeyboardTestSupport.h"
+#include "../keyboards/KeyboardTestSupport.h"
 
 #include "jucekelvoralib/src/widgets/effects/ComponentFlasher.h"
 #include "jucekelvoralib/src/widgets/selectors/PartialSelector.h"

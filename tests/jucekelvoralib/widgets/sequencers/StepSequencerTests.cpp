@@ -2,10 +2,10 @@
 // and ties it shows, its picture, the draw, line and reset tools driven through the step
 // sliders' own mouse handlers, the edit gestures the host sees, and its layout errors.
 
-#include "../XYTestSupport.h"
+#include "../xy/XYTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/Slider.h"
-#include "jucekelvoralib/src/widgets/StepSequencer.h"
+#include "jucekelvoralib/src/widgets/controls/Slider.h"
+#include "jucekelvoralib/src/widgets/sequencers/StepSequencer.h"
 
 #include "basictools/Exception.h"
 

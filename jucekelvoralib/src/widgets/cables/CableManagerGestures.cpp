@@ -1,0 +1,228 @@
+// The cable manager's patching by dragging: a drag from a jack carries the current cable, the
+// release over another jack writes the connection, and hidden jacks are unplugged.
+
+#include "jucekelvoralib/src/widgets/cables/CableManager.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
+
+#include <algorithm>
+
+namespace JuceKelvoraLib
+{
+using namespace DeclarativeUI;
+
+std::optional<size_t> CableManager::InputPosition(const juce::Component* jack) const
+{
+    if (jack == nullptr)
+        return std::nullopt;
+    for (size_t k = 0; k < mInputs.size(); ++k)
+        if (mInputs[k].getComponent() == jack)
+            return k;
+    return std::nullopt;
+}
+
+std::optional<size_t> CableManager::OutputSlot(const juce::Component* jack) const
+{
+    if (jack == nullptr)
+        return std::nullopt;
+    for (size_t t = 0; t < mOutputs.size(); ++t)
+        if (mOutputs[t].getComponent() == jack)
+            return t;
+    return std::nullopt;
+}
+
+IPresetManager::IUndoSystem* CableManager::UndoSystem() const
+{
+    IParameterControllerGenerator* generator = GetGenerator();
+    IPresetManager* presets = generator != nullptr ? generator->GetPresetManager() : nullptr;
+    return presets != nullptr ? presets->GetUndoSystem() : nullptr;
+}
+
+void CableManager::EndUndoTransaction()
+{
+    if (!mInUndoTransaction)
+        return;
+    mInUndoTransaction = false;
+    IPresetManager::IUndoSystem* undo = mOpenUndoSystem;
+    mOpenUndoSystem = nullptr;
+    if (undo != nullptr)
+        undo->EndTransaction(false);
+}
+
+void CableManager::HighlightJacks(bool inputs, bool outputs)
+{
+    for (auto& input : mInputs)
+        if (input != nullptr)
+        {
+            input->SetBorder(inputs);
+            input->repaint();
+        }
+    for (auto& output : mOutputs)
+        if (output != nullptr)
+        {
+            output->SetBorder(outputs);
+            output->repaint();
+        }
+}
+
+void CableManager::FinishDrag()
+{
+    EndUndoTransaction();
+    HighlightJacks(false, false);
+    mCurrentCable.GetStyle().setVisible(false);
+    mDragState = 0;
+    mDragSource = nullptr;
+}
+
+void CableManager::onSmartComponentMouseDrag(SmartComponent* component, const juce::MouseEvent& event)
+{
+    GuardGui(*this, "onSmartComponentMouseDrag", [&] {
+        if (component == nullptr || IsPopupGesture(event.mods))
+            return;
+        const juce::Point<int> pointer = getLocalPoint(component, event.getEventRelativeTo(component).getPosition());
+        if (!EmitInt("ComponentDraggedY", pointer.y))
+            return;
+        if (mDragState != 0)
+        {
+            mCurrentCable.SetEnd(pointer.x, pointer.y);
+            mCurrentCable.UpdateDrawing();
+            return;
+        }
+        StartDrag(*component, pointer);
+    });
+}
+
+void CableManager::StartDrag(SmartComponent& jack, juce::Point<int> pointer)
+{
+    if (const std::optional<size_t> k = InputPosition(&jack))
+    {
+        const int index = GetParamController(mParamIds[*k])->GetItemIndex();
+        const CableOutput* output = index > mNoneIndex && index >= 0 ? GetOutput(static_cast<size_t>(index)) : nullptr;
+        mDraggedOutputIndex = index;
+        juce::Point<int> from;
+        // An index whose slot has no output has nothing to start from: the cable comes from
+        // the input as if it were unpatched, in the colour it had.
+        if (output != nullptr)
+        {
+            mCurrentCable.SetColour(output->GetCableColour());
+            mDragState = 2;
+            from = JackCentre(*output);
+            HighlightJacks(true, false);
+        }
+        else
+        {
+            mDragState = 1;
+            from = JackCentre(jack);
+            HighlightJacks(false, true);
+        }
+        mDragSource = &jack;
+        mCurrentCable.Reset(from.x, from.y, pointer.x, pointer.y);
+        IPresetManager::IUndoSystem* undo = UndoSystem();
+        if (!mInUndoTransaction && undo != nullptr && !undo->IsInTransaction())
+        {
+            undo->BeginTransaction("", true);
+            mInUndoTransaction = true;
+            mOpenUndoSystem = undo;
+        }
+        mCurrentCable.UpdateDrawing();
+        juce::Component::SafePointer<CableManager> self(this);
+        WriteItemIndex(*k, mNoneIndex, true);
+        if (self == nullptr)
+            return;
+        mCurrentCable.GetStyle().setVisible(true);
+        Wake();
+        return;
+    }
+    if (const std::optional<size_t> t = OutputSlot(&jack))
+    {
+        mDragState = 3;
+        mDragSource = &jack;
+        HighlightJacks(true, false);
+        mCurrentCable.SetColour(mOutputs[*t]->GetCableColour());
+        const juce::Point<int> from = JackCentre(jack);
+        mCurrentCable.Reset(from.x, from.y, pointer.x, pointer.y);
+        mCurrentCable.UpdateDrawing();
+        mCurrentCable.GetStyle().setVisible(true);
+        Wake();
+    }
+}
+
+void CableManager::onSmartComponentMouseUp(SmartComponent* component, const juce::MouseEvent& /*event*/)
+{
+    GuardGui(*this, "onSmartComponentMouseUp", [&] {
+        startTimer(kTickMs);
+        mQuietTicks = 0;
+        if (mDragState != 0 && component != nullptr)
+        {
+            const juce::Point<int> at = getLocalPoint(nullptr, mPointer->ScreenPosition()).toInt();
+            // The cables take no clicks, so this is the jack or whatever lies beneath.
+            const juce::Component* under = getComponentAt(at);
+            juce::Component::SafePointer<CableManager> self(this);
+            if (under != nullptr)
+                ApplyRelease(*component, under);
+            if (self == nullptr)
+                return;
+        }
+        FinishDrag();
+    });
+}
+
+void CableManager::ApplyRelease(SmartComponent& source, const juce::Component* under)
+{
+    // The jack itself or one of its children.
+    std::optional<size_t> input;
+    std::optional<size_t> output;
+    for (const juce::Component* c = under; c != nullptr && c != this && !input && !output; c = c->getParentComponent())
+    {
+        input = InputPosition(c);
+        output = OutputSlot(c);
+    }
+    if (mDragState == 1 && output)
+    {
+        if (const std::optional<size_t> k = InputPosition(&source))
+            WriteItemIndex(*k, static_cast<int>(*output), true);
+    }
+    else if (mDragState == 2 && input)
+        WriteItemIndex(*input, mDraggedOutputIndex, true);
+    else if (mDragState == 3 && input)
+    {
+        if (const std::optional<size_t> t = OutputSlot(&source))
+            WriteItemIndex(*input, static_cast<int>(*t), true);
+    }
+}
+
+void CableManager::UnplugInputsAt(int index)
+{
+    juce::Component::SafePointer<CableManager> self(this);
+    for (size_t k = 0; k < mParamIds.size() && self != nullptr; ++k)
+        if (GetParamController(mParamIds[k])->GetItemIndex() == index)
+            WriteItemIndex(k, mNoneIndex, true);
+}
+
+void CableManager::onSmartComponentShowingChanged(SmartComponent* component, bool showing)
+{
+    GuardGui(*this, "onSmartComponentShowingChanged", [&] {
+        if (!showing && component != nullptr && component == mDragSource.getComponent())
+            FinishDrag();
+        if (showing || !isShowing())
+            return;
+        if (mPresetLoadingParamId && GetParamController(*mPresetLoadingParamId)->GetValue() > 0.5f)
+            return;
+        if (const std::optional<size_t> k = InputPosition(component))
+        {
+            WriteItemIndex(*k, mNoneIndex, true);
+            return;
+        }
+        if (OutputSlot(component))
+        {
+            const auto* output = static_cast<const CableOutput*>(component);
+            const std::vector<std::string> targets =
+                GetParamController(mParamIds.empty() ? kCurrentParamId : mParamIds.front())->GetItems();
+            const auto found = std::find(targets.begin(), targets.end(), output->GetTarget());
+            if (found != targets.end())
+                UnplugInputsAt(static_cast<int>(found - targets.begin()));
+        }
+    });
+}
+} // namespace JuceKelvoraLib

@@ -1,0 +1,344 @@
+// The composition's protocol with toy features that record their calls: the view first, then
+// the features in list order; the first sensitivity and the first delta that decide; only a
+// consuming feature skips the slider's handling; the shared attribute table.
+
+#include "SliderTestSupport.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
+#include "jucekelvoralib/src/widgets/sliders/SliderComposerImpl.h"
+
+namespace SliderTest
+{
+struct SComposeCalls
+{
+    static std::vector<std::string>& Calls()
+    {
+        static std::vector<std::string> calls;
+        return calls;
+    }
+};
+
+// A view that records what the composition asks of it.
+class ComposeToyView : public ISlider
+{
+public:
+    static constexpr const char* kElementName = "toyview";
+    using ISlider::ISlider;
+    static const AttributesMap& ViewAttributesMap() { return ISlider::ViewAttributesMap(); }
+    void PaintBackground(juce::Graphics&) override { SComposeCalls::Calls().push_back("view paint"); }
+    void OnParamValueChanged(uint32_t id) override
+    {
+        SComposeCalls::Calls().push_back("view changed " + std::to_string(id));
+    }
+    bool HandleMouseEvent(int kind, const juce::MouseEvent&, uint32_t&) override
+    {
+        SComposeCalls::Calls().push_back("view mouse " + std::to_string(kind));
+        return false;
+    }
+    bool FeaturesHandleMouse() override { return mFeaturesHandle; }
+    bool mFeaturesHandle = true;
+};
+
+template <int kTag>
+class ComposeToyFeature : public JuceKelvoraLib::SliderFeature
+{
+public:
+    std::string Name() const { return kTag == 0 ? "A" : "B"; }
+    void PaintFeature(juce::Graphics&) { SComposeCalls::Calls().push_back(Name() + " paint"); }
+    void OnParamValueChanged(uint32_t id) { SComposeCalls::Calls().push_back(Name() + " changed " + std::to_string(id)); }
+    void SetGhostValue(float) { SComposeCalls::Calls().push_back(Name() + " ghost"); }
+    void GetTooltipLines(std::vector<UI::SParamInfo>& lines)
+    {
+        UI::SParamInfo line;
+        line.mParamId = 1;
+        line.mName = Name();
+        lines.push_back(line);
+    }
+    bool HandleMouseEvent(int kind, const juce::MouseEvent&, uint32_t& id)
+    {
+        SComposeCalls::Calls().push_back(Name() + " mouse " + std::to_string(kind) + " id " + std::to_string(id));
+        if (mRedirect != 0)
+            id = mRedirect;
+        return mConsume;
+    }
+    float GetDragSensitivity(const juce::MouseEvent&, uint32_t) { return mSensitivity; }
+    std::pair<float, bool> ApplyDragDelta(uint32_t, float, float) { return mDelta; }
+    static void AddAttributesToMap(AttributesMap& map)
+    {
+        map.DefReadWrite(kTag == 0 ? "toy-a" : "toy-b", &ComposeToyFeature::mAttribute, 0);
+    }
+
+    bool mConsume = false;
+    uint32_t mRedirect = 0;
+    float mSensitivity = ISlider::kOwnSensitivity;
+    std::pair<float, bool> mDelta{-1.0f, false};
+    int mAttribute = 0;
+};
+using ComposeToyA = ComposeToyFeature<0>;
+using ComposeToyB = ComposeToyFeature<1>;
+
+struct ComposeToyKind
+{
+    static const std::string& XmlName()
+    {
+        static const std::string name = "toykind";
+        return name;
+    }
+};
+using ComposeToySlider = JuceKelvoraLib::SliderComposer<ComposeToyView, ComposeToyKind, ComposeToyA, ComposeToyB>;
+
+class SliderComposition : public SliderFixture
+{
+protected:
+    void SetUp() override
+    {
+        SliderFixture::SetUp();
+        Param(1, "P", 0.5f);
+        mSlider = std::make_unique<ComposeToySlider>("K", JuceKelvoraLib::ISliderAttribute(), mBuilder.get(),
+                                                     std::vector<uint32_t>{1});
+        mSlider->setBounds(0, 0, 40, 150);
+        mSlider->SetPointerPort(&mPort);
+        Calls().clear();
+    }
+    void TearDown() override
+    {
+        mSlider.reset();
+        SliderFixture::TearDown();
+    }
+    static std::vector<std::string>& Calls() { return SComposeCalls::Calls(); }
+    ComposeToyA& A() { return *mSlider; }
+    ComposeToyB& B() { return *mSlider; }
+
+    std::unique_ptr<ComposeToySlider> mSlider;
+};
+
+TEST_F(SliderComposition, TheViewThenTheFeaturesInOrder)
+{
+    juce::Image image(juce::Image::ARGB, 40, 150, true);
+    juce::Graphics g(image);
+    mSlider->PaintBackground(g);
+    mSlider->OnParamValueChanged(1);
+    mSlider->SetGhostValue(0.3f);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"view paint", "A paint", "B paint", "view changed 1", "A changed 1",
+                                                 "B changed 1", "A ghost", "B ghost"}));
+    EXPECT_FLOAT_EQ(mSlider->GetGhostValue(), 0.3f) << "the view stored it first";
+
+    Calls().clear();
+    mSlider->SetMainDisplayState(1);
+    mSlider->PaintBackground(g);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A paint", "B paint"}));
+}
+
+TEST_F(SliderComposition, MouseHooksPassTheRedirectedIdAndOnlyAConsumerStopsTheSlider)
+{
+    A().mRedirect = 7;
+    uint32_t id = 1;
+    EXPECT_FALSE(mSlider->HandleMouseEvent(0, Event(*mSlider, 0, 0), id));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A mouse 0 id 1", "B mouse 0 id 7", "view mouse 0"}));
+    EXPECT_EQ(id, 7u);
+
+    A().mRedirect = 0;
+    B().mConsume = true;
+    mModel.mJournal.clear();
+    DragVertically(*mSlider, 300, {290});
+    EXPECT_TRUE(mModel.mJournal.empty()) << "consumed: no gesture, no write";
+
+    B().mConsume = false;
+    mSlider->mFeaturesHandle = false;
+    Calls().clear();
+    id = 1;
+    mSlider->HandleMouseEvent(2, Event(*mSlider, 0, 0), id);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"view mouse 2"})) << "the view keeps the features out";
+}
+
+TEST_F(SliderComposition, FirstDecidingSensitivityAndDeltaWin)
+{
+    const juce::MouseEvent event = Event(*mSlider, 0, 0);
+    EXPECT_EQ(mSlider->GetDragSensitivity(event, 1), ISlider::kOwnSensitivity);
+    B().mSensitivity = 0.5f;
+    EXPECT_EQ(mSlider->GetDragSensitivity(event, 1), 0.5f);
+    A().mSensitivity = 0.1f;
+    EXPECT_EQ(mSlider->GetDragSensitivity(event, 1), 0.1f);
+
+    EXPECT_EQ(mSlider->ApplyDragDelta(1, 0.9f, 0.5f), (std::pair<float, bool>{1.4f, false})) << "unclamped";
+    B().mDelta = {0.3f, true};
+    EXPECT_EQ(mSlider->ApplyDragDelta(1, 0.9f, 0.5f), (std::pair<float, bool>{0.3f, true}));
+    A().mDelta = {0.2f, false};
+    EXPECT_EQ(mSlider->ApplyDragDelta(1, 0.9f, 0.5f), (std::pair<float, bool>{0.2f, false}));
+}
+
+TEST_F(SliderComposition, TooltipHighlightsTheFirstLineOfTheDraggedId)
+{
+    std::vector<UI::SParamInfo> lines;
+    mSlider->GetParamInfos(lines);
+    ASSERT_EQ(lines.size(), 3u);
+    for (const UI::SParamInfo& line : lines)
+        EXPECT_FALSE(line.mHighlighted) << "nothing dragged yet";
+    mSlider->mouseDown(Event(*mSlider, 10, 10, kLeft, 10, 10));
+    mSlider->GetParamInfos(lines);
+    EXPECT_TRUE(lines[0].mHighlighted);
+    EXPECT_FALSE(lines[1].mHighlighted);
+    EXPECT_FALSE(lines[2].mHighlighted);
+    mSlider->mouseUp(Event(*mSlider, 10, 10, kLeft, 10, 10));
+}
+
+TEST_F(SliderComposition, OneTablePerClassNamedAfterTheView)
+{
+    ComposeToySlider other("L", JuceKelvoraLib::ISliderAttribute(), mBuilder.get(), {1});
+    const AttributesMap& table = mSlider->GetAttributesMap();
+    EXPECT_EQ(&table, &other.GetAttributesMap());
+    EXPECT_EQ(&table, &static_cast<const JuceKelvoraLib::AttributesHolder&>(other).GetAttributesMap());
+    EXPECT_EQ(table.GetName(), "toyview");
+    EXPECT_EQ(table.GetEntry("type").mGetter(*mSlider).ToStringRef(), "toykind");
+    A().mAttribute = 4;
+    EXPECT_EQ(table.GetEntry("toy-a").mGetter(*mSlider).ToIntValue(), 4);
+    EXPECT_NE(table.FindEntry("toy-b"), nullptr);
+
+    const size_t base = UI::SmartComponent("S").GetAttributesMap().GetEntries().size();
+    EXPECT_EQ(ISlider::ViewAttributesMap().GetEntries().size(), base + 13);
+    EXPECT_EQ(JuceKelvoraLib::SoftKnob::ViewAttributesMap().GetEntries().size(), base + 13 + 23);
+
+    auto knob = Build("<softknob param=\"P\"/>");
+    const AttributesMap& knobTable = knob->GetAttributesMap();
+    EXPECT_EQ(knobTable.GetName(), "softknob");
+    EXPECT_EQ(knobTable.GetEntry("type").mGetter(*knob).ToStringRef(), "");
+    EXPECT_EQ(knobTable.GetEntries().size(), base + 13 + 23 + 1);
+}
+} // namespace SliderTest
+
+namespace SliderTest
+{
+namespace HookForms
+{
+// Features that take fewer of the attribute hook's arguments, each recording what it got.
+struct SFormCalls
+{
+    int mCalls = 0;
+    std::string mName;
+    const XmlTools::Node* mNode = nullptr;
+    UI::SShared* mShared = nullptr;
+};
+class NodeOnly : public JuceKelvoraLib::SliderFeature
+{
+public:
+    void SetAttributes(const XmlTools::Node* node)
+    {
+        ++mRecord.mCalls;
+        mRecord.mNode = node;
+    }
+    SFormCalls mRecord;
+};
+class NodeAndName : public JuceKelvoraLib::SliderFeature
+{
+public:
+    void SetAttributes(const XmlTools::Node* node, const std::string& name)
+    {
+        ++mRecord.mCalls;
+        mRecord.mNode = node;
+        mRecord.mName = name;
+    }
+    SFormCalls mRecord;
+};
+class NodeNameAndShared : public JuceKelvoraLib::SliderFeature
+{
+public:
+    void SetAttributes(const XmlTools::Node* node, const std::string& name, UI::SShared& shared)
+    {
+        ++mRecord.mCalls;
+        mRecord.mNode = node;
+        mRecord.mName = name;
+        mRecord.mShared = &shared;
+    }
+    SFormCalls mRecord;
+};
+struct FormsKind
+{
+    static const std::string& XmlName()
+    {
+        static const std::string name = "forms";
+        return name;
+    }
+    static std::vector<std::string> TypeTexts() { return {"forms"}; }
+};
+using FormsRow = JuceKelvoraLib::SliderKind<FormsKind, NodeOnly, NodeAndName, NodeNameAndShared>;
+
+class SliderHookForms : public SliderFixture
+{
+};
+
+TEST_F(SliderHookForms, ShorterAttributeHooksAreCalledOnceWithWhatTheyTake)
+{
+    Param(1, "P", 0.5f);
+    const JuceKelvoraLib::SSliderKindEntry entry =
+        JuceKelvoraLib::MakeSliderKindEntry<ComposeToyView>(static_cast<FormsRow*>(nullptr));
+    std::unique_ptr<ISlider> slider = entry.mCreate("K", JuceKelvoraLib::ISliderAttribute(), mBuilder.get(), {1});
+    const XmlNode xml("<toyview param=\"P\"/>");
+    entry.mSetFeaturesAttributes(*slider, xml.Root(), "K", mBuilder->Shared(), JuceKelvoraLib::SParameterAttribute());
+    const SFormCalls& node = dynamic_cast<NodeOnly&>(*slider).mRecord;
+    const SFormCalls& named = dynamic_cast<NodeAndName&>(*slider).mRecord;
+    const SFormCalls& shared = dynamic_cast<NodeNameAndShared&>(*slider).mRecord;
+    EXPECT_EQ(node.mCalls, 1);
+    EXPECT_EQ(node.mNode, xml.Root());
+    EXPECT_EQ(named.mCalls, 1);
+    EXPECT_EQ(named.mName, "K");
+    EXPECT_EQ(shared.mCalls, 1);
+    EXPECT_EQ(shared.mShared, &mBuilder->Shared());
+}
+
+// The table of each built kind: the view's entries, then "type", then the features' entries
+// in the order they add them; one table per class.
+TEST_F(SliderHookForms, EachKindHasItsOwnTableWithTheFeatureEntriesLast)
+{
+    Param(1, "P", 0.5f);
+    Param(2, "Q", 0.5f);
+    struct SCase
+    {
+        const char* mXml;
+        const char* mType;
+        std::vector<std::string> mFeatureEntries;
+    };
+    const SCase cases[] = {
+        {"<softknob param=\"P\" type=\"fader\" fader-size=\"8\"/>", "fader",
+         {"fader-image", "fader-size", "fader-moustache-box-external-size", "fader-shape", "fader-color",
+          "fader-glow", "fader-glow-size", "fader-inner-shadow-radius", "fader-corners-size", "jump-to-mouse",
+          "fader-with-text"}},
+        {"<softknob param=\"P\" type=\"double\"><multiple_params param=\"Q\" title=\"secondary\"/></softknob>",
+         "double",
+         {"show-both-params", "secondary-color", "hide-secondary-tooltip"}},
+        {"<softknob param=\"P\" type=\"ghost\"/>", "ghost", {"ghost-color"}},
+        {"<softknob param=\"P\" type=\"ghostfader\" fader-size=\"8\"/>", "ghostfader",
+         {"ghost-color", "fader-image", "fader-size", "fader-moustache-box-external-size", "fader-shape",
+          "fader-color", "fader-glow", "fader-glow-size", "fader-inner-shadow-radius", "fader-corners-size",
+          "jump-to-mouse", "fader-with-text", "steps"}},
+        {"<softknob param=\"P\" type=\"hiddenandvarying\"/>", "hiddenandvarying",
+         {"hidding-color", "min-alpha", "max-alpha", "alpha-origin"}},
+    };
+    const AttributesMap& knob = JuceKelvoraLib::SoftKnob::ViewAttributesMap();
+    std::vector<const AttributesMap*> tables;
+    for (const SCase& each : cases)
+    {
+        auto first = Build(each.mXml);
+        auto second = Build(each.mXml);
+        const AttributesMap& table = first->GetAttributesMap();
+        EXPECT_EQ(&table, &second->GetAttributesMap()) << each.mType;
+        EXPECT_EQ(table.GetName(), "softknob");
+        EXPECT_EQ(table.GetEntry("type").mGetter(*first).ToStringRef(), each.mType);
+        std::vector<std::string> expected = knob.GetNames();
+        expected.push_back("type");
+        expected.insert(expected.end(), each.mFeatureEntries.begin(), each.mFeatureEntries.end());
+        EXPECT_EQ(table.GetNames(), expected) << each.mType;
+        tables.push_back(&table);
+    }
+    EXPECT_NE(tables[0], tables[1]);
+    EXPECT_NE(tables[1], tables[2]);
+
+    // The feature entries read and write the feature's own members.
+    auto fader = Build(cases[0].mXml);
+    const AttributesMap& table = fader->GetAttributesMap();
+    EXPECT_EQ(table.GetEntry("fader-size").mGetter(*fader).ToFloatValue(), 8.0f);
+    table.GetEntry("fader-color").mSetter(*fader, JuceKelvoraLib::AttributeValue(juce::Colour(0xFF123456u)));
+    EXPECT_EQ(dynamic_cast<JuceKelvoraLib::WithFader&>(*fader).GetFaderColour().getARGB(), 0xFF123456u);
+    EXPECT_THROW(table.GetEntry("fader-shape").mParser("oval", "K"), CException);
+}
+} // namespace HookForms
+} // namespace SliderTest

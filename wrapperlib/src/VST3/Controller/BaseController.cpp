@@ -1,0 +1,209 @@
+#include "wrapperlib/src/VST3/Controller/BaseController.h"
+#include "wrapperlib/src/VST3/Parts/ControllerValuesSender.h"
+
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/PlugInsManager.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/PlugInsMixer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
+#include "wrapperlib/src/Remote/RemoteController.h"
+#include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
+
+#include "basictools/Assert.h"
+#include "basictools/Log.h"
+#include "basictools/LogBootstrap.h"
+#include "basictools/PathTools.h"
+#include "basictools/Resources.h"
+#include "basictools/mididevices/UsbMidiDeviceManager.h"
+
+#include <fstream>
+
+namespace WrapperLib
+{
+namespace
+{
+const char* const kCategory = "description";
+const char* const kControllersFile = "/controllers/controllers.prefmidi.xml";
+const char* const kCommonControllersFile = "/controllers/controllers-common.prefmidi.xml";
+
+bool IsReadable(const std::string& path)
+{
+    return std::ifstream(path).is_open();
+}
+
+// The soft-assertion entry of a description file that was not found; construction goes on.
+void ReportMissingDescription(int line, const char* nameLabel, const std::string& fileName,
+                              const char* pathLabel, const std::string& path)
+{
+    AssertDetail::SoftFailed(kCategory, "fileStatus", SourceFileName(__FILE__), line,
+                             "[XML] File not found, unlock and exit.", '\n', "[LOG] ## ", nameLabel,
+                             " = ", fileName, '\n', "[LOG] ## ", pathLabel, " = ", path);
+}
+} // namespace
+
+BaseController::BaseController()
+{
+    CLog::Instance()->Log("init", CLog::kDebug, "In : ", LOG_SOURCE, " [ BaseController ] ",
+                          static_cast<const void*>(this));
+    LogBootstrap::Acquire();
+    // A hardware control's mapped changes enter the undo history through this controller.
+    mMappingManager.SetUndoCapture(&ViewOf<IMappingUndoCapture>(mMappingUndoSide));
+    try
+    {
+        LocateDescriptionFiles(PluginFileName(PathTools::GetCurrentBinaryPath()));
+    }
+    catch (...)
+    {
+        // The destructor will not run for a controller that was never built.
+        LogBootstrap::Release();
+        throw;
+    }
+}
+
+BaseController::~BaseController()
+{
+    CLog::Instance()->Log("exit", CLog::kDebug, "In : ", LOG_SOURCE, " [ ~BaseController ] ",
+                          static_cast<const void*>(this), " FirstCtorLastDtor::Id ",
+                          LogBootstrap::UserCount());
+    SoftAssert("internal", mPlugView == 0, "PlugView should have been reset in terminate");
+    // The console first: its server stops serving while the rest of the controller still stands.
+    mHardware.StopRemoteConsole();
+    // Without terminate the actions would outlive the preset manager (declared after the
+    // slots, so destroyed first), and an action that listens to it would leave a freed set.
+    try
+    {
+        for (SControllerSlot& slot : mSlots)
+            slot.mActions = ActionDescription::SSlotActions();
+    }
+    catch (const std::exception& error)
+    {
+        CLog::Instance()->Log("exit", CLog::kError, "[ ~BaseController ] actions: ", error.what());
+    }
+    if (LogBootstrap::Release())
+        UsbMidiDeviceManager::DeleteInstance();
+}
+
+std::string BaseController::PluginFileName(const std::string& binaryPath)
+{
+    return PathTools::RemoveLibPrefix(PathTools::GetFileName(binaryPath));
+}
+
+void BaseController::LocateDescriptionFiles(const std::string& name)
+{
+    const std::string base = PathTools::RemoveExtension(name);
+    Resources& resources = *CSingleton<Resources>::Instance();
+    if (resources.GetFolders().empty())
+        resources.InitPaths();
+
+    std::string folder;
+    const std::string paramName = base + ".xml";
+    mParamXML.clear();
+    if (resources.FindFile(paramName, folder, true))
+        mParamXML = folder + paramName;
+    else
+        ReportMissingDescription(__LINE__, "filename", paramName, "mParamXML", mParamXML);
+
+    const std::string actionsName = base + "_actions.xml";
+    mActionsXML.clear();
+    if (resources.FindFile(actionsName, folder, false))
+        mActionsXML = folder + actionsName;
+    else
+        CLog::Instance()->Log(kCategory, CLog::kNotice, "There's no parameter actions XML.");
+
+    // Without a description there is no folder to look in: the file-system root is not one.
+    mControllersXML.clear();
+    if (!mParamXML.empty())
+    {
+        const std::string descriptionFolder = PathTools::GetParentPath(mParamXML);
+        if (IsReadable(descriptionFolder + kControllersFile))
+            mControllersXML = descriptionFolder + kControllersFile;
+        else if (IsReadable(descriptionFolder + kCommonControllersFile))
+            mControllersXML = descriptionFolder + kCommonControllersFile;
+    }
+
+    const std::string guiName = base + "_gui.xml";
+    mGUIXML.clear();
+    if (resources.FindFile(guiName, folder, true))
+        mGUIXML = folder + guiName;
+    else
+        ReportMissingDescription(__LINE__, "filename_gui", guiName, "mGUIXML", mGUIXML);
+}
+
+// MIDI learn's view of the controller.
+struct BaseController::MidiLearnSide final : BaseController::Side, IMidiLearnView
+{
+    explicit MidiLearnSide(BaseController& owner) : mOwner(owner) {}
+
+    bool HasReservedInternalParam(int32_t index, int32_t slot) const override
+    {
+        return mOwner.HasReservedInternalParam(index, slot);
+    }
+    ParamInterface* GetReservedInternalParam(int32_t index, int32_t slot) override
+    {
+        return mOwner.GetReservedInternalParam(index, slot);
+    }
+    int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
+    {
+        return mOwner.SetParamValue(source, paramId, value);
+    }
+    const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const override
+    {
+        return mOwner.GetParamDescriptor(paramId);
+    }
+    ParamInterface* LookUpParam(uint32_t paramId) const override { return mOwner.LookUpParam(paramId); }
+    VstParam* LookUpVstParam(uint32_t paramId) const override { return mOwner.LookUpVstParam(paramId); }
+    Steinberg::Vst::IComponentHandler* GetComponentHandler() override { return mOwner.getComponentHandler(); }
+    bool CanLearnController(int32_t controller, int32_t channel) override
+    {
+        return mOwner.CanLearnController(controller, channel);
+    }
+    bool IsMappingInProgress() const override { return mOwner.mMappingManager.IsMappingInProgress(); }
+    bool WillAssignToMacro() override { return mOwner.mMappingManager.WillAssignToMacro(); }
+    void AssignParamToMacro(uint32_t paramId) override { mOwner.mMappingManager.AssignParamToMacro(paramId); }
+    void MapSelectedMappable(uint32_t paramId) override { mOwner.mMappingManager.MapSelectedMappable(paramId); }
+    void SetMappingModeParam(bool on) override { mOwner.mMappingManager.SetMappingModeParam(on); }
+    void ReleaseTooltipForHardwareControl() override { mOwner.ReleaseTooltipForHardwareControl(); }
+    void ShowLearnedChangeOnHardware(uint32_t target, float value) override
+    {
+        mOwner.mHardware.ShowLearnedChangeOnHardware(target, value);
+    }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewMidiLearnSide(BaseController& owner)
+{
+    return std::make_unique<MidiLearnSide>(owner);
+}
+
+// The hardware side's view of the controller.
+struct BaseController::HardwareSide final : BaseController::Side, IHardwareView
+{
+    explicit HardwareSide(BaseController& owner) : mOwner(owner) {}
+
+    ParamInterface* LookUpParam(uint32_t paramId) const override { return mOwner.LookUpParam(paramId); }
+    float GetParamValue(uint32_t paramId) override { return mOwner.GetParamValue(paramId); }
+    int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
+    {
+        return mOwner.SetParamValue(source, paramId, value);
+    }
+    const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const override
+    {
+        return mOwner.GetParamDescriptor(paramId);
+    }
+    JucedUIBuilder* GetUIBuilder(uint32_t slot) const override { return mOwner.GetUIBuilder(slot); }
+    void NotifySlotParameters(uint32_t slot, int32_t reason) override { mOwner.NotifySlotParameters(slot, reason); }
+    int32_t ReservedId(const char* name) const override { return mOwner.ReservedId(name); }
+    float ReadModifierValue(uint32_t paramId) override { return mOwner.ReadModifierValue(paramId); }
+    void CountHardwareEvent(const std::string& name) override { mOwner.CountHardwareEvent(name); }
+    void ShowHardwareDisplayText(const std::string& text) override { mOwner.ShowHardwareDisplayText(text); }
+    IConsoleHost* GetConsoleHost() override { return &mOwner; }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewHardwareSide(BaseController& owner)
+{
+    return std::make_unique<HardwareSide>(owner);
+}
+} // namespace WrapperLib

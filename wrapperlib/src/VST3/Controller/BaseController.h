@@ -1,0 +1,884 @@
+#pragma once
+
+// The one object per plug-in instance: the VST3 edit controller, component and audio
+// processor at once, and the controller every other subsystem hangs off. Construction only
+// builds the parts with their defaults and locates the description files; everything else
+// happens in initialize.
+
+#include "wrapperlib/src/VST3/Plugin/HostApplication.h"
+#include "wrapperlib/src/actions/IBaseController.h"
+#include "wrapperlib/src/VST3/Parts/ControllerHardware.h"
+#include "wrapperlib/src/VST3/HostState/ControllerHostState.h"
+#include "wrapperlib/src/VST3/Parts/ControllerMidiLearn.h"
+#include "wrapperlib/src/VST3/Parts/ControllerSlotPreferences.h"
+#include "wrapperlib/src/VST3/Parts/ControllerMessaging.h"
+#include "wrapperlib/src/VST3/Parts/ControllerParamLinks.h"
+#include "wrapperlib/src/VST3/Parts/ControllerUndoCapture.h"
+#include "wrapperlib/src/VST3/Parts/ControllerUndoAccess.h"
+#include "wrapperlib/src/VST3/Controller/ParametersModifierData.h"
+#include "wrapperlib/src/VST3/Parts/PartControllerTargets.h"
+
+#include "wrapperlib/src/GUI/IEditorViewHost.h"
+#include "platform/vst3/IStandaloneHostBridge.h"
+#include "enginelib/src/KelvoraProcessor/ContentLoader/ContentLoader.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/IParametersModifier.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataNeighbours.h"
+#include "wrapperlib/src/Macros/IMappingUndoCapture.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Macros/SlotTransferLinks.h"
+#include "wrapperlib/src/Remote/IConsoleHost.h"
+#include "enginelib/src/Params/IParamListener.h"
+#include "enginelib/src/Params/ParamInterface.h"
+#include "enginelib/src/Params/VstParam.h"
+#include "enginelib/src/Params/Preferences.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "wrapperlib/src/Undo/UndoSystem.h"
+#include "wrapperlib/src/actions/ActionDescription.h"
+#include "wrapperlib/src/actions/SampleExportHelper.h"
+
+#include "platform/vst3/SingleComponentEffect.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace JuceKelvoraLib
+{
+class ISampleExportService;
+struct SampleExportInfo;
+namespace DeclarativeUI
+{
+class SmartComponent;
+struct SShared;
+} // namespace DeclarativeUI
+} // namespace JuceKelvoraLib
+
+namespace WrapperLib
+{
+class JucedUIBuilder;
+class JucedViewComp;
+class PlugInHandler;
+class PlugInsManager;
+class PlugInsMixer;
+class ProcessDataManager;
+class RemoteController;
+
+// Holds JUCE's GUI runtime for as long as the controller lives (the runtime's own holder
+// cannot be derived from).
+class JuceGuiRuntimeHolder
+{
+protected:
+    JuceGuiRuntimeHolder() = default;
+    ~JuceGuiRuntimeHolder() = default;
+
+private:
+    juce::ScopedJuceInitialiser_GUI mGuiRuntime;
+};
+
+class BaseController : public Steinberg::Vst::SingleComponentEffect,
+                       public Steinberg::Vst::IMidiMapping,
+                       public IBaseController,
+                       public IParamListener,
+                       public IParametersModifier,
+                       public IProcessDataController,
+                       protected ParametersModifierData,
+                       public Vst2::IVst2AwareController,
+                       private JuceGuiRuntimeHolder,
+                       public Vexo::IStandaloneHostBridge,
+                       public IConsoleHost,
+                       public IEditorViewHost,
+                       public JuceKelvoraLib::IPresetManager::IListener
+{
+public:
+    static constexpr uint32_t kSlotCount = 3;
+
+    // The per-slot state; the slot index is also the part number.
+    struct SControllerSlot
+    {
+        // 0: no instrument in the slot.
+        uint32_t mInstrumentIndex = 0;
+        std::vector<std::unique_ptr<ParamInterface>> mInternalParameters;
+        // The host parameters of a part slot (slot 0's live in the edit controller's
+        // container, where the host sees them).
+        std::vector<std::unique_ptr<VstParam>> mHostParameters;
+        ActionDescription::SSlotActions mActions;
+        Preferences mPreferences;
+        // Not owned; set while the slot's editor exists.
+        JucedUIBuilder* mUIBuilder = nullptr;
+        bool mRefreshPending = false;
+        bool mChanged = false;
+        int32_t mRefreshReason = 0;
+        int32_t mRefreshCount = 0;
+    };
+
+    // Logs the entry trace, takes the logging bootstrap and locates the description files
+    // named after the running plug-in file.
+    BaseController();
+    // Checks that the editor view was released, releases the process-wide services when
+    // this is the last controller, then destroys the parts in reverse order.
+    ~BaseController() override;
+    BaseController(const BaseController&) = delete;
+    BaseController& operator=(const BaseController&) = delete;
+
+    void LocateDescriptionFiles(const std::string& name) override;
+    // The plug-in file's name that names the description files: the part of the binary's
+    // path after its last "/", without a leading "lib".
+    static std::string PluginFileName(const std::string& binaryPath);
+
+    const std::string& GetParamXML() const { return mParamXML; }
+    const std::string& GetActionsXML() const { return mActionsXML; }
+    const std::string& GetControllersXML() const { return mControllersXML; }
+    const std::string& GetGUIXML() const override { return mGUIXML; }
+
+    // FUnknown: IMidiMapping beside what the single-component effect answers.
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+    Steinberg::uint32 PLUGIN_API addRef() override { return SingleComponentEffect::addRef(); }
+    Steinberg::uint32 PLUGIN_API release() override { return SingleComponentEffect::release(); }
+
+    // The transport fields the processors' blocks are built from.
+    Steinberg::uint32 PLUGIN_API getProcessContextRequirements() override;
+
+    // IMidiMapping: no controller is mapped to a parameter until MIDI learn assigns one.
+    Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
+                                                              Steinberg::Vst::CtrlNumber midiControllerNumber,
+                                                              Steinberg::Vst::ParamID& id) override
+    {
+        return mMidiLearn.GetMidiControllerAssignment(busIndex, channel, midiControllerNumber, id);
+    }
+
+    // IParamManager. Before initialisation has created the parameters every lookup fails as
+    // the interface says.
+    JuceKelvoraLib::IMidiAssignmentManager& GetMidiAssignmentManager() override { return mMidiLearn; }
+    void SetLastSelectedParameterId(uint32_t paramId, bool unselect, bool flag,
+                                    JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override
+    {
+        mMidiLearn.SetLastSelectedParameterId(paramId, unselect, flag, view);
+    }
+    void ClearSelectedParamIdForMidiAssignment() override { mMidiLearn.ClearSelectedParamIdForMidiAssignment(); }
+    uint32_t MIDICCAssignmentParamChanged() override { return mMidiLearn.MIDICCAssignmentParamChanged(); }
+    void BeginParamEdit(int32_t source, uint32_t paramId) override;
+    void EndParamEdit(int32_t source, uint32_t paramId) override;
+    int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override;
+    void NotifyGuiValueChanged(uint32_t paramId, JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override;
+    void NotifyGuiBeginEdit(uint32_t paramId, JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override;
+    void NotifyGuiEndEdit(uint32_t paramId, JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override;
+    int32_t RegisterController(uint32_t paramId, IParamListener* listener) override;
+    int32_t NewSourceId() override;
+    void UnregisterController(uint32_t paramId, IParamListener* listener) override;
+    void ChangeRegisteredController(IParamListener* listener, uint32_t oldParamId, uint32_t newParamId) override;
+    ParamInterface* GetParamInterface(uint32_t paramId) override;
+    ParamInterface* GetInternalParam(int32_t index, int32_t slot) override;
+    ParamInterface* GetReservedInternalParam(int32_t index, int32_t slot) override;
+    ParamInterface* GetMandatoryParam(int32_t index, int32_t slot) override;
+    ParamInterface* GetReservedVstParam(int32_t index, int32_t slot) override;
+    bool HasReservedInternalParam(int32_t index, int32_t slot) const override;
+    bool HasReservedVstParam(int32_t index, int32_t slot) const override;
+    FeedbackRingBuffer* GetFeedbackStream(uint32_t slot, int32_t index) override;
+    bool IsPresetLoading() const override { return mPresetLoading; }
+    bool IsRestoringState() const override { return mRestoringState; }
+    // Asks the host to read every parameter value again; what the mappings moved is then told.
+    void AskHostToRereadValues();
+    // Tells the host, with a gesture each, the host parameters the plug-in moved and has not
+    // told yet, except the one the host is setting (that one waits for a posted report).
+    void ReportMovedHostValues(uint32_t excluded = kInvalidParamId);
+
+    // IBaseController.
+    InstrumentParamDescProxy& GetDescProxy() override { return mDescProxy; }
+    UndoSystem* GetUndoSystem() override { return &mUndoSystem; }
+    void ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force) override;
+    // The history is stepping while it applies an undo or a redo.
+    bool IsHistoryStepping() const { return mUndoSystem.IsBusy(); }
+    int32_t SetParamValueForUser(uint32_t paramId, const ParamValue& value) override;
+    bool IsWritingForUser() const { return mUserWrites > 0; }
+    float GetParamValue(uint32_t paramId) override;
+    void GetParamData(uint32_t paramId, uint64_t& size, const void*& data, bool& modified) override;
+    bool IsPresetManagerLoading() const override;
+    bool IsBuildingInterface(uint32_t slot) const override;
+    void SetParamName(uint32_t paramId, const std::string& name) override;
+    void SetParamDefaultValue(uint32_t paramId, float value) override;
+    void SetParamMapping(uint32_t paramId, const MappingTools::PotardMapping& mapping) override;
+    void SetParamUnit(uint32_t paramId, const std::string& unit) override;
+    ParamIdFromName GetFunParamNameToId(uint32_t slot) override;
+    void BuildActionsNode(uint32_t slot, const XmlTools::Node* node,
+                          JuceKelvoraLib::DeclarativeUI::SShared& shared) override;
+    void CreateParamAction(std::unique_ptr<IParamAction>& out, uint32_t slot, const XmlTools::Node* node,
+                           JuceKelvoraLib::DeclarativeUI::SShared& shared,
+                           const ParamIdFromName& paramIdFromName) override;
+    std::unique_ptr<JuceKelvoraLib::ISamplesManager> CreateSamplesManager(const XmlTools::Node* node,
+                                                                          const std::string& name,
+                                                                          const ParamIdFromName& paramIdFromName,
+                                                                          int32_t instrumentIndex,
+                                                                          bool flag) override;
+    // The main editor's popup, while it is built.
+    JuceKelvoraLib::ISampleMissingPopup* GetSampleMissingPopup() override;
+
+    // IUIHost: what the slot's built editor asks of the controller.
+    uint32_t GetParamIdFromName(uint32_t slot, const std::string& name) override;
+    // A GUI parameter controller on the id's descriptor, this instance's view of the
+    // descriptor tables and the mapping manager; null for an id without parameter.
+    JuceKelvoraLib::IParameterController* CreateParameterController(
+        uint32_t paramId, JuceKelvoraLib::DeclarativeUI::SmartComponent* owner,
+        JuceKelvoraLib::DeclarativeUI::IViewControlled* view) override;
+
+    // IParamListener: the controller's own reserved parameters; none is subscribed before
+    // initialisation.
+    void ParamChangedNotification(uint32_t paramId, const ParamValue& value, int32_t source) override;
+
+    // The host's change of a host parameter: the change road with the host's source. A value
+    // outside 0..1 is refused (-1 and NaN are accepted and ignored), as is any change while a
+    // preset loads.
+    Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
+                                                     Steinberg::Vst::ParamValue value) override;
+    // The host's read of a host parameter: 0 for an internal id (after a soft assertion) or
+    // an id without parameter.
+    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
+    // The main slot's host parameters as the host and the SDK's conversions find them: read
+    // by position from the controller's own list, without the SDK container's id map.
+    Steinberg::int32 PLUGIN_API getParameterCount() override;
+    Steinberg::tresult PLUGIN_API getParameterInfo(Steinberg::int32 paramIndex,
+                                                   Steinberg::Vst::ParameterInfo& info) override;
+    Steinberg::Vst::Parameter* getParameterObject(Steinberg::Vst::ParamID tag) override;
+    // A host parameter's creation flags (low byte), list item count and name; false for an
+    // internal id or an id without host parameter.
+    bool GetVstParamInfo(uint32_t paramId, uint8_t& flags, int32_t& itemCount, std::string& name);
+    // Writes "<desktop>/<instrument>_ParamNames.txt": a "[VST] " line per host parameter of
+    // the slot, then an "[Internal] " line per internal one. False for a slot above 2.
+    bool DumpParamNames(uint32_t slot);
+
+    // IParametersModifier.
+    InstrumentParamDesc* GetSlotParamDesc(uint32_t slot) override;
+    float GetParamValue(uint32_t paramId, bool* changed) override;
+    void GetParamData(uint32_t paramId, uint32_t& size, const void*& data, bool* changed) override;
+
+    // --- Initialisation, processing set-up and termination (the host's calls).
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
+    Steinberg::tresult PLUGIN_API terminate() override;
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+    // Starts or stops the mixer's worker for the second part.
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+    // Only a stereo pair as the first input and the first output; nothing is stored.
+    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
+                                                     Steinberg::int32 numIns,
+                                                     Steinberg::Vst::SpeakerArrangement* outputs,
+                                                     Steinberg::int32 numOuts) override;
+    Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+    Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                               Steinberg::int32 busIndex, Steinberg::int32 channel,
+                                               Steinberg::Vst::UnitID& unitId) override;
+
+    // --- The host state: the current preset as a preset text archive, the same for the
+    // component and the controller calls.
+    static constexpr const char* kStateModifiedKey = ControllerHostState::kModifiedKey;
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
+    // 0 read, 1 not parsed, 2 empty; record is only replaced when the state was read.
+    int32_t readState(Steinberg::IBStream* state, JuceKelvoraLib::PresetData& record);
+    // The pending state, the applying flag and the state calls' counter.
+    ControllerHostState& GetHostState() { return mHostState; }
+    const ControllerHostState& GetHostState() const { return mHostState; }
+    // The host application from the executable path of the process (0: unrecognised).
+    static HostApplication DetectHostApplication(const ExecutablePathProvider& executablePath =
+                                                     PathTools::GetHostExecutablePath);
+
+    bool IsInitialized() const override { return mInitialized.load(); }
+    const std::string& GetHostName() const override { return mHostName; }
+    bool IsAAXWrapper() const { return mHostName == "Kelvora AAX Wrapper"; }
+    // The folder that holds the user's files of this installation ("tmp" below it), "" before
+    // initialisation found the description.
+    const std::string& GetDataFolder() const override { return mDataFolder; }
+    PlugInsManager* GetPlugInsManager() { return mPlugInsManager.get(); }
+    ProcessDataManager* GetProcessDataManager() { return mProcessDataManager.get(); }
+    PlugInsMixer* GetPlugInsMixer() { return mPlugInsMixer.get(); }
+    JuceKelvoraLib::IPresetManager* GetPresetManager() override { return mPresetManager.get(); }
+    // The preset manager the controller works with (initialisation creates the plug-in's own).
+    void SetPresetManager(std::unique_ptr<JuceKelvoraLib::IPresetManager> manager)
+    {
+        mPresetManager = std::move(manager);
+    }
+    // The hardware side (the part's; these forward to it).
+    ControllerHardware& GetHardware() { return mHardware; }
+    OutputMidiManager& GetOutputMidiManager() { return mHardware.GetOutputMidiManager(); }
+    // The browser's hardware controls, decoded by the selected hardware controller and the
+    // host, with this instance's own tables.
+    int32_t GetEncoderStep(uint32_t paramId, float value) { return mHardware.GetDecoders().GetEncoderStep(paramId, value); }
+    float GetButtonState(uint32_t paramId, float value) { return mHardware.GetDecoders().GetButtonState(paramId, value); }
+    bool IsTastroTwoOrLite() const { return mHardware.GetDecoders().IsTastroTwoOrLite(); }
+    OutputHWDisplay& GetHardwareDisplay() { return mHardware.GetHardwareDisplay(); }
+    const OutputHWDisplay& GetHardwareDisplay() const { return mHardware.GetHardwareDisplay(); }
+    // Slot 0's "MultiCore" as the audio side reads it.
+    bool IsMultiCore() const { return mMultiCore.load(); }
+    // Per slot: 1 while a preset load waits for the audio side to finish a block, else 0.
+    // The load sets it; the audio side clears it after each block.
+    std::atomic<int32_t>& GetSlotLoadState(uint32_t slot) { return mSlotLoadStates[slot]; }
+    // Written by the preset manager for the duration of a load.
+    void SetPresetLoadingFlag(bool loading) { mPresetLoading = loading; }
+    ParamMappingMgr& GetParamMappingMgr() { return mMappingManager; }
+    // The calling thread may touch the parameter objects (the message thread, or any thread
+    // before a GUI runtime exists).
+    static bool IsOnMessageThread();
+    // Per slot: 1 while the slot warms up after its processors were reloaded, 2 once 50 ms
+    // of audio went through it; the load road sets 1 and waits for 2.
+    std::atomic<int32_t>& GetSlotWarmUpState(uint32_t slot) { return mWarmUpStates[slot]; }
+
+    // --- Linked parameters: a change of paramId is repeated on each enabled link's target,
+    // when its condition parameter (if any) is not 0.
+    void AddParamLink(uint32_t paramId, uint32_t targetId, bool enabled, int32_t conditionId = -1);
+    // The processor queue of the parameter's slot (internal values and part parameters).
+    void SendParamToProcessor(uint32_t paramId, const ParamValue& value);
+
+    // --- Parameters of the slots.
+    // Builds the slot's parameters from its descriptor table; instrumentId only for parts
+    // (0: none).
+    bool CreateAndAddAllParameters(uint32_t slot, uint32_t instrumentId);
+    // Never throws; logs when the id has no parameter.
+    ParamInterface* FindParam(uint32_t paramId);
+    // The same without the diagnostic; reads the containers only, so the audio side may ask.
+    ParamInterface* LookUpParam(uint32_t paramId) const;
+    // The host parameter of that id; null for an internal id or none.
+    VstParam* LookUpVstParam(uint32_t paramId) const;
+    bool GetReservedHostParamId(uint32_t entry, uint32_t slot, int32_t& outId) const;
+    bool GetControllerParamId(uint32_t entry, uint32_t slot, int32_t& outId) const;
+    const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const;
+    // The three slots' parameters, actions, preferences and refresh state.
+    std::array<SControllerSlot, kSlotCount>& GetSlots() { return mSlots; }
+    // Publishes whether part slot n holds an instrument.
+    void SetSlotActive(uint32_t part, uint32_t instrumentIndex);
+    bool IsAnySlotBusy() const;
+
+    // --- Slot preferences.
+    void ApplySlotPreferences(uint32_t slot);
+    bool SavePreferences(uint32_t slot, int32_t paramId);
+    bool GetPrefValue(const std::string& name, int32_t& outValue) const;
+    bool GetPrefValue(const std::string& name, float& outValue) const;
+    bool GetPrefText(const std::string& name, std::string& outText) const;
+    void SetPrefValue(const std::string& name, float value);
+    void SetPrefText(const std::string& name, const std::string& text);
+    Preferences& GetSlotPreferences(uint32_t slot) { return mSlots[slot].mPreferences; }
+
+    // --- Parameter actions of the description and the processor binding.
+    // Reads the slot's actions description (base name + "_actions.xml"; the product's own
+    // when baseName is empty) and builds its actions. A parse error leaves by exception.
+    void CreateAndAddAllParamActions(uint32_t slot, const std::string& baseName);
+    bool CheckBindingAndInitCaches(uint32_t slot);
+    // Pulses all-notes-off and all-sounds-off (1 then 0) to the processors the binding check of
+    // that slot covers, straight to their handlers: a load's values are in place by then.
+    void PulseNotesOff(uint32_t slot);
+    // The processor side of one pulse step; the tests record it.
+    virtual bool SendToSlotProcessor(uint32_t slot, const std::string& processorName, float value);
+
+    // --- Messages from other threads, applied on the message thread.
+    // Kind 2 becomes the refresh of slot 0 (reason = firstArgument); any other kind is posted
+    // (or handed over at once on the message thread).
+    void PostToMessageThread(int32_t kind, int32_t firstArgument, float value);
+    void PostParamValue(int32_t source, uint32_t paramId, const ParamValue& value);
+    void SetSlotDirty(int32_t reason, uint32_t slot);
+    void NotifySlotParameters(uint32_t slot, int32_t reason);
+    void ShowSampleRateWarning();
+    // What the message listener does on the message thread for a host state, a slot refresh
+    // and the mono or stereo default preset.
+    void ApplyHostState();
+    void RefreshSlotParameters(int32_t reason, uint32_t slot);
+    void LoadMonoStereoDefaultPreset(const ParamValue& selector);
+    // The listener and the posting of requests; started by initialize.
+    ControllerMessaging& GetMessaging() { return mMessaging; }
+    // Applies a preset record through the preset-load road (the preset manager's).
+    virtual bool setStateFromPresetData(const JuceKelvoraLib::PresetData& preset, bool fromHost);
+    // Reads the named start-up preset ("" finds it) into the start-up preset record.
+    bool LoadInitPreset(const std::string& name);
+    // Copies the shipped presets the user's tree lacks; answers how many.
+    int InstallFactoryPresets(const std::string& shippedFolder);
+
+    // --- IProcessDataController, for the process-data manager and the mixer.
+    bool IsAudioStarted() const override { return mAudioStarted.load(); }
+    int32_t GetMandatoryParamId(uint32_t slot, uint32_t index) const override;
+    int32_t GetMidiChannelParamId() const override;
+    bool GetSlotIdFromParamId(uint32_t paramId, uint32_t& slot) const override;
+    const ParamDescriptor& GetDescriptorFromParamId(uint32_t paramId) const override;
+    bool GetHostDescriptors(uint32_t slot, const ParamDescriptor*& first, uint32_t& count) const override;
+    bool GetParamIdFromProcessorParamIndex(uint32_t slot, int32_t processorIndex,
+                                           uint32_t& outId) const override;
+    uint32_t GetFirstMIDICCHelperVstIndex(uint32_t slot) const override;
+    bool HasInstrument(uint32_t slot) const override;
+    uint32_t GetParamCount(uint32_t slot, bool isVst) const override;
+    bool GetParamBytes(uint32_t paramId, const void*& data, uint32_t& size) const override;
+    bool ReadSlotParamFloats(uint32_t slot, bool isVst, std::vector<float>& values) const override;
+    bool GetParamFloat(uint32_t paramId, float& out) const override;
+    void ApplyHostPlayedValue(uint32_t paramId, float value) override;
+    void ApplyProcessMappedValue(const SHostPlayedEntry& entry) override;
+    void ApplyHostPlayedBatch(CallableRef<void()> drain) override;
+    void GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& out) const override;
+    bool HasLinkedParams() const override;
+    IProcessMapping* GetProcessMapping() override { return mMappingManager.GetProcessMapping(); }
+    IProcessMidiLearn* GetProcessMidiLearn() override { return &mMidiLearn.GetAudioFace(); }
+    bool IsEditorVisible(uint32_t slot) const override { return IsSlotEditorOpen(slot); }
+    // The processors' latest published answers, into the parameters (source 3); nothing
+    // while a preset loads. The second list of a slot only while its editor is open.
+    void ApplyProcessorOutputs() override;
+    // Scales a float answer to the parameter's normalised value and sets it unless the
+    // parameter already holds it.
+    void ApplyProcessorOutput(const PlugInHandler& handler, uint32_t slot, uint32_t processorIndex,
+                              const ParamValue& value);
+    // The load road's hold on the processor slots (slot 0 takes the parts with it). Unlocking
+    // slot 0 picks up "MultiCore" as the load left it.
+    void LockProcessorSlots(bool lock, uint32_t slot);
+    // Gives each stream parameter of the slot the address of its feedback ring (source 3).
+    // Two stream parameters with one stream number throw Kelvora::CException.
+    void BindStreamParameters(uint32_t slot);
+    bool IsSlotEditorOpen(uint32_t slot) const override
+    {
+        return slot < kSlotCount && mEditorVisible[slot].load();
+    }
+    // Written when the editor shows or hides a slot's interface.
+    void SetSlotEditorOpen(uint32_t slot, bool open)
+    {
+        if (slot < kSlotCount)
+            mEditorVisible[slot].exchange(open);
+    }
+
+    // --- MIDI learn (the learn part's; these forward to it). The reserved parameters do not
+    // exist before initialisation: their readers answer "off" and "none" then, their writers
+    // throw std::out_of_range.
+    ControllerMidiLearn& GetMidiLearn() { return mMidiLearn; }
+    const ControllerMidiLearn& GetMidiLearn() const { return mMidiLearn; }
+    using MidiConfig = JuceKelvoraLib::MidiConfig;
+    void AddConfig(const std::string& name, MidiConfig& config, bool controller) { mMidiLearn.AddConfig(name, config, controller); }
+    bool HasConfig(const std::string& name) { return mMidiLearn.HasConfig(name); }
+    MidiConfig& GetConfig(const std::string& name) { return mMidiLearn.GetConfig(name); }
+    std::vector<std::string> GetConfigNames() { return mMidiLearn.GetConfigNames(); }
+    MidiConfig& GetCurrentConfig(bool controller) { return mMidiLearn.GetCurrentConfig(controller); }
+    const std::string& GetCurrentConfigName() { return mMidiLearn.GetCurrentConfigName(); }
+    void SelectConfig(const std::string& name) { mMidiLearn.SelectConfig(name); }
+    void StoreCurrentConfig() { mMidiLearn.StoreCurrentConfig(); }
+    bool IsCurrentConfigModified(bool controller) const { return mMidiLearn.IsCurrentConfigModified(controller); }
+    bool LoadPluginConfigs(const std::string& path) { return mMidiLearn.LoadPluginConfigs(path); }
+    void SelectControllerConfig(const std::string& name) { mMidiLearn.SelectControllerConfig(name); }
+    std::string GetCurrentControllerConfigName() { return mMidiLearn.GetCurrentControllerConfigName(); }
+    void AddListener(JuceKelvoraLib::MidiConfigManager::IListener* listener) { mMidiLearn.AddListener(listener); }
+    void RemoveListener(JuceKelvoraLib::MidiConfigManager::IListener* listener) { mMidiLearn.RemoveListener(listener); }
+    void NotifyConfigsChanged() { mMidiLearn.NotifyConfigsChanged(); }
+    void SetUserParamCheck(JuceKelvoraLib::MidiConfigManager::ParamCheck check) { mMidiLearn.SetUserParamCheck(std::move(check)); }
+    bool IsAssignmentRelative(int32_t controller, int32_t channel, bool controllerFlag)
+    {
+        return mMidiLearn.IsAssignmentRelative(controller, channel, controllerFlag);
+    }
+    bool FindControllerForParam(uint32_t paramId, int32_t& controller, int32_t& channel, bool controllerFlag)
+    {
+        return mMidiLearn.FindControllerForParam(paramId, controller, channel, controllerFlag);
+    }
+    int32_t GetGlobalTakeoverMode() const { return mMidiLearn.GetGlobalTakeoverMode(); }
+    std::string GetParamName(uint32_t paramId) { return mMidiLearn.GetParamName(paramId); }
+    bool IsMidiAssignOn() { return mMidiLearn.IsMidiAssignOn(); }
+    void SetMidiAssignOn(bool on) { mMidiLearn.SetMidiAssignOn(on); }
+    uint32_t GetParamIdSelectedForMidiCCAssignment() { return mMidiLearn.GetParamIdSelectedForMidiCCAssignment(); }
+    void SetParamIdSelectedForMidiCCAssignment(uint32_t paramId) { mMidiLearn.SetParamIdSelectedForMidiCCAssignment(paramId); }
+    uint32_t GetMidiAssignParamId() { return mMidiLearn.GetMidiAssignParamId(); }
+    void DeleteConfig(const std::string& name) { mMidiLearn.DeleteConfig(name); }
+    void SetAssignmentRelative(bool relative, int32_t controller, int32_t channel, bool controllerFlag)
+    {
+        mMidiLearn.SetAssignmentRelative(relative, controller, channel, controllerFlag);
+    }
+    void SetAssignmentRange(int32_t controller, int32_t channel, bool controllerFlag, float min, float max)
+    {
+        mMidiLearn.SetAssignmentRange(controller, channel, controllerFlag, min, max);
+    }
+    bool SetMIDICCAssigned(uint32_t paramId, int32_t controller, int32_t channel, bool controllerFlag, bool notifyHost)
+    {
+        return mMidiLearn.SetMIDICCAssigned(paramId, controller, channel, controllerFlag, notifyHost);
+    }
+    // The learn step for an incoming controller: assigns it to the selected parameter.
+    void LearnController(int32_t controller, int32_t channel) { mMidiLearn.LearnController(controller, channel); }
+    // A product may refuse to learn some controllers.
+    virtual bool CanLearnController(int32_t /*controller*/, int32_t /*channel*/) { return true; }
+    // --- Macros: whether every macro has a target, and the default macros of a two-part preset.
+    // True when "Macro Edited" is missing or has no items.
+    bool AreAllMacrosAssigned();
+    // parts: 0 both parts, 1 part 1, 2 part 2.
+    void ResetMacrosToDefault(int32_t parts);
+    // --- Part preload, reserved-parameter reactions, preset samples, hardware display and
+    // the standalone host.
+    // Prepares part 1 or 2 for a catalogue instrument (0 empties it), while the load holds the
+    // part's processor slot; any other slot is left alone. A description that does not parse
+    // leaves the part empty and inactive.
+    void PreloadEngineParameters(uint32_t slot, int32_t instrument);
+    // The instrument the part is prepared for; "" while it is empty.
+    const std::string& GetSlotInstrumentName(uint32_t slot) const;
+    void SetGuiVisible(bool visible);
+
+    // --- The editor (message thread). The interface is built once into the view component by
+    // slot 0's builder; each createView wraps it in a new editor view, which the host owns.
+    // The plug-in version the resources must match.
+    static std::string GetPluginVersionString();
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+    void editorAttached(Steinberg::Vst::EditorView* editor) override;
+    void editorRemoved(Steinberg::Vst::EditorView* editor) override;
+    // Acts only for the current view: a stale view destroyed after a new one was made must not
+    // blank the new editor.
+    void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
+    // IEditorViewHost: what the editor view asks of its controller.
+    Steinberg::Vst::EditController* GetEditController() override { return this; }
+    JuceKelvoraLib::DeclarativeUI::UIBuilder* GetSlotUIBuilder(uint32_t slot) override;
+    JuceKelvoraLib::DeclarativeUI::ViewComp* GetRootView() override;
+    std::string GetWrapperName() const override { return mHostName; }
+    int32_t GetHostKind() const override;
+    void SetEditorVisible(bool visible) override { SetGuiVisible(visible); }
+    bool HasPresetManager() override { return mPresetManager != nullptr; }
+    bool HasPresetBrowserController() override;
+    void ForgetBrowserViews() override;
+    std::unique_ptr<IComputerKeyboard> CreateComputerKeyboard() override;
+    std::unique_ptr<JuceKelvoraLib::DeclarativeUI::IDebugToolbar> CreateDebugToolbar() override;
+    void ShowEditorMessage(const std::string& text, int hideAfterMs) override;
+    void HideParameterTooltip(int delayMs) override;
+    // A hardware control moved a mapped parameter: the hover tooltip gives way to it.
+    void ReleaseTooltipForHardwareControl();
+    // A new view component and a new slot-0 builder, built from the layout; true when built.
+    bool LoadGui(bool record) override;
+    bool BuildGUI(bool record) { return LoadGui(record); }
+    // Every slot's samples manager registered with the editor's missing-sample popup, then
+    // each tells its listeners the state of its samples.
+    void RegisterSamplesManagers();
+    // The open editor's rebuild; false without an editor or when the rebuild fails (the GUI
+    // shown stays).
+    virtual bool ReloadGui();
+    virtual void CreateViewComp();
+    virtual void CreateUIBuilder(uint32_t slot, const std::string& name,
+                                 JuceKelvoraLib::DeclarativeUI::SmartComponent* root);
+    // Throws std::runtime_error when the slot has no builder.
+    JuceKelvoraLib::DeclarativeUI::SShared& GetSShared(uint32_t slot);
+    // 0 when "Minimalistic View" does not exist.
+    int32_t SetMinimalisticView(bool on);
+    JucedViewComp* GetViewComp() const { return mViewComp.get(); }
+    JucedUIBuilder* GetUIBuilder(uint32_t slot) const
+    {
+        return slot < kSlotCount ? mSlotBuilders[slot].get() : nullptr;
+    }
+    Steinberg::IPlugView* GetPlugView() const { return mPlugView; }
+    // The layout the next LoadGui reads: the main one, or a reduced one in the minimalistic view.
+    std::string ChooseGuiLayout() const;
+    // --- Part slots' interfaces inside the main editor (slots 1 and 2).
+    // The edited part changed: shows the splash, then builds the part's interface on a
+    // one-shot 100 ms step (a newer selection, a close or terminate cancels it).
+    void BuildSlotGui(uint32_t part);
+    virtual bool LoadSlotGui(uint32_t slot, const std::string& name, bool record);
+    // Takes the part's interface apart and destroys its builder.
+    void ClearSlotGui(uint32_t slot) override;
+    // The instrument whose interface the slot shows; "" when none.
+    const std::string& GetSlotGuiInstrument(uint32_t slot) const { return mSlotGuiInstruments[slot]; }
+    // Runs the pending part build now (the 100 ms step), when one waits.
+    void RunPendingSlotBuild();
+    bool HasPendingSlotBuild() const;
+    // Moves a part's transpose octave by step items and shows the result on the hardware.
+    void ShiftPartOctave(uint32_t part, int32_t step);
+    virtual void ShowHardwareDisplayText(const std::string& text);
+    bool GetSampleExportInfo(int32_t instrument, JuceKelvoraLib::SampleExportInfo& info);
+    void ExportPresetSamples(JuceKelvoraLib::PresetData& preset, std::vector<JuceKelvoraLib::FileToExport>& files,
+                             bool inApp);
+    // The folder the preset's remaining files are to be written below: its instrument's
+    // samples folder, "" when the instrument has no sample description.
+    std::string ImportPresetSamples(JuceKelvoraLib::PresetData& preset,
+                                    std::vector<JuceKelvoraLib::FileToImport>& files, bool ignored);
+    // Replaces the controller's own sample service (not owned; null: the own one again).
+    void SetSampleExportService(JuceKelvoraLib::ISampleExportService* service) { mSampleExportService = service; }
+    // Lets the mapping manager's "sample_active" test read the slots' samples.
+    void InstallSampleNameReader();
+    // Not owned; null in a VST3 host. The VST2 wrapper hands its own.
+    void SetKeyLightNotifier(Vst2::IKeyLightNotifier* notifier) override { mHardware.SetKeyLightNotifier(notifier); }
+    Vst2::IKeyLightNotifier* GetKeyLightNotifier() const { return mHardware.GetKeyLightNotifier(); }
+    bool CanBuildEditorHere() const override;
+    using NKSColorUpdaterTimer = ControllerHardware::NKSColorUpdaterTimer;
+    static constexpr int kNksRefreshDelayMs = ControllerHardware::kNksRefreshDelayMs;
+    NKSColorUpdaterTimer* GetNksColorUpdaterTimer() const { return mHardware.GetNksColorUpdaterTimer(); }
+    bool IsNksHost() const { return mHardware.IsNksHost(); }
+    // The standalone host: announces the current hardware controller on attach.
+    void AttachHost(IStandaloneHost* host) { mHardware.AttachHost(host); }
+    void DetachHost() { mHardware.DetachHost(); }
+    void OnStandaloneHostEvent(int32_t kind, const char* text) { mHardware.OnStandaloneHostEvent(kind, text); }
+    RemoteController* GetRemoteController() const { return mHardware.GetRemoteController(); }
+    // The stand-alone host's way in from outside the plug-in.
+    void PLUGIN_API attachStandaloneHost(JuceKelvoraLib::IStandaloneHost* host) override;
+    void PLUGIN_API sendStandaloneHostEvent(Steinberg::int32 kind, const char* text) override;
+    void PLUGIN_API runPendingMessages() override;
+    // Creates the remote console of the standalone host's request; replaceable for tests.
+    void SetRemoteControllerFactory(ControllerHardware::RemoteControllerFactory factory)
+    {
+        mHardware.SetRemoteControllerFactory(std::move(factory));
+    }
+
+    // IConsoleHost: the remote console's way in (its descriptor lookup and SetParamValue are
+    // the controller's own).
+    bool FindParamIdByPrefixedName(std::string_view name, uint32_t& outId) const override;
+    bool FindParamIdByName(uint32_t slot, std::string_view name, uint32_t& outId) const override;
+    const InstrumentParamDesc& GetInstrumentParamDesc(uint32_t slot) const override;
+    ParamValue GetCurrentParamValue(uint32_t paramId) const override;
+    bool IsStandaloneHostAttached() const override;
+    void SendMidiToStandaloneHost(const uint8_t* bytes, size_t size) override;
+    JuceKelvoraLib::IRemoteConsoleLookups* GetConsolePresetBrowser() override;
+    void SetHardwareButtonHeld(uint32_t slot, bool held) { mHardware.SetHardwareButtonHeld(slot, held); }
+    bool IsHardwareButtonUsed() const { return mHardware.IsHardwareButtonUsed(); }
+    // 0, 1 or 2, as "MIDITakeOverMode" last chose.
+    int32_t GetTakeOverMode() const { return mMidiLearn.GetGlobalTakeoverMode(); }
+    // Set by the preset-loading road for the slot it loads; while any is set no change marks
+    // the edited preset modified.
+    void SetSlotLoading(uint32_t slot, bool loading)
+    {
+        if (slot < kSlotCount)
+            mSlotLoading[slot] = loading;
+    }
+
+    OBJ_METHODS(BaseController, SingleComponentEffect)
+
+protected:
+    // --- MIDI learn steps of setParamNormalized (message thread), the learn part's.
+    Steinberg::tresult DecodeMidiHelperChange(uint32_t id, double value, int32_t channelItem)
+    {
+        return mMidiLearn.DecodeMidiHelperChange(id, value, channelItem);
+    }
+    bool IsUserAssignableParam(uint32_t paramId) { return mMidiLearn.IsUserAssignableParam(paramId); }
+
+    // --- Processing set-up (part of initialize).
+    bool InitProcessing();
+    void RemoveUnitsAndProgramLists();
+    // Creates the preset browser controller on the database for the preset manager.
+    virtual void CreatePresetBrowserController(const std::string& databasePath,
+                                               const std::vector<std::string>& instrumentNames);
+    virtual void OnPresetManagerEvent(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+    // Called with every state written to the host; a product may add to it.
+    virtual void OnStateWritten(const JuceKelvoraLib::PresetData& /*state*/) {}
+
+    // Steps of initialize and terminate, each in its own file.
+    void SubscribeReservedParameters(bool subscribe);
+    void ReadBrowserDatabaseConfig();
+    void DeclareStartValuesAsDefaults();
+    void LoadMidiConfigurations();
+    void LoadHardwareControllers();
+    // Steps of CreateAndAddAllParameters.
+    void ResetPartParameters(uint32_t slot);
+    void FillReservedTables(uint32_t slot);
+    // SetParamValue's road to the processor of the parameter's slot.
+    void SendToProcessor(uint32_t paramId, const ParamDescriptor& descriptor, const ParamValue& value);
+    // Slot 0's "MultiCore" is on (false without the parameter).
+    bool ReadMultiCoreParameter();
+    // Steps of SetParamValue, each in the change-road files.
+    bool ChangeRoad(int32_t source, uint32_t paramId, ParamValue& value);
+    void NoteHostValueMoved(int32_t source, uint32_t paramId, float before, const ParamValue& after);
+    void EndChange();
+    void MarkPresetModified(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
+                            const ParamValue& stored, const ParamValue& value);
+    // False when the road ends there (a value only shown).
+    bool UpdateMappings(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
+                        const ParamValue& value);
+    void PulseAllSoundsOffOnMidiChannel(int32_t source, uint32_t paramId);
+    void TransmitChange(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
+                        const ParamValue& value);
+    // Called after a change entered the undo history; the product may follow it.
+    virtual void OnChangeCaptured(int32_t /*source*/, uint32_t /*paramId*/, const ParamValue& /*value*/) {}
+    // The audio-side block of process, and its warm-up step.
+    bool ProcessBlock(Steinberg::Vst::ProcessData& data);
+    void AdvanceWarmUp(const Steinberg::Vst::ProcessData& data);
+
+    std::string mParamXML;
+    std::string mActionsXML;
+    std::string mControllersXML;
+    std::string mGUIXML;
+    // Read by the audio side.
+    std::atomic<bool> mInitialized{false};
+    std::atomic<bool> mTerminating{false};
+    // The parameter whose change SetParamValue is reporting to the host, -1 otherwise.
+    int32_t mReportedParamId = -1;
+    // Host parameters the plug-in moved and has not told the host of: the mappings' moves,
+    // and what the road would report while the host is calling in. Once the outermost change
+    // ends outside any host call, or the host's call ends, each is told with a gesture, or the
+    // host would save and show what it set before the macros moved them. A request to read
+    // every value again would overwrite what the host set and has not delivered yet.
+    int32_t mChangeDepth = 0;
+    std::vector<uint32_t> mUnreportedHostValues;
+    // Host calls in progress (setParamNormalized, getParamNormalized, getState) and the
+    // parameter the host is setting, never reported inside its own call.
+    int32_t mHostCallDepth = 0;
+    uint32_t mHostSettingId = kInvalidParamId;
+    // Values the audio side took care of are being applied: the host heard of them there.
+    int32_t mPlayedDepth = 0;
+    bool mReportPosted = false;
+    void NoteUnreportedHostValue(uint32_t paramId);
+    void PostMovedHostValuesReport();
+    class HostCallScope;
+    // Not owned: the open editor view; terminate resets it.
+    Steinberg::IPlugView* mPlugView = nullptr;
+    // Handed out and advanced by the controller's id-giving operations.
+    uint32_t mSequenceNumber = 10;
+    std::array<SControllerSlot, kSlotCount> mSlots;
+    // The main slot's host parameters in index order, held here from their creation until
+    // terminate; the SDK's container stays empty.
+    std::vector<Steinberg::IPtr<VstParam>> mMainHostParams;
+    std::unique_ptr<JuceKelvoraLib::IPresetManager> mPresetManager;
+
+private:
+    // The narrow views the controller's parts hold of it. Each is nested, so that it keeps the
+    // controller's private access, and defined in the file that implements it.
+    struct Side
+    {
+        virtual ~Side() = default;
+    };
+    template <class View>
+    static View& ViewOf(const std::unique_ptr<Side>& side)
+    {
+        return dynamic_cast<View&>(*side);
+    }
+    struct HostStateSide;
+    struct SlotPreferencesSide;
+    struct MessageSide;
+    struct ParamLinksSide;
+    struct SlotTransferSide;
+    struct UndoCaptureSide;
+    struct MappingUndoSide;
+    struct MidiLearnSide;
+    struct HardwareSide;
+    static std::unique_ptr<Side> NewHostStateSide(BaseController& owner);
+    static std::unique_ptr<Side> NewSlotPreferencesSide(BaseController& owner);
+    static std::unique_ptr<Side> NewMessageSide(BaseController& owner);
+    static std::unique_ptr<Side> NewParamLinksSide(BaseController& owner);
+    static std::unique_ptr<Side> NewSlotTransferSide(BaseController& owner);
+    static std::unique_ptr<Side> NewUndoCaptureSide(BaseController& owner);
+    static std::unique_ptr<Side> NewMappingUndoSide(BaseController& owner);
+    static std::unique_ptr<Side> NewMidiLearnSide(BaseController& owner);
+    static std::unique_ptr<Side> NewHardwareSide(BaseController& owner);
+    // Made before the parts that hold them, destroyed after them.
+    std::unique_ptr<Side> mHostStateSide{NewHostStateSide(*this)};
+    std::unique_ptr<Side> mSlotPreferencesSide{NewSlotPreferencesSide(*this)};
+    std::unique_ptr<Side> mMessageSide{NewMessageSide(*this)};
+    std::unique_ptr<Side> mParamLinksSide{NewParamLinksSide(*this)};
+    std::unique_ptr<Side> mSlotTransferSide{NewSlotTransferSide(*this)};
+    std::unique_ptr<Side> mUndoCaptureSide{NewUndoCaptureSide(*this)};
+    std::unique_ptr<Side> mMappingUndoSide{NewMappingUndoSide(*this)};
+    std::unique_ptr<Side> mMidiLearnSide{NewMidiLearnSide(*this)};
+    std::unique_ptr<Side> mHardwareSide{NewHardwareSide(*this)};
+    // The mandatory "KeyboardNote1", the first of 128 keys.
+    static constexpr uint32_t kKeyboardNoteEntry = 0;
+    static constexpr uint32_t kKeyboardKeyCount = 128;
+
+protected:
+    ControllerMessaging mMessaging{ViewOf<IControllerMessageView>(mMessageSide)};
+    ControllerMidiLearn mMidiLearn{ViewOf<IMidiLearnView>(mMidiLearnSide), mDescProxy, mPresetManager,
+                                   mMandatoryParamIds, mMidiAndBrowseParamIds, mControllerInternalParamIds};
+    ControllerHardware mHardware{ViewOf<IHardwareView>(mHardwareSide), this, mPresetManager, mControllerInternalParamIds};
+    ParamMappingMgr mMappingManager{*this, mMidiLearn, mDescProxy, mHardware.GetOutputMidiManager()};
+    std::string mHostName;
+    UndoSystem mUndoSystem;
+    // Created by the processing set-up; destroyed mixer first, then the data manager, then
+    // the slot manager with the processor libraries.
+    std::unique_ptr<PlugInsManager> mPlugInsManager;
+    std::unique_ptr<ProcessDataManager> mProcessDataManager;
+    std::unique_ptr<PlugInsMixer> mPlugInsMixer;
+    // Stored by the preset manager while a preset loads.
+    bool mPresetLoading = false;
+    bool mRestoringState = false;
+    // Depth of the writes actions make on the user's behalf (SetParamValueForUser).
+    uint32_t mUserWrites = 0;
+    bool mSampleRateWarningNotNeeded = true;
+
+    // --- Initialisation state.
+    std::string mDataFolder;
+    std::string mResourcesVersion;
+    std::unique_ptr<ContentLoader> mContentLoader;
+    std::vector<std::string> mHardwareControllerNames;
+    int32_t mPanicParamId = -1;
+    bool mInitPresetResult = false;
+    // Initialisation is sending the start values to the processors.
+    bool mSendingInitialValues = false;
+    bool mMappingSetUp = false;
+    bool mMidiConfigsLoaded = false;
+    // Read by the mixer on the audio thread and by the output drain.
+    std::array<std::atomic<bool>, kSlotCount> mEditorVisible{};
+    std::atomic<bool> mAudioStarted{false};
+    ControllerHostState mHostState{ViewOf<IHostStateView>(mHostStateSide)};
+    // Loaded by initialize; terminate saves only what was loaded (a failed start must not
+    // overwrite the user's files with empty ones).
+    ControllerSlotPreferences mSlotPreferences{ViewOf<ISlotPreferencesView>(mSlotPreferencesSide)};
+    std::array<std::atomic<int32_t>, kSlotCount> mSlotLoadStates{};
+    std::array<std::atomic<int32_t>, kSlotCount> mWarmUpStates{};
+    std::array<int32_t, kSlotCount> mWarmUpSamples{};
+    // Follows "MultiCore" of slot 0; lets the mixer run a part on its worker.
+    std::atomic<bool> mMultiCore{false};
+
+    // --- Change road and undo capture state (message thread).
+    ControllerParamLinks mParamLinks{ViewOf<IParamLinksView>(mParamLinksSide)};
+    ControllerUndoAccess mUndoAccess{*this};
+    ControllerUndoCapture mUndoCapture{ViewOf<IUndoCaptureView>(mUndoCaptureSide), mUndoSystem, mUndoAccess};
+
+    // --- Part preload and reserved-parameter reactions.
+    void TakePartDown(uint32_t slot);
+    void EmptyPart(uint32_t slot);
+    void StartPartProcessor(uint32_t slot, int32_t processorIndex, int32_t instrument);
+    void PointPartPreferences(uint32_t slot, const std::string& name);
+    bool ReactToReservedParameter(uint32_t paramId, const ParamValue& value, int32_t source);
+    void ReactToKeyboardNote(uint32_t key, const ParamValue& value);
+    // "GUI Size", "Anti-aliasing" and "FrameLimiter" set by the controller; false for others.
+    bool ReactToEditorSetting(uint32_t paramId, const ParamValue& value);
+    void RefreshKeyLights(uint32_t paramId, const ParamValue& value);
+    int32_t ReservedId(const char* name) const;
+    // A host parameter's normalised value, an internal one's 4-byte float (else -1).
+    float ReadModifierValue(uint32_t paramId);
+    void CountHardwareEvent(const std::string& name);
+    struct SSplitState
+    {
+        bool mOn = false;
+        uint32_t mKey = 255;
+        float mVelocity = 0.0f;
+    };
+    std::array<std::string, kSlotCount> mSlotInstrumentNames;
+    SampleExportService mOwnSampleExportService;
+    JuceKelvoraLib::ISampleExportService* mSampleExportService = nullptr;
+    SSplitState mSplit;
+    float mLastMpeValue = 0.0f;
+    // The reserved latency switch as last applied.
+    bool mLatencyUpdatedOn = false;
+    std::array<bool, kSlotCount> mSlotLoading{};
+
+private:
+    // The host parameters the plug-in moved during a host call, told once the call is over.
+    void ReportPostedHostValues();
+
+    // --- Host controllers transferred to the parts (the links are read on any thread).
+    void RefreshSlotTransferLinks(uint32_t slot);
+    void FollowSlotTransferLinks(int32_t source, uint32_t paramId, const ParamValue& value);
+    SlotTransferLinks mSlotTransferLinks{ViewOf<ISlotTransferView>(mSlotTransferSide)};
+    PartControllerTargets mPartControllerTargets;
+    std::vector<int32_t> mSlotTransferTargets;
+
+protected:
+    // --- The editor; last, so that it goes first: the builders before the tree they built.
+    // The editor view createView makes; replaceable for tests.
+    virtual Steinberg::IPlugView* CreateEditorView(bool guiLoaded);
+    void FinishSlotBuild(uint32_t part, uint64_t generation);
+    // Makes the builder the slot's, destroying the one it replaces.
+    void InstallUIBuilder(uint32_t slot, std::unique_ptr<JucedUIBuilder> builder);
+    // Moves the part's toolbars, message manager and settings panel into the main layout;
+    // false when the specific toolbar is wider than its place.
+    bool PlaceSlotToolbars(uint32_t slot, JucedUIBuilder& builder);
+    void RecolourSlotToolbar(uint32_t slot, JucedUIBuilder& builder,
+                             JuceKelvoraLib::DeclarativeUI::SmartComponent& toolbar);
+    void DestroyGui();
+    bool IsGuiBuilding(uint32_t slot) const { return slot < kSlotCount && mGuiBuilding[slot]; }
+    std::unique_ptr<JucedViewComp> mViewComp;
+    std::array<std::unique_ptr<JucedUIBuilder>, kSlotCount> mSlotBuilders;
+    std::array<std::string, kSlotCount> mSlotGuiInstruments;
+    std::array<bool, kSlotCount> mGuiBuilding{};
+    // Each selection of a part advances it; a waiting build runs only while it is still its own.
+    uint64_t mSlotBuildGeneration = 0;
+    // The 100 ms step of a part's build; none while no build waits.
+    std::unique_ptr<juce::Timer> mPendingSlotBuild;
+};
+} // namespace WrapperLib

@@ -1,0 +1,136 @@
+// The controller's side of the change road's objects (the linked parameters, the undo
+// capture and the mappings' undo): what they ask of it, and the road's operations forwarded
+// to them.
+
+#include "wrapperlib/src/VST3/Controller/BaseController.h"
+
+namespace WrapperLib
+{
+void BaseController::AddParamLink(uint32_t paramId, uint32_t targetId, bool enabled, int32_t conditionId)
+{
+    mParamLinks.Add(paramId, targetId, enabled, conditionId);
+}
+
+void BaseController::ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force)
+{
+    // Initialize's own values (the init preset's) are no user's change: nothing qualifies for
+    // the history then, and a later change takes the stored value as its old one.
+    if (hostContext != nullptr && !mInitialized.load())
+        return;
+    mUndoCapture.Capture(source, paramId, value, force);
+}
+
+void BaseController::BeginParamEdit(int32_t source, uint32_t paramId)
+{
+    beginEdit(paramId);
+    mUndoCapture.BeginEdit(source, paramId);
+}
+
+void BaseController::EndParamEdit(int32_t source, uint32_t paramId)
+{
+    endEdit(paramId);
+    mUndoCapture.EndEdit(source, paramId);
+}
+
+struct BaseController::ParamLinksSide final : BaseController::Side, IParamLinksView
+{
+    explicit ParamLinksSide(BaseController& owner) : mOwner(owner) {}
+
+    bool IsMappingEditInProgress() const override
+    {
+        return mOwner.mMappingManager.IsMappingInProgress();
+    }
+
+    ParamInterface* FindLinkCondition(uint32_t paramId) const override
+    {
+        return mOwner.LookUpParam(paramId);
+    }
+
+    void ChangeLinkTarget(int32_t source, uint32_t targetId, ParamValue& value) override
+    {
+        mOwner.ChangeRoad(source, targetId, value);
+    }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewParamLinksSide(BaseController& owner)
+{
+    return std::make_unique<ParamLinksSide>(owner);
+}
+
+struct BaseController::UndoCaptureSide final : BaseController::Side, IUndoCaptureView
+{
+    explicit UndoCaptureSide(BaseController& owner) : mOwner(owner) {}
+
+    const ParamDescriptor& CapturedDescriptor(uint32_t paramId) const override
+    {
+        return mOwner.GetParamDescriptor(paramId);
+    }
+
+    ParamInterface* FindCapturedParam(uint32_t paramId) const override
+    {
+        return mOwner.LookUpParam(paramId);
+    }
+
+    bool InstrumentOfParam(uint32_t paramId, uint32_t& instrument) const override
+    {
+        uint32_t slot = 0;
+        if (!mOwner.GetSlotIdFromParamId(paramId, slot))
+            return false;
+        instrument = mOwner.mSlots[slot].mInstrumentIndex;
+        return true;
+    }
+
+    bool IsDrivenByMapping(uint32_t paramId) override
+    {
+        return mOwner.mMappingManager.IsMappedToPlainParam(paramId);
+    }
+
+    bool FindMappingDriver(uint32_t paramId, uint32_t& driver) override
+    {
+        return mOwner.mMappingManager.GetMappedParamId(paramId, driver);
+    }
+
+    bool IsTerminating() const override
+    {
+        return mOwner.mTerminating.load();
+    }
+
+    bool IsStateBeingApplied() const override
+    {
+        return mOwner.mHostState.IsApplying();
+    }
+
+    void ChangeCaptured(int32_t source, uint32_t paramId, const ParamValue& value) override
+    {
+        mOwner.OnChangeCaptured(source, paramId, value);
+    }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewUndoCaptureSide(BaseController& owner)
+{
+    return std::make_unique<UndoCaptureSide>(owner);
+}
+
+struct BaseController::MappingUndoSide final : BaseController::Side, IMappingUndoCapture
+{
+    explicit MappingUndoSide(BaseController& owner) : mOwner(owner) {}
+
+    void ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force) override
+    {
+        mOwner.ExecuteSpecialCommand(source, paramId, value, force);
+    }
+    bool IsHistoryStepping() const override { return mOwner.IsHistoryStepping(); }
+    bool IsWritingForUser() const override { return mOwner.IsWritingForUser(); }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewMappingUndoSide(BaseController& owner)
+{
+    return std::make_unique<MappingUndoSide>(owner);
+}
+} // namespace WrapperLib

@@ -1,0 +1,29 @@
+#pragma once
+
+// A host's call into the controller on the message thread: what the plug-in moves during it
+// is told to the host when the call ends, never the parameter the host is setting.
+
+#include "wrapperlib/src/VST3/Controller/BaseController.h"
+
+namespace WrapperLib
+{
+class BaseController::HostCallScope
+{
+public:
+    // reportAtEnd false: a query; what is left to tell is posted instead of told in it.
+    HostCallScope(BaseController& controller, uint32_t settingId, bool reportAtEnd)
+        : mController(controller), mPreviousSettingId(controller.mHostSettingId), mReportAtEnd(reportAtEnd)
+    {
+        ++mController.mHostCallDepth;
+        mController.mHostSettingId = settingId;
+    }
+    ~HostCallScope();
+    HostCallScope(const HostCallScope&) = delete;
+    HostCallScope& operator=(const HostCallScope&) = delete;
+
+private:
+    BaseController& mController;
+    uint32_t mPreviousSettingId;
+    bool mReportAtEnd;
+};
+} // namespace WrapperLib

@@ -1,0 +1,180 @@
+// How the host hears of values the plug-in moved itself. A macro's targets move on the message
+// thread (the editor, a host's change of the macro): each moved host parameter is told once,
+// with a gesture of its final value, when the outermost change or the host's call ends. A
+// request to read every value again would overwrite what the host set from its automation
+// thread and has not delivered yet, so it stays for loads. What the audio side moved in a
+// block reached the host in the block's output changes; some hosts pass those on to the
+// controller only, so the controller tells them too, after the call that brought them.
+
+#include "wrapperlib/src/VST3/Controller/BaseControllerHostCall.h"
+
+#include "wrapperlib/src/VST3/Controller/BaseControllerMessageListener.h"
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/ParamId.h"
+#include "enginelib/src/Params/VstParam.h"
+
+#include "basictools/Log.h"
+
+#include <algorithm>
+
+namespace WrapperLib
+{
+BaseController::HostCallScope::~HostCallScope()
+{
+    --mController.mHostCallDepth;
+    const uint32_t setting = mController.mHostSettingId;
+    mController.mHostSettingId = mPreviousSettingId;
+    if (mController.mHostCallDepth > 0 || mController.mUnreportedHostValues.empty())
+        return;
+    // A destructor at the host's boundary: nothing may leave it.
+    try
+    {
+        if (mReportAtEnd && mController.mPlayedDepth == 0)
+            mController.ReportMovedHostValues(setting);
+        else
+            mController.PostMovedHostValuesReport();
+    }
+    catch (...)
+    {
+        CLog::Instance()->Log("message", CLog::kError, "the host could not be told the values the plug-in moved");
+    }
+}
+
+void BaseController::NoteHostValueMoved(int32_t source, uint32_t paramId, float before, const ParamValue& after)
+{
+    if (source != kSourceMappingTarget || !IsVstParamId(paramId) || paramId >= kParamIdsPerSlot || !after.IsFloat())
+        return;
+    if (before < after.GetFloat() || before > after.GetFloat())
+        NoteUnreportedHostValue(paramId);
+}
+
+void BaseController::NoteUnreportedHostValue(uint32_t paramId)
+{
+    if (std::find(mUnreportedHostValues.begin(), mUnreportedHostValues.end(), paramId) == mUnreportedHostValues.end())
+        mUnreportedHostValues.push_back(paramId);
+}
+
+void BaseController::EndChange()
+{
+    if (--mChangeDepth > 0 || mUnreportedHostValues.empty() || mHostCallDepth > 0 || mPlayedDepth > 0)
+        return;
+    try
+    {
+        ReportMovedHostValues();
+    }
+    catch (...)
+    {
+        CLog::Instance()->Log("message", CLog::kError, "the host could not be told the values the plug-in moved");
+    }
+}
+
+void BaseController::ReportMovedHostValues(uint32_t excluded)
+{
+    if (mUnreportedHostValues.empty())
+        return;
+    // A load asks the host to read every value once it ends; a host state is read back by the
+    // host; before the host connects, the declared defaults are what it reads.
+    Steinberg::Vst::IComponentHandler* handler = getComponentHandler();
+    if (handler == nullptr || mRestoringState || !mInitialized.load() || mTerminating.load() ||
+        (mPresetManager != nullptr && mPresetManager->IsPresetLoading()))
+    {
+        mUnreportedHostValues.clear();
+        return;
+    }
+    std::vector<uint32_t> moved;
+    moved.swap(mUnreportedHostValues);
+    for (const uint32_t id : moved)
+    {
+        if (id == excluded)
+        {
+            NoteUnreportedHostValue(id);
+            continue;
+        }
+        const VstParam* parameter = LookUpVstParam(id);
+        if (parameter == nullptr)
+            continue;
+        // The host may call back in (a host sets its own copy, then this value on the
+        // controller): the value is read at each step, the gesture always closed.
+        handler->beginEdit(id);
+        const Steinberg::tresult result = handler->performEdit(id, parameter->getNormalized());
+        handler->endEdit(id);
+        if (result != Steinberg::kResultOk)
+            CLog::Instance()->Log("message", CLog::kWarning, "could not send vst param perform edit : id ", id,
+                                  " name ", GetParamDescriptor(id).mName, " value ", parameter->getNormalized());
+    }
+    if (!mUnreportedHostValues.empty())
+        PostMovedHostValuesReport();
+}
+
+void BaseController::PostMovedHostValuesReport()
+{
+    if (mReportPosted)
+        return;
+    mReportPosted = mMessaging.PostLater(BaseControllerMessageListener::eReportHostValues);
+}
+
+void BaseController::ReportPostedHostValues()
+{
+    mReportPosted = false;
+    if (mHostCallDepth > 0 || mPlayedDepth > 0)
+    {
+        PostMovedHostValuesReport();
+        return;
+    }
+    ReportMovedHostValues();
+}
+
+void BaseController::AskHostToRereadValues()
+{
+    mUnreportedHostValues.clear();
+    if (Steinberg::Vst::IComponentHandler* handler = getComponentHandler())
+        handler->restartComponent(Steinberg::Vst::kParamValuesChanged);
+}
+
+void BaseController::ApplyHostPlayedBatch(CallableRef<void()> drain)
+{
+    // At most one copy of the mappings for the processing path per drain, and none when the
+    // drained values changed nothing it reads: each played macro would otherwise publish the
+    // whole table again.
+    const ParamMappingMgr::SnapshotScope snapshot(mMappingManager, false);
+    drain();
+}
+
+void BaseController::ApplyProcessMappedValue(const SHostPlayedEntry& entry)
+{
+    // As the host's own change: nothing while a preset loads over it.
+    if (IsPresetManagerLoading() || LookUpVstParam(entry.mParamId) == nullptr)
+        return;
+    struct SPlayedScope
+    {
+        explicit SPlayedScope(int32_t& depth) : mDepth(depth) { ++mDepth; }
+        ~SPlayedScope() { --mDepth; }
+        SPlayedScope(const SPlayedScope&) = delete;
+        SPlayedScope& operator=(const SPlayedScope&) = delete;
+        int32_t& mDepth;
+    };
+    {
+        const SPlayedScope played(mPlayedDepth);
+        const bool target = entry.mKind == SHostPlayedEntry::kMoved || entry.mHasBase;
+        if (target)
+            mMappingManager.TakeTargetFromProcess(entry.mParamId, entry.mValue, entry.mHasBase, entry.mBase,
+                                                  entry.mSequence);
+        else
+        {
+            SetParamValue(kSourceMappingTarget, entry.mParamId, ParamValue(entry.mValue));
+            if (entry.mSequence != 0)
+                mMappingManager.TakePlayedSequence(entry.mSequence);
+        }
+        // The host played it: it knows the value.
+        if (entry.mKind == SHostPlayedEntry::kPlayedMapped)
+            mUnreportedHostValues.erase(
+                std::remove(mUnreportedHostValues.begin(), mUnreportedHostValues.end(), entry.mParamId),
+                mUnreportedHostValues.end());
+    }
+    if (mPlayedDepth > 0 || mUnreportedHostValues.empty())
+        return;
+    if (mHostCallDepth > 0)
+        return; // the host's call tells what is left when it ends
+    ReportMovedHostValues();
+}
+} // namespace WrapperLib

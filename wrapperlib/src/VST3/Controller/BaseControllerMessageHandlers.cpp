@@ -1,0 +1,220 @@
+// What the message listener does on the message thread for a host state, a slot refresh and
+// the mono or stereo default preset.
+
+#include "wrapperlib/src/VST3/Controller/BaseController.h"
+
+#include "enginelib/src/Params/BaseParameter.h"
+
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
+
+#include "basictools/Log.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace WrapperLib
+{
+namespace
+{
+constexpr uint32_t kAllSlots = 0xFFFFFFFFu;
+constexpr int32_t kReasonPresetLoaded = 4;
+constexpr int32_t kReasonProgrammatic = 2;
+constexpr int32_t kReservedMidiController = 7;
+constexpr int32_t kReservedMidiControllerName = 8;
+const char* const kStandaloneHostName = "Standalone Kelvora";
+
+// Suspends the mapping-family selection for as long as a host state is being applied, and
+// whatever way the application ends: a failed state must not leave the mappings frozen.
+class SelectionSuspension
+{
+public:
+    explicit SelectionSuspension(ParamMappingMgr& manager) : mManager(manager)
+    {
+        mManager.SetPartSelectionSuspended(true);
+    }
+    ~SelectionSuspension() { mManager.SetPartSelectionSuspended(false); }
+    SelectionSuspension(const SelectionSuspension&) = delete;
+    SelectionSuspension& operator=(const SelectionSuspension&) = delete;
+
+private:
+    ParamMappingMgr& mManager;
+};
+
+// The text of a data value. The bytes come from a saved state, so they may lack their
+// terminating zero: nothing past the value's size is read.
+std::string ReadText(const ParamValue& value)
+{
+    if (!value.IsData())
+        return {};
+    const void* bytes = nullptr;
+    uint64_t size = 0;
+    value.GetDataPointer(bytes, size);
+    if (bytes == nullptr || size == 0)
+        return {};
+    const char* text = static_cast<const char*>(bytes);
+    return std::string(text, std::find(text, text + size, '\0'));
+}
+
+// The float i / (n - 1) of the item that names the configuration in "MIDI Controller".
+bool FindItemValue(const std::vector<std::string>& items, const std::string& name, float& outValue)
+{
+    const auto found = std::find(items.begin(), items.end(), name);
+    if (found == items.end())
+        return false;
+    const size_t count = items.size();
+    outValue = count == 1 ? 0.0f
+                          : static_cast<float>(found - items.begin()) / static_cast<float>(count - 1);
+    return true;
+}
+} // namespace
+
+void BaseController::ApplyHostState()
+{
+    // The host reads a state's values back itself: nothing the application moves is told.
+    struct SQuietHostValues
+    {
+        explicit SQuietHostValues(BaseController& controller) : mController(controller) { ++mController.mChangeDepth; }
+        ~SQuietHostValues()
+        {
+            --mController.mChangeDepth;
+            mController.mUnreportedHostValues.clear();
+        }
+        SQuietHostValues(const SQuietHostValues&) = delete;
+        SQuietHostValues& operator=(const SQuietHostValues&) = delete;
+        BaseController& mController;
+    } quiet(*this);
+    // One copy of the mappings for the processing path once the state is applied and the
+    // mappings' part is chosen, not one per change.
+    const ParamMappingMgr::SnapshotScope snapshot(mMappingManager);
+    {
+        const SelectionSuspension suspension(mMappingManager);
+        // However the application ends, the parameters then hold what getState must report.
+        struct SPendingEnd
+        {
+            ~SPendingEnd() { mState.ClearPending(); }
+            ControllerHostState& mState;
+        } pendingEnd{mHostState};
+        setStateFromPresetData(mHostState.GetPendingState(), true);
+        if (mHostName != kStandaloneHostName)
+        {
+            // The state brings back the MIDI controller configuration it was saved with.
+            const std::string name =
+                ReadText(GetReservedInternalParam(kReservedMidiControllerName, 0)->GetValue());
+            if (!mMidiLearn.HasControllerConfig(name))
+            {
+                CSingleton<CLog>::Instance()->Log("state", CLog::kWarning,
+                                                  "Unknown midi controller config in the state, kept the current one: \"",
+                                                  name, "\"");
+            }
+            else
+            {
+                mMidiLearn.SelectControllerConfig(name);
+                mHardware.GetOutputMidiManager().SendControllerInit(name);
+                CSingleton<CLog>::Instance()->Log("state", CLog::kNotice, "Reset the midi controller config to ",
+                                                  name, " for state except for standalone");
+                ParamInterface* controller = GetReservedInternalParam(kReservedMidiController, 0);
+                float value = 0.0f;
+                if (FindItemValue(GetParamDescriptor(controller->GetId()).GetItemTexts(), name, value))
+                    SetParamValue(kSourceProgrammatic, controller->GetId(), value);
+            }
+        }
+    }
+    mMappingManager.SelectCurrentPart(0);
+}
+
+void BaseController::RefreshSlotParameters(int32_t reason, uint32_t slot)
+{
+    if (slot == 0 || slot == kAllSlots)
+    {
+        for (uint32_t each = 0; each < kSlotCount; ++each)
+            if (mSlots[each].mRefreshPending && mSlots[each].mInstrumentIndex != 0)
+                NotifySlotParameters(each, reason);
+    }
+    else if (slot < kSlotCount && mSlots[slot].mRefreshPending)
+    {
+        NotifySlotParameters(slot, reason);
+    }
+    if (reason != kReasonPresetLoaded)
+        return;
+    // A preset was loaded into the slot.
+    if (slot >= kSlotCount)
+    {
+        CSingleton<CLog>::Instance()->Log("message", CLog::kError, LOG_SOURCE, " [ RefreshSlotParameters ] ",
+                                          "preset loaded into no slot ", slot);
+        return;
+    }
+    mMappingManager.SelectCurrentPart(slot);
+    if (slot == 0)
+    {
+        // The MIDI-learn tables live with MIDI learn, which does not exist yet.
+        mHardware.GetHardwareDisplay().ResetPresetState();
+    }
+    else
+    {
+        mSlots[slot].mPreferences.Load();
+        ApplySlotPreferences(slot);
+    }
+    // The browser takes the applied preset as its current one; the load of the slot ends here,
+    // with a browser or without one.
+    if (mPresetManager != nullptr)
+    {
+        // The browser that has made no lists yet finds the entry when it makes them.
+        if (JuceKelvoraLib::IPresetBrowserController* browser = mPresetManager->GetUnpreparedPresetBrowserController())
+            browser->SelectEntryOfCurrentPreset(static_cast<int32_t>(slot));
+        mPresetManager->SetPresetLoading(false, slot);
+    }
+}
+
+void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& selector)
+{
+    if (!selector.IsFloat() || (selector.GetFloat() != 1.0f && selector.GetFloat() != 0.5f))
+    {
+        CSingleton<CLog>::Instance()->Log("preset", CLog::kWarning,
+                                          "Unknown value sent to message eLoadMonoStereoDefaultPreset in "
+                                          "BaseController, will not load a default preset.");
+        return;
+    }
+    // The host's own state wins over any default.
+    if (mHostState.WasReceived())
+        return;
+    const float value = selector.GetFloat();
+    const std::vector<const char*> names = value == 1.0f ? std::vector<const char*>{"Mono", "Factory"}
+                                                         : std::vector<const char*>{"MonoToStereo", "Stereo", "Factory"};
+    bool loaded = false;
+    for (size_t i = 0; i < names.size() && !loaded; ++i)
+        loaded = LoadInitPreset(names[i]);
+    // The start-up record still holds whatever it held before: applying it would not be
+    // the preset asked for.
+    if (!loaded)
+        return;
+
+    if (mDescProxy.HasInstrument(0))
+    {
+        const InstrumentParamDesc& table = mDescProxy.GetInstrumentParamDesc(0);
+        for (const auto& parameter : mSlots[0].mInternalParameters)
+        {
+            if (parameter == nullptr)
+                continue;
+            const uint32_t id = parameter->GetId();
+            const ParamDescriptor* descriptor = table.FindDescriptor(GetSlotLocalParamId(id));
+            if (descriptor == nullptr || descriptor->mName != "Variations")
+                continue;
+            if (!IsInternalParamId(id))
+            {
+                CSingleton<CLog>::Instance()->Log("internal", CLog::kError, "This id is Not a Internal ParamId");
+                continue;
+            }
+            if (auto* base = dynamic_cast<BaseParameter*>(parameter.get()))
+            {
+                base->StoreValueAndNotify(value, kReasonProgrammatic, BaseParameter::kNotifyAlways);
+            }
+            else
+            {
+                parameter->SetValue(value, kReasonProgrammatic);
+                parameter->NotifyListeners(kReasonProgrammatic);
+            }
+        }
+    }
+    setStateFromPresetData(mInitPreset, false);
+}
+} // namespace WrapperLib

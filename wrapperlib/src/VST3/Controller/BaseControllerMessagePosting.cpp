@@ -1,0 +1,248 @@
+// Requests from other threads, carried to the message thread by the message listener, and
+// the two operations the listener shares with the editor: the slot notification and the
+// sample-rate warning.
+
+#include "wrapperlib/src/VST3/Controller/BaseController.h"
+#include "wrapperlib/src/VST3/Parts/HardwareDisplayName.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+
+#include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
+
+#include "enginelib/src/Params/BaseParameter.h"
+
+#include "basictools/Assert.h"
+#include "basictools/Log.h"
+
+#include <algorithm>
+
+namespace WrapperLib
+{
+namespace
+{
+// The reasons whose notification leaves out what a load did not change.
+constexpr int32_t kReasonParametersLoaded = 1;
+constexpr int32_t kReasonPresetLoaded = 4;
+
+const char* const kSampleRateWarning =
+    "This audio engine doesn't support sample rates higher than 96kHz. The sound can be degraded.";
+
+// A parameter that is not a BaseParameter cannot tell; it counts as changed.
+bool HasChanged(ParamInterface& parameter)
+{
+    const BaseParameter* base = parameter.AsBaseParameter();
+    return base == nullptr || base->HasChanged();
+}
+
+// host: the host parameter, whose changed flag is asked only where it decides.
+bool ShouldNotify(uint64_t flags, int32_t reason, ParamInterface* host)
+{
+    if ((flags & kIgnoreOnLoad) != 0)
+        return false;
+    if (reason == kReasonPresetLoaded && (flags & kSavedInPreset) == 0)
+        return false;
+    // A host parameter with kOptimizeLoad that a load left alone already shows its value.
+    const bool loadReason = reason == kReasonPresetLoaded || reason == kReasonParametersLoaded;
+    return !(host != nullptr && loadReason && (flags & kOptimizeLoad) != 0 && !HasChanged(*host));
+}
+
+// A parameter of ours that nobody listens to has nothing to tell: most of an instance's
+// parameters at its start, when only the actions and mappings listen.
+bool Unheard(ParamInterface& parameter)
+{
+    const BaseParameter* base = parameter.AsBaseParameter();
+    return base != nullptr && !base->HasListeners();
+}
+
+void NotifyInternal(const InstrumentParamDesc& table, ParamInterface& parameter, int32_t reason)
+{
+    const uint32_t id = parameter.GetId();
+    if (!IsInternalParamId(id))
+    {
+        CSingleton<CLog>::Instance()->Log("internal", CLog::kError, "This id is Not a Internal ParamId");
+        return;
+    }
+    if (Unheard(parameter))
+        return;
+    const ParamDescriptor* descriptor = table.FindDescriptor(GetSlotLocalParamId(id));
+    if (descriptor != nullptr && ShouldNotify(descriptor->mFlags, reason, nullptr))
+        parameter.NotifyListeners(reason);
+}
+
+void NotifyHostParameter(const InstrumentParamDesc& table, ParamInterface& parameter, int32_t reason)
+{
+    const uint32_t id = parameter.GetId();
+    if (IsInternalParamId(id))
+    {
+        SoftAssert("internal", false, "This id is Not a vst ParamId");
+        return;
+    }
+    if (Unheard(parameter))
+        return;
+    const ParamDescriptor* descriptor = table.FindDescriptor(GetSlotLocalParamId(id));
+    if (descriptor != nullptr && ShouldNotify(descriptor->mFlags, reason, &parameter))
+        parameter.NotifyListeners(reason);
+}
+} // namespace
+
+void BaseController::PostToMessageThread(int32_t kind, int32_t firstArgument, float value)
+{
+    mMessaging.Post(kind, firstArgument, value);
+}
+
+void BaseController::PostParamValue(int32_t source, uint32_t paramId, const ParamValue& value)
+{
+    mMessaging.PostParamValue(source, paramId, value);
+}
+
+void BaseController::SetSlotDirty(int32_t reason, uint32_t slot)
+{
+    mMessaging.SetSlotDirty(reason, slot);
+}
+
+void BaseController::NotifySlotParameters(uint32_t slot, int32_t reason)
+{
+    if (slot >= kSlotCount)
+    {
+        CSingleton<CLog>::Instance()->Log("internal", CLog::kError, LOG_SOURCE, " [ NotifySlotParameters ] ",
+                                          "no slot ", slot);
+        return;
+    }
+    SControllerSlot& record = mSlots[slot];
+    record.mRefreshPending = false;
+    if (!mDescProxy.HasInstrument(slot))
+        return;
+    const InstrumentParamDesc& table = mDescProxy.GetInstrumentParamDesc(slot);
+
+    // Listeners may rebuild views, but not the parameter lists: indices stay valid.
+    for (size_t i = 0; i < record.mInternalParameters.size(); ++i)
+        if (record.mInternalParameters[i] != nullptr)
+            NotifyInternal(table, *record.mInternalParameters[i], reason);
+
+    if (slot == 0)
+    {
+        // The main slot's host parameters live in the edit controller's container, their ids
+        // their indices.
+        const size_t count = std::min<size_t>(table.GetVstParamCount(), mMainHostParams.size());
+        for (size_t index = 0; index < count; ++index)
+        {
+            VstParam* parameter = mMainHostParams[index].get();
+            if (parameter != nullptr && parameter->HasListeners())
+                NotifyHostParameter(table, *parameter, reason);
+        }
+        return;
+    }
+    for (size_t i = 0; i < record.mHostParameters.size(); ++i)
+        if (record.mHostParameters[i] != nullptr)
+            NotifyHostParameter(table, *record.mHostParameters[i], reason);
+}
+
+void BaseController::ShowSampleRateWarning()
+{
+    // From now on every opening of the editor shows the warning again.
+    mSampleRateWarningNotNeeded = false;
+    CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, "Warning: ", kSampleRateWarning);
+    // An open editor shows it in its message popup; a closed one at its next opening.
+    if (JucedUIBuilder* builder = GetUIBuilder(0))
+    {
+        auto* popup = dynamic_cast<JuceKelvoraLib::DeclarativeUI::IMessagePopup*>(builder->FindComponent("MessagePopup"));
+        // The message thread's caller is no place for an exception: the log says what is missing.
+        if (popup == nullptr)
+            CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "Mandatory component MessagePopup not found");
+        else
+            JuceKelvoraLib::LoggedFailureOf("controller", "sample-rate warning", [&] {
+                popup->ShowInfo();
+                popup->SetTitleText("Warning");
+                popup->SetMessage(kSampleRateWarning);
+                popup->SetButton(0, "Ok", [] { return true; }, true, true);
+                popup->OpenComponent(std::string());
+            });
+    }
+    if (Steinberg::Vst::IComponentHandler* handler = getComponentHandler())
+        handler->restartComponent(Steinberg::Vst::kLatencyChanged);
+}
+
+bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& preset, bool fromHost)
+{
+    if (mPresetManager == nullptr)
+    {
+        CSingleton<CLog>::Instance()->Log("preset", CLog::kWarning, LOG_SOURCE, " [ setStateFromPresetData ] ",
+                                          "no preset manager, preset not applied");
+        return false;
+    }
+    // Both flags hold for this load only, however it ends: left set, the audio side would
+    // stay silent and every later load would count as a restore.
+    struct SRestoring
+    {
+        explicit SRestoring(BaseController& controller) : mController(controller)
+        {
+            mController.mRestoringState = true;
+            mController.mHostState.SetApplying(true);
+        }
+        ~SRestoring()
+        {
+            mController.mHostState.SetApplying(false);
+            mController.mRestoringState = false;
+        }
+        SRestoring(const SRestoring&) = delete;
+        SRestoring& operator=(const SRestoring&) = delete;
+        BaseController& mController;
+    };
+    try
+    {
+        const SRestoring restoring(*this);
+        JuceKelvoraLib::PresetData copy = preset;
+        const bool loaded = mPresetManager->Load(copy, 0);
+        // The load keeps the edited preset's own slots; a record from elsewhere brings its own.
+        if (&preset != &mPresetManager->GetEditedPreset().mPreset)
+            mPresetManager->SetEditedPresetSlots(preset);
+        ShowHardwareDisplayText("Preset:\n" + preset.mId.mName);
+        // A host state says whether the user had changed the preset it holds.
+        const auto modified = preset.mId.mMetadata.find(kStateModifiedKey);
+        if (loaded && fromHost && modified != preset.mId.mMetadata.end() && modified->second == "1")
+        {
+            mPresetManager->SetEditedPresetModified(true);
+            // The browser shows the modified mark with the preset it announces.
+            mPresetManager->AnnounceSlotPreset(mPresetManager->GetEditedPreset().mPreset.mId, 0, -1);
+        }
+        return loaded;
+    }
+    catch (const std::exception& error)
+    {
+        CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE, " [ setStateFromPresetData ] ",
+                                          "preset not applied: ", error.what());
+        return false;
+    }
+}
+
+struct BaseController::MessageSide final : BaseController::Side, IControllerMessageView
+{
+    explicit MessageSide(BaseController& owner) : mOwner(owner) {}
+
+    int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
+    {
+        return mOwner.SetParamValue(source, paramId, value);
+    }
+    void ApplyHostState() override { mOwner.ApplyHostState(); }
+    void RefreshSlotParameters(int32_t reason, uint32_t slot) override { mOwner.RefreshSlotParameters(reason, slot); }
+    void ShowSampleRateWarning() override { mOwner.ShowSampleRateWarning(); }
+    void LoadMonoStereoDefaultPreset(const ParamValue& selector) override
+    {
+        mOwner.LoadMonoStereoDefaultPreset(selector);
+    }
+    void ReportPostedHostValues() override { mOwner.ReportPostedHostValues(); }
+
+    void MarkRefreshPending(uint32_t slot) override
+    {
+        if (slot < kSlotCount)
+            mOwner.mSlots[slot].mRefreshPending = true;
+    }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewMessageSide(BaseController& owner)
+{
+    return std::make_unique<MessageSide>(owner);
+}
+} // namespace WrapperLib

@@ -1,0 +1,169 @@
+#pragma once
+
+// The controller's hardware side: the hardware keyboards' output (the values they ask for,
+// their display, the key lights of a VST2 host), their preset browsing controls, the held
+// part buttons, the one-shot parameter refresh of key-light hosts and the stand-alone host
+// application's two ways in. Message thread; the object knows of the controller only what
+// its view below offers, its reserved-id table and its preset manager.
+
+#include "wrapperlib/src/VST3/Parts/HardwareControlDecoders.h"
+#include "wrapperlib/src/VST3/Controller/ParametersModifierData.h"
+
+#include "platform/vst2/KeyLightNotifier.h"
+#include "enginelib/src/Params/ParamValue.h"
+#include "wrapperlib/src/GUI/IStandaloneHostListener.h"
+#include "wrapperlib/src/GUI/StandaloneHostNotifier.h"
+#include "wrapperlib/src/Midi/OutputHWDisplay.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace JuceKelvoraLib
+{
+class IPresetManager;
+}
+
+namespace WrapperLib
+{
+class BaseController;
+class ControllerValuesSender;
+class JucedUIBuilder;
+class ParamInterface;
+class RemoteController;
+class IConsoleHost;
+struct ParamDescriptor;
+
+// What the hardware side needs of its controller.
+class IHardwareView
+{
+public:
+    // Null for an id without parameter.
+    virtual ParamInterface* LookUpParam(uint32_t paramId) const = 0;
+    virtual float GetParamValue(uint32_t paramId) = 0;
+    // The change road.
+    virtual int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) = 0;
+    virtual const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const = 0;
+    // The slot's editor builder; null while the slot has no editor.
+    virtual JucedUIBuilder* GetUIBuilder(uint32_t slot) const = 0;
+    // Every parameter of the slot is announced again.
+    virtual void NotifySlotParameters(uint32_t slot, int32_t reason) = 0;
+    // The id of a reserved parameter of slot 0 by name; -1 when it does not exist.
+    virtual int32_t ReservedId(const char* name) const = 0;
+    // A host parameter's normalised value, an internal one's 4-byte float (else -1).
+    virtual float ReadModifierValue(uint32_t paramId) = 0;
+    virtual void CountHardwareEvent(const std::string& name) = 0;
+    // The keyboard's display; a product may replace what it shows.
+    virtual void ShowHardwareDisplayText(const std::string& text) = 0;
+    // What the remote console reaches of the controller; null gives a console without one,
+    // which a view must say on purpose.
+    virtual IConsoleHost* GetConsoleHost() = 0;
+
+protected:
+    ~IHardwareView() = default;
+};
+
+class ControllerHardware : public StandaloneHostNotifier, public IStandaloneHostListener, private IOutputMidiOwner
+{
+public:
+    static constexpr uint32_t kSlotCount = ParametersModifierData::kSlotCount;
+    using RemoteControllerFactory = std::function<std::unique_ptr<RemoteController>(IConsoleHost*, const std::string&)>;
+
+    // owner is only handed to the hardware display; the table and the preset manager's holder
+    // are the controller's and outlive the object.
+    ControllerHardware(IHardwareView& view, BaseController* owner,
+                       const std::unique_ptr<JuceKelvoraLib::IPresetManager>& presetManager,
+                       const ParametersModifierData::SlotIdTable<ParametersModifierData::kControllerInternalCount>&
+                           controllerInternalIds);
+    ~ControllerHardware() override;
+    ControllerHardware(const ControllerHardware&) = delete;
+    ControllerHardware& operator=(const ControllerHardware&) = delete;
+
+    OutputMidiManager& GetOutputMidiManager() { return mOutputMidiManager; }
+    OutputHWDisplay& GetHardwareDisplay() { return mHardwareDisplay; }
+    const OutputHWDisplay& GetHardwareDisplay() const { return mHardwareDisplay; }
+    HardwareControlDecoders& GetDecoders() { return mHardwareDecoders; }
+    const HardwareControlDecoders& GetDecoders() const { return mHardwareDecoders; }
+
+    // --- Output to the keyboard.
+    // The current hardware controller's value actions, one per timer tick.
+    void SendValuesToHardware() override;
+    // A learned control moved target: a hardware that shows values shows it.
+    void ShowLearnedChangeOnHardware(uint32_t target, float value);
+    void ShowDisplayText(const std::string& text);
+    // The hardware's preset browsing controls; false when the row ends the notification.
+    bool ReactToHardwareBrowsing(uint32_t paramId, const ParamValue& value, int32_t source);
+
+    // --- The key-light hosts. Not owned; null in a VST3 host. The VST2 wrapper hands its own.
+    void SetKeyLightNotifier(Vst2::IKeyLightNotifier* notifier) { mKeyLightNotifier = notifier; }
+    Vst2::IKeyLightNotifier* GetKeyLightNotifier() const { return mKeyLightNotifier; }
+    // Whether the notifier's effect has an editor and its host answers the key-light query.
+    bool IsNksHost() const;
+    // The one-shot refresh an editor creation starts in a key-light host: 500 ms later every
+    // parameter of slot 0 is announced again, for the host's own reading of the values.
+    class NKSColorUpdaterTimer : public juce::Timer
+    {
+    public:
+        explicit NKSColorUpdaterTimer(IHardwareView& view) : mView(view) {}
+        // Public so that tests tick it without waiting.
+        void timerCallback() override;
+
+    private:
+        IHardwareView& mView;
+    };
+    static constexpr int kNksRefreshDelayMs = 500;
+    // Replaces a refresh that still waits.
+    void StartNksRefresh();
+    void StopNksRefresh() { mNksColorUpdaterTimer.reset(); }
+    // Null until an editor is created in such a host.
+    NKSColorUpdaterTimer* GetNksColorUpdaterTimer() const { return mNksColorUpdaterTimer.get(); }
+
+    // --- The hardware's Live, Part 1 and Part 2 buttons while held, and whether a held one
+    // was used with another control (its release then selects nothing).
+    void SetHardwareButtonHeld(uint32_t slot, bool held)
+    {
+        if (slot < kSlotCount)
+            mHardwareButtonHeld[slot] = held;
+    }
+    bool IsHardwareButtonHeld(uint32_t slot) const { return slot < kSlotCount && mHardwareButtonHeld[slot]; }
+    void MarkHardwareButtonUsed() { mHardwareButtonUsed = true; }
+    bool IsHardwareButtonUsed() const { return mHardwareButtonUsed; }
+
+    // --- The stand-alone host: announces the current hardware controller on attach.
+    void AttachHost(IStandaloneHost* host) override;
+    void OnStandaloneHostEvent(int32_t kind, const char* text) override;
+    RemoteController* GetRemoteController() const { return mRemoteController.get(); }
+    // Stops the console's server before the controller it serves goes away.
+    void StopRemoteConsole();
+    // Creates the remote console of the standalone host's request; replaceable for tests.
+    void SetRemoteControllerFactory(RemoteControllerFactory factory);
+
+private:
+    // What the output manager asks of the controller.
+    ParamInterface* LookUpParam(uint32_t paramId) const override { return mView.LookUpParam(paramId); }
+    const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const override
+    {
+        return mView.GetParamDescriptor(paramId);
+    }
+
+    IHardwareView& mView;
+    const std::unique_ptr<JuceKelvoraLib::IPresetManager>& mPresetManager;
+    const ParametersModifierData::SlotIdTable<ParametersModifierData::kControllerInternalCount>&
+        mControllerInternalParamIds;
+    OutputMidiManager mOutputMidiManager;
+    HardwareControlDecoders mHardwareDecoders;
+    OutputHWDisplay mHardwareDisplay;
+    std::unique_ptr<ControllerValuesSender> mValuesSender;
+    Vst2::IKeyLightNotifier* mKeyLightNotifier = nullptr;
+    std::unique_ptr<NKSColorUpdaterTimer> mNksColorUpdaterTimer;
+    std::array<bool, kSlotCount> mHardwareButtonHeld{};
+    bool mHardwareButtonUsed = false;
+    std::unique_ptr<RemoteController> mRemoteController;
+    RemoteControllerFactory mRemoteControllerFactory;
+};
+} // namespace WrapperLib
