@@ -4,6 +4,7 @@
 
 #include "jucekelvoralib/src/sounddesign/Views/Tab.h"
 #include "jucekelvoralib/src/sounddesign/Views/TabLeveling.h"
+#include "jucekelvoralib/src/sounddesign/Views/TabOrganize.h"
 
 #include "basictools/Log.h"
 
@@ -23,7 +24,7 @@ std::vector<SSoundDesignPage> MakeSoundDesignPages(SoundDesignerModeController& 
 {
     std::vector<SSoundDesignPage> pages;
     pages.push_back({"Validation", std::make_unique<StandInPage>("Validation")});
-    pages.push_back({"Featured", std::make_unique<StandInPage>("Featured")});
+    pages.push_back({"Featured", std::make_unique<TabOrganize>(controller)});
     pages.push_back({"Utilities", std::make_unique<StandInPage>("Utilities")});
     pages.push_back({"Leveling", std::make_unique<TabLeveling>(controller)});
     pages.push_back({"Export", std::make_unique<StandInPage>("Export")});
