@@ -2,44 +2,20 @@
 
 #include "jucekelvoralib/src/sounddesign/Views/FeaturedPresetList.h"
 
+#include "jucekelvoralib/src/sounddesign/FeaturedListFile.h"
 #include "jucekelvoralib/src/sounddesign/Views/StatusBoundary.h"
 
 #include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
 #include "jucekelvoralib/src/Preset/PresetFolders.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/PathTools.h"
-#include "basictools/XmlTools.h"
 
 #include <algorithm>
 #include <filesystem>
 
 namespace JuceKelvoraLib::SoundDesignManager
 {
-namespace
-{
-constexpr const char* kNotFoundName = "Preset Not Found";
-
-// The first element of the document, whatever its name.
-XmlTools::Node* FirstElement(XmlTools::Node* parent)
-{
-    XmlTools::Node* node = parent->first_node();
-    while (node != nullptr && node->type() != rapidxml::node_element)
-        node = node->next_sibling();
-    return node;
-}
-
-XmlTools::Node* NextElement(XmlTools::Node* node)
-{
-    node = node->next_sibling();
-    while (node != nullptr && node->type() != rapidxml::node_element)
-        node = node->next_sibling();
-    return node;
-}
-} // namespace
-
 FeaturedPresetList::FeaturedPresetList(SoundDesignerModeController& controller, const std::string& name)
     : juce::Component(juce::String(name)), mFileChooser(CreateAsyncFileChooser()), mController(controller),
       mInfo(controller), mListModel(mListBox, mPresets), mListBox(controller, mInfo)
@@ -166,21 +142,11 @@ void FeaturedPresetList::ImportFrom(const std::string& path)
     mInfo.UpdateTypeLabel();
     mInfo.UpdateDesignerLabel();
 
-    XmlTools::Document document;
-    std::string text;
-    XmlTools::LoadRootNode(path, document, text, false);
+    const std::vector<std::string> paths = ReadFeaturedListPaths(path);
     const std::string root = PresetRoot();
-    XmlTools::Node* list = FirstElement(&document);
-    for (XmlTools::Node* item = list != nullptr ? FirstElement(list) : nullptr; item != nullptr;
-         item = NextElement(item))
+    for (const std::string& value : paths)
     {
-        const XmlTools::Attribute* attribute = item->first_attribute("path");
-        if (attribute == nullptr)
-            continue;
-        const std::string value(attribute->value(), attribute->value_size());
-        PresetDataId preset = BrowserControllerOf(*mController.mPresetManager).GetPresetIdByFilePath(root + value);
-        if (preset.mName.empty())
-            preset.mName = kNotFoundName;
+        const PresetDataId preset = FindFeaturedPreset(BrowserControllerOf(*mController.mPresetManager), root, value);
         if (std::find(mPresets.begin(), mPresets.end(), preset) == mPresets.end())
             mPresets.push_back(preset);
         mInfo.CountAdded(preset);
@@ -193,15 +159,6 @@ void FeaturedPresetList::ImportFrom(const std::string& path)
 
 void FeaturedPresetList::ExportTo(const std::string& path) const
 {
-    XmlTools::Document document;
-    XmlTools::Node* root = XmlTools::AppendNode(document, "rootnode", nullptr);
-    document.append_node(root);
-    for (const PresetDataId& preset : mPresets)
-    {
-        XmlTools::Node* item = XmlTools::AppendNode(document, "item", root);
-        const std::string instrument = GetInstrumentFullName(static_cast<InstrumentId>(preset.mInstrumentIndex));
-        XmlTools::AppendAttribute(document, item, "path", "/" + GetPresetPackFolderName(preset, instrument));
-    }
-    XmlTools::SaveDocument(path, &document);
+    WriteFeaturedList(path, mPresets);
 }
 } // namespace JuceKelvoraLib::SoundDesignManager
