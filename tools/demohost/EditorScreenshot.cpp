@@ -300,6 +300,14 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
             ran = ran && messages.runDispatchLoopUntil(kClickApartMilliseconds);
             clickAll(target, named.mClicks, {}, {});
             typeAll(named.mKeys);
+            std::vector<juce::Point<int>> dragStarts;
+            std::map<size_t, juce::Point<int>> dragEnds;
+            for (const auto& [from, to] : named.mDrags)
+            {
+                dragEnds[dragStarts.size()] = to;
+                dragStarts.push_back(from);
+            }
+            clickAll(target, dragStarts, {}, dragEnds);
             windowImage = ReadSettled(reader, messages, target, reader.SizeOf(target), ran, shot.mError);
             if (!windowImage.isValid())
                 image = {};

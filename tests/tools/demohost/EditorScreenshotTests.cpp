@@ -2340,6 +2340,136 @@ TEST_F(SoundDesignWindowInHost, APackChosenInTheBoxIsTheBrowsersOnlyPackNeedsDis
     EXPECT_FALSE(RowHasText(editor, 1));
 }
 
+// The window's Featured page where the window lays it out: a tab bar of the window's names and
+// depth on the left of the area between toolbar and bar (content 480 x 896), the page beside it,
+// and the page's three columns and the lists' frames by the page's layout rules.
+class FeaturedPageInHost : public SoundDesignWindowInHost
+{
+protected:
+    static constexpr int kWidth = 480;
+    static constexpr int kHeight = 896;
+    static constexpr int kRowHeight = 35;
+
+    void SetUp() override
+    {
+        SoundDesignWindowInHost::SetUp();
+        const juce::ScopedJuceInitialiser_GUI gui;
+        const int toolbar = kHeight / 32;
+        const int bar = kHeight / 24;
+        juce::TabbedComponent tabs(juce::TabbedButtonBar::TabsAtLeft);
+        tabs.setTabBarDepth(40);
+        for (const char* name : {"Validation", "Featured", "Utilities", "Leveling", "Export"})
+            tabs.addTab(name, juce::Colour(0xFF27272D), new juce::Component(), true);
+        tabs.setBounds(0, toolbar, kWidth, kHeight - toolbar - bar);
+        juce::TabBarButton& button = *tabs.getTabbedButtonBar().getTabButton(1);
+        mTab = tabs.getLocalArea(&button, button.getLocalBounds()).getCentre() + tabs.getPosition();
+        mPage = tabs.getTabContentComponent(1)->getBounds() + tabs.getPosition();
+        tabs.clearTabs();
+        // Columns of W / 3 with a W / 64 inset; the featured list's rows below its top row.
+        const int third = mPage.getWidth() / 3;
+        const int inset = mPage.getWidth() / 64;
+        const int column = third - 2 * inset;
+        const int columnHeight = mPage.getHeight() - 2 * inset;
+        mSource = {mPage.getX() + inset, mPage.getY() + inset, column, columnHeight};
+        mCandidateX = mPage.getX() + mPage.getWidth() - 2 * third + inset;
+        const juce::Rectangle<int> featured(mPage.getX() + mPage.getWidth() - third + inset, mPage.getY() + inset,
+                                            column, columnHeight);
+        const int frame = column / 32;
+        mFeaturedRows = {featured.getX() + frame, featured.getY() + frame + columnHeight / 32, column - 2 * frame,
+                         columnHeight - 2 * frame - 2 * (columnHeight / 32)};
+        // "Source" lists the pack's presets by lower-case name.
+        const juce::File basics =
+            mInstalled.mBundle.getChildFile("Contents/Resources/presets/Vexo V/Factory/Basics");
+        for (const juce::File& file : basics.findChildFiles(juce::File::findFiles, false))
+            mBasics.push_back(file.getFileName().toStdString());
+        std::sort(mBasics.begin(), mBasics.end(), [](const std::string& a, const std::string& b) {
+            return juce::String(a).toLowerCase().toStdString() < juce::String(b).toLowerCase().toStdString();
+        });
+        ASSERT_NE(std::find(mBasics.begin(), mBasics.end(), "Sub Bass"), mBasics.end()) << basics.getFullPathName();
+    }
+    // The Featured tab, then "Basics" (the box's first item), then the further steps.
+    juce::Image Shoot(const SHostHome& home, const juce::StringArray& further, juce::String& output) const
+    {
+        const juce::File window(home.mFolder.File("featured.png"));
+        juce::StringArray arguments{"--window", "Sound Design Manager", "--window-screenshot", window.getFullPathName(),
+                                    "--editor-click", Xy(mTab.x, mTab.y), "--editor-click", "120,14",
+                                    "--editor-keys", "{Down}{Return}"};
+        arguments.addArray(further);
+        const juce::Image editor = ShootInHome(home, mInstalled.mBundle, Clicks(), {"{Up}{Return}"}, &output, arguments);
+        if (!editor.isValid())
+            return {};
+        return juce::ImageFileFormat::loadFrom(window);
+    }
+    // The frame's left edge of a row, halfway down it.
+    static juce::Point<int> FrameOf(const juce::Rectangle<int>& rows, int row)
+    {
+        return {rows.getX() + 3, rows.getY() + row * kRowHeight + 17};
+    }
+    int RowOf(const std::string& name) const
+    {
+        return static_cast<int>(std::find(mBasics.begin(), mBasics.end(), name) - mBasics.begin());
+    }
+    static bool HasLightPixel(const juce::Image& image, const juce::Rectangle<int>& area)
+    {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (image.getPixelAt(x, y).getBrightness() > 0.8f)
+                    return true;
+        return false;
+    }
+
+    juce::Point<int> mTab;
+    juce::Rectangle<int> mPage;
+    juce::Rectangle<int> mSource;
+    int mCandidateX = 0;
+    juce::Rectangle<int> mFeaturedRows;
+    std::vector<std::string> mBasics;
+};
+
+TEST_F(FeaturedPageInHost, APackChosenOnTheFeaturedTabFillsSourceNeedsDisplay)
+{
+    const std::unique_ptr<SHostHome> home = SoundDesignHome();
+    juce::String output;
+    const juce::Image image = Shoot(*home, {}, output);
+    ASSERT_TRUE(image.isValid()) << output;
+    ASSERT_EQ(image.getBounds(), juce::Rectangle<int>(kWidth, kHeight));
+    const juce::Colour frame(0xFF555555);
+    const juce::Colour page(0xFF27272D);
+    const int last = static_cast<int>(mBasics.size()) - 1;
+    for (const int row : {0, last})
+    {
+        const juce::Point<int> at = FrameOf(mSource, row);
+        EXPECT_TRUE(NearColour(image.getPixelAt(at.x, at.y), frame)) << "Source row " << row;
+    }
+    const juce::Point<int> past = FrameOf(mSource, last + 1);
+    EXPECT_TRUE(NearColour(image.getPixelAt(past.x, past.y), page)) << "no row past the pack's presets";
+    // The name at the row's top left, the type at its bottom right, nothing between.
+    const int top = mSource.getY();
+    EXPECT_TRUE(HasLightPixel(image, {mSource.getX() + 6, top + 4, 50, 12}));
+    EXPECT_TRUE(HasLightPixel(image, {mSource.getRight() - 50, top + 20, 44, 12}));
+    EXPECT_FALSE(HasLightPixel(image, {mSource.getCentreX() - 10, top + 17, 20, 1}));
+    // Between the Source and Candidate columns, away from the shadows: the tab's colour.
+    EXPECT_TRUE(NearColour(image.getPixelAt((mSource.getRight() + mCandidateX) / 2, mPage.getCentreY()), page));
+    const juce::Point<int> featured = FrameOf(mFeaturedRows, 0);
+    EXPECT_TRUE(NearColour(image.getPixelAt(featured.x, featured.y), page)) << "Featured starts empty";
+}
+
+TEST_F(FeaturedPageInHost, ARowDraggedFromSourceIsTheFeaturedListsFirstNeedsDisplay)
+{
+    const std::unique_ptr<SHostHome> home = SoundDesignHome();
+    const juce::Point<int> from(mSource.getCentreX(), mSource.getY() + RowOf("Sub Bass") * kRowHeight + kRowHeight / 2);
+    const juce::Point<int> to = mFeaturedRows.getCentre();
+    juce::String output;
+    const juce::Image image =
+        Shoot(*home, {"--editor-drag", Xy(from.x, from.y) + "," + Xy(to.x, to.y)}, output);
+    ASSERT_TRUE(image.isValid()) << output;
+    const juce::Point<int> featured = FrameOf(mFeaturedRows, 0);
+    EXPECT_TRUE(NearColour(image.getPixelAt(featured.x, featured.y), juce::Colour(0xFF555555))) << output;
+    const juce::Point<int> second = FrameOf(mFeaturedRows, 1);
+    EXPECT_TRUE(NearColour(image.getPixelAt(second.x, second.y), juce::Colour(0xFF27272D))) << "one row";
+    EXPECT_TRUE(HasLightPixel(image, {mFeaturedRows.getX() + 6, mFeaturedRows.getY() + 4, 50, 12})) << "its name";
+}
+
 TEST(EditorInHost, AWindowThatNeverOpensFailsTheRunNamingItNeedsDisplay)
 {
     const SInstalledLayout installed;
