@@ -25,18 +25,6 @@ public:
     bool mLoading = false;
 };
 
-class LoadRecordingBrowser : public TestController
-{
-public:
-    using TestController::TestController;
-    bool LoadPresetFile(int32_t slot, const std::string& path, bool readOption) override
-    {
-        mFileLoads.push_back(std::to_string(slot) + " " + path + (readOption ? " read" : ""));
-        return true;
-    }
-    std::vector<std::string> mFileLoads;
-};
-
 class FeaturedFixture : public BrowserFixture
 {
 protected:

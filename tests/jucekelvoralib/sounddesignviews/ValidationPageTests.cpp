@@ -379,4 +379,22 @@ TEST_F(ValidationPageTest, ARowsTextSelectsAndItsDoubleClickLoadsThePreset)
     EXPECT_EQ(mMode->GetStatus().mText, "The preset Browser Controller hasn't been created yet");
     EXPECT_EQ(mMode->GetStatus().mKind, Controller::kStatusError);
 }
+
+TEST_F(ValidationPageTest, ADoubleClickOnARowsTextLoadsItsPresetOnce)
+{
+    const std::string path = WritePreset("Mine", "My Pad");
+    InstallBrowser();
+    MakePage();
+    PresetData record;
+    ASSERT_TRUE(ReadPresetFile(path, record, false, false, true));
+    mMode->mWarnings.AddResult(12, "No comments", record, 0);
+    Refresh();
+    CustomLabelListener& label = Row(*mPage->GroupsOf(false).at(0), 0)->GetLabel();
+    const juce::Time now = juce::Time::getCurrentTime();
+    for (const int clicks : {1, 2})
+        label.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {5.0f, 5.0f}, {}, 0.0f,
+                                         0.0f, 0.0f, 0.0f, 0.0f, &label, &label, now, {5.0f, 5.0f}, now, clicks,
+                                         false));
+    EXPECT_EQ(mLoadRecorder->mFileLoads, (std::vector<std::string>{"0 " + path + " read"}));
+}
 } // namespace
