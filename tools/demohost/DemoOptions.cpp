@@ -177,7 +177,10 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
                 return std::nullopt;
             }
             if (options.mWindowName.isNotEmpty())
+            {
                 options.mWindowDrags.push_back(*drag);
+                options.mWindowOrder += 'd';
+            }
             else
             {
                 options.mDragEnds[options.mClicks.size()] = drag->second;
@@ -192,6 +195,8 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             if (!keys)
                 return std::nullopt;
             (options.mWindowName.isEmpty() ? options.mKeys : options.mWindowKeys).push_back(*keys);
+            if (options.mWindowName.isNotEmpty())
+                options.mWindowOrder += 'k';
         }
         else if (name == "--hover" || name == "--press" || name == "--editor-click" || name == "--editor-ctrl-click")
         {
@@ -209,7 +214,10 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             if (name == "--editor-ctrl-click")
                 options.mControlClicks.insert(options.mClicks.size());
             if (name == "--editor-click" && options.mWindowName.isNotEmpty())
+            {
                 options.mWindowClicks.push_back(*point);
+                options.mWindowOrder += 'c';
+            }
             else if (name == "--editor-click" || name == "--editor-ctrl-click")
                 options.mClicks.push_back(*point);
             else
@@ -353,8 +361,8 @@ juce::String DemoUsage()
            "             window stays the same\n"
            "  --window   with --editor-screenshot: after the editor's clicks and keys, the clicks and keys\n"
            "             given after it go to the top-level window of this title (a window the plug-in\n"
-           "             opens), at points of that window, its drags after its keys; it must appear\n"
-           "             within 30 s\n"
+           "             opens), at points of that window, and the drags too, all in their order;\n"
+           "             it must appear within 30 s\n"
            "  --window-screenshot  with --window: that window's pixels as PNG after the last step\n"
            "  --sample-rate  the rate in Hz the host runs the plug-in at (8000 to 384000, default 48000)\n"
            "  --editor-wait-colour  with --editor-screenshot: after the clicks and keys the loop runs on\n"

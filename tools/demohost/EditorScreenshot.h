@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace DemoHost
@@ -27,16 +28,19 @@ struct SScreenshot
 };
 
 // A top-level window the plug-in opens (by its title), the clicks at its points, the keys
-// typed after the editor's own and the drags after those, and where its pixels go after the
-// last step.
+// and the drags, in their order after the editor's own steps, and where its pixels go after
+// the last step.
 struct SWindowSteps
 {
     juce::String mName;
     std::vector<juce::Point<int>> mClicks;
     std::vector<std::vector<juce::String>> mKeys;
     juce::File mScreenshot;
-    // After the keys, each from its first point to its second.
+    // Each from its first point to its second.
     std::vector<std::pair<juce::Point<int>, juce::Point<int>>> mDrags;
+    // The steps in their order ('c' click, 'k' keys, 'd' drag); empty: the clicks, then the
+    // keys, then the drags.
+    std::string mOrder;
 };
 
 // Opens the plug-in's editor in a top-level window of the host, runs the host's message loop for

@@ -2470,6 +2470,90 @@ TEST_F(FeaturedPageInHost, ARowDraggedFromSourceIsTheFeaturedListsFirstNeedsDisp
     EXPECT_TRUE(HasLightPixel(image, {mFeaturedRows.getX() + 6, mFeaturedRows.getY() + 4, 50, 12})) << "its name";
 }
 
+// The Validation page after a run over the user's bank "Mine" of one user copy of Sub Bass: the
+// errors panel with "Invalid Factory for file (1) " first and its row's "Fix", then
+// "Guideline (5) ". Points by the page's layout rules, the viewport's placing of its content
+// taken from the toolkit's own viewport.
+class ValidationPageInHost : public FeaturedPageInHost
+{
+protected:
+    void SetUp() override
+    {
+        FeaturedPageInHost::SetUp();
+        const juce::ScopedJuceInitialiser_GUI gui;
+        const int w = mPage.getWidth();
+        // The errors panel alone: the run finds no warning in the copy.
+        const int panel = mPage.getHeight() - 40;
+        juce::Viewport viewport;
+        juce::Component content;
+        viewport.setViewedComponent(&content, false);
+        viewport.setBounds(15, 15, w - 15, panel - 30);
+        content.setBounds(15, 15, w - 30, 200);
+        const juce::Point<int> container = mPage.getPosition() + viewport.getPosition() + content.getPosition();
+        // Group 7 of one row at the container's top, 50 high; group 9 below it. A group's list
+        // at (12, 20) with a 1-pixel outline; rows as wide as the list's inside.
+        const int groupWidth = w - 30;
+        const int rowWidth = groupWidth - 12 - 2;
+        mFirstRow = {container.x + 12 + 1, container.y + 20 + 1, rowWidth, 25};
+        mSecondGroupRow = mFirstRow + juce::Point<int>(0, 50);
+        mFix = {mFirstRow.getRight() - 30 + 3, mFirstRow.getY() + 1 + 11};
+    }
+    std::unique_ptr<SUserLibraryHome> Home() const
+    {
+        auto home = std::make_unique<SUserLibraryHome>(std::vector<std::string>{"My Pad"});
+        const juce::File marker(home->mFolder.File("home/.local/share/Kelvora/sounddesignmode.txt"));
+        EXPECT_TRUE(marker.getParentDirectory().createDirectory());
+        EXPECT_TRUE(marker.replaceWithText("1"));
+        return home;
+    }
+    // "Mine" in the pack box, "Validate/Refresh", then the further clicks.
+    juce::Image Validate(const SHostHome& home, const std::vector<juce::Point<int>>& clicks, juce::String& output) const
+    {
+        const juce::File window(home.mFolder.File("validation.png"));
+        juce::StringArray arguments{"--window", "Sound Design Manager", "--window-screenshot", window.getFullPathName(),
+                                    "--editor-click", "120,14", "--editor-keys", "{Down}{Down}{Down}{Return}",
+                                    "--editor-click", "360,14"};
+        for (const juce::Point<int>& click : clicks)
+            arguments.addArray({"--editor-click", Xy(click.x, click.y)});
+        const juce::Image editor = ShootInHome(home, mInstalled.mBundle, Clicks(), {"{Up}{Return}"}, &output, arguments);
+        return editor.isValid() ? juce::ImageFileFormat::loadFrom(window) : juce::Image();
+    }
+
+    juce::Rectangle<int> mFirstRow;
+    juce::Rectangle<int> mSecondGroupRow;
+    juce::Point<int> mFix;
+};
+
+TEST_F(ValidationPageInHost, ARunShowsItsFindingsAndAClickedRowTurnsWhiteNeedsDisplay)
+{
+    const std::unique_ptr<SUserLibraryHome> home = Home();
+    const juce::Point<int> rowEnd(mSecondGroupRow.getRight() - 2, mSecondGroupRow.getCentreY());
+    juce::String output;
+    const juce::Image image = Validate(*home, {rowEnd}, output);
+    ASSERT_TRUE(image.isValid()) << output;
+    EXPECT_TRUE(NearColour(image.getPixelAt(mFix.x, mFix.y), juce::Colour(0xFF47464D).withMultipliedSaturation(0.9f)))
+        << "the kind-7 row's Fix: " << image.getPixelAt(mFix.x, mFix.y).toDisplayString(true);
+    EXPECT_TRUE(NearColour(image.getPixelAt(rowEnd.x, rowEnd.y), juce::Colours::white))
+        << "the selected Guideline row: " << image.getPixelAt(rowEnd.x, rowEnd.y).toDisplayString(true);
+    const juce::Point<int> below = rowEnd + juce::Point<int>(0, 25);
+    EXPECT_TRUE(NearColour(image.getPixelAt(below.x, below.y), juce::Colour(0xFF27272D))) << "the next row";
+}
+
+TEST_F(ValidationPageInHost, FixMovesThePresetToTheFactoryBankAndLeavesTheGuidelinesNeedsDisplay)
+{
+    const std::unique_ptr<SUserLibraryHome> home = Home();
+    juce::String output;
+    const juce::Image image = Validate(*home, {mFix}, output);
+    ASSERT_TRUE(image.isValid()) << output;
+    const std::string factory =
+        home->mFolder.File("home/.local/share/Kelvora/Presets/Vexo V/Factory/Mine/My Pad");
+    EXPECT_TRUE(juce::File(factory).existsAsFile()) << output;
+    EXPECT_FALSE(juce::File(home->File("My Pad")).exists());
+    // The Guideline group is first now: no Fix where the kind-7 row had one.
+    EXPECT_TRUE(NearColour(image.getPixelAt(mFix.x, mFix.y), juce::Colour(0xFF27272D)))
+        << image.getPixelAt(mFix.x, mFix.y).toDisplayString(true);
+}
+
 TEST(EditorInHost, AWindowThatNeverOpensFailsTheRunNamingItNeedsDisplay)
 {
     const SInstalledLayout installed;
