@@ -2470,8 +2470,9 @@ TEST_F(FeaturedPageInHost, ARowDraggedFromSourceIsTheFeaturedListsFirstNeedsDisp
     EXPECT_TRUE(HasLightPixel(image, {mFeaturedRows.getX() + 6, mFeaturedRows.getY() + 4, 50, 12})) << "its name";
 }
 
-// The Validation page after a run over the user's bank "Mine" of one user copy of Sub Bass: the
-// errors panel with "Invalid Factory for file (1) " first and its row's "Fix", then
+// The Validation page after a run over the user's bank "Mine" of one user copy of Sub Bass
+// without a comment: the errors panel above the warnings panel (the page is narrower than half
+// the 1280-pixel display), "Invalid Factory for file (1) " first with its row's "Fix", then
 // "Guideline (5) ". Points by the page's layout rules, the viewport's placing of its content
 // taken from the toolkit's own viewport.
 class ValidationPageInHost : public FeaturedPageInHost
@@ -2482,8 +2483,7 @@ protected:
         FeaturedPageInHost::SetUp();
         const juce::ScopedJuceInitialiser_GUI gui;
         const int w = mPage.getWidth();
-        // The errors panel alone: the run finds no warning in the copy.
-        const int panel = mPage.getHeight() - 40;
+        const int panel = mPage.getHeight() / 2 - 20;
         juce::Viewport viewport;
         juce::Component content;
         viewport.setViewedComponent(&content, false);
@@ -2500,7 +2500,12 @@ protected:
     }
     std::unique_ptr<SUserLibraryHome> Home() const
     {
-        auto home = std::make_unique<SUserLibraryHome>(std::vector<std::string>{"My Pad"});
+        auto home = std::make_unique<SUserLibraryHome>(std::vector<std::string>{});
+        // A blank comment (the child process drops an empty argument), which the check trims.
+        const juce::File source = mInstalled.mResources.getChildFile("presets/Vexo V/Factory/Basics/Sub Bass");
+        const SHostRun run = RunDemoHost({VEXO_PRESET_MAKER, "--user-copy", source.getFullPathName(),
+                                          juce::String(home->File("My Pad")), "Mine", "My Pad", " "});
+        EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
         const juce::File marker(home->mFolder.File("home/.local/share/Kelvora/sounddesignmode.txt"));
         EXPECT_TRUE(marker.getParentDirectory().createDirectory());
         EXPECT_TRUE(marker.replaceWithText("1"));
@@ -2537,6 +2542,16 @@ TEST_F(ValidationPageInHost, ARunShowsItsFindingsAndAClickedRowTurnsWhiteNeedsDi
         << "the selected Guideline row: " << image.getPixelAt(rowEnd.x, rowEnd.y).toDisplayString(true);
     const juce::Point<int> below = rowEnd + juce::Point<int>(0, 25);
     EXPECT_TRUE(NearColour(image.getPixelAt(below.x, below.y), juce::Colour(0xFF27272D))) << "the next row";
+    // The warnings panel's grey frame along the left of the page's lower half, its first list
+    // at the same place in its panel as the errors' first.
+    const int frameY = mPage.getY() + mPage.getHeight() / 2 + 20;
+    bool frame = false;
+    for (int x = mPage.getX(); x < mPage.getX() + 6; ++x)
+        frame = frame || NearColour(image.getPixelAt(x, frameY), juce::Colour(0xFF808080), 40);
+    EXPECT_TRUE(frame) << "the warnings panel";
+    const juce::Point<int> outline(mFirstRow.getX() - 1, mFirstRow.getCentreY() + mPage.getHeight() / 2 - 20);
+    EXPECT_TRUE(NearColour(image.getPixelAt(outline.x, outline.y), juce::Colour(0xFF808080), 40))
+        << "the outline of No comments' list: " << image.getPixelAt(outline.x, outline.y).toDisplayString(true);
 }
 
 TEST_F(ValidationPageInHost, FixMovesThePresetToTheFactoryBankAndLeavesTheGuidelinesNeedsDisplay)
