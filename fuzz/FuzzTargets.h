@@ -24,6 +24,7 @@ int ContentDescription(const uint8_t* data, size_t size);
 int ParamActions(const uint8_t* data, size_t size);
 int Preferences(const uint8_t* data, size_t size);
 int FeaturedList(const uint8_t* data, size_t size);
+int FeaturedImport(const uint8_t* data, size_t size);
 int Mapping(const uint8_t* data, size_t size);
 int Expression(const uint8_t* data, size_t size);
 int BrowserLists(const uint8_t* data, size_t size);
@@ -69,6 +70,7 @@ inline constexpr STarget kTargets[] = {
     {"param_actions", &ParamActions},
     {"preferences", &Preferences},
     {"featured_list", &FeaturedList},
+    {"featured_import", &FeaturedImport},
     {"mapping", &Mapping},
     {"expression", &Expression},
     {"browser_lists", &BrowserLists},

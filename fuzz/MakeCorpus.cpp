@@ -278,6 +278,11 @@ void DescriptionSeeds(const fs::path& sourceRoot)
     Seed("featured_list", "featured",
          "<?xml version=\"1.0\"?>\n<rootnode><item path=\"Vexo V/Factory/Pads/First Pad\"/>"
          "<item path=\"Vexo V/Factory/Leads/Lead\"/><item path=\"../outside\"/></rootnode>\n");
+    Seed("featured_import", "exported",
+         "<rootnode>\n\t<item path=\"/Vexo V/Factory/Basics/Sub Bass\"/>\n"
+         "\t<item path=\"/Vexo V/Factory/Basics/Saw Lead\"/>\n\t<item path=\"/Vexo V/User/Basics/Gone\"/>\n</rootnode>\n");
+    Seed("featured_import", "other_names", "<list><entry path=\"/Vexo V/Factory/Basics/Soft Pluck\"/><entry/>"
+                                           "<entry path=\"/../../etc/passwd\"/></list>");
     Seed("browser_lists", "lists",
          "<?xml version=\"1.0\"?>\n<rootnode><item path=\"/Vexo V/Factory/Pads/First\" table_display_name=\"Banks\" "
          "name=\"Pad's\" description=\"It's soft\"/><item path=\"/gone\" table_display_name=\"Types\" name=\"Bass\" "

@@ -99,7 +99,7 @@ int RunEditorScreenshot(const SDemoOptions& options)
             return true;
         };
     const SWindowSteps named{options.mWindowName, options.mWindowClicks, options.mWindowKeys,
-                             options.mWindowScreenshot};
+                             options.mWindowScreenshot, options.mWindowDrags, options.mWindowOrder};
     const SScreenshot shot = TakeEditorScreenshot(*plugin, options.mEditorScreenshot, kEditorMilliseconds, options.mHoverAt,
                                                   options.mPress, options.mClicks, options.mKeys,
                                                   options.mControlClicks, options.mDragEnds, options.mWaitForColour, named,

@@ -132,9 +132,9 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         else if (name == "--window-screenshot")
             options.mWindowScreenshot = FromArgument(value);
         else if (options.mWindowName.isNotEmpty() && name != "--editor-click" && name != "--editor-keys" &&
-                 name != "--hold-note")
+                 name != "--editor-drag" && name != "--hold-note")
         {
-            error = name + " goes before --window: only clicks and keys go to the window";
+            error = name + " goes before --window: only clicks, keys and drags go to the window";
             return std::nullopt;
         }
         else if (name == "--hold-note")
@@ -176,8 +176,16 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
                 error = "--editor-drag needs two points of the editor as x1,y1,x2,y2, not \"" + value + "\"";
                 return std::nullopt;
             }
-            options.mDragEnds[options.mClicks.size()] = drag->second;
-            options.mClicks.push_back(drag->first);
+            if (options.mWindowName.isNotEmpty())
+            {
+                options.mWindowDrags.push_back(*drag);
+                options.mWindowOrder += 'd';
+            }
+            else
+            {
+                options.mDragEnds[options.mClicks.size()] = drag->second;
+                options.mClicks.push_back(drag->first);
+            }
         }
         else if (name == "--editor-console")
             options.mConsoleLines.push_back(value);
@@ -187,6 +195,8 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             if (!keys)
                 return std::nullopt;
             (options.mWindowName.isEmpty() ? options.mKeys : options.mWindowKeys).push_back(*keys);
+            if (options.mWindowName.isNotEmpty())
+                options.mWindowOrder += 'k';
         }
         else if (name == "--hover" || name == "--press" || name == "--editor-click" || name == "--editor-ctrl-click")
         {
@@ -204,7 +214,10 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
             if (name == "--editor-ctrl-click")
                 options.mControlClicks.insert(options.mClicks.size());
             if (name == "--editor-click" && options.mWindowName.isNotEmpty())
+            {
                 options.mWindowClicks.push_back(*point);
+                options.mWindowOrder += 'c';
+            }
             else if (name == "--editor-click" || name == "--editor-ctrl-click")
                 options.mClicks.push_back(*point);
             else
@@ -309,7 +322,7 @@ juce::String DemoUsage()
            "                      [--editor-wait-colour x,y,w,h,RRGGBB] [--editor-console LINE]...\n"
            "                      [--plugin <Vexo V.vst3>]\n"
            "                      [--window TITLE [--window-screenshot <file.png>] [--editor-click x,y]...\n"
-           "                       [--editor-keys TEXT]...]\n"
+           "                       [--editor-keys TEXT]... [--editor-drag x1,y1,x2,y2]...]\n"
            "  --plugin   the plug-in bundle (default: ~/.vst3/Vexo V.vst3)\n"
            "  --midi     a standard MIDI file whose notes are played (default: a built-in phrase)\n"
            "  --out      the 24-bit stereo WAV file to write (default: ./vexo-demo.wav)\n"
@@ -348,7 +361,8 @@ juce::String DemoUsage()
            "             window stays the same\n"
            "  --window   with --editor-screenshot: after the editor's clicks and keys, the clicks and keys\n"
            "             given after it go to the top-level window of this title (a window the plug-in\n"
-           "             opens), at points of that window; it must appear within 30 s\n"
+           "             opens), at points of that window, and the drags too, all in their order;\n"
+           "             it must appear within 30 s\n"
            "  --window-screenshot  with --window: that window's pixels as PNG after the last step\n"
            "  --sample-rate  the rate in Hz the host runs the plug-in at (8000 to 384000, default 48000)\n"
            "  --editor-wait-colour  with --editor-screenshot: after the clicks and keys the loop runs on\n"

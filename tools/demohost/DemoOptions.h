@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,12 @@ struct SDemoOptions
     juce::String mWindowName;
     std::vector<juce::Point<int>> mWindowClicks;
     std::vector<std::vector<juce::String>> mWindowKeys;
+    // The window's drags ("--editor-drag" after "--window"): each a press at the first point
+    // and a release at the second.
+    std::vector<std::pair<juce::Point<int>, juce::Point<int>>> mWindowDrags;
+    // The order in which the window's steps were given: 'c' a click, 'k' a group of keys, 'd'
+    // a drag, each taking the next of its list.
+    std::string mWindowOrder;
     // Set with the window: its pixels as PNG after the last step, beside the editor's image.
     juce::File mWindowScreenshot;
     // Set with the screenshot: a note (0 to 127) held from the first block, the blocks played

@@ -298,8 +298,25 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
         else
         {
             ran = ran && messages.runDispatchLoopUntil(kClickApartMilliseconds);
-            clickAll(target, named.mClicks, {}, {});
-            typeAll(named.mKeys);
+            const std::string order =
+                named.mOrder.empty() ? std::string(named.mClicks.size(), 'c') + std::string(named.mKeys.size(), 'k') +
+                                           std::string(named.mDrags.size(), 'd')
+                                     : named.mOrder;
+            size_t click = 0;
+            size_t keys = 0;
+            size_t drag = 0;
+            for (const char step : order)
+            {
+                if (step == 'c' && click < named.mClicks.size())
+                    clickAll(target, {named.mClicks[click++]}, {}, {});
+                else if (step == 'k' && keys < named.mKeys.size())
+                    typeAll({named.mKeys[keys++]});
+                else if (step == 'd' && drag < named.mDrags.size())
+                {
+                    const auto& [from, to] = named.mDrags[drag++];
+                    clickAll(target, {from}, {}, {{0, to}});
+                }
+            }
             windowImage = ReadSettled(reader, messages, target, reader.SizeOf(target), ran, shot.mError);
             if (!windowImage.isValid())
                 image = {};

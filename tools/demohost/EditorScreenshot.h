@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace DemoHost
@@ -26,14 +27,20 @@ struct SScreenshot
     juce::String mError;
 };
 
-// A top-level window the plug-in opens (by its title), the clicks at its points and the keys
-// typed after the editor's own, and where its pixels go after the last step.
+// A top-level window the plug-in opens (by its title), the clicks at its points, the keys
+// and the drags, in their order after the editor's own steps, and where its pixels go after
+// the last step.
 struct SWindowSteps
 {
     juce::String mName;
     std::vector<juce::Point<int>> mClicks;
     std::vector<std::vector<juce::String>> mKeys;
     juce::File mScreenshot;
+    // Each from its first point to its second.
+    std::vector<std::pair<juce::Point<int>, juce::Point<int>>> mDrags;
+    // The steps in their order ('c' click, 'k' keys, 'd' drag); empty: the clicks, then the
+    // keys, then the drags.
+    std::string mOrder;
 };
 
 // Opens the plug-in's editor in a top-level window of the host, runs the host's message loop for
@@ -55,7 +62,7 @@ struct SWindowSteps
 // keys comes `afterKeys`, run on this thread with the loop's turns its own to give (false,
 // with the error set, fails the shot), and on until the window stays the same. With a named
 // window, once the editor's keys are typed (and `afterKeys` run), the window is looked for on
-// the display (at most 30 s: a failure naming it when none appears), its clicks and keys follow
+// the display (at most 30 s: a failure naming it when none appears), its clicks, keys and drags follow
 // in the same way, and its pixels are read once they stay the same; the editor's image is the
 // one read after the last step.
 SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::File& file, int milliseconds,

@@ -101,23 +101,7 @@ struct SPackLibrary
     template <class Call>
     long CountStatements(Call&& call)
     {
-        const std::string conf = mRoot + "/statements-log.conf";
-        const auto configure = [&conf](const char* text) {
-            std::ofstream(conf) << text;
-            CSingleton<CLog>::Instance()->Configure(conf, false, false);
-        };
-        BenchSupport::StatementCounter counter;
-        // The lines go to the console too: kept out of the benchmark's report.
-        std::ostringstream console;
-        std::streambuf* const shown = std::cout.rdbuf(console.rdbuf());
-        configure("LogInRelease 1\ndatabase notice\n");
-        CSingleton<CLog>::Instance()->SetOutput(&counter);
-        call();
-        const long statements = counter.mStatements.load();
-        configure("");
-        CSingleton<CLog>::Instance()->SetOutput(nullptr);
-        std::cout.rdbuf(shown);
-        return statements;
+        return BenchSupport::CountStatements(mRoot + "/statements-log.conf", call);
     }
 
     std::string mRoot;

@@ -175,9 +175,11 @@ int ReadValueListRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3
         // featured index of the preset, one without when it has none.
         const int64_t key = pass.mRefs.mKey;
         const auto [first, last] = pass.mTables->FeaturedOf(key);
-        for (auto featured = first; featured == first || featured < last; ++featured)
+        // Counted, not stepped: with no featured rows at all both ends are null.
+        const std::ptrdiff_t count = last - first;
+        for (std::ptrdiff_t index = 0; index == 0 || index < count; ++index)
         {
-            pass.mRefs.mFeatured = featured < last ? &featured->second : nullptr;
+            pass.mRefs.mFeatured = index < count ? &first[index].second : nullptr;
             pass.mMatchedKeys->push_back(key);
             if (pass.mResultRow != nullptr)
                 pass.mResultRow(pass.mResultParam, api, s);

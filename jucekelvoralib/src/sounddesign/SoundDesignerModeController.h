@@ -178,6 +178,9 @@ public:
     bool SaveFixedPreset(PresetCheckResult& result, bool notify);
     // "Fix All": every result in order, then "Fixed " + n + " Presets" with n the saved ones.
     void FixResults(std::vector<PresetCheckResult>& results);
+    // The busy refusal of what a running task would overwrite (a fix, an edit of the loaded
+    // list): the status and a notification; true when a task runs.
+    bool RefusedWhileBusy();
 
     // --- The comments' spell checker, made with the window; null without dictionaries.
     void SetSpellChecker(std::unique_ptr<ISpellChecker> checker);
@@ -216,8 +219,6 @@ private:
     // Runs the call; what it threw becomes the error status and one "common" log line. True
     // when it threw.
     bool ReportedFailureOf(FunctionRef call);
-    // The busy refusal of a fix; true when a task runs.
-    bool RefusedWhileBusy();
 
     SModeControllerOptions mOptions;
     std::vector<ObserverSoundDesigner*> mObservers;

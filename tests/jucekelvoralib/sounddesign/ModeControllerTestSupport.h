@@ -119,6 +119,19 @@ class PlainManager : public IPresetManager
 {
 };
 
+// A browser that records the preset files it is asked to load instead of loading them.
+class LoadRecordingBrowser : public TestController
+{
+public:
+    using TestController::TestController;
+    bool LoadPresetFile(int32_t slot, const std::string& path, bool readOption) override
+    {
+        mFileLoads.push_back(std::to_string(slot) + " " + path + (readOption ? " read" : ""));
+        return true;
+    }
+    std::vector<std::string> mFileLoads;
+};
+
 class ModeControllerFixture : public BrowserFixture
 {
 protected:
@@ -138,12 +151,13 @@ protected:
     // The browser under the manager, its lists made from the files written so far.
     TestController& InstallBrowser()
     {
-        auto browser = std::make_unique<TestController>(
+        auto browser = std::make_unique<LoadRecordingBrowser>(
             DatabaseFile(), &mManager, std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)},
             MakeOptions());
         browser->Initialize(true, false, false);
         browser->ResetCounts();
         mBrowser = browser.get();
+        mLoadRecorder = browser.get();
         mManager.SetPresetBrowserController(std::move(browser));
         return *mBrowser;
     }
@@ -169,6 +183,8 @@ protected:
 
     PlainManager mManager;
     TestController* mBrowser = nullptr;
+    // The same browser, with the loads it was asked for.
+    LoadRecordingBrowser* mLoadRecorder = nullptr;
     PostQueue mQueue;
     std::unique_ptr<Controller> mMode;
     std::vector<std::unique_ptr<RecordingObserver>> mObservers;

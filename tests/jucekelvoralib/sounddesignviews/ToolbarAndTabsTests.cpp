@@ -222,19 +222,23 @@ TEST_F(ToolbarTest, ChoosingAPackCollectsItsPresetsIntoTheLoadedList)
     EXPECT_EQ(Mode().GetStatus().mText, "Selected presets from P");
 }
 
-TEST_F(ToolbarTest, EveryPageButLevelingIsAStandInLoggedOnce)
+TEST_F(ToolbarTest, ThePagesNotBuiltYetAreStandInsLoggedOnce)
 {
     MakeContent();
     const juce::StringArray names = mContent->GetTabs().getTabNames();
     EXPECT_EQ(names, juce::StringArray({"Validation", "Featured", "Utilities", "Leveling", "Export"}));
-    EXPECT_EQ(LinesWith("is a stand-in"), 4u);
-    for (const char* name : {"Validation", "Featured", "Utilities", "Export"})
+    EXPECT_EQ(LinesWith("is a stand-in"), 2u);
+    for (const char* name : {"Utilities", "Export"})
         EXPECT_EQ(LinesWith(std::string("sound design page ") + name + " is a stand-in"), 1u) << name;
     EXPECT_EQ(LinesWith("page Leveling"), 0u);
-    // Every page paints the page colour.
+    EXPECT_EQ(LinesWith("page Featured"), 0u);
+    EXPECT_EQ(LinesWith("page Validation"), 0u);
+    // Every page paints the page colour but "Featured", which shows the tab's colour.
     mContent->setSize(480, 896);
     for (int i = 0; i < names.size(); ++i)
     {
+        if (names[i] == "Featured")
+            continue;
         juce::Component* page = mContent->GetTabs().getTabContentComponent(i);
         page->setSize(100, 100);
         EXPECT_EQ(PaintOf(*page).getPixelAt(50, 50), juce::Colour(0xFF27272D)) << names[i];

@@ -2347,6 +2347,235 @@ TEST_F(SoundDesignWindowInHost, APackChosenInTheBoxIsTheBrowsersOnlyPackNeedsDis
     EXPECT_FALSE(RowHasText(editor, 1));
 }
 
+// The window's Featured page where the window lays it out: a tab bar of the window's names and
+// depth on the left of the area between toolbar and bar (content 480 x 896), the page beside it,
+// and the page's three columns and the lists' frames by the page's layout rules.
+class FeaturedPageInHost : public SoundDesignWindowInHost
+{
+protected:
+    static constexpr int kWidth = 480;
+    static constexpr int kHeight = 896;
+    static constexpr int kRowHeight = 35;
+
+    void SetUp() override
+    {
+        SoundDesignWindowInHost::SetUp();
+        const juce::ScopedJuceInitialiser_GUI gui;
+        const int toolbar = kHeight / 32;
+        const int bar = kHeight / 24;
+        juce::TabbedComponent tabs(juce::TabbedButtonBar::TabsAtLeft);
+        tabs.setTabBarDepth(40);
+        for (const char* name : {"Validation", "Featured", "Utilities", "Leveling", "Export"})
+            tabs.addTab(name, juce::Colour(0xFF27272D), new juce::Component(), true);
+        tabs.setBounds(0, toolbar, kWidth, kHeight - toolbar - bar);
+        juce::TabBarButton& button = *tabs.getTabbedButtonBar().getTabButton(1);
+        mTab = tabs.getLocalArea(&button, button.getLocalBounds()).getCentre() + tabs.getPosition();
+        mPage = tabs.getTabContentComponent(1)->getBounds() + tabs.getPosition();
+        tabs.clearTabs();
+        // Columns of W / 3 with a W / 64 inset; the featured list's rows below its top row.
+        const int third = mPage.getWidth() / 3;
+        const int inset = mPage.getWidth() / 64;
+        const int column = third - 2 * inset;
+        const int columnHeight = mPage.getHeight() - 2 * inset;
+        mSource = {mPage.getX() + inset, mPage.getY() + inset, column, columnHeight};
+        mCandidateX = mPage.getX() + mPage.getWidth() - 2 * third + inset;
+        const juce::Rectangle<int> featured(mPage.getX() + mPage.getWidth() - third + inset, mPage.getY() + inset,
+                                            column, columnHeight);
+        const int frame = column / 32;
+        mFeaturedRows = {featured.getX() + frame, featured.getY() + frame + columnHeight / 32, column - 2 * frame,
+                         columnHeight - 2 * frame - 2 * (columnHeight / 32)};
+        // "Source" lists the pack's presets by lower-case name.
+        const juce::File basics =
+            mInstalled.mBundle.getChildFile("Contents/Resources/presets/Vexo V/Factory/Basics");
+        for (const juce::File& file : basics.findChildFiles(juce::File::findFiles, false))
+            mBasics.push_back(file.getFileName().toStdString());
+        std::sort(mBasics.begin(), mBasics.end(), [](const std::string& a, const std::string& b) {
+            return juce::String(a).toLowerCase().toStdString() < juce::String(b).toLowerCase().toStdString();
+        });
+        ASSERT_NE(std::find(mBasics.begin(), mBasics.end(), "Sub Bass"), mBasics.end()) << basics.getFullPathName();
+    }
+    // The Featured tab, then "Basics" (the box's first item), then the further steps.
+    juce::Image Shoot(const SHostHome& home, const juce::StringArray& further, juce::String& output) const
+    {
+        const juce::File window(home.mFolder.File("featured.png"));
+        juce::StringArray arguments{"--window", "Sound Design Manager", "--window-screenshot", window.getFullPathName(),
+                                    "--editor-click", Xy(mTab.x, mTab.y), "--editor-click", "120,14",
+                                    "--editor-keys", "{Down}{Return}"};
+        arguments.addArray(further);
+        const juce::Image editor = ShootInHome(home, mInstalled.mBundle, Clicks(), {"{Up}{Return}"}, &output, arguments);
+        if (!editor.isValid())
+            return {};
+        return juce::ImageFileFormat::loadFrom(window);
+    }
+    // The frame's left edge of a row, halfway down it.
+    static juce::Point<int> FrameOf(const juce::Rectangle<int>& rows, int row)
+    {
+        return {rows.getX() + 3, rows.getY() + row * kRowHeight + 17};
+    }
+    int RowOf(const std::string& name) const
+    {
+        return static_cast<int>(std::find(mBasics.begin(), mBasics.end(), name) - mBasics.begin());
+    }
+    static bool HasLightPixel(const juce::Image& image, const juce::Rectangle<int>& area)
+    {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (image.getPixelAt(x, y).getBrightness() > 0.8f)
+                    return true;
+        return false;
+    }
+
+    juce::Point<int> mTab;
+    juce::Rectangle<int> mPage;
+    juce::Rectangle<int> mSource;
+    int mCandidateX = 0;
+    juce::Rectangle<int> mFeaturedRows;
+    std::vector<std::string> mBasics;
+};
+
+TEST_F(FeaturedPageInHost, APackChosenOnTheFeaturedTabFillsSourceNeedsDisplay)
+{
+    const std::unique_ptr<SHostHome> home = SoundDesignHome();
+    juce::String output;
+    const juce::Image image = Shoot(*home, {}, output);
+    ASSERT_TRUE(image.isValid()) << output;
+    ASSERT_EQ(image.getBounds(), juce::Rectangle<int>(kWidth, kHeight));
+    const juce::Colour frame(0xFF555555);
+    const juce::Colour page(0xFF27272D);
+    const int last = static_cast<int>(mBasics.size()) - 1;
+    for (const int row : {0, last})
+    {
+        const juce::Point<int> at = FrameOf(mSource, row);
+        EXPECT_TRUE(NearColour(image.getPixelAt(at.x, at.y), frame)) << "Source row " << row;
+    }
+    const juce::Point<int> past = FrameOf(mSource, last + 1);
+    EXPECT_TRUE(NearColour(image.getPixelAt(past.x, past.y), page)) << "no row past the pack's presets";
+    // The name at the row's top left, the type at its bottom right, nothing between.
+    const int top = mSource.getY();
+    EXPECT_TRUE(HasLightPixel(image, {mSource.getX() + 6, top + 4, 50, 12}));
+    EXPECT_TRUE(HasLightPixel(image, {mSource.getRight() - 50, top + 20, 44, 12}));
+    EXPECT_FALSE(HasLightPixel(image, {mSource.getCentreX() - 10, top + 17, 20, 1}));
+    // Between the Source and Candidate columns, away from the shadows: the tab's colour.
+    EXPECT_TRUE(NearColour(image.getPixelAt((mSource.getRight() + mCandidateX) / 2, mPage.getCentreY()), page));
+    const juce::Point<int> featured = FrameOf(mFeaturedRows, 0);
+    EXPECT_TRUE(NearColour(image.getPixelAt(featured.x, featured.y), page)) << "Featured starts empty";
+}
+
+TEST_F(FeaturedPageInHost, ARowDraggedFromSourceIsTheFeaturedListsFirstNeedsDisplay)
+{
+    const std::unique_ptr<SHostHome> home = SoundDesignHome();
+    const juce::Point<int> from(mSource.getCentreX(), mSource.getY() + RowOf("Sub Bass") * kRowHeight + kRowHeight / 2);
+    const juce::Point<int> to = mFeaturedRows.getCentre();
+    juce::String output;
+    const juce::Image image =
+        Shoot(*home, {"--editor-drag", Xy(from.x, from.y) + "," + Xy(to.x, to.y)}, output);
+    ASSERT_TRUE(image.isValid()) << output;
+    const juce::Point<int> featured = FrameOf(mFeaturedRows, 0);
+    EXPECT_TRUE(NearColour(image.getPixelAt(featured.x, featured.y), juce::Colour(0xFF555555))) << output;
+    const juce::Point<int> second = FrameOf(mFeaturedRows, 1);
+    EXPECT_TRUE(NearColour(image.getPixelAt(second.x, second.y), juce::Colour(0xFF27272D))) << "one row";
+    EXPECT_TRUE(HasLightPixel(image, {mFeaturedRows.getX() + 6, mFeaturedRows.getY() + 4, 50, 12})) << "its name";
+}
+
+// The Validation page after a run over the user's bank "Mine" of one user copy of Sub Bass
+// without a comment: the errors panel above the warnings panel (the page is narrower than half
+// the 1280-pixel display), "Invalid Factory for file (1) " first with its row's "Fix", then
+// "Guideline (5) ". Points by the page's layout rules, the viewport's placing of its content
+// taken from the toolkit's own viewport.
+class ValidationPageInHost : public FeaturedPageInHost
+{
+protected:
+    void SetUp() override
+    {
+        FeaturedPageInHost::SetUp();
+        const juce::ScopedJuceInitialiser_GUI gui;
+        const int w = mPage.getWidth();
+        const int panel = mPage.getHeight() / 2 - 20;
+        juce::Viewport viewport;
+        juce::Component content;
+        viewport.setViewedComponent(&content, false);
+        viewport.setBounds(15, 15, w - 15, panel - 30);
+        content.setBounds(15, 15, w - 30, 200);
+        const juce::Point<int> container = mPage.getPosition() + viewport.getPosition() + content.getPosition();
+        // Group 7 of one row at the container's top, 50 high; group 9 below it. A group's list
+        // at (12, 20) with a 1-pixel outline; rows as wide as the list's inside.
+        const int groupWidth = w - 30;
+        const int rowWidth = groupWidth - 12 - 2;
+        mFirstRow = {container.x + 12 + 1, container.y + 20 + 1, rowWidth, 25};
+        mSecondGroupRow = mFirstRow + juce::Point<int>(0, 50);
+        mFix = {mFirstRow.getRight() - 30 + 3, mFirstRow.getY() + 1 + 11};
+    }
+    std::unique_ptr<SUserLibraryHome> Home() const
+    {
+        auto home = std::make_unique<SUserLibraryHome>(std::vector<std::string>{});
+        // A blank comment (the child process drops an empty argument), which the check trims.
+        const juce::File source = mInstalled.mResources.getChildFile("presets/Vexo V/Factory/Basics/Sub Bass");
+        const SHostRun run = RunDemoHost({VEXO_PRESET_MAKER, "--user-copy", source.getFullPathName(),
+                                          juce::String(home->File("My Pad")), "Mine", "My Pad", " "});
+        EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
+        const juce::File marker(home->mFolder.File("home/.local/share/Kelvora/sounddesignmode.txt"));
+        EXPECT_TRUE(marker.getParentDirectory().createDirectory());
+        EXPECT_TRUE(marker.replaceWithText("1"));
+        return home;
+    }
+    // "Mine" in the pack box, "Validate/Refresh", then the further clicks.
+    juce::Image Validate(const SHostHome& home, const std::vector<juce::Point<int>>& clicks, juce::String& output) const
+    {
+        const juce::File window(home.mFolder.File("validation.png"));
+        juce::StringArray arguments{"--window", "Sound Design Manager", "--window-screenshot", window.getFullPathName(),
+                                    "--editor-click", "120,14", "--editor-keys", "{Down}{Down}{Down}{Return}",
+                                    "--editor-click", "360,14"};
+        for (const juce::Point<int>& click : clicks)
+            arguments.addArray({"--editor-click", Xy(click.x, click.y)});
+        const juce::Image editor = ShootInHome(home, mInstalled.mBundle, Clicks(), {"{Up}{Return}"}, &output, arguments);
+        return editor.isValid() ? juce::ImageFileFormat::loadFrom(window) : juce::Image();
+    }
+
+    juce::Rectangle<int> mFirstRow;
+    juce::Rectangle<int> mSecondGroupRow;
+    juce::Point<int> mFix;
+};
+
+TEST_F(ValidationPageInHost, ARunShowsItsFindingsAndAClickedRowTurnsWhiteNeedsDisplay)
+{
+    const std::unique_ptr<SUserLibraryHome> home = Home();
+    const juce::Point<int> rowEnd(mSecondGroupRow.getRight() - 2, mSecondGroupRow.getCentreY());
+    juce::String output;
+    const juce::Image image = Validate(*home, {rowEnd}, output);
+    ASSERT_TRUE(image.isValid()) << output;
+    EXPECT_TRUE(NearColour(image.getPixelAt(mFix.x, mFix.y), juce::Colour(0xFF47464D).withMultipliedSaturation(0.9f)))
+        << "the kind-7 row's Fix: " << image.getPixelAt(mFix.x, mFix.y).toDisplayString(true);
+    EXPECT_TRUE(NearColour(image.getPixelAt(rowEnd.x, rowEnd.y), juce::Colours::white))
+        << "the selected Guideline row: " << image.getPixelAt(rowEnd.x, rowEnd.y).toDisplayString(true);
+    const juce::Point<int> below = rowEnd + juce::Point<int>(0, 25);
+    EXPECT_TRUE(NearColour(image.getPixelAt(below.x, below.y), juce::Colour(0xFF27272D))) << "the next row";
+    // The warnings panel's grey frame along the left of the page's lower half, its first list
+    // at the same place in its panel as the errors' first.
+    const int frameY = mPage.getY() + mPage.getHeight() / 2 + 20;
+    bool frame = false;
+    for (int x = mPage.getX(); x < mPage.getX() + 6; ++x)
+        frame = frame || NearColour(image.getPixelAt(x, frameY), juce::Colour(0xFF808080), 40);
+    EXPECT_TRUE(frame) << "the warnings panel";
+    const juce::Point<int> outline(mFirstRow.getX() - 1, mFirstRow.getCentreY() + mPage.getHeight() / 2 - 20);
+    EXPECT_TRUE(NearColour(image.getPixelAt(outline.x, outline.y), juce::Colour(0xFF808080), 40))
+        << "the outline of No comments' list: " << image.getPixelAt(outline.x, outline.y).toDisplayString(true);
+}
+
+TEST_F(ValidationPageInHost, FixMovesThePresetToTheFactoryBankAndLeavesTheGuidelinesNeedsDisplay)
+{
+    const std::unique_ptr<SUserLibraryHome> home = Home();
+    juce::String output;
+    const juce::Image image = Validate(*home, {mFix}, output);
+    ASSERT_TRUE(image.isValid()) << output;
+    const std::string factory =
+        home->mFolder.File("home/.local/share/Kelvora/Presets/Vexo V/Factory/Mine/My Pad");
+    EXPECT_TRUE(juce::File(factory).existsAsFile()) << output;
+    EXPECT_FALSE(juce::File(home->File("My Pad")).exists());
+    // The Guideline group is first now: no Fix where the kind-7 row had one.
+    EXPECT_TRUE(NearColour(image.getPixelAt(mFix.x, mFix.y), juce::Colour(0xFF27272D)))
+        << image.getPixelAt(mFix.x, mFix.y).toDisplayString(true);
+}
+
 TEST(EditorInHost, AWindowThatNeverOpensFailsTheRunNamingItNeedsDisplay)
 {
     const SInstalledLayout installed;

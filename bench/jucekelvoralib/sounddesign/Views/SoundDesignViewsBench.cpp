@@ -5,6 +5,7 @@
 // X display).
 
 #include "BenchHeap.h"
+#include "PaintMeasure.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/sounddesign/Views/SDLookAndFeel.h"
@@ -71,13 +72,7 @@ public:
 template <class Paint>
 void MeasurePaints(benchmark::State& state, Paint&& paint)
 {
-    juce::Image image(juce::Image::ARGB, kBarWidth, kBarHeight, true);
-    juce::Graphics g(image);
-    BenchHeap::Reset();
-    for (auto _ : state)
-        paint(g);
-    state.counters["allocations"] =
-        benchmark::Counter(static_cast<double>(BenchHeap::AllocationsSinceReset()), benchmark::Counter::kAvgIterations);
+    BenchSupport::MeasurePaintsInto(state, kBarWidth, kBarHeight, paint);
 }
 
 void BM_StatusBarPaintDuringTask(benchmark::State& state)

@@ -13,7 +13,7 @@ namespace JuceKelvoraLib::SoundDesignManager
 ContentWindow::ContentWindow(IPresetManager& presetManager, float displayWidth, float displayHeight,
                              SModeControllerOptions options)
     : juce::Component("Sound design content"), mBackgroundColour(juce::Colour::fromString("FF1b1b20")),
-      mController(presetManager, std::move(options)), mToolbar(mController), mTab(mController, mToolbar),
+      mController(presetManager, std::move(options)), mToolbar(mController), mTab(mController, mToolbar, displayWidth),
       mBar(mController), mDisplayWidth(displayWidth), mDisplayHeight(displayHeight)
 {
     // Without the dictionaries the run skips the spell check.

@@ -4,6 +4,8 @@
 
 #include "jucekelvoralib/src/sounddesign/Views/Tab.h"
 #include "jucekelvoralib/src/sounddesign/Views/TabLeveling.h"
+#include "jucekelvoralib/src/sounddesign/Views/TabOrganize.h"
+#include "jucekelvoralib/src/sounddesign/Views/TabPresetValidator.h"
 
 #include "basictools/Log.h"
 
@@ -19,11 +21,11 @@ void StandInPage::paint(juce::Graphics& g)
     g.fillAll(juce::Colour(Tab::kTabColour));
 }
 
-std::vector<SSoundDesignPage> MakeSoundDesignPages(SoundDesignerModeController& controller)
+std::vector<SSoundDesignPage> MakeSoundDesignPages(SoundDesignerModeController& controller, float displayWidth)
 {
     std::vector<SSoundDesignPage> pages;
-    pages.push_back({"Validation", std::make_unique<StandInPage>("Validation")});
-    pages.push_back({"Featured", std::make_unique<StandInPage>("Featured")});
+    pages.push_back({"Validation", std::make_unique<TabPresetValidator>(controller, displayWidth)});
+    pages.push_back({"Featured", std::make_unique<TabOrganize>(controller)});
     pages.push_back({"Utilities", std::make_unique<StandInPage>("Utilities")});
     pages.push_back({"Leveling", std::make_unique<TabLeveling>(controller)});
     pages.push_back({"Export", std::make_unique<StandInPage>("Export")});

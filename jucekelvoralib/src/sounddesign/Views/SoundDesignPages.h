@@ -19,7 +19,8 @@ struct SSoundDesignPage
     std::unique_ptr<juce::Component> mComponent;
 };
 
-std::vector<SSoundDesignPage> MakeSoundDesignPages(SoundDesignerModeController& controller);
+// displayWidth: the width of the display the window was made for.
+std::vector<SSoundDesignPage> MakeSoundDesignPages(SoundDesignerModeController& controller, float displayWidth);
 
 // Paints the page colour and nothing else.
 class StandInPage : public juce::Component

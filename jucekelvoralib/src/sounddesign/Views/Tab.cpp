@@ -9,13 +9,13 @@
 
 namespace JuceKelvoraLib::SoundDesignManager
 {
-Tab::Tab(SoundDesignerModeController& controller, ToolbarSoundDesigner& toolbar)
+Tab::Tab(SoundDesignerModeController& controller, ToolbarSoundDesigner& toolbar, float displayWidth)
     : juce::TabbedComponent(juce::TabbedButtonBar::TabsAtLeft), mController(&controller), mToolbar(&toolbar)
 {
     setName("Sound design tabs");
     setTabBarDepth(static_cast<int>(mDepth));
     // The first page added comes in front: the toolbar shows the validation button.
-    for (SSoundDesignPage& page : MakeSoundDesignPages(controller))
+    for (SSoundDesignPage& page : MakeSoundDesignPages(controller, displayWidth))
         addTab(juce::String(page.mName), mTabColour, page.mComponent.release(), true);
     setTabBarDepth(static_cast<int>(mDepth));
 }

@@ -16,8 +16,9 @@ public:
     static constexpr int kDepth = 40;
     static constexpr juce::uint32 kTabColour = 0xFF27272D;
 
-    // Adds the five pages, each observing the controller from its construction.
-    Tab(SoundDesignerModeController& controller, ToolbarSoundDesigner& toolbar);
+    // Adds the five pages, each observing the controller from its construction; the display's
+    // width lays out the validation page.
+    Tab(SoundDesignerModeController& controller, ToolbarSoundDesigner& toolbar, float displayWidth);
     ~Tab() override;
 
     // "Leveling" (or any other name) changes neither the code nor the button.
