@@ -9,8 +9,8 @@
 
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 
 #include <cstdlib>
 #include <exception>

@@ -2,8 +2,8 @@
 
 #include "jucekelvoralib/src/sounddesign/FeaturedListFile.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/XmlTools.h"

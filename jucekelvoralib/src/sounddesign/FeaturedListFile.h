@@ -5,7 +5,7 @@
 // the browser reads from "presets.featured.xml". Reading takes the first element and its
 // child elements whatever their names; a path is only looked up in the database.
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <string>
 #include <vector>

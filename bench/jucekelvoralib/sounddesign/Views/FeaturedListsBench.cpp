@@ -13,9 +13,9 @@
 #include "jucekelvoralib/src/sounddesign/FeaturedListFile.h"
 #include "jucekelvoralib/src/sounddesign/Views/FeaturedPresetList.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/XmlTools.h"

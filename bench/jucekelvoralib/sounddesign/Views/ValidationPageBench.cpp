@@ -9,7 +9,7 @@
 
 #include "jucekelvoralib/src/sounddesign/Views/TabPresetValidator.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include <benchmark/benchmark.h>
 

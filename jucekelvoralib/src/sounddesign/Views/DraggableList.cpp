@@ -4,8 +4,8 @@
 
 #include "jucekelvoralib/src/sounddesign/Views/StatusBoundary.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/PresetVocabulary.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include <algorithm>

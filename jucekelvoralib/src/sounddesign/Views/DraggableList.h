@@ -5,7 +5,7 @@
 // gained and lost per preset type and per sound designer. Lists are told apart by their
 // component ID ("Source", "Featured", "Candidate").
 
-#include "jucekelvoralib/src/Preset/PresetData.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
 #include "jucekelvoralib/src/sounddesign/SoundDesignerModeController.h"
 #include "jucekelvoralib/src/sounddesign/Views/SDLookAndFeel.h"
 

@@ -5,8 +5,8 @@
 #include "jucekelvoralib/src/sounddesign/FeaturedListFile.h"
 #include "jucekelvoralib/src/sounddesign/Views/StatusBoundary.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/PathTools.h"

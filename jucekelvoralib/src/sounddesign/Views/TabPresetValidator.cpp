@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/sounddesign/PresetCheckMessages.h"
 #include "jucekelvoralib/src/sounddesign/Views/StatusBoundary.h"
 
-#include "jucekelvoralib/src/Preset/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 
 #include "basictools/StringUtils.h"
 

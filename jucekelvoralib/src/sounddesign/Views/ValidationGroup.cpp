@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/sounddesign/Views/StatusBoundary.h"
 #include "jucekelvoralib/src/sounddesign/Views/TabPresetValidator.h"
 
-#include "jucekelvoralib/src/Preset/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
 
 namespace JuceKelvoraLib::SoundDesignManager
