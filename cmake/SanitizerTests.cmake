@@ -8,6 +8,12 @@ if(VEXO_SANITIZE STREQUAL "thread")
   # The sanitizers' option parser takes ':' between options, and ignores it in front of the first.
   set(VEXO_TEST_SANITIZER_PROPERTIES ENVIRONMENT_MODIFICATION
     "TSAN_OPTIONS=string_append::suppressions='${PROJECT_SOURCE_DIR}/tests/support/ThreadSanitizerGLDriver.supp'")
+elseif(VEXO_SANITIZE STREQUAL "undefined")
+  # The build recovers from a report, so a test would pass with one: the first report ends the
+  # program, with its stack, and so fails the test. The libraries' own reports are left out
+  # (tests/support/UndefinedSanitizerLibraries.supp).
+  set(VEXO_TEST_SANITIZER_PROPERTIES ENVIRONMENT_MODIFICATION
+    "UBSAN_OPTIONS=string_append::halt_on_error=1:print_stacktrace=1:suppressions='${PROJECT_SOURCE_DIR}/tests/support/UndefinedSanitizerLibraries.supp'")
 endif()
 
 # For tests made with add_test; the test programs' discovered tests take the properties above

@@ -202,9 +202,11 @@ void Vst2Wrapper::ReadClassTexts(const TUID classId)
     const int32 count = mFactory->countClasses();
     for (int32 index = 0; index < count; ++index)
     {
+        // Compared byte by byte: the record's id is aligned to four bytes only, and the SDK's
+        // comparison loads eight at a time.
         PClassInfo2 info;
         if (!factory2 || factory2->getClassInfo2(index, &info) != kResultOk ||
-            !FUnknownPrivate::iidEqual(info.cid, classId))
+            std::memcmp(info.cid, classId, sizeof(TUID)) != 0)
             continue;
         mEffectName = info.name;
         // VST2 hosts list instruments apart from effects.

@@ -118,7 +118,9 @@ tresult PLUGIN_API PluginFactory::createInstance(FIDString cid, FIDString iid, v
         return kInvalidArgument;
     for (const SClass& entry : mClasses)
     {
-        if (!FUnknownPrivate::iidEqual(entry.mInfo.cid, cid))
+        // Byte by byte: a class id read from a class record (or kept in one) is aligned to four
+        // bytes only, and the SDK's comparison loads eight at a time.
+        if (std::memcmp(entry.mInfo.cid, cid, sizeof(TUID)) != 0)
             continue;
         if (entry.mCreate == nullptr)
             return kResultFalse;

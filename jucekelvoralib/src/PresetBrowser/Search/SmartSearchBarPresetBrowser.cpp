@@ -57,12 +57,25 @@ void SmartSearchBarPresetBrowser::UpdateSearchResults()
 {
     if (mSearchResultDialog == nullptr)
         return;
-    if (GetText().empty())
+    if (GetText().empty() || mHoldCompletion)
     {
         mSearchResultDialog->Close();
         return;
     }
     SearchCurrentText();
+}
+
+bool SmartSearchBarPresetBrowser::ApplyPendingTextWithoutCompletion()
+{
+    if (!isTimerRunning())
+        return true;
+    juce::Component::SafePointer<juce::Component> self(this);
+    mHoldCompletion = true;
+    timerCallback();
+    if (self == nullptr)
+        return false;
+    mHoldCompletion = false;
+    return true;
 }
 
 void SmartSearchBarPresetBrowser::mouseDown(const juce::MouseEvent& event)
@@ -196,6 +209,8 @@ bool SmartSearchBarPresetBrowser::HandleKey(const juce::KeyPress& key)
     {
         if (!HasResultList())
             return false;
+        if (!ApplyPendingTextWithoutCompletion())
+            return true;
         mBrowserController->FocusResultList();
         if (mSearchResultDialog != nullptr)
             mSearchResultDialog->Close();
@@ -219,12 +234,16 @@ bool SmartSearchBarPresetBrowser::HandleKey(const juce::KeyPress& key)
     {
         if (dialog.mIsShown)
         {
+            if (!ApplyPendingTextWithoutCompletion())
+                return true;
             dialog.Close();
             TakeFocusBack();
             return true;
         }
         if (!HasResultList())
             return false;
+        if (!ApplyPendingTextWithoutCompletion())
+            return true;
         mBrowserController->FocusResultList();
         mBrowserController->PassKeyToResultList(key.getKeyCode());
         return true;

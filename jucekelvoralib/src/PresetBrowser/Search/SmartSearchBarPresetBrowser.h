@@ -45,6 +45,10 @@ private:
     bool MoveUp();
     bool MoveAcross(int step);
     void TakeFocusBack();
+    // Before the bar hands the keys to the result list: a text typed within the delay reaches
+    // the results at once, without opening its completion over the list. False when the bar
+    // went with the results.
+    bool ApplyPendingTextWithoutCompletion();
     // Logs the first miss of each, not every key.
     bool HasDialog();
     bool HasResultList();
@@ -52,5 +56,6 @@ private:
 
     bool mMissingDialogLogged = false;
     bool mMissingListLogged = false;
+    bool mHoldCompletion = false;
 };
 } // namespace JuceKelvoraLib

@@ -357,6 +357,47 @@ TEST_F(SearchCompletionTest, WithTheDialogClosedTheKeysGoToTheResultList)
     mController->DetachView(&view);
 }
 
+TEST_F(SearchCompletionTest, LeavingTheBarWithinTheDelaySearchesTheTextWithoutOpeningItsCompletion)
+{
+    ListView view;
+    mController->setBrowserComponent(&view);
+    struct SCase
+    {
+        const char* mLabel;
+        bool mDialogOpen;
+        int mKey;
+        std::vector<std::string> mViewCalls;
+    };
+    const std::vector<SCase> cases = {
+        {"Escape to the list", false, juce::KeyPress::escapeKey,
+         {"focus", "key " + std::to_string(juce::KeyPress::escapeKey)}},
+        {"Tab to the list", false, juce::KeyPress::tabKey, {"focus"}},
+        {"Escape closing an earlier text's completion", true, juce::KeyPress::escapeKey, {}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        if (c.mDialogOpen)
+        {
+            mBar->SetText("ba");
+            mBar->timerCallback();
+            ASSERT_TRUE(mDialog->mIsShown);
+        }
+        mSignals.Take();
+        view.mCalls.clear();
+        mBar->SetText("bass");
+        ASSERT_TRUE(mBar->isTimerRunning());
+        EXPECT_TRUE(Key(c.mKey));
+        EXPECT_EQ(mSignals.Take(), (std::vector<std::string>{"SearchChanged", "SearchChangedString:bass"}));
+        EXPECT_FALSE(mBar->isTimerRunning()) << "nothing left to open the completion later";
+        EXPECT_FALSE(mDialog->mIsShown);
+        EXPECT_EQ(view.mCalls, c.mViewCalls);
+        mBar->SetText("");
+        mBar->timerCallback();
+    }
+    mController->DetachView(&view);
+}
+
 TEST_F(SearchCompletionTest, ReturnOnAClosedDialogWithNoRowsLoadsNothing)
 {
     ListView view;

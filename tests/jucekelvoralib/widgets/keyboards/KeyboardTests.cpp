@@ -23,7 +23,8 @@ protected:
     // The note's two images in the folder "kbd": "up" w x h at x, "down" downW x h.
     void WriteKey(int note, int x, int w, int h, juce::Colour up, juce::Colour down, int downW = -1)
     {
-        const std::string bounds = std::to_string(note) + "_bounds_" + std::to_string(x) + "_" + std::to_string(x + w - 1);
+        const std::string bounds = std::to_string(note) + "_bounds_" + std::to_string(x) + "_" +
+                                   std::to_string(static_cast<long long>(x) + w - 1);
         WritePng("kbd/key_up_" + bounds + ".png", w, h, up);
         WritePng("kbd/key_down_" + bounds + ".png", downW < 0 ? w : downW, h, down);
     }
