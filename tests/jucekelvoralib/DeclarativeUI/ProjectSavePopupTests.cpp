@@ -156,7 +156,7 @@ TEST_F(ProjectSavePopupTest, OnlyReturnOrOkCommitsTheNameOncePerOpening)
         for (const Action& step : row.mSteps)
             step(*popup);
         EXPECT_EQ(mSaved.size(), row.mCalls);
-        if (row.mCalls != 0)
+        if (!mSaved.empty())
             EXPECT_EQ(mSaved[0], "My Song");
         EXPECT_EQ(popup->isVisible(), row.mOpen);
     }
