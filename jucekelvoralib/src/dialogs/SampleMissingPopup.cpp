@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <system_error>
 
 namespace JuceKelvoraLib
@@ -202,10 +203,18 @@ void SampleMissingPopup::RemoveComponent(ISamplesManager* samplesManager)
     if (entry == mManagers.end())
         return;
     samplesManager->RemoveListener(this);
-    const std::vector<uint32_t> ids = entry->mSampleIds;
+    const std::set<uint32_t> ids(entry->mSampleIds.begin(), entry->mSampleIds.end());
     mManagers.erase(entry);
-    for (const uint32_t id : ids)
-        RemoveSample(id);
+    // One pass and one layout for all its rows.
+    const auto gone = std::stable_partition(mRows.begin(), mRows.end(),
+                                            [&](const SRow& row) { return ids.count(row.mSampleId) == 0; });
+    if (gone == mRows.end())
+        return;
+    for (auto row = gone; row != mRows.end(); ++row)
+        row->mButton->RemoveListener(this);
+    mRows.erase(gone, mRows.end());
+    if (mHasRatios)
+        SetHeight(RestHeight());
 }
 
 ISamplesManager* SampleMissingPopup::OwnerOf(uint32_t sampleId) const

@@ -1,10 +1,11 @@
 #pragma once
 
 // The missing-sample popup as a small layout declares it (a top, a bottom with the Ok button)
-// in a 480-wide parent, a samples manager that answers from a table, and a file chooser that
-// records its requests and answers what the test tells it.
+// in a 480-wide parent, and a file chooser that records its requests and answers what the
+// test tells it.
 
 #include "LayoutTestSupport.h"
+#include "SampleMissingPopupParts.h"
 
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"
@@ -19,52 +20,6 @@
 namespace SampleMissingTest
 {
 using JuceKelvoraLib::ISamplesManager;
-
-class FakeSamplesManager : public ISamplesManager
-{
-public:
-    explicit FakeSamplesManager(std::vector<uint32_t> ids, std::vector<std::string> extensions = {})
-        : mIds(std::move(ids)), mExtensions(std::move(extensions))
-    {
-    }
-
-    std::string GetSampleName(const void*, uint64_t) const override { return {}; }
-    bool AddPath(int32_t, const std::string&, int32_t&, int32_t) override { return false; }
-    bool SplitPath(const std::string&, std::string&, std::string&, int32_t&) override { return false; }
-    bool SetPath(int32_t, int32_t, const std::string&, int32_t) override { return false; }
-    int ApplySample(const AudioSample&, uint32_t, bool, std::string&) override { return kSampleOk; }
-    // Answers from the table (kSampleOk when absent); a notifying manager tells its listeners.
-    int SetSample(const std::string& path, uint32_t paramId, bool) override
-    {
-        mSet.emplace_back(paramId, path);
-        const auto found = mAnswers.find(path);
-        const int status = found == mAnswers.end() ? kSampleOk : found->second;
-        if (mNotifies)
-            Announce(paramId, status, path);
-        return status;
-    }
-    int SetProcessorPath(const std::string&, uint32_t) override { return kSampleOk; }
-    std::string GetSamplesFolder() const override { return {}; }
-    AudioSample GetSample(uint32_t) const override { return {}; }
-    int ResolveSamplePath(const AudioSample&, std::string&) const override { return kSampleOk; }
-    std::vector<uint32_t> GetSampleParameters() const override { return mIds; }
-    std::vector<std::string> GetSupportedExtensions() const override { return mExtensions; }
-
-    void Announce(uint32_t id, int status, const std::string& path)
-    {
-        // A copy: a listener may leave the set while it hears.
-        const std::set<IListener*> listeners = GetListeners();
-        for (IListener* listener : listeners)
-            listener->OnSampleChanged(id, status, path);
-    }
-
-    std::vector<uint32_t> mIds;
-    std::vector<std::string> mExtensions;
-    std::map<std::string, int> mAnswers;
-    bool mNotifies = false;
-    // {id, path} of every SetSample, in call order.
-    std::vector<std::pair<uint32_t, std::string>> mSet;
-};
 
 class RecordingChooser : public JuceKelvoraLib::IFileChooser
 {

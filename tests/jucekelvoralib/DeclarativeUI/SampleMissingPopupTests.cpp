@@ -86,24 +86,9 @@ TEST_F(SampleMissingPopupTest, RowsArePlacedFromTheWidthAndTheHeightFollowsTheir
 
 TEST_F(SampleMissingPopupTest, APopupAttachedAtWidthZeroTakesItsRatiosAtItsFirstWidth)
 {
-    // Layouts refuse a width of 0; a parent's layout can still give it, so the popup is put
-    // together by hand here.
-    using JuceKelvoraLib::DeclarativeUI::SmartComponent;
-    SmartComponent parent("Parent");
+    JuceKelvoraLib::DeclarativeUI::SmartComponent parent("Parent");
     parent.setSize(480, 600);
-    auto popup = std::make_unique<SampleMissingPopup>("SampleMissingPopup", SampleMissingPopup::SAppearance{});
-    popup->setBounds(0, 0, 0, 180);
-    auto add = [](SmartComponent& owner, SmartComponent* child, juce::Rectangle<int> bounds) {
-        child->setBounds(bounds);
-        owner.addAndMakeVisible(child);
-        owner.AddChildWithRelativeBounds(child);
-    };
-    auto* bottom = new SmartComponent("SampleMissingPopup Bottom");
-    add(*popup, new SmartComponent("SampleMissingPopup Top"), {0, 0, 0, 60});
-    add(*popup, bottom, {0, 120, 0, 60});
-    add(*bottom, new JuceKelvoraLib::Button("SampleMissingPopup Ok Button", false), {0, 10, 0, 40});
-    parent.addChildComponent(popup.get());
-    popup->UpdateAfterChildrenLoading();
+    std::unique_ptr<SampleMissingPopup> popup = PopupByHand(parent, 0);
     EXPECT_FALSE(popup->HasRatios());
     EXPECT_TRUE(std::isfinite(popup->GetRowRatio()));
     FakeSamplesManager& manager = NewManager(std::vector<uint32_t>{1});
