@@ -4,7 +4,6 @@
 #include "jucekelvoralib/src/DeclarativeUI/IWindowResizer.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/RecordingWidget.h"
 #include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
-#include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 
 #include <utility>
 #include <vector>
@@ -21,16 +20,6 @@ public:
     int mResolutionChanges = 0;
 };
 
-class RecordingSampleMissingPopup : public RecordingWidget, public ISampleMissingPopup
-{
-public:
-    using RecordingWidget::RecordingWidget;
-    void AddSamplesManager(ISamplesManager* samplesManager) override { mRecord.push_back({true, samplesManager}); }
-    void RemoveComponent(ISamplesManager* samplesManager) override { mRecord.push_back({false, samplesManager}); }
-    // {added, manager}, in call order.
-    std::vector<std::pair<bool, ISamplesManager*>> mRecord;
-};
-
 // The browser's attachment needs a project view beside it.
 class RecordingProjectComponent : public RecordingWidget, public IProjectView
 {
@@ -43,7 +32,7 @@ public:
     X(DynaList)                                                                                                   \
     X(SampleMarker)                                                                                               \
     X(SampleBrowser)                                                                                              \
-    X(ProjectList) X(ProjectSavePopup)
+    X(ProjectList)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \
     SmartComponent* Create##Class(const SWidgetArgs& args) { return new RecordingWidget(#Class, args); }
@@ -64,10 +53,5 @@ SmartComponent* CreateWindowResizerButtonControlled(const SWidgetArgs& args)
 SmartComponent* CreateProjectComponent(const SWidgetArgs& args)
 {
     return new RecordingProjectComponent("ProjectComponent", args);
-}
-
-SmartComponent* CreateSampleMissingPopup(const SWidgetArgs& args)
-{
-    return new RecordingSampleMissingPopup("SampleMissingPopup", args);
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -188,8 +188,8 @@ message-popup MessagePopup - 1
 okcanceldialog OkCancelDialog - 1
 project-panel ProjectComponent SP 1
 project-list ProjectList SP 1
-project-save-popup ProjectSavePopup S 1
-sample-missing-popup SampleMissingPopup S 1
+project-save-popup ProjectSavePopup - 1
+sample-missing-popup SampleMissingPopup - 1
 tuto_focus_component TutoFocusComponent - 1
 tuto-list TutoListComponent - 0
 tuto_text_display TutoTextDisplay - 0
@@ -335,6 +335,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "PartialSelector",
             // Its name must end its prefix with "MessagePopup".
             "MessagePopup",
+            // Its title must be "SampleMissingPopup".
+            "SampleMissingPopup",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
@@ -491,7 +493,9 @@ TEST_F(RegistryTest, TheBuilderKeepsResizersPopupAndZoneSelectionOnlyWhileTheyLi
     ASSERT_EQ(mLayout->GetWindowResizers().size(), 1u) << "a deleted resizer leaves the list";
     EXPECT_EQ(mLayout->GetWindowResizers()[0], dynamic_cast<JuceKelvoraLib::DeclarativeUI::IWindowResizer*>(second.get()));
 
-    auto popup = Create("sample-missing-popup", buildChildren);
+    const UITest::Xml popupXml("<sample-missing-popup title=\"SampleMissingPopup\"/>");
+    std::unique_ptr<SmartComponent> popup(
+        mLayout->CreateWidget(popupXml.Root(), "sample-missing-popup", "SampleMissingPopup", buildChildren));
     auto zones = Create("tuto_zones_selection", buildChildren);
     EXPECT_EQ(mLayout->GetSampleMissingPopup(), popup.get());
     EXPECT_EQ(mLayout->GetTutoZoneSelection(), zones.get());

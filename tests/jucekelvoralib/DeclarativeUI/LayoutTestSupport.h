@@ -13,6 +13,8 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponentMouseGroup.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/dialogs/OkCancelDialog.h"
+#include "jucekelvoralib/src/dialogs/ProjectSavePopup.h"
+#include "jucekelvoralib/src/dialogs/SampleMissingPopup.h"
 #include "jucekelvoralib/src/DeclarativeUI/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/PresetWidgets/PresetLoaderComponent.h"
 #include "jucekelvoralib/src/PresetWidgets/PresetMultiLoaderComponent.h"
@@ -193,6 +195,10 @@ inline std::string ClassOf(const SmartComponent* component)
         return "BrowserToolbarPreset";
     if (dynamic_cast<const JuceKelvoraLib::MessagePopup*>(component))
         return "MessagePopup";
+    if (dynamic_cast<const JuceKelvoraLib::ProjectSavePopup*>(component))
+        return "ProjectSavePopup";
+    if (dynamic_cast<const JuceKelvoraLib::SampleMissingPopup*>(component))
+        return "SampleMissingPopup";
     if (dynamic_cast<const JuceKelvoraLib::OkCancelDialog*>(component))
         return "OkCancelDialog";
     if (dynamic_cast<const JuceKelvoraLib::KelvoraDialog*>(component))

@@ -149,7 +149,12 @@ protected:
                             "<rootnode><recordedaction/><samplesmanager/></rootnode>");
         WriteLayout(LayoutWith(R"(<smartcomponent title="Slot 1 View" x="0" y="100" w="400" h="300"/>
                                   <smartcomponent title="Slot 2 View" x="400" y="100" w="400" h="300"/>
-                                  <sample-missing-popup title="Missing" x="0" y="0" w="10" h="10"/>)"));
+                                  <sample-missing-popup title="SampleMissingPopup" x="0" y="0" w="100" h="40" hide="1">
+                                    <smartcomponent title="SampleMissingPopup Top" x="0" y="0" w="100" h="10"/>
+                                    <smartcomponent title="SampleMissingPopup Bottom" x="0" y="30" w="100" h="10">
+                                      <button title="SampleMissingPopup Ok Button" x="0" y="0" w="20" h="10"/>
+                                    </smartcomponent>
+                                  </sample-missing-popup>)"));
         WriteLayout(LayoutWith(R"(<smartcomponent title="PartLabel" x="0" y="50" w="100" h="20"/>)"),
                     name + "_gui.xml");
     }

@@ -229,6 +229,15 @@ TEST_F(ActionDescriptionTest, SamplesManagerGoesToTheSlotRecordAndThePopup)
     EXPECT_EQ(popup.mAdded[1], manager);
     // The replaced manager left the popup before it went.
     EXPECT_THAT(popup.mRemoved, ElementsAre(popup.mAdded[0]));
+    EXPECT_EQ(manager->mRefreshes, 1) << "a registered manager announces its samples at once";
+}
+
+TEST_F(ActionDescriptionTest, WithoutAPopupTheManagerAnnouncesNothing)
+{
+    Build(0, Write("plugin_actions.xml", "<samplesmanager/>"));
+    auto* manager = dynamic_cast<FakeSamplesManager*>(mController->mSlots[0].mSamplesManager.get());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->mRefreshes, 0);
 }
 
 TEST_F(ActionDescriptionTest, QuodeckLinkedActionIsKeptAsAnEmptyEntry)

@@ -36,7 +36,9 @@ class FakeSamplesManager : public TestStubs::SamplesManagerWithoutSamples
 public:
     explicit FakeSamplesManager(int32_t instrumentIndex) : mInstrumentIndex(instrumentIndex) {}
     std::string GetSampleName(const void*, uint64_t) const override { return {}; }
+    void RefreshSampleStates() override { ++mRefreshes; }
     int32_t mInstrumentIndex;
+    int mRefreshes = 0;
 };
 
 class FakePopup : public JuceKelvoraLib::ISampleMissingPopup

@@ -111,7 +111,11 @@ void BuildChildren(IBaseController& controller, uint32_t slot, SSlotActions& tar
                 target.mSamplesManager = controller.CreateSamplesManager(
                     element, "SamplesManager", paramIdFromName, target.mInstrumentIndex, true);
                 if (popup != nullptr && target.mSamplesManager)
+                {
+                    // Samples already missing are listed at once.
                     popup->AddSamplesManager(target.mSamplesManager.get());
+                    target.mSamplesManager->RefreshSampleStates();
+                }
                 return;
             }
             if (name == "xmlfile_actions")

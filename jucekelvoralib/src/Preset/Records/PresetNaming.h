@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace JuceKelvoraLib
 {
 // Characters that name and search fields accept.
@@ -7,6 +9,8 @@ inline constexpr const char* kPresetNameCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
 // Free-text fields (the preset comment) accept kPresetNameCharacters and these.
 inline constexpr const char* kPresetTextExtraCharacters = ",;:!?=<>#/\\\"";
+// Longest name the project save popup takes.
+inline constexpr size_t kProjectNameMaxLength = 40;
 
 // Appended to a shown preset name while the edited preset differs from its file.
 inline constexpr const char* kModifiedMarker = "*";

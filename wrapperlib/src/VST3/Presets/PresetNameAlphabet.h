@@ -15,8 +15,7 @@ namespace WrapperLib
 // and configurations are made of.
 inline constexpr std::string_view kNameAlphabet = JuceKelvoraLib::kPresetNameCharacters;
 
-// Longest name the project save popup takes.
-inline constexpr size_t kProjectNameMaxLength = 40;
+using JuceKelvoraLib::kProjectNameMaxLength;
 
 // Every character of text is in allowed (an empty text qualifies).
 bool IsTypeableText(std::string_view text, std::string_view allowed = kNameAlphabet);
