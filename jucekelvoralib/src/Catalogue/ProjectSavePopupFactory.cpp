@@ -1,7 +1,7 @@
 // The project save popup's factory: its partner, the project panel, is a browser view, which
 // the dialogs below the browser cannot name.
 
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/dialogs/ProjectSavePopup.h"
 

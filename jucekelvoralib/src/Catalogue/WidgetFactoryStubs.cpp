@@ -39,7 +39,6 @@ public:
 VEXO_STUBBED_WIDGETS(VEXO_DEFINE_STUB)
 #undef VEXO_DEFINE_STUB
 
-
 SmartComponent* CreateWindowResizerButton(const SWidgetArgs& args)
 {
     return new RecordingWindowResizer("WindowResizerButton", args);

@@ -1,9 +1,9 @@
 #include "jucekelvoralib/src/dialogs/ProjectSavePopup.h"
 
-#include "jucekelvoralib/src/Preset/PresetNaming.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
-#include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/TextBox.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

@@ -10,7 +10,7 @@
 // allowed set still lets ".", ".." and names of points through: the popup hands the text on
 // unchecked, and the project store forms paths only after IsSafeNameComponent.
 
-#include "jucekelvoralib/src/widgets/KTopLevelComponent.h"
+#include "jucekelvoralib/src/widgets/panels/KTopLevelComponent.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,13 +1,13 @@
 #include "jucekelvoralib/src/dialogs/SampleMissingPopup.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/SShared.h"
-#include "jucekelvoralib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucekelvoralib/src/DeclarativeUI/WidgetFactories.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KFont.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
-#include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/TextBox.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"

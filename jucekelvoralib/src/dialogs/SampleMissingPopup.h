@@ -12,7 +12,7 @@
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"
-#include "jucekelvoralib/src/widgets/KTopLevelComponent.h"
+#include "jucekelvoralib/src/widgets/panels/KTopLevelComponent.h"
 
 #include <juce_events/juce_events.h>
 

@@ -7,8 +7,8 @@
 #include "SmartComponentTestSupport.h"
 
 #include "jucekelvoralib/src/dialogs/ProjectSavePopup.h"
-#include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/TextBox.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include <string>
 #include <vector>

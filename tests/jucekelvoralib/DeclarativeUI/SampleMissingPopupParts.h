@@ -6,7 +6,7 @@
 
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 #include "jucekelvoralib/src/dialogs/SampleMissingPopup.h"
-#include "jucekelvoralib/src/widgets/Button.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include <map>
 #include <memory>

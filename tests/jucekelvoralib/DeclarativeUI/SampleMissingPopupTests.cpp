@@ -4,8 +4,8 @@
 #include "SampleMissingPopupFixture.h"
 #include "SmartComponentTestSupport.h"
 
-#include "jucekelvoralib/src/widgets/Button.h"
-#include "jucekelvoralib/src/widgets/TextBox.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include "../../support/Waits.h"
 
