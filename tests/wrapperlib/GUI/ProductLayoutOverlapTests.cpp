@@ -22,7 +22,7 @@ const std::set<std::string>& Overlays()
 {
     static const std::set<std::string> overlays = {
         "Preset Browser",     "MidiPanel",       "MacroContentPanel",    "AboutPanel",  "SearchResultDialog",
-        "PresetSavePopup",    "LocalPresetSavePopup", "MessagePopup",    "MidiSavePopup", "Filter Hover Panel"};
+        "PresetSavePopup",    "LocalPresetSavePopup", "MessagePopup",    "MidiSavePopup", "Filter Hover Panel", "Tutorial_Main", "First Start MessagePopup"};
     return overlays;
 }
 
