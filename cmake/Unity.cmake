@@ -13,17 +13,26 @@
 # (cmake/UnityCompile.sh).
 option(VEXO_UNITY "Compile the libraries, test programs and benchmarks in unity batches" ON)
 set(VEXO_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
+# The test programs' files are mostly GoogleTest's and the headers' templates, instantiated again
+# in each batch and compiled unoptimised: two batches of 16 merged into one compile in about two
+# thirds of their time, where a library's batch, its time mostly the optimiser's, gains little.
+set(VEXO_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "Source files per unity batch of a test program")
 
 # vexo_unity(<target> <sources root> <file>...): batches <target>'s sources, except the given
-# files (relative to <sources root>).
+# files (relative to <sources root>). VEXO_UNITY_TARGET_BATCH_SIZE, when set in the caller's
+# scope, replaces VEXO_UNITY_BATCH_SIZE.
 function(vexo_unity target root)
   if(NOT VEXO_UNITY)
     return()
   endif()
+  set(batch_size ${VEXO_UNITY_BATCH_SIZE})
+  if(VEXO_UNITY_TARGET_BATCH_SIZE)
+    set(batch_size ${VEXO_UNITY_TARGET_BATCH_SIZE})
+  endif()
   set_target_properties(${target} PROPERTIES
     UNITY_BUILD ON
     UNITY_BUILD_MODE BATCH
-    UNITY_BUILD_BATCH_SIZE ${VEXO_UNITY_BATCH_SIZE})
+    UNITY_BUILD_BATCH_SIZE ${batch_size})
   # Included into a batch, a source file counts as a header to GCC, which then warns of every
   # class in an anonymous namespace that a class of another translation unit's kind derives from.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
