@@ -18,6 +18,7 @@
 #include <string>
 
 using JuceKelvoraLib::Joystick;
+namespace UI = JuceKelvoraLib::DeclarativeUI;
 using namespace XYTest;
 
 namespace
