@@ -12,7 +12,7 @@
 #include "jucekelvoralib/src/actions/localpresets/LocalPresetFiles.h"
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/Files/PresetBundle.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 
 #include "enginelib/src/KelvoraProcessor/FilePathIndexer.h"

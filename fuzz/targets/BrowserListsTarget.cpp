@@ -5,7 +5,7 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"

@@ -4,7 +4,7 @@
 // columns in order, each after a tab; "\N" stands for NULL. A row of a table the database
 // lacks is skipped; missing columns are NULL and extra ones dropped.
 
-#include "jucekelvoralib/src/PresetBrowser/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 
 #include <string>
 #include <vector>

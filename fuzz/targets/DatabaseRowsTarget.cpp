@@ -8,8 +8,8 @@
 #include "FuzzSupport.h"
 #include "DatabaseRows.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 

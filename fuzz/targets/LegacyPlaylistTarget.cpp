@@ -3,7 +3,7 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
 #include <exception>
 #include <string>

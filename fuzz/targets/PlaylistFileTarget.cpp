@@ -4,7 +4,7 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
 #include <string>
 #include <vector>

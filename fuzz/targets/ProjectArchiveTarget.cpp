@@ -4,8 +4,8 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PlaylistArchiveUnpack.h"
-#include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistArchiveUnpack.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
 #include <exception>
 #include <string>

@@ -5,7 +5,7 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
 #include <exception>
 #include <string>

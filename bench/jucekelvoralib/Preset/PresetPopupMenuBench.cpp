@@ -7,7 +7,7 @@
 #include "../../BenchCallTiming.h"
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/PresetWidgets/PresetPopupMenu.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // and file rewrites of the same presets in the same run), and a step of the result cursor
 // over 10 000 entries of which 9 000 are skipped.
 
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "../../BenchCallTiming.h"
 
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"

@@ -3,12 +3,12 @@
 // six value queries) with and without a search text and two chosen characteristics, and
 // the refill of every category's value list.
 
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "../../BenchCallTiming.h"
 
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
-#include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 
 #include "basictools/Log.h"
 

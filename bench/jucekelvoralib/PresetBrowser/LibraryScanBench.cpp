@@ -4,7 +4,7 @@
 // it opened; the destructor's wait during a scan; and the message thread's time in a write
 // while the task writes.
 
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/Records/PresetArchive.h"

@@ -3,12 +3,12 @@
 // query into plain vectors, and the adding of 128 copies against 128 plain file writes and
 // bound INSERTs in one transaction.
 
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "../../BenchCallTiming.h"
 #include "BenchStatementCounter.h"
 
 #include "basictools/Singleton.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"

@@ -5,10 +5,10 @@
 // further files each against plain file copies of the same files. The export's peak memory
 // shows as the growth of the process's peak resident size over its first run.
 
-#include "jucekelvoralib/src/PresetBrowser/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "../../BenchCallTiming.h"
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"

@@ -3,9 +3,9 @@
 // two recursive removals) with an unanchored replace() over every stored path, run on a copy
 // of the same tree and its own 128 stored paths, in the same run.
 
-#include "jucekelvoralib/src/PresetBrowser/Database.h"
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "../../BenchCallTiming.h"
 
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"

@@ -4,7 +4,7 @@
 
 #include "../../BenchCallTiming.h"
 
-#include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
 #include <benchmark/benchmark.h>
 

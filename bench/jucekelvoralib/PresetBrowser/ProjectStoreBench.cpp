@@ -9,7 +9,7 @@
 
 #include "../../BenchCallTiming.h"
 
-#include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
 #include <Poco/Path.h>
 #include <Poco/Zip/Compress.h>

@@ -9,7 +9,7 @@
 
 #include "wrapperlib/src/VST3/Parts/HardwarePresetBrowserController.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
 
 #include <juce_events/juce_events.h>
 

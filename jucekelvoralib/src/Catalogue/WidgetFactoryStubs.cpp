@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IWindowResizer.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/RecordingWidget.h"
-#include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
 
 #include <utility>
 #include <vector>

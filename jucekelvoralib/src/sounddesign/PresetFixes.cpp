@@ -3,7 +3,7 @@
 #include "jucekelvoralib/src/sounddesign/PresetFixes.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetFileSave.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/sounddesign/PresetCheckMessages.h"
 #include "jucekelvoralib/src/sounddesign/SoundDesignerModeController.h"

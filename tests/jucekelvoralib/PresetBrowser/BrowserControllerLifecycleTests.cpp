@@ -3,7 +3,7 @@
 
 #include "BrowserControllerTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/ScanIdentityReads.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/ScanIdentityReads.h"
 
 #include <future>
 #include <thread>

@@ -6,9 +6,9 @@
 
 #include "DatabaseTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
 
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"

@@ -3,7 +3,7 @@
 
 #include "DatabaseTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
 
 #include <atomic>
 #include <set>

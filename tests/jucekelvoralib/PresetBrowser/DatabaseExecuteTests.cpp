@@ -3,9 +3,9 @@
 
 #include "DatabaseTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetDatabaseSchema.h"
-#include "jucekelvoralib/src/PresetBrowser/RowReaders.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/PresetDatabaseSchema.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
 
 #include <atomic>
 

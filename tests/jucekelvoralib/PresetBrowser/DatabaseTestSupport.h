@@ -5,7 +5,7 @@
 
 #include "CoreTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 
 #include <gtest/gtest.h>
 

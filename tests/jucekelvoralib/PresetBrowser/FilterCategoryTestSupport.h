@@ -6,7 +6,7 @@
 #include "BrowserControllerTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 
 #include <set>
 

@@ -7,7 +7,7 @@
 
 #include "PlaylistFixture.h"
 
-#include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
 #include <ctime>
 #include <sstream>

@@ -3,7 +3,7 @@
 
 #include "PlaylistFileFixture.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PlaylistPaths.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistPaths.h"
 
 namespace
 {

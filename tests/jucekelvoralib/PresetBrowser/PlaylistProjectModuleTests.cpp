@@ -4,7 +4,7 @@
 
 #include "PlaylistFixture.h"
 
-#include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
 namespace
 {

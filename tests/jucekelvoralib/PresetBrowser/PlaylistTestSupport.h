@@ -5,7 +5,7 @@
 
 #include "jucekelvoralib/src/Preset/Records/PresetData.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserConditions.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserConditions.h"
 
 #include "CoreTestSupport.h"
 

@@ -2,8 +2,8 @@
 
 #include "DatabaseTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetDatabaseSchema.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/PresetDatabaseSchema.h"
 
 #include <filesystem>
 

@@ -4,7 +4,7 @@
 
 #include "SelectionTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PresetInfoSelection.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/PresetInfoSelection.h"
 
 namespace
 {

@@ -10,8 +10,8 @@
 #include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 #include "jucekelvoralib/src/Preset/Records/PresetData.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/IPresetDatabase.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/IPresetDatabase.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/PresetLoader.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,7 +1,7 @@
 // The project controller's file operations on temporary trees: the folder copy, a module's
 // data copied into a working folder, and put back from an unpacked project without ever
 // losing the live folder.
-#include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
 #include "CoreTestSupport.h"
 #include "Unprivileged.h"

@@ -4,7 +4,7 @@
 // is a small "Playlist" tree it writes on Save, a project view and a project list that record
 // what they are told, and the archives read back with Poco.
 
-#include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
 #include "CoreTestSupport.h"
 

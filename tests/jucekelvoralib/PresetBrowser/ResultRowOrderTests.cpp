@@ -2,7 +2,7 @@
 // rows whose keys tie in their first bytes, mix storage classes, repeat, and run in both
 // directions.
 
-#include "jucekelvoralib/src/PresetBrowser/ResultRowOrder.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultRowOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "DatabaseTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PresetInfoFields.h"
-#include "jucekelvoralib/src/PresetBrowser/RowReaders.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/PresetInfoFields.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
 
 #include <map>
 #include <set>

@@ -5,7 +5,7 @@
 
 #include "BrowserControllerTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/SearchIndex.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/SearchIndex.h"
 
 #include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 

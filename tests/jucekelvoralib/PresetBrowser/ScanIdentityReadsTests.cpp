@@ -2,7 +2,7 @@
 // a reader's exception brought back to the caller, and a stop that ends every thread after
 // the file it has begun.
 
-#include "jucekelvoralib/src/PresetBrowser/ScanIdentityReads.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/ScanIdentityReads.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "BrowserControllerTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/SearchIndex.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/SearchIndex.h"
 
 #include <filesystem>
 

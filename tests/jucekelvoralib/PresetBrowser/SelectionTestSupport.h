@@ -7,7 +7,7 @@
 #include "BrowserControllerTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/PresetLoader.h"
 
 #include <deque>
 

@@ -3,7 +3,7 @@
 
 #include "SoundDesignViewsSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

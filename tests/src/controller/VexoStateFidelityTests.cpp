@@ -7,7 +7,7 @@
 #include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/PresetLoader.h"
 
 #include "../../wrapperlib/VST3/StateStreamFakes.h"
 

@@ -7,9 +7,9 @@
 
 #include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledTypes.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/FilterCallback.h"
-#include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 #include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
 #include "tests/support/Waits.h"
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)

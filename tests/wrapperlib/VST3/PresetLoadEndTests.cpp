@@ -5,9 +5,9 @@
 
 #include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/Parts/HardwareDisplayName.h"
-#include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include <gmock/gmock.h>
 

@@ -5,8 +5,8 @@
 
 #include "jucekelvoralib/src/Preset/Files/PresetBundle.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/PresetLoader.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 
 #include "ziptool/src/ZipFile.h"

@@ -3,7 +3,7 @@
 
 #include "PresetPluginTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/PresetLoader.h"
 
 #include <gmock/gmock.h>
 

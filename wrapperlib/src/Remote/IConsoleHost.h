@@ -6,7 +6,7 @@
 #include "enginelib/src/Params/InstrumentParamDesc.h"
 #include "enginelib/src/Params/ParamDescriptor.h"
 #include "enginelib/src/Params/ParamValue.h"
-#include "jucekelvoralib/src/PresetBrowser/IRemoteConsoleLookups.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/IRemoteConsoleLookups.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // against a hand-written loop over the same vectors doing the same tests. The allocations
 // per call are counted.
 
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "../../../BenchCallTiming.h"
 #include "../../../wrapperlib/BenchAllocationCounter.h"
 

@@ -5,7 +5,7 @@
 
 #include "../../../../tests/jucekelvoralib/DeclarativeUI/MessagePopupFixture.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledTypes.h"
-#include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "../../../BenchCallTiming.h"
-#include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/SearchResultDialog.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 #include "../../../../tests/jucekelvoralib/DeclarativeUI/MessagePopupFixture.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserCombobox.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetInfoViewer.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"

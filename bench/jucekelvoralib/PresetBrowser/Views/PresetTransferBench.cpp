@@ -8,10 +8,10 @@
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
-#include "jucekelvoralib/src/PresetBrowser/PlaylistArchiveUnpack.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistArchiveUnpack.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"
 
 #include <Poco/DateTime.h>

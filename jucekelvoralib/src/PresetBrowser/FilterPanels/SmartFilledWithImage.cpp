@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
-#include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 #include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 
 #include "basictools/Exception.h"

@@ -9,8 +9,8 @@
 
 #include "jucekelvoralib/src/Preset/Records/PresetData.h"
 #include "jucekelvoralib/src/Preset/Manager/SavePopupListener.h"
-#include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetDragSource.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"

@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 

@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveLookup.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"

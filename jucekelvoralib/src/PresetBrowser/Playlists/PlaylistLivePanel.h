@@ -8,7 +8,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveItemAttributes.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveItems.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"

@@ -4,7 +4,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLivePanel.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveComponent.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"

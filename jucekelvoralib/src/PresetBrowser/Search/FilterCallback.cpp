@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/PresetBrowser/Search/FilterCallback.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include <stdexcept>
 

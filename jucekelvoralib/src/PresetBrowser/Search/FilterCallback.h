@@ -5,7 +5,7 @@
 // toggles a value in its category of the browser controller. Search texts reach
 // SQL only as bound values.
 
-#include "jucekelvoralib/src/PresetBrowser/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 
 #include <array>
 #include <cstdint>

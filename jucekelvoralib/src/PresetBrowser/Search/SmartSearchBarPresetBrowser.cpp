@@ -2,7 +2,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/SearchResultDialog.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 

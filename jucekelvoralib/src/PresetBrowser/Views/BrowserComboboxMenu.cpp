@@ -4,7 +4,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserCombobox.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
 

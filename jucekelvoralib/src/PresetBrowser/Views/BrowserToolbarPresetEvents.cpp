@@ -3,8 +3,8 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/PresetLoader.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowser.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"

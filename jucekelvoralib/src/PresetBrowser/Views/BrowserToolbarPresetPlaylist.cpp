@@ -3,9 +3,9 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ToolWindows.h"
 #include "jucekelvoralib/src/sounddesign/Views/SoundDesignerWindow.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"

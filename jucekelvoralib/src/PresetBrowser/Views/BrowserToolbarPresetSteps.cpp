@@ -3,8 +3,8 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetListMenu.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"

@@ -6,7 +6,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultList.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"

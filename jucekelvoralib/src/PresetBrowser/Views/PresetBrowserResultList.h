@@ -4,7 +4,7 @@
 // favourite mark that a click toggles without loading and a featured mark. Its rows are
 // dragged out as presets; entries dragged out of a playlist and dropped here leave the playlist.
 
-#include "jucekelvoralib/src/PresetBrowser/ResultListListeners.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/ResultListListeners.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetDragSource.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
 #include "jucekelvoralib/src/widgets/lists/ResultList.h"

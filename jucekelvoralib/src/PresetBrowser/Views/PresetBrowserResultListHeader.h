@@ -3,7 +3,7 @@
 // The header above the preset result list: the generic header's three columns (name, type,
 // designer or bank), a favourites-first and a featured-first toggle, and the two count texts.
 
-#include "jucekelvoralib/src/PresetBrowser/ResultListListeners.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/ResultListListeners.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
 #include "jucekelvoralib/src/widgets/lists/ResultListHeader.h"
 

@@ -5,9 +5,9 @@
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetNameValidation.h"
-#include "jucekelvoralib/src/PresetBrowser/ScanRecords.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/PresetNameValidation.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetInfoViewer.h"
 
 #include <cstdlib>

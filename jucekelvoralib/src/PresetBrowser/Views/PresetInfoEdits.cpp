@@ -5,9 +5,9 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetInfoViewer.h"
 
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserCombobox.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetInfoEditChecks.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"

@@ -10,7 +10,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetInfoSelection.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/PresetInfoSelection.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
 
 #include "basictools/XmlTools.h"

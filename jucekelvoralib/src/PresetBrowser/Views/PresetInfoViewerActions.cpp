@@ -3,8 +3,8 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetInfoViewer.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 
 namespace JuceKelvoraLib

@@ -4,8 +4,8 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetInfoViewer.h"
 
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/RowReaders.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/sounddesign/SoundDesignerModeController.h"
 #include "jucekelvoralib/src/sounddesign/Views/StatusBoundary.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 namespace JuceKelvoraLib::SoundDesignManager
 {

@@ -6,7 +6,7 @@
 #include "PresetBrowser/BrowserControllerTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/ActiveFiltersComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/SearchResultDialog.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBarPresetBrowser.h"

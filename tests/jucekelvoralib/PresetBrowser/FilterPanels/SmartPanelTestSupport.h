@@ -10,7 +10,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/SmartFilledController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "BrowserToolbarTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
 #include "basictools/Exception.h"
 

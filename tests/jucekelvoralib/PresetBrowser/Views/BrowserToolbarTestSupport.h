@@ -10,7 +10,7 @@
 #include "../../DeclarativeUI/ViewControlledTestSupport.h"
 #include "SaveDialogTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/PresetLoader.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetListMenu.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetListMenu.h"

@@ -8,7 +8,7 @@
 #include "SaveDialogTestSupport.h"
 
 #include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetInfoViewer.h"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 
 #include "PlaylistViewTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include <boost/any.hpp>

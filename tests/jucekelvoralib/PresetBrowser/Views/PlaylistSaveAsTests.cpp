@@ -7,7 +7,7 @@
 
 #include "jucekelvoralib/src/Preset/Files/PresetBundle.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
-#include "jucekelvoralib/src/PresetBrowser/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"
 
 #include <Poco/DateTime.h>

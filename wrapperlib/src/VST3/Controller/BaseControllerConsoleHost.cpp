@@ -3,7 +3,7 @@
 
 #include "wrapperlib/src/VST3/Controller/BaseController.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 namespace WrapperLib
 {

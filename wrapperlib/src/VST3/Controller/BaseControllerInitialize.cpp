@@ -16,7 +16,7 @@
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/Records/InstrumentLookups.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "basictools/Resources.h"
 #include "basictools/StringUtils.h"
 

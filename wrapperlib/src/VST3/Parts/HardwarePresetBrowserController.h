@@ -5,7 +5,7 @@
 
 #include "wrapperlib/src/VST3/Parts/HardwarePresetBrowser.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 namespace WrapperLib
 {

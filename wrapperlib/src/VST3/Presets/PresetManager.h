@@ -6,7 +6,7 @@
 // usage statistics. Message thread only.
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetLoader.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/PresetLoader.h"
 #include "wrapperlib/src/Undo/IUndoController.h"
 #include "wrapperlib/src/Undo/PresetChangeRecorder.h"
 

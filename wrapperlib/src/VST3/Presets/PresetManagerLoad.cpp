@@ -9,7 +9,7 @@
 #include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataNeighbours.h"
 #include "wrapperlib/src/VST3/Parts/HardwareDisplayName.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include "basictools/Log.h"
 #include "basictools/Timing.h"

@@ -1,0 +1,206 @@
+// The attachment of the browser's views: the toolbar, and the browser view whose filter
+// panels are linked to their category controllers by name.
+
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+
+#include "basictools/Exception.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace JuceKelvoraLib
+{
+IFilterPanel::~IFilterPanel()
+{
+    if (mFilterController != nullptr)
+        mFilterController->DetachPanel(this);
+    if (mChipsOf != nullptr)
+        mChipsOf->DetachChipPanel(this);
+}
+
+void PresetBrowserController::DetachChipPanel(IFilterPanel* panel)
+{
+    if (mActiveFilters.mPanel != panel)
+        return;
+    mActiveFilters.mPanel = nullptr;
+    mActiveFilters.mController = nullptr;
+}
+
+IBrowserView::~IBrowserView()
+{
+    if (mAttachedTo != nullptr)
+        mAttachedTo->DetachView(this);
+}
+
+IPlaylistView::~IPlaylistView()
+{
+    if (mAttachedTo != nullptr)
+        mAttachedTo->DetachPlaylistView(this);
+}
+
+IProjectView::~IProjectView()
+{
+    if (mAttachedTo != nullptr && mAttachedTo->GetProjectComponent() == this)
+        mAttachedTo->SetProjectComponent(nullptr);
+}
+
+IProjectListView::~IProjectListView()
+{
+    if (mAttachedTo != nullptr && mAttachedTo->GetProjectList() == this)
+        mAttachedTo->SetProjectList(nullptr);
+}
+
+void PresetBrowserController::SetPlaylistComponent(IPlaylistView* view)
+{
+    if (mPlaylistComponent != nullptr && mPlaylistComponent != view)
+        mPlaylistComponent->mAttachedTo = nullptr;
+    mPlaylistComponent = view;
+    if (view != nullptr)
+        view->mAttachedTo = this;
+}
+
+void PresetBrowserController::DetachPlaylistView(IPlaylistView* view)
+{
+    if (mPlaylistComponent == view)
+        SetPlaylistComponent(nullptr);
+}
+
+IBrowserToolbar::~IBrowserToolbar()
+{
+    if (mAttachedTo != nullptr)
+        mAttachedTo->DetachToolbar(this);
+}
+
+void PresetBrowserController::setToolbarComponent(IBrowserToolbar* toolbar)
+{
+    if (toolbar == nullptr)
+        throw std::runtime_error("Failed to load toolbar browser");
+    if (mToolbar != nullptr && mToolbar != toolbar)
+        mToolbar->mAttachedTo = nullptr;
+    mToolbar = toolbar;
+    toolbar->mAttachedTo = this;
+}
+
+void PresetBrowserController::DetachToolbar(IBrowserToolbar* toolbar)
+{
+    if (mToolbar != toolbar || toolbar == nullptr)
+        return;
+    toolbar->mAttachedTo = nullptr;
+    mToolbar = nullptr;
+}
+
+bool PresetBrowserController::IsDatabaseAvailable() const
+{
+    return mModel.mDatabase.IsLoaded() && mModel.mDatabase.GetHandle() != nullptr;
+}
+
+void PresetBrowserController::DetachView(IBrowserView* view)
+{
+    if (mBrowserView != view)
+        return;
+    mBrowserView = nullptr;
+    if (mActiveFilters.mPanel != nullptr)
+        mActiveFilters.mPanel->mChipsOf = nullptr;
+    mActiveFilters.mPanel = nullptr;
+    mActiveFilters.mController = nullptr;
+    // Both are children of the view that goes.
+    SetPlaylistComponent(nullptr);
+    mProjectController.SetProjectComponent(nullptr);
+}
+
+void PresetBrowserController::UpdateResultList()
+{
+    if (mActiveFilters.mController == nullptr)
+        return;
+    RefreshFilterComponent(mActiveFilters, mTypesController.mComponent, 1);
+    RefreshFilterComponent(mActiveFilters, mSubtypesController.mComponent, 2);
+    // The subtype panels inside the types panel, in the order of the types.
+    const std::vector<std::string>& types = mTypesController.GetValueNames();
+    const auto rank = [&types](const std::string& type) {
+        return std::find(types.begin(), types.end(), type) - types.begin();
+    };
+    auto subtypePanels = mSubtypesController.mTypeComponents;
+    std::stable_sort(subtypePanels.begin(), subtypePanels.end(),
+                     [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+    for (const auto& [type, panel] : subtypePanels)
+        RefreshFilterComponent(mActiveFilters, panel, 2);
+    if (mVariationsController.mEnabled)
+        RefreshFilterComponent(mActiveFilters, mVariationsController.mComponent, 0);
+    for (const auto& [type, panel] : mCharacteristicsController.mTypeComponents)
+        RefreshFilterComponent(mActiveFilters, panel, 3);
+    RefreshFilterComponent(mActiveFilters, mBanksController.mComponent, 5);
+    RefreshFilterComponent(mActiveFilters, mBanksController.mComponent, 4);
+    RefreshFilterComponent(mActiveFilters, mDesignersController.mComponent, 8);
+    if (mActiveFilters.mPanel == nullptr)
+        return;
+    std::vector<std::string> labels;
+    for (const ActiveFilterList::SEntry& entry : mActiveFilters.mEntries)
+        if (entry.mType != ActiveFilterList::kNoChipKind)
+            labels.push_back(entry.mLabel);
+    mActiveFilters.mPanel->SetItems(labels, 0, true);
+}
+
+void PresetBrowserController::setBrowserComponent(IBrowserView* view)
+{
+    if (view == nullptr)
+        throw std::runtime_error("Failed to load preset browser");
+    if (mBrowserView != nullptr && mBrowserView != view)
+        mBrowserView->mAttachedTo = nullptr;
+    mBrowserView = view;
+    view->mAttachedTo = this;
+    using EChild = IBrowserView::EChild;
+    if (IFilterPanel* chips = view->FindPanel("Active Filters", EChild::kActiveFilters))
+    {
+        if (mActiveFilters.mPanel != nullptr && mActiveFilters.mPanel != chips)
+            mActiveFilters.mPanel->mChipsOf = nullptr;
+        mActiveFilters.mController = this;
+        mActiveFilters.mPanel = chips;
+        chips->mChipsOf = this;
+    }
+
+    struct SAttach
+    {
+        const char* mName;
+        SmartFilledController* mController;
+        bool mSecond;
+    };
+    const SAttach first[] = {
+        {"Packs Filter", &mBanksController, false},         {"Types Filter", &mTypesController, false},
+        {"Subtypes Filter", &mSubtypesController, false},   {"Variations Filter", &mVariationsController, false},
+        {"Designers Filter", &mDesignersController, false},
+    };
+    // The five lookups first, then the five attachments in the same order.
+    IFilterPanel* found[5] = {};
+    for (size_t i = 0; i < 5; ++i)
+        found[i] = view->FindPanel(first[i].mName, EChild::kFilterPanel);
+    for (size_t i = 0; i < 5; ++i)
+        if (found[i] != nullptr)
+            first[i].mController->AttachPanel(found[i], first[i].mSecond);
+    for (const char* type : {"Styles", "Genres", "Characteristics"})
+        if (IFilterPanel* panel =
+                view->FindPanel(std::string("Characteristics ") + type + " Filter", EChild::kFilterPanel))
+            mCharacteristicsController.RegisterTypeComponent(type, panel);
+    const SAttach later[] = {
+        {"My Banks Filter", &mPacksController, false},
+        {"Explore Panel Instruments Filter", &mVariationsController, true},
+        {"Explore Panel Types Filter", &mTypesController, true},
+        {"Explore Panel Designers Filter", &mDesignersController, true},
+    };
+    for (const SAttach& attach : later)
+        if (IFilterPanel* panel = view->FindPanel(attach.mName, EChild::kFilterPanel))
+            attach.mController->AttachPanel(panel, attach.mSecond);
+    SetPlaylistComponent(view->FindPlaylistView("Playlists Filter"));
+
+    if (mPresetManager == nullptr || !mPresetManager->IsReducedViewEnabled())
+    {
+        IProjectView* project = view->FindProjectView("Project Main Panel");
+        if (project == nullptr)
+            throw CException("Mandatory ProjectComponent named Project Main Panel not found.", "setBrowserComponent",
+                             0);
+        mProjectController.SetProjectComponent(project);
+    }
+    RebuildBrowseTree();
+}
+} // namespace JuceKelvoraLib

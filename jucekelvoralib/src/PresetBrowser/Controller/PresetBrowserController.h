@@ -1,0 +1,821 @@
+#pragma once
+
+// The model side of the preset browser: it owns the database connection (through its model),
+// the filter controllers, the project and playlist controllers and the browse tree, and keeps
+// the database in step with the preset files by an update task that runs on a thread of its
+// own with a connection of its own. Everything else runs on the message thread. The row
+// writers take the connection they run on, so one code serves the task and the message thread.
+
+#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserRecords.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetDatabaseFiles.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/IRemoteConsoleLookups.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserConditions.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/PresetFileReader.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/ResultListListeners.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/CategoryTables.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/LeanRowCache.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultRowOrder.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <system_error>
+#include <unordered_set>
+#include <vector>
+
+namespace JuceKelvoraLib
+{
+class IPresetManager;
+class PlaylistController;
+class PresetLoader;
+
+// What the controller takes from its surroundings; the defaults are the system's own.
+struct SBrowserControllerOptions
+{
+    // Seconds since 1970.
+    std::function<int64_t()> mClock;
+    // The scan's waits: for the message thread to take up a folder's changes, and for a file
+    // that another connection holds.
+    std::function<void(std::chrono::milliseconds)> mSleep;
+    std::shared_ptr<IPresetFileReader> mReader;
+    // The threads that read a folder's new and changed files at once (the scan's own among
+    // them); 0: the machine's count, at most four. The reader is then called from all of them.
+    unsigned mScanReaders = 0;
+    // The product's shared-data folder that the descriptions come from; unset: the
+    // resources' program-data path.
+    std::optional<std::string> mSharedDataFolder;
+    // The product's folder of user-written shared data (playlists, projects); unset: the
+    // user's data folder / "Kelvora" / the product. The bundle itself may be read-only.
+    std::optional<std::string> mUserDataFolder;
+    // The status of a file as the removal of vanished presets sees it.
+    std::function<std::filesystem::file_status(const std::string& path, std::error_code& error)> mFileStatus;
+    // The set-up of the controller's connection and of the update task's (whose own never
+    // checks the file): the busy timeout, the wait between busy retries.
+    SDatabaseOptions mDatabase;
+};
+
+// What the info panel changed of a preset; an empty text leaves the value as it is.
+struct SPresetInfoEdits
+{
+    std::string mName;
+    std::string mComment;
+    std::string mPackName;
+    std::string mPackKey;
+    std::string mVariationKey;
+    std::string mSoundDesigner;
+    std::string mTypeKey;
+    std::string mTypeName;
+    std::string mSubtypeKey;
+    std::string mSubtypeName;
+    // "1" marks a favourite; any other text clears the flag.
+    std::string mFavorite;
+};
+
+class PresetBrowserController;
+// The concrete controller behind the preset manager; std::runtime_error when there is none.
+PresetBrowserController& BrowserControllerOf(IPresetManager& manager);
+
+class PresetBrowserController : public juce::MultiTimer,
+                                public IPresetBrowserResultListListener,
+                                public IPresetBrowserResultListHeaderListener,
+                                public IPresetBrowserController,
+                                public IPresetDatabaseFiles,
+                                public IRemoteConsoleLookups,
+                                public PresetBrowserConditions
+{
+public:
+    static constexpr int kUpdateTimer = 0;
+    static constexpr int kPendingEntryTimer = 1;
+    static constexpr int kPlaylistImportTimer = 2;
+    static constexpr int kBusyPollMs = 100;
+    // The longest a scan batch waits for the writes of this process that wait for the lock.
+    static constexpr int kYieldToWritersMs = 100;
+    static constexpr int kIdlePollMs = 5000;
+    static constexpr int kPlaylistImportDelayMs = 20;
+    // A connection opened on first use claims the update at the update timer's first tick,
+    // after the instance has loaded.
+    static constexpr int kDeferredClaimMs = 1;
+    static constexpr int64_t kStaleClaimSeconds = 120;
+    // The most presets of one scan transaction, which otherwise holds one pack folder's
+    // presets (and ends early for a write of this process that waits for the lock).
+    static constexpr int kPresetsPerBatch = 500;
+    // The rows of one transaction of the incomplete rows' repair.
+    static constexpr size_t kMinBatchPresets = 50;
+    static constexpr uint32_t kAddFailed = 0xFFFFFFFF;
+
+    // Opens and prepares the database and registers the instruments; starts nothing. The
+    // update task calls virtual operations (WriteScanBatch, PostScanHook): the owner stops it
+    // (StopBackgroundWork) before it deletes the browser, as the preset manager does; an owner
+    // that does not, a derived class itself, calls StopBackgroundTasks in its own destructor.
+    PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
+                            std::vector<std::string> instrumentNames);
+    PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
+                            std::vector<std::string> instrumentNames, SBrowserControllerOptions options);
+    ~PresetBrowserController() override;
+    PresetBrowserController(const PresetBrowserController&) = delete;
+    PresetBrowserController& operator=(const PresetBrowserController&) = delete;
+
+    // --- Lifecycle.
+    // Before Initialize: the filter lists, the result list and the browse tree are made at
+    // the first PrepareForReading instead of at Initialize (an instance whose browser nobody
+    // reads never runs their queries). Only for a browser reached through the preset manager.
+    void DeferInitialLists() { mDeferInitialLists = true; }
+    void Initialize(bool updateDatabase, bool inBackground, bool saveFavorites);
+    void PrepareForReading() override;
+    bool AreInitialListsPending() const { return mInitialListsPending; }
+    void timerCallback(int timerId) override;
+    // The body of the database update, on the connection it runs on.
+    void UpdateFeaturedAndDescriptions(Database& database, bool synchronous);
+    void StopBackgroundTasks();
+    void StopBackgroundWork() override { StopBackgroundTasks(); }
+    // Refreshes panels and results unless a result mode hides the library.
+    void RefreshUnlessResultModeActive();
+
+    // --- The operations the views reach (their bodies come with the filter and browsing work).
+    // Clears the search text and the selections (the tags' excepted; the my-banks list only
+    // with refilter) and refilters when asked.
+    virtual void ResetFilters(bool refilter);
+    // Refills every category's value list from the visible presets of the browser's
+    // instruments, whatever the current selections.
+    void UpdateSmartFilledControllers(bool refilter) override;
+    void SetMyBanksMode(bool on) { mMyBanksMode = on; }
+    virtual uint64_t CountAllPresets();
+    // Hidden presets count too.
+    virtual uint64_t CountInstrumentPresets();
+    virtual std::string GetDefaultPresetPath();
+    // rebuild: the query runs again; selectCurrent: the view then selects the current preset.
+    virtual void Refilter(bool rebuild, bool selectCurrent);
+    // Set while a refilter or the view's first update runs; cleared on every way out.
+    class ScopedViewUpdate
+    {
+    public:
+        explicit ScopedViewUpdate(PresetBrowserController& controller) : mFlag(controller.mRefiltering)
+        {
+            mFlag = true;
+        }
+        ~ScopedViewUpdate() { mFlag = false; }
+        ScopedViewUpdate(const ScopedViewUpdate&) = delete;
+        ScopedViewUpdate& operator=(const ScopedViewUpdate&) = delete;
+
+    private:
+        bool& mFlag;
+    };
+    bool IsViewUpdateRunning() const { return mRefiltering; }
+    // The current preset's display text on the hardware's screen; answers it.
+    std::string UpdateHardwareDisplay();
+    // Clears the favourites and recently-played modes, and the user-presets mode unless told
+    // not to; true when the user-presets mode was on.
+    bool ClearResultModes(bool userPresetsToo = true);
+    // --- Selection and loading. False when nothing was handed to the loader (LoadEntry) or
+    // when the loader did not prepare the preset (LoadPresetFile).
+    virtual bool LoadEntry(int32_t index);
+    bool LoadPresetFile(int32_t slot, const std::string& path, bool readOption) override;
+    // The path the loader gets: a relative one joined to the presets folder; empty when it
+    // leaves the presets and playlist folders.
+    std::string ResolvePresetFilePath(const std::string& path) const;
+    virtual PresetDataId GetCurrentPresetId();
+    virtual PresetDataId GetActivePresetId();
+    virtual std::string GetInstrumentName(const PresetDataId& id);
+    // After a load into the slot was applied (-1: every slot).
+    void SelectEntryOfCurrentPreset(int32_t slot) override;
+    void ShowMyPresets();
+    void ShowLikedSounds();
+    void ShowRecentlyPlayed();
+    virtual bool SelectQuickType(int32_t current, int32_t requested);
+    virtual void SetViewsAttached(bool attached);
+    bool AreViewsAttached() const { return mViewsAttached; }
+    virtual void RefreshResults();
+    bool SelectPlaylist(int32_t index);
+    bool SelectPlaylistPreset(int32_t position);
+    // kind 0, 1, 2: the fifth, third and fourth switch.
+    void SetNavigationSwitch(int32_t kind, bool value);
+    void SetPreviousLock(bool value) { mOptionSwitches[1] = value; }
+    void SetNextLock(bool value) { mOptionSwitches[0] = value; }
+    const std::array<bool, 5>& GetNavigationSwitches() const { return mOptionSwitches; }
+    bool IsBrowsingKeysActive() const { return mBrowsingKeysActive; }
+    bool IsFavoritesOnly() const { return mFavoritesOnly; }
+    bool IsRecentOnly() const { return mRecentOnly; }
+    bool IsUserPresetsOnly() const { return mUserPresetsOnly; }
+    // --- Step-wise browsing. A rebuild ends a walk in progress.
+    virtual void RebuildBrowseTree();
+    const BrowseNode& GetBrowseTreeRoot() const { return mBrowseTreeRoot; }
+    const BrowseNode* GetCurrentBrowseNode() const { return mCurrentBrowseNode; }
+    void SetBrowsingPlaylist(bool on) { mBrowsingPlaylist = on; }
+    void StepBrowseNode(int32_t step);
+    void EnterBrowseNode();
+    void LeaveBrowseNode();
+    void HighlightBrowseNode();
+    // (instrument name, preset name) of the entry made pending; empty outside the entries.
+    std::pair<std::string, std::string> SetPendingEntry(int32_t index);
+    // (group, item): the result cursor moved by step, wrapping, past unreadable entries.
+    virtual std::pair<std::string, std::string> StepSelection(int32_t step);
+    // A second step while the load waits cancels it.
+    void StepSelectionDeferred(int32_t step, bool immediate);
+    virtual void LoadBrowsedSelection();
+    bool IsBrowsingBlocked() const;
+    struct SBrowseDisplay
+    {
+        std::string item;
+        std::string group;
+        bool isCurrent = false;
+    };
+    virtual SBrowseDisplay StepBrowseGroup(int32_t step);
+    virtual SBrowseDisplay EnterBrowseGroup();
+    virtual std::pair<std::string, std::string> BeginPresetBrowsing();
+    virtual SBrowseDisplay BeginFilterBrowsing();
+    virtual void BrowsePrevious(bool plain);
+    virtual void BrowseNext(bool plain);
+    virtual SBrowseDisplay GetBrowseNodeDisplay();
+    enum class EPlaylistKey
+    {
+        kUp,
+        kDown,
+        kOther,
+    };
+    virtual bool OnPlaylistKeyPressed(EPlaylistKey key);
+    std::string DescribePlaylistItem() const;
+    static std::pair<std::string, std::string> DescribePlaylistSelection(const PlaylistController& playlists);
+    // The subtypes the browser lists under the type (a copy; empty when it lists none).
+    std::vector<std::string> GetSubtypesOfType(const std::string& type) const;
+    FilterSubtypesController& GetSubtypesController() { return mSubtypesController; }
+    static std::vector<std::string> FindSubtypeList(
+        const std::vector<std::pair<std::string, std::vector<std::string>>>& subtypes, const std::string& type);
+    virtual std::string GetDisplayTitle(const std::string& instrumentName);
+    virtual std::string GetCurrentPresetDisplayText();
+    virtual std::string GetBrowseDisplayText(const std::string& group, const std::string& item);
+    // Run after the product's own folder was scanned and at the end of the update.
+    virtual void PostScanHook() {}
+
+    // --- The result list's and its header's events.
+    void OnRowClicked(int32_t row, bool doubleClick) override;
+    void OnSelectionChanged(const std::vector<int32_t>& rows) override;
+    void OnFavoriteClicked(int32_t row, const SBrowserRow& record) override;
+    void OnColumnTypeChanged(uint64_t column, uint64_t typeIndex, bool refresh) override;
+    void OnSortColumnChanged(uint64_t column, uint64_t typeIndex, bool ascending) override;
+    void OnFavoritesToggled(bool on, bool refresh) override;
+    void OnFeaturedToggled(bool on, bool refresh) override;
+    virtual void NotifySelectionChanged();
+    // The bank filter selects exactly these banks; with notify the browser refilters.
+    void SetSelectedPacks(const std::vector<std::string>& packs, bool notify);
+    // The favourite write of one entry, which keeps the edited preset in step when the entry
+    // is the current one.
+    virtual void WriteEntryFavorite(int32_t row, bool favorite);
+    // Sets the flag in the rows and the files of the presets; the result list is refiltered
+    // once.
+    virtual void SetFavorite(const std::vector<std::string>& keys, bool favorite);
+    // The index of the entry that became current, 0 when the step fell back to the first
+    // entry, -1 when none did (every step inside a playlist included).
+    virtual int32_t SelectNextPreset();
+    virtual int32_t SelectPreviousPreset();
+    // Whether the toolbar's steps stay in the result list while a playlist runs.
+    virtual bool ForcesResultList() { return false; }
+    virtual void RefreshFilterPanels();
+    // The entry of the same name and pack, tried at hint first; -1 when none.
+    int32_t FindEntryIndex(const PresetDataId& id, int32_t hint) const;
+    // The first entry with a path from `from` on (or down to 0) becomes current, unless its
+    // identity is unreadable. Nothing is loaded.
+    void SelectEntryForward(int32_t from);
+    void SelectEntryBackward(int32_t from);
+    int32_t GetSortOrder() const { return mSortOrder; }
+    bool IsSortDescending() const { return mSortDescending; }
+    int32_t GetSecondarySortOrder() const { return mSecondarySortOrder; }
+    bool IsSecondarySortDescending() const { return mSecondarySortDescending; }
+    bool IsFeaturedFirst() const { return mFeaturedFirst; }
+    bool IsFavoritesFirst() const { return mFavoritesFirst; }
+    void SetSortState(int32_t order, bool descending, int32_t secondary, bool secondaryDescending)
+    {
+        mSortOrder = order;
+        mSortDescending = descending;
+        mSecondarySortOrder = secondary;
+        mSecondarySortDescending = secondaryDescending;
+    }
+
+    // --- The filter query: the result list and the values still available per category.
+    void BuildFilterQuery(const std::string& searchText, bool favoritesOnly, bool favoritesFirst, bool featuredFirst,
+                          bool recentOnly, bool userPresetsOnly, int32_t sortOrder, bool sortDescending,
+                          int32_t secondarySortOrder, bool secondarySortDescending);
+    // The pieces of one filter query; each category's condition apart, so that the value
+    // queries can leave a category's own condition out.
+    struct SFilterConditions
+    {
+        SSqlFragment mBase;
+        SSqlFragment mPack;
+        SSqlFragment mType;
+        SSqlFragment mCharacteristic;
+        SSqlFragment mInstrument;
+        SSqlFragment mVariation;
+        SSqlFragment mDesigner;
+        SSqlFragment mSearch;
+        std::string mExtraJoins;
+    };
+    void BuildFilterConditions(const std::string& searchText, SFilterConditions& conditions, bool categoriesOff);
+    // Hooks of the query: the builder of the conditions ends with ExtendFilterQuery; the two
+    // conditions follow the quick filters, leading first. Empty answers add nothing.
+    virtual void ExtendFilterQuery(SFilterConditions& /*conditions*/) {}
+    virtual std::string GetLeadingFilterCondition() { return std::string(); }
+    virtual std::string GetTrailingFilterCondition() { return std::string(); }
+    // The rank column of a search (1 name, 2 comment, 3 tag), its pattern bound three times;
+    // empty without a search text.
+    static SSqlFragment BuildSearchRankColumn(const std::string& searchText);
+    static SSqlFragment BuildPresetRowSelect(const std::string& searchText);
+    // A category's selection changed.
+    virtual void OnFilterChanged(SmartFilledController* controller);
+    void SetSearchText(const std::string& text) { mSearchText = text; }
+    void SetShuffle(bool shuffle) { mShuffle = shuffle; }
+    const std::string& GetSearchText() const { return mSearchText; }
+    void SeedRandomEngine(uint32_t seed) { mRandomEngine.seed(seed); }
+    // The last filter query, with its bound values: the statement whose rows, in its order,
+    // the result list holds.
+    const SSqlFragment& GetLastFilterQuery() const { return mLastFilterQuery; }
+    // On (the default), the result rows of a query without a join that repeats them come
+    // unsorted and are put in the query's order beside it, the value lists come from one pass
+    // over the presets when no characteristic is chosen, and so do the smart-filled
+    // controllers' lists. Off runs the filter query as it stands and one statement per
+    // category (the two must give the same lists, in the same order).
+    void SetFilterFastPaths(bool on) { mFilterFastPaths = on; }
+    // The smart-filled controllers' lists from one pass (with the fast paths on); off runs
+    // one statement per category, as the comparison tests and the benchmark do.
+    void SetCategoryRefillInOnePass(bool on) { mCategoryRefillInOnePass = on; }
+
+    // --- Attachment of the views. Null throws std::runtime_error; a view without its project
+    // panel throws CException unless the reduced view is on (the panels stay attached).
+    virtual void setToolbarComponent(IBrowserToolbar* toolbar);
+    virtual void setBrowserComponent(IBrowserView* view);
+    // A view that goes away; its panels detach themselves.
+    void DetachView(IBrowserView* view);
+    void DetachToolbar(IBrowserToolbar* toolbar);
+    // The database library is loaded and the browser's file open.
+    bool IsDatabaseAvailable() const;
+    // The chip panel that goes away.
+    void DetachChipPanel(IFilterPanel* panel);
+    IPresetManager* GetPresetManager() const { return mPresetManager; }
+    IBrowserView* GetBrowserView() const { return mBrowserView; }
+    IBrowserToolbar* GetToolbar() const { return mToolbar; }
+    bool IsProjectViewAttached() const { return mProjectController.GetProjectComponent() != nullptr; }
+    ActiveFilterList& GetActiveFilters() { return mActiveFilters; }
+    // Removes the active filter at index; with invoke its callback toggles it off first. A
+    // list of one entry is always emptied. The chips are refilled.
+    void RemoveActiveFilter(int32_t index, bool invoke);
+    // Shows the active filters as chips; nothing before a view is attached.
+    void UpdateResultList();
+    // Brings the active filters of that kind in line with the panel's selection: entries whose
+    // listed value is no longer selected leave, newly selected values join in order. A null
+    // panel is left alone.
+    void RefreshFilterComponent(ActiveFilterList& filters, IFilterPanel* panel, int32_t kind);
+
+    // --- Lists for the views. Instrument key 62 stands for every instrument, mode 2 for both.
+    static constexpr uint32_t kAllInstruments = 62;
+    static constexpr int kAllModes = 2;
+    // factoryMode 0: factory packs, 1: user packs, other: all.
+    std::vector<std::string> QueryPackNames(int factoryMode, int mode, uint32_t instrumentKey) override;
+    // The preset menus' lists (IPresetBrowserController); pack and type names are bound.
+    std::vector<std::string> QueryPresetTypeNames(int mode, const std::string& pack, int bank,
+                                                  uint32_t instrumentKey) override;
+    std::vector<PresetDataId> QueryPresetNames(int mode, const std::string& pack, int bank, const std::string& type,
+                                               uint32_t instrumentKey) override;
+    std::vector<PresetDataId> CountPresetsQuery(int mode, uint32_t instrumentKey) override
+    {
+        return ListPresetsOfMode(mode, instrumentKey);
+    }
+    std::vector<PresetDataId> GetResultPresets() const override;
+    std::set<std::string> GetSelectedTypeNames() const override { return mTypesController.mSelectedValues; }
+    FilterTypesController& GetTypesController() { return mTypesController; }
+    // The packs and types filters' selections in their order; setting one refreshes its views.
+    std::vector<std::string> GetSelectedPacks() const;
+    std::vector<std::string> GetSelectedTypes() const;
+    void SetSelectedPacks(const std::vector<std::string>& packs);
+    void SetSelectedTypes(const std::vector<std::string>& types);
+    virtual void ListCharacteristicsByType(std::map<std::string, std::vector<std::string>>& out);
+    virtual void ListCharacteristicNames(std::vector<std::string>& out);
+    // kind 0: factory packs, 1: user packs, other: all; in the order the packs were registered.
+    std::vector<std::string> BuildPacksQuery(int kind);
+    std::vector<PresetDataId> ListPresetsOfMode(int mode, uint32_t instrumentKey);
+    void ListTypeNames(std::vector<std::string>& out);
+    void ListSubtypeNames(const std::string& type, std::vector<std::string>& out);
+    // The type of the static table that lists the subtype; ("", false) when none does.
+    static std::pair<std::string, bool> FindTypeOfSubtypeInTable(const std::string& subtype);
+    static std::vector<std::string> FlattenNameLists(const std::map<std::string, std::vector<std::string>>& lists);
+
+    // --- Lookups of the remote console. Key 0: any of the browser's instruments; a key that is
+    // not one of them answers nothing. Names are compared exactly, prefixes by LIKE.
+    void FindPresetForRemoteLoad(std::vector<RemotePresetMatch>& matches, const std::string& presetName,
+                                 const std::string& packName, int32_t instrumentKey) override;
+    void ListPresetNames(std::vector<std::string>& names, const std::string& prefix, const std::string& packName,
+                         int32_t instrumentKey) override;
+    void ListPackNames(std::vector<std::string>& names, const std::string& prefix, const std::string& presetName,
+                       int32_t instrumentKey) override;
+    void ListInstrumentNames(std::vector<std::string>& names, const std::string& prefix,
+                             const std::string& presetName, const std::string& packName) override;
+
+    // --- Row writers (each on the connection given). One asked for its own transaction runs
+    // nothing when that cannot begin; the two that answer a key then answer kAddFailed (also
+    // when the commit failed).
+    virtual uint32_t addPresetFromFile(Database& database, const PresetDataId& id, const std::string& path,
+                                       uint64_t time, bool ownTransaction, bool hideInBrowser);
+    virtual uint32_t AddOrUpdatePresetRow(Database& database, const PresetDataId& id, const std::string& path,
+                                          uint64_t time, bool ownTransaction);
+    int32_t InsertPresetRow(Database& database, const SPresetRowValues& row);
+    void UpdatePresetRow(Database& database, const SPresetRowUpdate& update);
+    int64_t GetOrAddSoundDesignerKey(Database& database, const std::string& name);
+    int64_t GetOrAddTypeKey(Database& database, const std::string& type);
+    int64_t GetOrAddSubtypeKey(Database& database, const std::string& subtype, const std::string& type);
+    int64_t GetOrAddPackKey(Database& database, const std::string& pack, bool factory);
+    void AddInstrument(Database& database, uint32_t index);
+    void InsertTags(Database& database, const std::vector<std::string>& tags);
+    void LinkPresetToTags(Database& database, const std::vector<std::string>& tags, const std::string& key,
+                          bool ownTransaction);
+    void linkPresetToCharacteristics(Database& database,
+                                     const std::map<std::string, std::vector<std::string>>& characteristics,
+                                     const std::string& key, bool ownTransaction);
+    // The characteristics and tags of the identity registered and linked to the row.
+    void LinkPresetLookups(Database& database, const PresetDataId& id, const std::string& key);
+    void LinkPresetToMetadata(Database& database, const std::string& key,
+                              const std::map<std::string, std::string>& metadata);
+    // -1 when the path has no row.
+    int32_t GetPresetKeyForPath(Database& database, const std::string& path);
+    std::string GetPresetPath(Database& database, const std::string& key);
+
+    // --- Lookup tables.
+    void InsertInstruments(Database& database, const std::set<uint32_t>& indices);
+    void InsertTypesV2(Database& database, const std::set<std::string>& names);
+    void InsertLegacyTypes(Database& database, const std::set<std::string>& names);
+    void InsertSubtypes(Database& database, const std::set<std::pair<std::string, std::string>>& subtypes);
+    void InsertSoundDesigners(Database& database, const std::set<std::string>& names);
+    void InsertPacks(Database& database, const std::set<std::pair<std::string, bool>>& packs);
+    void InsertCharacteristicsTypes(Database& database,
+                                    const std::map<std::string, std::vector<std::string>>& characteristics);
+    void InsertTagNames(Database& database, const std::set<std::string>& names);
+    // The lookup tables of one scan, in the order the preset rows need them.
+    void InsertLookupValues(Database& database, const ScanLookupValues& values);
+    int GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert);
+    std::string GetTypeKey(Database& database, const std::string& type);
+    // The key of the subtype under that type, as text; "" when either is unknown.
+    std::string GetSubtypeKey(const std::string& subtype, const std::string& type);
+    std::string GetCharacteristicsTypeKey(Database& database, const std::string& type);
+
+    // --- Library scan.
+    // False when the database path has no folder (nothing is scanned) or when a batch could
+    // not begin (the scan stops there; the rest waits for the next start).
+    bool ScanLibrary(Database& database, bool synchronous);
+    void processPresetsFiles(Database& database, const std::string& instrumentFolder, bool skipWait,
+                             KnownPresetFiles& known, const std::string& folderFilter, bool useTransactions,
+                             bool hideInBrowser);
+    // The walk of one instrument folder without a statement: the files whose stored time
+    // differs and the new ones, read after the walk on the scan's reading threads. Every path
+    // met is marked met in `known` (a new one added); a path met before, in this walk or an
+    // earlier one with the same `known` (a file reached again through a link), is passed
+    // over. False when the folder is missing or a stop was asked for.
+    bool CollectFolderFiles(const std::string& instrumentFolder, KnownPresetFiles& known,
+                            const std::string& folderFilter, SFolderScan& scan);
+    // The walk's files written in batches; nothing (no transaction) when it found none.
+    void WriteFolderFiles(Database& database, const SFolderScan& scan, bool skipWait, bool useTransactions,
+                          bool hideInBrowser);
+    // One batch's rows, inside the caller's transaction: the new presets and their links in
+    // statements of many rows; a changed file, or a row that was there before, through the
+    // upsert and the single preset's writers. `keys` gains every Preset_Id key written.
+    virtual void WriteScanBatch(Database& database, const ScanEntry* entries, size_t count, bool hideInBrowser,
+                                std::vector<int64_t>& keys);
+    void updatePresetFromFile(Database& database, const PresetDataId& id, const std::string& key, int64_t time,
+                              bool hideInBrowser);
+    // The rows of the instrument whose file is gone. With `walked` (the known files after a
+    // complete walk), a row whose file the walk met is not looked at again. True when some
+    // went.
+    bool RemoveMissingPresets(Database& database, const KnownPresetFiles* walked = nullptr);
+    int CleanOrphanRows(Database& database, bool ownTransaction);
+    int DeleteUnreferencedRows(Database& database, const std::string& table, const std::string& column,
+                               const std::string& referencingTable, const std::string& condition);
+    void IncrementUpdateCounter(Database& database);
+    void RunVariationsPass(Database& database);
+    void RederiveVariations(Database& database);
+    void UpdatePresetVariation(Database& database, const std::string& path);
+    void RepairIncompleteRows(Database& database);
+
+    // --- Preset lookups (message thread).
+    PresetDataId GetPresetIdFromDatabase(const std::string& condition, const SqlValues& values);
+    virtual PresetDataId GetPresetIdByKey(int64_t key);
+    PresetDataId GetPresetIdByFilePath(const std::string& path);
+    virtual std::string FindPresetFilePath(const PresetDataId& id, bool matchFactory);
+    bool PresetNameExists(const std::string& name) const override;
+    bool PackNameExists(const std::string& name) override;
+    // Row reader of the filter query: param is the model.
+    static int ReadPresetEntryRow(void* model, int columnCount, char** texts, char** names);
+
+    // --- Info edits. False, with the file and the row unchanged, when the preset cannot be
+    // found or read, a name is refused, the target exists already or the write fails.
+    bool updatePreset(const SPresetInfoEdits& edits, const std::string& key, bool writeComment,
+                      bool characteristicsFromDatabase, bool tagsFromDatabase);
+
+    // --- Deleting presets. A playlist copy goes through the playlist controller.
+    void DeletePreset(const std::string& key, const std::string& path);
+    void DeletePresetAtPath(const std::string& path);
+    // After the info panel deleted presets, before the orphan rows go.
+    virtual void OnPresetsDeleted() {}
+    // Asked by the info viewer before a refresh: false leaves it as it is.
+    virtual bool AllowsInfoViewerUpdate() { return true; }
+    // Twice per run of UpdateFeaturedAndDescriptions: after the featured list and after the
+    // descriptions.
+    virtual void OnFeaturedPresetsUpdated() {}
+    // From the mapping manager: a hardware slot choice (false: not taken, the text untouched),
+    // the part set back to 0, a family chosen (the answer is not used).
+    virtual bool SelectSlotFromHardware(int /*part*/, int /*slotIndex*/, std::string& /*text*/) { return false; }
+    virtual void OnMappingPartReset(int /*part*/) {}
+    virtual int OnMappingFamilySelected(int /*part*/) { return 0; }
+
+    // --- Favourites, featured presets and descriptions.
+    void SaveFavoritesToInfoFiles(uint32_t instrumentKey);
+    void SaveFavoritesStep();
+    void UpdateFeatured(Database& database);
+    void UpdateDescriptions(Database& database);
+
+    // --- Playlists.
+    virtual void CreatePlaylistController();
+    virtual bool IsPlaylistLiveViewActive() const;
+    IPlaylistController* GetPlaylistController() override;
+    PlaylistController* GetPlaylistControllerObject() const { return mPlaylistController.get(); }
+    virtual ProjectController& GetProjectController() { return mProjectController; }
+    // Not owned; null forgets it. A view that goes away detaches itself.
+    void SetPlaylistComponent(IPlaylistView* view);
+    IPlaylistView* GetPlaylistComponent() const { return mPlaylistComponent; }
+    void DetachPlaylistView(IPlaylistView* view);
+
+    // --- IPresetBrowserController and IPresetDatabaseFiles.
+    IPresetDatabaseFiles* GetDatabaseFiles() override { return this; }
+    std::string GetDatabaseFolder() const override;
+    std::string FindPresetPath(const PresetDataId& id, bool matchFactory) const override;
+    bool PackExists(const std::string& pack) const override;
+    IPresetDatabase* GetDatabase() override { return &mModel.mDatabase; }
+    std::vector<std::string> GetInstrumentKeys() const override { return mModel.mInstrumentKeys; }
+    std::string GetPresetFilePath(const PresetDataId& id, bool factory) const override;
+    bool AddOrUpdatePresetFile(const PresetDataId& id, const std::string& path, uint64_t time,
+                               bool inTransaction) override;
+    void UpdateSmartFilledControllers() override { UpdateSmartFilledControllers(false); }
+    void RefreshResultList(bool view) override { Refilter(true, view); }
+
+    // --- State the tests and the neighbours read.
+    PresetBrowserModel& GetModel() { return mModel; }
+    const std::string& GetDatabaseFilePath() const { return mDatabaseFilePath; }
+    bool IsWaitingForUpdate() const { return mWaitingForUpdate.load(); }
+    bool IsBusy() const { return mBusy.load(); }
+    bool IsRefreshRequested() const { return mRefreshRequested.load(); }
+    bool HasUpdateTask() const { return mUpdateTask.valid(); }
+    // Whether the update task has ended, waiting at most `timeout`; false without a task.
+    bool WaitForUpdateTask(std::chrono::milliseconds timeout) const
+    {
+        return mUpdateTask.valid() && mUpdateTask.wait_for(timeout) == std::future_status::ready;
+    }
+    bool IsStopRequested() const { return mStopRequested.load(); }
+    const std::string& GetLastUpdateCounter() const { return mLastUpdateCounter; }
+    uint32_t GetInstrumentKey() const { return mInstrumentKey; }
+    // The category that a filter type number selects in (5 and 4: the banks); null for others.
+    SmartFilledController* GetCategoryOfFilterType(uint64_t type);
+    // The values a category lists, as the search keeps its names (the styles of every type).
+    std::vector<std::string> GetListedValuesOfFilterType(uint64_t type);
+    // Makes the row of the result list current; nothing out of range.
+    void SelectResultRow(int32_t row);
+    // What a click on the current row does: it loads.
+    virtual void ActivateCurrentRow();
+    // The browser view's result list: the keyboard focus, and a key it answers (false: not used).
+    void FocusResultList();
+    bool PassKeyToResultList(int keyCode);
+    bool HasResultList() const;
+    // The eight filter controllers in the order they are set up.
+    std::array<SmartFilledController*, 8> GetFilterControllers();
+    // The "My Banks" filter: the user's banks, apart from the banks filter of every bank.
+    SmartFilledController& GetMyBanksCategory() { return mPacksController; }
+    std::string GetSharedDataFolder() const;
+    std::string GetUserDataFolder() const;
+    int64_t Now() const;
+
+private:
+    class BatchWriter;
+
+    // The result list's rows as a statement hands them over (22 columns, the rank when there
+    // is one, the sort terms' values), and the order put on them once read.
+    using ResultRowSink = Database::StatementReader;
+    struct SResultRowsRead
+    {
+        PresetBrowserModel* mModel;
+        ResultRowOrder* mOrder;
+        int mFirstSortColumn;
+        // Rows without the category joins: where each term's value comes from, and the
+        // category rows of the row being read.
+        const std::vector<LeanRows::ESortSource>* mSortSources = nullptr;
+        const LeanRows::SRefs* mRefs = nullptr;
+        LeanRows::SStagedRows* mStaged = nullptr;
+        // Set when the statement hands over the keys and flags alone.
+        const LeanRows::LeanRowCache* mCache = nullptr;
+    };
+    static int ReadTypedEntryRow(void* read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
+    // The same fields from the columns of LeanRows and the category rows of read.mRefs, into
+    // read.mStaged; FinishLeanResultRows makes the entries from them in order.
+    static int ReadLeanEntryRow(void* read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
+    // The same from the cached row of read.mRefs, the sort terms' columns from the statement.
+    static int ReadCachedEntryRow(SResultRowsRead& read, const PlatformSqlite::SSqliteApi& api,
+                                  sqlite3_stmt* statement, LeanRows::SStagedRow& row);
+    // texts: those of the staged rows, or of the cache they came from.
+    void FinishLeanResultRows(const std::vector<SSortTerm>& terms, const std::string& texts);
+    // Resets the order and empties the result list (the lean rows keep it until they are
+    // made, and write over its entries).
+    SResultRowsRead StartResultRows(bool rankColumn, const std::vector<SSortTerm>& terms);
+    void StartRowOrder(const std::vector<SSortTerm>& terms);
+    void FinishResultRows(const std::vector<SSortTerm>& terms);
+    // The rows of `query` so read. Answers the statement's code.
+    int ReadOrderedResultRows(const SSqlFragment& query, bool rankColumn, const std::vector<SSortTerm>& terms);
+    // The value lists of the categories from one pass over the presets: each row carries the
+    // ids and names of its type, subtype, variation, bank and designer from column
+    // valueColumns on, then a flag per category's own condition and one for the conditions
+    // of the result list alone; the characteristics come from the links of the presets that
+    // meet every condition. With a sink, those presets' rows go to it too. False, with no
+    // list changed, when a statement failed.
+    bool CanListValuesInOnePass() const;
+    // Without names, the flags alone (the ids are the lean rows' own).
+    static SSqlFragment BuildValueListColumns(const SFilterConditions& pieces, const std::string& mainOnly,
+                                              bool withNames = true);
+    // The flags every row has when no category's own condition can fail (none is read
+    // then); -1 otherwise.
+    static int64_t FixedValueListFlags(const SFilterConditions& pieces, const std::string& mainOnly);
+    // With tables, the rows are lean (LeanRows) and valueColumns is that of the flags.
+    bool RunValueListPass(const SSqlFragment& query, int valueColumns, SResultRowsRead* rows,
+                          const SCategoryTables* tables = nullptr, int64_t fixedFlags = -1);
+    bool RefreshValueListsInOnePass(const SFilterConditions& pieces, const std::string& joins,
+                                    const std::string& mainOnly);
+    // The result rows and the value lists from one statement over the presets alone, the
+    // category tables read once into mCategoryTables: mainOnly may name no joined table, and
+    // from is the rows' FROM (the presets, or the search's found keys with them). False, with
+    // nothing changed but the rows read so far, when a condition names a joined table or a
+    // statement failed.
+    bool ReadLeanRowsAndLists(const SFilterConditions& pieces, const SSqlFragment& common,
+                              const std::string& mainOnly, const std::string& from, bool indexed,
+                              const std::vector<SSortTerm>& terms);
+    // The smart-filled controllers' lists (their values in order, the subtypes' groups, the
+    // characteristics' types and the designers' counts) from one pass over the presets, the
+    // categories' small tables and one lookup per tag and characteristic through the link
+    // indexes. False, with no list changed, when a statement failed, the indexes are missing
+    // or a category restricts its values.
+    bool RefillValueListsInOnePass(const SFilterConditions& pieces);
+
+    bool ClaimUpdate(int64_t& claimTimestamp, std::string& previousValue);
+    // The claim and, when this instance holds it, the update's start.
+    void ClaimAndStartUpdate();
+    // Posts the claim left for later to the message loop.
+    void PostPendingClaim();
+    void StartUpdate();
+    void CloseUpdate(Database& database);
+    void PollOtherInstances();
+    // Claims the update when its claim is stale, or free after this instance's own claim was
+    // refused as busy, and starts it.
+    void TakeOverClaim();
+    void LoadPendingEntry();
+    PresetLoader* Loader() const;
+    void SaveSortOrderAsSecondary();
+    bool IsPlaylistStepping();
+    // Walks the playlist rows from the current one; the first row without a leading text is
+    // selected (and loads), the others become current on the way.
+    void StepPlaylist(int32_t direction);
+    void MakeEntryCurrent(int32_t index);
+    // The favourite write of SetFavorite; refilter: once after all keys, when the rows show.
+    void WriteFavorites(const std::vector<std::string>& keys, bool favorite, bool refilter);
+    // Stops timer 1 when it runs, else starts it.
+    void TogglePendingTimer(int milliseconds);
+    void StepPlaylistCursor(int32_t step);
+    // The toolbar's steps: a jump moves between sibling nodes of the browse tree.
+    void BrowseStep(int32_t step, bool plain);
+    // A step asked for while the update that lists the library is awaited and nothing is
+    // listed yet is kept (true) and runs once the update has ended and the lists are made:
+    // a first start's Next Preset would otherwise find no entry and be lost.
+    bool KeepUntilListed(std::function<void()> step);
+    void RunStepsKeptUntilListed();
+    // Selects the first preset of the next (or previous) playlist with presets, wrapping
+    // past the ends of the playlist list.
+    void JumpPlaylist(int32_t step);
+    // The playlist cursor moved to the first preset of the next (or previous) playlist of
+    // another name with presets.
+    void StepPlaylistGroup(int32_t step);
+    // Walks from the playlist's selected row; the rows passed become selected, the first
+    // preset row is selected and loads. False without a selected row.
+    bool WalkPlaylistSelection(int32_t direction);
+    // Resets the filters and makes the mode the only result mode.
+    void ShowResultMode(bool& mode);
+    void SetUpFilterControllers();
+    void AddScanEntryValues(ScanLookupValues& values, const PresetDataId& id, bool newFile,
+                            const std::string& fileName);
+    void ReadRowKeys(Database& database, const PresetDataId& id, bool addMissing, SPresetKeys& keys);
+    void RenewClaim(Database& database);
+    // Begins a batch of the update into `transaction`; 0, or the code of the refused begin
+    // (mBatchRefused set). On the update task a busy file is waited for and the begin tried
+    // again, until a stop is asked for or the claim would look stale.
+    int BeginBatch(std::optional<Database::Transaction>& transaction, Database& database);
+    bool CommitBatch(Database::Transaction& transaction);
+    bool IsGone(const std::string& path) const;
+    std::string FindPresetFilePathOn(Database& database, const PresetDataId& id, bool matchFactory) const;
+
+    IPresetManager* mPresetManager;
+    mutable PresetBrowserModel mModel;
+    std::mt19937 mRandomEngine;
+    std::array<bool, 5> mOptionSwitches{};
+    bool mRefiltering = false;
+    bool mDeferInitialLists = false;
+    // Initialize left the first lists for the first reader; refreshes wait for it too.
+    bool mInitialListsPending = false;
+    // The main slot's current preset was applied before the first reader: its entry is looked
+    // up when the lists are made.
+    bool mSelectCurrentWhenPrepared = false;
+    // The filter categories' descriptions wait for the first lists too.
+    bool mDescriptionsPending = false;
+    bool mBrowsingKeysActive = false;
+    ActiveFilterList mActiveFilters;
+    PacksController mBanksController;
+    FilterTypesController mTypesController;
+    FilterSubtypesController mSubtypesController;
+    FilterCharacteristicsController mCharacteristicsController;
+    FilterVariationsController mVariationsController;
+    FilterTagsController mTagsController;
+    FilterDesignersController mDesignersController;
+    PacksController mPacksController;
+    bool mMyBanksMode = false;
+    std::string mSearchText;
+    bool mFavoritesOnly = false;
+    bool mFavoritesFirst = false;
+    bool mFeaturedFirst = false;
+    bool mRecentOnly = false;
+    bool mUserPresetsOnly = false;
+    int32_t mSortOrder = 1;
+    bool mSortDescending = false;
+    int32_t mSecondarySortOrder = 3;
+    bool mSecondarySortDescending = false;
+    BrowseNode mBrowseTreeRoot;
+    BrowseNode* mCurrentBrowseNode = nullptr;
+    bool mBrowsingPlaylist = false;
+    std::unique_ptr<PlaylistController> mPlaylistController;
+    IPlaylistView* mPlaylistComponent = nullptr;
+    ProjectController mProjectController;
+    IBrowserView* mBrowserView = nullptr;
+    std::string mDatabaseFilePath;
+    bool mViewsAttached = false;
+    IBrowserToolbar* mToolbar = nullptr;
+    bool mShuffle = false;
+    std::atomic<bool> mBusy{false};
+    std::future<void> mUpdateTask;
+    std::atomic<bool> mRefreshRequested{false};
+    std::atomic<bool> mStopRequested{false};
+    std::string mLastUpdateCounter = "0";
+    std::atomic<bool> mWaitingForUpdate{false};
+    uint32_t mInstrumentKey = 51;
+    SSqlFragment mLastFilterQuery;
+    bool mFilterFastPaths = true;
+    bool mCategoryRefillInOnePass = true;
+    ResultRowOrder mResultRowOrder;
+    std::vector<LeanRows::ESortSource> mSortSources;
+    // Whether the library's LOWER changes ASCII letters only (no ICU): the lowered name is
+    // then made beside the statement. -1 until asked.
+    int mAsciiLower = -1;
+    SCategoryTables mCategoryTables;
+    LeanRows::LeanRowCache mLeanRowCache;
+    LeanRows::SStagedRows mStagedRows;
+    std::vector<int64_t> mMatchedKeys;
+
+    SBrowserControllerOptions mOptions;
+    bool mInBackground = false;
+    // Set while this instance's update holds the claim: every batch commit renews it.
+    std::atomic<bool> mClaimHeld{false};
+    // The update's last batch could not begin: the scan writes nothing more.
+    std::atomic<bool> mBatchRefused{false};
+    // How many of its entries the batch being written took: it stops early when a write of
+    // this process waits for the lock. A derived writer that takes them all leaves the count
+    // as it is.
+    size_t mBatchEntriesTaken = 0;
+    // The file's data version on the scan's connection when the library scan read the stored
+    // rows: a batch that finds the same one knows that no other connection has stored a path
+    // since. Unset outside the scan.
+    std::optional<int64_t> mStoredRowsVersion;
+    // The new paths the scan's batches wrote: the stored rows read at the start do not hold
+    // them.
+    std::unordered_set<std::string> mScanNewPaths;
+    // This instance's claim found the file held by another connection: it claims the
+    // update at its poll once nobody holds it (message thread).
+    bool mClaimRefused = false;
+    // Initialize left the claim for the update timer's first tick (message thread).
+    bool mClaimPending = false;
+    // The steps KeepUntilListed kept, in their order (message thread).
+    std::vector<std::function<void()>> mStepsKeptUntilListed;
+    // Expires with the controller: a posted message that outlives it does nothing.
+    std::shared_ptr<char> mLifetime = std::make_shared<char>(0);
+};
+} // namespace JuceKelvoraLib

@@ -1,0 +1,259 @@
+// The database update's body and its closing steps, and the timers that hand its end (and the
+// changes of other instances) over to the message thread.
+
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+
+#include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+
+namespace JuceKelvoraLib
+{
+void PresetBrowserController::UpdateFeaturedAndDescriptions(Database& database, bool synchronous)
+{
+    std::exception_ptr error;
+    try
+    {
+        if (!mStopRequested && ScanLibrary(database, synchronous))
+        {
+            UpdateFeatured(database);
+            OnFeaturedPresetsUpdated();
+            RederiveVariations(database);
+            UpdateDescriptions(database);
+            OnFeaturedPresetsUpdated();
+            PostScanHook();
+        }
+    }
+    catch (...)
+    {
+        error = std::current_exception();
+    }
+    // On every path: a claim left at "1" would make every other instance wait for good.
+    CloseUpdate(database);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void PresetBrowserController::CloseUpdate(Database& database)
+{
+    mClaimHeld = false;
+    PresetBrowserModel::SetStatus(database, kStatusDbUpdate, "0", Now());
+    PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, "0", Now());
+    if (database.IsLoaded())
+        database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
+    mWaitingForUpdate = false;
+    startTimer(kPlaylistImportTimer, kPlaylistImportDelayMs);
+}
+
+void PresetBrowserController::timerCallback(int timerId)
+{
+    try
+    {
+        switch (timerId)
+        {
+        case kPlaylistImportTimer:
+            stopTimer(kPlaylistImportTimer);
+            if (mPlaylistController != nullptr)
+                PlaylistController::ImportPlaylistLegacy(*this);
+            break;
+        case kPendingEntryTimer:
+            LoadPendingEntry();
+            break;
+        case kUpdateTimer:
+            if (mClaimPending)
+            {
+                mClaimPending = false;
+                ClaimAndStartUpdate();
+                return;
+            }
+            if (mUpdateTask.valid())
+            {
+                if (mUpdateTask.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
+                {
+                    std::future<void> task = std::move(mUpdateTask);
+                    std::exception_ptr error;
+                    try
+                    {
+                        task.get();
+                    }
+                    catch (...)
+                    {
+                        error = std::current_exception();
+                    }
+                    // The task ran its closing steps on every path: poll as usual from now on.
+                    mRefreshRequested = false;
+                    startTimer(kUpdateTimer, kIdlePollMs);
+                    // The update wrote the shipped descriptions: a first start shows them now,
+                    // not from the next start on.
+                    for (SmartFilledController* controller : GetFilterControllers())
+                        controller->ReadDescriptions();
+                    UpdateSmartFilledControllers(false);
+                    Refilter(true, true);
+                    RunStepsKeptUntilListed();
+                    if (error)
+                        std::rethrow_exception(error);
+                    return;
+                }
+                if (mRefreshRequested)
+                {
+                    UpdateSmartFilledControllers(false);
+                    mRefreshRequested = false;
+                    Refilter(true, true);
+                }
+                return;
+            }
+            if (mRefreshRequested)
+            {
+                UpdateSmartFilledControllers(false);
+                mRefreshRequested = false;
+                Refilter(true, true);
+                return;
+            }
+            PollOtherInstances();
+            break;
+        default:
+            break;
+        }
+    }
+    catch (const std::exception& error)
+    {
+        LogDatabase(CLog::kError, "Exception catched in PresetBrowserController::timerCallback: ", error.what());
+    }
+    catch (...)
+    {
+        LogDatabase(CLog::kError, "Unknown Exception catched in PresetBrowserController::timerCallback");
+    }
+}
+
+void PresetBrowserController::LoadPendingEntry()
+{
+    struct SStopTimer
+    {
+        PresetBrowserController& mController;
+        ~SStopTimer() { mController.stopTimer(kPendingEntryTimer); }
+    } stopAtEnd{*this};
+    const int32_t pending = mModel.mPendingIndex;
+    if (pending == -1)
+    {
+        const int32_t selected = mModel.mSelectedIndex;
+        mModel.mPendingIndex = -1;
+        if (selected != -1)
+            LoadEntry(selected);
+        return;
+    }
+    if (pending >= 0 && static_cast<size_t>(pending) < mModel.mEntries.size())
+    {
+        const PresetBrowserEntry entry = mModel.mEntries[static_cast<size_t>(pending)];
+        if (entry.id.mInstrumentIndex != 0 && !entry.filePath.empty())
+        {
+            mModel.mCurrentPresetId = entry.id;
+            mModel.mCurrentPresetPath = entry.filePath;
+            mModel.mSelectedIndex = pending;
+        }
+        mModel.mPendingIndex = -1;
+        LoadEntry(pending);
+        return;
+    }
+    mModel.mPendingIndex = -1;
+}
+
+void PresetBrowserController::PollOtherInstances()
+{
+    Database& database = mModel.mDatabase;
+    bool changed = false;
+    std::string counter;
+    uint64_t timestamp = 0;
+    if (PresetBrowserModel::GetStatus(database, kStatusUpdateCounter, counter, timestamp) == 0)
+        changed = counter != mLastUpdateCounter;
+
+    bool finished = false;
+    std::string claim;
+    uint64_t claimTime = 0;
+    if (mWaitingForUpdate && PresetBrowserModel::GetStatus(database, kStatusDbUpdate, claim, claimTime) == 0)
+    {
+        const bool stale = std::llabs(Now() - static_cast<int64_t>(claimTime)) > kStaleClaimSeconds;
+        if (claim == "0" && !mClaimRefused)
+            finished = true;
+        else if (claim == "0" || stale)
+        {
+            // The instance that claimed the update ended without finishing it, or this
+            // instance's own claim found the file busy and nobody has claimed it since.
+            TakeOverClaim();
+            return;
+        }
+        else
+        {
+            // Another instance's update runs: its end is awaited as usual.
+            mClaimRefused = false;
+        }
+    }
+
+    std::vector<std::string> names;
+    database.ExecuteList("SELECT DISTINCT name FROM Instruments WHERE category_id IS NULL", &names);
+    if (!names.empty())
+    {
+        LogDatabase(CLog::kWarning, "Categories invalid, refresh instrument id on database.");
+        mModel.AddInstruments(names, false);
+        changed = true;
+    }
+
+    std::vector<std::string> paths;
+    database.ExecuteList(
+        "SELECT DISTINCT pi.file_path FROM Preset_Id pi INNER JOIN Instruments i ON i.key_id = pi.instrument_key "
+        "INNER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id WHERE v.name == 'Undefined' OR "
+        "v.name == 'Dual' OR v.name == 'Split' OR v.name == 'Multi'",
+        &paths);
+    for (const std::string& path : paths)
+    {
+        LogDatabase(CLog::kWarning, path, " with variations invalid : update on database.");
+        UpdatePresetVariation(database, path);
+    }
+
+    if (!paths.empty() || changed || finished)
+    {
+        mLastUpdateCounter = counter;
+        RunVariationsPass(database);
+        UpdateSmartFilledControllers(false);
+    }
+    if (finished)
+    {
+        mWaitingForUpdate = false;
+        mBusy = false;
+        Refilter(true, true);
+        RunStepsKeptUntilListed();
+        if (mPlaylistController != nullptr)
+            PlaylistController::ImportPlaylistLegacy(*this);
+    }
+}
+
+void PresetBrowserController::TakeOverClaim()
+{
+    Database& database = mModel.mDatabase;
+    bool claimed = false;
+    bool abandoned = false;
+    {
+        Database::Transaction transaction(database);
+        if (transaction.IsOpen())
+        {
+            // Read again inside the write lock: another waiting instance may have been first.
+            std::string value;
+            uint64_t timestamp = 0;
+            if (PresetBrowserModel::GetStatus(database, kStatusDbUpdate, value, timestamp) == 0)
+            {
+                abandoned = value != "0" && std::llabs(Now() - static_cast<int64_t>(timestamp)) > kStaleClaimSeconds;
+                if (abandoned || (value == "0" && mClaimRefused))
+                    claimed = PresetBrowserModel::SetStatus(database, kStatusDbUpdate, "1", Now()) == 0;
+            }
+            if (transaction.Commit() != 0)
+                claimed = false;
+        }
+    }
+    if (!claimed)
+        return;
+    if (abandoned)
+        LogDatabase(CLog::kWarning, "The database update claimed by another instance was not finished: taken over");
+    else
+        LogDatabase(CLog::kNotice, "The database update whose claim found the file busy is claimed now");
+    StartUpdate();
+}
+} // namespace JuceKelvoraLib

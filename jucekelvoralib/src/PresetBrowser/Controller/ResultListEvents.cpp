@@ -1,0 +1,265 @@
+// The result list's and its header's events turned into loads, usage counters, the sort
+// state and its preferences, and the toolbar's steps to the next or previous preset.
+
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+// The sort order of a type of the header's third column; 0 (no order) beyond the three.
+int32_t ColumnTypeOrder(uint64_t typeIndex)
+{
+    switch (typeIndex)
+    {
+    case 0: return 3;
+    case 1: return 5;
+    case 2: return 4;
+    default: return 0;
+    }
+}
+} // namespace
+
+void PresetBrowserController::OnRowClicked(int32_t row, bool /*doubleClick*/)
+{
+    LoadEntry(row);
+    if (mPresetManager == nullptr)
+        return;
+    mPresetManager->IncrementStatistic("Preset", "Clicked");
+    mPresetManager->IncrementStatistic("Preset", "[Clicked] " + mModel.mCurrentPresetId.ToDisplayString());
+}
+
+void PresetBrowserController::OnSelectionChanged(const std::vector<int32_t>& /*rows*/)
+{
+    NotifySelectionChanged();
+}
+
+void PresetBrowserController::NotifySelectionChanged()
+{
+    if (mBrowserView != nullptr)
+        mBrowserView->UpdateSelectionInfo();
+}
+
+void PresetBrowserController::OnFavoriteClicked(int32_t row, const SBrowserRow& record)
+{
+    WriteEntryFavorite(row, record.mFavorite);
+}
+
+void PresetBrowserController::SaveSortOrderAsSecondary()
+{
+    mSecondarySortOrder = mSortOrder;
+    mSecondarySortDescending = mSortDescending;
+}
+
+void PresetBrowserController::OnColumnTypeChanged(uint64_t column, uint64_t typeIndex, bool refresh)
+{
+    if (column != 2)
+        return;
+    if (mPresetManager != nullptr)
+        mPresetManager->SetPreferenceFloat(kPrefResultListColumn2Type, static_cast<float>(typeIndex), false);
+    const int32_t order = ColumnTypeOrder(typeIndex);
+    if (mSortOrder >= 3 && mSortOrder <= 5)
+        mSortOrder = order;
+    else if (mSecondarySortOrder >= 3 && mSecondarySortOrder <= 5)
+        mSecondarySortOrder = order;
+    Refilter(refresh, true);
+}
+
+void PresetBrowserController::OnSortColumnChanged(uint64_t column, uint64_t typeIndex, bool ascending)
+{
+    const bool byName = mSortOrder == 1 || mSortOrder == 6;
+    if (column == 0)
+    {
+        if (!byName)
+            SaveSortOrderAsSecondary();
+        mSortOrder = 1;
+    }
+    else
+    {
+        const int32_t order = column == 1 ? 2 : ColumnTypeOrder(typeIndex);
+        if (byName)
+            SaveSortOrderAsSecondary();
+        mSortOrder = order;
+    }
+    mSortDescending = !ascending;
+    if (mBrowserView != nullptr && mBrowserView->HasHeader() && mFeaturedFirst)
+    {
+        // A column sort and the featured ordering exclude each other.
+        mBrowserView->SetFeaturedToggle(false);
+        OnFeaturedToggled(false, false);
+    }
+    Refilter(true, true);
+}
+
+void PresetBrowserController::OnFavoritesToggled(bool on, bool refresh)
+{
+    mFavoritesFirst = on;
+    Refilter(refresh, true);
+    if (on && mBrowserView != nullptr && mBrowserView->HasResultList())
+        mBrowserView->ScrollResultListToTop();
+    if (mPresetManager != nullptr)
+        mPresetManager->SetPreferenceFloat(kPrefResultListFavorites, on ? 1.0f : 0.0f, false);
+}
+
+void PresetBrowserController::OnFeaturedToggled(bool on, bool refresh)
+{
+    if (on && mBrowserView != nullptr && mBrowserView->HasHeader())
+    {
+        mBrowserView->ClearHeaderSelections(-1);
+        if (mSortOrder != 1 && mSortOrder != 6)
+        {
+            SaveSortOrderAsSecondary();
+            mSortOrder = 1;
+            mSortDescending = false;
+        }
+    }
+    mFeaturedFirst = on;
+    Refilter(refresh, true);
+    if (on && mBrowserView != nullptr && mBrowserView->HasResultList())
+        mBrowserView->ScrollResultListToTop();
+    if (mPresetManager != nullptr)
+        mPresetManager->SetPreferenceFloat(kPrefResultListFeatured, on ? 1.0f : 0.0f, false);
+}
+
+bool PresetBrowserController::IsPlaylistStepping()
+{
+    return mPlaylistController != nullptr && mPlaylistController->mCurrentRow != -1 &&
+           !ForcesResultList();
+}
+
+void PresetBrowserController::StepPlaylist(int32_t direction)
+{
+    const std::vector<SPlaylistRow>& rows = mPlaylistController->mRows;
+    const int32_t count = static_cast<int32_t>(rows.size());
+    for (int32_t i = mPlaylistController->mCurrentRow + direction; i >= 0 && i < count; i += direction)
+    {
+        if (!rows[static_cast<size_t>(i)].mIsPlaylist)
+        {
+            mPlaylistController->SelectPreset(i, false, false);
+            return;
+        }
+        mPlaylistController->mCurrentRow = i;
+    }
+}
+
+int32_t PresetBrowserController::SelectNextPreset()
+{
+    if (IsPlaylistStepping())
+    {
+        StepPlaylist(1);
+        return -1;
+    }
+    const bool empty = mModel.mEntries.empty();
+    if (mModel.mCurrentPresetId.mName.empty() && !empty)
+    {
+        SelectEntryForward(0);
+        return 0;
+    }
+    const int32_t index = FindEntryIndex(mModel.mCurrentPresetId, mModel.mSelectedIndex);
+    if (index == -1)
+    {
+        if (empty)
+            return -1;
+        SelectEntryForward(0);
+        return 0;
+    }
+    if (static_cast<size_t>(index) + 1 < mModel.mEntries.size())
+    {
+        SelectEntryForward(index + 1);
+        return mModel.mSelectedIndex;
+    }
+    return -1;
+}
+
+int32_t PresetBrowserController::SelectPreviousPreset()
+{
+    const bool empty = mModel.mEntries.empty();
+    if (mModel.mCurrentPresetId.mName.empty() && !empty)
+    {
+        SelectEntryBackward(0);
+        return 0;
+    }
+    if (IsPlaylistStepping())
+    {
+        StepPlaylist(-1);
+        return -1;
+    }
+    const int32_t index = FindEntryIndex(mModel.mCurrentPresetId, mModel.mSelectedIndex);
+    if (index > 0 && static_cast<size_t>(index) < mModel.mEntries.size())
+    {
+        SelectEntryBackward(index - 1);
+        return mModel.mSelectedIndex;
+    }
+    if (index == -1 && !empty)
+    {
+        SelectEntryBackward(0);
+        return 0;
+    }
+    return -1;
+}
+
+void PresetBrowserController::MakeEntryCurrent(int32_t index)
+{
+    const PresetBrowserEntry& entry = mModel.mEntries[static_cast<size_t>(index)];
+    if (entry.id.mInstrumentIndex == 0)
+        return;
+    mModel.mCurrentPresetId = entry.id;
+    mModel.mCurrentPresetPath = entry.filePath;
+    mModel.mSelectedIndex = index;
+    mModel.mPendingIndex = -1;
+}
+
+void PresetBrowserController::SelectEntryForward(int32_t from)
+{
+    if (from < 0)
+        return;
+    for (size_t i = static_cast<size_t>(from); i < mModel.mEntries.size(); ++i)
+        if (!mModel.mEntries[i].filePath.empty())
+        {
+            MakeEntryCurrent(static_cast<int32_t>(i));
+            return;
+        }
+}
+
+void PresetBrowserController::SelectEntryBackward(int32_t from)
+{
+    if (from < 0 || mModel.mEntries.empty())
+        return;
+    for (int32_t i = std::min<int32_t>(from, static_cast<int32_t>(mModel.mEntries.size()) - 1); i >= 0; --i)
+        if (!mModel.mEntries[static_cast<size_t>(i)].filePath.empty())
+        {
+            MakeEntryCurrent(i);
+            return;
+        }
+}
+
+int32_t PresetBrowserController::FindEntryIndex(const PresetDataId& id, int32_t hint) const
+{
+    const auto same = [&id](const PresetBrowserEntry& entry) {
+        return entry.id.mName == id.mName && entry.id.mPack == id.mPack;
+    };
+    if (hint >= 0 && static_cast<size_t>(hint) < mModel.mEntries.size() && same(mModel.mEntries[hint]))
+        return hint;
+    for (size_t i = 0; i < mModel.mEntries.size(); ++i)
+        if (same(mModel.mEntries[i]))
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+void PresetBrowserController::RefreshFilterPanels()
+{
+    for (SmartFilledController* controller :
+         {static_cast<SmartFilledController*>(&mCharacteristicsController),
+          static_cast<SmartFilledController*>(&mTypesController),
+          static_cast<SmartFilledController*>(&mSubtypesController),
+          static_cast<SmartFilledController*>(&mVariationsController),
+          static_cast<SmartFilledController*>(&mDesignersController),
+          static_cast<SmartFilledController*>(&mBanksController),
+          static_cast<SmartFilledController*>(&mPacksController)})
+        controller->SetPanelsShown(controller->mPanelsShown);
+}
+} // namespace JuceKelvoraLib

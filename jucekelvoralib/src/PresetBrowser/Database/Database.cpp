@@ -1,0 +1,346 @@
+// Opening, checking and resetting the preset database's connection.
+
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
+
+#include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
+
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+bool IsDamageCode(int code)
+{
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// The files this process checked whole, with the count of checking connections still open
+// on each. While one is open the file stays in this process's use, so a further instance
+// need not walk every page again; once the last closes, the next open checks anew.
+std::mutex& CheckedFilesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, int>& CheckedFiles()
+{
+    static std::map<std::string, int> files;
+    return files;
+}
+
+// The files whose log copies are taken, with the count of takers of each.
+std::mutex& LogCopiesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, int>& LogCopiesTakers()
+{
+    static std::map<std::string, int> files;
+    return files;
+}
+
+bool IsCheckedAndOpen(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(CheckedFilesMutex());
+    const auto found = CheckedFiles().find(path);
+    return found != CheckedFiles().end() && found->second > 0;
+}
+} // namespace
+
+Database::Database(const std::string& path) : Database(path, SDatabaseOptions()) {}
+
+Database::Database(const std::string& path, SDatabaseOptions options)
+    : mPath(path), mBusyTimeout(options.mBusyTimeoutMs), mOptions(std::move(options))
+{
+    if (mOptions.mOpenOnFirstUse)
+    {
+        mOpenPending = true;
+        return;
+    }
+    BindLibrary(mOptions.mLibraryCandidates);
+    if (mLoaded)
+        Open();
+}
+
+void Database::OpenPending()
+{
+    // Cleared first: the open and the hook use the connection themselves.
+    mOpenPending = false;
+    try
+    {
+        BindLibrary(mOptions.mLibraryCandidates);
+        if (mLoaded)
+            Open();
+    }
+    catch (const std::exception& error)
+    {
+        // No caller of a statement expects the open's exception: the connection is not loaded.
+        LogDatabase(CLog::kError, "The database could not be opened: ", error.what());
+        FinalizeKeptStatements();
+        if (mLoaded && mHandle != nullptr)
+            mApi.mClose(mHandle);
+        mHandle = nullptr;
+        mLoaded = false;
+        ForgetCheckedFile();
+        return;
+    }
+    if (!mLoaded || !mOpenedHook)
+        return;
+    const std::function<void(Database&)> hook = std::move(mOpenedHook);
+    mOpenedHook = nullptr;
+    try
+    {
+        hook(*this);
+    }
+    catch (const std::exception& error)
+    {
+        LogDatabase(CLog::kError, "The database's set-up after its open failed: ", error.what());
+    }
+}
+
+Database::~Database()
+{
+    ForgetCheckedFile();
+    // sqlite3_close leaves the connection open while a statement is not finalised.
+    FinalizeKeptStatements();
+    if (mLoaded && mHandle != nullptr)
+        mApi.mClose(mHandle);
+    mHandle = nullptr;
+}
+
+void Database::Open()
+{
+    openDatabase(mPath, mBusyTimeout);
+    if (!mOptions.mCheckIntegrity)
+        return;
+    if (IsCheckedAndOpen(mPath))
+    {
+        // Damage the connection's set-up met still resets the file.
+        if (!mOpenReportedDamage || ReCreateDatabase())
+            RememberCheckedFile();
+        return;
+    }
+    std::string answer;
+    const int result = ExecuteText("PRAGMA integrity_check", &answer);
+    // A check that could not run (the file is busy or locked by another writer) says
+    // nothing about the file: only reported damage resets it.
+    const bool damaged = mOpenReportedDamage || IsDamageCode(result) || (result == SQLITE_OK && answer != "ok");
+    if (damaged)
+    {
+        if (ReCreateDatabase())
+            RememberCheckedFile();
+    }
+    else if (result == SQLITE_OK)
+        RememberCheckedFile();
+}
+
+void Database::RememberCheckedFile()
+{
+    if (!mCheckedPath.empty())
+        return;
+    mCheckedPath = mPath;
+    std::lock_guard<std::mutex> lock(CheckedFilesMutex());
+    ++CheckedFiles()[mCheckedPath];
+}
+
+void Database::ForgetCheckedFile()
+{
+    if (mCheckedPath.empty())
+        return;
+    std::lock_guard<std::mutex> lock(CheckedFilesMutex());
+    const auto found = CheckedFiles().find(mCheckedPath);
+    if (found != CheckedFiles().end() && --found->second <= 0)
+        CheckedFiles().erase(found);
+    mCheckedPath.clear();
+}
+
+void Database::openDatabase(const std::string& path, unsigned busyTimeoutMs)
+{
+    if (!mLoaded)
+        return;
+    LogDatabase(CLog::kNotice, "openDatabase");
+    FinalizeKeptStatements();
+    mPath = path;
+    // One thread uses a connection at a time (the update task opens its own), so the
+    // connection needs no mutex of its own: in serialized mode every column read of every
+    // row takes and releases it. sqlite3_open's flags otherwise.
+    const int result =
+        mApi.mOpenV2 != nullptr
+            ? mApi.mOpenV2(path.c_str(), &mHandle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr)
+            : mApi.mOpen(path.c_str(), &mHandle);
+    if (result != SQLITE_OK)
+    {
+        const std::string message = mHandle != nullptr ? mApi.mErrmsg(mHandle) : "out of memory";
+        throw DatabaseError("Failed to open/create database : " + path + " : " + message, result);
+    }
+    SetBusyTimeout(busyTimeoutMs);
+    SetUpConnection();
+}
+
+void Database::SetUpConnection()
+{
+    std::string mode;
+    const int result = ExecuteText("PRAGMA journal_mode", &mode);
+    mOpenReportedDamage = IsDamageCode(result);
+    if (result == SQLITE_OK && mode != "wal" && mode != "WAL")
+        execute("PRAGMA journal_mode=WAL", nullptr, nullptr);
+    execute("PRAGMA cache_size=-10000", nullptr, nullptr);
+    // With WAL a commit then writes the log without syncing it; the log and the file are
+    // synced at each checkpoint. The file stays consistent after a crash or a power cut, which
+    // may lose only the last commits: an index of the preset files, scanned again at the next
+    // start. A sync per commit made the message thread's writes wait on the disk.
+    execute("PRAGMA synchronous=NORMAL", nullptr, nullptr);
+    mWalPages = -1;
+    if (mApi.mWalHook != nullptr)
+        mApi.mWalHook(mHandle, &Database::OnWalCommit, this);
+}
+
+int Database::OnWalCommit(void* self, sqlite3* handle, const char* name, int pages)
+{
+    // Called inside the commit, on the connection's thread.
+    Database& database = *static_cast<Database*>(self);
+    database.mWalPages = pages;
+    if (pages >= kAutoCheckpointPages && !AreLogCopiesTaken(database.mPath))
+        database.mApi.mWalCheckpointV2(handle, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+Database::LogCopiesTaken::LogCopiesTaken(std::string path) : mPath(std::move(path))
+{
+    std::lock_guard<std::mutex> lock(LogCopiesMutex());
+    ++LogCopiesTakers()[mPath];
+}
+
+Database::LogCopiesTaken::~LogCopiesTaken()
+{
+    std::lock_guard<std::mutex> lock(LogCopiesMutex());
+    const auto found = LogCopiesTakers().find(mPath);
+    if (found != LogCopiesTakers().end() && --found->second <= 0)
+        LogCopiesTakers().erase(found);
+}
+
+bool Database::AreLogCopiesTaken(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(LogCopiesMutex());
+    return LogCopiesTakers().count(path) != 0;
+}
+
+bool Database::ReCreateDatabase()
+{
+    if (!Ready())
+        return false;
+    LogDatabase(CLog::kNotice, "ReCreateDatabase");
+    if (mHandle == nullptr)
+        openDatabase(mPath, mBusyTimeout);
+    // The reset wants no statement on the connection; its tables go anyway.
+    FinalizeKeptStatements();
+    // Emptied in place rather than removed: other connections (the playlist's, other
+    // instances) keep writing into this very file, and its "-wal" and "-shm" stay valid.
+    int result = mApi.mDbConfig(mHandle, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
+    std::string error;
+    if (result == SQLITE_OK)
+    {
+        result = execute("VACUUM", nullptr, nullptr);
+        if (result != SQLITE_OK)
+            error = mApi.mErrmsg(mHandle);
+    }
+    else
+        error = mApi.mErrstr(result);
+    mApi.mDbConfig(mHandle, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+    if (result != SQLITE_OK)
+    {
+        LogDatabase(CLog::kError, "ReCreateDatabase: ", error);
+        return false;
+    }
+    SetUpConnection();
+    return true;
+}
+
+void Database::SetBusyTimeout(unsigned milliseconds)
+{
+    if (!Ready())
+        return;
+    mBusyTimeout = milliseconds;
+    if (mApi.mBusyHandler != nullptr)
+        mApi.mBusyHandler(mHandle, &Database::OnBusy, this);
+    else
+        mApi.mBusyTimeout(mHandle, static_cast<int>(milliseconds));
+}
+
+int Database::OnBusy(void* self, int count)
+{
+    // Retried every millisecond up to the timeout: SQLite's own waits grow to 10 and 20 ms, so
+    // a write that found the scan's batch ending waited up to 18 ms for a lock free after 3.
+    Database& database = *static_cast<Database*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0)
+        database.mBusySince = now;
+    if (now - database.mBusySince >= std::chrono::milliseconds(database.mBusyTimeout))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
+void Database::CheckpointWal(int mode)
+{
+    if (!Ready())
+        return;
+    mApi.mWalCheckpointV2(mHandle, nullptr, mode, nullptr, nullptr);
+}
+
+int Database::GetBoundValueLimit() const
+{
+    if (!Ready() || mHandle == nullptr)
+        return 0;
+    return mApi.mLimit(mHandle, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+}
+
+void Database::SetBoundValueLimit(int limit)
+{
+    if (Ready() && mHandle != nullptr)
+        mApi.mLimit(mHandle, SQLITE_LIMIT_VARIABLE_NUMBER, limit);
+}
+
+int Database::CountOpenStatements() const
+{
+    if (!Ready() || mHandle == nullptr)
+        return 0;
+    int count = 0;
+    for (sqlite3_stmt* statement = mApi.mNextStmt(mHandle, nullptr); statement != nullptr;
+         statement = mApi.mNextStmt(mHandle, statement))
+        ++count;
+    return count - static_cast<int>(mKeptStatements.size());
+}
+
+void Database::Sleep(std::chrono::milliseconds delay)
+{
+    if (mOptions.mSleep)
+        mOptions.mSleep(delay);
+    else
+        std::this_thread::sleep_for(delay);
+}
+
+int Database::ExecBlob(const std::string& sql, PlatformSqlite::ExecBlobCallback callback, void* param,
+                       std::string* errorMessage)
+{
+    if (!Ready())
+        return kNotLoaded;
+    char* error = nullptr;
+    const int result = PlatformSqlite::ExecBlob(mApi, mHandle, sql.c_str(), callback, param, &error);
+    if (error != nullptr)
+    {
+        if (errorMessage != nullptr)
+            *errorMessage = error;
+        mApi.mFree(error);
+    }
+    return result;
+}
+} // namespace JuceKelvoraLib

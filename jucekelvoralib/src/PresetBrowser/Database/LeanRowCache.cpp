@@ -1,0 +1,106 @@
+#include "jucekelvoralib/src/PresetBrowser/Database/LeanRowCache.h"
+
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/TypedValues.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace JuceKelvoraLib::LeanRows
+{
+namespace
+{
+const std::string kSelectStamp = "SELECT total_changes(), (SELECT data_version FROM pragma_data_version), "
+                                 "(SELECT schema_version FROM pragma_schema_version)";
+
+int ReadStampRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
+{
+    auto& stamp = *static_cast<LeanRowCache::SStamp*>(param);
+    for (int column = 0; column < 3; ++column)
+        if (api.mColumnType(s, column) != SQLITE_INTEGER)
+            return 0;
+    stamp.mTotalChanges = api.mColumnInt64(s, 0);
+    stamp.mDataVersion = api.mColumnInt64(s, 1);
+    stamp.mSchemaVersion = api.mColumnInt64(s, 2);
+    return 0;
+}
+} // namespace
+
+bool LeanRowCache::ReadStamp(Database& database, SStamp& stamp)
+{
+    stamp = SStamp();
+    stamp.mRollbacks = database.GetRollbackCount();
+    return database.ExecuteStatement(kSelectStamp, {}, &ReadStampRow, &stamp) == 0 && stamp.mTotalChanges >= 0 &&
+           stamp.mDataVersion >= 0 && stamp.mSchemaVersion >= 0;
+}
+
+// The same fields from the same columns as the lean result rows read them.
+int ReadCachedRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
+{
+    using namespace TypedValues;
+    auto& cache = *static_cast<LeanRowCache*>(param);
+    const auto at = [&](int column) { return api.mColumnValue(s, column); };
+    SRefs refs;
+    const bool joined = Resolve(*cache.mTables, api, s, refs);
+    // Resolve stops at the first missing inner join: the key is read here for every row.
+    sqlite3_value* key = at(kKey);
+    if (api.mValueType(key) != SQLITE_INTEGER)
+        return 0;
+    cache.mKeys.push_back(api.mValueInt64(key));
+    SCachedRow& row = cache.mRows.emplace_back();
+    row.mJoined = joined;
+    if (!joined)
+        return 0;
+    row.mRefs = refs;
+    row.mRefs.mInstrumentKey = nullptr;
+    row.mInstrument = Number(api, at(kInstrument));
+    row.mFavorite = IsOne(api, at(kFavorite));
+    row.mMode = Number(api, at(kMode));
+    row.mInstrumentPart1 = Number(api, at(kInstrumentPart1));
+    row.mInstrumentPart2 = Number(api, at(kInstrumentPart2));
+    row.mQuodeckFactory = IsOne(api, at(kQuodeckFactory));
+    // The texts as the entry's strings would hold them: up to their first NUL.
+    sqlite3_value* const nameValue = at(kName);
+    const char* name = CString(api, nameValue);
+    const char* filePath = CString(api, at(kFilePath));
+    row.mTextsAt = cache.mTexts.size();
+    row.mNameSize = std::strlen(name);
+    row.mFilePathSize = std::strlen(filePath);
+    cache.mTexts.append(name, row.mNameSize).append(filePath, row.mFilePathSize);
+    if (cache.mAsciiLower)
+        ReadAsciiLower(api, nameValue, row.mLowerName);
+    return 0;
+}
+
+bool LeanRowCache::Fill(Database& database, const SCategoryTables& tables, const SStamp& stamp,
+                        uint32_t instrumentKey, bool asciiLower)
+{
+    mValid = false;
+    mTables = &tables;
+    mAsciiLower = asciiLower;
+    mKeys.clear();
+    mRows.clear();
+    mTexts.clear();
+    mNext = 0;
+    // The table's own order: its rows by key, with no sorter.
+    if (database.ExecuteStatement(std::string(kSelectColumns) + " FROM Preset_Id pi ORDER BY pi.key_id", {},
+                                  &ReadCachedRow, this) != 0)
+        return false;
+    mStamp = stamp;
+    mInstrumentKey = instrumentKey;
+    mValid = true;
+    return true;
+}
+
+const SCachedRow* LeanRowCache::Find(int64_t key) const
+{
+    const size_t count = mKeys.size();
+    if (mNext < count && mKeys[mNext] == key)
+        return &mRows[mNext++];
+    const auto found = std::lower_bound(mKeys.begin(), mKeys.end(), key);
+    if (found == mKeys.end() || *found != key)
+        return nullptr;
+    mNext = static_cast<size_t>(found - mKeys.begin());
+    return &mRows[mNext++];
+}
+} // namespace JuceKelvoraLib::LeanRows

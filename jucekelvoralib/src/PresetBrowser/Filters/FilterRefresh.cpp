@@ -1,0 +1,116 @@
+// The refresh of the filter categories' value lists, the reset of the filters and the small
+// counts of the browser.
+
+#include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
+
+#include "basictools/Timing.h"
+
+namespace JuceKelvoraLib
+{
+void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
+{
+    // Before the first reader the lists are left for it (made from the database as it is then).
+    if (mInitialListsPending)
+        return;
+    CTiming timing(refilter ? "UpdateSmartFilledControllers + Refilter" : "UpdateSmartFilledControllers", 2, true);
+    SFilterConditions pieces;
+    BuildFilterConditions("", pieces, true);
+    if (mFilterFastPaths && mCategoryRefillInOnePass && RefillValueListsInOnePass(pieces))
+    {
+        if (refilter)
+            Refilter(true, true);
+        return;
+    }
+    const SSqlFragment& visible = pieces.mBase;
+    SSqlFragment shown = visible;
+    AppendSqlCondition(shown, pieces.mInstrument);
+    SSqlFragment subtypeConditions = visible;
+    AppendSqlCondition(subtypeConditions, pieces.mType);
+    SSqlFragment packConditions = visible;
+    AppendSqlCondition(packConditions, GetInstrumentCondition(mModel.mInstrumentKeys, true));
+    SSqlFragment myBanksConditions = packConditions;
+    if (mMyBanksMode)
+        AppendSqlCondition(myBanksConditions, SSqlFragment("(p.factory=0)"));
+
+    struct SRefill
+    {
+        SmartFilledController* mController;
+        std::string mJoins;
+        const SSqlFragment* mConditions;
+        const char* mAlias;
+    };
+    const SSqlFragment noRank;
+    const SRefill refills[] = {
+        {&mTypesController, kJoinTypes + kJoinPacks, &shown, "t"},
+        {&mSubtypesController, kJoinTypes + kJoinSubtypes + kJoinPacks, &subtypeConditions, "st"},
+        {&mCharacteristicsController, kJoinPacks, &shown, "c"},
+        // The tag list joins the links itself: a tag join inside would only repeat each preset.
+        {&mTagsController, kJoinPacks, &shown, "Tags"},
+        {&mVariationsController, kJoinVariations + kJoinPacks, &shown, "v"},
+        {&mDesignersController, kJoinSoundDesigners + kJoinPacks, &shown, "sd"},
+        {&mBanksController, kJoinPacks, &packConditions, "p"},
+        {&mPacksController, kJoinPacks, &myBanksConditions, "p"},
+    };
+    for (const SRefill& refill : refills)
+        refill.mController->UpdateValues(
+            refill.mController->BuildValuesQuery(refill.mJoins, *refill.mConditions, refill.mAlias, noRank));
+    if (refilter)
+        Refilter(true, true);
+}
+
+void PresetBrowserController::ResetFilters(bool refilter)
+{
+    mSearchText.clear();
+    for (SmartFilledController* controller :
+         {static_cast<SmartFilledController*>(&mBanksController), static_cast<SmartFilledController*>(&mTypesController),
+          static_cast<SmartFilledController*>(&mSubtypesController),
+          static_cast<SmartFilledController*>(&mCharacteristicsController),
+          static_cast<SmartFilledController*>(&mVariationsController),
+          static_cast<SmartFilledController*>(&mDesignersController)})
+    {
+        controller->mSelectedValues.clear();
+        controller->UpdateComponent();
+    }
+    if (refilter)
+    {
+        mPacksController.mSelectedValues.clear();
+        mPacksController.UpdateComponent();
+    }
+    // The active filters belong to the view: without one they stay as they are.
+    if (mBrowserView != nullptr)
+    {
+        mActiveFilters.mEntries.clear();
+        UpdateResultList();
+    }
+    if (refilter)
+        Refilter(true, true);
+}
+
+uint64_t PresetBrowserController::CountAllPresets()
+{
+    return mModel.mDatabase.ExecuteCount("SELECT COUNT(key_id) FROM Preset_Id");
+}
+
+uint64_t PresetBrowserController::CountInstrumentPresets()
+{
+    return mModel.mDatabase.ExecuteCount(
+        "SELECT COUNT(pi.key_id) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE " +
+        GetInstrumentCondition(mModel.mInstrumentKeys, true));
+}
+
+std::string PresetBrowserController::GetDefaultPresetPath()
+{
+    std::string folder;
+    if (mPresetManager != nullptr && mPresetManager->HasPresetBrowserController())
+        folder = mPresetManager->GetPresetBrowserController().GetDatabaseFiles()->GetDatabaseFolder();
+    else
+        folder = GetUserPresetsFolder();
+    return folder + "/" + GetInstrumentFullName(kThisInstrumentId) + "/Factory/" + "Factory/Default";
+}
+} // namespace JuceKelvoraLib

@@ -1,0 +1,531 @@
+// The playlist file: its reader and writer, the timestamped backups, the load of the file
+// into the database and the start-up routine that carries older storage over first.
+// Nothing here throws to its caller; every failure is logged.
+
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistPaths.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
+
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Files/PresetBundleFiles.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
+
+#include "basictools/AtomicFileWriter.h"
+#include "basictools/Log.h"
+#include "basictools/PathTools.h"
+#include "basictools/Singleton.h"
+#include "basictools/XmlTools.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+// The operation's name follows the source, as every line of the playlist file reads.
+#define LOG_PLAYLIST_FILE(category, level, operation, ...)                                                            \
+    CSingleton<CLog>::Instance()->Log(category, level, LOG_SOURCE, " [" operation "]", __VA_ARGS__)
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string Required(const XmlTools::Node& node, const std::string& name)
+{
+    const XmlTools::Attribute* attribute = node.first_attribute(name.c_str());
+    XmlTools::RequireAttribute(attribute, __FILE__, __LINE__, name, "");
+    return std::string(attribute->value(), attribute->value_size());
+}
+
+std::string Optional(const XmlTools::Node& node, const std::string& name)
+{
+    const XmlTools::Attribute* attribute = node.first_attribute(name.c_str());
+    return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
+}
+
+std::string LocalStamp(std::time_t now)
+{
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[64] = {};
+    std::strftime(stamp, sizeof(stamp), "%Y_%m_%d-%Hh%M_%S", &local);
+    return stamp;
+}
+
+// The newest backup of the file (their stamps sort as their times); "" when none.
+std::string NewestBackup(const std::string& path)
+{
+    const fs::path file(path);
+    const std::string prefix = file.filename().string() + kPlaylistBackupInfix;
+    std::string newest;
+    std::error_code error;
+    for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end; it.increment(error))
+    {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && name > fs::path(newest).filename().string())
+            newest = it->path().string();
+    }
+    return newest;
+}
+} // namespace
+
+bool PlaylistController::ParseFromFile(std::vector<SPlaylist>& playlists, const std::string& path, const Clock& clock)
+{
+    playlists.clear();
+    try
+    {
+        if (IsMissingPath(path))
+        {
+            LOG_PLAYLIST_FILE("gui", CLog::kInfo, "ParseFromFile", " File not found : ", path);
+            return false;
+        }
+        XmlTools::Document document;
+        std::string text;
+        const XmlTools::Node* root = XmlTools::LoadRootNode(path, document, text, false);
+        if (root == nullptr)
+        {
+            LOG_PLAYLIST_FILE("gui", CLog::kError, "ParseFromFile", " Error on opening playlist XML file : ", path);
+            return false;
+        }
+        int32_t p = 0;
+        for (XmlTools::NamedChildIterator it(root, kPlaylistXmlPlaylist), end; it != end; ++it)
+        {
+            SPlaylist playlist;
+            playlist.mIdx = p++;
+            playlist.mName = Required(*it, kPlaylistXmlName);
+            playlist.mNotes = Optional(*it, kPlaylistXmlNotes);
+            int32_t q = 0;
+            for (XmlTools::NamedChildIterator preset(it.Get(), kPlaylistXmlPreset); preset != end; ++preset)
+            {
+                SPlaylistPreset entry;
+                entry.mIdx = q++;
+                entry.mFilePath = Required(*preset, kPlaylistXmlPath);
+                entry.mName = preset->first_attribute(kPlaylistXmlName.c_str()) != nullptr
+                                  ? Optional(*preset, kPlaylistXmlName)
+                                  : PathTools::GetFileName(entry.mFilePath);
+                playlist.mPresets.push_back(std::move(entry));
+            }
+            playlists.push_back(std::move(playlist));
+        }
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        BackupFile(path, clock);
+        LOG_PLAYLIST_FILE("gui", CLog::kError, "ParseFromFile", "[XML] Error on parse playlist file ", path, " : ",
+                          error.what());
+    }
+    catch (...)
+    {
+        BackupFile(path, clock);
+        LOG_PLAYLIST_FILE("gui", CLog::kError, "ParseFromFile", "[XML] Error on parse playlist file ", path);
+    }
+    return false;
+}
+
+bool PlaylistController::SaveToFile()
+{
+    const std::string& path = mPlaylistXmlFilePath;
+    std::error_code error;
+    // Before the file was read, only a missing file may be written: the rows may not be
+    // the ones the file holds yet.
+    if (!mInitializedFromFile && (mPlaylists.empty() || fs::exists(fs::symlink_status(path, error))))
+    {
+        LOG_PLAYLIST_FILE("gui", CLog::kError, "SaveToFile",
+                          " Cannot save playlist to file because playlist have not been initialized from file.");
+        return false;
+    }
+    if (path.empty())
+    {
+        LOG_PLAYLIST_FILE("gui", CLog::kError, "SaveToFile",
+                          " Cannot save playlist to file because mPlaylistXmlFilePath is empty");
+        return false;
+    }
+    try
+    {
+        XmlTools::Document document;
+        XmlTools::Node* root = XmlTools::CreateDocumentWithRoot(&document);
+        if (root == nullptr)
+        {
+            LOG_PLAYLIST_FILE("gui", CLog::kError, "SaveToFile", " Error on opening playlist XML document.");
+            return false;
+        }
+        for (const SPlaylist& playlist : mPlaylists)
+        {
+            XmlTools::Node* node = XmlTools::AppendNodeWithAttributes(
+                document, kPlaylistXmlPlaylist, root, kPlaylistXmlName, playlist.mName, kPlaylistXmlNotes, playlist.mNotes);
+            for (const SPlaylistPreset& preset : playlist.mPresets)
+                if (!preset.mName.empty() && !preset.mFilePath.empty())
+                    XmlTools::AppendNodeWithAttributes(document, kPlaylistXmlPreset, node, kPlaylistXmlName,
+                                                       preset.mName, kPlaylistXmlPath,
+                                                       WrittenPlaylistPresetPath(mPlaylistFolder, playlist.mName,
+                                                                                 preset.mFilePath));
+        }
+        if (!XmlTools::SaveDocument(path, &document))
+        {
+            LOG_PLAYLIST_FILE("gui", CLog::kError, "SaveToFile", " Failed to save playlist on file ", path);
+            return false;
+        }
+        mInitializedFromFile = true;
+        return true;
+    }
+    catch (const std::exception& failure)
+    {
+        LOG_PLAYLIST_FILE("gui", CLog::kError, "SaveToFile", "[XML] Error on write playlist file ", path, " : ",
+                          failure.what());
+    }
+    catch (...)
+    {
+        LOG_PLAYLIST_FILE("gui", CLog::kError, "SaveToFile", "[XML] Error on write playlist file ", path);
+    }
+    return false;
+}
+
+void PlaylistController::BackupFile(const std::string& path, const Clock& clock)
+{
+    const std::string target = path + kPlaylistBackupInfix + LocalStamp(clock ? clock() : std::time(nullptr));
+    try
+    {
+        const std::string content = PresetBundle::ReadWholeFile(path);
+        // A file that stays unreadable is kept once, not at every start.
+        const std::string newest = NewestBackup(path);
+        if (!newest.empty() && newest != target && PresetBundle::ReadWholeFile(newest) == content)
+            return;
+        if (!WriteFileAtomically(target, content))
+            throw std::runtime_error("the copy could not be written");
+    }
+    catch (const std::exception& error)
+    {
+        LOG_PLAYLIST_FILE("gui", CLog::kError, "BackupFile", "[XML] Error on backup playlist file ", path, " to ",
+                          target, " : ", error.what());
+    }
+    catch (...)
+    {
+        LOG_PLAYLIST_FILE("gui", CLog::kError, "BackupFile", "[XML] Error on write playlist file ", path, " to ",
+                          target);
+    }
+}
+
+void PlaylistController::InitFromFile()
+{
+    // Until the file is read and loaded, no reload may write the database's playlists over
+    // it: a file that cannot be read stays as the user left it.
+    mInitializedFromFile = false;
+    const std::string& path = mPlaylistXmlFilePath;
+    try
+    {
+        ProjectController& projects = mBrowser->GetProjectController();
+        if (IsMissingPath(path))
+        {
+            mInitializedFromFile = true;
+            LOG_PLAYLIST_FILE("preset", CLog::kError, "InitFromFile", "[Playlist] Playlist XML File ", path,
+                              " could not be found ! Presets might have been lost.");
+            const std::string project = projects.ReadProjectDescription();
+            if (!project.empty() && projects.LoadProject(project, true, true, false))
+                return;
+            LoadPlaylists();
+            return;
+        }
+        std::vector<SPlaylist> list;
+        if (!ParseFromFile(list, path, mClock))
+        {
+            LOG_PLAYLIST_FILE("init", CLog::kError, "InitFromFile", "Failed to parse playlist file.");
+            return;
+        }
+        ClearPlaylistsInDatabase(list);
+        const bool unmodified = !projects.IsModified();
+        std::stable_sort(list.begin(), list.end(),
+                         [](const SPlaylist& a, const SPlaylist& b) { return a.mIdx < b.mIdx; });
+        mLoadingFromFile = true;
+        bool failed = true;
+        try
+        {
+            failed = LoadFromFileIntoDB(list);
+        }
+        catch (...)
+        {
+            mLoadingFromFile = false;
+            throw;
+        }
+        mLoadingFromFile = false;
+        mInitializedFromFile = true;
+        if (failed)
+            BackupFile(path, mClock);
+        LoadPlaylists();
+        if (unmodified)
+            projects.SetModified(false);
+        if (mSinglePlaylist)
+            MergeIntoFirstPlaylist();
+    }
+    catch (const std::exception& error)
+    {
+        LOG_PLAYLIST_FILE("preset", CLog::kError, "InitFromFile", "Playlists not loaded from ", path, " : ",
+                          error.what());
+    }
+}
+
+bool PlaylistController::LoadFromFileIntoDB(const std::vector<SPlaylist>& playlists)
+{
+    Database& database = GetDatabase();
+    int32_t n = 0;
+    bool failed = false;
+    for (const SPlaylist& playlist : playlists)
+    {
+        if (!CreatePlaylist(playlist.mName, n, false))
+        {
+            LOG_PLAYLIST_FILE("preset", CLog::kError, "LoadFromFileIntoDB", "[Playlist] Playlist ", playlist.mName,
+                              " could not be created.");
+            failed = true;
+            continue;
+        }
+        const int64_t key = FindPlaylistKey(n);
+        if (key < 0)
+        {
+            LOG_PLAYLIST_FILE("preset", CLog::kError, "LoadFromFileIntoDB", "[Playlist] Playlist ", playlist.mName,
+                              " not found on database.");
+            failed = true;
+            continue;
+        }
+        SetPlaylistNotes(n, playlist.mNotes);
+        ++n;
+        int32_t m = 0;
+        for (const SPlaylistPreset& preset : playlist.mPresets)
+        {
+            const std::string shown =
+                PathTools::JoinPath(PathTools::JoinPath(mPlaylistFolder, playlist.mName), preset.mFilePath);
+            const std::string full = ResolvePlaylistPresetPath(mPlaylistFolder, playlist.mName, preset.mFilePath);
+            // Beyond the limit a preset is left out like one that cannot be read.
+            if (m >= GetMaxPresetsPerPlaylist() || full.empty())
+            {
+                LOG_PLAYLIST_FILE("internal", CLog::kError, "LoadFromFileIntoDB", "Preset file ", shown,
+                                  " not found or couldn't be read.");
+                failed = true;
+                continue;
+            }
+            std::string presetKey;
+            database.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &presetKey, {full});
+            if (presetKey.empty())
+            {
+                PresetData data;
+                if (!ReadPresetFile(full, data, true, false, true))
+                {
+                    LOG_PLAYLIST_FILE("internal", CLog::kError, "LoadFromFileIntoDB", "Preset file ", full,
+                                      " not found or couldn't be read.");
+                    failed = true;
+                    continue;
+                }
+                const uint32_t id = mBrowser->addPresetFromFile(database, data.mId, full, FileTime(full), true, false);
+                if (id == PresetBrowserController::kAddFailed)
+                {
+                    LOG_PLAYLIST_FILE("internal", CLog::kError, "LoadFromFileIntoDB", "Adding Preset file ", full,
+                                      " to db failed.");
+                    failed = true;
+                    continue;
+                }
+                presetKey = std::to_string(id);
+            }
+            database.executeValues("INSERT OR REPLACE INTO Preset_Playlists (preset_key, playlist_key, idx) VALUES "
+                                   "(?, ?, ?)",
+                                   {static_cast<int64_t>(std::atoll(presetKey.c_str())), key, static_cast<int64_t>(m)},
+                                   nullptr, nullptr);
+            ++m;
+        }
+    }
+    return failed;
+}
+
+void PlaylistController::MergeIntoFirstPlaylist()
+{
+    while (mPlaylists.size() >= 2)
+    {
+        while (!mPlaylists[1].mPresets.empty())
+        {
+            const size_t before = mPlaylists[1].mPresets.size();
+            MovePreset(1, 0, 0, -1);
+            // A full first playlist, or a copy that cannot move, would repeat forever.
+            if (mPlaylists.size() < 2 || mPlaylists[1].mPresets.size() == before)
+            {
+                LOG_PLAYLIST_FILE("preset", CLog::kError, "InitFromFile", "[Playlist] Playlist ",
+                                  mPlaylists.size() < 2 ? std::string() : mPlaylists[1].mName,
+                                  " could not be merged into the first one; its presets stay where they are.");
+                return;
+            }
+        }
+        const size_t count = mPlaylists.size();
+        std::vector<int32_t> second{1};
+        DeletePlaylists(second);
+        if (mPlaylists.size() == count)
+        {
+            LOG_PLAYLIST_FILE("preset", CLog::kError, "InitFromFile", "[Playlist] Playlist ", mPlaylists[1].mName,
+                              " could not be deleted after its presets were merged.");
+            return;
+        }
+    }
+}
+
+std::vector<SPlaylist> PlaylistController::ReadLegacyFile(const std::string& path)
+{
+    XmlTools::Document document;
+    std::string text;
+    const XmlTools::Node* root = XmlTools::LoadRootNode(path, document, text, false);
+    if (root == nullptr)
+        throw std::runtime_error("Error on opening playlist XML file : " + path);
+    std::vector<SPlaylist> legacy;
+    for (XmlTools::NamedChildIterator it(root, kPlaylistXmlPlaylist), end; it != end; ++it)
+    {
+        SPlaylist playlist;
+        playlist.mIdx = std::atoi(Required(*it, "idx").c_str());
+        playlist.mName = Required(*it, kPlaylistXmlName);
+        for (XmlTools::NamedChildIterator item(it.Get(), "item"); item != end; ++item)
+        {
+            SPlaylistPreset entry;
+            entry.mIdx = std::atoi(Required(*item, "idx").c_str());
+            entry.mFilePath = Required(*item, kPlaylistXmlPath);
+            playlist.mPresets.push_back(std::move(entry));
+        }
+        legacy.push_back(std::move(playlist));
+    }
+    return legacy;
+}
+
+void PlaylistController::ImportLegacyFile()
+{
+    const std::string user = PathTools::GetParentPath(mPlaylistFolder);
+    std::string path;
+    for (const std::string& candidate :
+         {PathTools::JoinPath(user, kPlaylistFileName),
+          PathTools::JoinPath(PathTools::JoinPath(user, kPlaylistUserFolder), kPlaylistFileName)})
+        if (!IsMissingPath(candidate))
+        {
+            path = candidate;
+            break;
+        }
+    if (path.empty())
+        return;
+    try
+    {
+        const std::vector<SPlaylist> legacy = ReadLegacyFile(path);
+        ClearPlaylistsInDatabase({});
+        // The database now holds what the file is to hold: the legacy playlists replace it.
+        mInitializedFromFile = true;
+        ProjectController& projects = mBrowser->GetProjectController();
+        projects.CreateNewProject(kLegacyPlaylistsProjectName, false, true);
+        std::string presets = PathTools::GetParentPath(mBrowser->GetDatabaseFilePath());
+        if (presets.empty())
+            presets = GetUserPresetsFolder();
+        int imported = 0;
+        for (const SPlaylist& playlist : legacy)
+        {
+            const int32_t count = static_cast<int32_t>(mPlaylists.size());
+            const int32_t position = playlist.mIdx >= 0 && playlist.mIdx <= count ? playlist.mIdx : count;
+            if (!CreatePlaylist(playlist.mName, position, true))
+                continue;
+            std::vector<std::string> files;
+            for (const SPlaylistPreset& item : playlist.mPresets)
+            {
+                const std::string file = ResolveLegacyItemPath(presets, item.mFilePath);
+                if (file.empty())
+                    LOG_PLAYLIST_FILE("gui", CLog::kError, "ImportPlaylistLegacy", "Legacy playlist item ",
+                                      presets + item.mFilePath, " skipped: not a preset file below ", presets);
+                else
+                    files.push_back(file);
+            }
+            DropInConcert(files, position, -1);
+            ++imported;
+        }
+        LoadPlaylists();
+        if (imported > 0)
+            projects.SaveProject();
+        fs::remove(path);
+    }
+    catch (const std::exception& error)
+    {
+        LOG_PLAYLIST_FILE("gui", CLog::kError, "ImportPlaylistLegacy", "[XML] Error on parse playlist file ", path,
+                          " : ", error.what());
+    }
+    catch (...)
+    {
+        LOG_PLAYLIST_FILE("gui", CLog::kError, "ImportPlaylistLegacy", "[XML] Error on parse playlist file ", path);
+    }
+}
+
+void PlaylistController::SplitIntoProjects(ProjectController& projects)
+{
+    InitFromFile();
+    projects.Initialize();
+    const std::vector<SPlaylist> playlists = mPlaylists;
+    for (const SPlaylist& playlist : playlists)
+    {
+        if (!projects.IsProjectNameAvailable(playlist.mName))
+            continue;
+        projects.SetCurrentProjectName(playlist.mName);
+        if (IProjectView* view = projects.GetProjectComponent())
+            view->SetCurrentProjectName(playlist.mName);
+        if (IProjectListView* list = projects.GetProjectList())
+            list->SelectProject(playlist.mName);
+        projects.SaveProject();
+    }
+    for (const SPlaylist& playlist : playlists)
+    {
+        if (!projects.LoadProject(playlist.mName, true, true, false))
+            continue;
+        std::vector<int32_t> others;
+        for (int32_t i = 0; i < static_cast<int32_t>(playlists.size()); ++i)
+            if (i != playlist.mIdx)
+                others.push_back(i);
+        DeletePlaylists(others);
+        projects.SaveProject();
+    }
+}
+
+void PlaylistController::ImportPlaylistLegacy(PresetBrowserController& browser)
+{
+    PlaylistController* self = browser.GetPlaylistControllerObject();
+    if (self == nullptr || browser.IsWaitingForUpdate())
+        return;
+    ++self->mImportCount;
+    try
+    {
+        IPresetManager* manager = browser.GetPresetManager();
+        ProjectController& projects = browser.GetProjectController();
+        const auto done = [manager](const std::string& name) {
+            int present = 0;
+            return manager != nullptr && manager->GetPreferenceInt(name, present);
+        };
+        const auto markDone = [manager](const std::string& name) {
+            if (manager != nullptr)
+                manager->SetPreferenceFloat(name, 1.0f, false);
+        };
+        if (!done(kPrefLegacyPlaylistAlreadyLoaded))
+        {
+            self->ImportLegacyFile();
+            markDone(kPrefLegacyPlaylistAlreadyLoaded);
+        }
+        // Folding every playlist into the first is sound only where projects keep the others;
+        // without them the step waits, unmarked, for the projects to arrive.
+        if (projects.SupportsProjects() && !done(kPrefLegacyPlaylistV2AlreadyLoaded))
+        {
+            if (projects.GetCurrentProjectName().empty() && projects.ListProjects().empty())
+            {
+                self->SplitIntoProjects(projects);
+                self->mSinglePlaylist = projects.SupportsProjects();
+                markDone(kPrefLegacyPlaylistV2AlreadyLoaded);
+                return;
+            }
+            markDone(kPrefLegacyPlaylistV2AlreadyLoaded);
+        }
+        self->mSinglePlaylist = projects.SupportsProjects();
+        self->InitFromFile();
+        projects.Initialize();
+    }
+    catch (const std::exception& error)
+    {
+        LOG_PLAYLIST_FILE("gui", CLog::kError, "ImportPlaylistLegacy", "Playlists not imported: ", error.what());
+    }
+}
+} // namespace JuceKelvoraLib

@@ -1,0 +1,469 @@
+// The presets of playlists. A preset added to a playlist is always a copy: a user preset
+// file of its own at <playlist folder>/<playlist>/<unique id>/User/<pack>/<name>, a Preset_Id
+// row of its own and a link at a position. Moving a copy to another playlist moves its
+// unique folder; renaming it writes a new file and removes the old one in a task.
+
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistLog.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/PresetNameValidation.h"
+
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr const char* kUniquePattern = "%%%%%%%%%%";
+constexpr int32_t kPartsChangingInstrument = 60;
+
+
+void MakeUserIdentity(PresetDataId& id)
+{
+    id.mFactory = false;
+    if (id.mPack == "Factory")
+        id.mPack = "User";
+    id.mPlaylistPreset = 1;
+    id.mPlaylistPresetMappingInitialized = false;
+}
+
+} // namespace
+
+uint64_t PlaylistController::FileTime(const std::string& path)
+{
+    std::error_code error;
+    const auto time = fs::last_write_time(path, error);
+    if (error)
+        return 0;
+    const auto since = time.time_since_epoch() - fs::file_time_type::clock::now().time_since_epoch() +
+                       std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(since).count());
+}
+
+namespace
+{
+// Moves a folder; across file systems by a copy and a removal of the source.
+bool MoveFolder(const fs::path& from, const fs::path& to, std::string& reason)
+{
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (!error)
+        return true;
+    if (error != std::errc::cross_device_link)
+    {
+        reason = error.message();
+        return false;
+    }
+    fs::copy(from, to, fs::copy_options::recursive, error);
+    if (error)
+    {
+        reason = error.message();
+        fs::remove_all(to, error);
+        return false;
+    }
+    fs::remove_all(from, error);
+    return true;
+}
+
+void RemoveOldFile(const std::string& path, std::chrono::milliseconds delay)
+{
+    for (int attempt = 0; attempt < PlaylistController::kRenameRemovalAttempts; ++attempt)
+    {
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(path, error)))
+            return;
+        if (fs::remove(path, error) && !error)
+            return;
+        LogPlaylistProblem("Failed to rename preset artefacts of the renamed preset:" + error.message(), CLog::kWarning);
+        std::this_thread::sleep_for(delay);
+    }
+}
+} // namespace
+
+std::string PlaylistController::MakeUniqueId(const std::string& pattern) const
+{
+    std::mt19937 generator(mIdSeedSource ? mIdSeedSource() : std::random_device("/dev/urandom")());
+    std::uniform_int_distribution<int> digit(0, 15);
+    std::string id = pattern;
+    for (char& c : id)
+        if (c == '%')
+            c = "0123456789abcdef"[digit(generator)];
+    return id;
+}
+
+std::string PlaylistController::MakeCopyPath(PresetData& copy, const std::string& playlistName)
+{
+    const std::string label = copy.mId.mPack + "/" + copy.mId.mName;
+    if (!IsSafePresetPathComponent(copy.mId.mPack) || !IsSafePresetPathComponent(copy.mId.mName))
+    {
+        LogPlaylistProblem("Preset " + label + " could not be written: its pack or name cannot be a file name");
+        return {};
+    }
+    const std::string playlistFolder = JoinPresetPath(mPlaylistFolder, {playlistName});
+    for (int attempt = 0; !playlistFolder.empty() && attempt < kMaxUniqueTries; ++attempt)
+    {
+        const std::string unique = playlistFolder + "/" + MakeUniqueId(kUniquePattern);
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(unique, error)))
+            continue;
+        const std::string path = GetPresetPackFolderName(copy.mId, unique);
+        if (path.empty() || !IsPathInsideRoot(unique, path))
+            break;
+        return path;
+    }
+    LogPlaylistProblem("Preset " + label + " could not be written");
+    return {};
+}
+
+void PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& presets, int32_t playlist,
+                                              int32_t position)
+{
+    try
+    {
+        const std::string previous = GetCurrentPreset().mFilePath;
+        if (playlist < 0)
+            playlist = static_cast<int32_t>(mPlaylists.size()) - 1;
+        // A row beyond the loaded playlists has no name to write its copies under.
+        const bool loaded = playlist >= 0 && static_cast<size_t>(playlist) < mPlaylists.size();
+        const int64_t key = loaded ? FindPlaylistKey(playlist) : -1;
+        if (key < 0)
+        {
+            LogPlaylistProblem("Could not find playlist with index " + std::to_string(playlist) + " in database.");
+            return;
+        }
+        const std::string name = mPlaylists[static_cast<size_t>(playlist)].mName;
+        Database& database = GetDatabase();
+        std::string next;
+        if (database.ExecuteText("SELECT (CASE WHEN max(idx) + 1 IS NOT NULL THEN max(idx) + 1 ELSE 0 END) FROM "
+                                 "Preset_Playlists WHERE playlist_key = ?",
+                                 &next, {key}) != 0 ||
+            next.empty())
+        {
+            LogPlaylistProblem("Could not find playlist preset indexes for playlist " + name + " in database.");
+            return;
+        }
+        const int32_t count = std::atoi(next.c_str());
+        if (position < 0 || position > count)
+            position = count;
+        if (GetMaxPresetsPerPlaylist() < count + static_cast<int32_t>(presets.size()))
+        {
+            LogPlaylistProblem("Presets could not be inserted into playlist " + name +
+                        " because it would exceed the maximum number of presets inside a playlist");
+            return;
+        }
+        int32_t pos = position;
+        for (const PresetData& preset : presets)
+        {
+            PresetData copy = preset;
+            if (copy.mId.mFactory)
+            {
+                copy.mId.mOriginalPackName = copy.mId.mPack;
+                copy.mId.mOriginalPresetName = copy.mId.mName;
+            }
+            MakeUserIdentity(copy.mId);
+            if (copy.mId.mInstrumentIndex == kPartsChangingInstrument)
+            {
+                for (PresetDataId& part : copy.mSlotIds)
+                    MakeUserIdentity(part);
+                for (std::vector<PresetDataId>& children : copy.mSlotChildren)
+                    for (PresetDataId& part : children)
+                        MakeUserIdentity(part);
+            }
+            if (mClearCopyExtraText)
+                copy.mId.mExtraText.clear();
+            const std::string path = MakeCopyPath(copy, name);
+            if (path.empty())
+                continue;
+            if (!WritePresetFile(path, copy))
+            {
+                LogPlaylistProblem("Preset " + path + " could not be written");
+                continue;
+            }
+            const uint32_t presetKey = mBrowser->addPresetFromFile(database, copy.mId, path, FileTime(path), true, false);
+            if (presetKey == PresetBrowserController::kAddFailed)
+            {
+                LogPlaylistProblem("Preset " + path + " was written but could not be added to database");
+                continue;
+            }
+            Database::Transaction transaction(database);
+            if (!transaction.IsOpen() ||
+                database.executeValues("UPDATE Preset_Playlists SET idx = idx + 1 WHERE idx >= ? AND playlist_key = ?",
+                                       {static_cast<int64_t>(pos), key}, nullptr, nullptr) != 0)
+            {
+                LogPlaylistProblem("Preset " + path +
+                            " was written but could not be added to playlist database (index shifting failed)");
+                continue;
+            }
+            if (database.executeValues("INSERT INTO Preset_Playlists (preset_key, playlist_key, idx) VALUES (?, ?, ?)",
+                                       {static_cast<int64_t>(presetKey), key, static_cast<int64_t>(pos)}, nullptr,
+                                       nullptr) != 0 ||
+                transaction.Commit() != 0)
+            {
+                LogPlaylistProblem("Preset " + path + " was written but could not be added to playlist database");
+                continue;
+            }
+            ++pos;
+        }
+        // A preset row follows its file through the reload; a header row its playlist.
+        const bool onHeader = mCurrentRow >= 0 && static_cast<size_t>(mCurrentRow) < mRows.size() &&
+                              mRows[static_cast<size_t>(mCurrentRow)].mIsPlaylist;
+        const int32_t header = onHeader ? mRows[static_cast<size_t>(mCurrentRow)].mPlaylist.mIdx : -1;
+        Reload(previous);
+        if (onHeader)
+            mCurrentRow = FindHeaderRow(header);
+    }
+    catch (const std::exception& error)
+    {
+        LogPlaylistProblem(std::string("Presets could not be added to the playlist: ") + error.what());
+    }
+}
+
+void PlaylistController::DropInConcert(const std::vector<std::string>& paths, int32_t playlist, int32_t position)
+{
+    std::vector<PresetData> presets;
+    for (const std::string& path : paths)
+    {
+        PresetData preset;
+        if (!ReadPresetFile(path, preset, true, false, true))
+        {
+            LogPlaylistProblem("Preset " + path + " could not be read");
+            continue;
+        }
+        presets.push_back(preset);
+        if (mPresetManager != nullptr)
+            mPresetManager->IncrementStatistic("Preset", "[DropInConcert] " + preset.mId.ToDisplayString());
+    }
+    AddPresetsToPlaylist(presets, playlist, position);
+}
+
+void PlaylistController::MovePreset(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist, int32_t toIndex)
+{
+    try
+    {
+        const int64_t srcKey = FindPlaylistKey(fromPlaylist);
+        if (srcKey < 0)
+            return;
+        const int64_t dstKey = toPlaylist == fromPlaylist ? srcKey : FindPlaylistKey(toPlaylist);
+        if (dstKey < 0)
+            return;
+        Database& database = GetDatabase();
+        std::string countText;
+        if (database.ExecuteText("SELECT CASE WHEN max(idx + 1) IS NOT NULL THEN max(idx + 1) ELSE 0 END FROM "
+                                 "Preset_Playlists WHERE playlist_key = ?",
+                                 &countText, {dstKey}) != 0 ||
+            countText.empty())
+            return;
+        int32_t count = std::atoi(countText.c_str());
+        std::string link;
+        if (database.ExecuteText("SELECT key_id FROM Preset_Playlists WHERE idx = ? AND playlist_key = ?", &link,
+                                 {static_cast<int64_t>(fromIndex), srcKey}) != 0 ||
+            link.empty())
+            return;
+        const int64_t linkKey = std::atoll(link.c_str());
+        if (toPlaylist == fromPlaylist)
+            --count;
+        const int32_t target = toIndex >= 0 && toIndex < count ? toIndex : count;
+        std::string previous = GetCurrentPreset().mFilePath;
+        if (toPlaylist == fromPlaylist)
+        {
+            if (target == fromIndex)
+                return;
+            Database::Transaction transaction(database);
+            const bool down = fromIndex < target;
+            const bool ok =
+                transaction.IsOpen() &&
+                database.executeValues(down ? "UPDATE Preset_Playlists SET idx = idx - 1 WHERE idx > ? AND idx <= ? "
+                                              "AND playlist_key = ?"
+                                            : "UPDATE Preset_Playlists SET idx = idx + 1 WHERE idx >= ? AND idx < ? "
+                                              "AND playlist_key = ?",
+                                       {static_cast<int64_t>(down ? fromIndex : target),
+                                        static_cast<int64_t>(down ? target : fromIndex), srcKey},
+                                       nullptr, nullptr) == 0 &&
+                database.executeValues("UPDATE Preset_Playlists SET idx = ? WHERE key_id = ?",
+                                       {static_cast<int64_t>(target), linkKey}, nullptr, nullptr) == 0 &&
+                transaction.Commit() == 0;
+            if (!ok)
+                LogPlaylistProblem("Preset of playlist " + std::to_string(fromPlaylist) + " could not be moved");
+            Reload(previous);
+            return;
+        }
+        if (count >= GetMaxPresetsPerPlaylist())
+            return;
+        std::string movedTo;
+        const std::string source = fromPlaylist >= 0 && static_cast<size_t>(fromPlaylist) < mPlaylists.size() &&
+                                           fromIndex >= 0 &&
+                                           static_cast<size_t>(fromIndex) <
+                                               mPlaylists[static_cast<size_t>(fromPlaylist)].mPresets.size()
+                                       ? mPlaylists[static_cast<size_t>(fromPlaylist)]
+                                             .mPresets[static_cast<size_t>(fromIndex)]
+                                             .mFilePath
+                                       : std::string();
+        if (!MovePresetAcross(fromPlaylist, fromIndex, toPlaylist, srcKey, dstKey, linkKey, target, movedTo))
+            return;
+        if (previous == source)
+            previous = movedTo;
+        Reload(previous);
+    }
+    catch (const std::exception& error)
+    {
+        LogPlaylistProblem(std::string("Preset could not be moved: ") + error.what());
+    }
+}
+
+bool PlaylistController::MovePresetAcross(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist,
+                                          int64_t srcKey, int64_t dstKey, int64_t linkKey, int32_t target,
+                                          std::string& movedTo)
+{
+    if (fromPlaylist < 0 || static_cast<size_t>(fromPlaylist) >= mPlaylists.size() || toPlaylist < 0 ||
+        static_cast<size_t>(toPlaylist) >= mPlaylists.size())
+        return false;
+    const std::vector<SPlaylistPreset>& presets = mPlaylists[static_cast<size_t>(fromPlaylist)].mPresets;
+    if (fromIndex < 0 || static_cast<size_t>(fromIndex) >= presets.size())
+        return false;
+    const std::string source = presets[static_cast<size_t>(fromIndex)].mFilePath;
+    const fs::path folder = fs::path(source).parent_path().parent_path().parent_path();
+    // Only a copy's own folder moves, never anything else the path may name.
+    const std::string expected = JoinPresetPath(
+        mPlaylistFolder, {mPlaylists[static_cast<size_t>(fromPlaylist)].mName, folder.filename().string()});
+    const std::string destination = JoinPresetPath(mPlaylistFolder, {mPlaylists[static_cast<size_t>(toPlaylist)].mName});
+    std::error_code error;
+    if (expected.empty() || fs::path(expected) != folder || destination.empty() ||
+        fs::is_symlink(fs::symlink_status(folder, error)) || !fs::is_directory(folder, error))
+    {
+        LogPlaylistProblem("Failed to copy preset in playlists: " + folder.string() + " is not the folder of a playlist copy");
+        return false;
+    }
+    fs::path moved = fs::path(destination) / folder.filename();
+    for (int attempt = 0; fs::exists(fs::symlink_status(moved, error)); ++attempt)
+    {
+        if (attempt >= kMaxUniqueTries)
+        {
+            LogPlaylistProblem("Failed to copy preset in playlists: " + folder.string() + " cannot be copied to " +
+                        moved.string() + " because :no free folder name");
+            return false;
+        }
+        moved = moved.parent_path() / MakeUniqueId(kUniquePattern);
+    }
+    std::string reason;
+    fs::create_directories(destination, error);
+    if (!MoveFolder(folder, moved, reason))
+    {
+        LogPlaylistProblem("Failed to copy preset in playlists: " + folder.string() + " cannot be copied to " +
+                    moved.string() + " because :" + reason);
+        return false;
+    }
+    movedTo = (moved / fs::path(source).lexically_relative(folder)).string();
+    Database& database = GetDatabase();
+    bool ok;
+    {
+        Database::Transaction transaction(database);
+        ok = transaction.IsOpen() &&
+             database.executeValues("UPDATE Preset_Playlists SET idx = idx - 1 WHERE playlist_key = ? AND idx > ?",
+                                    {srcKey, static_cast<int64_t>(fromIndex)}, nullptr, nullptr) == 0 &&
+             database.executeValues("UPDATE Preset_Playlists SET idx = idx + 1 WHERE playlist_key = ? AND idx >= ?",
+                                    {dstKey, static_cast<int64_t>(target)}, nullptr, nullptr) == 0 &&
+             database.executeValues("UPDATE Preset_Playlists SET playlist_key = ?, idx = ? WHERE key_id = ?",
+                                    {dstKey, static_cast<int64_t>(target), linkKey}, nullptr, nullptr) == 0 &&
+             database.executeValues("UPDATE Preset_Id SET file_path = ? WHERE file_path = ?", {movedTo, source},
+                                    nullptr, nullptr) == 0 &&
+             transaction.Commit() == 0;
+    }
+    if (!ok)
+    {
+        // The database still lists the copy in its old place: so must the disk.
+        if (!MoveFolder(moved, folder, reason))
+            LogPlaylistProblem("Moved preset folder " + moved.string() + " could not be put back: " + reason);
+        LogPlaylistProblem("Preset " + source + " could not be moved in the playlist database");
+        return false;
+    }
+    return true;
+}
+
+bool PlaylistController::RenamePreset(int32_t playlist, int32_t index, const std::string& newName)
+{
+    if (playlist < 0 || index < 0 || static_cast<size_t>(playlist) >= mPlaylists.size() ||
+        !IsValidPresetFileName(newName) || !IsSafePresetPathComponent(newName))
+        return false;
+    try
+    {
+        const int32_t header = FindHeaderRow(playlist);
+        const int32_t row = header != -1 ? header + 1 + index : index;
+        if (row == mCurrentRow)
+            SaveCurrentPresetIfModified();
+        const SPlaylist& list = mPlaylists[static_cast<size_t>(playlist)];
+        const SPlaylistPreset entry =
+            static_cast<size_t>(index) < list.mPresets.size() ? list.mPresets[static_cast<size_t>(index)] : SPlaylistPreset();
+        if (list.mName.empty() || entry.mFilePath.empty())
+            return false;
+        if (newName == entry.mName)
+            return true;
+        // The last task's removal ends first: it must not meet the file written now.
+        WaitForRenameTask();
+        const std::string newPath = (fs::path(entry.mFilePath).parent_path() / newName).string();
+        PresetData preset;
+        if (!ReadPresetFile(entry.mFilePath, preset, true, false, true))
+        {
+            LogPlaylistProblem("Preset " + entry.mFilePath + " could not be read");
+            return false;
+        }
+        preset.mId.mName = newName;
+        if (!WritePresetFile(newPath, preset))
+        {
+            LogPlaylistProblem("Preset " + newPath + " could not be written");
+            return false;
+        }
+        if (GetDatabase().executeValues("UPDATE Preset_Id SET name = ?, file_path = ? WHERE Preset_Id.name = ? AND "
+                                        "Preset_Id.file_path = ?",
+                                        {newName, newPath, entry.mName, entry.mFilePath}, nullptr, nullptr) != 0)
+        {
+            std::error_code error;
+            fs::remove(newPath, error);
+            return false;
+        }
+        const bool current = GetCurrentPreset().mFilePath == entry.mFilePath;
+        if (current)
+        {
+            // Saved above: the renamed file is loaded again under its new name.
+            Reload(std::string());
+            mCurrentRow = -1;
+            SelectPresetByPath(newPath, true, false);
+        }
+        else
+            Reload(GetCurrentPreset().mFilePath);
+        const std::chrono::milliseconds delay = mRenameRetryDelay;
+        mRenameTask = std::async(std::launch::async, [old = entry.mFilePath, delay] { RemoveOldFile(old, delay); });
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        LogPlaylistProblem(std::string("Preset could not be renamed: ") + error.what());
+        return false;
+    }
+}
+
+void PlaylistController::WaitForRenameTask()
+{
+    if (!mRenameTask.valid())
+        return;
+    try
+    {
+        mRenameTask.get();
+    }
+    catch (const std::exception& error)
+    {
+        LogPlaylistProblem(std::string("Failed to rename preset artefacts of the renamed preset:") + error.what(),
+                    CLog::kWarning);
+    }
+}
+} // namespace JuceKelvoraLib

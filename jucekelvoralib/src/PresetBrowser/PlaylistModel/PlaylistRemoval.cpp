@@ -1,0 +1,129 @@
+// The removal of playlist copies: their rows, the gap in their playlist's order, and the
+// copy's own folder, which is removed only where the copy layout puts it.
+
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+
+#include "basictools/Log.h"
+#include "basictools/Singleton.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+void LogInternal(const std::string& path, const std::string& reason)
+{
+    CSingleton<CLog>::Instance()->Log("internal", CLog::kError, LOG_SOURCE,
+                                      "Failed remove preset " + path + " from playlists : " + reason);
+}
+
+// Links resolved: a copy folder that links elsewhere does not lie under the playlist folder.
+fs::path Canonical(const std::string& path)
+{
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(fs::absolute(fs::path(path)), error);
+    return error ? fs::absolute(fs::path(path)).lexically_normal() : canonical;
+}
+
+// The path's parts below root; empty when it does not lie there.
+std::vector<fs::path> PartsBelow(const fs::path& path, const fs::path& root)
+{
+    const fs::path relative = path.lexically_relative(root);
+    std::vector<fs::path> parts;
+    if (relative.empty() || relative.is_absolute())
+        return parts;
+    for (const fs::path& part : relative)
+    {
+        if (part == ".." || part == ".")
+            return {};
+        parts.push_back(part);
+    }
+    return parts;
+}
+} // namespace
+
+bool PlaylistController::RemoveFolderBelowRoot(const std::string& folder, size_t depth) const
+{
+    const fs::path root = Canonical(mPlaylistFolder);
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(folder, error);
+    if (error || !fs::is_directory(status) || fs::is_symlink(status) ||
+        PartsBelow(Canonical(folder), root).size() != depth)
+        return false;
+    fs::remove_all(folder, error);
+    return !error;
+}
+
+void PlaylistController::RemoveCopyFiles(const std::string& path) const
+{
+    const fs::path root = Canonical(mPlaylistFolder);
+    const fs::path file = Canonical(path);
+    const std::vector<fs::path> parts = PartsBelow(file, root);
+    // root / playlist / copy / "Factory" or "User" / pack / name: the copy's folder goes
+    // with its file.
+    if (parts.size() == 5 && (parts[2] == "Factory" || parts[2] == "User") &&
+        RemoveFolderBelowRoot((root / parts[0] / parts[1]).string(), 2))
+        return;
+    // Any other layout: the file alone, then the folders it leaves empty, up to the root.
+    fs::remove(file);
+    if (parts.empty())
+        return;
+    for (fs::path folder = file.parent_path(); folder != root && PartsBelow(folder, root).size() > 1;
+         folder = folder.parent_path())
+    {
+        std::error_code error;
+        if (fs::is_symlink(folder) || !fs::is_empty(folder, error) || error || !fs::remove(folder, error))
+            break;
+    }
+}
+
+void PlaylistController::RemovePresetFromPlaylists(const std::vector<std::string>& paths)
+{
+    Database& database = GetDatabase();
+    for (const std::string& path : paths)
+    {
+        std::string key;
+        if (database.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &key, {path}) != 0 ||
+            key.empty())
+        {
+            LogInternal(path, "preset key id not found in database.");
+            return;
+        }
+        const int64_t presetKey = std::atoll(key.c_str());
+        std::string playlist;
+        if (database.ExecuteText("SELECT Playlists.key_id FROM Playlists, Preset_Playlists WHERE "
+                                 "Preset_Playlists.playlist_key = Playlists.key_id AND Playlists.instrument_id = ? "
+                                 "AND Preset_Playlists.preset_key = ?",
+                                 &playlist, {static_cast<int64_t>(std::atoll(mInstrumentId.c_str())), presetKey}) != 0 ||
+            playlist.empty())
+        {
+            LogInternal(path, "playlist key id not found in database.");
+            return;
+        }
+        const int64_t playlistKey = std::atoll(playlist.c_str());
+        std::string index;
+        if (database.ExecuteText("SELECT idx FROM Preset_Playlists WHERE playlist_key = ? AND preset_key = ?", &index,
+                                 {playlistKey, presetKey}) != 0 ||
+            index.empty())
+        {
+            LogInternal(path, "inner index not found in database.");
+            return;
+        }
+        for (const char* table : {"Preset_Characteristics", "Preset_Tags", "Preset_Metadata", "Featured"})
+            database.executeValues(std::string("DELETE FROM ") + table + " WHERE preset_key = ?", {presetKey},
+                                   nullptr, nullptr);
+        database.executeValues("DELETE FROM Preset_Playlists WHERE preset_key = ? AND playlist_key = ?",
+                               {presetKey, playlistKey}, nullptr, nullptr);
+        database.executeValues("DELETE FROM Preset_Id WHERE key_id = ?", {presetKey}, nullptr, nullptr);
+        database.executeValues("UPDATE Preset_Playlists SET idx = idx - 1 WHERE idx > ? AND playlist_key = ?",
+                               {static_cast<int64_t>(std::atoll(index.c_str())), playlistKey}, nullptr, nullptr);
+        RemoveCopyFiles(path);
+    }
+    LoadPlaylists();
+}
+} // namespace JuceKelvoraLib

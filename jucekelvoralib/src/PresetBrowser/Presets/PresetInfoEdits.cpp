@@ -1,0 +1,215 @@
+// What the user changed in the preset info panel, applied to one preset: a new name or pack
+// moves the file, the identity is rewritten into it, and its row follows. A target that
+// exists already is refused, and the new file is written whole before the old one goes.
+
+#include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/PresetNameValidation.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
+
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+
+#include "basictools/Log.h"
+#include "basictools/PathTools.h"
+#include "basictools/Singleton.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+void LogPresetUpdate(const std::string& text)
+{
+    CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE, "[updatePreset] ", text);
+}
+
+int ReadCharacteristicPair(void* param, int columnCount, char** texts, char** /*names*/)
+{
+    if (columnCount >= 2 && texts[0] != nullptr && texts[1] != nullptr)
+        (*static_cast<std::map<std::string, std::vector<std::string>>*>(param))[texts[1]].push_back(texts[0]);
+    return 0;
+}
+
+bool LiesUnder(const fs::path& path, const fs::path& folder)
+{
+    const fs::path relative = fs::absolute(path).lexically_normal().lexically_relative(
+        fs::absolute(folder).lexically_normal());
+    return !relative.empty() && *relative.begin() != ".." && relative.is_relative();
+}
+} // namespace
+
+bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const std::string& key, bool writeComment,
+                                           bool characteristicsFromDatabase, bool tagsFromDatabase)
+{
+    Database& database = mModel.mDatabase;
+    const int64_t presetKey = std::atoll(key.c_str());
+    std::vector<std::string> row;
+    SBoxedOutput<std::vector<std::string>> rowBox{&row};
+    database.executeValues("SELECT file_path, sound_designer FROM Preset_Id WHERE key_id = ?", {presetKey},
+                           &ReadAllColumnsToList, &rowBox);
+    if (row.size() != 2)
+    {
+        LogPresetUpdate("Preset not found in DB. key_id=" + key);
+        return false;
+    }
+    std::string stored = row[0];
+    if (!stored.empty() && stored[0] == '/' && !fs::exists(stored))
+        stored = GetDatabaseFolder() + stored;
+    if (!fs::exists(stored))
+    {
+        LogPresetUpdate("Preset path not exiting. key_id=" + key);
+        return false;
+    }
+    const std::string path = GetCanonicalPath(stored);
+    // Typed names become file and folder names: they must stay one name inside their folder.
+    for (const std::string* name : {&edits.mName, &edits.mPackName})
+        if (!name->empty() && (!IsValidPresetFileName(*name) || !IsSafeNameComponent(*name)))
+        {
+            LogPresetUpdate("Refused name \"" + *name + "\" for key_id=" + key);
+            return false;
+        }
+    const std::string designerKey =
+        edits.mSoundDesigner.empty() ? row[1] : std::to_string(GetOrAddSoundDesignerKey(database, edits.mSoundDesigner));
+
+    std::map<std::string, std::vector<std::string>> characteristics;
+    database.executeValues(kSelectPresetCharacteristics + "?", {presetKey}, &ReadCharacteristicPair,
+                           &characteristics);
+    std::vector<std::string> tags;
+    SBoxedOutput<std::vector<std::string>> tagsBox{&tags};
+    database.executeValues(kSelectPresetTags + "?", {presetKey}, &ReadAllColumnsToList, &tagsBox);
+
+    PresetData record;
+    if (!ReadPresetFile(path, record, true, false, true))
+    {
+        CSingleton<CLog>::Instance()->Log("Preset", CLog::kError, LOG_SOURCE, "Error Can't read preset File " + path);
+        return false;
+    }
+    if (mPresetManager != nullptr && mPresetManager->GetSoundDesignMode())
+        record.mId.mFactory = true;
+    bool current = false;
+    if (record.mId.mPlaylistPreset == 0)
+        current = !mModel.mCurrentPresetPath.empty() && fs::exists(mModel.mCurrentPresetPath) &&
+                  GetCanonicalPath(mModel.mCurrentPresetPath) == path;
+    else if (mPresetManager != nullptr)
+    {
+        const PresetDataId& edited = mPresetManager->GetEditedPreset().mPreset.mId;
+        current = edited.mPlaylistPreset != 0 &&
+                  GetPresetPackFolderName(edited, "") == GetPresetPackFolderName(record.mId, "");
+    }
+
+    if (!edits.mName.empty())
+        record.mId.mName = edits.mName;
+    if (!edits.mSoundDesigner.empty())
+        record.mId.mSoundDesigner = edits.mSoundDesigner;
+    if (!edits.mTypeName.empty())
+        record.mId.mType = edits.mTypeName;
+    if (!edits.mSubtypeName.empty())
+        record.mId.mSubtype = edits.mSubtypeName;
+    if (characteristicsFromDatabase)
+        record.mId.mCharacteristics = characteristics;
+    // A file's tags read back in ascending order: in key order the write's check would fail.
+    std::sort(tags.begin(), tags.end());
+    if (tagsFromDatabase)
+        record.mId.mTags = tags;
+    const uint64_t now = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    record.mId.mSaveTime = now;
+    if (writeComment)
+        record.mId.mComment = edits.mComment;
+    const bool packChanged = !edits.mPackName.empty() && edits.mPackName != record.mId.mPack;
+    if (!edits.mPackName.empty())
+        record.mId.mPack = edits.mPackName;
+
+    fs::path target = fs::path(path).parent_path();
+    if (packChanged)
+    {
+        const std::string instrument =
+            record.mId.mInstrumentIndex >= 0 && record.mId.mInstrumentIndex < static_cast<int32_t>(kAllInstruments)
+                ? GetInstrumentFullName(static_cast<InstrumentId>(record.mId.mInstrumentIndex))
+                : std::string();
+        target = fs::path(GetDatabaseFolder()) / instrument / (record.mId.mFactory ? "Factory" : "User") /
+                 record.mId.mPack;
+        if (!LiesUnder(target, GetDatabaseFolder()))
+        {
+            LogPresetUpdate("Refused pack folder outside the presets folder: " + target.string());
+            return false;
+        }
+        std::error_code error;
+        if (!fs::exists(target, error))
+            fs::create_directories(target, error);
+        if (error)
+            LogPresetUpdate(error.message());
+    }
+    target /= edits.mName.empty() ? fs::path(path).filename() : fs::path(edits.mName);
+    const bool moved = target.lexically_normal() != fs::path(path).lexically_normal();
+    // A rename or a move never replaces another preset.
+    if (moved && fs::exists(target))
+    {
+        LogPresetUpdate("A preset exists already at " + target.string() + ", key_id=" + key + " left unchanged");
+        return false;
+    }
+    // Written whole beside the target and renamed over it: a failed write leaves the only
+    // copy as it was.
+    if (!WritePresetFile(target.string(), record))
+    {
+        LogPresetUpdate("Cannot write preset " + target.string());
+        return false;
+    }
+    const std::string targetPath = GetCanonicalPath(target.string());
+    if (moved)
+    {
+        std::error_code error;
+        fs::remove(path, error);
+        if (error)
+            LogPresetUpdate(error.message());
+    }
+    if (current)
+    {
+        if (record.mId.mInstrumentIndex != 0 && !targetPath.empty())
+        {
+            mModel.mCurrentPresetId = record.mId;
+            mModel.mCurrentPresetPath = targetPath;
+            mModel.mSelectedIndex = -1;
+            mModel.mPendingIndex = -1;
+        }
+        if (mBrowserView != nullptr && mPresetManager != nullptr)
+            mPresetManager->SetEditedPresetState(record.mId, 51);
+    }
+    const int64_t modified = GetModificationTime(targetPath);
+    SPresetRowUpdate update;
+    update.mKey = std::to_string(presetKey);
+    update.mSoundDesignerKey = designerKey;
+    update.mFavorite = edits.mFavorite == "1";
+    update.mComment = edits.mComment;
+    update.mWriteComment = writeComment;
+    update.mTime = modified >= 0 ? static_cast<uint64_t>(modified) : now;
+    update.mMode = std::to_string(record.mId.mMode);
+    update.mTypeKey = edits.mTypeKey;
+    update.mSubtypeKey = edits.mSubtypeKey;
+    update.mPackKey = edits.mPackKey;
+    update.mVariationKey = edits.mVariationKey;
+    update.mName = edits.mName;
+    update.mPath = targetPath;
+    update.mHideInBrowser = record.mId.mPlaylistPreset != 0;
+    update.mInstrument = static_cast<uint32_t>(record.mId.mInstrumentIndex);
+    update.mPart1Instrument = record.mId.mInstrumentPart1;
+    update.mPart2Instrument = record.mId.mInstrumentPart2;
+    update.mPart1VariationKey =
+        GetVariationKey(database, record.mId.mInstrumentPart1VariationIdx, record.mId.mInstrumentPart1, false);
+    update.mPart2VariationKey =
+        GetVariationKey(database, record.mId.mInstrumentPart2VariationIdx, record.mId.mInstrumentPart2, false);
+    update.mWriteMetadata = false;
+    UpdatePresetRow(database, update);
+    return true;
+}
+} // namespace JuceKelvoraLib

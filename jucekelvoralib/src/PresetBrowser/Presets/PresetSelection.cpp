@@ -1,0 +1,291 @@
+// The road from the user's choice of a preset to the preset manager: loading an entry of the
+// results or a preset file, keeping the current preset in step with the manager, the three
+// result modes, the quick types, the playlists' program selection and the toolbar's switches.
+
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/PresetLoader.h"
+
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
+
+#include "basictools/Log.h"
+#include "basictools/PathTools.h"
+#include "basictools/Singleton.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+// Whether the path, made absolute and normal without following links, lies inside folder.
+bool LiesUnder(const std::string& path, const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    const fs::path inner = fs::absolute(fs::path(path)).lexically_normal();
+    const fs::path outer = fs::absolute(fs::path(folder)).lexically_normal();
+    const fs::path relative = inner.lexically_relative(outer);
+    return !relative.empty() && *relative.begin() != ".." && relative.is_relative();
+}
+
+const char* const kQuickTypes[] = {"Keys", "Electric Piano", "Organ", "Pad", "Bass",
+                                   "Synth Lead", "Sequence", "Strings", "Drums"};
+} // namespace
+
+PresetLoader* PresetBrowserController::Loader() const
+{
+    return mPresetManager != nullptr ? mPresetManager->GetPresetLoader() : nullptr;
+}
+
+bool PresetBrowserController::LoadEntry(int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= mModel.mEntries.size())
+        return false;
+    const PresetBrowserEntry entry = mModel.mEntries[static_cast<size_t>(index)];
+    // An entry without a readable identity would load the current preset again, over the
+    // user's unsaved edits.
+    if (entry.filePath.empty() || entry.id.mInstrumentIndex == 0)
+        return false;
+    mModel.mCurrentPresetId = entry.id;
+    mModel.mCurrentPresetPath = entry.filePath;
+    mModel.mSelectedIndex = index;
+    mModel.mPendingIndex = -1;
+    PresetLoader* loader = Loader();
+    if (loader == nullptr)
+        return false;
+    mPresetManager->BeginPresetChange(0);
+    if (mBrowserView != nullptr)
+        mBrowserView->SelectSingleIndex(index, true);
+    const int result = loader->InitPresetToLoad(0, mModel.mCurrentPresetPath, true);
+    if (mToolbar != nullptr)
+        mToolbar->ShowLoadResult(result);
+    if (result == PresetLoader::kPrepared)
+        loader->LoadPendingPreset();
+    if (mPlaylistController != nullptr)
+        mPlaylistController->SelectPreset(-1, false, false);
+    return true;
+}
+
+std::string PresetBrowserController::ResolvePresetFilePath(const std::string& path) const
+{
+    const std::string base = mPresetManager != nullptr && mPresetManager->HasPresetBrowserController()
+                                 ? PathTools::GetParentPath(mDatabaseFilePath)
+                                 : GetUserPresetsFolder();
+    if (path.empty())
+        return path;
+    if (!PathTools::PathExists(path))
+    {
+        // Stored relative paths begin with "/": joined without a separator.
+        const std::string joined = base + path;
+        return LiesUnder(joined, base) ? joined : std::string();
+    }
+    for (const std::string& folder :
+         {base, GetDatabaseFolder(), GetUserPresetsFolder(),
+          mPlaylistController != nullptr ? mPlaylistController->GetFolder() : std::string()})
+        if (LiesUnder(path, folder))
+            return path;
+    return {};
+}
+
+bool PresetBrowserController::LoadPresetFile(int32_t slot, const std::string& path, bool readOption)
+{
+    if (slot == 0 && path.empty())
+        return false;
+    if (mPresetManager != nullptr && mPresetManager->IsInfoEditActive())
+    {
+        CSingleton<CLog>::Instance()->Log("preset", CLog::kWarning, LOG_SOURCE,
+                                          "Do not load the preset when we changed its info through the info panel");
+        return false;
+    }
+    if (slot == 0 && mPlaylistController != nullptr)
+        mPlaylistController->SelectPreset(-1, false, false);
+    const std::string resolved = ResolvePresetFilePath(path);
+    if (!path.empty() && resolved.empty())
+    {
+        CSingleton<CLog>::Instance()->Log("preset", CLog::kWarning, LOG_SOURCE,
+                                          "Preset path outside the preset and playlist folders refused: ", path);
+        return false;
+    }
+    PresetLoader* loader = Loader();
+    if (loader == nullptr)
+        return false;
+    const int result = loader->InitPresetToLoad(static_cast<unsigned>(slot), resolved, readOption);
+    if (mToolbar != nullptr)
+        mToolbar->ShowLoadResult(result);
+    // A failed load must not be reported as success to the playlist or the console.
+    if (result != PresetLoader::kPrepared)
+        return false;
+    loader->LoadPendingPreset();
+    const std::set<IPresetManager::IListener*> listeners = mPresetManager->GetListeners();
+    for (IPresetManager::IListener* listener : listeners)
+        listener->OnEditedPresetChanged();
+    return true;
+}
+
+PresetDataId PresetBrowserController::GetCurrentPresetId()
+{
+    return mPresetManager != nullptr ? mPresetManager->GetEditedPreset().mPreset.mId : PresetDataId();
+}
+
+PresetDataId PresetBrowserController::GetActivePresetId()
+{
+    return GetCurrentPresetId();
+}
+
+std::string PresetBrowserController::GetInstrumentName(const PresetDataId& id)
+{
+    if (id.mInstrumentIndex < 0 || id.mInstrumentIndex >= static_cast<int32_t>(kAllInstruments))
+        return {};
+    return JuceKelvoraLib::GetInstrumentName(static_cast<InstrumentId>(id.mInstrumentIndex));
+}
+
+void PresetBrowserController::SelectEntryOfCurrentPreset(int32_t slot)
+{
+    if (slot == 0 && mInitialListsPending)
+    {
+        mSelectCurrentWhenPrepared = true;
+    }
+    else if (slot == 0)
+    {
+        mSelectCurrentWhenPrepared = false;
+        const PresetDataId id = GetCurrentPresetId();
+        const std::string path = FindPresetFilePath(id, true);
+        int32_t position = -1;
+        for (size_t i = 0; i < mModel.mEntries.size(); ++i)
+            if (mModel.mEntries[i].filePath == path)
+            {
+                position = static_cast<int32_t>(i);
+                break;
+            }
+        if (id.mInstrumentIndex != 0 && !path.empty())
+        {
+            mModel.mCurrentPresetId = id;
+            mModel.mCurrentPresetPath = path;
+            mModel.mSelectedIndex = position;
+            mModel.mPendingIndex = -1;
+        }
+    }
+    if (mToolbar != nullptr)
+        mToolbar->RefreshCurrentPreset();
+}
+
+void PresetBrowserController::ShowMyPresets()
+{
+    if (!mUserPresetsOnly)
+    {
+        mUserPresetsOnly = true;
+        if (mBrowserView != nullptr)
+            mBrowserView->ClearHeaderSelections(1);
+    }
+    if (mBrowserView != nullptr)
+        mBrowserView->ScrollResultListToTop();
+    Refilter(true, true);
+}
+
+void PresetBrowserController::ShowResultMode(bool& mode)
+{
+    ResetFilters(false);
+    mFavoritesOnly = false;
+    mRecentOnly = false;
+    if (mUserPresetsOnly)
+    {
+        mUserPresetsOnly = false;
+        if (mBrowserView != nullptr)
+            mBrowserView->ClearHeaderSelections(0);
+    }
+    mode = true;
+    if (mBrowserView != nullptr)
+        mBrowserView->ScrollResultListToTop();
+    Refilter(true, true);
+}
+
+void PresetBrowserController::ShowLikedSounds()
+{
+    ShowResultMode(mFavoritesOnly);
+}
+
+void PresetBrowserController::ShowRecentlyPlayed()
+{
+    ShowResultMode(mRecentOnly);
+}
+
+bool PresetBrowserController::SelectQuickType(int32_t current, int32_t requested)
+{
+    const int32_t number = current != 0 && requested == current ? 0 : requested;
+    ResetFilters(false);
+    if (number >= 1 && number <= 9)
+    {
+        mTypesController.mSelectedValues = {kQuickTypes[number - 1]};
+        mTypesController.UpdateComponent();
+    }
+    OnFilterChanged(&mTypesController);
+    if (mPresetManager != nullptr)
+        mPresetManager->OnQuickTypeSelected(static_cast<float>(number));
+    return true;
+}
+
+void PresetBrowserController::SetViewsAttached(bool attached)
+{
+    mViewsAttached = attached;
+    if (attached)
+        return;
+    // The toolbar goes with the views it was built with.
+    DetachToolbar(mToolbar);
+    if (mBrowserView != nullptr)
+        mBrowserView->mAttachedTo = nullptr;
+    DetachView(mBrowserView);
+    for (SmartFilledController* controller : GetFilterControllers())
+    {
+        // Both sides of each link go, so that neither outlives the other with a stale pointer.
+        for (IFilterPanel* panel : {controller->mComponent, controller->mSecondComponent})
+            if (panel != nullptr)
+            {
+                controller->DetachPanel(panel);
+                if (panel->mFilterController == controller)
+                    panel->mFilterController = nullptr;
+            }
+    }
+    for (const auto& [type, panel] : mCharacteristicsController.mTypeComponents)
+        if (panel->mFilterController == &mCharacteristicsController)
+            panel->mFilterController = nullptr;
+    mCharacteristicsController.mTypeComponents.clear();
+}
+
+void PresetBrowserController::RefreshResults()
+{
+    Refilter(true, true);
+}
+
+bool PresetBrowserController::SelectPlaylist(int32_t index)
+{
+    if (mPlaylistController == nullptr || index < 0 ||
+        static_cast<size_t>(index) >= mPlaylistController->mPlaylists.size())
+        return false;
+    mPlaylistController->mProgramChangePlaylist = index;
+    return true;
+}
+
+bool PresetBrowserController::SelectPlaylistPreset(int32_t position)
+{
+    if (mPlaylistController == nullptr || mPlaylistController->mRows.empty())
+        return false;
+    return mPlaylistController->SelectPresetByProgram(position);
+}
+
+void PresetBrowserController::SetNavigationSwitch(int32_t kind, bool value)
+{
+    switch (kind)
+    {
+    case 0: mOptionSwitches[4] = value; break;
+    case 1: mOptionSwitches[2] = value; break;
+    case 2: mOptionSwitches[3] = value; break;
+    default: break;
+    }
+}
+} // namespace JuceKelvoraLib

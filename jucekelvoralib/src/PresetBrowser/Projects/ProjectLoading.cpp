@@ -1,0 +1,343 @@
+// Moving projects between the store and archives: opening a stored project, reverting it,
+// importing an archive from anywhere as a new project, exporting one, and the demo project.
+// Archives come from other users, so they are unpacked only through the checking unpacker,
+// and every name they give is checked before it becomes a path.
+
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
+
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistArchiveUnpack.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/PresetNameValidation.h"
+
+#include "basictools/Log.h"
+#include "basictools/Singleton.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace JuceKelvoraLib
+{
+namespace fs = std::filesystem;
+
+namespace
+{
+const char* const kDemoProjectName = "Demo Playlist";
+constexpr int kMaxImportNumber = 9999;
+
+void LogLoading(int level, const std::string& text)
+{
+    CSingleton<CLog>::Instance()->Log("internal", level, text);
+}
+
+bool IsProjectArchiveExtension(const fs::path& path)
+{
+    return path.extension() == ".kplst" || path.extension() == ".qdconcert";
+}
+
+// The unpacked project's top entry: the first by name (byte order), so that the result does not
+// depend on the file system's order. It must be a folder.
+fs::path FindProjectRoot(const fs::path& folder)
+{
+    std::vector<fs::path> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        entries.push_back(entry.path());
+    if (entries.empty())
+        throw fs::filesystem_error("Directory is empty !", folder, std::make_error_code(std::errc::no_such_file_or_directory));
+    std::sort(entries.begin(), entries.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+    if (!fs::is_directory(fs::symlink_status(entries.front())))
+        throw fs::filesystem_error("Path doesn't exsists or is not a directory", entries.front(),
+                                   std::make_error_code(std::errc::not_a_directory));
+    return entries.front();
+}
+} // namespace
+
+void ProjectController::SetDemoPresetSelector(std::function<void()> select)
+{
+    mSelectDemoPreset = std::move(select);
+}
+
+std::string ProjectController::GetLoadFolder() const
+{
+    const std::string folder = GetProjectsFolder();
+    return folder.empty() ? std::string() : (fs::path(folder) / "tmp_loadproject").string();
+}
+
+bool ProjectController::LoadProject(const std::string& name, bool force, bool skipPrompt, bool notifyList)
+{
+    if (name.empty() || mLoading || !IsSafeNameComponent(name) || GetProjectsFolder().empty())
+        return false;
+    if (name == mCurrentProjectName && !force)
+        return false;
+    if (PromptApplies(skipPrompt))
+    {
+        std::weak_ptr<int> alive = mAlive;
+        mProjectComponent->PromptSaveBeforeAction(
+            "Do you want to save changes on " + mProjectTypeName + " " + mCurrentProjectName + " before closing it ?",
+            [this, alive, name, notifyList] { return !alive.expired() && LoadProjectFromArchive(name, notifyList); });
+        return true;
+    }
+    return LoadProjectFromArchive(name, notifyList);
+}
+
+bool ProjectController::ReloadCurrentProject()
+{
+    return LoadProject(mCurrentProjectName, true, true, true);
+}
+
+bool ProjectController::LoadProjectFromArchive(const std::string& name, bool notifyList)
+{
+    mLoading = true;
+    bool result = false;
+    try
+    {
+        result = RestoreFromArchive(name, notifyList);
+    }
+    catch (...)
+    {
+        if (mProjectList != nullptr)
+            mProjectList->AddPendingPresets(false);
+        mLoading = false;
+        throw;
+    }
+    if (mProjectList != nullptr)
+        mProjectList->AddPendingPresets(result);
+    mLoading = false;
+    return result;
+}
+
+bool ProjectController::RestoreFromArchive(const std::string& name, bool notifyList)
+{
+    const std::string archive = GetProjectArchivePath(name);
+    std::error_code error;
+    if (!fs::is_regular_file(archive, error))
+    {
+        LogLoading(CLog::kError, "Impossible to load project " + name + ". File not found: " + archive);
+        return false;
+    }
+    const fs::path unpack = GetLoadFolder();
+    try
+    {
+        // remove_all removes a link itself, never what it points at.
+        fs::remove_all(unpack);
+        fs::create_directories(unpack);
+    }
+    catch (const fs::filesystem_error& failure)
+    {
+        LogLoading(CLog::kWarning, "Cannot remove folder " + unpack.string() + ": " + failure.what());
+    }
+    UnpackProjectArchive(archive, unpack.string());
+
+    const fs::path root = unpack / (name + ".kplst");
+    for (const fs::directory_entry& entry : fs::directory_iterator(unpack))
+        if (IsProjectArchiveExtension(entry.path()) && entry.path() != root)
+        {
+            fs::rename(entry.path(), root, error);
+            if (error)
+            {
+                LogLoading(CLog::kWarning, "Cannot rename imported project folder: " + error.message());
+                return false;
+            }
+            break;
+        }
+    for (const std::unique_ptr<IProjectModule>& module : mModules)
+    {
+        try
+        {
+            const fs::path data = fs::path(module->GetPath()).lexically_normal();
+            const std::string entry = data.has_filename() ? data.filename().string() : data.parent_path().filename().string();
+            RestoreModuleFiles(*module, (root / entry).string());
+        }
+        catch (const std::out_of_range&)
+        {
+            LogLoading(CLog::kWarning, "Error in project openning: " + module->GetFileName() + " not found in archive.");
+        }
+    }
+    fs::remove_all(unpack, error);
+    if (error)
+        LogLoading(CLog::kWarning, "Cannot remove folder " + unpack.string() + ": Unknown Error");
+
+    mCurrentProjectName = name;
+    ShowCurrentProject();
+    UpdateProjectInfo(false);
+    for (const std::unique_ptr<IProjectModule>& module : mModules)
+        module->Reload();
+    LogLoading(CLog::kNotice, "Project " + name + " successfully loaded");
+    if (mProjectList != nullptr)
+    {
+        mProjectList->RefreshList();
+        if (notifyList)
+            mProjectList->OpenPlaylistView();
+    }
+    SetModified(false);
+    return true;
+}
+
+bool ProjectController::ImportProject(const std::string& path)
+{
+    const fs::path source(path);
+    if (!IsProjectArchiveExtension(source) || source.stem().empty() || GetProjectsFolder().empty())
+        return false;
+    const std::vector<std::string> before = ListProjects();
+    const std::string base = source.stem().string();
+    std::string candidate = base;
+    // A base the name rule refuses would never be made available by a number.
+    for (int number = 1; IsSafeNameComponent(base) && !IsProjectNameAvailable(candidate); ++number)
+    {
+        if (number > kMaxImportNumber)
+        {
+            candidate.clear();
+            break;
+        }
+        candidate = base + " (" + std::to_string(number) + ")";
+    }
+    if (!IsSafeNameComponent(base) || candidate.empty())
+    {
+        LogLoading(CLog::kWarning, "Cannot import project " + path + ": invalid project name");
+        return false;
+    }
+    const std::string destination = GetProjectArchivePath(candidate);
+    try
+    {
+        Repack(path, destination, true);
+        std::vector<SProjectInfoEntry> entries = ReadProjectList(true);
+        entries.push_back({candidate, std::to_string(Now())});
+        WriteProjectInfo(entries);
+        const std::vector<std::string> after = ListProjects();
+        if (mProjectList != nullptr && after.size() == before.size() + 1)
+        {
+            size_t k = 0;
+            while (k < before.size() && before[k] == after[k])
+                ++k;
+            if (!after[k].empty())
+            {
+                mProjectList->RefreshList();
+                mProjectList->SelectProjectItem(after[k]);
+            }
+        }
+        return true;
+    }
+    catch (const fs::filesystem_error& failure)
+    {
+        LogLoading(CLog::kWarning,
+                   "Cannot prepare and import project " + path + " to " + destination + ": " + failure.what());
+        return false;
+    }
+}
+
+bool ProjectController::ExportProject(const std::string& name, const std::string& destination, bool skipPrompt)
+{
+    if (!skipPrompt && mProjectComponent != nullptr && mModified && name == ReadProjectDescription())
+    {
+        std::weak_ptr<int> alive = mAlive;
+        mProjectComponent->PromptSaveBeforeAction(
+            "Do you want to save the current " + mProjectTypeName + " before exporting ?",
+            [this, alive, name, destination] { return !alive.expired() && ExportProjectToFile(name, destination); });
+        return true;
+    }
+    return ExportProjectToFile(name, destination);
+}
+
+bool ProjectController::ExportProjectToFile(const std::string& name, const std::string& destination)
+{
+    if (!IsSafeNameComponent(name) || GetProjectsFolder().empty())
+        return false;
+    const std::string source = GetProjectArchivePath(name);
+    const fs::path target(destination);
+    std::error_code error;
+    if (!fs::is_regular_file(source, error) || !IsSafeNameComponent(target.filename().string()) ||
+        !fs::is_directory(target.parent_path(), error))
+        return false;
+    try
+    {
+        Repack(source, destination, false);
+        return true;
+    }
+    catch (const fs::filesystem_error& failure)
+    {
+        LogLoading(CLog::kWarning,
+                   "Cannot prepare and export project " + name + " to " + destination + ": " + failure.what());
+        return false;
+    }
+}
+
+void ProjectController::Repack(const std::string& source, const std::string& destination, bool forImport)
+{
+    try
+    {
+        const std::string work = PrepareTempFolder();
+        UnpackProjectArchive(source, work);
+        const fs::path root = FindProjectRoot(work);
+        for (const std::unique_ptr<IProjectModule>& module : mModules)
+        {
+            if (forImport)
+                module->PrepareForImport(root.string());
+            else
+                module->PrepareForExport(root.string());
+        }
+        // The work folder's contents: the project's root keeps its name.
+        WriteArchive(work, destination, {});
+    }
+    catch (...)
+    {
+        // Whatever failed, refused archives included, leaves no work folder behind.
+        CleanTempFolder();
+        throw;
+    }
+    CleanTempFolder();
+}
+
+bool ProjectController::LoadDemoProject()
+{
+    const std::string folder = GetProjectsFolder();
+    if (folder.empty())
+        return false;
+    const fs::path reserved = fs::path(folder) / "reserved";
+    const fs::path pristine = reserved / (std::string(kDemoProjectName) + ".kplst");
+    const fs::path aside = reserved / (std::string(kDemoProjectName) + "_tmp.kplst");
+    const fs::path user = GetProjectArchivePath(kDemoProjectName);
+    std::error_code error;
+    if (!fs::is_regular_file(pristine, error))
+        return false;
+    if (fs::exists(fs::symlink_status(aside, error)))
+    {
+        // The demo is loaded already: the user's own demo project stays aside, and the project to
+        // return to stays the one before the demo.
+        fs::remove(user);
+    }
+    else
+    {
+        mPreviousProjectName = mCurrentProjectName;
+        if (fs::exists(fs::symlink_status(user, error)))
+            fs::rename(user, aside);
+    }
+    fs::copy_file(pristine, user, fs::copy_options::none);
+    const bool result = LoadProject(kDemoProjectName, true, true, true);
+    if (mProjectComponent != nullptr)
+    {
+        if (!mSelectDemoPreset)
+            throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+        mSelectDemoPreset();
+    }
+    ListProjects();
+    return result;
+}
+
+void ProjectController::RestoreUserDemoProject()
+{
+    if (mProjectList != nullptr)
+        mProjectList->ClosePlaylistView();
+    DeleteProject(kDemoProjectName);
+    const std::string folder = GetProjectsFolder();
+    if (folder.empty())
+        return;
+    const fs::path aside = fs::path(folder) / "reserved" / (std::string(kDemoProjectName) + "_tmp.kplst");
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(aside, error)))
+        fs::rename(aside, GetProjectArchivePath(kDemoProjectName));
+    const std::vector<std::string> names = ListProjects();
+    if (std::find(names.begin(), names.end(), mPreviousProjectName) != names.end())
+        LoadProject(mPreviousProjectName, true, true, true);
+}
+} // namespace JuceKelvoraLib

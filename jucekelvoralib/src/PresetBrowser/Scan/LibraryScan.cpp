@@ -1,0 +1,608 @@
+// The library scan: vanished presets removed, every instrument folder walked, new and changed
+// files written in batches, incomplete rows repaired. Runs on the connection it is given, on
+// the update task's thread or synchronously on the caller's.
+
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+
+#include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/ScanCheckpointer.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/ScanFolderListing.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/ScanIdentityReads.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/SearchIndex.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/SqlValueGroups.h"
+
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/PresetLogText.h"
+#include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
+
+#include "basictools/PathTools.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <optional>
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+// A stored row the walk did not meet; a path stored meanwhile by another connection is none.
+bool IsUnmet(const KnownPresetFiles& walked, const std::string& path)
+{
+    const auto known = walked.find(path);
+    return known != walked.end() && !known->second.mMet;
+}
+
+void LogPreset(int level, const std::string& text)
+{
+    CSingleton<CLog>::Instance()->Log("preset", level, text);
+}
+
+// The highest key of Preset_Id; nullopt when the answer is no number.
+std::optional<int64_t> ReadHighestPresetKey(Database& database)
+{
+    return ReadInteger(database, "SELECT COALESCE(max(key_id), 0) FROM Preset_Id");
+}
+} // namespace
+
+int PresetBrowserController::BeginBatch(std::optional<Database::Transaction>& transaction, Database& database)
+{
+    transaction.reset();
+    mBatchRefused = false;
+    // A write of this process that waits for the lock goes first: its busy wait sleeps in
+    // growing steps and would miss the moment between two batches.
+    for (int waited = 0; waited < kYieldToWritersMs && !mStopRequested && Database::CountWaitingWriters() > 0; ++waited)
+        mOptions.mSleep(std::chrono::milliseconds(1));
+    const int64_t firstTry = Now();
+    bool announced = false;
+    for (;;)
+    {
+        transaction.emplace(database);
+        if (transaction->IsOpen())
+            return SQLITE_OK;
+        const int result = transaction->GetBeginResult();
+        const bool busy = transaction->WasRefusedAsBusy();
+        transaction.reset();
+        // Only the update task waits, on its own connection: the message thread's (a
+        // synchronous update) must not, and a wait as long as a stale claim's would let
+        // another instance scan too.
+        const bool onTask = &database != &mModel.mDatabase;
+        if (!busy || !onTask || mStopRequested || std::llabs(Now() - firstTry) > kStaleClaimSeconds)
+        {
+            LogDatabase(CLog::kError, "Library scan: a batch could not begin (", result,
+                        "); the scan stops, what it did not write is scanned again at the next start");
+            mBatchRefused = true;
+            return result;
+        }
+        if (!announced)
+            LogDatabase(CLog::kWarning, "Library scan: another connection holds the database (", result,
+                        "); the batch is begun again when it is free");
+        announced = true;
+        mOptions.mSleep(std::chrono::milliseconds(kBusyPollMs));
+    }
+}
+
+bool PresetBrowserController::CommitBatch(Database::Transaction& transaction)
+{
+    if (!transaction.IsOpen())
+        return false;
+    const int result = transaction.Commit();
+    if (result == 0)
+        return true;
+    LogDatabase(CLog::kError, "Library scan: a batch could not be committed (", result,
+                "); its presets are scanned again at the next start");
+    return false;
+}
+
+void PresetBrowserController::RenewClaim(Database& database)
+{
+    // A long first scan must not look abandoned to the other instances.
+    if (mClaimHeld)
+        PresetBrowserModel::SetStatus(database, kStatusDbUpdate, "1", Now());
+}
+
+bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
+{
+    mBatchRefused = false;
+    if (mStopRequested)
+        return true;
+    const std::string presetsFolder = PathTools::GetParentPath(mModel.mDatabasePath);
+    if (presetsFolder.empty())
+    {
+        // As before: the vanished presets go even when there is no folder to walk.
+        RemoveMissingPresets(database);
+        return false;
+    }
+
+    // Read before the rows: a commit of another connection in between counts as one after.
+    struct SVersionScope
+    {
+        PresetBrowserController& mController;
+        ~SVersionScope()
+        {
+            mController.mStoredRowsVersion.reset();
+            mController.mScanNewPaths.clear();
+        }
+    } versionScope{*this};
+    mScanNewPaths.clear();
+    mStoredRowsVersion = ReadDataVersion(database);
+    KnownPresetFiles known;
+    Database::Rows rows;
+    database.ExecuteRows("SELECT file_path, time_last_save, key_id FROM Preset_Id", {}, rows);
+    known.reserve(rows.size());
+    for (auto& row : rows)
+        if (row.size() == 3 && row[0])
+            known[std::move(*row[0])] = {std::move(row[1]).value_or(""), std::move(row[2]).value_or(""), false};
+    rows.clear();
+
+    // Every folder walked before anything is written: a file seen there needs no second
+    // look to tell that it is not gone, and no write lock is held while files are read.
+    const std::string ownFolder = presetsFolder + "/" + GetInstrumentFullName(mInstrumentKey);
+    SFolderScan own;
+    const bool hasOwn = IsFolder(ownFolder);
+    if (hasOwn)
+        CollectFolderFiles(GetCanonicalPath(ownFolder), known, "", own);
+    std::vector<SFolderScan> others;
+    std::error_code error;
+    for (fs::directory_iterator it(presetsFolder, error), end; !error && it != end; it.increment(error))
+    {
+        if (mStopRequested)
+            break;
+        const std::string folder = presetsFolder + "/" + it->path().filename().string();
+        if (folder != ownFolder && IsFolder(folder))
+            CollectFolderFiles(GetCanonicalPath(folder), known, "", others.emplace_back());
+    }
+    if (mStopRequested)
+        return true;
+
+    // A walk that could not list the presets folder saw nothing: every row is looked at.
+    RemoveMissingPresets(database, error ? nullptr : &known);
+    if (mBatchRefused)
+        return false;
+    RunVariationsPass(database);
+    if (hasOwn)
+    {
+        WriteFolderFiles(database, own, synchronous, true, false);
+        if (mBatchRefused)
+            return false;
+        RederiveVariations(database);
+        PostScanHook();
+    }
+    for (const SFolderScan& folder : others)
+    {
+        if (mStopRequested || mBatchRefused)
+            break;
+        WriteFolderFiles(database, folder, synchronous, true, false);
+    }
+    if (!mStopRequested && !mBatchRefused)
+        RepairIncompleteRows(database);
+    return !mBatchRefused;
+}
+
+void PresetBrowserController::processPresetsFiles(Database& database, const std::string& instrumentFolder,
+                                                  bool skipWait, KnownPresetFiles& known,
+                                                  const std::string& folderFilter, bool useTransactions,
+                                                  bool hideInBrowser)
+{
+    SFolderScan scan;
+    const bool collected = CollectFolderFiles(instrumentFolder, known, folderFilter, scan);
+    // The caller's map loses the paths met, as it always did.
+    for (auto it = known.begin(); it != known.end();)
+        it = it->second.mMet ? known.erase(it) : std::next(it);
+    if (collected)
+        WriteFolderFiles(database, scan, skipWait, useTransactions, hideInBrowser);
+}
+
+bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFolder, KnownPresetFiles& known,
+                                                 const std::string& folderFilter, SFolderScan& scan)
+{
+    if (!IsFolder(instrumentFolder))
+    {
+        LogPreset(CLog::kError, "processPresetsFiles: [DIR NOT FOUND] Cannot process presets " + instrumentFolder);
+        return false;
+    }
+    if (mStopRequested)
+        return false;
+
+    std::vector<ScanEntry> added;
+    std::vector<ScanEntry>& changed = scan.mEntries;
+    // The files to read in the order of the walk; the reads come after it, on several threads.
+    struct SFileToRead
+    {
+        std::string mPath;
+        std::string mName;
+        size_t mIndex;
+        bool mAdded;
+    };
+    std::vector<SFileToRead> toRead;
+    // The pack folders in the order of the walk; their files are listed on several threads.
+    std::vector<SListedFolder> folders;
+    std::error_code error;
+    for (fs::directory_iterator first(instrumentFolder, error), end; !error && first != end; first.increment(error))
+    {
+        std::error_code entryError;
+        if (!first->is_directory(entryError))
+            continue;
+        const std::string firstName = first->path().filename().string();
+        std::error_code secondError;
+        for (fs::directory_iterator second(first->path(), secondError); !secondError && second != end;
+             second.increment(secondError))
+        {
+            if (!second->is_directory(entryError))
+                continue;
+            const std::string secondName = second->path().filename().string();
+            if (!folderFilter.empty() && !EqualsIgnoringCase(secondName, folderFilter))
+                continue;
+            folders.emplace_back().mPath = instrumentFolder + "/" + firstName + "/" + secondName;
+        }
+    }
+    // A stop asked for while the walk runs: what was not written is new again at the next
+    // start.
+    if (!ListPackFolders(folders, ScanReaderCount(mOptions.mScanReaders), mStopRequested))
+        return false;
+    for (size_t folderIndex = 0; folderIndex < folders.size(); ++folderIndex)
+    {
+        const uint32_t folderNumber = static_cast<uint32_t>(folderIndex + 1);
+        for (SListedFile& file : folders[folderIndex].mFiles)
+        {
+            // One preset a file: a file reached through two paths (a pack folder linked twice,
+            // or beside its link, in any instrument folder) is taken where the walk met it first.
+            const auto stored = known.find(file.mPath);
+            if (stored != known.end())
+            {
+                SKnownPresetFile& row = stored->second;
+                if (row.mMet)
+                    continue;
+                row.mMet = true;
+                int64_t storedTime = 0;
+                if (!ParseStoredTime(row.mTime, storedTime) || storedTime != file.mTime)
+                {
+                    toRead.push_back({file.mPath, std::string(), changed.size(), false});
+                    ScanEntry& entry = changed.emplace_back();
+                    entry.mText = row.mKey;
+                    entry.mTime = file.mTime;
+                    entry.mStored = true;
+                    entry.mFolder = folderNumber;
+                }
+                continue;
+            }
+            known.emplace(file.mPath, SKnownPresetFile{std::string(), std::string(), true});
+            ScanEntry& entry = added.emplace_back();
+            entry.mText = file.mPath;
+            entry.mTime = file.mTime;
+            entry.mFolder = folderNumber;
+            toRead.push_back({std::move(file.mPath), std::move(file.mName), added.size() - 1, true});
+        }
+    }
+    folders.clear();
+
+    // The entries stay where they are from here on: the reads write into them.
+    std::vector<SIdentityRead> reads;
+    reads.reserve(toRead.size());
+    for (SFileToRead& file : toRead)
+        reads.push_back({std::move(file.mPath), &(file.mAdded ? added : changed)[file.mIndex].mId, false});
+    if (!ReadIdentities(*mOptions.mReader, reads, ScanReaderCount(mOptions.mScanReaders), mStopRequested))
+        return false;
+    // The lookup values in the order of the walk: the first preset that brings a
+    // characteristic type decides its list.
+    ScanLookupValues& values = scan.mValues;
+    for (size_t i = 0; i < reads.size(); ++i)
+    {
+        if (!reads[i].mRead)
+            continue;
+        PresetDataId& id = *reads[i].mId;
+        if (toRead[i].mAdded && id.mSoundDesigner.empty())
+            id.mSoundDesigner = toRead[i].mName;
+        values.Add(id);
+    }
+    changed.insert(changed.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    return true;
+}
+
+void PresetBrowserController::WriteFolderFiles(Database& database, const SFolderScan& scan, bool skipWait,
+                                               bool useTransactions, bool hideInBrowser)
+{
+    // Nothing new or changed: nothing is written, and the browser has nothing to refresh.
+    if (scan.mEntries.empty())
+        return;
+    if (!skipWait)
+        while (mRefreshRequested && !mStopRequested)
+            mOptions.mSleep(std::chrono::milliseconds(50));
+    if (mStopRequested)
+        return;
+
+    const size_t total = scan.mEntries.size();
+    bool written = false;
+    std::vector<int64_t> keys;
+    // One pack folder's presets a transaction, at most kPresetsPerBatch: few commits, few
+    // segments of the search index, and each batch's pages written once. A write of the
+    // message thread does not wait for a whole batch: the batch ends at the next preset
+    // once such a write waits, and the next one begins after it.
+    std::optional<ScanCheckpointer> checkpointer;
+    for (size_t first = 0; first < total && !mStopRequested && !mBatchRefused;)
+    {
+        std::optional<Database::Transaction> transaction;
+        if (useTransactions && BeginBatch(transaction, database) != SQLITE_OK)
+            return;
+        if (first == 0)
+            InsertLookupValues(database, scan.mValues);
+        // Only inside a transaction: the pause must not be seen by another connection.
+        const bool paused = transaction && PauseSearchIndexForBatch(database);
+        // The keys above it are the batch's new rows.
+        const std::optional<int64_t> highestBefore = paused ? ReadHighestPresetKey(database) : std::nullopt;
+        const ScanEntry* entries = scan.mEntries.data() + first;
+        const size_t most = std::min<size_t>(total - first, kPresetsPerBatch);
+        size_t count = 1;
+        while (count < most && entries[count].mFolder == entries[0].mFolder)
+            ++count;
+        keys.clear();
+        mBatchEntriesTaken = count;
+        WriteScanBatch(database, entries, count, hideInBrowser, keys);
+        count = std::clamp<size_t>(mBatchEntriesTaken, 1, count);
+        if (paused)
+            EndSearchIndexBatch(database, SqlValues(keys.begin(), keys.end()), highestBefore);
+        written = true;
+        first += count;
+        if (transaction)
+        {
+            RenewClaim(database);
+            CommitBatch(*transaction);
+            // The log goes to the file on a thread of its own while the next batch writes,
+            // in copies of about one batch; no commit of this process copies it meanwhile,
+            // this one's included. A copy completed before a transaction begins lets that
+            // transaction start the log again from its beginning, and sync the log's header:
+            // the scan never waits for that itself, and neither does a write of the message
+            // thread that comes between two batches. After the last batch the update
+            // counter's write copies the rest here.
+            if (first < total && !checkpointer)
+                checkpointer.emplace(database.GetPath(), mOptions.mDatabase);
+            if (first < total && checkpointer->IsIdle() && !checkpointer->Request())
+                database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
+        }
+    }
+    if (written)
+    {
+        IncrementUpdateCounter(database);
+        mRefreshRequested.exchange(true);
+    }
+}
+
+void PresetBrowserController::updatePresetFromFile(Database& database, const PresetDataId& id, const std::string& key,
+                                                   int64_t time, bool hideInBrowser)
+{
+    SPresetKeys keys;
+    try
+    {
+        ReadRowKeys(database, id, true, keys);
+        UpdatePresetRow(database, MakeRowUpdate(key, id, keys, static_cast<uint64_t>(time), hideInBrowser));
+        LinkPresetLookups(database, id, key);
+    }
+    catch (const std::exception&)
+    {
+        LogDatabase(CLog::kError, "Error on updatePresetFromFile ", ToLogString(id));
+    }
+}
+
+bool PresetBrowserController::IsGone(const std::string& path) const
+{
+    // Only "not found" counts: a file whose status cannot be read (permission, I/O, a
+    // folder that is not there for the moment) keeps its row and what hangs on it.
+    std::error_code error;
+    const fs::file_status status = mOptions.mFileStatus(path, error);
+    return status.type() == fs::file_type::not_found;
+}
+
+bool PresetBrowserController::RemoveMissingPresets(Database& database, const KnownPresetFiles* walked)
+{
+    // A walk that found every stored file: nothing can be gone, only orphans can be left.
+    if (walked != nullptr &&
+        std::all_of(walked->begin(), walked->end(), [](const auto& known) { return known.second.mMet; }))
+    {
+        CleanOrphanRows(database, true);
+        return false;
+    }
+    const std::string condition = GetInstrumentCondition(mModel.mInstrumentKeys, true);
+    Database::Rows rows;
+    database.ExecuteRows("SELECT pi.key_id, pi.file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack" +
+                             (condition.empty() ? std::string() : " WHERE " + condition) + " ORDER BY pi.file_path",
+                         {}, rows);
+    SqlValues gone;
+    for (const auto& row : rows)
+        if (row.size() == 2 && row[0] && row[1] && (walked == nullptr || IsUnmet(*walked, *row[1])) &&
+            IsGone(*row[1]))
+            gone.emplace_back(std::atoll(row[0]->c_str()));
+    if (!gone.empty())
+    {
+        std::optional<Database::Transaction> transaction;
+        if (BeginBatch(transaction, database) != SQLITE_OK)
+            return false;
+        // Every row that hangs on a removed preset goes with it: SQLite hands the highest
+        // freed key to the next new preset, which would inherit them.
+        static const char* const kLinks[][2] = {{"Preset_Id", "key_id"},          {"Preset_Characteristics", "preset_key"},
+                                                {"Preset_Tags", "preset_key"},    {"Preset_Metadata", "preset_key"},
+                                                {"Featured", "preset_key"},       {"Preset_Playlists", "preset_key"}};
+        for (const auto& link : kLinks)
+            ExecuteInList(database, std::string("DELETE FROM ") + link[0] + " WHERE " + link[1] + " IN (", gone, ")");
+        CommitBatch(*transaction);
+    }
+    CleanOrphanRows(database, true);
+    if (mBatchRefused)
+        return false;
+    // Only a removal is news for the other instances and the browser: a scan that found
+    // nothing gone writes nothing.
+    if (gone.empty())
+        return false;
+    IncrementUpdateCounter(database);
+    return true;
+}
+
+int PresetBrowserController::CleanOrphanRows(Database& database, bool ownTransaction)
+{
+    std::optional<Database::Transaction> transaction;
+    if (ownTransaction)
+    {
+        const int begun = BeginBatch(transaction, database);
+        if (begun != SQLITE_OK)
+            return begun;
+    }
+    DeleteUnreferencedRows(database, "Packs", "pack", "Preset_Id", "name != 'User'");
+    DeleteUnreferencedRows(database, "Types", "type", "Preset_Id", "");
+    DeleteUnreferencedRows(database, "Types_V2", "type_v2", "Preset_Id", "");
+    DeleteUnreferencedRows(database, "Subtypes_V2", "subtype_v2", "Preset_Id", "");
+    DeleteUnreferencedRows(database, "Sound_designers", "sound_designer", "Preset_Id", "");
+    DeleteUnreferencedRows(database, "Characteristics", "characteristic_key", "Preset_Characteristics", "");
+    DeleteUnreferencedRows(database, "Characteristics_Types", "type_key", "Characteristics", "");
+    const int result = DeleteUnreferencedRows(database, "Tags", "tag_key", "Preset_Tags", "");
+    if (transaction)
+        CommitBatch(*transaction);
+    return result;
+}
+
+int PresetBrowserController::DeleteUnreferencedRows(Database& database, const std::string& table,
+                                                    const std::string& column, const std::string& referencingTable,
+                                                    const std::string& condition)
+{
+    // The callers pass the program's own table and column names, never outside input.
+    std::string sql = "DELETE FROM " + table + " WHERE key_id NOT IN (SELECT DISTINCT " + column + " FROM " +
+                      referencingTable + ")";
+    if (!condition.empty())
+        sql += " AND " + condition;
+    return database.execute(sql, nullptr, nullptr);
+}
+
+void PresetBrowserController::IncrementUpdateCounter(Database& database)
+{
+    std::string value;
+    uint64_t timestamp = 0;
+    if (PresetBrowserModel::GetStatus(database, kStatusUpdateCounter, value, timestamp) == 0)
+    {
+        std::string next = "0";
+        int64_t number = 0;
+        if (!value.empty() && ParseStoredTime(value, number) && static_cast<uint64_t>(number) != UINT64_MAX)
+            next = std::to_string(static_cast<uint64_t>(number) + 1);
+        PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, next, Now());
+    }
+    if (database.IsLoaded())
+        database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
+}
+
+void PresetBrowserController::RepairIncompleteRows(Database& database)
+{
+    Database::Rows rows;
+    database.ExecuteRows(
+        "SELECT pi.key_id, pi.file_path, pi.hide_in_browser FROM Preset_Id pi  WHERE (pi.type_v2=0 OR pi.subtype_v2=0)",
+        {}, rows);
+    struct SRepairRecord
+    {
+        PresetDataId mId;
+        std::string mKey;
+        std::string mPath;
+        bool mHidden = false;
+    };
+    std::vector<SRepairRecord> records;
+    for (const auto& row : rows)
+        if (row.size() >= 3 && row[0] && row[1] && row[2])
+            records.push_back({PresetDataId(), *row[0], *row[1], *row[2] == "1"});
+    if (records.empty())
+        return;
+    ScanLookupValues values;
+    for (SRepairRecord& record : records)
+        if (mOptions.mReader->ReadPresetId(record.mPath, record.mId))
+            values.Add(record.mId);
+    std::optional<Database::Transaction> transaction;
+    if (BeginBatch(transaction, database) != SQLITE_OK)
+        return;
+    InsertLookupValues(database, values);
+    CommitBatch(*transaction);
+    if (BeginBatch(transaction, database) != SQLITE_OK)
+        return;
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        if (mStopRequested)
+            break;
+        const SRepairRecord& record = records[i];
+        updatePresetFromFile(database, record.mId, record.mKey, GetModificationTime(record.mPath), record.mHidden);
+        // Each row goes through the single writers: a small batch keeps the lock short.
+        if ((i + 1) % kMinBatchPresets == 0)
+        {
+            CommitBatch(*transaction);
+            if (BeginBatch(transaction, database) != SQLITE_OK)
+                return;
+        }
+    }
+    CommitBatch(*transaction);
+}
+
+void PresetBrowserController::RederiveVariations(Database& database)
+{
+    // One pass over the presets for every instrument with variations; each instrument's
+    // paths are then taken in its turn (a rewrite touches its own row only).
+    SqlValues instruments;
+    for (const auto& entry : kInstrumentVariations)
+        instruments.emplace_back(static_cast<int64_t>(entry.first));
+    if (instruments.empty())
+        return;
+    Database::Rows rows;
+    database.ExecuteRows("SELECT instrument_key, file_path FROM Preset_Id WHERE instrument_variation_key_id = 1 AND "
+                         "instrument_key IN (" +
+                             Placeholders(instruments.size()) + ")",
+                         instruments, rows);
+    if (rows.empty())
+        return;
+    std::map<std::string, std::vector<std::string>> paths;
+    for (const auto& row : rows)
+        if (row.size() == 2 && row[0] && row[1])
+            paths[*row[0]].push_back(*row[1]);
+    for (const auto& entry : kInstrumentVariations)
+    {
+        const auto found = paths.find(std::to_string(static_cast<int64_t>(entry.first)));
+        if (found != paths.end())
+            for (const std::string& path : found->second)
+                UpdatePresetVariation(database, path);
+    }
+}
+
+void PresetBrowserController::UpdatePresetVariation(Database& database, const std::string& path)
+{
+    PresetData preset;
+    if (!mOptions.mReader->ReadPresetFile(path, preset, true, true, true))
+        return;
+    int32_t index = 0;
+    const uint32_t instrument = static_cast<uint32_t>(preset.mId.mInstrumentIndex);
+    int32_t mode = preset.mId.mMode;
+    if (const SInstrumentVariation* variation = FindInstrumentVariation(instrument))
+    {
+        const auto value = preset.mValues.find(variation->mParamName);
+        if (value != preset.mValues.end())
+        {
+            index = GetVariationIndex(*variation, value->second);
+            if (instrument == 7)
+                mode = index != 0 ? 1 : 0;
+        }
+    }
+    else if (instrument == 7)
+        mode = 0;
+    const int key = GetVariationKey(database, index, instrument, false);
+    database.executeValues("UPDATE Preset_Id SET instrument_variation_key_id = ? WHERE file_path = ?",
+                           {static_cast<int64_t>(key), path}, nullptr, nullptr);
+    if (instrument == 7)
+        database.executeValues("UPDATE Preset_Id SET mode = ? WHERE file_path = ?",
+                               {static_cast<int64_t>(mode != 0 ? 1 : 0), path}, nullptr, nullptr);
+}
+} // namespace JuceKelvoraLib

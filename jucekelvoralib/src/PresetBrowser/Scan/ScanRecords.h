@@ -1,0 +1,139 @@
+#pragma once
+
+// The records of the library scan and of the preset row writers.
+
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace JuceKelvoraLib
+{
+// A path the scan knows: a stored row's time_last_save and key_id, and whether the walk met
+// the file already (a second path to it, through a link, is then passed over). The walk adds
+// the new paths it meets, met and without a row.
+struct SKnownPresetFile
+{
+    std::string mTime;
+    std::string mKey;
+    bool mMet = false;
+};
+// file_path -> what the scan knows of it.
+using KnownPresetFiles = std::unordered_map<std::string, SKnownPresetFile>;
+
+struct ScanEntry
+{
+    PresetDataId mId;
+    // The row's key for a changed file, the file's path for a new one.
+    std::string mText;
+    int64_t mTime = -1;
+    // A changed file of a stored row.
+    bool mStored = false;
+    // The pack folder's number in the walk: a transaction holds one folder's presets.
+    uint32_t mFolder = 0;
+};
+
+// The lookup values of the presets read in one scan; the first preset that brings a
+// characteristic type decides that type's list.
+struct ScanLookupValues
+{
+    std::set<uint32_t> mInstruments;
+    std::set<std::pair<std::string, bool>> mPacks;
+    std::set<std::string> mTypesV2;
+    std::set<std::string> mLegacyTypes;
+    std::map<std::string, std::vector<std::string>> mCharacteristics;
+    std::set<std::string> mTags;
+    std::set<std::string> mSoundDesigners;
+    std::set<std::pair<std::string, std::string>> mSubtypes;
+
+    void Add(const PresetDataId& id);
+};
+
+// What the walk of one instrument folder found to write: the changed files first, then the
+// new ones, in the order of the walk.
+struct SFolderScan
+{
+    std::vector<ScanEntry> mEntries;
+    ScanLookupValues mValues;
+};
+
+// The lookup keys of one preset row.
+struct SPresetKeys
+{
+    int64_t mPack = 0;
+    int64_t mSoundDesigner = 0;
+    int64_t mLegacyType = 0;
+    int64_t mType = 0;
+    int64_t mSubtype = 0;
+    int64_t mVariation = 0;
+    int64_t mPart1Variation = 0;
+    int64_t mPart2Variation = 0;
+};
+
+// The values of a new Preset_Id row.
+struct SPresetRowValues
+{
+    const PresetDataId* mId = nullptr;
+    SPresetKeys mKeys;
+    // Canonical: every stored path is.
+    std::string mPath;
+    uint64_t mTime = 0;
+    bool mHideInBrowser = false;
+};
+
+// The columns an update rewrites; an empty text leaves its column as stored.
+struct SPresetRowUpdate
+{
+    std::string mKey;
+    std::string mSoundDesignerKey;
+    bool mFavorite = false;
+    std::string mComment;
+    bool mWriteComment = true;
+    uint64_t mTime = 0;
+    std::string mMode;
+    std::string mTypeKey;
+    std::string mSubtypeKey;
+    std::string mPackKey;
+    std::string mVariationKey;
+    std::string mName;
+    std::string mPath;
+    bool mHideInBrowser = false;
+    uint32_t mInstrument = 0;
+    uint32_t mPart1Instrument = 0;
+    uint32_t mPart2Instrument = 0;
+    int64_t mPart1VariationKey = 0;
+    int64_t mPart2VariationKey = 0;
+    const std::map<std::string, std::string>* mMetadata = nullptr;
+    bool mWriteMetadata = true;
+};
+
+// The update of a preset's row from its identity and lookup keys; name and path stay empty
+// (left as stored).
+SPresetRowUpdate MakeRowUpdate(const std::string& key, const PresetDataId& id, const SPresetKeys& keys,
+                               uint64_t time, bool hideInBrowser);
+
+// The one integer a statement answers; nullopt when it fails or its answer is no number.
+std::optional<int64_t> ReadInteger(Database& database, const std::string& sql);
+
+// PRAGMA data_version on this connection: it changes when another connection commits.
+std::optional<int64_t> ReadDataVersion(Database& database);
+
+// The canonical absolute form of a path (links, "." and ".." resolved); the path itself when
+// the file system reports an error.
+std::string GetCanonicalPath(const std::string& path);
+// The file's last write time in whole seconds since 1970; -1 when it cannot be read.
+int64_t GetModificationTime(const std::string& path);
+// The same for a file of an open folder: the folder's path is not looked up again.
+int64_t GetModificationTimeAt(int folder, const char* name);
+// A file's time as it is stored: unsigned decimal, so -1 reads 18446744073709551615.
+std::string TimeText(int64_t time);
+// The stored text read back as a time; nullopt-like -2 when it holds no number.
+bool ParseStoredTime(const std::string& text, int64_t& time);
+} // namespace JuceKelvoraLib
