@@ -38,6 +38,7 @@ void DrawFlatButtonBackground(juce::Graphics& g, juce::Button& button, const juc
     }
     g.fillRect(bounds);
     g.setColour(outline);
-    g.drawRect(bounds, 1.0f);
+    // Centred on the area's edge, as the rounded outline is stroked: the outer pixels.
+    g.drawRect(bounds.expanded(0.5f), 1.0f);
 }
 } // namespace JuceKelvoraLib

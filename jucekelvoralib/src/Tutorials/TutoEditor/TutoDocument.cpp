@@ -126,7 +126,7 @@ void RemoveChildren(XmlTools::Node* element, const char* name)
 
 void LogTutorials(int level, const std::string& text)
 {
-    CSingleton<CLog>::Instance()->Log("Tutorials", level, LOG_SOURCE, " ", text);
+    CSingleton<CLog>::Instance()->Log("Tutorials", level, text);
 }
 
 // The value copied into the document's memory.
