@@ -6,6 +6,7 @@
 #include <hunspell.hxx>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace JuceKelvoraLib::TutoEditor
 {
@@ -114,11 +115,12 @@ void TutoEditorController::RefreshHighlights()
     ClearHighlights();
     if (mCurrentStep != mSteps.end())
     {
+        std::unordered_set<const SmartComponent*> added;
         for (const std::vector<std::string>* names : {&mCurrentStep->components, &mCurrentStep->listeners})
             for (const std::string& name : *names)
             {
                 const auto found = mShared.mComponents.find(name);
-                if (found != mShared.mComponents.end() && found->second != nullptr && !IsHighlighted(found->second))
+                if (found != mShared.mComponents.end() && found->second != nullptr && added.insert(found->second).second)
                     mHighlighted.emplace_back(found->second);
             }
     }
