@@ -8,8 +8,8 @@ namespace JuceKelvoraLib::TutoEditor
 namespace
 {
 // The styles a row offers, under item ids equal to their numbers.
-constexpr int kFirstListedStyle = 1;
-constexpr int kLastListedStyle = 7;
+constexpr int kSubstepFirstListedStyle = 1;
+constexpr int kSubstepLastListedStyle = 7;
 } // namespace
 
 SubstepComponent::SubstepComponent(int index, TutoEditorController* controller, int width, int height)
@@ -20,9 +20,9 @@ SubstepComponent::SubstepComponent(int index, TutoEditorController* controller, 
     mEditor.addListener(this);
     addAndMakeVisible(mEditor);
 
-    for (int style = kFirstListedStyle; style <= kLastListedStyle; ++style)
+    for (int style = kSubstepFirstListedStyle; style <= kSubstepLastListedStyle; ++style)
         mStyleBox.addItem(juce::String(std::string(kTutorialTextStyles[static_cast<size_t>(style)])), style);
-    mStyleBox.setSelectedId(kFirstListedStyle, juce::sendNotificationAsync);
+    mStyleBox.setSelectedId(kSubstepFirstListedStyle, juce::sendNotificationAsync);
     mStyleBox.addListener(this);
     addAndMakeVisible(mStyleBox);
 

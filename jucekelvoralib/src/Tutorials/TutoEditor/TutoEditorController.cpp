@@ -10,7 +10,8 @@
 
 namespace JuceKelvoraLib::TutoEditor
 {
-namespace
+// Helpers of this file, named so that a unity batch keeps them apart.
+namespace TutoControllerDetail
 {
 void RemoveFirst(std::vector<std::string>& names, const std::string& name)
 {
@@ -42,7 +43,7 @@ void SwapWithNextElement(XmlTools::Node* root, XmlTools::Node* element)
     root->remove_node(next);
     root->insert_node(element, next);
 }
-} // namespace
+} // namespace TutoControllerDetail
 
 TutoEditorController::TutoEditorController(IPresetManager* presetManager, TutorialAction* tutorialAction,
                                            TutoZoneSelection* zoneSelection, DeclarativeUI::SShared& shared,
@@ -137,15 +138,16 @@ void TutoEditorController::onSmartComponentClicked(SmartComponent* component, co
         if (IsHighlighted(component))
         {
             component->SetHighlighted(false);
-            RemoveFirst(mCurrentStep->components, name);
-            RemoveFirst(mCurrentStep->listeners, name);
+            TutoControllerDetail::RemoveFirst(mCurrentStep->components, name);
+            TutoControllerDetail::RemoveFirst(mCurrentStep->listeners, name);
             mHighlighted.erase(std::find_if(mHighlighted.begin(), mHighlighted.end(), [component](const Highlight& entry) {
                 return entry.getComponent() == component;
             }));
             return;
         }
         component->SetHighlighted(true);
-        if (!Contains(mCurrentStep->components, name) && !Contains(mCurrentStep->listeners, name))
+        if (!TutoControllerDetail::Contains(mCurrentStep->components, name) &&
+            !TutoControllerDetail::Contains(mCurrentStep->listeners, name))
             mCurrentStep->components.push_back(name);
         mHighlighted.emplace_back(component);
     });
@@ -218,7 +220,7 @@ void TutoEditorController::MoveStepUp()
         return;
     const StepList::iterator previous = std::prev(mCurrentStep);
     if (GetRootNode() != nullptr && previous->node != nullptr)
-        SwapWithNextElement(GetRootNode(), previous->node);
+        TutoControllerDetail::SwapWithNextElement(GetRootNode(), previous->node);
     mSteps.splice(previous, mSteps, mCurrentStep);
     NotifyObservers();
     RefreshHighlights();
@@ -230,7 +232,7 @@ void TutoEditorController::MoveStepDown()
         return;
     const StepList::iterator following = std::next(mCurrentStep);
     if (GetRootNode() != nullptr && mCurrentStep->node != nullptr)
-        SwapWithNextElement(GetRootNode(), mCurrentStep->node);
+        TutoControllerDetail::SwapWithNextElement(GetRootNode(), mCurrentStep->node);
     mSteps.splice(std::next(following), mSteps, mCurrentStep);
     NotifyObservers();
     RefreshHighlights();

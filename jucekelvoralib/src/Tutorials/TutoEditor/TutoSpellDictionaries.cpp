@@ -11,7 +11,7 @@ namespace JuceKelvoraLib::TutoEditor
 {
 namespace
 {
-bool IsDictionaryFile(const std::string& path)
+bool IsSpellDictionaryFile(const std::string& path)
 {
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(path, error);
@@ -26,7 +26,7 @@ std::string FindSpellDictionary(const std::string& name)
     if (name != kSpellAffix && name != kSpellDictionary)
         return std::string();
     const std::string system = kSystemDictionaryFolder + std::filesystem::path(name).filename().string();
-    return IsDictionaryFile(system) ? system : std::string();
+    return IsSpellDictionaryFile(system) ? system : std::string();
 }
 
 SpellDictionaries LocateSpellDictionaries(const DictionaryFinder& find)
@@ -36,7 +36,7 @@ SpellDictionaries LocateSpellDictionaries(const DictionaryFinder& find)
                               std::pair{kSpellWordList, &found.wordList}})
     {
         const std::string located = find(name);
-        *path = IsDictionaryFile(located) ? located : std::string();
+        *path = IsSpellDictionaryFile(located) ? located : std::string();
     }
     return found;
 }
