@@ -72,8 +72,11 @@ int32_t StyleNumber(const std::string& name, const std::string& path)
     return static_cast<int32_t>(found - kTutorialTextStyles.begin());
 }
 
-// Read as the player reads it (leading decimal integer, clamped); a value that does not start
-// with a number is refused.
+// Far beyond any editor, and small enough that no edge or scaled value overflows.
+constexpr int32_t kZoneLimit = 1 << 24;
+
+// Read as the player reads it (leading decimal integer), held within the zone limit; a value
+// that does not start with a number is refused.
 int32_t ZoneValue(const std::string& text, const std::string& path)
 {
     size_t at = 0;
@@ -83,7 +86,7 @@ int32_t ZoneValue(const std::string& text, const std::string& path)
         ++at;
     if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at])))
         throw std::runtime_error("Tutorial editor : zone value " + text + " is not a number in " + path);
-    return TutorialValues::LeadingInteger(text);
+    return std::clamp(TutorialValues::LeadingInteger(text), -kZoneLimit, kZoneLimit);
 }
 
 // File coordinates to the zone selection's: left and top edges round down, right and bottom

@@ -213,9 +213,14 @@ TEST_F(TutoDocumentTest, AValueTheEditorCannotReadFailsTheLoadWithItsText)
 
 TEST_F(TutoDocumentTest, ZoneValuesAreReadAsThePlayerReadsThem)
 {
-    BuildEditor({{"lenient", Screen("t", "", R"(<zone x=" 12px" y="-3" w="+4" h="7.9"/>)")}});
+    BuildEditor({{"lenient", Screen("t", "", R"(<zone x=" 12px" y="-3" w="+4" h="7.9"/>)"
+                                              R"(<zone x="99999999999" y="-99999999999" w="99999999999" h="1"/>)")}});
     Load("lenient");
-    EXPECT_EQ(mController->GetCurrentStep()->zones.getRectangle(0), Rect(12, -3, 4, 7));
+    const juce::RectangleList<int>& zones = mController->GetCurrentStep()->zones;
+    ASSERT_EQ(zones.getNumRectangles(), 2);
+    EXPECT_EQ(zones.getRectangle(0), Rect(12, -3, 4, 7));
+    // Held where no edge overflows.
+    EXPECT_EQ(zones.getRectangle(1), Rect(1 << 24, -(1 << 24), 1 << 24, 1));
 }
 
 TEST_F(TutoDocumentTest, AFileAboveFourMebibytesIsRefused)
