@@ -2,6 +2,8 @@
 
 #include "jucekelvoralib/src/sounddesign/Views/SDLookAndFeel.h"
 
+#include "jucekelvoralib/src/LookAndFeel/FlatButtonBackground.h"
+
 #include <algorithm>
 
 namespace JuceKelvoraLib::SoundDesignManager
@@ -12,7 +14,6 @@ constexpr juce::uint32 kSlotShade = 0x19000000;
 constexpr juce::uint32 kThumbShade = 0x10000000;
 constexpr juce::uint32 kThumbOutline = 0x4C000000;
 constexpr float kThumbOutlineWidth = 0.4f;
-constexpr float kButtonCorner = 6.0f;
 // The height of an equilateral triangle over a side of 1.
 constexpr float kTriangleHeight = 0.8660254f;
 constexpr float kToggleOnAngle = 0.5f;
@@ -86,33 +87,7 @@ void SDLookAndFeel::drawScrollbar(juce::Graphics& g, juce::ScrollBar& /*scrollba
 void SDLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
                                          bool isMouseOver, bool isButtonDown)
 {
-    const juce::Rectangle<float> bounds(0.5f, 0.5f, std::max(0.0f, static_cast<float>(button.getWidth()) - 1.0f),
-                                        std::max(0.0f, static_cast<float>(button.getHeight()) - 1.0f));
-    juce::Colour colour = backgroundColour.withMultipliedSaturation(button.hasKeyboardFocus(true) ? 1.3f : 0.9f);
-    if (!button.isEnabled())
-        colour = colour.withMultipliedAlpha(0.5f);
-    if (isButtonDown)
-        colour = colour.contrasting(0.2f);
-    else if (isMouseOver)
-        colour = colour.contrasting(0.05f);
-    g.setColour(colour);
-
-    const juce::Colour outline = button.findColour(juce::ComboBox::outlineColourId, false);
-    const bool left = button.isConnectedOnLeft();
-    const bool right = button.isConnectedOnRight();
-    if (left || right)
-    {
-        juce::Path path;
-        path.addRoundedRectangle(bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), kButtonCorner,
-                                 kButtonCorner, !left, !right, !left, !right);
-        g.fillPath(path);
-        g.setColour(outline);
-        g.strokePath(path, juce::PathStrokeType(1.0f));
-        return;
-    }
-    g.fillRect(bounds);
-    g.setColour(outline);
-    g.drawRect(bounds, 1.0f);
+    DrawFlatButtonBackground(g, button, backgroundColour, isMouseOver, isButtonDown);
 }
 
 void SDLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool /*isMouseOver*/,
