@@ -304,4 +304,32 @@ TEST_F(InAppExportTest, AFolderThatCannotBeMadeEndsTheJobWithItsText)
     EXPECT_NE(status.mText.find("missing/folder/P_InApp"), std::string::npos) << status.mText;
     EXPECT_EQ(mMode->GetTaskState(), Controller::kTaskIdle);
 }
+TEST_F(InAppExportTest, TheClickTimeInputsHoldWhileTheMessageThreadChangesTheBrowser)
+{
+    WritePackP();
+    WritePreset("Q", "Other", Conforming());
+    InstallBrowser();
+    MakeMode();
+    mBrowser->SetSelectedPacks({"P"});
+    RecordingObserver& observer = AddObserver("o");
+    bool secondRan = false;
+    // While the export runs, the message thread selects another pack, refilters, and a second
+    // job is refused with a notification.
+    mManager.mOnListing = [&](PresetData&) {
+        if (mManager.mListings.size() != 1)
+            return;
+        mBrowser->SetSelectedPacks({"Q"});
+        mBrowser->Refilter(true, true);
+        mMode->RunJob([&](SJob&) { secondRan = true; });
+    };
+    RunExport(EPackExport::kInApp);
+    EXPECT_FALSE(secondRan);
+    bool refused = false;
+    for (const SSeen& seen : observer.mSeen)
+        refused = refused || seen.mText == "A task is running. Wait or cancel it";
+    EXPECT_TRUE(refused);
+    ExpectStatus("Successfully exported P to InApp", Controller::kStatusSuccess);
+    EXPECT_EQ(BundlePresets().size(), 2u);
+    EXPECT_FALSE(fs::exists(mFolder + "/Q_InApp"));
+}
 } // namespace

@@ -166,4 +166,45 @@ TEST_F(ExportPageTest, EachButtonStartsItsExportAndARunningTaskRefusesTheNext)
     EndTask();
     EXPECT_FALSE(std::filesystem::exists(mFolder + "/P.csv"));
 }
+// As a user meets it: the shipped "Basics" validated, then exported for the app; the run's
+// findings stay in the errors and make the export's verdict.
+TEST_F(ExportPageTest, AfterAValidationWithFindingsTheInAppExportEndsInError)
+{
+    const std::filesystem::path shipped = std::filesystem::path(VEXO_SHIPPED_PRESETS_DIR) / "Vexo V" / "Factory";
+    std::filesystem::create_directories(OwnFolder());
+    std::filesystem::copy(shipped, OwnFolder() + "/Factory", std::filesystem::copy_options::recursive);
+    mManager.mPreferences[JuceKelvoraLib::kPrefSoundDesignExportFolderPath] = mFolder;
+    InstallBrowser();
+    ContentWindow& content = MakeContent();
+    content.setSize(480, 888);
+    ComboBoxSoundDesigner& box = content.GetToolbar().GetPackBox();
+    box.Refill();
+    box.setText("Basics", juce::sendNotificationSync);
+    EndTask();
+    ToolbarSoundDesigner& toolbar = content.GetToolbar();
+    toolbar.buttonClicked(&toolbar.GetValidateButton());
+    EndTask();
+    ASSERT_EQ(Mode().GetStatus().mText, "Basics is not valid");
+    // Five rule findings for each of the pack's presets.
+    size_t findings = 0;
+    for (const auto& [kind, results] : Mode().mErrors.mResults)
+        findings += results.size();
+    EXPECT_EQ(findings, 5 * Mode().mLoadedPresets.size());
+    ASSERT_GT(findings, 0u);
+
+    ShowTab("Export");
+    Tab& tabs = content.GetTabs();
+    auto* page = dynamic_cast<TabExport*>(tabs.getTabContentComponent(tabs.getTabNames().indexOf("Export")));
+    ASSERT_NE(page, nullptr);
+    page->buttonClicked(&page->GetExportInAppButton());
+    EndTask();
+    EXPECT_EQ(Mode().GetStatus().mText, "Error BasicsCheck _CONVERSION_INVALID.txt");
+    EXPECT_EQ(Mode().GetStatus().mKind, Controller::kStatusError);
+    size_t after = 0;
+    for (const auto& [kind, results] : Mode().mErrors.mResults)
+        after += results.size();
+    EXPECT_EQ(after, findings) << "the export itself found nothing";
+    // Everything was exported all the same.
+    EXPECT_TRUE(std::filesystem::exists(mFolder + "/Basics_InApp.zip"));
+}
 } // namespace
