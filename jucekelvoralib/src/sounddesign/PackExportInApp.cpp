@@ -54,13 +54,13 @@ bool IsShippableSample(const std::string& samplesFolder, const std::string& path
     return std::ifstream(path, std::ios::binary).is_open();
 }
 
-std::string SlugFolder(const std::string& base, InstrumentId instrument)
+std::string InAppSlugFolder(const std::string& base, InstrumentId instrument)
 {
     const std::string slug = GetInstrumentUrlName(instrument);
     return slug.empty() ? base : base + "/" + slug;
 }
 
-bool Exists(const std::string& path)
+bool InAppPathExists(const std::string& path)
 {
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
@@ -166,10 +166,10 @@ private:
         mPresets.push_back(record);
 
         const InstrumentId instrument = static_cast<InstrumentId>(record.mId.mInstrumentIndex);
-        const std::string presetsFolder = SlugFolder(mStampFolder + "/presets", instrument);
+        const std::string presetsFolder = InAppSlugFolder(mStampFolder + "/presets", instrument);
         fs::create_directories(presetsFolder);
         const std::string copy = presetsFolder + "/" + record.mId.mName;
-        if (!Exists(copy))
+        if (!InAppPathExists(copy))
             fs::copy_file(path, copy);
 
         std::vector<FileToExport> files;
@@ -203,9 +203,9 @@ private:
         InstrumentId instrument = FindInstrumentIdByFullName(fs::path(file.mExtra).stem().string());
         if (instrument == kNoInstrument)
             instrument = presetInstrument;
-        const std::string folder = SlugFolder(mStampFolder + "/samples", instrument);
+        const std::string folder = InAppSlugFolder(mStampFolder + "/samples", instrument);
         const std::string target = folder + "/" + name;
-        if (Exists(target))
+        if (InAppPathExists(target))
             return;
         fs::create_directories(folder);
         if (!fs::copy_file(file.mSourcePath, target, error))
