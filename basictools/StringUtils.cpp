@@ -33,6 +33,14 @@ std::string ReplaceAll(std::string text, const std::string& search, const std::s
     return text;
 }
 
+std::string StringToLower(const std::string& text, const std::locale& locale)
+{
+    std::string lower = text;
+    const auto& facet = std::use_facet<std::ctype<char>>(locale);
+    facet.tolower(lower.data(), lower.data() + lower.size());
+    return lower;
+}
+
 namespace
 {
 void SplitWhole(std::string_view text, std::vector<std::string>& out, std::string_view delim,

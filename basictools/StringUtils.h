@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <locale>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -38,6 +39,10 @@ bool Contains(const std::string& first, const std::string& second);
 // 2 below 0.0005, 3 below 1, 2 below 10, 1 below 100, else 0. Another negative count rounds
 // to a power of ten above 1 and prints six decimals. A result that rounds to zero has no sign.
 std::string FloatToString(float value, int32_t decimals);
+
+// A lower-case copy, each byte lowered by the locale's ctype<char> facet: with the classic
+// locale only A to Z change, and bytes of 128 or more (UTF-8 sequences) stay as they are.
+std::string StringToLower(const std::string& text, const std::locale& locale = std::locale());
 } // namespace StringUtils
 
 namespace stlutils

@@ -171,3 +171,13 @@ TEST(StringUtilsTest, FloatToStringKeepsEveryDigitOfLongPrecisions)
     EXPECT_EQ(text.substr(0, 3), "300");
     EXPECT_EQ(StringUtils::FloatToString(1.0f, 1100), "1." + std::string(1100, '0'));
 }
+
+TEST(StringUtilsTest, StringToLowerLowersThroughTheLocaleAndKeepsHighBytes)
+{
+    // "é" is two bytes of 128 or more, which the classic locale leaves alone.
+    EXPECT_EQ(StringUtils::StringToLower("ABC-\xC3\xA9", std::locale::classic()), "abc-\xC3\xA9");
+    EXPECT_EQ(StringUtils::StringToLower("Pad Synth Lead", std::locale::classic()), "pad synth lead");
+    EXPECT_EQ(StringUtils::StringToLower("", std::locale::classic()), "");
+    // The global locale is the default; the program never changes it from "C".
+    EXPECT_EQ(StringUtils::StringToLower("BASS"), "bass");
+}

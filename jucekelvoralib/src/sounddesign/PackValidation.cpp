@@ -30,12 +30,6 @@ constexpr const char* kVersionAdvice =
     ". This file will not be readbale into released TM6 QD3 version. You should convert the bank by calling "
     "Export To TM6 Format from the menu and then revalidate your pack";
 
-// "Factory" or "User", the pack and the name, as the preset tree places them.
-std::string RelativePathOf(const PresetDataId& id)
-{
-    return std::string(id.mFactory ? kFactoryBankWord : kUserBankWord) + "/" + id.mPack + "/" + id.mName;
-}
-
 bool ChecksSpelling(int32_t instrument)
 {
     for (const int32_t unchecked : kUncheckedSpelling)
@@ -58,7 +52,7 @@ bool CheckOne(SJob& job, SRunResults& results, const PresetDataId& entry, const 
 {
     PresetData record;
     const bool read = ReadPresetFile(path, record, false, false, true);
-    const std::string relative = RelativePathOf(entry);
+    const std::string relative = PresetRelativePath(entry);
     if (!read)
     {
         const std::string display =
@@ -77,6 +71,11 @@ bool CheckOne(SJob& job, SRunResults& results, const PresetDataId& entry, const 
     return true;
 }
 } // namespace
+
+std::string PresetRelativePath(const PresetDataId& id)
+{
+    return std::string(id.mFactory ? kFactoryBankWord : kUserBankWord) + "/" + id.mPack + "/" + id.mName;
+}
 
 int CheckPresetHeader(PresetCheckResultContainer& errors, const std::string& path, int32_t presetIndex)
 {

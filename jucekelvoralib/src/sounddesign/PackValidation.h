@@ -14,6 +14,10 @@ namespace JuceKelvoraLib::SoundDesignManager
 // The header of the archives this program writes, up to the record's class version.
 constexpr const char* kPresetHeaderStart = "22 serialization::archive 10 0 ";
 
+// "Factory" or "User", the pack and the name joined by "/", as the preset tree places them;
+// the names as they are, also where they could not be a path.
+std::string PresetRelativePath(const PresetDataId& id);
+
 // Reads at most the first 32 bytes of the file: a first line that does not begin with
 // kPresetHeaderStart gives a kind-26 error, a file that cannot be opened a kind-22 error. The
 // answer is the digit at position 31 (the record's class version), -1 when there is none.

@@ -150,6 +150,11 @@ public:
     // Makes the pack the browser's only selected pack and tells the observers.
     void LoadPack(const std::string& pack);
 
+    // --- The export folder (message thread; ExportFolder.cpp). The stored preference, or
+    // else the Desktop ("HOME/Desktop/") with the error status and no notification; it also
+    // becomes mExportFolder.
+    std::string GetExportFolder();
+
     // --- The task (message thread).
     // Runs the job on the worker when no task is running; refused with a status while one
     // runs, dropped silently while one ends.

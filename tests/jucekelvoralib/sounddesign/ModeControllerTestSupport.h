@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -115,8 +116,42 @@ private:
     std::deque<std::function<void()>> mCalls;
 };
 
+// A manager without a controller that keeps its text preferences, lists the files the test
+// gives a preset (by name) and names a samples folder; neutral until a test fills it.
 class PlainManager : public IPresetManager
 {
+public:
+    bool GetPreferenceString(const std::string& key, std::string& value) override
+    {
+        const auto found = mPreferences.find(key);
+        if (found == mPreferences.end())
+            return false;
+        value = found->second;
+        return true;
+    }
+    void SetPreferenceString(const std::string& key, const std::string& value, bool save) override
+    {
+        mPreferences[key] = value;
+        mStoredPreferences.push_back(key + "=" + value + (save ? " saved" : " not saved"));
+    }
+    // Called on the message thread (the test's).
+    void ExportPresetFiles(PresetData& preset, std::vector<FileToExport>& files, bool flag) override
+    {
+        mListings.push_back(preset.mId.mName + (flag ? " all" : ""));
+        if (mOnListing)
+            mOnListing(preset);
+        const auto found = mFiles.find(preset.mId.mName);
+        if (found != mFiles.end())
+            files.insert(files.end(), found->second.begin(), found->second.end());
+    }
+    std::string GetUserSamplesFolder() const override { return mSamplesFolder; }
+
+    std::map<std::string, std::string> mPreferences;
+    std::vector<std::string> mStoredPreferences;
+    std::map<std::string, std::vector<FileToExport>> mFiles;
+    std::vector<std::string> mListings;
+    std::function<void(PresetData&)> mOnListing;
+    std::string mSamplesFolder;
 };
 
 // A browser that records the preset files it is asked to load instead of loading them.

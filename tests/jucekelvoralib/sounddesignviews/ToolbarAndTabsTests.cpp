@@ -227,9 +227,9 @@ TEST_F(ToolbarTest, ThePagesNotBuiltYetAreStandInsLoggedOnce)
     MakeContent();
     const juce::StringArray names = mContent->GetTabs().getTabNames();
     EXPECT_EQ(names, juce::StringArray({"Validation", "Featured", "Utilities", "Leveling", "Export"}));
-    EXPECT_EQ(LinesWith("is a stand-in"), 2u);
-    for (const char* name : {"Utilities", "Export"})
-        EXPECT_EQ(LinesWith(std::string("sound design page ") + name + " is a stand-in"), 1u) << name;
+    EXPECT_EQ(LinesWith("is a stand-in"), 1u);
+    EXPECT_EQ(LinesWith("sound design page Utilities is a stand-in"), 1u);
+    EXPECT_EQ(LinesWith("page Export"), 0u);
     EXPECT_EQ(LinesWith("page Leveling"), 0u);
     EXPECT_EQ(LinesWith("page Featured"), 0u);
     EXPECT_EQ(LinesWith("page Validation"), 0u);

@@ -7,6 +7,7 @@
 #include "LayoutConstants.h"
 #include "ResultListRows.h"
 #include "WindowPixels.h"
+#include "ziptool/src/ZipFile.h"
 #include "basictools/math/mapping/PotardMappingUtils.h"
 #include "tests/support/Waits.h"
 
@@ -25,9 +26,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -2574,6 +2577,124 @@ TEST_F(ValidationPageInHost, FixMovesThePresetToTheFactoryBankAndLeavesTheGuidel
     // The Guideline group is first now: no Fix where the kind-7 row had one.
     EXPECT_TRUE(NearColour(image.getPixelAt(mFix.x, mFix.y), juce::Colour(0xFF27272D)))
         << image.getPixelAt(mFix.x, mFix.y).toDisplayString(true);
+}
+
+// The Export page of a new user without an export preference: the files land on the Desktop.
+// "Basics" chosen on the Export tab, then "Export to Yaml", "Export to .CSV" and "Export to
+// InApp", each button at y = H / 16 of the page and W / 5 wide.
+class ExportPageInHost : public FeaturedPageInHost
+{
+protected:
+    void SetUp() override
+    {
+        FeaturedPageInHost::SetUp();
+        const juce::ScopedJuceInitialiser_GUI gui;
+        juce::TabbedComponent tabs(juce::TabbedButtonBar::TabsAtLeft);
+        tabs.setTabBarDepth(40);
+        for (const char* name : {"Validation", "Featured", "Utilities", "Leveling", "Export"})
+            tabs.addTab(name, juce::Colour(0xFF27272D), new juce::Component(), true);
+        tabs.setBounds(0, kHeight / 32, kWidth, kHeight - kHeight / 32 - kHeight / 24);
+        juce::TabBarButton& button = *tabs.getTabbedButtonBar().getTabButton(4);
+        mExportTab = tabs.getLocalArea(&button, button.getLocalBounds()).getCentre() + tabs.getPosition();
+        tabs.clearTabs();
+    }
+    // The centre of the export button in column k (0 Yaml, 1 InApp, 2 CSV).
+    juce::Point<int> ButtonAt(int column) const
+    {
+        const int w = mPage.getWidth();
+        const int h = mPage.getHeight();
+        return {mPage.getX() + column * w / 5 + w / 10, mPage.getY() + h / 16 + h / 32};
+    }
+
+    juce::Point<int> mExportTab;
+};
+
+TEST_F(ExportPageInHost, TheThreePackExportsWriteOnTheDesktopNeedsDisplay)
+{
+    const std::unique_ptr<SHostHome> home = SoundDesignHome();
+    const juce::File desktop(home->mFolder.File("home/Desktop"));
+    ASSERT_TRUE(desktop.createDirectory());
+    juce::StringArray arguments{"--window", "Sound Design Manager", "--editor-click", Xy(mExportTab.x, mExportTab.y),
+                                "--editor-click", "120,14", "--editor-keys", "{Down}{Return}"};
+    for (const int column : {0, 2, 1})
+        arguments.addArray({"--editor-click", Xy(ButtonAt(column).x, ButtonAt(column).y)});
+    juce::String output;
+    const juce::Image editor = ShootInHome(*home, mInstalled.mBundle, Clicks(), {"{Up}{Return}"}, &output, arguments);
+    ASSERT_TRUE(editor.isValid()) << output;
+
+    // The table: one line per preset of the pack, in the pack's order, each with its
+    // instrument's name and its characteristics.
+    juce::StringArray lines;
+    lines.addLines(desktop.getChildFile("Basics.csv").loadFileAsString());
+    lines.removeEmptyStrings();
+    ASSERT_EQ(lines.size(), static_cast<int>(mBasics.size()) + 1) << output;
+    EXPECT_EQ(lines[0], "Preset,Designer,Bank,Instrument,Type,Comment,Styles");
+    std::map<std::string, int> types;
+    for (int i = 1; i < lines.size(); ++i)
+    {
+        juce::StringArray columns;
+        columns.addTokens(lines[i], ",", "");
+        EXPECT_EQ(columns[0].toStdString(), mBasics[static_cast<size_t>(i - 1)]);
+        EXPECT_EQ(columns[2], "Basics") << lines[i];
+        EXPECT_EQ(columns[3], "Vexo") << lines[i];
+        EXPECT_TRUE(lines[i].contains(", ")) << "a characteristics group: " << lines[i];
+        ++types[columns[4].toStdString()];
+    }
+
+    // The descriptor: the pack's facts, the types the table shows counted in stored order.
+    std::string yaml = "---\n  product_id: TBD\n  slug: TBD\n  is_inapp: true\n  name: Basics\n  baseline: TBD\n"
+                       "  intro_phrase: TBD\n  sound_designer: Vexo Factory , \n  preset_count: " +
+                       std::to_string(mBasics.size()) +
+                       "\n  price: 500\n  title_color: 0xFFFF0000\n  bg_color: 0xFF0000FF\n  description: TBD\n\n"
+                       "  previewable: \n";
+    for (int item = 0; item < 5; ++item)
+        yaml += "    - \n";
+    yaml += "\n  all_presets: \n";
+    for (const std::string& name : mBasics)
+        yaml += "    - " + name + "\n";
+    yaml += "\n  sounds_distribution: \n";
+    for (const auto& [type, count] : types)
+        yaml += "    - type: " + juce::String(type).toLowerCase().toStdString() + "\n      nb: " + std::to_string(count) +
+                "\n";
+    yaml += "\n  plugins_distribution: \n    - slug: vexo-v\n      nb: " + std::to_string(mBasics.size()) +
+            "\n\n  demo_songs: \n    - title:\n      file:\n";
+    EXPECT_EQ(desktop.getChildFile("Basics_info.yml").loadFileAsString().toStdString(), yaml) << output;
+
+    const juce::File inApp = desktop.getChildFile("Basics_InApp");
+    const juce::Array<juce::File> stamps = inApp.findChildFiles(juce::File::findDirectories, false);
+    ASSERT_EQ(stamps.size(), 1) << output;
+    const juce::File stamp = stamps[0];
+    EXPECT_TRUE(stamp.getFileName().matchesWildcard("????????_??h??", false)) << stamp.getFileName();
+    std::vector<std::string> copies;
+    for (const juce::File& file : stamp.getChildFile("presets/vexo-v").findChildFiles(juce::File::findFiles, false))
+        copies.push_back(file.getFileName().toStdString());
+    std::sort(copies.begin(), copies.end());
+    EXPECT_EQ(copies, mBasics);
+    EXPECT_FALSE(stamp.getChildFile("samples").exists()) << "the reference synth uses no samples";
+
+    // The bundle holds one stored entry per preset.
+    std::ifstream bundleIn(stamp.getChildFile("Basics.qdkx").getFullPathName().toStdString(), std::ios::binary);
+    ZipFile bundle;
+    bundle.Read(bundleIn);
+    EXPECT_EQ(bundle.entries.size(), mBasics.size());
+    // The zip's entries, deflated, relative to the in-app folder; the reader lists them
+    // before it refuses compressed data.
+    std::ifstream zipIn(desktop.getChildFile("Basics_InApp.zip").getFullPathName().toStdString(), std::ios::binary);
+    ZipFile zip;
+    try
+    {
+        zip.Read(zipIn);
+    }
+    catch (const std::exception&)
+    {
+    }
+    std::set<std::string> names;
+    for (const CentralDirectoryRecord& record : zip.centralDirectory)
+        names.insert(record.fileName);
+    const std::string prefix = stamp.getFileName().toStdString() + "/";
+    EXPECT_EQ(names.count(prefix + "Basics.qdkx"), 1u) << output;
+    for (const std::string& name : mBasics)
+        EXPECT_EQ(names.count(prefix + "presets/vexo-v/" + name), 1u) << name;
 }
 
 TEST(EditorInHost, AWindowThatNeverOpensFailsTheRunNamingItNeedsDisplay)

@@ -9,6 +9,7 @@
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"
+#include "basictools/StringUtils.h"
 
 #include <ctime>
 #include <filesystem>
@@ -31,10 +32,7 @@ void LogStore(int level, const std::string& text)
 
 std::string StringToLower(const std::string& text)
 {
-    std::string lower = text;
-    const auto& facet = std::use_facet<std::ctype<char>>(std::locale::classic());
-    facet.tolower(lower.data(), lower.data() + lower.size());
-    return lower;
+    return StringUtils::StringToLower(text, std::locale::classic());
 }
 
 ProjectController::ProjectController(std::string projectTypeName, std::string userDataFolder)

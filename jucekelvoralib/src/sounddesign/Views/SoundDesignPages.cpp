@@ -3,6 +3,7 @@
 #include "jucekelvoralib/src/sounddesign/Views/SoundDesignPages.h"
 
 #include "jucekelvoralib/src/sounddesign/Views/Tab.h"
+#include "jucekelvoralib/src/sounddesign/Views/TabExport.h"
 #include "jucekelvoralib/src/sounddesign/Views/TabLeveling.h"
 #include "jucekelvoralib/src/sounddesign/Views/TabOrganize.h"
 #include "jucekelvoralib/src/sounddesign/Views/TabPresetValidator.h"
@@ -28,7 +29,7 @@ std::vector<SSoundDesignPage> MakeSoundDesignPages(SoundDesignerModeController& 
     pages.push_back({"Featured", std::make_unique<TabOrganize>(controller)});
     pages.push_back({"Utilities", std::make_unique<StandInPage>("Utilities")});
     pages.push_back({"Leveling", std::make_unique<TabLeveling>(controller)});
-    pages.push_back({"Export", std::make_unique<StandInPage>("Export")});
+    pages.push_back({"Export", std::make_unique<TabExport>(controller)});
     return pages;
 }
 } // namespace JuceKelvoraLib::SoundDesignManager

@@ -1,0 +1,31 @@
+#pragma once
+
+// The text files of the exports: a name checked against the export folder, and lines flushed
+// one by one so that a stopped export keeps its complete lines.
+
+#include "jucekelvoralib/src/sounddesign/SoundDesignerModeController.h"
+
+#include <fstream>
+#include <string>
+
+namespace JuceKelvoraLib::SoundDesignManager
+{
+// folder + "/" + name, or "" when the name is no single safe component or the path leaves
+// the folder.
+std::string ExportFilePath(const std::string& folder, const std::string& name);
+
+class ExportTextFile
+{
+public:
+    // Creates or truncates folder + "/" + name; a refused name opens nothing and writes nothing.
+    ExportTextFile(const std::string& folder, const std::string& name);
+    // False, with "Error when trying to open file" (kind 0) as the job's status, when the file
+    // could not be opened.
+    bool OpenOrReport(SJob& job) const;
+    // The text and "\n", flushed.
+    void Line(const std::string& text);
+
+private:
+    std::ofstream mFile;
+};
+} // namespace JuceKelvoraLib::SoundDesignManager
