@@ -5,6 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace SampleBrowserTest;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -149,24 +152,26 @@ TEST_F(SampleImportTest, AFailedCopyIsLoggedQuotedAndStillRefreshes)
     EXPECT_NE(Row(SampleRows(), Path("User/My Bank/new.wav")), nullptr) << "refreshed";
 }
 
-TEST_F(SampleImportTest, AFolderThatCannotBeReadLogsAndImportsNothing)
+TEST_F(SampleImportTest, AFolderThatCannotBeListedLogsAndImportsNothing)
 {
     ASSERT_TRUE(BuildBrowser()) << Error();
     const std::string source = mSources + "/Locked";
     Source({"a.wav"}, "Locked");
-    // A folder without the read right cannot be listed; a user whom the bits do not bind
-    // cannot make the case.
-    fs::permissions(source, fs::perms::none);
-    std::error_code error;
-    fs::directory_iterator probe(source, error);
-    fs::permissions(source, fs::perms::owner_all);
-    if (!error)
-        GTEST_SKIP() << "folder permissions do not apply to this user";
-    fs::permissions(source, fs::perms::none);
+    // Listing needs a descriptor: with none left the folder cannot be opened, whoever runs
+    // the test (the permission bits do not bind every user).
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit none = saved;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
     CallSlot("AddFolder", source);
-    fs::permissions(source, fs::perms::owner_all);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
     EXPECT_EQ(SampleLines("Cannot list \"" + source + "\": "), 1);
     EXPECT_THAT(Entries(Path("User/Locked")), ElementsAre());
+    EXPECT_EQ(Shown(), "User/Locked") << "the new bank shown";
 }
 
 TEST_F(SampleImportTest, NoFreeNameStopsTheImportOfThatFile)

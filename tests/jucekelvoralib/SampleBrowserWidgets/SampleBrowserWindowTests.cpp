@@ -19,12 +19,8 @@ TEST_F(SampleBrowserWindowTest, APickTakesTheFocusAndTheDownKeyStepsNeedsDisplay
     HostFakes::DisplayLock display;
     mParams[kSampleParam].mValue = Path("Factory/Basic/b3.wav");
     ASSERT_TRUE(BuildBrowser(R"(default-sample="")")) << Error();
-    mRoot->setTopLeftPosition(40, 40);
-    mRoot->addToDesktop(0);
-    mRoot->setVisible(true);
-    juce::ComponentPeer* peer = mRoot->getPeer();
+    juce::ComponentPeer* peer = ShowRootOnDesktop();
     ASSERT_NE(peer, nullptr) << "needs an X server (scripts/xvfb-run-with-atoms)";
-    ASSERT_TRUE(PumpUntil([&] { return mRoot->isShowing(); }));
     Browser()->OpenComponent("");
     ASSERT_TRUE(PumpUntil([&] { return Browser()->isShowing(); }));
     peer->grabFocus();
