@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/SampleBrowser/Widgets/SampleLists.h"
+#include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include "basictools/XmlTools.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace JuceKelvoraLib
@@ -135,8 +137,12 @@ private:
     void CopyFolderSamples(const std::string& source, const std::string& target);
     bool IsAcceptedSample(const std::string& path) const;
     void RegisterImportSlots();
+    // Runs a handler as a boundary: what it throws is logged and the browser stays.
     template <class Call>
-    void Guarded(const char* where, Call&& call);
+    void Guarded(const char* where, Call&& call)
+    {
+        GuardGui(*this, where, std::forward<Call>(call));
+    }
 
     bool mIsSingleParam;
     uint32_t mNbSamples;
