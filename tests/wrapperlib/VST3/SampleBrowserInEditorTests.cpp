@@ -46,6 +46,21 @@ protected:
                "</components></rootnode>";
     }
 
+    // A left click at the component's centre, the pointer over it.
+    static void Click(UI::SmartComponent& component)
+    {
+        const juce::Point<float> at = component.getLocalBounds().getCentre().toFloat();
+        const juce::Time now = juce::Time::getCurrentTime();
+        const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), at,
+                                     juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f,
+                                     0.0f, 0.0f, &component, &component, now, at, now, 1, false);
+        const juce::Component::SafePointer<juce::Component> alive(&component);
+        component.SetForcedHover(true);
+        component.mouseDown(event);
+        if (alive != nullptr)
+            component.mouseUp(event);
+    }
+
     static int64_t RowOf(const SampleList& list, const std::string& path)
     {
         for (size_t i = 0; i < list.GetItemCount(); ++i)
@@ -88,7 +103,7 @@ TEST_F(SampleBrowserInEditorTest, APickedSampleReachesTheReferenceAndTheDownKeyP
         EXPECT_EQ(samples->mSelectedIndex, 0) << "empty data: the default entry";
 
         const std::string b1 = mSamples + "/Factory/Basic/b1.wav";
-        samples->SelectItem(samples->GetItem(static_cast<size_t>(RowOf(*samples, b1))));
+        Click(*samples->GetItem(static_cast<size_t>(RowOf(*samples, b1))));
         EXPECT_EQ(std::string(Bytes(mPath0).c_str()), b1);
         EXPECT_EQ(Reference(mSample0).mName, "Factory/Basic/b1.wav") << "the manager followed the path";
         EXPECT_TRUE(TestWaits::PumpUntil([&] { return samples->mSelectedIndex == RowOf(*samples, b1); }));
