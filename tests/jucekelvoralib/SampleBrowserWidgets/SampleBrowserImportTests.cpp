@@ -106,6 +106,24 @@ TEST_F(SampleImportTest, AFileLandsInTheDefaultUserBankUnlessInSoundDesignMode)
     SoundDesignMode(false);
 }
 
+TEST_F(SampleImportTest, WithoutAShownBankAFileLandsInTheDefaultUserBank)
+{
+    // Empty data and no default sample: no bank is loaded, none shown.
+    ASSERT_TRUE(BuildBrowser(R"(default-sample="")")) << Error();
+    ASSERT_EQ(Browser()->GetShownBankName(), "");
+    CallSlot("AddSample", Source({"kick.wav"}));
+    EXPECT_THAT(Entries(Path("User/My Bank")), ElementsAre("kick.wav"));
+    EXPECT_FALSE(fs::exists(Path("User/kick.wav")));
+
+    // A shown bank name that is no bank folder (a slot's text names it).
+    CallSlot("ViewFactoryBankList", 0);
+    Browser()->OnBankSelected("..", false);
+    ASSERT_EQ(Shown(), "User/..");
+    CallSlot("AddSample", Source({"snare.wav"}));
+    EXPECT_TRUE(fs::exists(Path("User/My Bank/snare.wav")));
+    EXPECT_FALSE(fs::exists(Path("snare.wav")));
+}
+
 TEST_F(SampleImportTest, SeveralFilesAreImportedAndOnlyASingleOneSelected)
 {
     ASSERT_TRUE(BuildBrowser()) << Error();

@@ -161,7 +161,10 @@ void SampleBrowser::AddFolder(const std::string& source, bool refresh)
 
 void SampleBrowser::AddSample(const std::string& source, bool refresh, bool select)
 {
-    if (mShownBankFolder == FactoryFolder() && !IsSoundDesignMode().mEnabled)
+    // The target's bank is one folder below its kind: a shown name that is none (nothing shown
+    // yet, or a name a slot gave) does not make the kind folder or the root the target.
+    if ((mShownBankFolder == FactoryFolder() && !IsSoundDesignMode().mEnabled) ||
+        !SampleFolders::IsPlainComponent(mShownBankName))
         ShowBankList(false, mSettings.mDefaultUserBank);
     const std::string folder = ShownBankPath();
     std::error_code error;
