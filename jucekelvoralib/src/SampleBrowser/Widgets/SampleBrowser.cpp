@@ -77,7 +77,8 @@ SampleBrowser::~SampleBrowser()
         mSampleList->mOwner = nullptr;
 }
 
-SampleBrowser* SampleBrowser::Create(const XmlTools::Node* node, const std::string& name, DeclarativeUI::SShared& shared)
+SampleBrowser* SampleBrowser::Create(const XmlTools::Node* node, const std::string& name,
+                                     DeclarativeUI::SShared& shared)
 {
     namespace Utils = DeclarativeUI::UIBuilderUtils;
     const SParameterAttribute params =

@@ -130,7 +130,11 @@ private:
     void SelectRow(SampleBrowserList& list, int64_t position);
     // Moves the bank list one row back or on; false when it has no rows.
     bool StepBank(int32_t delta);
-    std::string FactoryFolder() const { return std::string(SampleBrowserList::kFactoryFolder) + GetBankSubfolderSuffix(); }
+    // "Factory" or "User" with the bank subfolder.
+    std::string FactoryFolder() const
+    {
+        return std::string(SampleBrowserList::kFactoryFolder) + GetBankSubfolderSuffix();
+    }
     std::string UserFolder() const { return std::string(SampleBrowserList::kUserFolder) + GetBankSubfolderSuffix(); }
     std::string ShownBankPath() const;
     // Copies the accepted sample files directly inside source into target.

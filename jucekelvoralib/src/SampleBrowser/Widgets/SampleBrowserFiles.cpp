@@ -126,8 +126,8 @@ void SampleBrowser::CopyFolderSamples(const std::string& source, const std::stri
         std::error_code copyError;
         fs::copy_file(entry->path(), to, fs::copy_options::none, copyError);
         if (copyError)
-            LogError("Cannot copy " + QuotePresetPath(entry->path().string()) + " to " + QuotePresetPath(to.string()) + ": " +
-                     copyError.message());
+            LogError("Cannot copy " + QuotePresetPath(entry->path().string()) + " to " +
+                     QuotePresetPath(to.string()) + ": " + copyError.message());
     }
     if (error)
         LogError("Cannot list " + QuotePresetPath(source) + ": " + error.message());
