@@ -11,8 +11,8 @@
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
 
 #include <Poco/Path.h>
 #include <Poco/Zip/Compress.h>

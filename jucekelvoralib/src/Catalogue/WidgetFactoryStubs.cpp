@@ -31,7 +31,6 @@ public:
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(DynaList)                                                                                                   \
     X(SampleMarker)                                                                                               \
-    X(SampleBrowser)                                                                                              \
     X(ProjectList)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \

@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/sounddesign/PresetCheckMessages.h"
 
 #include "basictools/StringUtils.h"

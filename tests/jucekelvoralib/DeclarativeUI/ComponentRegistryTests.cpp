@@ -329,6 +329,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "CircularBandsViewer",
             "MidiAssigmentResultList",
             "SampleLoader",
+            // Without a samples manager it has no root folder.
+            "SampleBrowser",
             "SampleViewer",
             "SampleWaveformViewer",
             "ModuleManager",

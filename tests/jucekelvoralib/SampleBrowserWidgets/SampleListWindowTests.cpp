@@ -28,12 +28,8 @@ TEST_F(SampleListWindowTest, ThePointerShowsAndHidesTheRemoveButtonNeedsDisplay)
     // The real pointer away from the window, so that the server's own crossings do not move
     // the pointer the test drives.
     juce::Desktop::getInstance().getMainMouseSource().setScreenPosition({5.0f, 5.0f});
-    mRoot->setTopLeftPosition(40, 40);
-    mRoot->addToDesktop(0);
-    mRoot->setVisible(true);
-    juce::ComponentPeer* peer = mRoot->getPeer();
+    juce::ComponentPeer* peer = ShowRootOnDesktop();
     ASSERT_NE(peer, nullptr) << "needs an X server (scripts/xvfb-run-with-atoms)";
-    ASSERT_TRUE(PumpUntil([&] { return mRoot->isShowing(); }));
     TestWaits::PumpQueued();
     const auto move = [&](juce::Component& over, int x, int y) {
         const juce::Point<float> at = mRoot->getLocalPoint(&over, juce::Point<int>(x, y)).toFloat();

@@ -224,6 +224,18 @@ protected:
             component.SetForcedHover(false);
     }
 
+    // The root in a window on the display, shown; its peer, or null without an X server.
+    juce::ComponentPeer* ShowRootOnDesktop()
+    {
+        mRoot->setTopLeftPosition(40, 40);
+        mRoot->addToDesktop(0);
+        mRoot->setVisible(true);
+        juce::ComponentPeer* peer = mRoot->getPeer();
+        if (peer != nullptr && !TestWaits::PumpUntil([&] { return mRoot->isShowing(); }))
+            return nullptr;
+        return peer;
+    }
+
     // The message loop, for the hover group's reports.
     juce::ScopedJuceInitialiser_GUI mJuce;
     std::string mSamples;
