@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/widgets/sliders/SliderComposer.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderCompositions.h"
 
+#include <cmath>
 #include <memory>
 #include <type_traits>
 
@@ -232,23 +233,29 @@ template <class View, class Kind, class... Features>
 bool SliderComposer<View, Kind, Features...>::HandleMouseEvent(int kind, const juce::MouseEvent& event,
                                                                uint32_t& paramId)
 {
-    bool handled = false;
     if (View::FeaturesHandleMouse())
     {
+        // The first hook that consumes the event ends the chain: neither the later hooks nor
+        // the view see it, so the id it left stands.
+        bool consumed = false;
         auto one = [&](auto& feature) {
             using F = std::remove_reference_t<decltype(feature)>;
             if constexpr (ComposerHooks::HasHandleMouseEvent<F>::value)
             {
+                if (consumed)
+                    return;
                 if constexpr (std::is_same_v<decltype(feature.HandleMouseEvent(kind, event, paramId)), bool>)
-                    handled = feature.HandleMouseEvent(kind, event, paramId) || handled;
+                    consumed = feature.HandleMouseEvent(kind, event, paramId);
                 else
                     feature.HandleMouseEvent(kind, event, paramId);
             }
         };
         (one(static_cast<Features&>(*this)), ...);
+        if (consumed)
+            return true;
     }
     View::HandleMouseEvent(kind, event, paramId);
-    return handled;
+    return false;
 }
 
 template <class View, class Kind, class... Features>
@@ -285,7 +292,8 @@ std::pair<float, bool> SliderComposer<View, Kind, Features...>::ApplyDragDelta(u
             if (decided)
                 return;
             const std::pair<float, bool> answer = feature.ApplyDragDelta(paramId, base, delta);
-            if (answer.first != -1.0f)
+            // -1 and NaN are no answer: a NaN position would jump the value to an end.
+            if (answer.first != -1.0f && !std::isnan(answer.first))
             {
                 result = answer;
                 decided = true;

@@ -148,6 +148,16 @@ void WithFeedback::SetAttributes(const XmlTools::Node* node, const std::string& 
         SetFeedbackShown(shown > 0);
         GetSlider().repaint();
     });
+    ReadFeedbackState();
+}
+
+void WithFeedback::ReadFeedbackState()
+{
+    ISlider& slider = GetSlider();
+    // Shown and the main display as "assigned" stands, before the first paint; no write. The
+    // history starts with the first update of the feedback parameter.
+    mShown = mAssignedIdx < 0 || slider.GetPosition(slider.GetParamIdFromIdx(mAssignedIdx)) > 0.5f;
+    slider.SetMainDisplayState(FeedbackDisplayState());
 }
 
 uint32_t WithFeedback::FeedbackParamId() const
