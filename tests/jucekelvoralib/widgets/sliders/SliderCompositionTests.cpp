@@ -1,6 +1,6 @@
 // The composition's protocol with toy features that record their calls: the view first, then
-// the features in list order; the first sensitivity and the first delta that decide; only a
-// consuming feature skips the slider's handling; the shared attribute table.
+// the features in list order; the first sensitivity and the first delta that decide; a
+// consuming feature ends the mouse chain; the shared attribute table.
 
 #include "SliderTestSupport.h"
 
@@ -139,6 +139,10 @@ TEST_F(SliderComposition, MouseHooksPassTheRedirectedIdAndOnlyAConsumerStopsTheS
 
     A().mRedirect = 0;
     B().mConsume = true;
+    Calls().clear();
+    id = 1;
+    EXPECT_TRUE(mSlider->HandleMouseEvent(0, Event(*mSlider, 0, 0), id));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A mouse 0 id 1", "B mouse 0 id 1"})) << "the view comes after a consumer";
     mModel.mJournal.clear();
     DragVertically(*mSlider, 300, {290});
     EXPECT_TRUE(mModel.mJournal.empty()) << "consumed: no gesture, no write";
