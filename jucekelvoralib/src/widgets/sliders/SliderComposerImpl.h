@@ -172,19 +172,23 @@ void SliderComposer<View, Kind, Features...>::PaintBackground(juce::Graphics& gr
 }
 
 template <class View, class Kind, class... Features>
+AttributesMap SliderComposer<View, Kind, Features...>::BuildAttributesMap()
+{
+    AttributesMap map(View::kElementName, View::ViewAttributesMap());
+    map.DefConstant("type", AttributeValue::Reference(Kind::XmlName()));
+    auto one = [&](auto* feature) {
+        using F = std::remove_pointer_t<decltype(feature)>;
+        if constexpr (ComposerHooks::HasAddAttributesToMap<F>::value)
+            F::AddAttributesToMap(map);
+    };
+    (one(static_cast<Features*>(nullptr)), ...);
+    return map;
+}
+
+template <class View, class Kind, class... Features>
 const AttributesMap& SliderComposer<View, Kind, Features...>::GetAttributesMap() const
 {
-    static const AttributesMap table = [] {
-        AttributesMap map(View::kElementName, View::ViewAttributesMap());
-        map.DefConstant("type", AttributeValue::Reference(Kind::XmlName()));
-        auto one = [&](auto* feature) {
-            using F = std::remove_pointer_t<decltype(feature)>;
-            if constexpr (ComposerHooks::HasAddAttributesToMap<F>::value)
-                F::AddAttributesToMap(map);
-        };
-        (one(static_cast<Features*>(nullptr)), ...);
-        return map;
-    }();
+    static const AttributesMap table = BuildAttributesMap();
     return table;
 }
 
