@@ -1238,7 +1238,8 @@ BENCHMARK(BM_CopyViewTable);
 // A later request: the class's table through the virtual call.
 void BM_LaterCompositionTable(benchmark::State& state)
 {
-    auto knob = MakeSlider("<softknob param=\"P\" x=\"0\" y=\"0\" w=\"56\" h=\"56\" type=\"magneticmodulationhighlight\">" "<multiple_params param=\"R\" title=\"mod-amount\"/>"
+    auto knob = MakeSlider("<softknob param=\"P\" x=\"0\" y=\"0\" w=\"56\" h=\"56\" type=\"magneticmodulationhighlight\">"
+                           "<multiple_params param=\"R\" title=\"mod-amount\"/>"
                            "<multiple_params param=\"H\" title=\"highlighted-region\"/>"
                            "<zone from=\"0\" to=\"1\" val-from=\"0\" val-to=\"1\"/></softknob>",
                            56, 56);

@@ -74,6 +74,7 @@ protected:
 
 private:
     uint32_t FeedbackParamId() const;
+    uint32_t AssignedParamId() const;
     // The shown state as the "assigned" parameter stands, read and never written.
     void ReadFeedbackState();
     // The bytes of the current slice of the feedback parameter's block: within the block's

@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/widgets/sliders/SliderComposerImpl.h"
 
 #include <functional>
+#include <set>
 
 namespace SliderTest
 {
@@ -145,7 +146,8 @@ TEST_F(SliderComposition, MouseHooksPassTheRedirectedIdAndOnlyAConsumerStopsTheS
     Calls().clear();
     id = 1;
     EXPECT_TRUE(mSlider->HandleMouseEvent(0, Event(*mSlider, 0, 0), id));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"A mouse 0 id 1", "B mouse 0 id 1"})) << "the view comes after a consumer";
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A mouse 0 id 1", "B mouse 0 id 1"}))
+        << "the view comes after a consumer";
     mModel.mJournal.clear();
     DragVertically(*mSlider, 300, {290});
     EXPECT_TRUE(mModel.mJournal.empty()) << "consumed: no gesture, no write";
@@ -358,29 +360,31 @@ TEST_F(SliderTables, EachKindHasItsOwnTableWithTheFeatureEntriesLast)
 #undef VEXO_CHECK_VIEW
     EXPECT_EQ(JuceKelvoraLib::ImageTextSlider::ViewAttributesMap().GetNames(),
               JuceKelvoraLib::ImageSlider::ViewAttributesMap().GetNames());
-    for (size_t i = 1; i < mTables.size(); ++i)
-        EXPECT_NE(mTables[i - 1].mTable, mTables[i].mTable) << mTables[i].mWhere;
+    std::set<const AttributesMap*> distinct;
+    for (const STable& table : mTables)
+        EXPECT_TRUE(distinct.insert(table.mTable).second) << table.mWhere << ": a table of its own";
 
     struct SDefault
     {
         const char* mName;
         std::function<bool(const JuceKelvoraLib::AttributeValue&)> mHolds;
     };
+    using Value = JuceKelvoraLib::AttributeValue;
     auto colour = [](uint32_t argb) {
-        return [argb](const JuceKelvoraLib::AttributeValue& v) { return v.ToColourValue().getARGB() == argb; };
+        return [argb](const Value& v) { return v.ToColourValue().getARGB() == argb; };
     };
     auto number = [](float expected) {
-        return [expected](const JuceKelvoraLib::AttributeValue& v) { return v.ToFloatValue() == expected; };
+        return [expected](const Value& v) { return v.ToFloatValue() == expected; };
     };
     const SDefault defaults[] = {{"ghost-color", colour(0x3FFFFFFFu)},
-                                 {"steps", [](const JuceKelvoraLib::AttributeValue& v) { return v.ToIntValue() == -1; }},
+                                 {"steps", [](const Value& v) { return v.ToIntValue() == -1; }},
                                  {"hidding-color", colour(0xFF555555u)},
                                  {"min-alpha", number(0.5f)},
                                  {"max-alpha", number(1.0f)},
                                  {"alpha-origin", number(0.5f)},
                                  {"custom-reset-value", number(0.5f)},
                                  {"highlight-color", colour(0xFFFFFF00u)},
-                                 {"highlight-edit-range", [](const JuceKelvoraLib::AttributeValue& v) { return v.ToBool(); }},
+                                 {"highlight-edit-range", [](const Value& v) { return v.ToBool(); }},
                                  {"secondary-color", colour(0xFFFFFFFFu)},
                                  {"mod-range-multiplier", number(1.0f)},
                                  {"mod-dead-zone", number(0.075f)}};
@@ -423,7 +427,8 @@ TEST_F(SliderTables, FeatureEntriesReadAndWriteTheirFeature)
          {"ghost-color", "fader-image", "fader-size", "fader-moustache-box-external-size", "fader-shape",
           "fader-color", "fader-glow", "fader-glow-size", "fader-inner-shadow-radius", "fader-corners-size",
           "jump-to-mouse", "fader-with-text", "steps"}},
-        {"<softknob param=\"P\" type=\"hiddenandvarying\"/>", {"hidding-color", "min-alpha", "max-alpha", "alpha-origin"}},
+        {"<softknob param=\"P\" type=\"hiddenandvarying\"/>",
+         {"hidding-color", "min-alpha", "max-alpha", "alpha-origin"}},
     };
     for (const SCase& each : cases)
     {
