@@ -1194,8 +1194,21 @@ using BenchMagneticModulationHighlight =
                                    JuceKelvoraLib::WithMagnetism, JuceKelvoraLib::WithModulationDisplay,
                                    JuceKelvoraLib::WithHighlightedRegion>;
 
-void SetTableCounters(benchmark::State& state, uint64_t bytes, size_t entries)
+// A table made at each iteration: its time, its bytes and its entries.
+template <class Make>
+void TableLoop(benchmark::State& state, Make make)
 {
+    Gui();
+    uint64_t bytes = 0;
+    size_t entries = 0;
+    for (auto _ : state)
+    {
+        const BenchSupport::AllocationScope scope;
+        const JuceKelvoraLib::AttributesMap table = make();
+        bytes += scope.Elapsed().mBytes;
+        entries = table.GetEntries().size();
+        benchmark::DoNotOptimize(&table);
+    }
     state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
     state.counters["entries"] = static_cast<double>(entries);
 }
@@ -1203,35 +1216,13 @@ void SetTableCounters(benchmark::State& state, uint64_t bytes, size_t entries)
 // What the first request of a class costs: its table built (here the soft knob's largest kind).
 void BM_FirstCompositionTable(benchmark::State& state)
 {
-    Gui();
-    uint64_t bytes = 0;
-    size_t entries = 0;
-    for (auto _ : state)
-    {
-        const BenchSupport::AllocationScope scope;
-        const JuceKelvoraLib::AttributesMap table = BenchMagneticModulationHighlight::BuildAttributesMap();
-        bytes += scope.Elapsed().mBytes;
-        entries = table.GetEntries().size();
-        benchmark::DoNotOptimize(&table);
-    }
-    SetTableCounters(state, bytes, entries);
+    TableLoop(state, [] { return BenchMagneticModulationHighlight::BuildAttributesMap(); });
 }
 BENCHMARK(BM_FirstCompositionTable);
 
 void BM_CopyViewTable(benchmark::State& state)
 {
-    Gui();
-    uint64_t bytes = 0;
-    size_t entries = 0;
-    for (auto _ : state)
-    {
-        const BenchSupport::AllocationScope scope;
-        const JuceKelvoraLib::AttributesMap table = JuceKelvoraLib::SoftKnob::ViewAttributesMap();
-        bytes += scope.Elapsed().mBytes;
-        entries = table.GetEntries().size();
-        benchmark::DoNotOptimize(&table);
-    }
-    SetTableCounters(state, bytes, entries);
+    TableLoop(state, [] { return JuceKelvoraLib::SoftKnob::ViewAttributesMap(); });
 }
 BENCHMARK(BM_CopyViewTable);
 

@@ -23,9 +23,6 @@ constexpr uint32_t kAmount = 5;
 constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kBlue = 0xFF0000FFu;
 
-const char* const kViews[] = {"slider",      "softbar",     "softknob",   "softimageknob",
-                              "slidingknob", "imageslider", "textslider", "imagetextslider"};
-
 class SliderBuildState : public StripFixture
 {
 protected:
@@ -112,7 +109,7 @@ TEST_F(SliderBuildState, ASwitchShowsItsStateFromTheStartWithoutMovingTheValue)
 {
     const std::string child = "<multiple_params param=\"S\" title=\"Switch\"/>";
     const std::string zone = "<zone from=\"0\" to=\"1\" val-from=\"0\" val-to=\"1\"/>";
-    for (const char* view : kViews)
+    for (const char* view : kViewNames)
     {
         for (float main : {0.0f, 0.4f})
         {
@@ -158,7 +155,7 @@ TEST_F(SliderBuildState, FeedbackAndModulationShowTheirStateFromTheStart)
     const std::string amount = "<multiple_params param=\"R\" title=\"mod-amount\"/>";
     const std::string hide = " feedback-hide-main-param=\"1\"";
     const std::string blue = " feedback-color=\"FF0000FF\"";
-    for (const char* view : kViews)
+    for (const char* view : kViewNames)
     {
         Param(kMain, "P", 0.8f);
         Param(kFeedback, "F", 0.5f);

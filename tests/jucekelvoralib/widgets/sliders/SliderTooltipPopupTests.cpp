@@ -11,9 +11,6 @@ namespace SliderTest
 {
 namespace TooltipPopup
 {
-const char* const kViews[] = {"slider",      "softbar",     "softknob",   "softimageknob",
-                              "slidingknob", "imageslider", "textslider", "imagetextslider"};
-
 class SliderTooltipPopup : public SliderFixture
 {
 protected:
@@ -52,7 +49,7 @@ TEST_F(SliderTooltipPopup, OnForEveryViewButTheTextSliderUnlessTheLayoutSays)
                                 {" param-tooltip-popup=\"0\"", false, false},
                                 {" param-tooltip-popup=\"1\"", true, true}};
     mBuilder->Shared().mParamTooltipManager = &mTooltips;
-    for (const char* view : kViews)
+    for (const char* view : kViewNames)
     {
         const bool text = std::string(view) == "textslider";
         for (const SCase& each : registered)
@@ -67,7 +64,7 @@ TEST_F(SliderTooltipPopup, OnForEveryViewButTheTextSliderUnlessTheLayoutSays)
     }
 
     mBuilder->Shared().mParamTooltipManager = nullptr;
-    for (const char* view : kViews)
+    for (const char* view : kViewNames)
     {
         auto slider = Build(Element(view, " param-tooltip-popup=\"0\""));
         EXPECT_EQ(slider->mTooltipPopup, std::string(view) != "textslider") << view << ": no manager";
