@@ -1108,6 +1108,18 @@ void SetPerSliderCounters(benchmark::State& state, uint64_t allocations)
         static_cast<double>(allocations) / kBenchKindCount, benchmark::Counter::kAvgIterations);
 }
 
+// The allocations of one iteration counted; the sliders deleted outside the timing.
+template <class T>
+void TakeDown(benchmark::State& state, std::vector<std::unique_ptr<T>>& sliders,
+              const BenchSupport::AllocationScope& scope, uint64_t& allocations)
+{
+    benchmark::DoNotOptimize(sliders.data());
+    allocations += scope.Elapsed().mCount;
+    state.PauseTiming();
+    sliders.clear();
+    state.ResumeTiming();
+}
+
 // The 26 kinds built through the factory on the view of the argument (plain: as many
 // sliders of the plain kind), each placed in a parent.
 void CreateOnView(benchmark::State& state, bool plain)
@@ -1136,11 +1148,7 @@ void CreateOnView(benchmark::State& state, bool plain)
             sliders.back()->setBounds(static_cast<int>(i % 8) * 60, static_cast<int>(i / 8) * 60, 56, 56);
             parent.addAndMakeVisible(*sliders.back());
         }
-        benchmark::DoNotOptimize(sliders.data());
-        allocations += scope.Elapsed().mCount;
-        state.PauseTiming();
-        sliders.clear();
-        state.ResumeTiming();
+        TakeDown(state, sliders, scope, allocations);
     }
     SetPerSliderCounters(state, allocations);
 }
@@ -1177,11 +1185,7 @@ void BM_PlaceJuceSlidersByHand(benchmark::State& state)
             sliders.back()->setBounds((i % 8) * 60, (i / 8) * 60, 56, 56);
             parent.addAndMakeVisible(*sliders.back());
         }
-        benchmark::DoNotOptimize(sliders.data());
-        allocations += scope.Elapsed().mCount;
-        state.PauseTiming();
-        sliders.clear();
-        state.ResumeTiming();
+        TakeDown(state, sliders, scope, allocations);
     }
     SetPerSliderCounters(state, allocations);
 }
