@@ -8,8 +8,10 @@
 // against a juce::Slider with a step interval, and the varying background's update through the
 // attribute table against the same write straight to the drawable, the text slider's paint
 // and value change against a juce::Label's, a drag step on a "magnetic" knob of 8 zones against
-// the plain kind and a juce::Slider, and a zone tooltip with two expressions against the
-// slider's own tooltip line.
+// the plain kind and a juce::Slider, a zone tooltip with two expressions against the
+// slider's own tooltip line, the 26 kinds built on each view against as many plain sliders and
+// juce::Sliders placed by hand, and a composition's attribute table built (its first request)
+// against a copy of the view's table, and asked for again against a static's reference.
 
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../../wrapperlib/BenchAllocationCounter.h"
@@ -30,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,17 +58,20 @@ public:
     // "F": a data parameter carrying a block of fed-back floats.
     static constexpr uint32_t kFeedbackId = 4;
     static constexpr size_t kBlockFloats = 256;
+    // "H": a highlighted region's two bounds, none set.
+    static constexpr uint32_t kRegionId = 6;
     float GetDefaultValue() override { return 0.5f; }
     bool IsMidiAssignable() const override { return true; }
-    bool IsDataParameter() const override { return mParamId == kFeedbackId; }
+    bool IsDataParameter() const override { return mParamId == kFeedbackId || mParamId == kRegionId; }
     void GetData(const void*& bytes, uint64_t& size) override
     {
-        if (mParamId != kFeedbackId)
+        if (!IsDataParameter())
             return StubParameterController::GetData(bytes, size);
         bytes = mBlock.data();
-        size = mBlock.size() * sizeof(float);
+        size = GetDataSize();
     }
-    std::vector<float> mBlock = std::vector<float>(kBlockFloats, 0.5f);
+    uint64_t GetDataSize() const override { return (mParamId == kRegionId ? 2 : mBlock.size()) * sizeof(float); }
+    std::vector<float> mBlock = std::vector<float>(kBlockFloats, mParamId == kRegionId ? -1.0f : 0.5f);
 };
 
 class BenchBuilder : public UI::UIBuilder
@@ -74,7 +80,12 @@ public:
     BenchBuilder() : UIBuilder(nullptr, nullptr, nullptr, 0, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
         mShared.mBuilder = this;
-        mShared.mGetParamId = [](const std::string&, const std::string& name, bool&) { return name == "Q" ? 2u : name == "E" ? 3u : name == "F" ? 4u : 1u; };
+        mShared.mGetParamId = [](const std::string&, const std::string& name, bool&) {
+            static const std::map<std::string, uint32_t> ids{{"Q", 2u}, {"E", 3u}, {"F", 4u},
+                                                             {"S", 5u}, {"H", 6u}, {"R", 7u}};
+            const auto found = ids.find(name);
+            return found != ids.end() ? found->second : 1u;
+        };
     }
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, UI::SmartComponent*,
                                                                     UI::IViewControlled*) override
@@ -331,6 +342,8 @@ void WriteKnobImages()
         };
         write("bg.png", 120, juce::Colour(0xFF00FF00u));
         write("center.png", 40, juce::Colour(0xFFFF0000u));
+        for (const char* frame : {"strip_41.png", "strip_42.png", "strip_43.png", "strip_44.png"})
+            write(frame, 8, juce::Colour(0xFF4080C0u));
         Kelvora::Resources::Instance()->AddNewResourcesPath(folder.getFullPathName().toStdString() + "/");
         return true;
     }();
@@ -1019,4 +1032,230 @@ void BM_JuceLabelSetText(benchmark::State& state)
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_JuceLabelSetText);
+
+// ---- The factory on every view ----
+
+// Each kind but the plain one with what its features need, in the kind list's order.
+struct SBenchKind
+{
+    const char* mType;
+    const char* mAttributes;
+    const char* mChildren;
+};
+#define VEXO_BENCH_AMOUNT "<multiple_params param=\"R\" title=\"mod-amount\"/>"
+#define VEXO_BENCH_SECONDARY "<multiple_params param=\"Q\" title=\"secondary\"/>"
+#define VEXO_BENCH_ZONE "<zone from=\"0\" to=\"1\" val-from=\"0\" val-to=\"1\"/>"
+#define VEXO_BENCH_SWITCH "<multiple_params param=\"S\" title=\"Switch\"/>"
+#define VEXO_BENCH_REGION "<multiple_params param=\"H\" title=\"highlighted-region\"/>"
+const SBenchKind kBenchKinds[] = {
+    {"fader", " fader-size=\"10\"", ""},
+    {"double", "", VEXO_BENCH_SECONDARY},
+    {"modulation", "", VEXO_BENCH_AMOUNT},
+    {"feedback", "", ""},
+    {"ghost", "", ""},
+    {"ghostfader", " fader-size=\"10\"", ""},
+    {"magnetic", "", VEXO_BENCH_ZONE},
+    {"doublemagnetic", "", VEXO_BENCH_SECONDARY VEXO_BENCH_ZONE},
+    {"magneticfader", " fader-size=\"10\"", VEXO_BENCH_ZONE},
+    {"magneticmodulation", "", VEXO_BENCH_AMOUNT VEXO_BENCH_ZONE},
+    {"hiddenandvarying", "", ""},
+    {"mapped_sensitivity", "", ""},
+    {"doubleandmod", "", VEXO_BENCH_AMOUNT VEXO_BENCH_SECONDARY},
+    {"modfader", " fader-size=\"10\"", VEXO_BENCH_AMOUNT},
+    {"doublemodfader", " fader-size=\"10\"", VEXO_BENCH_AMOUNT VEXO_BENCH_SECONDARY},
+    {"constrained", "", "<multiple_params param=\"Q\" title=\"constrain-upper\"/>"},
+    {"customreset", "", ""},
+    {"switch", "", VEXO_BENCH_SWITCH},
+    {"discretized", "", ""},
+    {"highlight", "", VEXO_BENCH_REGION},
+    {"modulationhighlight", "", VEXO_BENCH_AMOUNT VEXO_BENCH_REGION},
+    {"magneticmodulationhighlight", "", VEXO_BENCH_AMOUNT VEXO_BENCH_REGION VEXO_BENCH_ZONE},
+    {"mouseupnotifier", "", VEXO_BENCH_SECONDARY},
+    {"magneticswitch", "", VEXO_BENCH_SWITCH VEXO_BENCH_ZONE},
+    {"magneticfaderswitch", " fader-size=\"10\"", VEXO_BENCH_SWITCH VEXO_BENCH_ZONE},
+    {"modulationdiscretized", "", VEXO_BENCH_AMOUNT},
+};
+#undef VEXO_BENCH_AMOUNT
+#undef VEXO_BENCH_SECONDARY
+#undef VEXO_BENCH_ZONE
+#undef VEXO_BENCH_SWITCH
+#undef VEXO_BENCH_REGION
+constexpr int kBenchKindCount = static_cast<int>(std::size(kBenchKinds));
+
+const char* const kBenchViews[] = {"slider",      "softbar",     "softknob",   "softimageknob",
+                                   "slidingknob", "imageslider", "textslider", "imagetextslider"};
+
+// The elements of one view: every kind, or as many of the plain kind.
+std::vector<std::string> BenchElements(const std::string& view, bool plain)
+{
+    const std::string strip = view == "imageslider" || view == "imagetextslider" ? " image=\"strip_4.png\"" : "";
+    std::vector<std::string> elements;
+    for (const SBenchKind& kind : kBenchKinds)
+    {
+        const std::string type = plain ? std::string() : std::string(" type=\"") + kind.mType + "\"";
+        elements.push_back("<" + view + " param=\"P\" x=\"0\" y=\"0\" w=\"56\" h=\"56\"" + type + strip +
+                           (plain ? "" : kind.mAttributes) + ">" + (plain ? "" : kind.mChildren) + "</" + view + ">");
+    }
+    return elements;
+}
+
+void SetPerSliderCounters(benchmark::State& state, uint64_t allocations)
+{
+    // Seconds per slider, shown with its SI prefix ("21.6u": 21.6 microseconds).
+    state.counters["time_per_slider"] = benchmark::Counter(
+        kBenchKindCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_slider"] = benchmark::Counter(
+        static_cast<double>(allocations) / kBenchKindCount, benchmark::Counter::kAvgIterations);
+}
+
+// The allocations of one iteration counted; the sliders deleted outside the timing.
+template <class T>
+void TakeDown(benchmark::State& state, std::vector<std::unique_ptr<T>>& sliders,
+              const BenchSupport::AllocationScope& scope, uint64_t& allocations)
+{
+    benchmark::DoNotOptimize(sliders.data());
+    allocations += scope.Elapsed().mCount;
+    state.PauseTiming();
+    sliders.clear();
+    state.ResumeTiming();
+}
+
+// The 26 kinds built through the factory on the view of the argument (plain: as many
+// sliders of the plain kind), each placed in a parent.
+void CreateOnView(benchmark::State& state, bool plain)
+{
+    Gui();
+    WriteKnobImages();
+    const char* view = kBenchViews[state.range(0)];
+    state.SetLabel(view);
+    std::vector<std::string> texts = BenchElements(view, plain);
+    std::vector<std::unique_ptr<XmlTools::Document>> documents;
+    for (std::string& text : texts)
+    {
+        documents.push_back(std::make_unique<XmlTools::Document>());
+        documents.back()->parse<0>(text.data());
+    }
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        const BenchSupport::AllocationScope scope;
+        UI::SmartComponent parent("parent");
+        std::vector<std::unique_ptr<ISlider>> sliders;
+        sliders.reserve(documents.size());
+        for (size_t i = 0; i < documents.size(); ++i)
+        {
+            sliders.emplace_back(BuildKnob(documents[i]->first_node(), "K" + std::to_string(i)));
+            sliders.back()->setBounds(static_cast<int>(i % 8) * 60, static_cast<int>(i / 8) * 60, 56, 56);
+            parent.addAndMakeVisible(*sliders.back());
+        }
+        TakeDown(state, sliders, scope, allocations);
+    }
+    SetPerSliderCounters(state, allocations);
+}
+
+void BM_CreateSliderEveryKind(benchmark::State& state)
+{
+    CreateOnView(state, false);
+}
+BENCHMARK(BM_CreateSliderEveryKind)->DenseRange(0, 7);
+
+void BM_CreateSliderPlainKind(benchmark::State& state)
+{
+    CreateOnView(state, true);
+}
+BENCHMARK(BM_CreateSliderPlainKind)->DenseRange(0, 7);
+
+void BM_PlaceJuceSlidersByHand(benchmark::State& state)
+{
+    Gui();
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        const BenchSupport::AllocationScope scope;
+        juce::Component parent;
+        std::vector<std::unique_ptr<juce::Slider>> sliders;
+        sliders.reserve(kBenchKindCount);
+        for (int i = 0; i < kBenchKindCount; ++i)
+        {
+            sliders.push_back(std::make_unique<juce::Slider>(juce::Slider::RotaryHorizontalVerticalDrag,
+                                                             juce::Slider::NoTextBox));
+            sliders.back()->setName("K" + juce::String(i));
+            sliders.back()->setRange(0.0, 1.0);
+            sliders.back()->setValue(0.5, juce::dontSendNotification);
+            sliders.back()->setBounds((i % 8) * 60, (i / 8) * 60, 56, 56);
+            parent.addAndMakeVisible(*sliders.back());
+        }
+        TakeDown(state, sliders, scope, allocations);
+    }
+    SetPerSliderCounters(state, allocations);
+}
+BENCHMARK(BM_PlaceJuceSlidersByHand);
+
+// ---- The attribute tables ----
+
+using BenchMagneticModulationHighlight =
+    JuceKelvoraLib::SliderComposer<JuceKelvoraLib::SoftKnob, JuceKelvoraLib::MagneticModulationHighlight,
+                                   JuceKelvoraLib::WithMagnetism, JuceKelvoraLib::WithModulationDisplay,
+                                   JuceKelvoraLib::WithHighlightedRegion>;
+
+// A table made at each iteration: its time, its bytes and its entries.
+template <class Make>
+void TableLoop(benchmark::State& state, Make make)
+{
+    Gui();
+    uint64_t bytes = 0;
+    size_t entries = 0;
+    for (auto _ : state)
+    {
+        const BenchSupport::AllocationScope scope;
+        const JuceKelvoraLib::AttributesMap table = make();
+        bytes += scope.Elapsed().mBytes;
+        entries = table.GetEntries().size();
+        benchmark::DoNotOptimize(&table);
+    }
+    state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+    state.counters["entries"] = static_cast<double>(entries);
+}
+
+// What the first request of a class costs: its table built (here the soft knob's largest kind).
+void BM_FirstCompositionTable(benchmark::State& state)
+{
+    TableLoop(state, [] { return BenchMagneticModulationHighlight::BuildAttributesMap(); });
+}
+BENCHMARK(BM_FirstCompositionTable);
+
+void BM_CopyViewTable(benchmark::State& state)
+{
+    TableLoop(state, [] { return JuceKelvoraLib::SoftKnob::ViewAttributesMap(); });
+}
+BENCHMARK(BM_CopyViewTable);
+
+// A later request: the class's table through the virtual call.
+void BM_LaterCompositionTable(benchmark::State& state)
+{
+    auto knob = MakeSlider("<softknob param=\"P\" x=\"0\" y=\"0\" w=\"56\" h=\"56\" type=\"magneticmodulationhighlight\">"
+                           "<multiple_params param=\"R\" title=\"mod-amount\"/>"
+                           "<multiple_params param=\"H\" title=\"highlighted-region\"/>"
+                           "<zone from=\"0\" to=\"1\" val-from=\"0\" val-to=\"1\"/></softknob>",
+                           56, 56);
+    const JuceKelvoraLib::AttributesHolder& holder = *knob;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(&holder.GetAttributesMap());
+}
+BENCHMARK(BM_LaterCompositionTable);
+
+const JuceKelvoraLib::AttributesMap& BenchStaticTable()
+{
+    static const JuceKelvoraLib::AttributesMap table = JuceKelvoraLib::SoftKnob::ViewAttributesMap();
+    return table;
+}
+
+void BM_StaticTableReference(benchmark::State& state)
+{
+    Gui();
+    const JuceKelvoraLib::AttributesMap& (*volatile get)() = &BenchStaticTable;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(&get());
+}
+BENCHMARK(BM_StaticTableReference);
 } // namespace

@@ -39,6 +39,8 @@ ISlider::ISlider(const std::string& name, const ISliderAttribute& attributes,
       ISliderAttribute(attributes), mResetTimer(*this), mHoverTimer(*this)
 {
     mTooltipEnabled = true;
+    // A registered slider shows its tooltip as a popup unless the layout says otherwise.
+    mTooltipPopup = true;
     IParameterController* current = GetParamController(kCurrentParamId);
     if (!mOwnMapping)
         mMapping = current->GetMapping();

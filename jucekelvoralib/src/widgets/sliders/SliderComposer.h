@@ -28,7 +28,11 @@ public:
                                const SParameterAttribute& parameters);
 
     void PaintBackground(juce::Graphics& graphics) override;
+    // The class's one table, built on the first request.
     const AttributesMap& GetAttributesMap() const override;
+    // The view's entries under its element name, "type" (the kind's name), then the features'
+    // entries in list order.
+    static AttributesMap BuildAttributesMap();
     void OnParamValueChanged(uint32_t paramId) override;
     void SetGhostValue(float value) override;
     void GetParamInfos(std::vector<DeclarativeUI::SParamInfo>& infos) override;

@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/widgets/sliders/SliderComposer.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderCompositions.h"
 
+#include <cmath>
 #include <memory>
 #include <type_traits>
 
@@ -171,19 +172,23 @@ void SliderComposer<View, Kind, Features...>::PaintBackground(juce::Graphics& gr
 }
 
 template <class View, class Kind, class... Features>
+AttributesMap SliderComposer<View, Kind, Features...>::BuildAttributesMap()
+{
+    AttributesMap map(View::kElementName, View::ViewAttributesMap());
+    map.DefConstant("type", AttributeValue::Reference(Kind::XmlName()));
+    auto one = [&](auto* feature) {
+        using F = std::remove_pointer_t<decltype(feature)>;
+        if constexpr (ComposerHooks::HasAddAttributesToMap<F>::value)
+            F::AddAttributesToMap(map);
+    };
+    (one(static_cast<Features*>(nullptr)), ...);
+    return map;
+}
+
+template <class View, class Kind, class... Features>
 const AttributesMap& SliderComposer<View, Kind, Features...>::GetAttributesMap() const
 {
-    static const AttributesMap table = [] {
-        AttributesMap map(View::kElementName, View::ViewAttributesMap());
-        map.DefConstant("type", AttributeValue::Reference(Kind::XmlName()));
-        auto one = [&](auto* feature) {
-            using F = std::remove_pointer_t<decltype(feature)>;
-            if constexpr (ComposerHooks::HasAddAttributesToMap<F>::value)
-                F::AddAttributesToMap(map);
-        };
-        (one(static_cast<Features*>(nullptr)), ...);
-        return map;
-    }();
+    static const AttributesMap table = BuildAttributesMap();
     return table;
 }
 
@@ -232,23 +237,29 @@ template <class View, class Kind, class... Features>
 bool SliderComposer<View, Kind, Features...>::HandleMouseEvent(int kind, const juce::MouseEvent& event,
                                                                uint32_t& paramId)
 {
-    bool handled = false;
     if (View::FeaturesHandleMouse())
     {
+        // The first hook that consumes the event ends the chain: neither the later hooks nor
+        // the view see it, so the id it left stands.
+        bool consumed = false;
         auto one = [&](auto& feature) {
             using F = std::remove_reference_t<decltype(feature)>;
             if constexpr (ComposerHooks::HasHandleMouseEvent<F>::value)
             {
+                if (consumed)
+                    return;
                 if constexpr (std::is_same_v<decltype(feature.HandleMouseEvent(kind, event, paramId)), bool>)
-                    handled = feature.HandleMouseEvent(kind, event, paramId) || handled;
+                    consumed = feature.HandleMouseEvent(kind, event, paramId);
                 else
                     feature.HandleMouseEvent(kind, event, paramId);
             }
         };
         (one(static_cast<Features&>(*this)), ...);
+        if (consumed)
+            return true;
     }
     View::HandleMouseEvent(kind, event, paramId);
-    return handled;
+    return false;
 }
 
 template <class View, class Kind, class... Features>
@@ -285,7 +296,8 @@ std::pair<float, bool> SliderComposer<View, Kind, Features...>::ApplyDragDelta(u
             if (decided)
                 return;
             const std::pair<float, bool> answer = feature.ApplyDragDelta(paramId, base, delta);
-            if (answer.first != -1.0f)
+            // -1 and NaN are no answer: a NaN position would jump the value to an end.
+            if (answer.first != -1.0f && !std::isnan(answer.first))
             {
                 result = answer;
                 decided = true;

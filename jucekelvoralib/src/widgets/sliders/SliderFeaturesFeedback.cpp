@@ -148,11 +148,26 @@ void WithFeedback::SetAttributes(const XmlTools::Node* node, const std::string& 
         SetFeedbackShown(shown > 0);
         GetSlider().repaint();
     });
+    ReadFeedbackState();
+}
+
+void WithFeedback::ReadFeedbackState()
+{
+    ISlider& slider = GetSlider();
+    // Shown and the main display as "assigned" stands, before the first paint; no write. The
+    // history starts with the first update of the feedback parameter.
+    mShown = mAssignedIdx < 0 || slider.GetPosition(AssignedParamId()) > 0.5f;
+    slider.SetMainDisplayState(FeedbackDisplayState());
 }
 
 uint32_t WithFeedback::FeedbackParamId() const
 {
     return GetSlider().GetParamIdFromIdx(mFeedbackIdx);
+}
+
+uint32_t WithFeedback::AssignedParamId() const
+{
+    return GetSlider().GetParamIdFromIdx(mAssignedIdx);
 }
 
 std::pair<const uint8_t*, uint64_t> WithFeedback::CurrentSlice() const

@@ -74,6 +74,9 @@ protected:
 
 private:
     uint32_t FeedbackParamId() const;
+    uint32_t AssignedParamId() const;
+    // The shown state as the "assigned" parameter stands, read and never written.
+    void ReadFeedbackState();
     // The bytes of the current slice of the feedback parameter's block: within the block's
     // reported size, the whole block when it is shorter than offset + data size.
     std::pair<const uint8_t*, uint64_t> CurrentSlice() const;

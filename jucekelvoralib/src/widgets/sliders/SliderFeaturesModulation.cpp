@@ -129,6 +129,8 @@ void WithModulationDisplay::SetAttributes(const XmlTools::Node* node, const std:
     slider.RegisterSlot<void()>("SetAmountUnipolar", DeclarativeUI::e_void_void, polaritySlot(false));
     slider.RegisterSlot<void()>("SetAmountBipolar", DeclarativeUI::e_void_void, polaritySlot(true));
     SetHasModulation(mAssignAlwaysOn);
+    // Also when the modulation stays off: the feedback's state under it holds from the start.
+    UpdateDisplayState();
 }
 
 void WithModulationDisplay::DetachFromSlider()

@@ -64,6 +64,16 @@ void WithSwitch::SetAttributes(const XmlTools::Node* node, const std::string& na
         throw CException("Can't find switch parameter for component " + name, kErrorSource, __LINE__);
     mTooltipOn = Utils::GetStringAttribute("tooltip-on", node, style, shared.mStringConstants, mTooltipOn);
     mTooltipOff = Utils::GetStringAttribute("tooltip-off", node, style, shared.mStringConstants, mTooltipOff);
+    // Shown as the switch stands before the first paint; the main value moves to the end only
+    // on the switch's next notification, so opening the editor writes nothing.
+    ReadSwitchState();
+}
+
+void WithSwitch::ReadSwitchState()
+{
+    ISlider& slider = GetSlider();
+    mSwitchOn = slider.GetPosition(SwitchParamId()) == mOnState;
+    slider.SetMainDisplayState(mSwitchOn ? 1 : 0);
 }
 
 uint32_t WithSwitch::SwitchParamId() const
@@ -193,13 +203,12 @@ void WithSwitch::OnParamValueChanged(uint32_t paramId)
     const uint32_t switchId = SwitchParamId();
     if (paramId != switchId)
         return;
-    mSwitchOn = slider.GetPosition(switchId) == mOnState;
+    ReadSwitchState();
     const uint32_t painted = slider.GetParamIdFromIdx(static_cast<int32_t>(slider.GetPaintedParamIdx()));
     const float end = mSwitchOnMin ? 0.0f : 1.0f;
     // Only a value away from the end is moved: at the end a write would be an edit for nothing.
     if (mSwitchOn && slider.GetPosition(painted) != end)
         SetPosition(painted, end);
-    slider.SetMainDisplayState(mSwitchOn ? 1 : 0);
     slider.repaint();
 }
 

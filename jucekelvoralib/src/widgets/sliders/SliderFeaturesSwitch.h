@@ -51,6 +51,8 @@ private:
     void SetSwitch(float position);
     void SetPosition(uint32_t paramId, float position);
     void Engage(bool on, float coordinate);
+    // On when the switch parameter stands at the on state; the display follows. No write.
+    void ReadSwitchState();
 
     bool mSwitchOn = false;
     bool mSwitchOnMin = true;

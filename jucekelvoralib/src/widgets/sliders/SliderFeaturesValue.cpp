@@ -174,14 +174,21 @@ std::pair<float, bool> WithDiscretization::ApplyDragDelta(uint32_t /*paramId*/, 
 
 void WithCustomResetValue::AddAttributesToMap(AttributesMap& map)
 {
-    map.DefReadWrite("custom-reset-value", &WithCustomResetValue::mCustomResetValue, 0.5f);
+    map.DefAccessors("custom-reset-value", &WithCustomResetValue::GetCustomResetValue,
+                     &WithCustomResetValue::SetCustomResetValue, 0.5f);
+}
+
+void WithCustomResetValue::SetCustomResetValue(float position)
+{
+    // A position: the reset writes it through the slider's mapping.
+    mCustomResetValue = std::isnan(position) ? 0.5f : std::clamp(position, 0.0f, 1.0f);
 }
 
 void WithCustomResetValue::SetAttributes(const XmlTools::Node* node, const std::string& /*name*/,
                                          DeclarativeUI::SShared& shared)
 {
-    mCustomResetValue = SliderViews::ReadFiniteFloat("custom-reset-value", node,
-                                                     SliderViews::PredefinedStyleOf(node, shared), 0.5f, shared);
+    mCustomResetValue = SliderViews::ReadUnitFloat("custom-reset-value", node,
+                                                   SliderViews::PredefinedStyleOf(node, shared), 0.5f, shared);
     GetSlider().RegisterSlot<void(int)>("UseCustomReset", DeclarativeUI::e_void_int,
                                         [this](int use) { mUseCustomReset = use > 0; });
 }

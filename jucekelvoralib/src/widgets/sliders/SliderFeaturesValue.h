@@ -89,6 +89,9 @@ public:
     static void AddAttributesToMap(AttributesMap& map);
     void SetAttributes(const XmlTools::Node* node, const std::string& name, DeclarativeUI::SShared& shared);
     bool HandleMouseEvent(int kind, const juce::MouseEvent& event, uint32_t& paramId);
+    float GetCustomResetValue() const { return mCustomResetValue; }
+    // Clamped into 0..1 (NaN: the default).
+    void SetCustomResetValue(float position);
 
 private:
     float mCustomResetValue = 0.5f;

@@ -53,23 +53,42 @@ bool ReadFlag(const char* name, const XmlTools::Node* node, const XmlTools::Node
     return found != nullptr ? XmlTools::GetBoolAttributeWithConstants(found, name, shared.mConstants) : fallback;
 }
 
-float ReadFiniteFloat(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, float fallback,
-                      const DeclarativeUI::SShared& shared)
+namespace
 {
-    const float value = DeclarativeUI::UIBuilderUtils::GetFloatAttribute(name, node, style, fallback, shared.mConstants,
-                                                                         std::numeric_limits<float>::max());
+float ReadFiniteFloatUpTo(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, float fallback,
+                          const DeclarativeUI::SShared& shared, float maximum)
+{
+    const float value =
+        DeclarativeUI::UIBuilderUtils::GetFloatAttribute(name, node, style, fallback, shared.mConstants, maximum);
     if (!std::isfinite(value))
         throw CException(std::string("attribute ") + name + " is not a finite number", kErrorSource, __LINE__);
     return value;
 }
 
-float ReadSize(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, float fallback,
-               const DeclarativeUI::SShared& shared)
+float NotNegative(const char* name, float value)
 {
-    const float value = ReadFiniteFloat(name, node, style, fallback, shared);
     if (value < 0.0f)
         throw CException(std::string("attribute ") + name + " is negative: " + std::to_string(value), kErrorSource,
                          __LINE__);
     return value;
+}
+} // namespace
+
+float ReadFiniteFloat(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, float fallback,
+                      const DeclarativeUI::SShared& shared)
+{
+    return ReadFiniteFloatUpTo(name, node, style, fallback, shared, std::numeric_limits<float>::max());
+}
+
+float ReadSize(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, float fallback,
+               const DeclarativeUI::SShared& shared)
+{
+    return NotNegative(name, ReadFiniteFloat(name, node, style, fallback, shared));
+}
+
+float ReadUnitFloat(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, float fallback,
+                    const DeclarativeUI::SShared& shared)
+{
+    return NotNegative(name, ReadFiniteFloatUpTo(name, node, style, fallback, shared, 1.0f));
 }
 } // namespace JuceKelvoraLib::SliderViews

@@ -45,6 +45,10 @@ float ReadFiniteFloat(const char* name, const XmlTools::Node* node, const XmlToo
 float ReadSize(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, float fallback,
                const DeclarativeUI::SShared& shared);
 
+// A position: finite and within 0..1, else CException.
+float ReadUnitFloat(const char* name, const XmlTools::Node* node, const XmlTools::Node* style, float fallback,
+                    const DeclarativeUI::SShared& shared);
+
 inline bool IsSet(juce::Colour colour)
 {
     return colour.getARGB() != DeclarativeUI::kUnsetColour;

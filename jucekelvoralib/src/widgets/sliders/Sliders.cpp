@@ -8,6 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderCompositions.h"
+#include "jucekelvoralib/src/widgets/sliders/SliderViewShared.h"
 
 #include "basictools/Exception.h"
 
@@ -44,15 +45,14 @@ const char* PendingViewClass(const std::string& view)
     return nullptr;
 }
 
-// The element's name, or for "slider" its "view" attribute when it has one.
-std::string ViewNameOf(const XmlTools::Node* node, const DeclarativeUI::SShared& shared)
+// The element's name, or for "slider" its "view" as "type" is read: the element's, else its
+// predefined style's, constants resolved.
+std::string ViewNameOf(const XmlTools::Node* node, const XmlTools::Node* style, const DeclarativeUI::SShared& shared)
 {
     const std::string elementName = DeclarativeUI::LayoutXml::NameOf(node);
-    if (elementName == "slider")
-        if (const XmlTools::Attribute* viewAttribute = node->first_attribute("view"))
-            return ResolveConstant(std::string(viewAttribute->value(), viewAttribute->value_size()),
-                                   shared.mStringConstants);
-    return elementName;
+    if (elementName != "slider")
+        return elementName;
+    return Utils::GetStringAttribute("view", node, style, shared.mStringConstants, elementName);
 }
 
 // The rows of the views whose compositions exist, by element name.
@@ -109,10 +109,9 @@ bool IsSliderElementName(const std::string& name)
 ISlider* CreateSlider(const XmlTools::Node* node, const std::string& componentName, IMidiAssignmentManager* listener,
                       DeclarativeUI::SShared& shared)
 {
-    const XmlTools::Node* style = Utils::GetPredefinedStyleNode(Utils::FindAttribute("predefined-style", node, nullptr),
-                                                                shared.mPredefinedStyles, shared.mStringConstants);
+    const XmlTools::Node* style = SliderViews::PredefinedStyleOf(node, shared);
     const std::string type = Utils::GetStringAttribute("type", node, style, shared.mStringConstants, "");
-    const std::string view = ViewNameOf(node, shared);
+    const std::string view = ViewNameOf(node, style, shared);
     const SSliderViewRow* row = IsSliderElementName(view) ? FindViewRow(view) : nullptr;
     const SSliderKindEntry* kind = nullptr;
     if (type.empty() || type == "slider")
@@ -154,7 +153,8 @@ bool IsSliderElementName(const std::string& name)
 // The builder's entry for slider elements.
 SmartComponent* CreateSliderView(const SWidgetArgs& args)
 {
-    if (const char* placeholder = PendingViewClass(ViewNameOf(args.mElement, *args.mShared)))
+    if (const char* placeholder = PendingViewClass(
+            ViewNameOf(args.mElement, SliderViews::PredefinedStyleOf(args.mElement, *args.mShared), *args.mShared)))
         return new RecordingWidget(placeholder, args);
     return CreateSlider(args.mElement, args.mComponentName, args.mMidiAssignmentManager, *args.mShared);
 }

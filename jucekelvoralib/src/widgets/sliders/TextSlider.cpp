@@ -42,7 +42,7 @@ struct TextSliderTable
         AttributesMap map(T::kElementName, ISlider::ViewAttributesMap());
         map.DefReadWrite("display-mapping", &T::mDisplayMapping, true)
             .DefReadWrite("display-unit", &T::mDisplayUnit, false)
-            .DefReadWrite("precision-displayed", &T::mPrecisionDisplayed, 3u)
+            .DefAccessors("precision-displayed", &T::GetPrecisionDisplayed, &T::SetPrecisionDisplayed, 3u)
             .DefReadWrite("adapt-precision", &T::mAdaptPrecision, false)
             .DefReadWrite("span-height", &T::mSpanHeight, 0.2f)
             .DefReadWrite("value-marker", &T::mValueMarker, false);
@@ -63,6 +63,8 @@ TextSlider::TextSlider(const std::string& name, const ISliderAttribute& attribut
                        DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<uint32_t>& paramIds)
     : ISlider(name, attributes, generator, paramIds)
 {
+    // The text is the value already: no popup unless the layout asks for one.
+    mTooltipPopup = false;
 }
 
 TextSlider::~TextSlider()
@@ -70,6 +72,11 @@ TextSlider::~TextSlider()
     StopListening();
     if (mEditor != nullptr)
         mEditor->removeListener(this);
+}
+
+void TextSlider::SetPrecisionDisplayed(int64_t precision)
+{
+    mPrecisionDisplayed = static_cast<uint32_t>(std::clamp<int64_t>(precision, 0, kMaxSliderPrecision));
 }
 
 int TextSlider::DesktopListenerCount()

@@ -66,6 +66,10 @@ public:
     };
     static SItemAnalysis AnalyseItems(const std::vector<std::string>& items);
 
+    uint32_t GetPrecisionDisplayed() const { return mPrecisionDisplayed; }
+    // Clamped to the slider precisions' cap: the count sizes the formatted text.
+    void SetPrecisionDisplayed(int64_t precision);
+
     bool IsArmed() const { return mArmed; }
     bool IsEditing() const { return mEditing; }
     juce::TextEditor* GetEditor() const { return mEditor.get(); }

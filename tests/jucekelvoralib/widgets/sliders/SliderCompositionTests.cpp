@@ -1,11 +1,15 @@
 // The composition's protocol with toy features that record their calls: the view first, then
-// the features in list order; the first sensitivity and the first delta that decide; only a
-// consuming feature skips the slider's handling; the shared attribute table.
+// the features in list order; the first sensitivity and the first delta that decide; a
+// consuming feature ends the mouse chain; the shared attribute table.
 
 #include "SliderTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
+#include "jucekelvoralib/src/DeclarativeUI/Drawing/KDrawable.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderComposerImpl.h"
+
+#include <functional>
+#include <set>
 
 namespace SliderTest
 {
@@ -139,6 +143,11 @@ TEST_F(SliderComposition, MouseHooksPassTheRedirectedIdAndOnlyAConsumerStopsTheS
 
     A().mRedirect = 0;
     B().mConsume = true;
+    Calls().clear();
+    id = 1;
+    EXPECT_TRUE(mSlider->HandleMouseEvent(0, Event(*mSlider, 0, 0), id));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A mouse 0 id 1", "B mouse 0 id 1"}))
+        << "the view comes after a consumer";
     mModel.mJournal.clear();
     DragVertically(*mSlider, 300, {290});
     EXPECT_TRUE(mModel.mJournal.empty()) << "consumed: no gesture, no write";
@@ -285,54 +294,153 @@ TEST_F(SliderHookForms, ShorterAttributeHooksAreCalledOnceWithWhatTheyTake)
     EXPECT_EQ(shared.mShared, &mBuilder->Shared());
 }
 
-// The table of each built kind: the view's entries, then "type", then the features' entries
-// in the order they add them; one table per class.
-TEST_F(SliderHookForms, EachKindHasItsOwnTableWithTheFeatureEntriesLast)
+// The table of each kind on each view: the view's entries, then "type", then the features'
+// entries in the order they add them; one table per class, whichever base asks.
+class SliderTables : public SliderFixture
+{
+protected:
+    struct STable
+    {
+        const AttributesMap* mTable;
+        std::string mWhere;
+    };
+
+    template <class View, class Kind, class Composition>
+    void CheckTable(size_t featureEntries)
+    {
+        const std::string where = std::string(View::kElementName) + " " + Kind::XmlName();
+        Composition first("K", JuceKelvoraLib::ISliderAttribute(), mBuilder.get(), {1});
+        Composition second("L", JuceKelvoraLib::ISliderAttribute(), mBuilder.get(), {1});
+        const AttributesMap& table = first.GetAttributesMap();
+        EXPECT_EQ(&table, &second.GetAttributesMap()) << where;
+        EXPECT_EQ(&table, &static_cast<const JuceKelvoraLib::KDrawable&>(second).GetAttributesMap()) << where;
+        EXPECT_EQ(&table, &static_cast<const JuceKelvoraLib::AttributesHolder&>(second).GetAttributesMap()) << where;
+        EXPECT_EQ(table.GetName(), View::kElementName) << where;
+
+        const std::vector<std::string> names = table.GetNames();
+        const std::vector<std::string> viewNames = View::ViewAttributesMap().GetNames();
+        ASSERT_EQ(names.size(), viewNames.size() + 1 + featureEntries) << where;
+        EXPECT_TRUE(std::equal(viewNames.begin(), viewNames.end(), names.begin())) << where;
+        EXPECT_EQ(names[viewNames.size()], "type") << where;
+
+        const AttributesMap::Entry& type = table.GetEntry("type");
+        EXPECT_EQ(type.mGetter(first).ToStringRef(), Kind::XmlName()) << where;
+        type.mSetter(first, JuceKelvoraLib::AttributeValue(std::string("other")));
+        EXPECT_EQ(type.mGetter(first).ToStringRef(), Kind::XmlName()) << where << ": a write leaves it";
+        mTables.push_back({&table, where});
+    }
+
+    // Feature entries per kind, in the kind list's order.
+    template <class View>
+    void CheckEveryKind(const std::vector<size_t>& featureEntries)
+    {
+        // The kind list names its tags and features unqualified.
+        using namespace JuceKelvoraLib;
+        size_t index = 0;
+#define VEXO_CHECK_TABLE(Kind, ...)                                                                               \
+    CheckTable<View, Kind, JuceKelvoraLib::SliderComposer<View, Kind, __VA_ARGS__>>(featureEntries.at(index++));
+        VEXO_SLIDER_KINDS(VEXO_CHECK_TABLE)
+#undef VEXO_CHECK_TABLE
+        EXPECT_EQ(index, featureEntries.size());
+    }
+
+    std::vector<STable> mTables;
+};
+
+TEST_F(SliderTables, EachKindHasItsOwnTableWithTheFeatureEntriesLast)
+{
+    Param(1, "P", 0.5f);
+    WritePng("strip_21.png", 8, 8, juce::Colours::red);
+    WritePng("strip_22.png", 8, 8, juce::Colours::blue);
+    // "slider", then "fader" ... "modulationdiscretized".
+    const std::vector<size_t> featureEntries{0,  11, 3, 21, 9, 1,  13, 0,  3,  11, 21, 4,  1, 24,
+                                             32, 35, 2, 1,  6, 1,  2,  23, 23, 0,  6,  17, 22};
+#define VEXO_CHECK_VIEW(View, Accessor) CheckEveryKind<JuceKelvoraLib::View>(featureEntries);
+    VEXO_SLIDER_VIEWS(VEXO_CHECK_VIEW)
+#undef VEXO_CHECK_VIEW
+    EXPECT_EQ(JuceKelvoraLib::ImageTextSlider::ViewAttributesMap().GetNames(),
+              JuceKelvoraLib::ImageSlider::ViewAttributesMap().GetNames());
+    std::set<const AttributesMap*> distinct;
+    for (const STable& table : mTables)
+        EXPECT_TRUE(distinct.insert(table.mTable).second) << table.mWhere << ": a table of its own";
+
+    struct SDefault
+    {
+        const char* mName;
+        std::function<bool(const JuceKelvoraLib::AttributeValue&)> mHolds;
+    };
+    using Value = JuceKelvoraLib::AttributeValue;
+    auto colour = [](uint32_t argb) {
+        return [argb](const Value& v) { return v.ToColourValue().getARGB() == argb; };
+    };
+    auto number = [](float expected) {
+        return [expected](const Value& v) { return v.ToFloatValue() == expected; };
+    };
+    const SDefault defaults[] = {{"ghost-color", colour(0x3FFFFFFFu)},
+                                 {"steps", [](const Value& v) { return v.ToIntValue() == -1; }},
+                                 {"hidding-color", colour(0xFF555555u)},
+                                 {"min-alpha", number(0.5f)},
+                                 {"max-alpha", number(1.0f)},
+                                 {"alpha-origin", number(0.5f)},
+                                 {"custom-reset-value", number(0.5f)},
+                                 {"highlight-color", colour(0xFFFFFF00u)},
+                                 {"highlight-edit-range", [](const Value& v) { return v.ToBool(); }},
+                                 {"secondary-color", colour(0xFFFFFFFFu)},
+                                 {"mod-range-multiplier", number(1.0f)},
+                                 {"mod-dead-zone", number(0.075f)}};
+    for (const SDefault& each : defaults)
+    {
+        int found = 0;
+        for (const STable& table : mTables)
+            if (const AttributesMap::Entry* entry = table.mTable->FindEntry(each.mName))
+            {
+                ++found;
+                EXPECT_TRUE(each.mHolds(entry->mDefault)) << each.mName << " in " << table.mWhere;
+            }
+        EXPECT_GT(found, 0) << each.mName;
+    }
+    for (const char* absent : {"zone", "min-sensitivity", "max-sensitivity", "sensitivity-mapping", "constrain-upper",
+                               "constrain-lower"})
+        for (const STable& table : mTables)
+            EXPECT_EQ(table.mTable->FindEntry(absent), nullptr) << absent << " in " << table.mWhere;
+}
+
+// The entries of the features read and write the features' own members, in the order they add them.
+TEST_F(SliderTables, FeatureEntriesReadAndWriteTheirFeature)
 {
     Param(1, "P", 0.5f);
     Param(2, "Q", 0.5f);
     struct SCase
     {
         const char* mXml;
-        const char* mType;
         std::vector<std::string> mFeatureEntries;
     };
     const SCase cases[] = {
-        {"<softknob param=\"P\" type=\"fader\" fader-size=\"8\"/>", "fader",
+        {"<softknob param=\"P\" type=\"fader\" fader-size=\"8\"/>",
          {"fader-image", "fader-size", "fader-moustache-box-external-size", "fader-shape", "fader-color",
           "fader-glow", "fader-glow-size", "fader-inner-shadow-radius", "fader-corners-size", "jump-to-mouse",
           "fader-with-text"}},
         {"<softknob param=\"P\" type=\"double\"><multiple_params param=\"Q\" title=\"secondary\"/></softknob>",
-         "double",
          {"show-both-params", "secondary-color", "hide-secondary-tooltip"}},
-        {"<softknob param=\"P\" type=\"ghost\"/>", "ghost", {"ghost-color"}},
-        {"<softknob param=\"P\" type=\"ghostfader\" fader-size=\"8\"/>", "ghostfader",
+        {"<softknob param=\"P\" type=\"ghost\"/>", {"ghost-color"}},
+        {"<softknob param=\"P\" type=\"ghostfader\" fader-size=\"8\"/>",
          {"ghost-color", "fader-image", "fader-size", "fader-moustache-box-external-size", "fader-shape",
           "fader-color", "fader-glow", "fader-glow-size", "fader-inner-shadow-radius", "fader-corners-size",
           "jump-to-mouse", "fader-with-text", "steps"}},
-        {"<softknob param=\"P\" type=\"hiddenandvarying\"/>", "hiddenandvarying",
+        {"<softknob param=\"P\" type=\"hiddenandvarying\"/>",
          {"hidding-color", "min-alpha", "max-alpha", "alpha-origin"}},
     };
-    const AttributesMap& knob = JuceKelvoraLib::SoftKnob::ViewAttributesMap();
-    std::vector<const AttributesMap*> tables;
     for (const SCase& each : cases)
     {
-        auto first = Build(each.mXml);
-        auto second = Build(each.mXml);
-        const AttributesMap& table = first->GetAttributesMap();
-        EXPECT_EQ(&table, &second->GetAttributesMap()) << each.mType;
-        EXPECT_EQ(table.GetName(), "softknob");
-        EXPECT_EQ(table.GetEntry("type").mGetter(*first).ToStringRef(), each.mType);
-        std::vector<std::string> expected = knob.GetNames();
-        expected.push_back("type");
-        expected.insert(expected.end(), each.mFeatureEntries.begin(), each.mFeatureEntries.end());
-        EXPECT_EQ(table.GetNames(), expected) << each.mType;
-        tables.push_back(&table);
+        auto slider = Build(each.mXml);
+        const std::vector<std::string> names = slider->GetAttributesMap().GetNames();
+        ASSERT_GE(names.size(), each.mFeatureEntries.size());
+        EXPECT_EQ(std::vector<std::string>(names.end() - static_cast<std::ptrdiff_t>(each.mFeatureEntries.size()),
+                                           names.end()),
+                  each.mFeatureEntries)
+            << each.mXml;
     }
-    EXPECT_NE(tables[0], tables[1]);
-    EXPECT_NE(tables[1], tables[2]);
 
-    // The feature entries read and write the feature's own members.
     auto fader = Build(cases[0].mXml);
     const AttributesMap& table = fader->GetAttributesMap();
     EXPECT_EQ(table.GetEntry("fader-size").mGetter(*fader).ToFloatValue(), 8.0f);

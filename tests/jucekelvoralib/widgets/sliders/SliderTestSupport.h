@@ -361,6 +361,10 @@ private:
     juce::Component& mComponent;
 };
 
+// The element names of the eight views.
+inline const char* const kViewNames[] = {"slider",      "softbar",     "softknob",   "softimageknob",
+                                         "slidingknob", "imageslider", "textslider", "imagetextslider"};
+
 constexpr int kCtrl = juce::ModifierKeys::ctrlModifier;
 constexpr int kShift = juce::ModifierKeys::shiftModifier;
 constexpr int kLeft = juce::ModifierKeys::leftButtonModifier;
