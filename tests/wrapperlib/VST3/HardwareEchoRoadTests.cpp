@@ -9,7 +9,13 @@
 #include "wrapperlib/src/Midi/ActionSenders.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 
+#include "Waits.h"
+#include "basictools/mididevices/MidiDevices.h"
+#include "basictools/mididevices/UsbMidiDeviceManager.h"
+
 #include <gmock/gmock.h>
+
+#include <thread>
 
 namespace
 {
@@ -131,5 +137,65 @@ TEST_F(HardwareEchoRoadTest, ChoosingTheControllerSendsItsInitActionsOnce)
     Drain();
     EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentController(), "Pad");
     EXPECT_EQ(mPorts->Sent("Pad A").size(), 1u);
+}
+TEST_F(HardwareEchoRoadTest, SendingTheCurrentValuesWalksTheValueActionsAndNothingWithoutOne)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildWith("<controller name=\"Pad\" midiname=\"Pad A\">"
+                                      "<action type=\"set_value\" version=\"1\" param=\"Level\" itemid=\"1\"/>"
+                                      "<action type=\"rpn\" param=\"Level\" itemid=\"5\"/>"
+                                      "<action type=\"set_led\" version=\"1\" param=\"Level\" itemid=\"2\"/>"
+                                      "</controller>"
+                                      "<controller name=\"Shows\" midiname=\"Shows Out\">"
+                                      "<action type=\"rpn\" param=\"Level\" itemid=\"5\"/></controller>",
+                                      "Pad"));
+    mController->GetOutputMidiManager().SendCurrentValues();
+    EXPECT_TRUE(mPorts->Sent("Pad A").empty()) << "one value per tick of the message thread";
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return mPorts->Sent("Pad A").size() >= 2; }));
+    EXPECT_EQ(mPorts->Sent("Pad A").size(), 2u);
+
+    mController->GetOutputMidiManager().SendControllerInit("Shows");
+    Drain();
+    mController->GetOutputMidiManager().SendCurrentValues();
+    TestWaits::PumpFor(20);
+    EXPECT_TRUE(mPorts->Sent("Shows Out").empty());
+}
+
+// No bus: the registry hears of no device.
+class EchoRoadQuietUsb : public UsbMidiDeviceManager
+{
+public:
+    void StartWatching(uint16_t, uint16_t, bool) override {}
+    void StopWatching(uint16_t, uint16_t) override {}
+    std::vector<SPortIndexes> GetMidiPortIndexes(uint16_t, uint16_t) override { return {}; }
+    void AddListener(Listener*) override {}
+    void RemoveListener(Listener*) override {}
+};
+
+TEST_F(HardwareEchoRoadTest, ASynthsControlChangeReachesItsLearnedParameterOnTheMessageThread)
+{
+    UsbMidiDeviceManager::SetInstance(new EchoRoadQuietUsb);
+    MidiDevices::SetEnvironment({mPorts, nullptr});
+    ASSERT_NO_FATAL_FAILURE(BuildWith("<controller name=\"Pad\" midiname=\"Pad A\" synth=\"1\"/>", "Pad"));
+    ASSERT_TRUE(mMidi->SetMIDICCAssigned(IdOf("Level"), 74, 0, false, false));
+    ParamValueRecorder level;
+    mController->FindParam(IdOf("Level"))->AddListener(&level);
+
+    // Channel 5 on the device: the synth's controllers go through the first channel's helpers.
+    std::thread input([&] {
+        mController->GetOutputMidiManager().handleIncomingMidiMessage(nullptr,
+                                                                      juce::MidiMessage::controllerEvent(5, 74, 127));
+    });
+    input.join();
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !level.mNotifications.empty(); }));
+    EXPECT_FLOAT_EQ(mController->GetParamValue(IdOf("Level")), 1.0f);
+    EXPECT_EQ(level.mNotifications.back().mSource, WrapperLib::kSourceMidi);
+    mController->FindParam(IdOf("Level"))->RemoveListener(&level);
+
+    mMidi->SubscribeReservedParameters(false);
+    mMidi->release();
+    mMidi = nullptr;
+    mController = nullptr;
+    MidiDevices::SetEnvironment({});
+    UsbMidiDeviceManager::DeleteInstance();
 }
 } // namespace
