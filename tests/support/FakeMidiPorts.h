@@ -5,6 +5,7 @@
 
 #include "wrapperlib/src/Midi/Clock.h"
 #include "basictools/mididevices/MidiPortDirectory.h"
+#include "basictools/mididevices/UsbMidiDeviceManager.h"
 
 #include <cstdint>
 #include <map>
@@ -101,6 +102,17 @@ private:
     };
 
     std::map<std::string, std::vector<Bytes>> mSent;
+};
+
+// A USB manager without a bus: the device registry never hears of a device.
+class QuietUsbManager : public UsbMidiDeviceManager
+{
+public:
+    void StartWatching(uint16_t, uint16_t, bool) override {}
+    void StopWatching(uint16_t, uint16_t) override {}
+    std::vector<SPortIndexes> GetMidiPortIndexes(uint16_t, uint16_t) override { return {}; }
+    void AddListener(Listener*) override {}
+    void RemoveListener(Listener*) override {}
 };
 
 class FakeClock : public WrapperLib::IClock

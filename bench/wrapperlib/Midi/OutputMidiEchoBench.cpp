@@ -6,6 +6,7 @@
 #include "../BenchAllocationCounter.h"
 #include "../../BenchCallTiming.h"
 
+#include "tests/support/FakeMidiPorts.h"
 #include "wrapperlib/src/Midi/MidiOutputPort.h"
 #include "wrapperlib/src/Midi/OutputHWDisplay.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
@@ -63,16 +64,6 @@ public:
     }
 };
 
-class QuietUsb : public UsbMidiDeviceManager
-{
-public:
-    void StartWatching(uint16_t, uint16_t, bool) override {}
-    void StopWatching(uint16_t, uint16_t) override {}
-    std::vector<SPortIndexes> GetMidiPortIndexes(uint16_t, uint16_t) override { return {}; }
-    void AddListener(Listener*) override {}
-    void RemoveListener(Listener*) override {}
-};
-
 uint32_t ResolveCutoff(const std::string& name)
 {
     return name == "Cutoff" ? 1u : OutputMidiManager::kUnknownParam;
@@ -92,7 +83,7 @@ void LoadController(OutputMidiManager& manager, const std::string& controller)
 void BM_SynthSetValueNotificationAgainstSysExByHand(benchmark::State& state)
 {
     juce::MessageManager::getInstance();
-    UsbMidiDeviceManager::SetInstance(new QuietUsb);
+    UsbMidiDeviceManager::SetInstance(new MidiPortsTest::QuietUsbManager);
     MidiDevices::SetEnvironment({std::make_shared<OneOutput>(), nullptr});
     {
         OutputMidiManager manager(nullptr);

@@ -11,17 +11,6 @@
 
 namespace
 {
-// No bus: the registry never hears of a device.
-class QuietUsbManager : public UsbMidiDeviceManager
-{
-public:
-    void StartWatching(uint16_t, uint16_t, bool) override {}
-    void StopWatching(uint16_t, uint16_t) override {}
-    std::vector<SPortIndexes> GetMidiPortIndexes(uint16_t, uint16_t) override { return {}; }
-    void AddListener(Listener*) override {}
-    void RemoveListener(Listener*) override {}
-};
-
 constexpr uint32_t kSynthFirstHelper = 5000;
 
 class SynthControllerTest : public MidiTest::OutputMidiRig
@@ -32,7 +21,7 @@ protected:
         OutputMidiRig::SetUp();
         // This thread is the message thread, as the host's is.
         juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-        UsbMidiDeviceManager::SetInstance(new QuietUsbManager);
+        UsbMidiDeviceManager::SetInstance(new MidiPortsTest::QuietUsbManager);
         MidiDevices::SetEnvironment({mPorts, nullptr});
         mPorts->mOutputNames = {"Pad A", "Synth Out"};
         mOwner.mFirstHelper = kSynthFirstHelper;

@@ -160,20 +160,9 @@ TEST_F(HardwareEchoRoadTest, SendingTheCurrentValuesWalksTheValueActionsAndNothi
     EXPECT_TRUE(mPorts->Sent("Shows Out").empty());
 }
 
-// No bus: the registry hears of no device.
-class EchoRoadQuietUsb : public UsbMidiDeviceManager
-{
-public:
-    void StartWatching(uint16_t, uint16_t, bool) override {}
-    void StopWatching(uint16_t, uint16_t) override {}
-    std::vector<SPortIndexes> GetMidiPortIndexes(uint16_t, uint16_t) override { return {}; }
-    void AddListener(Listener*) override {}
-    void RemoveListener(Listener*) override {}
-};
-
 TEST_F(HardwareEchoRoadTest, ASynthsControlChangeReachesItsLearnedParameterOnTheMessageThread)
 {
-    UsbMidiDeviceManager::SetInstance(new EchoRoadQuietUsb);
+    UsbMidiDeviceManager::SetInstance(new MidiPortsTest::QuietUsbManager);
     MidiDevices::SetEnvironment({mPorts, nullptr});
     ASSERT_NO_FATAL_FAILURE(BuildWith("<controller name=\"Pad\" midiname=\"Pad A\" synth=\"1\"/>", "Pad"));
     ASSERT_TRUE(mMidi->SetMIDICCAssigned(IdOf("Level"), 74, 0, false, false));
