@@ -57,8 +57,10 @@ public:
 };
 
 // Keeps the maker's hardware controllers in step with the parameters, over their MIDI output:
-// holds the controllers description's records, the current controller and its output, and
-// turns an action and a value into the messages of the action's protocol.
+// holds the controllers description's records, the current controller and its output, echoes
+// the changes of the parameters its actions name (message thread), and turns an action and a
+// value into the messages of the action's protocol. A synth controller's Control Changes
+// arrive on the MIDI input thread, which only queues them.
 class OutputMidiManager : public IParamListener, public juce::ChangeListener, public juce::MidiInputCallback
 {
 public:
@@ -153,7 +155,7 @@ public:
                              const ParamResolver& resolver);
 
     // Listens to every parameter a parameter action names; Terminate stops listening to the
-    // ones it registered. A name the owner does not resolve is skipped with its log.
+    // ones it registered. An id the owner has no parameter for is skipped with a log line.
     void Initialize();
     void Terminate();
     // Appends the current MIDI-learn configuration's RPN and NRPN assignments, in ascending
