@@ -12,6 +12,7 @@
 #include "basictools/XmlTools.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace VexoFuzz
@@ -19,6 +20,19 @@ namespace VexoFuzz
 namespace
 {
 using WrapperLib::OutputMidiManager;
+
+// No system ports: the default controller's selection lists none and opens none.
+class NoPorts : public IMidiPortDirectory
+{
+public:
+    std::vector<SMidiPortInfo> GetInputs() override { return {}; }
+    std::vector<SMidiPortInfo> GetOutputs() override { return {}; }
+    std::unique_ptr<IMidiInputDevice> OpenInput(const std::string&, juce::MidiInputCallback*) override
+    {
+        return nullptr;
+    }
+    std::unique_ptr<IMidiOutputDevice> OpenOutput(const std::string&) override { return nullptr; }
+};
 
 uint32_t ResolveFixed(const std::string& name)
 {
@@ -56,6 +70,8 @@ int ControllersDescription(const uint8_t* data, size_t size)
     QuietEnvironment();
     std::string text(reinterpret_cast<const char*>(data), size);
     OutputMidiManager manager(nullptr);
+    static const auto ports = std::make_shared<NoPorts>();
+    manager.SetEnvironment({ports, nullptr});
     try
     {
         XmlTools::Document document;

@@ -44,6 +44,16 @@ inline bool Load(WrapperLib::OutputMidiManager& manager, const CoreTest::TempDir
     return manager.LoadControllersFile(path, resolver);
 }
 
+// Controllers of those names, each with an output of its name + " MIDI": a selection by name
+// makes them current.
+inline std::string Named(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += "<controller name=\"" + name + "\" midiname=\"" + name + " MIDI\"/>";
+    return text;
+}
+
 using Bytes = std::vector<uint8_t>;
 
 // Every message sent, in order; a block gives one entry per message.

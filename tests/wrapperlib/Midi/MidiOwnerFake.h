@@ -6,6 +6,8 @@
 #include "enginelib/src/Params/BaseParameter.h"
 #include "enginelib/src/Params/ParamDescriptor.h"
 
+#include <juce_events/juce_events.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -56,8 +58,24 @@ public:
         return found != mDescriptors.end() ? found->second : mDefault;
     }
     void SendValuesToHardware() override { ++mValueWalks; }
+    bool IsLoadingOrBusy() const override { return mBusy; }
+    uint32_t GetFirstMidiCcHelperIndex() const override { return mFirstHelper; }
+    void SetParamNormalizedFromDevice(uint32_t index, double value) override
+    {
+        mDeviceChanges.push_back({index, value, juce::MessageManager::getInstance()->isThisTheMessageThread()});
+    }
+
+    struct SDeviceChange
+    {
+        uint32_t mIndex;
+        double mValue;
+        bool mOnMessageThread;
+    };
 
     int mValueWalks = 0;
+    bool mBusy = false;
+    uint32_t mFirstHelper = 0xFFFFFFFFu;
+    std::vector<SDeviceChange> mDeviceChanges;
 
 private:
     std::map<uint32_t, std::unique_ptr<PlainParam>> mParams;

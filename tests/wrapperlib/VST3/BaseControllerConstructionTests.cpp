@@ -1,5 +1,6 @@
 // Construction locates the description files named after the plug-in file.
 #include "ControllerTestSupport.h"
+#include "ControllersDescriptionFiles.h"
 
 #include "basictools/LogBootstrap.h"
 
@@ -173,14 +174,19 @@ TEST_F(ConstructionTest, EachInstanceDecodesItsOwnHardwareControls)
 {
     ControllerPtr first = Make();
     ControllerPtr second = Make();
-    first->GetOutputMidiManager().SetCurrentController("Generic MIDI Controller");
-    second->GetOutputMidiManager().SetCurrentController("Generic MIDI Controller");
+    const std::string controllers =
+        "<controller name=\"Generic MIDI Controller\" midiname=\"Generic\"/>"
+        "<controller name=\"Tastro Lite\" midiname=\"Tastro Lite MIDI\"/>";
+    ASSERT_TRUE(ControllersTest::Load(first->GetOutputMidiManager(), mDir, controllers));
+    ASSERT_TRUE(ControllersTest::Load(second->GetOutputMidiManager(), mDir, controllers));
+    first->GetOutputMidiManager().SendControllerInit("Generic MIDI Controller");
+    second->GetOutputMidiManager().SendControllerInit("Generic MIDI Controller");
     EXPECT_EQ(first->GetEncoderStep(7, 0.3f), 0);
     EXPECT_EQ(first->GetEncoderStep(7, 0.4f), 1);
     EXPECT_EQ(second->GetEncoderStep(7, 0.4f), 0) << "calibrated by the other instance";
     EXPECT_EQ(second->GetEncoderStep(7, 0.3f), -1);
 
-    second->GetOutputMidiManager().SetCurrentController("Tastro Lite");
+    second->GetOutputMidiManager().SendControllerInit("Tastro Lite");
     EXPECT_TRUE(second->IsTastroTwoOrLite());
     EXPECT_FALSE(first->IsTastroTwoOrLite());
     // Outside the one host that sends a press as one message, a button's value passes.

@@ -126,7 +126,7 @@ protected:
     HardwareView mView;
     std::unique_ptr<JuceKelvoraLib::IPresetManager> mPresets;
     Tables::SlotIdTable<Tables::kControllerInternalCount> mControllerInternal{};
-    ControllerHardware mHardware{mView, nullptr, mPresets, mControllerInternal};
+    ControllerHardware mHardware{mView, mPresets, mControllerInternal};
 };
 
 TEST_F(HardwareAloneTest, AConnectedDeviceSelectsItsControllersItemAsTheHostsOwnChoice)
@@ -171,7 +171,7 @@ TEST_F(HardwareAloneTest, AnAttachedHostHearsTheDeviceInUseAndNothingBeforeOneIs
     mHardware.AttachHost(&first);
     EXPECT_TRUE(first.mNotices.empty());
 
-    mHardware.GetOutputMidiManager().SetCurrentController("Tastro Two");
+    mHardware.GetOutputMidiManager().SendControllerInit("Tastro Two");
     RecordingHost second;
     mHardware.AttachHost(&second);
     EXPECT_EQ(second.mNotices, std::vector<std::string>{"1 Tastro Two MIDI"});

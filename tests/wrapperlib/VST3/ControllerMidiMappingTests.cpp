@@ -472,7 +472,7 @@ TEST_F(HelperChangeTest, ALearnedControlShowsItsParameterOnAKeyboardThatShowsVal
     Send(21, 0, 0.5);
     EXPECT_EQ(mController->GetHardwareDisplay().GetLastParamId(), -1);
 
-    output.SetCurrentController("Shows");
+    output.SendControllerInit("Shows");
     Send(21, 0, 0.75);
     EXPECT_EQ(mController->GetHardwareDisplay().GetLastParamId(), static_cast<int32_t>(mCutoff));
     EXPECT_FLOAT_EQ(mController->GetHardwareDisplay().GetLastValue(), mController->GetParamValue(mCutoff));
@@ -598,7 +598,7 @@ TEST_F(HelperChangeTest, AnEditorRebuiltWhileItsTooltipShowsLeavesTheOldOneToNot
                                       "<controller name=\"Shows\" midiname=\"Shows\"><flags display_values=\"1\"/>"
                                       "</controller>",
                                       "Shows"));
-    output.SetCurrentController("Shows");
+    output.SendControllerInit("Shows");
     ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 21, 0, false, false));
     Send(21, 0, 0.25);
     ASSERT_EQ(mController->GetHardwareDisplay().GetLastParamId(), static_cast<int32_t>(mCutoff));

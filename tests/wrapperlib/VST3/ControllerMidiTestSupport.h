@@ -49,6 +49,7 @@ class MidiController : public ParamsController
 public:
     using BaseController::DecodeMidiHelperChange;
     using BaseController::IsUserAssignableParam;
+    using BaseController::LoadHardwareControllers;
     using BaseController::LoadMidiConfigurations;
     using BaseController::mControllersXML;
     JuceKelvoraLib::MidiConfig& mCurrentConfig = GetMidiAssignmentManager().GetCurrentConfig(false);

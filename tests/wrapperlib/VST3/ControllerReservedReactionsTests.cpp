@@ -478,7 +478,8 @@ TEST_F(HardwareBrowsingTest, EachLearnedControlDrivesTheBrowserCountsAndAnswersO
         mController->SetParamValue(5, IdOf(row.mName), row.mValue);
         EXPECT_EQ(mBrowser->mCalls, row.mCalls);
         EXPECT_EQ(mPresets->mEvents, row.mEvents);
-        EXPECT_EQ(Display(), row.mDisplay.empty() ? "unchanged\n" : row.mDisplay);
+        // The display parameter holds 32 bytes: two full lines lose the last character.
+        EXPECT_EQ(Display(), row.mDisplay.empty() ? "unchanged\n" : row.mDisplay.substr(0, 32));
     }
     // The timeout encoder snaps back to its centre.
     EXPECT_FLOAT_EQ(ValueOf("Select Preset Timeout"), 64.0f / 127.0f);
@@ -500,7 +501,8 @@ TEST_F(HardwareBrowsingTest, AMultiFilterPressTheBrowserLeavesIsSetBack)
 
 TEST_F(HardwareBrowsingTest, TheFilterEncoderModelsBrowseWhatTheModeShowsAndPopupsBlockTheRows)
 {
-    mController->GetOutputMidiManager().SetCurrentController("Tastro Two");
+    ASSERT_TRUE(ControllersTest::Load(mController->GetOutputMidiManager(), mDir, ControllersTest::Named({"Tastro Two"})));
+    mController->GetOutputMidiManager().SendControllerInit("Tastro Two");
     mBrowser->mCategoryMode = true;
     mController->SetParamValue(5, IdOf("Browse Preset"), 65.0f / 127.0f);
     EXPECT_EQ(mBrowser->mCalls, (std::vector<std::string>{"filters 1"}));
@@ -537,10 +539,12 @@ TEST_F(HardwareBrowsingTest, TheBrowseEncodersAreDecodedByTheSelectedController)
         {"Generic MIDI Controller", 0.4f, {"presets 1"}, 0.4f},
         {"Generic MIDI Controller", 0.2f, {"presets -1"}, 0.2f},
     };
+    ASSERT_TRUE(ControllersTest::Load(mController->GetOutputMidiManager(), mDir,
+                                      ControllersTest::Named({"Generic MIDI Controller"})));
     for (const SStep& step : steps)
     {
         SCOPED_TRACE(std::string(step.mController) + " " + std::to_string(step.mValue));
-        mController->GetOutputMidiManager().SetCurrentController(step.mController);
+        mController->GetOutputMidiManager().SendControllerInit(step.mController);
         mBrowser->mCalls.clear();
         mController->SetParamValue(5, IdOf("Browse Preset"), step.mValue);
         EXPECT_EQ(mBrowser->mCalls, step.mCalls);

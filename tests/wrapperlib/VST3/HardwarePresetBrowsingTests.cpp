@@ -3,6 +3,7 @@
 // buttons switch the browsing mode and pick a type, and the display shows what they did.
 
 #include "PresetPluginTestSupport.h"
+#include "ControllersDescriptionFiles.h"
 
 #include "wrapperlib/src/VST3/Parts/HardwareDisplayName.h"
 #include "wrapperlib/src/VST3/Parts/HardwarePresetBrowserController.h"
@@ -77,6 +78,8 @@ protected:
         EXPECT_TRUE(mController->GetDescProxy().FindSlotParamIdByName(0, name, id)) << name;
         return id;
     }
+    // The display parameter holds 32 bytes: two full lines lose the last character.
+    static std::string Held(const std::string& text) { return text.substr(0, 32); }
     std::string Display() const
     {
         return mController->GetHardwareDisplay().GetTopLine() + "\n" + mController->GetHardwareDisplay().GetBottomLine();
@@ -102,7 +105,7 @@ TEST_F(HardwarePresetBrowsingTest, TheEncoderMovesThePendingEntryAndThePressLoad
     const int32_t moved = Pending();
     ASSERT_GE(moved, 0);
     EXPECT_EQ(moved, before < 0 ? moved : (before + 1) % Count());
-    EXPECT_EQ(Display(), mBrowser->GetBrowseDisplayText(mBrowser->GetInstrumentName(Entry(moved).id), Entry(moved).id.mName));
+    EXPECT_EQ(Display(), Held(mBrowser->GetBrowseDisplayText(mBrowser->GetInstrumentName(Entry(moved).id), Entry(moved).id.mName)));
     EXPECT_NEAR(mController->GetParamValue(IdOf("Browse Preset")), 0.503937f, 1e-6f) << "back at its centre";
 
     // The centre and zero are no steps.
@@ -117,7 +120,7 @@ TEST_F(HardwarePresetBrowsingTest, TheEncoderMovesThePendingEntryAndThePressLoad
     Press("Validate Preset", 1.0f);
     ASSERT_TRUE(Loaded(Entry(moved).id.mName));
     Press("Validate Preset", 0.0f);
-    EXPECT_EQ(Display(), mBrowser->GetCurrentPresetDisplayText());
+    EXPECT_EQ(Display(), Held(mBrowser->GetCurrentPresetDisplayText()));
 }
 
 TEST_F(HardwarePresetBrowsingTest, NextPresetLoadsTheFollowingEntryAndItsReleaseOnlyLetsGo)
@@ -129,7 +132,7 @@ TEST_F(HardwarePresetBrowsingTest, NextPresetLoadsTheFollowingEntryAndItsRelease
 
     Press("Next Preset", 1.0f);
     EXPECT_TRUE(mBrowser->GetNavigationSwitches()[0]);
-    EXPECT_EQ(Display(), WrapperLib::FormatPresetNameForDisplay(mBrowser->GetCurrentDisplayEntry()));
+    EXPECT_EQ(Display(), Held(WrapperLib::FormatPresetNameForDisplay(mBrowser->GetCurrentDisplayEntry())));
     EXPECT_TRUE(Loaded(Entry((first + 1) % Count()).id.mName));
 
     mController->GetHardwareDisplay().SetDisplayText("unchanged\n");
@@ -164,7 +167,8 @@ TEST_F(HardwarePresetBrowsingTest, TheCategoryButtonsSwitchTheModeAndPickAType)
 // they are shown.
 TEST_F(HardwarePresetBrowsingTest, TheFilterEncoderModelsPresetEncoderWalksTheCategoriesInCategoryMode)
 {
-    mController->GetOutputMidiManager().SetCurrentController("Tastro Two");
+    ASSERT_TRUE(ControllersTest::Load(mController->GetOutputMidiManager(), mDir, ControllersTest::Named({"Tastro Two"})));
+    mController->GetOutputMidiManager().SendControllerInit("Tastro Two");
     Press("Active Filter Category", 1.0f);
     const int32_t pending = Pending();
     Press("Browse Preset", 65.0f / 127.0f);
@@ -172,7 +176,7 @@ TEST_F(HardwarePresetBrowsingTest, TheFilterEncoderModelsPresetEncoderWalksTheCa
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->currentIndex, 0) << "the first category highlighted";
     EXPECT_EQ(Pending(), pending) << "no preset moved";
-    EXPECT_EQ(Display(), WrapperLib::FormatPresetNameForDisplay(mBrowser->GetCurrentDisplayEntry()));
+    EXPECT_EQ(Display(), Held(WrapperLib::FormatPresetNameForDisplay(mBrowser->GetCurrentDisplayEntry())));
 }
 // A first start: the library's update has not listed the presets when the keyboard's Next
 // Preset comes. The step waits for the lists and loads what it would have loaded on them.

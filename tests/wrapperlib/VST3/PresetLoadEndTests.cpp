@@ -115,7 +115,8 @@ TEST_F(PresetLoadEndTest, TheDisplayAfterALoadIsTheBrowsersText)
     playlists.mCurrentRow = 1;
 
     ASSERT_TRUE(LoadAndSettle(Preset("Saw Lead", 0.5f)));
-    const std::string expected = WrapperLib::FormatPresetNameForDisplay({"Saw Lead", "Live", true});
+    // The display parameter holds 32 bytes: two full lines lose the last character.
+    const std::string expected = WrapperLib::FormatPresetNameForDisplay({"Saw Lead", "Live", true}).substr(0, 32);
     EXPECT_EQ(mController->HardwareDisplay().GetTopLine(), expected.substr(0, expected.find('\n')));
     EXPECT_EQ(mController->HardwareDisplay().GetBottomLine(), expected.substr(expected.find('\n') + 1));
     EXPECT_EQ(mController->HardwareDisplay().GetTopLine(), "<" + WrapperLib::CentreInField("Live", 14) + ">");

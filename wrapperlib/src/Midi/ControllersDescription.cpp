@@ -133,8 +133,9 @@ bool OutputMidiManager::LoadControllersFile(const std::string& path, const Param
 
 bool OutputMidiManager::LoadMIDIControllers(const Node* root, const std::string& path, const ParamResolver& resolver)
 {
+    // Waiting sends name places in the lists that go now.
+    ReleaseOutput();
     mControllers.clear();
-    mMidiOutput.reset();
     mCurrentControllerName.clear();
     mCurrentInputName.clear();
     mCurrentOutputName.clear();

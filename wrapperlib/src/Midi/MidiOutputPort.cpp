@@ -1,5 +1,7 @@
 #include "wrapperlib/src/Midi/MidiOutputPort.h"
 
+#include "basictools/mididevices/MidiPortDirectory.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
 
 #include <utility>
@@ -20,5 +22,21 @@ void JuceMidiOutputPort::SendBlockNow(const juce::MidiBuffer& buffer)
 {
     if (mOutput != nullptr)
         mOutput->sendBlockOfMessagesNow(buffer);
+}
+
+DeviceMidiOutputPort::DeviceMidiOutputPort(std::shared_ptr<IMidiOutputDevice> device) : mDevice(std::move(device)) {}
+
+DeviceMidiOutputPort::~DeviceMidiOutputPort() = default;
+
+void DeviceMidiOutputPort::SendNow(const juce::MidiMessage& message)
+{
+    if (mDevice != nullptr)
+        mDevice->SendNow(message);
+}
+
+void DeviceMidiOutputPort::SendBlockNow(const juce::MidiBuffer& buffer)
+{
+    if (mDevice != nullptr)
+        mDevice->SendBlockNow(buffer);
 }
 } // namespace WrapperLib

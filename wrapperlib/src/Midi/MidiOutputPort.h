@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class IMidiOutputDevice;
+
 namespace juce
 {
 class MidiOutput;
@@ -36,5 +38,22 @@ public:
 
 private:
     std::shared_ptr<juce::MidiOutput> mOutput;
+};
+
+// An output opened through the port directory, or a device registry's output, which the
+// registry shares.
+class DeviceMidiOutputPort : public IMidiOutputPort
+{
+public:
+    explicit DeviceMidiOutputPort(std::shared_ptr<IMidiOutputDevice> device);
+    ~DeviceMidiOutputPort() override;
+
+    void SendNow(const juce::MidiMessage& message) override;
+    void SendBlockNow(const juce::MidiBuffer& buffer) override;
+
+    const std::shared_ptr<IMidiOutputDevice>& GetDevice() const { return mDevice; }
+
+private:
+    std::shared_ptr<IMidiOutputDevice> mDevice;
 };
 } // namespace WrapperLib

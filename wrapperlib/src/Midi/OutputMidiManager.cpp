@@ -2,13 +2,82 @@
 
 #include "wrapperlib/src/Midi/ActionSenders.h"
 #include "wrapperlib/src/Midi/MidiOutputPort.h"
+#include "enginelib/src/Params/ParamInterface.h"
 #include "basictools/Log.h"
+#include "basictools/mididevices/MidiDevices.h"
+
+#include <mutex>
+#include <set>
 
 namespace WrapperLib
 {
-OutputMidiManager::OutputMidiManager(IOutputMidiOwner* owner) : mOwner(owner) {}
+namespace OutputMidiEnvironment
+{
+std::mutex& Mutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
 
-OutputMidiManager::~OutputMidiManager() = default;
+OutputMidiManager::SEnvironment& Default()
+{
+    static OutputMidiManager::SEnvironment environment;
+    return environment;
+}
+} // namespace OutputMidiEnvironment
+
+void OutputMidiManager::SetDefaultEnvironment(SEnvironment environment)
+{
+    const std::lock_guard<std::mutex> lock(OutputMidiEnvironment::Mutex());
+    OutputMidiEnvironment::Default() = std::move(environment);
+}
+
+void OutputMidiManager::SetEnvironment(SEnvironment environment)
+{
+    if (environment.mDirectory != nullptr)
+        mDirectory = std::move(environment.mDirectory);
+    if (environment.mClock != nullptr)
+        mClock = std::move(environment.mClock);
+}
+
+OutputMidiManager::OutputMidiManager(IOutputMidiOwner* owner) : mOwner(owner)
+{
+    {
+        const std::lock_guard<std::mutex> lock(OutputMidiEnvironment::Mutex());
+        mDirectory = OutputMidiEnvironment::Default().mDirectory;
+        mClock = OutputMidiEnvironment::Default().mClock;
+    }
+    // The system's ports are opened only when a selection first needs them.
+    if (mClock == nullptr)
+        mClock = std::make_shared<SteadyClock>();
+}
+
+OutputMidiManager::~OutputMidiManager()
+{
+    mAlive->store(false);
+    mPacer.Clear();
+    // The registry outlives this manager while other instances use it: it must not call a
+    // destroyed one. After the unsubscription no input callback runs any more.
+    if (mListensToRegistry)
+    {
+        mDevices->RemoveConnectionListener(this);
+        for (const std::string& name : mSubscribedDevices)
+            mDevices->UnsubscribeMidiCallback(this, name);
+    }
+    mMidiOutput.reset();
+}
+
+IMidiPortDirectory& OutputMidiManager::Directory()
+{
+    if (mDirectory == nullptr)
+        mDirectory = CreateJuceMidiPortDirectory();
+    return *mDirectory;
+}
+
+std::vector<SMidiPortInfo> OutputMidiManager::ListOutputs()
+{
+    return Directory().GetOutputs();
+}
 
 const OutputMidiManager::Controller& OutputMidiManager::FindController(const std::string& name) const
 {
@@ -18,36 +87,47 @@ const OutputMidiManager::Controller& OutputMidiManager::FindController(const std
     return mEmptyController;
 }
 
-void OutputMidiManager::SetCurrentController(const std::string& name)
+OutputMidiManager::Controller* OutputMidiManager::FindCurrent()
 {
-    if (name != mCurrentControllerName)
-    {
-        mCurrentInputName.clear();
-        mCurrentOutputName.clear();
-    }
-    mCurrentControllerName = name;
+    for (Controller& controller : mControllers)
+        if (controller.mName == mCurrentControllerName)
+            return &controller;
+    return nullptr;
 }
 
-bool OutputMidiManager::OnDeviceConnected(const std::string& port)
+void OutputMidiManager::Initialize()
 {
+    if (mOwner == nullptr)
+        return;
+    std::set<uint32_t> ids;
     for (const Controller& controller : mControllers)
-        for (size_t i = 0; i < controller.mOutputNames.size(); ++i)
-            if (controller.mOutputNames[i] == port)
-            {
-                mCurrentControllerName = controller.mName;
-                mCurrentOutputName = port;
-                mCurrentInputName = i < controller.mInputNames.size() ? controller.mInputNames[i] : port;
-                return true;
-            }
-    return false;
+        for (const Action& action : controller.mParamActions)
+            ids.insert(action.mParamId);
+    for (const uint32_t id : ids)
+    {
+        // A learned assignment may name a parameter that does not exist (a part left empty).
+        ParamInterface* parameter = mOwner->LookUpParam(id);
+        if (parameter == nullptr)
+        {
+            CSingleton<CLog>::Instance()->Log("midi", CLog::kWarning,
+                                              "OutputMidiManager::Initialize: no parameter ", id, ", not echoed");
+            continue;
+        }
+        parameter->AttachListener(this);
+        mRegisteredParams.push_back(id);
+    }
 }
 
-std::string OutputMidiManager::GetCurrentInputName() const
+void OutputMidiManager::Terminate()
 {
-    if (!mCurrentInputName.empty())
-        return mCurrentInputName;
-    const Controller& current = FindController(mCurrentControllerName);
-    return current.mInputNames.empty() ? std::string() : current.mInputNames.front();
+    if (mOwner == nullptr)
+        return;
+    // Exactly what Initialize registered: a reload of the description since then changes
+    // the actions, not the registrations.
+    for (const uint32_t id : mRegisteredParams)
+        if (ParamInterface* parameter = mOwner->LookUpParam(id))
+            parameter->DetachListener(this);
+    mRegisteredParams.clear();
 }
 
 void OutputMidiManager::ExecuteAction(const Action& action, const ParamValue& value)
@@ -82,5 +162,11 @@ void OutputMidiManager::SendCurrentValues()
     // The owner paces the values on the message thread's timer rather than sleeping on it.
     if (mOwner != nullptr)
         mOwner->SendValuesToHardware();
+}
+
+void OutputMidiManager::ReleaseOutput()
+{
+    mPacer.Clear();
+    mMidiOutput.reset();
 }
 } // namespace WrapperLib

@@ -1,13 +1,30 @@
 #pragma once
 
+#include "wrapperlib/src/Midi/Clock.h"
+#include "wrapperlib/src/Midi/ControlChangeQueue.h"
+#include "wrapperlib/src/Midi/EchoPacer.h"
+#include "enginelib/src/Params/IParamListener.h"
 #include "enginelib/src/Params/ParamValue.h"
+#include "basictools/Singleton.h"
 #include "basictools/XmlTools.h"
+#include "basictools/mididevices/MidiPortDirectory.h"
 
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class MidiDevices;
+
+namespace JuceKelvoraLib
+{
+class MidiConfigManager;
+}
 
 namespace WrapperLib
 {
@@ -26,12 +43,25 @@ public:
     virtual const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const = 0;
     // The current controller's values, at the hardware's pace.
     virtual void SendValuesToHardware() = 0;
+    // A preset is loading or a processing slot is busy: a synth controller hears nothing then.
+    virtual bool IsLoadingOrBusy() const { return false; }
+    // The index of slot 0's first MIDI controller helper parameter; kUnknownParam when none.
+    virtual uint32_t GetFirstMidiCcHelperIndex() const { return 0xFFFFFFFFu; }
+    // A synth device's Control Change, as the host's setParamNormalized would pass it. Message
+    // thread.
+    virtual void SetParamNormalizedFromDevice(uint32_t index, double value)
+    {
+        (void)index;
+        (void)value;
+    }
 };
 
 // Keeps the maker's hardware controllers in step with the parameters, over their MIDI output:
-// holds the controllers description's records, the current controller and its output, and
-// turns an action and a value into the messages of the action's protocol.
-class OutputMidiManager
+// holds the controllers description's records, the current controller and its output, echoes
+// the changes of the parameters its actions name (message thread), and turns an action and a
+// value into the messages of the action's protocol. A synth controller's Control Changes
+// arrive on the MIDI input thread, which only queues them.
+class OutputMidiManager : public IParamListener, public juce::ChangeListener, public juce::MidiInputCallback
 {
 public:
     // One action of a controller: what it sends and when.
@@ -93,8 +123,22 @@ public:
     using ParamResolver = std::function<uint32_t(const std::string&)>;
     static constexpr uint32_t kUnknownParam = 0xFFFFFFFFu;
 
+    // The ports and the clock of the managers made from now on; empty members keep the
+    // system's (JUCE's MIDI devices, the steady clock). Tests put their fakes here.
+    struct SEnvironment
+    {
+        std::shared_ptr<IMidiPortDirectory> mDirectory;
+        std::shared_ptr<IClock> mClock;
+    };
+    static void SetDefaultEnvironment(SEnvironment environment);
+    // This manager's; empty members keep what it has.
+    void SetEnvironment(SEnvironment environment);
+
+    // Values from the hardware are not sent back for this long.
+    static constexpr int64_t kHoldBackNs = 50000000;
+
     explicit OutputMidiManager(IOutputMidiOwner* owner);
-    virtual ~OutputMidiManager();
+    ~OutputMidiManager() override;
     OutputMidiManager(const OutputMidiManager&) = delete;
     OutputMidiManager& operator=(const OutputMidiManager&) = delete;
 
@@ -110,26 +154,31 @@ public:
     bool LoadMIDIControllers(const XmlTools::Node* root, const std::string& path,
                              const ParamResolver& resolver);
 
-    // Nothing listens yet: the echo of parameter changes to the hardware is not built.
-    void Initialize() {}
-    void Terminate() {}
-    template <class Assignments>
-    void SelectControllerForPort(Assignments& /*assignments*/)
-    {
-    }
-    // Empty when no controller is connected.
-    std::string DetectConnectedController() { return {}; }
-    // Makes the controller current by name; its ports are chosen once devices are matched.
-    void SendControllerInit(const std::string& name) { SetCurrentController(name); }
+    // Listens to every parameter a parameter action names; Terminate stops listening to the
+    // ones it registered. An id the owner has no parameter for is skipped with a log line.
+    void Initialize();
+    void Terminate();
+    // Appends the current MIDI-learn configuration's RPN and NRPN assignments, in ascending
+    // key order, as actions of the last controller named like the configuration.
+    void AddMidiConfigActions(JuceKelvoraLib::MidiConfigManager& configs);
+    // The first controller of the file with a matching present output; empty when none.
+    std::string DetectConnectedController();
+    // Makes the controller current, matches its ports and sends its init actions.
+    void SendControllerInit(const std::string& name);
 
     // The first controller of that exact name, else the empty controller; never fails.
     const Controller& FindController(const std::string& name) const;
     const std::vector<Controller>& GetControllers() const { return mControllers; }
 
-    // Makes the controller current; its connected port is not known until one connects.
-    void SetCurrentController(const std::string& name);
+    // The controller becomes current; its ports are matched among outputs (an empty output
+    // name matches by the controller's names), the output opened (a synth's comes from the
+    // device registry) and its init actions sent. False when no port matched; it is still
+    // current by name then.
+    bool SetCurrentController(const Controller& controller, const std::vector<SMidiPortInfo>& outputs,
+                              std::string& inputName, std::string& outputName);
     const std::string& GetCurrentController() const { return mCurrentControllerName; }
-    // The controller one of whose output names is the port becomes current; false when none.
+    const std::string& GetCurrentOutputName() const { return mCurrentOutputName; }
+    // The controller one of whose input names the port matches is selected; false when none.
     bool OnDeviceConnected(const std::string& port);
     // The current input name, else the current controller's first input name, else "".
     std::string GetCurrentInputName() const;
@@ -138,6 +187,16 @@ public:
     void ExecuteAction(const Action& action, const ParamValue& value);
     // Every "set_value" and "set_led" value of the current controller, through the owner.
     void SendCurrentValues();
+
+    // A listened parameter changed; echoes it to the current controller by the echo rules.
+    void ParamChangedNotification(uint32_t paramId, const ParamValue& value, int32_t source) override;
+    // The device registry: a synth device came or went.
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+    // MIDI input thread: a synth device's message. Control Changes wait for the message thread.
+    void handleIncomingMidiMessage(juce::MidiInput* source, const juce::MidiMessage& message) override;
+
+    // The echoes waiting for their tick; tests drain it by hand.
+    EchoPacer& GetPacer() { return mPacer; }
 
     const std::shared_ptr<IMidiOutputPort>& GetMidiOutput() const { return mMidiOutput; }
     // Tests record what is sent here.
@@ -154,6 +213,20 @@ private:
                               const std::string& context) const;
     void CheckItemCount(const Action& action, const std::string& context) const;
 
+    Controller* FindCurrent();
+    // One action of the notification, by the hold-back and synth rules.
+    void SendEcho(size_t controller, Action& action, const ParamValue& value, bool synth);
+    // Init actions at value 1.0; an init "send_current_values" sends the values at its place.
+    void RunInitActions(size_t controller);
+    // Sent at once for a synth, else through the pacer.
+    void SendOrPace(const EchoPacer::SEntry& entry, bool synth);
+    void SendPaced(const EchoPacer::SEntry& entry);
+    void RegisterWithRegistry(const std::string& name);
+    void ReleaseOutput();
+    std::vector<SMidiPortInfo> ListOutputs();
+    IMidiPortDirectory& Directory();
+    void ApplyControlChanges();
+
     IOutputMidiOwner* mOwner;
     std::string mCurrentControllerName;
     std::string mCurrentInputName;
@@ -161,5 +234,17 @@ private:
     std::vector<Controller> mControllers;
     Controller mEmptyController;
     std::shared_ptr<IMidiOutputPort> mMidiOutput;
+    CRefCountedSingleton<MidiDevices>::DeferredRef mDevices;
+    // The registry knows this manager as a listener, and as callback of these devices.
+    bool mListensToRegistry = false;
+    std::vector<std::string> mSubscribedDevices;
+    std::vector<uint32_t> mRegisteredParams;
+    std::shared_ptr<IMidiPortDirectory> mDirectory;
+    std::shared_ptr<IClock> mClock;
+    EchoPacer mPacer{[this](const EchoPacer::SEntry& entry) { SendPaced(entry); }};
+    ControlChangeQueue mControlChanges;
+    std::atomic<bool> mControlChangesPosted{false};
+    // Cleared by the destructor: a posted drain that runs later does nothing.
+    std::shared_ptr<std::atomic<bool>> mAlive = std::make_shared<std::atomic<bool>>(true);
 };
 } // namespace WrapperLib

@@ -198,6 +198,25 @@ struct BaseController::HardwareSide final : BaseController::Side, IHardwareView
     void CountHardwareEvent(const std::string& name) override { mOwner.CountHardwareEvent(name); }
     void ShowHardwareDisplayText(const std::string& text) override { mOwner.ShowHardwareDisplayText(text); }
     IConsoleHost* GetConsoleHost() override { return &mOwner; }
+    bool IsLoadingOrBusy() const override { return mOwner.IsPresetManagerLoading() || mOwner.IsAnySlotBusy(); }
+    uint32_t GetFirstMidiCcHelperIndex() const override { return mOwner.mDescProxy.GetFirstMIDICCHelperVstIndex(0); }
+    void SetParamNormalizedFromDevice(uint32_t index, double value) override
+    {
+        mOwner.setParamNormalized(index, value);
+    }
+    int32_t FindSlotParamId(uint32_t slot, const std::string& name) const override
+    {
+        uint32_t id = 0;
+        return mOwner.FindParamIdByName(slot, name, id) ? static_cast<int32_t>(id) : -1;
+    }
+    std::string GetMappedParamName(uint32_t paramId, bool withPrefix) override
+    {
+        return mOwner.mMappingManager.GetMappedParamName(paramId, withPrefix);
+    }
+    bool GetMappedParamId(uint32_t paramId, uint32_t& outId) override
+    {
+        return mOwner.mMappingManager.GetMappedParamId(paramId, outId);
+    }
 
     BaseController& mOwner;
 };

@@ -773,7 +773,7 @@ protected:
     ControllerMessaging mMessaging{ViewOf<IControllerMessageView>(mMessageSide)};
     ControllerMidiLearn mMidiLearn{ViewOf<IMidiLearnView>(mMidiLearnSide), mDescProxy, mPresetManager,
                                    mMandatoryParamIds, mMidiAndBrowseParamIds, mControllerInternalParamIds};
-    ControllerHardware mHardware{ViewOf<IHardwareView>(mHardwareSide), this, mPresetManager, mControllerInternalParamIds};
+    ControllerHardware mHardware{ViewOf<IHardwareView>(mHardwareSide), mPresetManager, mControllerInternalParamIds};
     ParamMappingMgr mMappingManager{*this, mMidiLearn, mDescProxy, mHardware.GetOutputMidiManager()};
     std::string mHostName;
     UndoSystem mUndoSystem;

@@ -253,7 +253,7 @@ void BaseController::LoadHardwareControllers()
         return;
     const ParamIdFromName nameToId = GetFunParamNameToId(0);
     mHardware.GetOutputMidiManager().LoadControllersFile(mControllersXML, nameToId);
-    mHardware.GetOutputMidiManager().SelectControllerForPort(GetMidiAssignmentManager());
+    mHardware.GetOutputMidiManager().AddMidiConfigActions(GetMidiAssignmentManager());
     mHardware.GetOutputMidiManager().Initialize();
     std::string connected = mHardware.GetOutputMidiManager().DetectConnectedController();
     if (connected.empty())

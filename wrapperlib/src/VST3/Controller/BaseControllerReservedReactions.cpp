@@ -151,7 +151,6 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
         const std::string name = ItemText(descriptor, ItemIndex(descriptor, value.GetFloat()));
         if (mMidiLearn.HasControllerConfig(name))
             mMidiLearn.SelectControllerConfig(name);
-        mHardware.GetOutputMidiManager().SetCurrentController(name);
         mHardware.GetOutputMidiManager().SendControllerInit(name);
         const int32_t nameId = ReservedId("MidiControllerName");
         if (nameId != -1)

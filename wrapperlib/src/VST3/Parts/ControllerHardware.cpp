@@ -33,7 +33,7 @@
 namespace WrapperLib
 {
 ControllerHardware::ControllerHardware(
-    IHardwareView& view, BaseController* owner, const std::unique_ptr<JuceKelvoraLib::IPresetManager>& presetManager,
+    IHardwareView& view, const std::unique_ptr<JuceKelvoraLib::IPresetManager>& presetManager,
     const ParametersModifierData::SlotIdTable<ParametersModifierData::kControllerInternalCount>& controllerInternalIds)
     : mView(view), mPresetManager(presetManager), mControllerInternalParamIds(controllerInternalIds),
       mOutputMidiManager(this),
@@ -42,11 +42,37 @@ ControllerHardware::ControllerHardware(
                         [this](int32_t source, uint32_t id, float value) {
                             mView.SetParamValue(source, id, ParamValue(value));
                         }),
-      mHardwareDisplay(owner)
+      mHardwareDisplay(*this)
 {
 }
 
 ControllerHardware::~ControllerHardware() = default;
+
+std::string ControllerHardware::GetParamName(uint32_t paramId) const
+{
+    const ParamInterface* parameter = mView.LookUpParam(paramId);
+    return parameter != nullptr ? parameter->GetName() : std::string();
+}
+
+std::string ControllerHardware::GetParamDataAsString(uint32_t paramId) const
+{
+    ParamInterface* parameter = mView.LookUpParam(paramId);
+    if (parameter == nullptr)
+        return {};
+    const ParamValue& value = parameter->GetValue();
+    if (value.IsFloat())
+        return {};
+    std::string bytes(static_cast<size_t>(value.GetSize()), '\0');
+    value.GetData(bytes.data(), bytes.size());
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+void ControllerHardware::ShowMessage(const std::string& text)
+{
+    if (JucedUIBuilder* builder = mView.GetUIBuilder(0))
+        if (JuceKelvoraLib::MessageManager* messages = builder->GetMessageManager())
+            messages->ShowMessage(text);
+}
 
 void ControllerHardware::ShowDisplayText(const std::string& text)
 {

@@ -63,20 +63,52 @@ public:
     // What the remote console reaches of the controller; null gives a console without one,
     // which a view must say on purpose.
     virtual IConsoleHost* GetConsoleHost() = 0;
+    // A preset is loading or a processing slot is busy.
+    virtual bool IsLoadingOrBusy() const { return false; }
+    // Slot 0's first MIDI controller helper; 0xFFFFFFFF when none.
+    virtual uint32_t GetFirstMidiCcHelperIndex() const { return 0xFFFFFFFFu; }
+    // The host's road for a MIDI controller (setParamNormalized). Message thread.
+    virtual void SetParamNormalizedFromDevice(uint32_t index, double value)
+    {
+        (void)index;
+        (void)value;
+    }
+    // The id of the slot's parameter of that name; -1 when none.
+    virtual int32_t FindSlotParamId(uint32_t slot, const std::string& name) const
+    {
+        (void)slot;
+        (void)name;
+        return -1;
+    }
+    // The mapping manager's name queries.
+    virtual std::string GetMappedParamName(uint32_t paramId, bool withPrefix)
+    {
+        (void)paramId;
+        (void)withPrefix;
+        return {};
+    }
+    virtual bool GetMappedParamId(uint32_t paramId, uint32_t& outId)
+    {
+        (void)paramId;
+        (void)outId;
+        return false;
+    }
 
 protected:
     ~IHardwareView() = default;
 };
 
-class ControllerHardware : public StandaloneHostNotifier, public IStandaloneHostListener, private IOutputMidiOwner
+class ControllerHardware : public StandaloneHostNotifier,
+                           public IStandaloneHostListener,
+                           private IOutputMidiOwner,
+                           private IHardwareDisplayHost
 {
 public:
     static constexpr uint32_t kSlotCount = ParametersModifierData::kSlotCount;
     using RemoteControllerFactory = std::function<std::unique_ptr<RemoteController>(IConsoleHost*, const std::string&)>;
 
-    // owner is only handed to the hardware display; the table and the preset manager's holder
-    // are the controller's and outlive the object.
-    ControllerHardware(IHardwareView& view, BaseController* owner,
+    // The table and the preset manager's holder are the controller's and outlive the object.
+    ControllerHardware(IHardwareView& view,
                        const std::unique_ptr<JuceKelvoraLib::IPresetManager>& presetManager,
                        const ParametersModifierData::SlotIdTable<ParametersModifierData::kControllerInternalCount>&
                            controllerInternalIds);
@@ -150,6 +182,31 @@ private:
     {
         return mView.GetParamDescriptor(paramId);
     }
+    bool IsLoadingOrBusy() const override { return mView.IsLoadingOrBusy(); }
+    uint32_t GetFirstMidiCcHelperIndex() const override { return mView.GetFirstMidiCcHelperIndex(); }
+    void SetParamNormalizedFromDevice(uint32_t index, double value) override
+    {
+        mView.SetParamNormalizedFromDevice(index, value);
+    }
+
+    // What the hardware display asks of the controller.
+    int32_t GetDisplayParamId() const override { return mView.ReservedId("Hardware Display"); }
+    int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
+    {
+        return mView.SetParamValue(source, paramId, value);
+    }
+    std::string GetParamName(uint32_t paramId) const override;
+    int32_t FindSlotParamId(uint32_t slot, const std::string& name) const override
+    {
+        return mView.FindSlotParamId(slot, name);
+    }
+    std::string GetParamDataAsString(uint32_t paramId) const override;
+    std::string GetMappedParamName(uint32_t paramId, bool withPrefix) override
+    {
+        return mView.GetMappedParamName(paramId, withPrefix);
+    }
+    bool GetMappedParamId(uint32_t paramId, uint32_t& outId) override { return mView.GetMappedParamId(paramId, outId); }
+    void ShowMessage(const std::string& text) override;
 
     IHardwareView& mView;
     const std::unique_ptr<JuceKelvoraLib::IPresetManager>& mPresetManager;
