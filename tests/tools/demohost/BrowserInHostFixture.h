@@ -276,15 +276,20 @@ protected:
     void ShowTheListsTop()
     {
         const juce::Rectangle<int> strip = ScrollBarStrip();
-        // A list its box holds shows no thumb: it shows its top already.
-        const juce::Image bar = AreaAt(strip);
-        bool thumb = false;
-        for (int y = 0; y < bar.getHeight() && !thumb; ++y)
-            thumb = !PixelChecks::NearColour(bar.getPixelAt(bar.getWidth() / 2, y), C().Colour("BG_BROWSER"));
-        if (!thumb)
+        // A list its box holds shows no thumb: it shows its top already. Asked again at each
+        // notch, as a list still narrowing may show its thumb for one more frame.
+        const auto thumbShown = [&] {
+            const juce::Image bar = AreaAt(strip);
+            for (int y = 0; y < bar.getHeight(); ++y)
+                if (!PixelChecks::NearColour(bar.getPixelAt(bar.getWidth() / 2, y), C().Colour("BG_BROWSER")))
+                    return true;
+            return false;
+        };
+        if (!thumbShown())
             return;
         const auto atTop = [&] {
-            return !PixelChecks::NearColour(PixelAt(strip.getCentreX(), strip.getY() + 3), C().Colour("BG_BROWSER"));
+            return !PixelChecks::NearColour(PixelAt(strip.getCentreX(), strip.getY() + 3), C().Colour("BG_BROWSER")) ||
+                   !thumbShown();
         };
         MoveTo(ListBox().getCentre());
         const auto notch = [&] {
