@@ -124,7 +124,6 @@ void TutoStepEditor::Update()
         mSubstepList.addAndMakeVisible(row.get());
         mRows.push_back(std::move(row));
     }
-    resized();
     const std::string title = step == nullptr ? std::string() : TutoStepEditorDetail::WithoutLineBreaks(step->title);
     // The editor's own change message comes later and only for a changed text: the cleaned
     // title is stored here at once.
@@ -138,6 +137,7 @@ void TutoStepEditor::Update()
                              ? juce::String()
                              : "Preload preset: " + juce::String::fromUTF8(step->preset.c_str()),
                          juce::dontSendNotification);
+    // Last: the title label's width follows its new text.
     resized();
 }
 
