@@ -84,7 +84,18 @@ public:
         mPreferenceWrites.emplace_back(key, value, save);
     }
     IUndoSystem* GetUndoSystem() override { return &mUndo; }
+    // A small preset file in mTempFolder ("preset <n>"), when the test gives one.
+    bool WriteEditedPresetToTempFile(std::string& path) override
+    {
+        if (mTempFolder.empty())
+            return false;
+        path = mTempFolder + "/captured" + std::to_string(++mTempWrites) + ".preset";
+        CoreTest::WriteFile(path, "preset " + std::to_string(mTempWrites));
+        return true;
+    }
 
+    std::string mTempFolder;
+    int mTempWrites = 0;
     std::map<std::string, int> mPreferences;
     std::vector<std::tuple<std::string, float, bool>> mPreferenceWrites;
     UndoCalls mUndo;

@@ -2,15 +2,23 @@
 // scripted presenter: a size, the about panel, a new preset and the save popup.
 #include "ProductEditorFixture.h"
 
+#include "PixelChecks.h"
 #include "RecordingMenuPresenter.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "jucekelvoralib/src/Tutorials/TutoEditor/TutoEditorWindow.h"
+#include "jucekelvoralib/src/Tutorials/TutoEditor/TutoStepItem.h"
+#include "jucekelvoralib/src/Tutorials/TutorialAction.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
 #include <gtest/gtest.h>
 
+#include "basictools/Resources.h"
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -122,6 +130,82 @@ TEST_F(ProductSettingsMenuTest, NewPresetLoadsTheDefaultPresetAgain)
     ASSERT_TRUE(Has(OpenMenu(), "3 New Preset..."));
     Answer(3);
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return PresetButtonText() == "Default"; })) << PresetButtonText();
+}
+// A tutorial author's session: the marker file switches the editor on.
+TEST_F(ProductSettingsMenuTest, TheTutorialEditorEditsTheShippedTourIntoTheUserCopy)
+{
+    namespace fs = std::filesystem;
+    using JuceKelvoraLib::TutoEditor::ContentWindow;
+    using JuceKelvoraLib::TutoEditor::TutoEditorToolbar;
+    using JuceKelvoraLib::TutoEditor::TutoStepEditor;
+    using PixelChecks::NearColour;
+    const fs::path marker = fs::path(Resources::Instance()->GetProgramDataPath()) / "Kelvora" / "tutoeditormode.txt";
+    fs::create_directories(marker.parent_path());
+    std::ofstream(marker) << "1";
+    ASSERT_TRUE(Has(OpenMenu(), "13 Open Tuto Editor Window "));
+    Answer(13);
+    JuceKelvoraLib::TutoEditor::TutoEditorWindow* window = mToolbar->GetTutoEditorWindow();
+    ASSERT_NE(window, nullptr);
+    ContentWindow& content = window->GetContent();
+    TutoEditorToolbar& toolbar = content.GetToolbar();
+    const int w = content.getWidth();
+    const int h = content.getHeight();
+    ASSERT_GT(w, 300);
+    EXPECT_EQ(toolbar.getBounds(), juce::Rectangle<int>(0, 0, w / 3, 30));
+    EXPECT_EQ(content.GetStepEditor().getX(), w / 3);
+    const juce::Image shot = content.createComponentSnapshot(content.getLocalBounds(), true, 1.0f);
+    EXPECT_TRUE(NearColour(shot.getPixelAt(toolbar.GetNameLabel().getX() + 2, 2),
+                           juce::Colour(TutoEditorToolbar::kBackgroundColour), 1));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(3, 3), juce::Colour(TutoEditorToolbar::kDarkBlue).withMultipliedSaturation(0.9f), 1));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(toolbar.GetSaveButton().getX() + 3, 3),
+                           juce::Colour(TutoEditorToolbar::kGreen).withMultipliedSaturation(0.9f), 1));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(w / 6, h / 2), juce::Colour(ContentWindow::kBackgroundColour), 1));
+
+    auto menu = std::make_shared<MenuTest::RecordingPresenter>();
+    toolbar.SetMenuPresenter(menu);
+    toolbar.GetMenuButton().triggerClick();
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    ASSERT_FALSE(menu->mItems.size() < 3);
+    int basics = 0;
+    for (const auto& item : menu->mItems[2].mSubItems)
+        if (item.mText == "01_Basics")
+            basics = item.mId;
+    ASSERT_NE(basics, 0) << "Load lists the shipped tour";
+    menu->Choose(basics);
+    std::vector<std::string> labels;
+    for (JuceKelvoraLib::TutoEditor::TutoStepItem* item : content.GetItems())
+        labels.push_back(item->GetNumberLabel().getText().toStdString());
+    EXPECT_EQ(labels, (std::vector<std::string>{"Step 1: ", "Step 2: ", "Step 3: ", "Step 4: "}));
+    ASSERT_FALSE(content.GetItems().empty());
+    JuceKelvoraLib::TutoEditor::TutoStepItem& first = *content.GetItems()[0];
+    EXPECT_TRUE(NearColour(first.createComponentSnapshot(first.getLocalBounds(), true, 1.0f).getPixelAt(0, first.getHeight() / 2),
+                           juce::Colour(JuceKelvoraLib::TutoEditor::TutoStepItem::kSelectedColour), 1));
+
+    content.GetStepEditor().GetComponentSelectionButton().triggerClick();
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    ASSERT_TRUE(window->GetController().IsComponentSelection());
+    JuceKelvoraLib::DeclarativeUI::SmartComponent* cutoff = Find("Knob_Cutoff");
+    ASSERT_NE(cutoff, nullptr);
+    Click(*cutoff);
+    EXPECT_EQ(window->GetController().GetCurrentStep()->components, std::vector<std::string>{"Knob_Cutoff"});
+    EXPECT_TRUE(cutoff->IsHighlighted());
+
+    const auto* action = window->GetController().GetTutorialAction();
+    ASSERT_NE(action, nullptr);
+    const std::string shipped = action->GetTutorialsFolder() + "/01_Basics.xml";
+    std::ifstream shippedFile(shipped, std::ios::binary);
+    const std::string shippedBytes((std::istreambuf_iterator<char>(shippedFile)), std::istreambuf_iterator<char>());
+    toolbar.GetSaveButton().triggerClick();
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    const std::string copy = action->GetUserTutorialsFolder() + "/01_Basics.xml";
+    std::ifstream copyFile(copy, std::ios::binary);
+    const std::string copyBytes((std::istreambuf_iterator<char>(copyFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(copyBytes.find("components=\"Knob_Cutoff\""), std::string::npos) << copy;
+    std::ifstream again(shipped, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), shippedBytes);
+    window->closeButtonPressed();
+    EXPECT_EQ(mToolbar->GetTutoEditorWindow(), nullptr);
+    EXPECT_FALSE(cutoff->IsHighlighted());
 }
 } // namespace
 #endif

@@ -9,7 +9,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/IPresetListMenu.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetListMenu.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/ToolWindows.h"
+#include "jucekelvoralib/src/Tutorials/TutoEditor/TutoEditorWindow.h"
 #include "jucekelvoralib/src/sounddesign/Views/SoundDesignerWindow.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"

@@ -5,8 +5,10 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/ToolWindows.h"
+#include "jucekelvoralib/src/Tutorials/TutoEditor/TutoEditorWindow.h"
 #include "jucekelvoralib/src/sounddesign/Views/SoundDesignerWindow.h"
+#include "jucekelvoralib/src/Tutorials/TutorialAction.h"
+#include "jucekelvoralib/src/Tutorials/TutoZoneSelection.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 
@@ -348,7 +350,12 @@ void BrowserToolbarPreset::OpenTutoEditorWindow()
     const int w = area.getWidth();
     const int h = area.getHeight();
     CloseTutoEditorWindow();
-    mTutoEditorWindow = std::make_unique<TutoEditor::TutoEditorWindow>(mPresetManager, mUIBuilder);
+    // The window works on the built interface: without a builder there is nothing to edit.
+    if (mUIBuilder == nullptr)
+        return;
+    mTutoEditorWindow = std::make_unique<TutoEditor::TutoEditorWindow>(
+        mPresetManager, dynamic_cast<TutorialAction*>(mUIBuilder->GetTutorialAction()),
+        dynamic_cast<TutoZoneSelection*>(mUIBuilder->GetTutoZoneSelection()), &mUIBuilder->GetShared(), true);
     juce::Component::SafePointer<BrowserToolbarPreset> self(this);
     mTutoEditorWindow->SetCloseAction([self] {
         if (self != nullptr)
@@ -356,15 +363,14 @@ void BrowserToolbarPreset::OpenTutoEditorWindow()
     });
     mTutoEditorWindow->setBounds(w / 2 - 6 * w / 16, h / 2 - 7 * h / 16, 6 * w / 8, 4 * h / 5);
     mTutoEditorWindow->setVisible(true);
-    if (mUIBuilder != nullptr)
-        mUIBuilder->SetGlobalComponentListener(mTutoEditorWindow.get());
+    mUIBuilder->SetGlobalComponentListener(&mTutoEditorWindow->GetController());
 }
 
 void BrowserToolbarPreset::CloseTutoEditorWindow()
 {
     if (mTutoEditorWindow == nullptr)
         return;
-    if (mUIBuilder != nullptr && mUIBuilder->GetGlobalComponentListener() == mTutoEditorWindow.get())
+    if (mUIBuilder != nullptr && mUIBuilder->GetGlobalComponentListener() == &mTutoEditorWindow->GetController())
         mUIBuilder->SetGlobalComponentListener(nullptr);
     if (mTutoEditorWindow->getParentComponent() == this)
         removeChildComponent(mTutoEditorWindow.get());

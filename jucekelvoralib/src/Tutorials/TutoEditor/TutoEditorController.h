@@ -123,6 +123,9 @@ public:
     bool IsComponentSelection() const { return mComponentSelection; }
     void SetComponentSelection(bool on) { mComponentSelection = on; }
     const std::string& GetFilePath() const { return mFilePath; }
+    // The loaded document is saved to this file from now on (a copy of it the caller made).
+    void MoveFilePath(const std::string& path) { mFilePath = path; }
+    DeclarativeUI::SShared& GetShared() const { return mShared; }
     // -1 when the file is not among the tutorial action's tutorials.
     int GetTutoIndex() const { return mTutoIndex; }
     std::vector<SmartComponent*> GetHighlighted() const;

@@ -9,7 +9,7 @@
 #include "Waits.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/ToolWindows.h"
+#include "jucekelvoralib/src/Tutorials/TutoEditor/TutoEditorWindow.h"
 #include "jucekelvoralib/src/sounddesign/Views/SoundDesignerWindow.h"
 
 #include "basictools/Resources.h"
@@ -409,9 +409,11 @@ TEST_F(ToolWindowsTest, WindowsArePlacedOnTheDisplayAndASecondOpeningReplacesThe
     mToolbar->OpenTutoEditorWindow();
     ASSERT_NE(mToolbar->GetTutoEditorWindow(), nullptr);
     EXPECT_EQ(mToolbar->GetTutoEditorWindow()->getBounds(), juce::Rectangle<int>(160, 64, 960, 819));
-    EXPECT_EQ(mBuilder->GetGlobalComponentListener(), mToolbar->GetTutoEditorWindow());
+    EXPECT_EQ(mToolbar->GetTutoEditorWindow()->getName(), "Tutorial Editor");
+    EXPECT_FALSE(mToolbar->GetTutoEditorWindow()->isAlwaysOnTop());
+    EXPECT_EQ(mBuilder->GetGlobalComponentListener(), &mToolbar->GetTutoEditorWindow()->GetController());
     mToolbar->OpenTutoEditorWindow();
-    EXPECT_EQ(mBuilder->GetGlobalComponentListener(), mToolbar->GetTutoEditorWindow());
+    EXPECT_EQ(mBuilder->GetGlobalComponentListener(), &mToolbar->GetTutoEditorWindow()->GetController());
     mToolbar->GetTutoEditorWindow()->closeButtonPressed();
     EXPECT_EQ(mToolbar->GetTutoEditorWindow(), nullptr);
     EXPECT_EQ(mBuilder->GetGlobalComponentListener(), nullptr);
