@@ -11,7 +11,10 @@
 // the plain kind and a juce::Slider, a zone tooltip with two expressions against the
 // slider's own tooltip line, the 26 kinds built on each view against as many plain sliders and
 // juce::Sliders placed by hand, and a composition's attribute table built (its first request)
-// against a copy of the view's table, and asked for again against a static's reference.
+// against a copy of the view's table, and asked for again against a static's reference; a drag
+// step through "doublemodfader" and an amount drag of "modulationdiscretized" on the bar and
+// the knob against the plain kind and a juce::Slider, and a parent of 200 mixed sliders (one
+// in mid-gesture) disabled and enabled against 200 plain sliders and 200 juce::Sliders.
 
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../../wrapperlib/BenchAllocationCounter.h"
@@ -198,13 +201,19 @@ void BM_KnobDragStep(benchmark::State& state)
 }
 BENCHMARK(BM_KnobDragStep);
 
-void BM_JuceRotarySliderDragStep(benchmark::State& state)
+// A 120 x 120 juce::Slider of that style over the knob's range, given the same drag steps.
+void JuceSliderDragSteps(benchmark::State& state, juce::Slider::SliderStyle style)
 {
     Gui();
-    juce::Slider slider(juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
+    juce::Slider slider(style, juce::Slider::NoTextBox);
     slider.setRange(20.0, 20000.0, 0.01);
     slider.setBounds(0, 0, 120, 120);
     CountedDragSteps(state, slider);
+}
+
+void BM_JuceRotarySliderDragStep(benchmark::State& state)
+{
+    JuceSliderDragSteps(state, juce::Slider::RotaryVerticalDrag);
 }
 BENCHMARK(BM_JuceRotarySliderDragStep);
 
@@ -1258,4 +1267,109 @@ void BM_StaticTableReference(benchmark::State& state)
         benchmark::DoNotOptimize(&get());
 }
 BENCHMARK(BM_StaticTableReference);
+
+// ---- Drag steps through the kinds whose hooks end an abandoned gesture or snap on the moved
+// parameter's grid. First argument: 0 the soft bar, 1 the soft knob; second: 0 the plain kind,
+// 1 "doublemodfader" (the main drag through its three features), 2 "modulationdiscretized" (an
+// amount drag without a dead zone: the amount's mapping read at each step).
+
+void BM_ComposedDragStep(benchmark::State& state)
+{
+    Gui();
+    const std::string view = state.range(0) == 0 ? "softbar" : "softknob";
+    const char* const kinds[] = {"", " type=\"doublemodfader\" fader-size=\"10\"",
+                                 " type=\"modulationdiscretized\" steps=\"5\" mod-dead-zone=\"0\" "
+                                 "mod-assign-always-on=\"1\""};
+    const char* const children[] = {"",
+                                    "<multiple_params param=\"R\" title=\"mod-amount\"/>"
+                                    "<multiple_params param=\"Q\" title=\"secondary\"/>",
+                                    "<multiple_params param=\"R\" title=\"mod-amount\"/>"};
+    const auto kind = static_cast<size_t>(state.range(1));
+    state.SetLabel(view + (kind == 0 ? " plain" : kind == 1 ? " doublemodfader" : " amount of modulationdiscretized"));
+    auto slider = MakeSlider("<" + view + " param=\"P\" x=\"0\" y=\"0\" w=\"120\" h=\"120\"" + kinds[kind] + ">" +
+                                 children[kind] + "</" + view + ">",
+                             120, 120);
+    NoPointer pointer;
+    slider->SetPointerPort(&pointer);
+    CountedDragSteps(state, *slider);
+}
+BENCHMARK(BM_ComposedDragStep)->ArgsProduct({{0, 1}, {0, 1, 2}});
+
+// The bar's comparison; the knob's is BM_JuceRotarySliderDragStep, fed the same events.
+void BM_JuceVerticalSliderDragStep(benchmark::State& state)
+{
+    JuceSliderDragSteps(state, juce::Slider::LinearVertical);
+}
+BENCHMARK(BM_JuceVerticalSliderDragStep);
+
+// ---- A parent of 200 sliders disabled and enabled again, one of them pressed before (outside
+// the timing) so that its disable ends an open gesture. Argument: 0 the 26 kinds in turn (the
+// pressed one a "mouseupnotifier", whose notice writes its copy), 1 the plain kind.
+
+constexpr int kToggledSliders = 200;
+
+template <class Slider>
+void ToggleParent(benchmark::State& state, std::vector<std::unique_ptr<Slider>>& sliders, Slider& pressed)
+{
+    juce::Component parent;
+    for (size_t i = 0; i < sliders.size(); ++i)
+    {
+        sliders[i]->setBounds(static_cast<int>(i % 20) * 60, static_cast<int>(i / 20) * 60, 56, 56);
+        parent.addAndMakeVisible(*sliders[i]);
+    }
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        pressed.mouseDown(At(pressed, 60.0f, false));
+        pressed.mouseDrag(At(pressed, 50.0f, true));
+        state.ResumeTiming();
+        const BenchSupport::AllocationScope scope;
+        parent.setEnabled(false);
+        parent.setEnabled(true);
+        allocations += scope.Elapsed().mCount;
+    }
+    state.counters["allocs_per_toggle"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    parent.removeAllChildren();
+}
+
+void BM_DisableParentOf200Sliders(benchmark::State& state)
+{
+    Gui();
+    const bool plain = state.range(0) != 0;
+    state.SetLabel(plain ? "plain kind" : "mixed kinds");
+    const std::vector<std::string> texts = BenchElements("softknob", plain);
+    std::vector<std::unique_ptr<ISlider>> sliders;
+    size_t pressed = 0;
+    for (int i = 0; i < kToggledSliders; ++i)
+    {
+        const size_t kind = static_cast<size_t>(i) % texts.size();
+        std::string text = texts[kind];
+        XmlTools::Document document;
+        document.parse<0>(text.data());
+        sliders.emplace_back(BuildKnob(document.first_node(), "K" + std::to_string(i)));
+        sliders.back()->UpdateAfterChildrenLoading();
+        if (std::string(kBenchKinds[kind].mType) == "mouseupnotifier" && pressed == 0)
+            pressed = sliders.size() - 1;
+    }
+    NoPointer pointer;
+    sliders[pressed]->SetPointerPort(&pointer);
+    ToggleParent(state, sliders, *sliders[pressed]);
+}
+BENCHMARK(BM_DisableParentOf200Sliders)->Arg(0)->Arg(1);
+
+void BM_DisableParentOf200JuceSliders(benchmark::State& state)
+{
+    Gui();
+    std::vector<std::unique_ptr<juce::Slider>> sliders;
+    for (int i = 0; i < kToggledSliders; ++i)
+    {
+        sliders.push_back(
+            std::make_unique<juce::Slider>(juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox));
+        sliders.back()->setRange(0.0, 1.0);
+    }
+    ToggleParent(state, sliders, *sliders[22]);
+}
+BENCHMARK(BM_DisableParentOf200JuceSliders);
 } // namespace

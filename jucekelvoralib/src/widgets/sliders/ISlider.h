@@ -103,6 +103,9 @@ public:
     virtual bool HandleMouseEvent(int, const juce::MouseEvent&, uint32_t&) { return false; }
     virtual bool FeaturesHandleMouse() { return true; }
     virtual float GetDragSensitivity(const juce::MouseEvent&, uint32_t) { return kOwnSensitivity; }
+    // A gesture ends without a release reaching the hooks (the slider or a parent was
+    // disabled): called while its edits are still open, before they end.
+    virtual void OnGestureAbandoned() {}
     // The new position and whether the drag reference moves to it.
     virtual std::pair<float, bool> ApplyDragDelta(uint32_t, float base, float delta) { return {base + delta, false}; }
     // Writes a position (rounded) to the parameter and returns the position written.
@@ -174,6 +177,8 @@ protected:
     friend class ISliderTimerHover;
 
     void BeginGesture(const juce::MouseEvent& event, uint32_t paramId, float position);
+    // Ends the open edits of a gesture no release will reach the hooks of, after its notice.
+    void AbandonGestures();
     float MouseDrag(const juce::MouseEvent& event, uint32_t paramId, bool write, bool newReference, float position,
                     float sensitivity);
     void MoveInParent(float position);

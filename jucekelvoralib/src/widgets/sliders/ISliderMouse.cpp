@@ -59,7 +59,15 @@ void ISlider::enablementChanged()
 {
     SmartComponent::enablementChanged();
     if (!IsEnabledWithParents())
-        Guarded(*this, "enablementChanged", [&] { EndAllGestures(); }, &ISlider::OnCallbackException);
+        Guarded(*this, "enablementChanged", [&] { AbandonGestures(); }, &ISlider::OnCallbackException);
+}
+
+void ISlider::AbandonGestures()
+{
+    // Idle sliders pay nothing: the notice is for an edit that is still open.
+    if (!GetOpenGestures().empty())
+        OnGestureAbandoned();
+    EndAllGestures();
 }
 
 void ISlider::BeginGesture(const juce::MouseEvent& event, uint32_t paramId, float position)
@@ -300,7 +308,7 @@ void ISlider::mouseUp(const juce::MouseEvent& event)
         if (!IsEnabledWithParents())
         {
             // Disabled mid-drag: the host still waits for the end of the gesture.
-            EndAllGestures();
+            AbandonGestures();
             return;
         }
         uint32_t id = GetCurrentParamId();

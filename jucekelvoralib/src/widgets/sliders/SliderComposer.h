@@ -39,6 +39,7 @@ public:
     bool HandleMouseEvent(int kind, const juce::MouseEvent& event, uint32_t& paramId) override;
     float GetDragSensitivity(const juce::MouseEvent& event, uint32_t paramId) override;
     std::pair<float, bool> ApplyDragDelta(uint32_t paramId, float base, float delta) override;
+    void OnGestureAbandoned() override;
     ISlider& GetSlider() override { return *this; }
     const ISlider& GetSlider() const override { return *this; }
 };

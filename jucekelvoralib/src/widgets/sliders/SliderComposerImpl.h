@@ -53,6 +53,7 @@ VEXO_COMPOSER_HOOK(HasHandleMouseEvent,
 VEXO_COMPOSER_HOOK(HasGetDragSensitivity,
                    std::declval<F&>().GetDragSensitivity(std::declval<const juce::MouseEvent&>(), uint32_t{}))
 VEXO_COMPOSER_HOOK(HasApplyDragDelta, std::declval<F&>().ApplyDragDelta(uint32_t{}, 0.0f, 0.0f))
+VEXO_COMPOSER_HOOK(HasOnGestureAbandoned, std::declval<F&>().OnGestureAbandoned())
 // Called before the slider's own destruction, while the whole object still stands.
 VEXO_COMPOSER_HOOK(HasDetachFromSlider, std::declval<F&>().DetachFromSlider())
 #undef VEXO_COMPOSER_HOOK
@@ -85,6 +86,7 @@ VEXO_COMPOSER_DECLARES(GetTooltipLines)
 VEXO_COMPOSER_DECLARES(HandleMouseEvent)
 VEXO_COMPOSER_DECLARES(GetDragSensitivity)
 VEXO_COMPOSER_DECLARES(ApplyDragDelta)
+VEXO_COMPOSER_DECLARES(OnGestureAbandoned)
 #undef VEXO_COMPOSER_DECLARES
 
 template <class F>
@@ -117,6 +119,8 @@ struct CheckHookForms
                   "uint32_t)");
     static_assert(!DeclaresApplyDragDelta<F>::value || HasApplyDragDelta<F>::value,
                   "slider feature hook ApplyDragDelta: expected ApplyDragDelta(uint32_t, float, float)");
+    static_assert(!DeclaresOnGestureAbandoned<F>::value || HasOnGestureAbandoned<F>::value,
+                  "slider feature hook OnGestureAbandoned: expected OnGestureAbandoned()");
     static constexpr bool value = true;
 };
 } // namespace ComposerHooks
@@ -306,6 +310,17 @@ std::pair<float, bool> SliderComposer<View, Kind, Features...>::ApplyDragDelta(u
     };
     (one(static_cast<Features&>(*this)), ...);
     return decided ? result : View::ApplyDragDelta(paramId, base, delta);
+}
+
+template <class View, class Kind, class... Features>
+void SliderComposer<View, Kind, Features...>::OnGestureAbandoned()
+{
+    View::OnGestureAbandoned();
+    auto one = [&](auto& feature) {
+        if constexpr (ComposerHooks::HasOnGestureAbandoned<std::remove_reference_t<decltype(feature)>>::value)
+            feature.OnGestureAbandoned();
+    };
+    (one(static_cast<Features&>(*this)), ...);
 }
 
 // The factory entry of one kind on one view: made where the composition is instantiated.

@@ -112,8 +112,19 @@ void WithSecondaryParam::OnParamValueChanged(uint32_t paramId)
     mLastValue = value;
 }
 
+void WithSecondaryParam::ClearSelection()
+{
+    if (mSelected && !mShowBoth)
+        GetSlider().SetParamIdxToPaint(0);
+    mSelected = false;
+}
+
 void WithSecondaryParam::HandleMouseEvent(int kind, const juce::MouseEvent& event, uint32_t& paramId)
 {
+    // Every press starts unselected, whatever parameter it edits: a gesture whose release
+    // never came leaves nothing behind for the next one.
+    if (kind == ISlider::kMouseDown)
+        ClearSelection();
     ISlider& slider = GetSlider();
     const uint32_t main = slider.GetControlledParams().empty() ? kCurrentParamId : slider.GetParamIdFromIdx(0);
     if (paramId != main)
@@ -122,11 +133,7 @@ void WithSecondaryParam::HandleMouseEvent(int kind, const juce::MouseEvent& even
     // The release only restores what is painted: the slider ends the edits it began itself,
     // whatever the modifiers are by then.
     if (kind == ISlider::kMouseUp)
-    {
-        if (mSelected && !mShowBoth)
-            slider.SetParamIdxToPaint(0);
-        mSelected = false;
-    }
+        ClearSelection();
     else if (kind == ISlider::kMouseDown && modified)
     {
         mSelected = true;
@@ -135,6 +142,11 @@ void WithSecondaryParam::HandleMouseEvent(int kind, const juce::MouseEvent& even
     }
     if (mSelected || ((kind == ISlider::kMouseUp || kind == ISlider::kMouseDoubleClick) && modified))
         paramId = SecondaryParamId();
+}
+
+void WithSecondaryParam::OnGestureAbandoned()
+{
+    ClearSelection();
 }
 
 float WithSecondaryParam::GetDragSensitivity(const juce::MouseEvent& event, uint32_t paramId) const

@@ -109,6 +109,8 @@ public:
     void OnParamValueChanged(uint32_t paramId);
     void GetTooltipLines(std::vector<DeclarativeUI::SParamInfo>& lines);
     void HandleMouseEvent(int kind, const juce::MouseEvent& event, uint32_t& paramId);
+    // A gesture that ended without its release: as the release, the selection is cleared.
+    void OnGestureAbandoned();
     float GetDragSensitivity(const juce::MouseEvent& event, uint32_t paramId) const;
 
     bool IsSecondarySelected() const { return mSelected; }
@@ -116,6 +118,8 @@ public:
 
 private:
     float SecondaryPosition();
+    // Unselected, and the main painted again when the secondary was painted in its place.
+    void ClearSelection();
 
     juce::Colour mColour{0xFFFFFFFFu};
     bool mShowBoth = false;

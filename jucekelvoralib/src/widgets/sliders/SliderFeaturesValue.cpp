@@ -145,16 +145,16 @@ void WithDiscretization::SetAttributes(const XmlTools::Node* node, const std::st
                                         [this](int steps) { mNbSteps = steps; });
 }
 
-std::pair<float, bool> WithDiscretization::ApplyDragDelta(uint32_t /*paramId*/, float value, float delta)
+std::pair<float, bool> WithDiscretization::ApplyDragDelta(uint32_t paramId, float value, float delta)
 {
     if (delta == 0.0f)
         return {value, false};
     if (mNbSteps <= 1)
         return {value + delta, false};
-    // The current parameter's own mapping, also when the slider maps with its own.
+    // The grid of the parameter that moves (a modulation amount has its own range), in that
+    // parameter's own mapping, also when the slider maps with its own.
     ISlider& slider = GetSlider();
-    const MappingTools::PotardMapping& mapping =
-        slider.GetParamController(DeclarativeUI::kCurrentParamId)->GetMapping();
+    const MappingTools::PotardMapping& mapping = slider.GetParamController(paramId)->GetMapping();
     // The record's ToPlain and ToNormalized apply the inverted flag, the clamping and the
     // scaling to the plain range.
     const float top = mapping.ToPlain(1.0f);
@@ -229,6 +229,14 @@ void WithNotifyOnMouseUp::WriteSecondary(float position)
     slider.BeginEditOf(secondary);
     SetToPosition(slider, secondary, position);
     slider.EndGestureOn(secondary);
+}
+
+void WithNotifyOnMouseUp::OnGestureAbandoned()
+{
+    // The release that would have copied the value never comes: the copy is made now, and the
+    // slider then ends the main's edit itself.
+    ISlider& slider = GetSlider();
+    WriteSecondary(slider.GetPosition(slider.GetCurrentParamId()));
 }
 
 bool WithNotifyOnMouseUp::HandleMouseEvent(int kind, const juce::MouseEvent& /*event*/, uint32_t& paramId)

@@ -106,6 +106,8 @@ public:
     void SetAttributes(const XmlTools::Node* node, const std::string& name, DeclarativeUI::SShared& shared,
                        const SParameterAttribute& parameters);
     bool HandleMouseEvent(int kind, const juce::MouseEvent& event, uint32_t& paramId);
+    // A gesture ended without its release (a disable): the copy the release would have made.
+    void OnGestureAbandoned();
 
 private:
     // The secondary written at that position as one edit of its own.
