@@ -252,8 +252,14 @@ void ResetMacros(SoundDesignerModeController& controller)
 {
     if (controller.RefusedWhileBusy())
         return;
+    ResetMacros(controller, TakeBulkInputs(controller, false));
+}
+
+void ResetMacros(SoundDesignerModeController& controller, SBulkInputs inputs)
+{
+    if (controller.RefusedWhileBusy())
+        return;
     controller.SetStatus("Reseting Macros", kBulkBusy);
-    SBulkInputs inputs = TakeBulkInputs(controller, false);
     ReadListedIdentities(inputs);
     SBulkReporter reporter;
     reporter.mStatus = [&controller](const std::string& text, int kind) { controller.SetStatus(text, kind); };

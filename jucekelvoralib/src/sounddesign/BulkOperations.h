@@ -70,6 +70,8 @@ BulkJob FilterPresetsByParameter(SoundDesignerModeController& controller, SBulkI
                                  ParameterComparison comparison, float value);
 BulkJob ConvertPresetsToMulti(SoundDesignerModeController& controller, SBulkInputs inputs);
 BulkJob DuplicateFxFromBasePreset(SoundDesignerModeController& controller, SBulkInputs inputs, std::string baseName);
-// On the message thread, through the running plug-in; refused while a task runs.
+// On the message thread, through the running plug-in; refused while a task runs. The first
+// form takes the current list itself.
 void ResetMacros(SoundDesignerModeController& controller);
+void ResetMacros(SoundDesignerModeController& controller, SBulkInputs inputs);
 } // namespace JuceKelvoraLib::SoundDesignManager

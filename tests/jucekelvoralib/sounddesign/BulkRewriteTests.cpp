@@ -57,18 +57,13 @@ TEST_F(BulkRewriteTest, ANewNameOfAnotherPresetOfThePackIsRefusedAndNeitherIsWri
     const std::string oldBytes = FileBytes(old);
     WritePreset("Mine", "Pad");
     Open();
-    std::vector<std::string> statuses;
-    SBulkInputs inputs = Inputs();
-    inputs.mReadPreset = [&](const std::string& path, PresetData& preset) {
-        statuses.push_back(mMode->GetStatus().mText);
-        return ReadPresetFile(path, preset, false, false, true);
-    };
+    SBulkInputs inputs = NotingStatuses(Inputs());
     Run(AddOrRemoveAffix(*mMode, std::move(inputs), "Old ", true, false));
     EXPECT_EQ(Files(UserFolder()), (std::vector<std::string>{"Bass", "Old Bass", "Pad"}));
     EXPECT_EQ(FileBytes(old), oldBytes);
     // Told before the next preset is read.
-    ASSERT_EQ(statuses.size(), 3u);
-    EXPECT_EQ(statuses[2], "Preset already exists: " + GetInstrumentFullName(kThisInstrumentId) + "/User/Mine/Bass");
+    ASSERT_EQ(mStatusesAtReads.size(), 3u);
+    EXPECT_EQ(mStatusesAtReads[2], "Preset already exists: " + GetInstrumentFullName(kThisInstrumentId) + "/User/Mine/Bass");
     EXPECT_EQ(Read(UserFolder() + "/Bass").mValues.at("Cutoff"), 0.9f);
     EXPECT_EQ(List("SELECT name FROM Preset_Id ORDER BY name"), (std::vector<std::string>{"Bass", "Old Bass", "Pad"}));
     ExpectStatus("Affix Changed", Controller::kStatusError);

@@ -35,6 +35,26 @@ protected:
         ASSERT_TRUE(mQueue.DeliverAfterJoin());
     }
     SBulkInputs Inputs() { return TakeBulkInputs(*mMode, true); }
+    // A list of the files as a result list gives it (the browser lists only this
+    // instrument's packs).
+    SBulkInputs InputsOf(const std::vector<std::string>& paths)
+    {
+        SBulkInputs inputs = Inputs();
+        inputs.mSnapshot.mPack = Controller::kResultListName;
+        inputs.mSnapshot.mResultList = true;
+        inputs.mSnapshot.mPresets.clear();
+        inputs.mSnapshot.mPaths = paths;
+        return inputs;
+    }
+    // The inputs with mStatusesAtReads noting the status before each preset is read.
+    SBulkInputs NotingStatuses(SBulkInputs inputs)
+    {
+        inputs.mReadPreset = [this](const std::string& path, PresetData& preset) {
+            mStatusesAtReads.push_back(mMode->GetStatus().mText);
+            return ReadPresetFile(path, preset, false, false, true);
+        };
+        return inputs;
+    }
     std::string UserFolder(const std::string& pack = "Mine", int32_t instrument = kThisInstrumentId) const
     {
         return PresetsFolder() + "/" + GetInstrumentFullName(static_cast<InstrumentId>(instrument)) + "/User/" + pack;
@@ -59,6 +79,8 @@ protected:
     {
         return Text("SELECT key_id FROM Preset_Id WHERE file_path=?", {path});
     }
+    std::vector<std::string> mStatusesAtReads;
+
     static SPresetFields WithValues(std::map<std::string, float> values)
     {
         SPresetFields fields;
