@@ -61,12 +61,13 @@ protected:
         mEditor->SetForegroundCheck([this] { return mForeground; });
         mWindow->addAndMakeVisible(*mEditor);
         mEditor->setBounds(0, 0, 200, 24);
-        return *mEditor;
-    }
-    void OnDesktop()
-    {
+        // On screen with the field focused, as after the click that opens the list: the
+        // list's focus check keeps it open while the test runs.
         mWindow->addToDesktop(0);
         mWindow->setVisible(true);
+        mEditor->GetTextEditor().grabKeyboardFocus();
+        EXPECT_TRUE(TestWaits::PumpUntil([&] { return mEditor->GetTextEditor().hasKeyboardFocus(true); }));
+        return *mEditor;
     }
     // A click in the field after a successful check: the names are taken and filtered.
     void ClickAfterCheck()
@@ -181,8 +182,6 @@ TEST_F(TypeaheadEditorTest, BeforeTheCheckAClickShowsTheHintAndEachClickAddsACop
 TEST_F(TypeaheadEditorTest, DownMovesIntoTheListAndALetterThereGoesToTheField)
 {
     MakeEditor({"Cutoff", "CutoffEnv"});
-    OnDesktop();
-    mEditor->GetTextEditor().grabKeyboardFocus();
     ClickAfterCheck();
     Type("cut");
     TypeaheadPopupMenu* popup = mEditor->GetPopup();
@@ -210,10 +209,14 @@ TEST_F(TypeaheadEditorTest, TheTickClosesTheListWhenTheProcessIsNotInFrontOrTheF
     EXPECT_EQ(mEditor->GetPopup(), nullptr);
     EXPECT_FALSE(mEditor->isTimerRunning());
 
-    // In front, with the focus nowhere in the field or the list.
+    // In front, with the focus kept in the field, then gone from it and the list.
     mForeground = true;
     ClickAfterCheck();
     ASSERT_NE(mEditor->GetPopup(), nullptr);
+    mEditor->timerCallback();
+    EXPECT_NE(mEditor->GetPopup(), nullptr);
+    mEditor->GetTextEditor().giveAwayKeyboardFocus();
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mEditor->GetTextEditor().hasKeyboardFocus(true); }));
     mEditor->timerCallback();
     EXPECT_EQ(mEditor->GetPopup(), nullptr);
     EXPECT_FALSE(mEditor->isTimerRunning());
@@ -222,7 +225,6 @@ TEST_F(TypeaheadEditorTest, TheTickClosesTheListWhenTheProcessIsNotInFrontOrTheF
 TEST_F(TypeaheadEditorTest, APressElsewhereClosesTheListAndNoneReachesADestroyedField)
 {
     MakeEditor({"Cutoff"});
-    OnDesktop();
     juce::Component elsewhere("elsewhere");
     elsewhere.setBounds(600, 600, 50, 50);
     elsewhere.addToDesktop(0);
