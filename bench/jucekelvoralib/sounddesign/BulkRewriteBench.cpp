@@ -155,6 +155,7 @@ void BM_BulkRewritePerPresetOver2000Rows(benchmark::State& state)
     state.counters["longest_message_turn_ms"] = Median(turns);
     state.counters["by_hand_ms_per_preset"] = hand;
     state.counters["ratio"] = hand > 0 ? rewrite / hand : 0;
+    // Rows shown: a renamed preset may join another as its variation.
     state.counters["rows"] = static_cast<double>(BrowserControllerOf(library.mManager).GetModel().mEntries.size());
     state.counters["status_ok"] =
         library.mMode->GetStatus().mKind == SoundDesignerModeController::kStatusSuccess ? 1 : 0;
