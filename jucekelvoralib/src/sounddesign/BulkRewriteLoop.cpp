@@ -23,14 +23,14 @@ enum class EBulkReplace
     kLockLost,
 };
 
-std::string ComparablePath(const std::string& path)
+std::string BulkComparablePath(const std::string& path)
 {
     std::error_code error;
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
     return error ? std::filesystem::path(path).lexically_normal().string() : canonical.string();
 }
 
-std::string RelativeToRoot(const std::string& path, const std::string& root)
+std::string BulkRelativePath(const std::string& path, const std::string& root)
 {
     const std::string relative = std::filesystem::path(path).lexically_relative(root).string();
     return relative.empty() ? path : relative;
@@ -38,7 +38,7 @@ std::string RelativeToRoot(const std::string& path, const std::string& root)
 
 // Saves first; the old preset goes only when the save succeeded somewhere else. A name that
 // places the preset on another preset's file is refused.
-EBulkReplace ReplacePreset(SoundDesignerModeController& controller, const SBulkReporter& reporter,
+EBulkReplace BulkReplacePreset(SoundDesignerModeController& controller, const SBulkReporter& reporter,
                            PresetData& preset, const std::string& oldPath)
 {
     EBulkReplace outcome = EBulkReplace::kRefused;
@@ -47,12 +47,12 @@ EBulkReplace ReplacePreset(SoundDesignerModeController& controller, const SBulkR
         const std::string& root = controller.mErrors.mPresetRoot;
         const PresetDataId& id = preset.mId;
         const std::string target = controller.mErrors.FullPathOf(id);
-        const bool moves = oldPath.empty() || ComparablePath(target) != ComparablePath(oldPath);
+        const bool moves = oldPath.empty() || BulkComparablePath(target) != BulkComparablePath(oldPath);
         std::error_code error;
         if (moves && !id.mName.empty() && !id.mPack.empty() && !target.empty() &&
             std::filesystem::exists(target, error))
         {
-            reporter.mStatus("Preset already exists: " + RelativeToRoot(target, root),
+            reporter.mStatus("Preset already exists: " + BulkRelativePath(target, root),
                              SoundDesignerModeController::kStatusError);
             return;
         }
@@ -121,7 +121,7 @@ SBulkOutcome RunRewriteLoop(SoundDesignerModeController& controller, const SBulk
             return outcome;
         if (changed == EBulkChange::kWrite)
         {
-            const EBulkReplace replaced = ReplacePreset(controller, reporter, preset, path);
+            const EBulkReplace replaced = BulkReplacePreset(controller, reporter, preset, path);
             if (replaced == EBulkReplace::kLockLost)
                 return outcome;
             if (replaced == EBulkReplace::kSaved)

@@ -20,13 +20,13 @@ namespace
 // The host product's own entry: a pack of its multis names its parameters by part.
 constexpr int32_t kUtilsHostMulti = 60;
 
-struct SOperator
+struct SUtilsOperator
 {
     const char* mText;
     ParameterComparison mComparison;
 };
 
-constexpr SOperator kGetOperators[] = {{"==", kEqual},        {">=", kGreaterOrEqual}, {"<=", kLessOrEqual},
+constexpr SUtilsOperator kGetOperators[] = {{"==", kEqual},        {">=", kGreaterOrEqual}, {"<=", kLessOrEqual},
                                        {">", kGreater},       {"<", kLess},            {"!=", kNotEqual}};
 
 bool IsSetOperator(const juce::String& text)
@@ -35,7 +35,7 @@ bool IsSetOperator(const juce::String& text)
 }
 
 // The part of the row from x, width wide, clipped to the row.
-juce::Rectangle<int> Cell(const juce::Rectangle<int>& row, int x, int width)
+juce::Rectangle<int> UtilsCell(const juce::Rectangle<int>& row, int x, int width)
 {
     return juce::Rectangle<int>(x, row.getY(), width, row.getHeight()).getIntersection(row);
 }
@@ -64,7 +64,7 @@ TabUtils::TabUtils(SoundDesignerModeController& controller)
 
     mOperatorBox.addSectionHeading("Get");
     int id = 1;
-    for (const SOperator& op : kGetOperators)
+    for (const SUtilsOperator& op : kGetOperators)
         mOperatorBox.addItem(op.mText, id++);
     mOperatorBox.addSeparator();
     mOperatorBox.addSectionHeading("Set");
@@ -147,19 +147,19 @@ void TabUtils::resized()
     gap();
 
     row = nextRow(rowH);
-    mFormatNameLabel.setBounds(Cell(row, 0, c5));
-    mFormatNameButton.setBounds(Cell(row, boxX, c10));
+    mFormatNameLabel.setBounds(UtilsCell(row, 0, c5));
+    mFormatNameButton.setBounds(UtilsCell(row, boxX, c10));
     gap();
 
     row = nextRow(rowH);
-    mInstrumentLabel.setBounds(Cell(row, 0, c5));
-    mInstrumentBox.setBounds(Cell(row, boxX, 2 * c5));
-    mSetInstrumentButton.setBounds(Cell(row, boxX + 2 * c5, c10));
+    mInstrumentLabel.setBounds(UtilsCell(row, 0, c5));
+    mInstrumentBox.setBounds(UtilsCell(row, boxX, 2 * c5));
+    mSetInstrumentButton.setBounds(UtilsCell(row, boxX + 2 * c5, c10));
     gap();
 
     row = nextRow(rowH);
-    mConvertToMultiButton.setBounds(Cell(row, 10, w / 4));
-    mResetMacrosButton.setBounds(Cell(row, w / 2, w / 4));
+    mConvertToMultiButton.setBounds(UtilsCell(row, 10, w / 4));
+    mResetMacrosButton.setBounds(UtilsCell(row, w / 2, w / 4));
     gap();
 
     mParameterLabel.setBounds(nextRow(rowH + 2 * mLineThickness));
@@ -174,9 +174,9 @@ void TabUtils::resized()
     gap();
 
     row = nextRow(rowH);
-    mBasePresetLabel.setBounds(Cell(row, 0, c5));
-    mBasePresetBox.setBounds(Cell(row, c5, c5 + c10));
-    mDuplicateFxButton.setBounds(Cell(row, boxX, c10));
+    mBasePresetLabel.setBounds(UtilsCell(row, 0, c5));
+    mBasePresetBox.setBounds(UtilsCell(row, c5, c5 + c10));
+    mDuplicateFxButton.setBounds(UtilsCell(row, boxX, c10));
 }
 
 void TabUtils::comboBoxChanged(juce::ComboBox* box)
@@ -268,7 +268,7 @@ void TabUtils::StartParameterFlow()
         mController.NotifyStateChanged();
         return;
     }
-    for (const SOperator& known : kGetOperators)
+    for (const SUtilsOperator& known : kGetOperators)
     {
         if (op != known.mText)
             continue;
