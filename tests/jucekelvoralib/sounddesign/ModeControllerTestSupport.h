@@ -7,6 +7,7 @@
 #include "Waits.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "basictools/Exception.h"
 #include "jucekelvoralib/src/sounddesign/SoundDesignerModeController.h"
 
 #include <deque>
@@ -14,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,12 +148,63 @@ public:
     }
     std::string GetUserSamplesFolder() const override { return mSamplesFolder; }
 
+    // The parameter list: unset, the base's (which throws without a wrapper); with
+    // mParameterFailure, that CException.
+    std::vector<unsigned> GetSlotParameterIndices(unsigned slot) override
+    {
+        mPluginCalls.push_back("parameters " + std::to_string(slot));
+        if (!mParameterFailure.empty())
+            throw Kelvora::CException(mParameterFailure, __FILE__, __LINE__);
+        if (!mParameterNames)
+            return IPresetManager::GetSlotParameterIndices(slot);
+        std::vector<unsigned> ids;
+        for (unsigned i = 0; i < mParameterNames->size(); ++i)
+            ids.push_back(i);
+        return ids;
+    }
+    std::string GetParameterName(unsigned index) override
+    {
+        return mParameterNames && index < mParameterNames->size() ? (*mParameterNames)[index] : std::string();
+    }
+    const SPresetState& GetEditedPreset() const override
+    {
+        return mEdited ? *mEdited : IPresetManager::GetEditedPreset();
+    }
+    // The running plug-in of the macro reset: what was applied is what a capture gives back,
+    // with mCaptureChange made to it.
+    bool ApplyStateFromPresetData(const PresetData& preset) override
+    {
+        mPluginCalls.push_back("apply " + preset.mId.mName);
+        mApplied = preset;
+        return mApplySucceeds;
+    }
+    bool ResetMacros(int32_t slot) override
+    {
+        mPluginCalls.push_back("reset " + std::to_string(slot));
+        return true;
+    }
+    PresetData GetCurrentPresetData() override
+    {
+        mPluginCalls.push_back("capture");
+        PresetData captured = mApplied;
+        if (mCaptureChange)
+            mCaptureChange(captured);
+        return captured;
+    }
+
     std::map<std::string, std::string> mPreferences;
     std::vector<std::string> mStoredPreferences;
     std::map<std::string, std::vector<FileToExport>> mFiles;
     std::vector<std::string> mListings;
     std::function<void(PresetData&)> mOnListing;
     std::string mSamplesFolder;
+    std::optional<std::vector<std::string>> mParameterNames;
+    std::string mParameterFailure;
+    std::optional<SPresetState> mEdited;
+    std::vector<std::string> mPluginCalls;
+    PresetData mApplied;
+    bool mApplySucceeds = true;
+    std::function<void(PresetData&)> mCaptureChange;
 };
 
 // A browser that records the preset files it is asked to load instead of loading them.

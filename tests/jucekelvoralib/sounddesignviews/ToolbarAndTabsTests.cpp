@@ -222,17 +222,11 @@ TEST_F(ToolbarTest, ChoosingAPackCollectsItsPresetsIntoTheLoadedList)
     EXPECT_EQ(Mode().GetStatus().mText, "Selected presets from P");
 }
 
-TEST_F(ToolbarTest, ThePagesNotBuiltYetAreStandInsLoggedOnce)
+TEST_F(ToolbarTest, TheFivePagesComeInOrderOnThePageColour)
 {
     MakeContent();
     const juce::StringArray names = mContent->GetTabs().getTabNames();
     EXPECT_EQ(names, juce::StringArray({"Validation", "Featured", "Utilities", "Leveling", "Export"}));
-    EXPECT_EQ(LinesWith("is a stand-in"), 1u);
-    EXPECT_EQ(LinesWith("sound design page Utilities is a stand-in"), 1u);
-    EXPECT_EQ(LinesWith("page Export"), 0u);
-    EXPECT_EQ(LinesWith("page Leveling"), 0u);
-    EXPECT_EQ(LinesWith("page Featured"), 0u);
-    EXPECT_EQ(LinesWith("page Validation"), 0u);
     // Every page paints the page colour but "Featured", which shows the tab's colour.
     mContent->setSize(480, 896);
     for (int i = 0; i < names.size(); ++i)

@@ -2736,3 +2736,118 @@ TEST(EditorInHost, AFreshHomesFirstOpeningOffersTheTourAndTheNextDoesNotNeedsDis
             .loadFileAsString();
     EXPECT_TRUE(preferences.contains("name=\"StartTutoOnLaunch\" value=\"0")) << preferences;
 }
+
+// The Utilities page of a new user: "Basics" chosen, "Check", "Cutoff" chosen from the
+// parameter field's list, ">" a value between the second and third largest Cutoff values of the
+// pack's committed files, then "GET": the browser lists the two presets above it and the
+// Desktop gets their list. Points by the page's rows (H / 32 high; the parameter row the ninth,
+// after a title two line widths higher).
+class UtilitiesPageInHost : public FeaturedPageInHost
+{
+protected:
+    void SetUp() override
+    {
+        FeaturedPageInHost::SetUp();
+        const juce::ScopedJuceInitialiser_GUI gui;
+        juce::TabbedComponent tabs(juce::TabbedButtonBar::TabsAtLeft);
+        tabs.setTabBarDepth(40);
+        for (const char* name : {"Validation", "Featured", "Utilities", "Leveling", "Export"})
+            tabs.addTab(name, juce::Colour(0xFF27272D), new juce::Component(), true);
+        tabs.setBounds(0, kHeight / 32, kWidth, kHeight - kHeight / 32 - kHeight / 24);
+        juce::TabBarButton& button = *tabs.getTabbedButtonBar().getTabButton(2);
+        mUtilitiesTab = tabs.getLocalArea(&button, button.getLocalBounds()).getCentre() + tabs.getPosition();
+        tabs.clearTabs();
+        mBasicsFolder = mInstalled.mBundle.getChildFile("Contents/Resources/presets/Vexo V/Factory/Basics");
+        for (const std::string& name : mBasics)
+            mCutoffs[name] = CutoffOf(mBasicsFolder.getChildFile(name));
+    }
+    // The value after " 6 Cutoff " in the preset's text archive; -1 when it has none.
+    static double CutoffOf(const juce::File& file)
+    {
+        const juce::String text = file.loadFileAsString();
+        const int at = text.indexOf(" 6 Cutoff ");
+        return at < 0 ? -1.0 : text.substring(at + 10).upToFirstOccurrenceOf(" ", false, false).getDoubleValue();
+    }
+    // The centre of the parameter row's control at x offset left (in page widths) and width.
+    juce::Point<int> RowControl(double left, double width) const
+    {
+        const int w = mPage.getWidth();
+        const int rowH = mPage.getHeight() / 32;
+        const int x = mPage.getX() + static_cast<int>(left * w) + static_cast<int>(width * w) / 2;
+        return {x, mPage.getY() + 9 * rowH + 4 + rowH / 2};
+    }
+
+    juce::Point<int> mUtilitiesTab;
+    juce::File mBasicsFolder;
+    std::map<std::string, double> mCutoffs;
+};
+
+TEST_F(UtilitiesPageInHost, GetListsThePresetsAboveTheValueInTheBrowserAndOnTheDesktopNeedsDisplay)
+{
+    std::vector<double> values;
+    for (const auto& [name, value] : mCutoffs)
+        values.push_back(value);
+    std::sort(values.begin(), values.end(), std::greater<double>());
+    ASSERT_GE(values.size(), 3u);
+    ASSERT_GT(values[1], values[2]) << "the pack's second and third largest Cutoff are equal";
+    const double threshold = (values[1] + values[2]) / 2;
+    std::set<std::string> above;
+    for (const auto& [name, value] : mCutoffs)
+        if (value > threshold)
+            above.insert(name);
+    ASSERT_EQ(above.size(), 2u);
+    std::map<std::string, std::string> before;
+    for (const std::string& name : mBasics)
+        before[name] = mBasicsFolder.getChildFile(name).loadFileAsString().toStdString();
+
+    const std::unique_ptr<SHostHome> home = SoundDesignHome();
+    const juce::File desktop(home->mFolder.File("home/Desktop"));
+    ASSERT_TRUE(desktop.createDirectory());
+    const juce::File window(home->mFolder.File("utilities.png"));
+    const juce::Point<int> check = RowControl(0.0, 0.1);
+    const juce::Point<int> field = RowControl(0.1, 0.2);
+    const juce::Point<int> op = RowControl(0.3, 0.2);
+    const juce::Point<int> value = RowControl(0.5, 0.2);
+    const juce::Point<int> get = RowControl(0.7, 0.1);
+    const juce::StringArray arguments{"--window", "Sound Design Manager", "--window-screenshot",
+                                      window.getFullPathName(), "--editor-click", "120,14", "--editor-keys",
+                                      "{Down}{Return}", "--editor-click", Xy(mUtilitiesTab.x, mUtilitiesTab.y),
+                                      "--editor-click", Xy(check.x, check.y), "--editor-click", Xy(field.x, field.y),
+                                      "--editor-keys", "Cutoff", "--editor-keys", "{Down}{Return}",
+                                      "--editor-click", Xy(op.x, op.y), "--editor-keys", "{Down}{Down}{Down}{Return}",
+                                      "--editor-click", Xy(value.x, value.y), "--editor-keys",
+                                      juce::String(threshold, 6).replace(".", "{period}"), "--editor-click",
+                                      Xy(get.x, get.y)};
+    juce::String output;
+    const juce::Image editor = ShootInHome(*home, mInstalled.mBundle, Clicks(), {"{Up}{Return}"}, &output, arguments);
+    ASSERT_TRUE(editor.isValid()) << output;
+    const juce::Image image = juce::ImageFileFormat::loadFrom(window);
+    ASSERT_TRUE(image.isValid()) << output;
+
+    // The page: the separator at an eighth of its height (between the instrument row's label
+    // and box), "Check" in its colour.
+    const int lineY = mPage.getY() + mPage.getHeight() / 8;
+    EXPECT_TRUE(NearColour(image.getPixelAt(mPage.getX() + mPage.getWidth() * 35 / 100, lineY), juce::Colours::white));
+    // Above the button's text.
+    const int checkTop = check.y - (mPage.getHeight() / 32) / 2;
+    EXPECT_TRUE(NearColour(image.getPixelAt(check.x, checkTop + 2),
+                           juce::Colour(0xFF47464D).withMultipliedSaturation(0.9f)))
+        << "the Check button";
+
+    // The browser shows the two matches, and the Desktop their list.
+    EXPECT_TRUE(RowHasText(editor, 0)) << output;
+    EXPECT_TRUE(RowHasText(editor, 1));
+    EXPECT_FALSE(RowHasText(editor, 2));
+    juce::StringArray lines;
+    lines.addLines(desktop.getChildFile("Cutoff.csv").loadFileAsString());
+    lines.removeEmptyStrings();
+    ASSERT_EQ(lines.size(), 3) << output;
+    EXPECT_EQ(lines[0], "Preset,Value");
+    std::set<std::string> listed;
+    for (int i = 1; i < lines.size(); ++i)
+        listed.insert(lines[i].upToLastOccurrenceOf(",", false, false).fromLastOccurrenceOf("/", false, false)
+                          .toStdString());
+    EXPECT_EQ(listed, above);
+    for (const std::string& name : mBasics)
+        EXPECT_EQ(mBasicsFolder.getChildFile(name).loadFileAsString().toStdString(), before[name]) << name;
+}

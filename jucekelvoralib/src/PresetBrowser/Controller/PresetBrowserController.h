@@ -162,6 +162,8 @@ public:
     virtual std::string GetDefaultPresetPath();
     // rebuild: the query runs again; selectCurrent: the view then selects the current preset.
     virtual void Refilter(bool rebuild, bool selectCurrent);
+    // The view recounts its result list (after the rows were replaced); nothing without a view.
+    void RefreshResultListView();
     // Set while a refilter or the view's first update runs; cleared on every way out.
     class ScopedViewUpdate
     {

@@ -397,6 +397,12 @@ void PresetBrowserController::Refilter(bool rebuild, bool updateView)
         mBrowserView->UpdateView(updateView);
 }
 
+void PresetBrowserController::RefreshResultListView()
+{
+    if (mBrowserView != nullptr)
+        mBrowserView->UpdateSelectionInfo();
+}
+
 void PresetBrowserController::OnFilterChanged(SmartFilledController* /*controller*/)
 {
     Refilter(true, true);

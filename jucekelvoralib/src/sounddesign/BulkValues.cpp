@@ -1,0 +1,99 @@
+// The bulk operations' texts and numbers: names, affixes, values and comparisons.
+
+#include "jucekelvoralib/src/sounddesign/BulkOperations.h"
+
+#include "enginelib/src/Params/PartParameterPrefix.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <sstream>
+
+namespace JuceKelvoraLib::SoundDesignManager
+{
+namespace
+{
+// The host product's own instrument entry, whose parts carry the "_Slot" prefixes.
+constexpr int64_t kBulkHostInstrument = 60;
+} // namespace
+
+bool IsNumber(const std::string& text)
+{
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    double number = 0.0;
+    stream >> std::noskipws >> number;
+    return stream.rdstate() == std::ios::eofbit;
+}
+
+std::optional<float> ToParameterValue(const std::string& text)
+{
+    double number = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || stop != end || !std::isfinite(number) ||
+        std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return static_cast<float>(number);
+}
+
+bool MatchesComparison(float x, ParameterComparison comparison, float v)
+{
+    switch (comparison)
+    {
+    case kEqual:
+        return x == v;
+    case kLessOrEqual:
+        return x <= v;
+    case kGreaterOrEqual:
+        return x >= v;
+    case kLess:
+        return x < v;
+    case kGreater:
+        return x > v;
+    case kNotEqual:
+        return x != v;
+    }
+    return false;
+}
+
+std::string FormatPresetName(const std::string& name)
+{
+    std::string formatted;
+    formatted.reserve(name.size());
+    bool inWord = false;
+    for (const char c : name)
+    {
+        if (c == ' ' || c == '_')
+        {
+            inWord = false;
+            formatted += c;
+        }
+        else if (c >= 'A' && c <= 'Z')
+        {
+            formatted += inWord ? static_cast<char>(c - 'A' + 'a') : c;
+            inWord = true;
+        }
+        else
+            formatted += c;
+    }
+    return formatted;
+}
+
+std::string AffixPresetName(const std::string& name, const std::string& affix, bool prefix, bool add)
+{
+    if (add)
+        return prefix ? affix + name : name + affix;
+    std::string changed = name;
+    const size_t at = affix.empty() ? std::string::npos : changed.find(affix);
+    if (at != std::string::npos)
+        changed.erase(at, affix.size());
+    return changed;
+}
+
+std::string HostMultiParameterKey(const std::string& name)
+{
+    return WrapperLib::GetPartParameterPrefix(1, kBulkHostInstrument).mNamePrefix + name;
+}
+} // namespace JuceKelvoraLib::SoundDesignManager
