@@ -31,8 +31,7 @@ public:
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(DynaList)                                                                                                   \
     X(SampleMarker)                                                                                               \
-    X(SampleBrowser)                                                                                              \
-    X(ProjectList)
+    X(SampleBrowser)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \
     SmartComponent* Create##Class(const SWidgetArgs& args) { return new RecordingWidget(#Class, args); }
