@@ -288,6 +288,8 @@ void ProjectList::SelectProject(const std::string& name)
         if (current && mSelectedIcon != nullptr)
         {
             mSelectedIcon->OpenComponent(std::string());
+            // Over the rows when it is one of the list's children.
+            mSelectedIcon->toFront(false);
             PlaceSelectionIcon();
         }
     }
