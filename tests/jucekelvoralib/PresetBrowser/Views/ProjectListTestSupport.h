@@ -9,7 +9,7 @@
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../DeclarativeUI/MessagePopupFixture.h"
 #include "../../DeclarativeUI/SmartComponentTestSupport.h"
-#include "../PlaylistFixture.h"
+#include "PlaylistLiveTestSupport.h"
 
 #include "AnsweringFileChooser.h"
 #include "RecordingMenuPresenter.h"
@@ -35,6 +35,9 @@
 namespace ProjectListTest
 {
 using namespace PlaylistTest;
+// The manager and the builder of the stage view's tests serve here as they are.
+using ListManager = LiveTest::LiveManager;
+using ListBuilder = LiveTest::LiveBuilder;
 using JuceKelvoraLib::IPresetDragSource;
 using JuceKelvoraLib::ProjectItemComponent;
 using JuceKelvoraLib::ProjectList;
@@ -50,19 +53,6 @@ constexpr uint32_t kBgActive = 0xFF0000FF;
 constexpr int kListWidth = 200;
 constexpr int kIconX = 170;
 constexpr int kIconSide = 20;
-
-class ListManager : public PlaylistManager
-{
-public:
-    bool HasPresetBrowserController() const override { return mBrowser != nullptr; }
-    IPresetBrowserController& GetPresetBrowserController() override
-    {
-        if (mBrowser == nullptr)
-            throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-        return *mBrowser;
-    }
-    PresetBrowserController* mBrowser = nullptr;
-};
 
 // The store's data: a folder "Playlist" with one file.
 class StoreModule : public JuceKelvoraLib::IProjectModule
@@ -120,21 +110,6 @@ public:
     }
     JuceKelvoraLib::ProjectController& GetProjectController() override { return mStore; }
     ListStore mStore;
-};
-
-class ListBuilder : public UI::UIBuilder
-{
-public:
-    ListBuilder(JuceKelvoraLib::IPresetManager* manager, UI::SmartComponent* root)
-        : UIBuilder(manager, nullptr, root, 0, &JuceKelvoraLib::Catalogue::BuiltInElements())
-    {
-    }
-    JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t, UI::SmartComponent*,
-                                                                    UI::IViewControlled*) override
-    {
-        return nullptr;
-    }
-    void RebindParameterController(JuceKelvoraLib::IParameterController*, uint32_t) override {}
 };
 
 // A component presets are dragged from; its presets are the test's.
