@@ -2095,10 +2095,10 @@ TEST(EditorInHost, ThePlusButtonMakesAPlaylistWhoseNameIsTypedAtOnceNeedsDisplay
             selected += NearColour(made.getPixelAt(x, y), selection) ? 1 : 0;
     EXPECT_GT(selected, 400) << "the whole name selected in its editor";
 
-    // Each run's own home: the playlists of the last one are read.
+    // The home of the run that made the row, no first start now: its scan and its projects are
+    // there, and the start folds the project's playlists into Live before the new one is made.
     for (int run = 0; run < 4; ++run)
     {
-        home = std::make_unique<SEmptyLiveHome>();
         const juce::Image named = ShootInHome(*home, installed.mBundle, {browse, live, plus}, {"Encore{Return}"});
         ASSERT_TRUE(named.isValid());
         if (home->Concert().contains("name=\"Encore\""))
