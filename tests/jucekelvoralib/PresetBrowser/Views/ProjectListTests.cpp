@@ -226,11 +226,11 @@ TEST_F(ProjectListTest, AListDestroyedBeforeTheStoreIsNeitherRefreshedNorLoadedI
     EXPECT_TRUE(Store().mCalls.empty());
 }
 
-TEST_F(ProjectListTest, AMissingCreateButtonOrBrowsePanelIsSkippedWithOneWarning)
+TEST_F(ProjectListTest, AMissingCreateButtonBrowsePanelOrPopupIsSkippedWithOneWarning)
 {
     MakeProjects({"A", "B"});
     Store().SetCurrentProjectName("A");
-    ASSERT_TRUE(Build("", {"Create New Project Button", "Playlist Browse Panel"})) << mError;
+    ASSERT_TRUE(Build("", {"Create New Project Button", "Playlist Browse Panel", "MessagePopup"})) << mError;
     EXPECT_TRUE(mList->isVisible());
     mList->RefreshList();
     FakeDragSource source;
@@ -240,9 +240,25 @@ TEST_F(ProjectListTest, AMissingCreateButtonOrBrowsePanelIsSkippedWithOneWarning
         mList->itemDragMove(Over(source, 0));
         mList->timerCallback();
         mList->itemDragExit(Over(source, 0));
+        mList->DeleteProject("B", false);
     }
     EXPECT_EQ(CountLogged("\"Create New Project Button\""), 1u);
     EXPECT_EQ(CountLogged("\"Playlist Browse Panel\""), 1u);
+    EXPECT_EQ(CountLogged("\"MessagePopup\""), 1u);
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"A", "B"})) << "nothing deleted unasked";
+}
+
+TEST_F(ProjectListTest, AClickedProjectGoneBeforeThePostedCallIsNotLoaded)
+{
+    MakeProjects({"A", "B"});
+    Store().SetCurrentProjectName("A");
+    ASSERT_TRUE(Build()) << mError;
+    Click(1);
+    Store().mListed = std::vector<std::string>{"A"};
+    mList->RefreshList();
+    ASSERT_TRUE(PumpQueued());
+    EXPECT_TRUE(Store().mCalls.empty());
+    EXPECT_EQ(Store().GetCurrentProjectName(), "A");
 }
 
 TEST_F(ProjectListTest, HoveringARowColoursItsTextAndMovingOntoItsChildChangesNothing)
