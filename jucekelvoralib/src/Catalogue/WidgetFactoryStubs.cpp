@@ -3,7 +3,6 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IWindowResizer.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/RecordingWidget.h"
-#include "jucekelvoralib/src/PresetBrowser/BrowserViewInterfaces.h"
 
 #include <utility>
 #include <vector>
@@ -18,13 +17,6 @@ public:
     using RecordingWidget::RecordingWidget;
     void OnResolutionChanged() override { ++mResolutionChanges; }
     int mResolutionChanges = 0;
-};
-
-// The browser's attachment needs a project view beside it.
-class RecordingProjectComponent : public RecordingWidget, public IProjectView
-{
-public:
-    using RecordingWidget::RecordingWidget;
 };
 } // namespace
 
@@ -46,10 +38,5 @@ SmartComponent* CreateWindowResizerButton(const SWidgetArgs& args)
 SmartComponent* CreateWindowResizerButtonControlled(const SWidgetArgs& args)
 {
     return new RecordingWindowResizer("WindowResizerButtonControlled", args);
-}
-
-SmartComponent* CreateProjectComponent(const SWidgetArgs& args)
-{
-    return new RecordingProjectComponent("ProjectComponent", args);
 }
 } // namespace JuceKelvoraLib::DeclarativeUI
