@@ -132,7 +132,9 @@ void ProjectComponent::SetCurrentProjectName(const std::string& name)
         return;
     if (name.empty() && mProjectList != nullptr && Projects().IsInitialized())
         mProjectList->ClosePlaylistView();
-    const bool modified = Projects().IsModified();
+    // Without a current project there is nothing to save: playlists edited before the first
+    // project mark the store modified, and a lone "*" with a save button would name nothing.
+    const bool modified = Projects().IsModified() && !name.empty();
     if (mSaveContainer != nullptr)
         mSaveContainer->setVisible(modified);
     else
@@ -140,7 +142,7 @@ void ProjectComponent::SetCurrentProjectName(const std::string& name)
     // The list's signal may have rebuilt the panel's children.
     if (mNameText == nullptr)
         return;
-    mNameText->SetText(ShownName(name, modified));
+    mNameText->SetText(name.empty() ? std::string(kDefaultName) : ShownName(name, modified));
     mNameText->repaint();
     if (mButtonStrip != nullptr)
     {

@@ -73,6 +73,7 @@ public:
     void InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* root) override;
 
     // ---- The store's view ----
+    // No name ("": no current project) shows the default name, unmarked, and no save button.
     void SetCurrentProjectName(const std::string& name) override;
     // "Yes" saves, then runs the action; "No" runs it alone. Without the message popup nothing
     // is asked and nothing run.

@@ -54,6 +54,10 @@ TEST_F(ProjectComponentTest, TheNameIsCutPastTwentyTwoBytesNeverInsideACharacter
     Store().SetModified(true);
     mProject->SetCurrentProjectName(twentyThree);
     EXPECT_EQ(mName->GetText(), std::string(19, 'b') + "...*");
+    // Playlists edited with no current project leave nothing to save.
+    mProject->SetCurrentProjectName("");
+    EXPECT_EQ(mName->GetText(), "New Concert (unsaved)");
+    EXPECT_FALSE(mSaveContainer->isVisible());
 }
 
 TEST_F(ProjectComponentTest, TheDateIsTheLocalDayOfTheStoredSecondsOrNothing)
