@@ -351,6 +351,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "PresetInfoViewer",
             "PlaylistLivePanel",
             "PlaylistComponent",
+            "ProjectComponent",
             "ProjectList",
             "SearchResultDialog",
             "SmartSearchBarPresetBrowser",
