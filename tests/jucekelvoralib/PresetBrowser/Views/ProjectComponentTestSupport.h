@@ -8,6 +8,7 @@
 #include "ProjectListTestSupport.h"
 #include "../../DeclarativeUI/ProjectSavePopupFixture.h"
 
+#include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ProjectComponent.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
 

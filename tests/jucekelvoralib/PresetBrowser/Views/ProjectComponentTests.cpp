@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace ProjectPanelTest
@@ -218,17 +219,73 @@ TEST_F(ProjectComponentTest, TheMenuOffersTheProjectEntriesAndTheAutosaveOptionW
     }
 }
 
-TEST_F(ProjectComponentTest, UpdatePresetDoesNothingUnlessTheEditedPlaylistPresetIsModified)
+TEST_F(ProjectComponentTest, SavePresetAsIsOfferedAfterASeparatorOnlyWithAPresetRowSelected)
 {
     MakeProjects({"Live"});
     Store().SetCurrentProjectName("Live");
     ASSERT_TRUE(BuildPanel()) << mError;
+    PlaylistTest::FillPlaylists(Playlists(), {{"Set", {WritePreset("Basics", "Loud")}}});
+    auto* view = dynamic_cast<JuceKelvoraLib::PlaylistComponent*>(mRoot->FindOptionalChild("Playlists Filter", true));
+    ASSERT_NE(view, nullptr);
+    view->BuildItems();
+    const auto rows = [&] {
+        Slot("ShowCurrentConcertMenu");
+        return mPresenter->Rows();
+    };
+    const auto at = [](const std::vector<std::string>& menu, const std::string& row) {
+        return std::find(menu.begin(), menu.end(), row) - menu.begin();
+    };
+    std::vector<std::string> menu = rows();
+    EXPECT_EQ(at(menu, "7 Save Preset As"), static_cast<long>(menu.size())) << "no preset row selected";
+    // The header row is a playlist, the next one its preset.
+    for (const int row : {0, 1})
+    {
+        SCOPED_TRACE(row);
+        JuceKelvoraLib::EditableButton* item = view->GetItem(row);
+        ASSERT_NE(item, nullptr);
+        view->onSmartComponentClicked(item, ClickOn(*item, juce::ModifierKeys::leftButtonModifier));
+        menu = rows();
+        const auto saveAs = at(menu, "7 Save Preset As");
+        if (row == 0)
+            EXPECT_EQ(saveAs, static_cast<long>(menu.size()));
+        else
+        {
+            ASSERT_LT(saveAs, static_cast<long>(menu.size()));
+            EXPECT_EQ(menu[static_cast<size_t>(saveAs - 1)], "separator");
+            EXPECT_EQ(menu[static_cast<size_t>(saveAs - 2)], "6 Delete Playlist");
+        }
+    }
+    TestWaits::PumpQueued();
+}
+
+TEST_F(ProjectComponentTest, UpdatePresetSavesOnlyAModifiedPlaylistPresetOnItsRowAndMarksTheProject)
+{
+    MakeProjects({"Live"});
+    Store().SetCurrentProjectName("Live");
+    ASSERT_TRUE(BuildPanel()) << mError;
+    PlaylistTest::FillPlaylists(Playlists(), {{"Set", {WritePreset("Basics", "Loud")}}});
     std::vector<std::string> toolbarCalls;
     PlaylistTest::SavingToolbar toolbar(toolbarCalls);
     mController->setToolbarComponent(&toolbar);
-    Choose(ProjectComponent::kUpdatePresetItem);
-    EXPECT_TRUE(toolbarCalls.empty());
-    EXPECT_FALSE(Store().IsModified());
+    const struct
+    {
+        bool mModified;
+        int32_t mPlaylistPreset;
+        int32_t mRow;
+        bool mSaved;
+    } cases[] = {{false, 1, 1, false}, {true, 0, 1, false}, {true, 1, 0, false}, {true, 1, 1, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mModified) + " " + std::to_string(c.mPlaylistPreset) + " " + std::to_string(c.mRow));
+        toolbarCalls.clear();
+        Store().SetModified(false);
+        mManager.EditedPreset().mModified = c.mModified;
+        mManager.EditedPreset().mPreset.mId.mPlaylistPreset = c.mPlaylistPreset;
+        Playlists().mCurrentRow = c.mRow;
+        Choose(ProjectComponent::kUpdatePresetItem);
+        EXPECT_EQ(toolbarCalls, c.mSaved ? std::vector<std::string>{"save"} : std::vector<std::string>{});
+        EXPECT_EQ(Store().IsModified(), c.mSaved);
+    }
 }
 
 TEST_F(ProjectComponentTest, RevertReloadsUnaskedAndExportWritesTheChosenFile)
