@@ -30,7 +30,8 @@ ProjectComponent::ProjectComponent(const std::string& name, IPresetManager& mana
 {
     mProjectController = &BrowserControllerOf(manager).GetProjectController();
     const auto slot = [this](const char* name, void (ProjectComponent::*call)()) {
-        RegisterSlot(name, e_void_void, SlotOf<e_void_void>([this, name, call] { Guard(name, [&] { (this->*call)(); }); }));
+        RegisterSlot(name, e_void_void,
+                     SlotOf<e_void_void>([this, name, call] { Guard(name, [&] { (this->*call)(); }); }));
     };
     slot("SaveProject", &ProjectComponent::SaveProject);
     slot("SaveProjectAs", &ProjectComponent::SaveProjectAs);

@@ -170,8 +170,9 @@ void ProjectComponent::NewProject()
                         return;
                     notAllowed = true;
                 }
+                const char* refusal = notAllowed ? " name is not allowed." : " name already exists.";
                 if (self != nullptr)
-                    self->ShowRefusal("This " + word + (notAllowed ? " name is not allowed." : " name already exists."));
+                    self->ShowRefusal("This " + word + refusal);
             });
         },
         std::string());
