@@ -3,7 +3,6 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IWindowResizer.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/RecordingWidget.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
 
 #include <utility>
 #include <vector>
@@ -19,19 +18,11 @@ public:
     void OnResolutionChanged() override { ++mResolutionChanges; }
     int mResolutionChanges = 0;
 };
-
-// The browser's attachment needs a project view beside it.
-class RecordingProjectComponent : public RecordingWidget, public IProjectView
-{
-public:
-    using RecordingWidget::RecordingWidget;
-};
 } // namespace
 
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
     X(DynaList)                                                                                                   \
-    X(SampleMarker)                                                                                               \
-    X(ProjectList)
+    X(SampleMarker)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \
     SmartComponent* Create##Class(const SWidgetArgs& args) { return new RecordingWidget(#Class, args); }
@@ -46,10 +37,5 @@ SmartComponent* CreateWindowResizerButton(const SWidgetArgs& args)
 SmartComponent* CreateWindowResizerButtonControlled(const SWidgetArgs& args)
 {
     return new RecordingWindowResizer("WindowResizerButtonControlled", args);
-}
-
-SmartComponent* CreateProjectComponent(const SWidgetArgs& args)
-{
-    return new RecordingProjectComponent("ProjectComponent", args);
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -353,6 +353,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "PresetInfoViewer",
             "PlaylistLivePanel",
             "PlaylistComponent",
+            "ProjectComponent",
+            "ProjectList",
             "SearchResultDialog",
             "SmartSearchBarPresetBrowser",
         };

@@ -173,6 +173,8 @@ protected:
         mController->CreatePlaylistController();
         Playlists().SetRenameRetryDelay(std::chrono::milliseconds(1));
         Playlists().SetClock([this] { return BackupTime(mClockShift); });
+        // The browser's own store keeps every playlist live, as without projects.
+        mController->SelectionController::GetProjectController().SetSupportsProjects(false);
         if (mProjects != nullptr)
             mController->mProjects = mProjects.get();
     }

@@ -1935,12 +1935,40 @@ struct SConcertHome : SHostHome
         EXPECT_TRUE(playlists.getChildFile("plugin.concert.xml").replaceWithText(xml + "</rootnode>\n"));
     }
 };
+
+// The playlists column as projects make it: a first start stores each playlist of the concert
+// as a project of its own (the last one current), listed in rows 80 high below the column's
+// band; a click on a project's row opens its playlist view over the list, its rows 24 high
+// below the view's back button.
+struct SPlaylistsColumn
+{
+    static constexpr int kProjectRowH = 80;
+    static constexpr int kRowH = 24;
+
+    explicit SPlaylistsColumn(const DemoHost::SLayoutConstants& c)
+        : mX(static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PLAYLISTS_COLUMN_LEFT"))),
+          mProjectsY(static_cast<int>(c.Number("PANEL_TOP") + c.Number("PROJECT_LIST_TOP"))),
+          mViewY(mProjectsY + static_cast<int>(c.Number("PLAYLIST_BROWSE_TOP")))
+    {
+        for (const char* name : {"PROJECT_LIST_TOP", "PLAYLIST_BROWSE_TOP"})
+            EXPECT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
+    }
+    // The click that opens the project of that row.
+    juce::String Project(int row) const
+    {
+        return juce::String(mX + 60) + "," + juce::String(mProjectsY + row * kProjectRowH + kProjectRowH / 2);
+    }
+    const int mX;
+    const int mProjectsY;
+    // The top of the first row of the opened view.
+    const int mViewY;
+};
 } // namespace
 
 // The playlists beside the browser's results, as a user of the concert sees them: "Browse"
-// shows "Live" and "Pads" with their numbered presets; a click on "2    Saw Lead" selects its
-// row (the view's highlight) and plays it: once the browser is closed the Cutoff knob shows
-// Saw Lead's 4000 Hz.
+// lists the projects "Live" and "Pads"; a click on "Live" shows its numbered presets; a click
+// on "2    Saw Lead" selects its row (the view's highlight) and plays it: once the browser is
+// closed the Cutoff knob shows Saw Lead's 4000 Hz.
 TEST(EditorInHost, TheBrowsersPlaylistsShowTheConcertAndAClickedRowPlaysItsPresetNeedsDisplay)
 {
     const SInstalledLayout installed;
@@ -1953,10 +1981,12 @@ TEST(EditorInHost, TheBrowsersPlaylistsShowTheConcertAndAClickedRowPlaysItsPrese
         return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
     };
     const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
-    // The rows of the layout's view, 24 high from the column's top: Live, Sub Bass, Saw Lead, Pads.
-    const int rowH = 24;
-    const int columnX = static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PLAYLISTS_COLUMN_LEFT"));
-    const int columnY = static_cast<int>(c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP"));
+    // The rows of Live's view: Live, Sub Bass, Saw Lead; Pads is a project of its own.
+    const SPlaylistsColumn column(c);
+    const juce::String live = column.Project(0);
+    const int rowH = SPlaylistsColumn::kRowH;
+    const int columnX = column.mX;
+    const int columnY = column.mViewY;
     const juce::String sawLead = point(columnX + 60, columnY + 2 * rowH + rowH / 2);
     const auto at = [&](const juce::Image& image, int row) {
         return image.getPixelAt(columnX + 3, columnY + row * rowH + 3);
@@ -1976,14 +2006,14 @@ TEST(EditorInHost, TheBrowsersPlaylistsShowTheConcertAndAClickedRowPlaysItsPrese
         return image;
     };
 
-    const juce::Image clicked = shootUntil({browse, sawLead}, selected);
+    const juce::Image clicked = shootUntil({browse, live, sawLead}, selected);
     ASSERT_TRUE(clicked.isValid());
     EXPECT_TRUE(selected(clicked)) << "the clicked row in the view's highlight";
-    EXPECT_TRUE(NearColour(at(clicked, 3), c.Colour("BG_BROWSER"))) << "the header Pads on the view's background";
+    EXPECT_TRUE(NearColour(at(clicked, 3), c.Colour("BG_BROWSER"))) << "nothing below Live's presets";
 
     const double position = CutoffPosition(4000.0);
     const auto ringOf = [&](const juce::Image& image, double p) { return CutoffRingPixel(image, c, p); };
-    const juce::Image loaded = shootUntil({browse, sawLead, browse}, [&](const juce::Image& image) {
+    const juce::Image loaded = shootUntil({browse, live, sawLead, browse}, [&](const juce::Image& image) {
         return NearColour(ringOf(image, position - 0.02), c.Colour("ACCENT"));
     });
     ASSERT_TRUE(loaded.isValid());
@@ -1991,10 +2021,30 @@ TEST(EditorInHost, TheBrowsersPlaylistsShowTheConcertAndAClickedRowPlaysItsPrese
     EXPECT_TRUE(NearColour(ringOf(loaded, position + 0.02), c.Colour("KNOB_TRACK"))) << "the track beyond it";
 }
 
-// A new user's first playlist: "Browse", then "+" under the playlists makes "Untitled Song",
-// the last row (the only one here), selected, its name editor open with the whole name
-// selected, so that typing "Live" and Return names it "Live": the concert file lists Live and
-// its folder is there.
+namespace
+{
+// A home whose concert holds the one empty playlist "Live".
+struct SEmptyLiveHome : SHostHome
+{
+    SEmptyLiveHome()
+    {
+        const juce::File playlists(mFolder.File("home/.local/share/Kelvora/User/Playlist"));
+        EXPECT_TRUE(playlists.getChildFile("Live").createDirectory());
+        EXPECT_TRUE(playlists.getChildFile("plugin.concert.xml")
+                        .replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rootnode>\n"
+                                         "  <playlist name=\"Live\" notes=\"\">\n  </playlist>\n</rootnode>\n"));
+    }
+    juce::String Concert() const
+    {
+        return juce::File(mFolder.File("home/.local/share/Kelvora/User/Playlist/plugin.concert.xml")).loadFileAsString();
+    }
+};
+} // namespace
+
+// A project's new playlist: "Browse", the project "Live" (its one empty playlist), then "+"
+// under the playlists makes "Untitled Song", the last row, selected, its name editor open with
+// the whole name selected, so that typing "Encore" and Return names it "Encore": the concert
+// file lists Encore and its folder is there.
 TEST(EditorInHost, ThePlusButtonMakesAPlaylistWhoseNameIsTypedAtOnceNeedsDisplay)
 {
     const SInstalledLayout installed;
@@ -2008,20 +2058,23 @@ TEST(EditorInHost, ThePlusButtonMakesAPlaylistWhoseNameIsTypedAtOnceNeedsDisplay
         return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
     };
     const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
-    const double columnX = c.Number("BROWSER_LEFT") + c.Number("PLAYLISTS_COLUMN_LEFT");
-    const double columnY = c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP");
+    const SPlaylistsColumn column(c);
+    const juce::String live = column.Project(0);
+    const double columnX = column.mX;
+    // The new row, under Live's header.
+    const double columnY = column.mViewY + SPlaylistsColumn::kRowH;
     const double side = c.Number("PLAYLISTS_ADD_SIDE");
     const double plusY = c.Number("PANEL_TOP") + c.Number("PLAYLISTS_ADD_TOP");
     const juce::String plus = point(columnX + side / 2, plusY + side / 2);
 
     // The first start's playlists come up after the library scan: a run whose click came
     // before them is made again.
-    std::unique_ptr<SHostHome> home;
+    std::unique_ptr<SEmptyLiveHome> home;
     juce::Image made;
     for (int run = 0; run < 4; ++run)
     {
-        home = std::make_unique<SHostHome>();
-        made = ShootInHome(*home, installed.mBundle, {browse, plus}, {});
+        home = std::make_unique<SEmptyLiveHome>();
+        made = ShootInHome(*home, installed.mBundle, {browse, live, plus}, {});
         if (!made.isValid() || NearColour(made.getPixelAt(static_cast<int>(columnX) + 3, static_cast<int>(columnY) + 3),
                                           c.Colour("BG_RESULT_ACTIVE")))
             break;
@@ -2045,20 +2098,20 @@ TEST(EditorInHost, ThePlusButtonMakesAPlaylistWhoseNameIsTypedAtOnceNeedsDisplay
             selected += NearColour(made.getPixelAt(x, y), selection) ? 1 : 0;
     EXPECT_GT(selected, 400) << "the whole name selected in its editor";
 
-    const juce::File playlists(home->mFolder.File("home/.local/share/Kelvora/User/Playlist"));
-    const auto concert = [&] { return playlists.getChildFile("plugin.concert.xml").loadFileAsString(); };
+    // The home of the run that made the row, no first start now: its scan and its projects are
+    // there, and the start folds the project's playlists into Live before the new one is made.
     for (int run = 0; run < 4; ++run)
     {
-        home = std::make_unique<SHostHome>();
-        const juce::Image named = ShootInHome(*home, installed.mBundle, {browse, plus}, {"Live{Return}"});
+        const juce::Image named = ShootInHome(*home, installed.mBundle, {browse, live, plus}, {"Encore{Return}"});
         ASSERT_TRUE(named.isValid());
-        if (concert().contains("name=\"Live\""))
+        if (home->Concert().contains("name=\"Encore\""))
             break;
     }
-    const juce::String text = concert();
-    EXPECT_TRUE(text.contains("name=\"Live\"")) << text;
+    const juce::File playlists(home->mFolder.File("home/.local/share/Kelvora/User/Playlist"));
+    const juce::String text = home->Concert();
+    EXPECT_TRUE(text.contains("name=\"Encore\"")) << text;
     EXPECT_FALSE(text.contains("Untitled Song")) << text;
-    EXPECT_TRUE(playlists.getChildFile("Live").isDirectory());
+    EXPECT_TRUE(playlists.getChildFile("Encore").isDirectory());
     EXPECT_FALSE(playlists.getChildFile("Untitled Song").exists());
 }
 
@@ -2079,10 +2132,10 @@ std::vector<std::string> ConcertEntries(const juce::File& file)
 }
 } // namespace
 
-// A second load of the plug-in on the same home keeps the concert: the first run rebuilds the
-// playlists from the file and writes it again, naming every copy where it lies; the second
-// run reads it back and shows "Live" with its presets (a click on "2    Saw Lead" selects that
-// row), and the file still names every copy.
+// A second load of the plug-in on the same home keeps the concert's presets: the first run
+// stores each playlist as a project and leaves the last one, Pads, live, its file naming its
+// copy; the second run opens the project "Live", shows its presets (a click on
+// "2    Saw Lead" selects that row), and the file names Live's copies as the concert did.
 TEST(EditorInHost, ASecondLoadOnTheSameHomeKeepsThePlaylistsPresetsNeedsDisplay)
 {
     const SInstalledLayout installed;
@@ -2095,9 +2148,10 @@ TEST(EditorInHost, ASecondLoadOnTheSameHomeKeepsThePlaylistsPresetsNeedsDisplay)
         return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
     };
     const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
-    const int rowH = 24;
-    const int columnX = static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PLAYLISTS_COLUMN_LEFT"));
-    const int columnY = static_cast<int>(c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP"));
+    const SPlaylistsColumn column(c);
+    const int rowH = SPlaylistsColumn::kRowH;
+    const int columnX = column.mX;
+    const int columnY = column.mViewY;
     const juce::String sawLead = point(columnX + 60, columnY + 2 * rowH + rowH / 2);
     const auto selected = [&](const juce::Image& image) {
         return NearColour(image.getPixelAt(columnX + 3, columnY + 2 * rowH + 3), c.Colour("BG_RESULT_ACTIVE"));
@@ -2113,35 +2167,20 @@ TEST(EditorInHost, ASecondLoadOnTheSameHomeKeepsThePlaylistsPresetsNeedsDisplay)
     for (int run = 0; run < 4 && concert.loadFileAsString() == written; ++run)
         ASSERT_TRUE(ShootInHome(home, installed.mBundle, {browse}, {}).isValid());
     ASSERT_NE(concert.loadFileAsString(), written) << "no run rebuilt the playlists from the file";
-    EXPECT_EQ(ConcertEntries(concert), entries) << "after the first load:\n" << concert.loadFileAsString();
+    const juce::File projects(home.mFolder.File("home/.local/share/Kelvora/Vexo V/projects"));
+    EXPECT_TRUE(projects.getChildFile("Live.kplst").existsAsFile());
+    EXPECT_TRUE(projects.getChildFile("Pads.kplst").existsAsFile());
+    EXPECT_EQ(ConcertEntries(concert), std::vector<std::string>(entries.begin() + 2, entries.end()))
+        << "after the first load:\n" << concert.loadFileAsString();
 
     juce::Image second;
     for (int run = 0; run < 4 && !(second.isValid() && selected(second)); ++run)
-        second = ShootInHome(home, installed.mBundle, {browse, sawLead}, {});
+        second = ShootInHome(home, installed.mBundle, {browse, column.Project(0), sawLead}, {});
     ASSERT_TRUE(second.isValid());
     EXPECT_TRUE(selected(second)) << "Saw Lead's row after the second load";
-    EXPECT_EQ(ConcertEntries(concert), entries) << "after the second load:\n" << concert.loadFileAsString();
+    EXPECT_EQ(ConcertEntries(concert), std::vector<std::string>(entries.begin(), entries.begin() + 2))
+        << "after the second load:\n" << concert.loadFileAsString();
 }
-
-namespace
-{
-// A home whose concert holds the one empty playlist "Live".
-struct SEmptyLiveHome : SHostHome
-{
-    SEmptyLiveHome()
-    {
-        const juce::File playlists(mFolder.File("home/.local/share/Kelvora/User/Playlist"));
-        EXPECT_TRUE(playlists.getChildFile("Live").createDirectory());
-        EXPECT_TRUE(playlists.getChildFile("plugin.concert.xml")
-                        .replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rootnode>\n"
-                                         "  <playlist name=\"Live\" notes=\"\">\n  </playlist>\n</rootnode>\n"));
-    }
-    juce::String Concert() const
-    {
-        return juce::File(mFolder.File("home/.local/share/Kelvora/User/Playlist/plugin.concert.xml")).loadFileAsString();
-    }
-};
-} // namespace
 
 // A preset dragged from the browser's results onto a playlist, as a user of the concert does:
 // "Sub Bass" dropped on the lower half of the "Live" header opens the notice that the playlist
@@ -2170,10 +2209,12 @@ TEST(EditorInHost, APresetDraggedOntoAPlaylistHeaderBecomesItsFirstEntryNeedsDis
     ASSERT_TRUE(list.InSight("Sub Bass"));
     const double subBassY =
         c.Number("PANEL_TOP") + c.Number("PRL_BODY_TOP") + list.ShownRow("Sub Bass") * pitch + pitch / 2;
-    // The view's rows, 24 high from the column's top: Live, then its presets.
-    const int rowH = 24;
-    const int columnX = static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PLAYLISTS_COLUMN_LEFT"));
-    const int columnY = static_cast<int>(c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP"));
+    // The project Live's view: its header, then its presets.
+    const SPlaylistsColumn column(c);
+    const juce::String liveProject = column.Project(0);
+    const int rowH = SPlaylistsColumn::kRowH;
+    const int columnX = column.mX;
+    const int columnY = column.mViewY;
     const juce::String drag = "drag:" + xy(listX + 40, subBassY) + "," + xy(columnX + 60, columnY + rowH * 3 / 4);
     // The message popup at the editor's centre: inside its top margin, and its Ok button, the
     // rightmost, 80 x 30 at 10 from the bottom right corner.
@@ -2195,7 +2236,7 @@ TEST(EditorInHost, APresetDraggedOntoAPlaylistHeaderBecomesItsFirstEntryNeedsDis
     for (int run = 0; run < 4; ++run)
     {
         const SEmptyLiveHome home;
-        noticed = ShootInHome(home, installed.mBundle, {browse, drag}, {});
+        noticed = ShootInHome(home, installed.mBundle, {browse, liveProject, drag}, {});
         if (!noticed.isValid() || noticeShown(noticed))
             break;
     }
@@ -2207,7 +2248,7 @@ TEST(EditorInHost, APresetDraggedOntoAPlaylistHeaderBecomesItsFirstEntryNeedsDis
     for (int run = 0; run < 4; ++run)
     {
         home = std::make_unique<SEmptyLiveHome>();
-        chosen = ShootInHome(*home, installed.mBundle, {browse, drag, ok, newRow}, {});
+        chosen = ShootInHome(*home, installed.mBundle, {browse, liveProject, drag, ok, newRow}, {});
         if (!chosen.isValid() || rowSelected(chosen))
             break;
     }
@@ -2224,8 +2265,9 @@ TEST(EditorInHost, APresetDraggedOntoAPlaylistHeaderBecomesItsFirstEntryNeedsDis
     EXPECT_TRUE(live.contains("Sub Bass")) << concert;
 }
 
-// A playlist's own row dragged within the view: "2    Saw Lead" dropped on the upper half of
-// "1    Sub Bass" moves it to the top of Live, and the concert file lists it first.
+// A playlist's own row dragged within the view of the project Live: "2    Saw Lead" dropped on
+// the upper half of "1    Sub Bass" moves it to the top of Live, and the concert file lists it
+// first; the project Pads stays stored.
 TEST(EditorInHost, APlaylistRowDraggedAboveAnotherMovesThereInTheConcertNeedsDisplay)
 {
     const SInstalledLayout installed;
@@ -2238,10 +2280,11 @@ TEST(EditorInHost, APlaylistRowDraggedAboveAnotherMovesThereInTheConcertNeedsDis
         return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
     };
     const juce::String browse = xy(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
-    // The rows, 24 high from the column's top: Live, Sub Bass, Saw Lead, Pads, Wide Pad.
-    const int rowH = 24;
-    const int columnX = static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PLAYLISTS_COLUMN_LEFT"));
-    const int columnY = static_cast<int>(c.Number("PANEL_TOP") + c.Number("PRL_HEADER_TOP"));
+    // Live's rows: Live, Sub Bass, Saw Lead.
+    const SPlaylistsColumn column(c);
+    const int rowH = SPlaylistsColumn::kRowH;
+    const int columnX = column.mX;
+    const int columnY = column.mViewY;
     const juce::String drag = "drag:" + xy(columnX + 60, columnY + 2 * rowH + rowH / 2) + "," +
                               xy(columnX + 60, columnY + rowH + rowH / 4);
     const auto order = [](const juce::String& concert) {
@@ -2250,18 +2293,20 @@ TEST(EditorInHost, APlaylistRowDraggedAboveAnotherMovesThereInTheConcertNeedsDis
         return live.indexOf("Saw Lead") >= 0 && live.indexOf("Saw Lead") < live.indexOf("Sub Bass");
     };
     juce::String concert;
+    bool padsStored = false;
     for (int run = 0; run < 4; ++run)
     {
         const SConcertHome home;
-        const juce::Image image = ShootInHome(home, installed.mBundle, {browse, drag}, {});
+        const juce::Image image = ShootInHome(home, installed.mBundle, {browse, column.Project(0), drag}, {});
         ASSERT_TRUE(image.isValid());
         concert = juce::File(home.mFolder.File("home/.local/share/Kelvora/User/Playlist/plugin.concert.xml"))
                       .loadFileAsString();
+        padsStored = juce::File(home.mFolder.File("home/.local/share/Kelvora/Vexo V/projects/Pads.kplst")).existsAsFile();
         if (order(concert))
             break;
     }
     EXPECT_TRUE(order(concert)) << "Saw Lead first in Live: " << concert;
-    EXPECT_TRUE(concert.contains("Wide Pad")) << "Pads keeps its preset";
+    EXPECT_TRUE(padsStored) << "Pads stays a project of its own";
 }
 
 // The sound-design window as a new user in sound-design mode opens it from the settings menu:

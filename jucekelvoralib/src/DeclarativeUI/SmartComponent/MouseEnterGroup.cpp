@@ -17,7 +17,17 @@ void MouseEnterGroup::Helper::Record(bool inside, const juce::MouseEvent& event)
     mInside = inside;
     mEvent.reset();
     mEvent.emplace(event.getEventRelativeTo(&mComponent));
+    mOrigin = event.originalComponent;
     triggerAsyncUpdate();
+}
+
+juce::MouseEvent MouseEnterGroup::Helper::EventFromOwner() const
+{
+    const juce::MouseEvent& kept = *mEvent;
+    return juce::MouseEvent(kept.source, kept.position, kept.mods, kept.pressure, kept.orientation, kept.rotation,
+                            kept.tiltX, kept.tiltY, &mComponent, &mComponent, kept.eventTime,
+                            kept.mouseDownPosition, kept.mouseDownTime, kept.getNumberOfClicks(),
+                            kept.mouseWasDraggedSinceMouseDown());
 }
 
 void MouseEnterGroup::Helper::handleAsyncUpdate()
@@ -26,7 +36,7 @@ void MouseEnterGroup::Helper::handleAsyncUpdate()
         return;
     mNotifiedInside = mInside;
     // The notification may delete the group: nothing of this object is used after it.
-    const juce::MouseEvent event = *mEvent;
+    const juce::MouseEvent event = mOrigin != nullptr ? *mEvent : EventFromOwner();
     if (mInside)
         mOwner.OnMouseEnteredGroup(event);
     else

@@ -46,9 +46,14 @@ public:
     private:
         void Record(bool inside, const juce::MouseEvent& event);
 
+        // The kept event with the owner as its origin, for an origin deleted since.
+        juce::MouseEvent EventFromOwner() const;
+
         MouseEnterGroup& mOwner;
         juce::Component& mComponent;
         std::optional<juce::MouseEvent> mEvent;
+        // The kept event's origin (a child, often): it may go before the update runs.
+        juce::Component::SafePointer<juce::Component> mOrigin;
     };
 
 private:

@@ -114,9 +114,10 @@ public:
     void SetModified(bool modified);
     bool IsModified() const { return mModified; }
 
-    // Whether projects hold playlists of their own; without them all playlists stay in the
-    // one playlist file.
-    virtual bool SupportsProjects() const { return false; }
+    // Whether projects hold playlists of their own (then a project keeps one playlist);
+    // without them all playlists stay in the one playlist file.
+    virtual bool SupportsProjects() const { return mSupportsProjects; }
+    void SetSupportsProjects(bool supports) { mSupportsProjects = supports; }
     // Reads the remembered current project and its modified state, then is ready.
     virtual void Initialize();
     bool IsInitialized() const { return mReady.load(); }
@@ -200,6 +201,7 @@ private:
     std::mutex mMutex;
     std::string mProjectTypeName;
     bool mModified = false;
+    bool mSupportsProjects = true;
     // Against a second load while one runs (a nested message loop); not a lock.
     bool mLoading = false;
     std::vector<std::unique_ptr<IProjectModule>> mModules;

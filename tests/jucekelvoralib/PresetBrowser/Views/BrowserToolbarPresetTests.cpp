@@ -278,6 +278,8 @@ TEST_F(ToolbarFixture, AddPresetToPlaylistCopiesTheEditedPresetToTheLastPlaylist
 {
     Build();
     Listen({"PresetAddedToPlaylist"});
+    // Two live playlists and no project: as a store without projects keeps them.
+    mController->GetProjectController().SetSupportsProjects(false);
     mController->CreatePlaylistController();
     JuceKelvoraLib::PlaylistController& playlists = *mController->GetPlaylistControllerObject();
     mToolbar->ShowPresetInfoMenu();
