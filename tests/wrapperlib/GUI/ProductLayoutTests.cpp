@@ -197,8 +197,8 @@ TEST_F(ProductLayoutTest, PointingAtAPanelLightsItsBorderUntilThePointerLeaves)
 }
 
 // The layout grows: a box it names whose class is still a placeholder must not slip in
-// unnoticed. The browser's search bar and the project view it attaches to are the ones left.
-TEST_F(ProductLayoutTest, BuildsNoPlaceholderButTheSearchBarAndTheProjectView)
+// unnoticed.
+TEST_F(ProductLayoutTest, BuildsNoPlaceholder)
 {
     Configure("LogInRelease 1\ngui debug\n");
     mBuilder.reset();
@@ -211,7 +211,7 @@ TEST_F(ProductLayoutTest, BuildsNoPlaceholderButTheSearchBarAndTheProjectView)
         if (at != std::string::npos)
             placeholders.insert(line.substr(at + 15, line.find(' ', at + 15) - at - 15));
     }
-    EXPECT_EQ(placeholders, (std::set<std::string>{"ProjectComponent"}));
+    EXPECT_EQ(placeholders, std::set<std::string>{});
 }
 } // namespace
 #endif
