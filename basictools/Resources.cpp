@@ -95,8 +95,9 @@ bool Resources::InitPaths()
 
 bool Resources::InitPaths(const std::string& binaryPath)
 {
-    auto append = [this](const std::string& entry, const char* logText) {
-        mFolders.push_back(entry);
+    std::vector<std::string> added;
+    auto append = [&added](const std::string& entry, const char* logText) {
+        added.push_back(entry);
         if (logText != nullptr)
             Logger().Log(kCategory, CLog::kNotice, logText, entry);
     };
@@ -132,6 +133,8 @@ bool Resources::InitPaths(const std::string& binaryPath)
     const std::string productData = mProgramDataRoot + "/Kelvora/" + mProductName + "/";
     append(productData, "[CONF] Get Program Data Product Absolute path:");
     append(productData + kResourcesSubfolder, nullptr);
+    const std::lock_guard<std::mutex> lock(mPathsMutex);
+    mFolders.insert(mFolders.end(), added.begin(), added.end());
     return true;
 }
 
@@ -180,9 +183,9 @@ bool Resources::FindFile(const std::string& name, std::string& folder, bool warn
 
 bool Resources::FindFile(const std::string& name, std::string& folder, bool warnIfMissing)
 {
-    if (mFolders.empty())
+    if (GetFolders().empty())
         InitPaths();
-    return FindFile(name, folder, warnIfMissing, mResourcesFolder, mFolders);
+    return FindFile(name, folder, warnIfMissing, GetResourcesFolder(), GetFolders());
 }
 
 bool Resources::FindFilePath(const std::string& name, std::string& path, bool warnIfMissing)
@@ -197,11 +200,12 @@ bool Resources::FindFilePath(const std::string& name, std::string& path, bool wa
 void Resources::AddNewResourcesPath(const std::string& folder)
 {
     Logger().Log(kCategory, CLog::kInfo, "AddNewResourcesPath : ", folder);
-    if (mFolders.empty())
+    if (GetFolders().empty())
         InitPaths();
     if (folder.empty())
         return;
     const std::string entry = WithTrailingSlash(folder);
+    const std::lock_guard<std::mutex> lock(mPathsMutex);
     const auto existing = std::find(mFolders.begin(), mFolders.end(), entry);
     if (existing != mFolders.end())
         mFolders.erase(existing);
@@ -211,14 +215,29 @@ void Resources::AddNewResourcesPath(const std::string& folder)
 
 void Resources::SetResourcesFolder(const std::string& folder)
 {
-    mResourcesFolder = WithTrailingSlash(folder);
+    const std::string entry = WithTrailingSlash(folder);
+    const std::lock_guard<std::mutex> lock(mPathsMutex);
+    mResourcesFolder = entry;
+}
+
+std::vector<std::string> Resources::GetFolders() const
+{
+    const std::lock_guard<std::mutex> lock(mPathsMutex);
+    return mFolders;
+}
+
+std::string Resources::GetResourcesFolder() const
+{
+    const std::lock_guard<std::mutex> lock(mPathsMutex);
+    return mResourcesFolder;
 }
 
 std::string Resources::GetProgramDataPath() const
 {
-    if (mResourcesFolder.empty())
+    std::string folder = GetResourcesFolder();
+    if (folder.empty())
         Logger().Log(kCategory, CLog::kError, "Resources Folder not yet defined");
-    return mResourcesFolder;
+    return folder;
 }
 
 std::string Resources::GetBinaryBaseFolder() const

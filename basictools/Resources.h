@@ -2,6 +2,7 @@
 
 #include "basictools/Singleton.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,10 @@ public:
     std::string GetProgramDataPath() const;
     const std::string& GetProgramDataRoot() const { return mProgramDataRoot; }
     const std::string& GetProductName() const { return mProductName; }
-    const std::vector<std::string>& GetFolders() const { return mFolders; }
-    const std::string& GetResourcesFolder() const { return mResourcesFolder; }
+    // Copies: the builder adds folders on the message thread while the browser's scan and the
+    // audio side's loaders look files up on theirs.
+    std::vector<std::string> GetFolders() const;
+    std::string GetResourcesFolder() const;
 
     // The folder of the installation (or working copy) that holds the binary.
     std::string GetBinaryBaseFolder() const;
@@ -55,6 +58,7 @@ public:
 private:
     std::string mProgramDataRoot;
     std::string mProductName;
+    mutable std::mutex mPathsMutex; // guards the two below
     std::vector<std::string> mFolders;
     std::string mResourcesFolder;
 };
