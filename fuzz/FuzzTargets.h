@@ -49,6 +49,7 @@ int SoundDesignRules(const uint8_t* data, size_t size);
 int ControllersDescription(const uint8_t* data, size_t size);
 int IdentityReply(const uint8_t* data, size_t size);
 int SampleFile(const uint8_t* data, size_t size);
+int NksVendor(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -95,5 +96,6 @@ inline constexpr STarget kTargets[] = {
     {"controllers_description", &ControllersDescription},
     {"identity_reply", &IdentityReply},
     {"sample_file", &SampleFile},
+    {"nks_vendor", &NksVendor},
 };
 } // namespace VexoFuzz

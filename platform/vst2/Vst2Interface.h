@@ -120,6 +120,7 @@ enum EHostOpcode : int32_t
     kHostSizeWindow = 15, // index: width, value: height
     kHostGetVendorString = 32,
     kHostGetProductString = 33,
+    kHostVendorSpecific = 35, // index, value, pointer and option are the call's own
     kHostCanDo = 37,
     kHostUpdateDisplay = 42,
     kHostBeginEdit = 43, // index: the parameter

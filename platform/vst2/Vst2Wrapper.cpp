@@ -1,5 +1,7 @@
 #include "platform/vst2/Vst2Wrapper.h"
 
+#include "platform/vst2/HostCanDo.h"
+
 #include "basictools/Log.h"
 
 #include "pluginterfaces/base/ustring.h"
@@ -16,8 +18,6 @@ namespace Vst
 {
 namespace
 {
-const char* const kNksCallbacks = "NKSCallbacks";
-
 // At most size - 1 characters and the terminating zero.
 void CopyText(void* destination, const std::string& text, size_t size)
 {
@@ -137,6 +137,7 @@ bool Vst2Wrapper::Init(const TUID classId)
         return false;
     mController = FUnknownPtr<IEditController>(mComponent);
 
+    mNks.Attach(&mEffect, mHostCallback);
     ReadClassTexts(classId);
     DescribeBuses();
     mEffect.flags = ::Vst2::kFlagCanReplacing | ::Vst2::kFlagProgramChunks | (mIsSynth ? ::Vst2::kFlagIsSynth : 0);
@@ -151,8 +152,7 @@ bool Vst2Wrapper::Init(const TUID classId)
 
 bool Vst2Wrapper::HostCanDo(const char* capability)
 {
-    // Read as a plain integer: hosts answer 1, 0 or -1.
-    return mHostCallback(&mEffect, ::Vst2::kHostCanDo, 0, 0, const_cast<char*>(capability), 0.0f) > 0;
+    return ::Vst2::HostCanDo(mHostCallback, &mEffect, capability);
 }
 
 void Vst2Wrapper::SetUpEditor()
@@ -299,9 +299,10 @@ intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 index, intptr_t value, void* 
         return 1;
     case ::Vst2::kEffGetVendorVersion:
         return mEffect.version;
+    case ::Vst2::kEffVendorSpecific:
+        return mNks.HandleVendorSpecific(index, value, ptr);
     case ::Vst2::kEffCanDo:
-        // Exact, case-sensitive: the NKS hosts' own spelling.
-        return ptr != nullptr && std::strcmp(static_cast<const char*>(ptr), kNksCallbacks) == 0 ? 1 : 0;
+        return ::Vst2::NKSHostNotifier::HandlesCanDo(static_cast<const char*>(ptr)) ? 1 : 0;
     case ::Vst2::kEffGetVstVersion:
         return ::Vst2::kInterfaceVersion;
     default:

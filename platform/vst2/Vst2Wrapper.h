@@ -5,6 +5,7 @@
 // controller. The wrapper lives until the host's close call, which deletes it.
 
 #include "platform/vst2/HostKeyLights.h"
+#include "platform/vst2/NksHostNotifier.h"
 #include "platform/vst2/Vst2Editor.h"
 #include "platform/vst2/Vst2Interface.h"
 #include "platform/vst2/Vst2ParameterTable.h"
@@ -42,11 +43,13 @@ public:
     static Vst2Wrapper* FromEffect(::Vst2::Effect* effect);
 
     // The capability the key-light hosts announce.
-    static constexpr const char* kVendorCallbacks = "NIMKPIVendorSpecificCallbacks";
+    static constexpr const char* kVendorCallbacks = ::Vst2::NKSHostNotifier::kHostCapability;
     const ::Vst2::HostKeyLights& GetKeyLights() const { return mKeyLights; }
     // Null when the effect offers no editor.
     ::Vst2::Editor* GetEditor() { return mEditor.get(); }
     const Vst2ParameterTable& GetParameterTable() const { return mParameters; }
+    // Answers the host's vendor-specific calls; sends properties to a capable host.
+    ::Vst2::NKSHostNotifier& GetNksNotifier() { return mNks; }
 
 private:
     // The instance's host context: the application name, nothing else.
@@ -134,6 +137,7 @@ private:
     std::vector<char> mChunk;
     bool mHostHasVendorCallbacks = false;
     ::Vst2::HostKeyLights mKeyLights;
+    ::Vst2::NKSHostNotifier mNks;
     ::Vst2::IVst2AwareController* mAwareController = nullptr;
     std::unique_ptr<::Vst2::Editor> mEditor;
     // The set-up ran off the controller's GUI thread: the first editor opcode probes.

@@ -221,3 +221,47 @@ TEST_F(VexoBundleTest, Vst2EntryRefusesAHostThatAnswersVersionZero)
     EXPECT_EQ(sHostOpcodes, std::vector<int32_t>{Vst2::kHostVersion});
     EXPECT_EQ(main(nullptr), nullptr);
 }
+
+namespace
+{
+// An NKS-capable host: it declares the vendor callbacks.
+intptr_t NksCapableHost(Vst2::Effect*, int32_t opcode, int32_t, intptr_t, void* ptr, float)
+{
+    if (opcode == Vst2::kHostVersion)
+        return 2400;
+    return opcode == Vst2::kHostCanDo && ptr != nullptr &&
+                   std::strcmp(static_cast<const char*>(ptr), "NIMKPIVendorSpecificCallbacks") == 0
+               ? 1
+               : 0;
+}
+} // namespace
+
+TEST_F(VexoBundleTest, Vst2EntryAnswersAnNksHostsPropertyCalls)
+{
+    auto main = mModule.Find<BundleTest::Vst2MainProc>("VSTPluginMain");
+    ASSERT_NE(main, nullptr);
+    Vst2::Effect* effect = main(&NksCapableHost);
+    ASSERT_NE(effect, nullptr);
+    const auto call = [effect](int32_t opcode, int32_t index, intptr_t value, void* ptr) {
+        return effect->dispatcher(effect, opcode, index, value, ptr, 0.0f);
+    };
+    char nks[] = "NKSCallbacks";
+    char lower[] = "nkscallbacks";
+    EXPECT_EQ(call(Vst2::kEffCanDo, 0, 0, nks), 1);
+    EXPECT_EQ(call(Vst2::kEffCanDo, 0, 0, lower), 0);
+
+    int32_t value = 0;
+    EXPECT_EQ(call(Vst2::kEffVendorSpecific, 0x4E49 << 16 | 12, 4, &value), 1);
+    EXPECT_EQ(value, 3);
+    unsigned char described[9] = {};
+    EXPECT_EQ(call(Vst2::kEffVendorSpecific, 0x4E69 << 16 | 13, 9, described), 1);
+    int64_t size = 0;
+    std::memcpy(&size, described, sizeof(size));
+    EXPECT_EQ(size, 4);
+    EXPECT_EQ(described[8], 1) << "settable";
+    int32_t compact = 2;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(call(Vst2::kEffVendorSpecific, 0x6E69 << 16 | 13, 4, &compact), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Set the plugin to compact view\n");
+    EXPECT_EQ(call(Vst2::kEffClose, 0, 0, nullptr), 1);
+}
