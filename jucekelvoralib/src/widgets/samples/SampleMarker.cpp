@@ -22,7 +22,6 @@
 
 namespace JuceKelvoraLib
 {
-using namespace DeclarativeUI;
 namespace MarkerNames = SampleWidgetNames;
 
 namespace SampleMarkerParts
@@ -57,9 +56,9 @@ std::vector<std::string> NamesPerId(const SParameterAttribute& record, size_t co
     return names;
 }
 
-SSampleMarkerSettings ReadSettings(const XmlTools::Node* node, const std::string& name, SShared& shared)
+SSampleMarkerSettings ReadSettings(const XmlTools::Node* node, const std::string& name, DeclarativeUI::SShared& shared)
 {
-    namespace Utils = UIBuilderUtils;
+    namespace Utils = DeclarativeUI::UIBuilderUtils;
     const XmlTools::Node* style = Utils::GetPredefinedStyleNode(node->first_attribute("predefined-style"),
                                                                 shared.mPredefinedStyles, shared.mStringConstants);
     SSampleMarkerSettings settings;
@@ -97,10 +96,10 @@ SSampleMarkerSettings ReadSettings(const XmlTools::Node* node, const std::string
 }
 } // namespace SampleMarkerParts
 
-SampleMarker::SampleMarker(const std::string& name, IParameterControllerGenerator* generator,
+SampleMarker::SampleMarker(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                            const std::vector<uint32_t>& ids, const std::vector<std::string>& names,
                            const SSampleMarkerSettings& settings)
-    : SmartComponent(name), IViewControlled(generator, ids, this), mSettings(settings)
+    : DeclarativeUI::SmartComponent(name), IViewControlled(generator, ids, this), mSettings(settings)
 {
     mRoles.fill(-1);
     for (size_t i = 0; i < names.size() && i < ids.size(); ++i)
@@ -124,9 +123,9 @@ SampleMarker::~SampleMarker()
     GuardGui(*this, "~SampleMarker", [&] { EndAllGestures(); });
 }
 
-SampleMarker* SampleMarker::Create(const XmlTools::Node* node, const std::string& name, SShared& shared)
+SampleMarker* SampleMarker::Create(const XmlTools::Node* node, const std::string& name, DeclarativeUI::SShared& shared)
 {
-    const SParameterAttribute record = ParametersAttributes::ReadMultiParam(node, name, shared, "param");
+    const SParameterAttribute record = DeclarativeUI::ParametersAttributes::ReadMultiParam(node, name, shared, "param");
     std::vector<uint32_t> ids = record.mParamIds;
     if (ids.empty() && record.mParamId != 0xFFFFFFFFu)
         ids.push_back(record.mParamId);
@@ -139,6 +138,7 @@ SampleMarker* SampleMarker::Create(const XmlTools::Node* node, const std::string
 
 void SampleMarker::RegisterSlotsAndSignal()
 {
+    using namespace DeclarativeUI;
     const auto guarded = [this](const char* where, auto&& call) { GuardGui(*this, where, call); };
     RegisterSlot(std::string(MarkerNames::kNewZoom), e_void_double_double,
                  SlotOf<e_void_double_double>([this, guarded](double length, double start) {

@@ -34,9 +34,10 @@ float SampleMarker::LineWidth() const
 juce::Colour SampleMarker::MarkerColour(int marker) const
 {
     juce::Colour colour = mMarkerColours[static_cast<size_t>(marker)];
-    if (marker == mHovered)
-        colour = SampleMarkerParts::IsSet(mSettings.mHoverColour) ? mSettings.mHoverColour
-                                                                   : colour.interpolatedWith(juce::Colours::white, 0.5f);
+    if (marker == mHovered && SampleMarkerParts::IsSet(mSettings.mHoverColour))
+        colour = mSettings.mHoverColour;
+    else if (marker == mHovered)
+        colour = colour.interpolatedWith(juce::Colours::white, 0.5f);
     if (marker >= kLoopStart && !mLoopActive)
         colour = colour.withAlpha(static_cast<juce::uint8>(0x66));
     return colour;

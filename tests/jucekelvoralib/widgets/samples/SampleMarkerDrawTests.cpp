@@ -9,8 +9,8 @@
 
 #include <functional>
 
-using namespace SampleMarkerTest;
-
+namespace SampleMarkerTest
+{
 namespace
 {
 class AttachedSampleMarker : public SampleMarker
@@ -20,7 +20,7 @@ public:
     void Attach(JuceKelvoraLib::DeclarativeUI::OpenGLRenderState* state) { mOpenGLRenderState = state; }
 };
 
-struct SPixel
+struct SMarkerPixel
 {
     int mX;
     int mY;
@@ -30,32 +30,32 @@ struct SPixel
 
 // One drawing: the layout's attributes, what happens to the marker before it is drawn, and
 // the pixels expected.
-struct SScene
+struct SMarkerScene
 {
     const char* mName;
     std::string mAttributes;
     std::function<void(SampleMarker&)> mSetUp;
-    std::vector<SPixel> mPixels;
+    std::vector<SMarkerPixel> mPixels;
 };
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kMarkerWhite = 0xFFFFFFFFu;
+constexpr uint32_t kMarkerBlack = 0xFF000000u;
 
-std::vector<SScene> Scenes()
+std::vector<SMarkerScene> MarkerScenes()
 {
-    std::vector<SPixel> loop = {{30, 50, 0xFF2A2A2Au, 2}, {270, 50, 0xFF2A2A2Au, 2}, {90, 50, kBlack, 2},
-                                {150, 50, 0xFF000080u, 2}, {64, 7, kWhite, 2},       {236, 7, kWhite, 2},
-                                {124, 97, kWhite, 2},      {176, 97, kWhite, 2}};
+    std::vector<SMarkerPixel> loop = {{30, 50, 0xFF2A2A2Au, 2}, {270, 50, 0xFF2A2A2Au, 2}, {90, 50, kMarkerBlack, 2},
+                                {150, 50, 0xFF000080u, 2}, {64, 7, kMarkerWhite, 2},       {236, 7, kMarkerWhite, 2},
+                                {124, 97, kMarkerWhite, 2},      {176, 97, kMarkerWhite, 2}};
     for (int column : {59, 60, 119, 120, 179, 180, 239, 240})
-        loop.push_back({column, 50, kWhite, 2});
+        loop.push_back({column, 50, kMarkerWhite, 2});
     const auto hover = [](SampleMarker& marker) { marker.SetHovered(SampleMarker::kSampleStart); };
     return {
         {"loop on", "loop-fill-color=\"800000FF\"", {}, loop},
-        {"loop off", "", [](SampleMarker&) {}, {{120, 50, 0xFF666666u, 2}, {60, 50, kWhite, 2}}},
+        {"loop off", "", [](SampleMarker&) {}, {{120, 50, 0xFF666666u, 2}, {60, 50, kMarkerWhite, 2}}},
         {"hovered", "sample-marker-color=\"FFFF0000\"", hover, {{60, 50, 0xFFFF8080u, 2}, {240, 50, 0xFFFF0000u, 2}}},
         {"feedback 0.5", "", nullptr, {{150, 50, 0xFFCCCCCCu, 2}}},
-        {"feedback 0", "", nullptr, {{150, 50, kBlack, 2}}},
-        {"feedback 1", "", nullptr, {{150, 50, kBlack, 2}}},
+        {"feedback 0", "", nullptr, {{150, 50, kMarkerBlack, 2}}},
+        {"feedback 1", "", nullptr, {{150, 50, kMarkerBlack, 2}}},
     };
 }
 
@@ -64,7 +64,7 @@ class SampleMarkerDrawTest : public SampleMarkerFixture
 protected:
     // The scene's marker without a tune position: start 0.2, end 0.8, loop 0.4-0.6, the loop on
     // unless the scene sets it up otherwise, the feedback as the scene's name says.
-    AttachedSampleMarker& Build(const SScene& scene)
+    AttachedSampleMarker& Build(const SMarkerScene& scene)
     {
         auto factory = [](const XmlTools::Node* node, const std::string& name,
                           JuceKelvoraLib::DeclarativeUI::SShared& shared) {
@@ -95,9 +95,9 @@ protected:
         return static_cast<AttachedSampleMarker&>(*mMarker);
     }
 
-    static void Check(const SScene& scene, const juce::Image& image, const char* pass)
+    static void Check(const SMarkerScene& scene, const juce::Image& image, const char* pass)
     {
-        for (const SPixel& pixel : scene.mPixels)
+        for (const SMarkerPixel& pixel : scene.mPixels)
             EXPECT_TRUE(PixelChecks::NearColour(image.getPixelAt(pixel.mX, pixel.mY), juce::Colour(pixel.mColour),
                                                 pixel.mTolerance))
                 << pass << " " << scene.mName << " at " << pixel.mX << ", " << pixel.mY;
@@ -115,7 +115,7 @@ protected:
 
 TEST_F(SampleMarkerDrawTest, TheSoftwarePaintDrawsTheMarkersTheirHandlesAndShades)
 {
-    for (const SScene& scene : Scenes())
+    for (const SMarkerScene& scene : MarkerScenes())
     {
         AttachedSampleMarker& marker = Build(scene);
         Check(scene, OnBlack(marker), "software");
@@ -125,7 +125,7 @@ TEST_F(SampleMarkerDrawTest, TheSoftwarePaintDrawsTheMarkersTheirHandlesAndShade
 TEST_F(SampleMarkerDrawTest, AnOpenGLFrameGivesTheSoftwarePixelsNeedsDisplay)
 {
     HostFakes::DisplayLock lock;
-    for (const SScene& scene : Scenes())
+    for (const SMarkerScene& scene : MarkerScenes())
     {
         AttachedSampleMarker& marker = Build(scene);
         juce::Image frame;
@@ -143,3 +143,4 @@ TEST_F(SampleMarkerDrawTest, AnOpenGLFrameGivesTheSoftwarePixelsNeedsDisplay)
     }
 }
 } // namespace
+} // namespace SampleMarkerTest

@@ -9,14 +9,14 @@
 #include <atomic>
 #include <fstream>
 
-namespace
+namespace SampleMarkerLayoutTest
 {
 using JuceKelvoraLib::SampleMarker;
 using JuceKelvoraLib::SampleWaveformViewer;
 
-constexpr uint32_t kPathId = 1;
-constexpr uint32_t kFirstRoleId = 21;
-const char* const kRoles[] = {"Sample Start", "Sample End", "Loop Start", "Loop End"};
+constexpr uint32_t kMarkerPathId = 1;
+constexpr uint32_t kMarkerFirstRoleId = 21;
+const char* const kMarkerRoles[] = {"Sample Start", "Sample End", "Loop Start", "Loop End"};
 
 class SampleMarkerLayoutTest : public SampleWidgetTest::SampleWidgetFixture
 {
@@ -28,15 +28,15 @@ protected:
         // The builder of a whole layout needs the root to build under.
         mBuilder = std::make_unique<UITest::ParamBuilder>(&mPresets, 0, mRoot.get());
         mBuilder->SetResourcesPath(mResources);
-        mBuilder->Add(kPathId, "Path0").mIsData = true;
+        mBuilder->Add(kMarkerPathId, "Path0").mIsData = true;
         for (uint32_t i = 0; i < 4; ++i)
-            mBuilder->Add(kFirstRoleId + i, kRoles[i]);
+            mBuilder->Add(kMarkerFirstRoleId + i, kMarkerRoles[i]);
     }
 
     bool BuildLayout()
     {
         std::string children;
-        for (const char* role : kRoles)
+        for (const char* role : kMarkerRoles)
             children += std::string("<multiple_params param=\"") + role + "\" title=\"" + role + "\"/>";
         const std::string layout = R"(<rootnode><components x="0" y="0" w="PW" h="PH">
   <samplewaveformviewer title="Wave" param="Path0" x="0" y="0" w="300" h="100"/>
@@ -62,8 +62,8 @@ protected:
     {
         const std::string path = mDir.Path() + "/sample.wav";
         SampleWidgetTest::WriteWav(path, frames);
-        mBuilder->mParams[kPathId].mData.assign(path.begin(), path.end());
-        mViewer->OnParamValueChanged(kPathId);
+        mBuilder->mParams[kMarkerPathId].mData.assign(path.begin(), path.end());
+        mViewer->OnParamValueChanged(kMarkerPathId);
         mViewer->timerCallback(SampleWaveformViewer::kLoadTimer);
     }
 
@@ -78,8 +78,8 @@ TEST_F(SampleMarkerLayoutTest, TheViewersLengthKeepsTheLoopMarkersTheirGapApart)
     EXPECT_NEAR(mMarker->GetMinGap(), 0.01f, 1e-6f);
     const float values[] = {0.1f, 0.9f, 0.3f, 0.6f};
     for (uint32_t i = 0; i < 4; ++i)
-        mBuilder->mParams[kFirstRoleId + i].mValue = values[i];
-    mMarker->OnParamValueChanged(kFirstRoleId);
+        mBuilder->mParams[kMarkerFirstRoleId + i].mValue = values[i];
+    mMarker->OnParamValueChanged(kMarkerFirstRoleId);
     // Drags the loop end onto the loop start.
     mMarker->mouseMove(ButtonTest::MouseAt(*mMarker, {}, 180.0f, 95.0f));
     ASSERT_EQ(mMarker->GetHovered(), SampleMarker::kLoopEnd);
@@ -87,7 +87,7 @@ TEST_F(SampleMarkerLayoutTest, TheViewersLengthKeepsTheLoopMarkersTheirGapApart)
     mMarker->mouseUp(ButtonTest::MouseAt(*mMarker, {}, 90.0f, 95.0f));
     EXPECT_NEAR(mMarker->GetPosition(SampleMarker::kLoopEnd) - mMarker->GetPosition(SampleMarker::kLoopStart), 0.01f,
                 1e-6f);
-    EXPECT_NEAR(mBuilder->mParams[kFirstRoleId + 3].mValue, 0.31f, 1e-6f);
+    EXPECT_NEAR(mBuilder->mParams[kMarkerFirstRoleId + 3].mValue, 0.31f, 1e-6f);
 }
 
 TEST_F(SampleMarkerLayoutTest, TheZoomOfALoadResetsTheMarkersZoomOnTheMessageThread)
@@ -108,4 +108,4 @@ TEST_F(SampleMarkerLayoutTest, TheZoomOfALoadResetsTheMarkersZoomOnTheMessageThr
     EXPECT_FLOAT_EQ(mMarker->X(0.5f), 150.0f);
     EXPECT_EQ(elsewhere.load(), 0);
 }
-} // namespace
+} // namespace SampleMarkerLayoutTest

@@ -9,17 +9,17 @@
 
 #include <cmath>
 
-using namespace SampleMarkerTest;
-
+namespace SampleMarkerTest
+{
 namespace
 {
-constexpr float kTolerance = 1e-5f;
+constexpr float kMarkerTolerance = 1e-5f;
 
-class SampleMarkerTest : public SampleMarkerFixture
+class SampleMarkerBehaviourTest : public SampleMarkerFixture
 {
 };
 
-TEST_F(SampleMarkerTest, DraggingAMarkerPushesTheOthersAndKeepsTheGaps)
+TEST_F(SampleMarkerBehaviourTest, DraggingAMarkerPushesTheOthersAndKeepsTheGaps)
 {
     struct SCase
     {
@@ -44,12 +44,12 @@ TEST_F(SampleMarkerTest, DraggingAMarkerPushesTheOthersAndKeepsTheGaps)
         DragMarker(each.mMarker, {each.mTo * kWidth});
         const std::string label = std::string(each.mAttributes) + " marker " + std::to_string(each.mMarker) +
                                   " to " + std::to_string(each.mTo);
-        EXPECT_NEAR(marker.GetPosition(each.mMarker), each.mDragged, kTolerance) << label;
-        EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopStart), each.mLoopStart, kTolerance) << label;
-        EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopEnd), each.mLoopEnd, kTolerance) << label;
+        EXPECT_NEAR(marker.GetPosition(each.mMarker), each.mDragged, kMarkerTolerance) << label;
+        EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopStart), each.mLoopStart, kMarkerTolerance) << label;
+        EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopEnd), each.mLoopEnd, kMarkerTolerance) << label;
         // What the widget shows is what the parameters hold.
         for (uint32_t id = kStartId; id <= kLoopEndId; ++id)
-            EXPECT_NEAR(mBuilder->mParams[id].mValue, marker.GetPosition(static_cast<int>(id - 1)), kTolerance)
+            EXPECT_NEAR(mBuilder->mParams[id].mValue, marker.GetPosition(static_cast<int>(id - 1)), kMarkerTolerance)
                 << label << " id " << id;
         for (uint32_t id = kStartId; id <= kLoopEndId; ++id)
             for (bool notified : mBuilder->mParams[id].mNotified)
@@ -57,14 +57,14 @@ TEST_F(SampleMarkerTest, DraggingAMarkerPushesTheOthersAndKeepsTheGaps)
     }
 }
 
-TEST_F(SampleMarkerTest, ADragWritesThePushedMarkerBeforeTheDraggedOne)
+TEST_F(SampleMarkerBehaviourTest, ADragWritesThePushedMarkerBeforeTheDraggedOne)
 {
     Placed();
     DragMarker(SampleMarker::kSampleStart, {120.0f});
     EXPECT_EQ(SetEntries(), (std::vector<std::string>{"Set 3 0.4", "Set 1 0.4"}));
 }
 
-TEST_F(SampleMarkerTest, HostLogShowsOneGesturePerParameterOfADrag)
+TEST_F(SampleMarkerBehaviourTest, HostLogShowsOneGesturePerParameterOfADrag)
 {
     Placed();
     DragMarker(SampleMarker::kSampleStart, {60.0f, 120.0f});
@@ -72,7 +72,7 @@ TEST_F(SampleMarkerTest, HostLogShowsOneGesturePerParameterOfADrag)
                                                   "End 1", "End 3"}));
 }
 
-TEST_F(SampleMarkerTest, ADoubleClickResetsTheHoveredMarkerInOneGesture)
+TEST_F(SampleMarkerBehaviourTest, ADoubleClickResetsTheHoveredMarkerInOneGesture)
 {
     mBuilder->mParams[kLoopEndId].mDefault = 0.45f;
     SampleMarker& marker = Placed();
@@ -80,10 +80,10 @@ TEST_F(SampleMarkerTest, ADoubleClickResetsTheHoveredMarkerInOneGesture)
     ASSERT_EQ(marker.GetHovered(), SampleMarker::kLoopEnd);
     marker.mouseDoubleClick(At(180.0f, 95.0f, ButtonTest::LeftButton()));
     EXPECT_EQ(mHostLog, (std::vector<std::string>{"Begin 4", "Set 4 0.45", "End 4"}));
-    EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopEnd), 0.45f, kTolerance);
+    EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopEnd), 0.45f, kMarkerTolerance);
 }
 
-TEST_F(SampleMarkerTest, DestroyedMidDragItEndsEveryGestureItBegan)
+TEST_F(SampleMarkerBehaviourTest, DestroyedMidDragItEndsEveryGestureItBegan)
 {
     Placed();
     DragMarker(SampleMarker::kSampleStart, {120.0f}, false);
@@ -103,7 +103,7 @@ TEST_F(SampleMarkerTest, DestroyedMidDragItEndsEveryGestureItBegan)
     EXPECT_EQ(open, (std::map<std::string, int>{{"1", 0}, {"3", 0}}));
 }
 
-TEST_F(SampleMarkerTest, SwitchingTheLoopOnPlacesItOnTheSampleMarkersWritingEachOnce)
+TEST_F(SampleMarkerBehaviourTest, SwitchingTheLoopOnPlacesItOnTheSampleMarkersWritingEachOnce)
 {
     SampleMarker& marker = Placed("hide-loop-markers-when-unactive=\"1\"");
     // Notified writes reach the marker at once, as the parameter's listener does.
@@ -119,35 +119,35 @@ TEST_F(SampleMarkerTest, SwitchingTheLoopOnPlacesItOnTheSampleMarkersWritingEach
     EXPECT_EQ(Writes(kLoopStartId), std::vector<float>{0.5f});
     EXPECT_EQ(Writes(kLoopEndId), std::vector<float>{0.9f});
     EXPECT_EQ(mBuilder->mParams[kLoopStartId].mNotified, std::vector<bool>{true});
-    EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopStart), 0.5f, kTolerance);
-    EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopEnd), 0.9f, kTolerance);
+    EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopStart), 0.5f, kMarkerTolerance);
+    EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopEnd), 0.9f, kMarkerTolerance);
     EXPECT_EQ(mHostLog, (std::vector<std::string>{"Begin 3", "Set 3 0.5", "End 3", "Begin 4", "Set 4 0.9", "End 4"}));
 }
 
-TEST_F(SampleMarkerTest, AValueSetElsewhereIsCorrectedAndWrittenBack)
+TEST_F(SampleMarkerBehaviourTest, AValueSetElsewhereIsCorrectedAndWrittenBack)
 {
     SampleMarker& marker = Placed();
     Notify(kStartId, 0.95f);
     EXPECT_EQ(Writes(kStartId).size(), 1u);
-    EXPECT_NEAR(mBuilder->mParams[kStartId].mValue, 0.89f, kTolerance);
-    EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopStart), 0.89f, kTolerance);
-    EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopEnd), 0.89f, kTolerance);
-    EXPECT_NEAR(mBuilder->mParams[kLoopStartId].mValue, 0.89f, kTolerance);
+    EXPECT_NEAR(mBuilder->mParams[kStartId].mValue, 0.89f, kMarkerTolerance);
+    EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopStart), 0.89f, kMarkerTolerance);
+    EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopEnd), 0.89f, kMarkerTolerance);
+    EXPECT_NEAR(mBuilder->mParams[kLoopStartId].mValue, 0.89f, kMarkerTolerance);
 }
 
-TEST_F(SampleMarkerTest, MarkerChangedHoldsTheLoopStartBelowTheLoopEnd)
+TEST_F(SampleMarkerBehaviourTest, MarkerChangedHoldsTheLoopStartBelowTheLoopEnd)
 {
     SampleMarker& marker = Placed();
     ButtonTest::CallSlot<void(int, float)>(marker, "MarkerChanged", static_cast<int>(kLoopStartId), 0.7f);
-    EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopStart), 0.59f, kTolerance);
-    EXPECT_NEAR(mBuilder->mParams[kLoopStartId].mValue, 0.59f, kTolerance);
+    EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopStart), 0.59f, kMarkerTolerance);
+    EXPECT_NEAR(mBuilder->mParams[kLoopStartId].mValue, 0.59f, kMarkerTolerance);
     EXPECT_EQ(mHostLog, (std::vector<std::string>{"Begin 3", "Set 3 0.59", "End 3"}));
 }
 
-TEST_F(SampleMarkerTest, SlotsSetTheGapTheZoomAndAnnounceTheOptimalZoom)
+TEST_F(SampleMarkerBehaviourTest, SlotsSetTheGapTheZoomAndAnnounceTheOptimalZoom)
 {
     SampleMarker& marker = Placed("", 0.2f, 0.8f, 0.4f, 0.6f);
-    EXPECT_NEAR(marker.GetMinGap(), 0.01f, kTolerance);
+    EXPECT_NEAR(marker.GetMinGap(), 0.01f, kMarkerTolerance);
     ButtonTest::CallSlot<void(int)>(marker, "SampleLength", 0);
     EXPECT_EQ(marker.GetMinGap(), 0.0f);
 
@@ -169,7 +169,7 @@ TEST_F(SampleMarkerTest, SlotsSetTheGapTheZoomAndAnnounceTheOptimalZoom)
     }
 }
 
-TEST_F(SampleMarkerTest, AnEmptyZoomOrNoWidthWritesNothing)
+TEST_F(SampleMarkerBehaviourTest, AnEmptyZoomOrNoWidthWritesNothing)
 {
     SampleMarker& marker = Placed();
     ButtonTest::CallSlot<void(double, double)>(marker, "NewZoom", 0.0, 0.3);
@@ -183,7 +183,7 @@ TEST_F(SampleMarkerTest, AnEmptyZoomOrNoWidthWritesNothing)
             EXPECT_TRUE(std::isfinite(value)) << id;
 }
 
-TEST_F(SampleMarkerTest, AMarkerWithoutWidthWritesNothing)
+TEST_F(SampleMarkerBehaviourTest, AMarkerWithoutWidthWritesNothing)
 {
     SampleMarker& marker = Placed();
     marker.setSize(0, kHeight);
@@ -194,7 +194,7 @@ TEST_F(SampleMarkerTest, AMarkerWithoutWidthWritesNothing)
     EXPECT_EQ(marker.GetPosition(SampleMarker::kSampleStart), 0.1f);
 }
 
-TEST_F(SampleMarkerTest, UnboundRolesAreNeitherReadNorWritten)
+TEST_F(SampleMarkerBehaviourTest, UnboundRolesAreNeitherReadNorWritten)
 {
     SampleMarker& marker = Placed("", 0.1f, 1.0f, 0.3f, 0.6f, Children({kLoopEndId}));
     EXPECT_EQ(marker.GetPosition(SampleMarker::kLoopEnd), 1.0f);
@@ -206,10 +206,10 @@ TEST_F(SampleMarkerTest, UnboundRolesAreNeitherReadNorWritten)
     // Pushes the missing loop end: only its stored position moves.
     DragMarker(SampleMarker::kSampleEnd, {1.0f * kWidth, 150.0f});
     EXPECT_EQ(SetEntries(), (std::vector<std::string>{"Set 2 1", "Set 2 0.5"}));
-    EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopEnd), 0.5f, kTolerance);
+    EXPECT_NEAR(marker.GetPosition(SampleMarker::kLoopEnd), 0.5f, kMarkerTolerance);
 }
 
-TEST_F(SampleMarkerTest, ALockedMarkerFollowsItsParametersWithoutCorrectingOrRepainting)
+TEST_F(SampleMarkerBehaviourTest, ALockedMarkerFollowsItsParametersWithoutCorrectingOrRepainting)
 {
     SampleMarker& marker = Placed();
     RepaintCounting::RepaintCounter repaints(marker);
@@ -220,11 +220,11 @@ TEST_F(SampleMarkerTest, ALockedMarkerFollowsItsParametersWithoutCorrectingOrRep
     EXPECT_EQ(repaints.Take(), 0);
     ButtonTest::CallSlot<void(int)>(marker, "LockUpdate", 0);
     Notify(kStartId, 0.95f);
-    EXPECT_NEAR(mBuilder->mParams[kStartId].mValue, 0.89f, kTolerance);
+    EXPECT_NEAR(mBuilder->mParams[kStartId].mValue, 0.89f, kMarkerTolerance);
     EXPECT_GT(repaints.Take(), 0);
 }
 
-TEST_F(SampleMarkerTest, HandlesFollowThePositionsAndTheLoopShape)
+TEST_F(SampleMarkerBehaviourTest, HandlesFollowThePositionsAndTheLoopShape)
 {
     struct SCase
     {
@@ -246,7 +246,7 @@ TEST_F(SampleMarkerTest, HandlesFollowThePositionsAndTheLoopShape)
     }
 }
 
-TEST_F(SampleMarkerTest, HoveringPicksTheFirstNearMarkerAndSetsTheCursor)
+TEST_F(SampleMarkerBehaviourTest, HoveringPicksTheFirstNearMarkerAndSetsTheCursor)
 {
     ButtonTest::CallSlot<void(int)>(Make(), "SampleLength", 0);
     Notify(kEndId, 0.52f);
@@ -265,7 +265,7 @@ TEST_F(SampleMarkerTest, HoveringPicksTheFirstNearMarkerAndSetsTheCursor)
     EXPECT_EQ(marker.getMouseCursor(), juce::MouseCursor(juce::MouseCursor::NormalCursor));
 }
 
-TEST_F(SampleMarkerTest, CreationRefusesMissingParametersAndUnsafeSizes)
+TEST_F(SampleMarkerBehaviourTest, CreationRefusesMissingParametersAndUnsafeSizes)
 {
     struct SCase
     {
@@ -296,15 +296,16 @@ TEST_F(SampleMarkerTest, CreationRefusesMissingParametersAndUnsafeSizes)
     EXPECT_EQ(marker.GetMinGap(), 0.0f);
 }
 
-TEST_F(SampleMarkerTest, AThrowingWriteIsLoggedAndTheEditorStays)
+TEST_F(SampleMarkerBehaviourTest, AThrowingWriteIsLoggedAndTheEditorStays)
 {
     SampleMarker& marker = Placed();
     mBuilder->mParams[kStartId].mOnWrite = [](float) { throw CException("refused", __FILE__, __LINE__); };
     DragMarker(SampleMarker::kSampleStart, {60.0f});
     bool logged = false;
     for (const std::string& line : SinkLines())
-        logged = logged || (line.find("refused") != std::string::npos && line.find("m") != std::string::npos);
+        logged = logged || (line.find("refused") != std::string::npos && line.find("mouseDrag") != std::string::npos);
     EXPECT_TRUE(logged);
     EXPECT_EQ(marker.GetOpenGestures().size(), 0u) << "the mouse up ends what the drag began";
 }
 } // namespace
+} // namespace SampleMarkerTest
