@@ -21,8 +21,7 @@ public:
 } // namespace
 
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
-    X(DynaList)                                                                                                   \
-    X(SampleMarker)
+    X(DynaList)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \
     SmartComponent* Create##Class(const SWidgetArgs& args) { return new RecordingWidget(#Class, args); }

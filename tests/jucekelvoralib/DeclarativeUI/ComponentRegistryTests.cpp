@@ -333,6 +333,7 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "SampleBrowser",
             "SampleViewer",
             "SampleWaveformViewer",
+            "SampleMarker",
             "ModuleManager",
             "PartialSelector",
             // Its name must end its prefix with "MessagePopup".

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iomanip>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,9 @@ struct SFakeParam
     std::vector<unsigned char> mData;
     std::vector<std::vector<unsigned char>> mDataWrites;
     std::vector<bool> mDataNotified;
+    // When set, the host's view of the parameter: "Begin <id>", "Set <id> <value>", "End <id>".
+    std::vector<std::string>* mHostLog = nullptr;
+    float mDefault = 0.0f;
 };
 
 class FakeParameterController : public TestStubs::StubParameterController
@@ -96,8 +101,17 @@ public:
         mParam.mDataWrites.push_back(mParam.mData);
         mParam.mDataNotified.push_back(notify);
     }
+    bool BeginEdit() override { return Log("Begin"); }
+    bool EndEdit() override { return Log("End"); }
+    float GetDefaultValue() override { return mParam.mDefault; }
     void SetValue(float value, bool notify) override
     {
+        if (mParam.mHostLog != nullptr)
+        {
+            std::ostringstream text;
+            text << "Set " << mParamId << " " << std::setprecision(4) << value;
+            mParam.mHostLog->push_back(text.str());
+        }
         mParam.mValue = value;
         mParam.mWrites.push_back(value);
         mParam.mNotified.push_back(notify);
@@ -106,6 +120,13 @@ public:
     }
 
 private:
+    bool Log(const char* what)
+    {
+        if (mParam.mHostLog != nullptr)
+            mParam.mHostLog->push_back(std::string(what) + " " + std::to_string(mParamId));
+        return true;
+    }
+
     SFakeParam& mParam;
 };
 

@@ -86,7 +86,7 @@ TEST_F(PlaceholderWarningsTest, EachPlaceholderWidgetLogsOneWarningNamingItsClas
         const char* mClass;
     };
     // Widgets no part has built yet.
-    const SCase cases[] = {{"dynalist", "DynaList"}, {"samplemarker", "SampleMarker"}};
+    const SCase cases[] = {{"dynalist", "DynaList"}};
     for (const SCase& each : cases)
     {
         const size_t before = SinkLines().size();
