@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -43,7 +44,12 @@ public:
         RefreshItemStates();
         ApplyPlaylistFilter();
     }
-    std::string GetDragDescription() const override { return "TOY_ROWS " + std::to_string(mSelection.size()); }
+    std::string GetDragDescription() const override
+    {
+        if (mThrowOnDescription)
+            throw std::runtime_error("no description");
+        return "TOY_ROWS " + std::to_string(mSelection.size());
+    }
     void OnItemActivated(int row) override { mActivated.push_back(row); }
     void ShowContextMenu(EditableButton& item) override { mMenus.push_back(RowOfItem(&item)); }
     void StartDrag(juce::DragAndDropContainer&, const juce::var& description, const juce::ScaledImage& image,
@@ -57,6 +63,7 @@ public:
     void SetSelection(std::set<int> rows) { mSelection = std::move(rows); }
     void SetAnchor(int row) { mAnchorRow = row; }
 
+    bool mThrowOnDescription = false;
     std::vector<int> mActivated;
     std::vector<int> mMenus;
     int mDrags = 0;
@@ -238,6 +245,18 @@ TEST_F(PlaylistViewBaseTest, ACtrlDragOfAnUnselectedRowJoinsTheSelection)
     Drag(4, ButtonTest::CtrlLeftButton(), 10);
     EXPECT_EQ(mView->GetSelection(), (std::set<int>{1, 2, 4}));
     EXPECT_EQ(mView->mImage.getHeight(), 60);
+}
+
+TEST_F(PlaylistViewBaseTest, AFailingDragIsLoggedAndTheViewGoesOn)
+{
+    Build(Presets(2));
+    mView->mThrowOnDescription = true;
+    Drag(1, LeftButton(), 10);
+    EXPECT_EQ(mView->mDrags, 0);
+    EXPECT_EQ(CountLogged("gui", "error", "Toy OnItemDragged: no description"), 1);
+    mView->mThrowOnDescription = false;
+    Drag(2, LeftButton(), 10);
+    EXPECT_EQ(mView->mDrags, 1);
 }
 
 TEST_F(PlaylistViewBaseTest, TheDragImageOfAThousandRowsIsCapped)
