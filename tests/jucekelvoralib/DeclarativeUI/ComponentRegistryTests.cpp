@@ -178,8 +178,8 @@ sampleviewer SampleViewer S 1
 samplewaveformviewer SampleWaveformViewer S 1
 spinner Spinner - 1
 voicemodulator VoiceModulator - 1
-windowresizerbutton WindowResizerButton S 1
-windowresizerbuttoncontrolled WindowResizerButtonControlled SM 1
+windowresizerbutton WindowResizerButton - 1
+windowresizerbuttoncontrolled WindowResizerButtonControlled - 1
 samplebanklist SampleBankList - 1
 samplebrowser SampleBrowser S 1
 samplelist SampleList - 1

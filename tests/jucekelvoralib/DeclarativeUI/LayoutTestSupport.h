@@ -33,6 +33,7 @@
 #include "jucekelvoralib/src/widgets/cables/StackableCableEnds.h"
 #include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"
 #include "jucekelvoralib/src/widgets/controls/CircularButton.h"
+#include "jucekelvoralib/src/widgets/controls/WindowResizerButton.h"
 #include "jucekelvoralib/src/widgets/displays/CpuMeter.h"
 #include "jucekelvoralib/src/widgets/controls/FileNavigator.h"
 #include "jucekelvoralib/src/widgets/displays/LoggerOutputView.h"
@@ -209,6 +210,10 @@ inline std::string ClassOf(const SmartComponent* component)
         return "OpenGLRenderedSmartComponent";
     if (dynamic_cast<const JuceKelvoraLib::Shadower*>(component))
         return "Shadower";
+    if (dynamic_cast<const JuceKelvoraLib::WindowResizerButtonControlled*>(component))
+        return "WindowResizerButtonControlled";
+    if (dynamic_cast<const JuceKelvoraLib::WindowResizerButton*>(component))
+        return "WindowResizerButton";
     if (dynamic_cast<const JuceKelvoraLib::ButtonControlled*>(component))
         return "ButtonControlled";
     if (dynamic_cast<const JuceKelvoraLib::CircularButton*>(component))

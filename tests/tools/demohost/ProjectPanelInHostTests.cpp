@@ -1,7 +1,7 @@
 // The current project's panel in a host, as a new user meets it on a fresh home: no project,
 // the default name and an empty list; the new-project button, a typed name and Ok make "Live"
-// the current, marked project; the menu renames it "Gig"; a new playlist marks it modified and
-// shows the save button, whose click saves it. Points and colours come from the installed
+// the current, marked project; the menu renames it "Gig"; a new playlist, a line under its row,
+// marks it modified and shows the save button, whose click saves it. Points and colours come from the installed
 // layout's constants; the panel's texts are told by their ink and the store's files.
 
 #include "EditorInHostFixture.h"
@@ -46,7 +46,7 @@ protected:
              {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PLAYLISTS_COLUMN_LEFT",
               "PLAYLISTS_COLUMN_WIDTH", "PRL_HEADER_TOP", "PROJECT_LIST_TOP", "PJP_LINE_H", "PJP_ICON", "EDITOR_W",
               "EDITOR_H", "POPUP_W", "PJS_H", "MSGBOX_PAD", "MSGBOX_BAR", "MSGBOX_KEY_W", "MSGBOX_KEY_H",
-              "PLAYLISTS_ADD_TOP", "PLAYLISTS_ADD_SIDE", "PLAYLIST_BACK_H"})
+              "PLAYLISTS_ADD_TOP", "PLAYLISTS_ADD_SIDE", "PLAYLIST_BACK_H", "PLAYLIST_BROWSE_TOP", "PLAYLISTS_PITCH"})
             ASSERT_EQ(mLayout->mNumbers.count(name), 1u) << "the layout defines no " << name;
         for (const char* name : {"BG_BROWSER", "BG_RESULT_ACTIVE", "BG_TITLEBAR", "ACCENT", "INK_BRIGHT", "INK_LABEL"})
             ASSERT_EQ(mLayout->mColours.count(name), 1u) << "the layout defines no colour " << name;
@@ -262,6 +262,13 @@ TEST_F(ProjectPanelInHostTest, ANewUserMakesRenamesAndSavesAProjectNeedsDisplay)
     EXPECT_NE(Info().find("set-as-changed=\"1\""), std::string::npos) << Info();
     // The playlist's name editor holds the keys: Return ends it first.
     ASSERT_TRUE(TypeKey("Return"));
+    // A faint line ends the first playlist row.
+    const juce::Point<int> rowEnd = InBrowser(N("PLAYLISTS_COLUMN_LEFT") + 20, N("PROJECT_LIST_TOP") +
+                                                                            N("PLAYLIST_BROWSE_TOP") +
+                                                                            N("PLAYLISTS_PITCH") - 1);
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return NearColour(PixelAt(rowEnd.x, rowEnd.y), C("BG_TITLEBAR")); }))
+        << "no line under the playlist row; " << KeepPicture("panel-separator");
+    EXPECT_FALSE(NearColour(PixelAt(rowEnd.x, rowEnd.y - 4), C("BG_TITLEBAR"))) << "the line is thin";
     pointer.Click(window, save->x, save->y);
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return !SaveGlyph().has_value(); }))
         << "the save button stays after saving; " << KeepPicture("panel-saved");

@@ -160,5 +160,31 @@ TEST_F(ProductPlaylistRowsTest, RowsAndTheirTextFollowTheEditorsSizeBeforeAndAft
             ExpectRowAtScale(row, scale);
     }
 }
+
+// A faint line under each row tells a header and its presets apart on the dark column.
+TEST_F(ProductPlaylistRowsTest, EachRowEndsInASeparatorAtEverySize)
+{
+    ASSERT_TRUE(mPlaylists->CreatePlaylist("Evening Set", -1, false));
+    mPlaylists->AddPresetsToPlaylist({Named("Warm Analog Pad"), Named("Glassy Bell Keys")}, 0, -1);
+    ASSERT_TRUE(mPlaylists->CreatePlaylist("Empty Set", -1, false));
+    ASSERT_EQ(mView->GetItemCount(), 4);
+    const juce::Colour separator = Colour("BG_TITLEBAR");
+    ASSERT_NE(separator, juce::Colour());
+    for (const auto& resolution : mBuilder->GetShared().mResolutions)
+    {
+        SCOPED_TRACE(resolution.mName);
+        mBuilder->SetResolution(resolution.mName);
+        const juce::Image image = mView->createComponentSnapshot(mView->getLocalBounds(), true, 1.0f);
+        for (int row = 0; row < mView->GetItemCount(); ++row)
+        {
+            const EditableButton* item = mView->GetItem(row);
+            ASSERT_NE(item, nullptr);
+            // Right of the header's expand button, where a row shows only its background.
+            const int x = item->getRight() - 4;
+            EXPECT_EQ(image.getPixelAt(x, item->getBottom() - 1), separator) << "row " << row;
+            EXPECT_NE(image.getPixelAt(x, item->getBottom() - 2), separator) << "1 px at this size, row " << row;
+        }
+    }
+}
 } // namespace
 #endif

@@ -190,9 +190,6 @@ public:
     std::vector<PresetData> GetDraggedPresets() override;
     int GetDraggedPresetCount() override { return GetSelectedPresetCount(); }
     int GetDropTargetRow() const { return mDropTargetRow; }
-    // A row dragged past a few pixels starts a drag of the selection (the row alone when it
-    // was not selected).
-    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
     // Opens the save popup on the one selected entry, later: the edited state for the loaded
     // entry, the stored file for another.
     void SavePresetAs();
@@ -201,6 +198,10 @@ public:
     // The dialog's seam; the toolkit's asynchronous dialog until a test sets another.
     void SetFileChooser(std::unique_ptr<IFileChooser> chooser);
     std::string GetImportPattern() const;
+
+protected:
+    // A new drag hands out the presets of the selection it starts with.
+    void OnDragStarting() override { ClearCachedPresets(); }
 
 private:
     bool IsOwnDrag(const SourceDetails& details) const;

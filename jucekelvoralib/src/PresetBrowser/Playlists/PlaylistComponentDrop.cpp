@@ -14,38 +14,6 @@
 
 namespace JuceKelvoraLib
 {
-namespace
-{
-// As far as the result list lets the pointer go before its rows are dragged.
-constexpr int kDragStartDistance = 7;
-} // namespace
-
-void PlaylistComponent::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component,
-                                                  const juce::MouseEvent& event)
-{
-    Guarded("mouseDrag", [&] {
-        const int row = RowOfItem(component);
-        EditableButton* item = GetItem(row);
-        if (item == nullptr || event.mods.isPopupMenu() || event.getDistanceFromDragStart() < kDragStartDistance)
-            return;
-        auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
-        if (container == nullptr || container->isDragAndDropActive())
-            return;
-        if (mSelection.count(row) == 0)
-        {
-            juce::Component::SafePointer<juce::Component> self(this);
-            mSelection = {row};
-            mAnchorRow = row;
-            RefreshItemStates();
-            NotifySelectionChanged();
-            if (self == nullptr || GetItem(row) != item)
-                return;
-        }
-        const juce::Image image = item->createComponentSnapshot(item->getLocalBounds(), true);
-        container->startDragging(juce::var(kDragDescription), this, juce::ScaledImage(image), false);
-    });
-}
-
 bool PlaylistComponent::IsOwnDrag(const SourceDetails& details) const
 {
     return details.sourceComponent.get() == this && !mCacheFilled;

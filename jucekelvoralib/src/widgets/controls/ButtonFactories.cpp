@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/widgets/panels/KTopLevelComponent.h"
 #include "jucekelvoralib/src/widgets/panels/KWindow.h"
 #include "jucekelvoralib/src/widgets/panels/OpenGLRenderedSmartComponent.h"
+#include "jucekelvoralib/src/widgets/controls/WindowResizerButton.h"
 
 namespace JuceKelvoraLib::DeclarativeUI
 {
@@ -20,6 +21,17 @@ SmartComponent* CreateButton(const SWidgetArgs& args)
 SmartComponent* CreateButtonControlled(const SWidgetArgs& args)
 {
     return ButtonControlled::Create(args.mElement, args.mComponentName, args.mMidiAssignmentManager, *args.mShared);
+}
+
+SmartComponent* CreateWindowResizerButton(const SWidgetArgs& args)
+{
+    return WindowResizerButton::Create(args.mElement, args.mComponentName, *args.mShared);
+}
+
+SmartComponent* CreateWindowResizerButtonControlled(const SWidgetArgs& args)
+{
+    return WindowResizerButtonControlled::Create(args.mElement, args.mComponentName, args.mMidiAssignmentManager,
+                                                 *args.mShared);
 }
 
 SmartComponent* CreateCircularButton(const SWidgetArgs& args)

@@ -17,13 +17,37 @@ PlaylistViewBase::PlaylistViewBase(const std::string& name)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"),
       mSelectionChanged(std::make_shared<SignalOf<e_void_int>>())
 {
-    RegisterSignal("SelectionChanged", e_void_int, mSelectionChanged.get());
+    RegisterSignal(std::string(PlaylistViewNames::kSelectionChanged), e_void_int, mSelectionChanged.get());
+    RegisterSlot(std::string(PlaylistViewNames::kFilterPlaylist), e_void_int,
+                 SlotOf<e_void_int>([this](int playlist) {
+                     GuardGui(*this, "FilterPlaylist", [&] { FilterPlaylist(playlist); });
+                 }));
+    RegisterSlot(std::string(PlaylistViewNames::kResetSelection), e_void_void,
+                 SlotOf<e_void_void>([this] { GuardGui(*this, "ResetSelection", [&] { ResetSelection(); }); }));
 }
 
 PlaylistViewBase::~PlaylistViewBase()
 {
     for (auto& item : mItems)
         item->RemoveListener(this);
+    if (mHeldItem != nullptr)
+        mHeldItem->RemoveListener(this);
+}
+
+void PlaylistViewBase::FilterPlaylist(int playlist)
+{
+    SetPlaylistFilter(playlist);
+    ApplyPlaylistFilter();
+}
+
+void PlaylistViewBase::ResetSelection()
+{
+    // A receiver of "SelectionChanged" must not empty the selection it is being told about.
+    if (mEmitting)
+        return;
+    mSelection.clear();
+    mAnchorRow = -1;
+    RefreshItemStates();
 }
 
 void PlaylistViewBase::ReadAttributes(const XmlTools::Node* node, SShared& shared)
@@ -33,15 +57,24 @@ void PlaylistViewBase::ReadAttributes(const XmlTools::Node* node, SShared& share
     const XmlTools::Node* style = Utils::GetPredefinedStyleNode(node->first_attribute("predefined-style"),
                                                                 shared.mPredefinedStyles, shared.mStringConstants);
     KColour& colours = *KColour::Instance();
-    mItemHoverColour = colours.GetColourAttributeOr("item-hover-color", node, style, mItemHoverColour, shared);
-    mTextColourActive = colours.GetColourAttributeOr("text-color-active", node, style, mTextColourActive, shared);
-    mSeparatorColour = colours.GetColourAttributeOr("separator-color", node, style, mSeparatorColour, shared);
-    mMinimumHeightComponentName =
-        Utils::GetStringAttribute("minimum-height-component", node, style, shared.mStringConstants, std::string());
-    mChildrenOffsetX =
-        std::max(0, Utils::CheckAttributeRange<int>("children-offset-x", node, style, 0, shared.mConstants, 10000));
+    mItemHoverColour = colours.GetColourAttributeOr(std::string(PlaylistViewNames::kItemHoverColor), node, style,
+                                                    mItemHoverColour, shared);
+    mTextColourActive = colours.GetColourAttributeOr(std::string(PlaylistViewNames::kTextColorActive), node, style,
+                                                     mTextColourActive, shared);
+    mSeparatorColour = colours.GetColourAttributeOr(std::string(PlaylistViewNames::kSeparatorColor), node, style,
+                                                    mSeparatorColour, shared);
+    mMinimumHeightComponentName = Utils::GetStringAttribute(std::string(PlaylistViewNames::kMinimumHeightComponent),
+                                                            node, style, shared.mStringConstants, std::string());
+    mChildrenOffsetX = std::max(0, Utils::CheckAttributeRange<int>(std::string(PlaylistViewNames::kChildrenOffsetX),
+                                                                   node, style, mChildrenOffsetX, shared.mConstants,
+                                                                   10000));
     mItemHeight = std::max(1, Utils::CheckAttributeRange<int>("item-height", node, style, kDefaultItemHeight,
                                                               shared.mConstants, 10000));
+    // Only a view that names an icon gives its rows the icon look: the rows of a view
+    // without one keep their own (the highlight is painted below them).
+    ButtonIconAttributes icon = Button::GetIconAttribute(node, shared);
+    if (!icon.iconText.empty())
+        mIconRecord = std::move(icon);
     // Just built, the view has the layout's font at the layout's size.
     mItemFont = GetFont();
 }
@@ -90,6 +123,16 @@ juce::Colour PlaylistViewBase::GetItemTextColour() const
 
 void PlaylistViewBase::PlaceItem(EditableButton& item, bool header)
 {
+    if (mIconRecord)
+    {
+        // The icon look, without the icon buttons' black background that would cover the
+        // highlight below the row.
+        const juce::Colour background = item.GetBgColour();
+        Button::SetAppearance(item, *mIconRecord);
+        item.SetBgColour(background);
+        // The icon box is given in pixels: the row takes it as parts of its size once placed.
+        item.UpdateAfterChildrenLoading();
+    }
     item.SetTextColour(GetItemTextColour());
     if (!mItemFont)
         mItemFont = GetFont();
@@ -107,6 +150,21 @@ void PlaylistViewBase::PlaceItem(EditableButton& item, bool header)
 
 void PlaylistViewBase::ClearItems()
 {
+    // Deleted now, the pressed row would lose the release it is waiting for (a rebuild often
+    // runs inside its own press). A row held before and released since goes now.
+    const int pressedRow = mPressedItem != nullptr ? RowOfItem(mPressedItem) : -1;
+    if (mHeldItem != nullptr && (mPressedItem == nullptr || pressedRow >= 0))
+    {
+        mHeldItem->RemoveListener(this);
+        removeChildComponent(mHeldItem.get());
+        mHeldItem.reset();
+    }
+    if (pressedRow >= 0)
+    {
+        mHeldItem = std::move(mItems[static_cast<size_t>(pressedRow)]);
+        mItems.erase(mItems.begin() + pressedRow);
+        mHeldItem->setVisible(false);
+    }
     for (auto& item : mItems)
     {
         item->RemoveListener(this);
@@ -153,7 +211,12 @@ int PlaylistViewBase::GetSelectedPresetCount() const
 void PlaylistViewBase::NotifySelectionChanged()
 {
     const auto signal = mSelectionChanged;
+    juce::Component::SafePointer<juce::Component> self(this);
+    const bool wasEmitting = mEmitting;
+    mEmitting = true;
     (*signal)(static_cast<int>(mSelection.size()));
+    if (self != nullptr)
+        mEmitting = wasEmitting;
 }
 
 void PlaylistViewBase::InitAfterAllGUILoaded(SmartComponent* root)
@@ -219,6 +282,20 @@ void PlaylistViewBase::StackItems()
     }
 }
 
+void PlaylistViewBase::PaintOverlay(juce::Graphics& graphics)
+{
+    if (mSeparatorColour == juce::Colour(kUnsetColour))
+        return;
+    const float scale = GetItemScale();
+    const int indent = static_cast<int>(static_cast<float>(mChildrenOffsetX) * scale);
+    const int thickness = std::max(1, static_cast<int>(scale));
+    const int width = getWidth() - indent;
+    graphics.setColour(mSeparatorColour);
+    for (const auto& item : mItems)
+        if (item->isVisible())
+            graphics.fillRect(indent, item->getBottom() - thickness, width, thickness);
+}
+
 void PlaylistViewBase::paint(juce::Graphics& graphics)
 {
     SmartComponent::paint(graphics);
@@ -275,12 +352,18 @@ void PlaylistViewBase::onSmartComponentClicked(SmartComponent* component, const 
             mSelection.clear();
         for (int r = std::min(mAnchorRow, row); r <= std::max(mAnchorRow, row); ++r)
             mSelection.insert(r);
+        mAnchorRow = row;
     }
     else if (mods.isCommandDown())
     {
-        if (mSelection.erase(row) == 0)
+        // A removed row is no anchor: the next shift-click acts as a plain click.
+        if (mSelection.erase(row) != 0)
+            mAnchorRow = -1;
+        else
+        {
             mSelection.insert(row);
-        mAnchorRow = row;
+            mAnchorRow = row;
+        }
     }
     else
     {
@@ -294,5 +377,103 @@ void PlaylistViewBase::onSmartComponentClicked(SmartComponent* component, const 
     RefreshItemStates();
     if (activate)
         OnItemActivated(row);
+}
+
+void PlaylistViewBase::onSmartComponentMouseDown(SmartComponent* component, const juce::MouseEvent& /*event*/)
+{
+    if (RowOfItem(component) >= 0)
+        mPressedItem = component;
+}
+
+void PlaylistViewBase::onSmartComponentMouseUp(SmartComponent* /*component*/, const juce::MouseEvent& /*event*/)
+{
+    mPressedItem = nullptr;
+}
+
+void PlaylistViewBase::onSmartComponentMouseDrag(SmartComponent* component, const juce::MouseEvent& event)
+{
+    GuardGui(*this, "OnItemDragged", [&] { OnItemDragged(component, event); });
+}
+
+void PlaylistViewBase::OnItemDragged(SmartComponent* component, const juce::MouseEvent& event)
+{
+    const int row = RowOfItem(component);
+    EditableButton* item = GetItem(row);
+    if (item == nullptr || event.mods.isPopupMenu() || event.getDistanceFromDragStart() < kDragStartDistance)
+        return;
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    if (container == nullptr || container->isDragAndDropActive())
+        return;
+    if (mSelection.count(row) == 0)
+    {
+        juce::Component::SafePointer<juce::Component> self(this);
+        if (!event.mods.isCommandDown())
+            mSelection.clear();
+        mSelection.insert(row);
+        mAnchorRow = row;
+        NotifySelectionChanged();
+        if (self == nullptr || GetItem(row) != item)
+            return;
+        RefreshItemStates();
+    }
+    OnDragStarting();
+    int rowOffset = 0;
+    const juce::Image image = BuildDragImage(row, rowOffset);
+    const juce::Point<int> inRow = event.getEventRelativeTo(item).getPosition();
+    StartDrag(*container, juce::var(juce::String(GetDragDescription())), juce::ScaledImage(image),
+              {-inRow.x, -(rowOffset + inRow.y)});
+}
+
+juce::Image PlaylistViewBase::BuildDragImage(int draggedRow, int& rowOffset) const
+{
+    rowOffset = 0;
+    const EditableButton* dragged = GetItem(draggedRow);
+    if (dragged == nullptr || dragged->getWidth() <= 0 || dragged->getHeight() <= 0)
+        return {};
+    std::vector<int> rows;
+    for (int row : mSelection)
+        if (const EditableButton* item = GetItem(row); item != nullptr && item->getHeight() > 0)
+            rows.push_back(row);
+    const auto position = std::find(rows.begin(), rows.end(), draggedRow);
+    if (position == rows.end())
+        rows = {draggedRow};
+    // A window of rows around the dragged one, then the rows farthest from it dropped until
+    // the image fits its height.
+    const int count = static_cast<int>(rows.size());
+    const int at = position == rows.end() ? 0 : static_cast<int>(position - rows.begin());
+    int first = std::clamp(at - kMaxDragImageRows / 2, 0, std::max(0, count - kMaxDragImageRows));
+    int last = std::min(count, first + kMaxDragImageRows) - 1;
+    const auto heightOf = [this](int row) { return GetItem(row)->getHeight(); };
+    int total = 0;
+    for (int k = first; k <= last; ++k)
+        total += heightOf(rows[static_cast<size_t>(k)]);
+    while (total > kMaxDragImageHeight && first < last)
+    {
+        if (at - first >= last - at)
+            total -= heightOf(rows[static_cast<size_t>(first++)]);
+        else
+            total -= heightOf(rows[static_cast<size_t>(last--)]);
+    }
+    juce::Image image(juce::Image::ARGB, dragged->getWidth(), std::min(total, kMaxDragImageHeight), true);
+    {
+        juce::Graphics graphics(image);
+        int y = 0;
+        for (int k = first; k <= last; ++k)
+        {
+            auto* item = GetItem(rows[static_cast<size_t>(k)]);
+            if (k == at)
+                rowOffset = y;
+            graphics.drawImageAt(item->createComponentSnapshot(item->getLocalBounds(), true), 0, y);
+            y += item->getHeight();
+        }
+    }
+    image.multiplyAllAlphas(0.7f);
+    return image;
+}
+
+void PlaylistViewBase::StartDrag(juce::DragAndDropContainer& container, const juce::var& description,
+                                 const juce::ScaledImage& image, juce::Point<int> offset)
+{
+    container.startDragging(description, this, image, false, &offset);
 }
 } // namespace JuceKelvoraLib

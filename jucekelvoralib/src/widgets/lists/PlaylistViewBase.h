@@ -2,10 +2,12 @@
 
 // The base of the playlist views: one item button per row (a header per playlist, then its
 // presets), stacked from the top, with the click selection of lists (plain, shift range,
-// command toggle, popup click) and the highlight of selected rows painted below the items.
+// command toggle, popup click), the highlight of selected rows painted below the items, a
+// separator under each row and the drag of the selected rows under one stacked image.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include "basictools/XmlTools.h"
 
@@ -13,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace JuceKelvoraLib
@@ -23,16 +26,35 @@ struct SShared;
 }
 class EditableButton;
 
+namespace PlaylistViewNames
+{
+inline constexpr std::string_view kMinimumHeightComponent = "minimum-height-component";
+inline constexpr std::string_view kItemHoverColor = "item-hover-color";
+inline constexpr std::string_view kTextColorActive = "text-color-active";
+inline constexpr std::string_view kSeparatorColor = "separator-color";
+inline constexpr std::string_view kChildrenOffsetX = "children-offset-x";
+inline constexpr std::string_view kSelectionChanged = "SelectionChanged";
+inline constexpr std::string_view kFilterPlaylist = "FilterPlaylist";
+inline constexpr std::string_view kResetSelection = "ResetSelection";
+} // namespace PlaylistViewNames
+
 class PlaylistViewBase : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener
 {
 public:
     static constexpr int kDefaultItemHeight = 20;
+    // The drag image holds at most this many rows and this height: a drag of the whole
+    // library must not allocate an image of every row.
+    static constexpr int kMaxDragImageRows = 10;
+    static constexpr int kMaxDragImageHeight = 2048;
+    // As far as the result list lets the pointer go before its rows are dragged.
+    static constexpr int kDragStartDistance = 7;
 
     explicit PlaylistViewBase(const std::string& name);
     ~PlaylistViewBase() override;
 
     // Reads "minimum-height-component", "item-hover-color", "text-color-active",
-    // "separator-color", "children-offset-x" and "item-height".
+    // "separator-color", "children-offset-x", "item-height" and, when the view names an icon
+    // ("icon-text"), the icon attributes of a button that every row takes.
     void ReadAttributes(const XmlTools::Node* node, DeclarativeUI::SShared& shared);
 
     // Takes the item: a child listened to, placed and styled; a header starts a new count.
@@ -49,8 +71,16 @@ public:
     virtual int GetSelectedPresetCount() const;
     // Emits "SelectionChanged" with the number of selected rows.
     virtual void NotifySelectionChanged();
+    // Never called with -1: a click that hit no item activates nothing.
     virtual void OnItemActivated(int /*row*/) {}
     virtual void ShowContextMenu(EditableButton& /*item*/) {}
+    // A row dragged past a few pixels starts a drag of the selection (the row joining it,
+    // alone unless command is held, when it was not selected).
+    virtual void OnItemDragged(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event);
+    // The stacked image of the selected rows (at most kMaxDragImageRows rows and
+    // kMaxDragImageHeight pixels, the dragged row among them), its alphas at 0.7; rowOffset
+    // becomes the height of the rows above the dragged one in it.
+    juce::Image BuildDragImage(int draggedRow, int& rowOffset) const;
 
     void InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* root) override;
     void LayoutChildren() override;
@@ -58,7 +88,12 @@ public:
     // follows the editor's size, the view with it.
     void parentSizeChanged() override;
     void paint(juce::Graphics& graphics) override;
+    // A line in "separator-color" under each shown row, from the indent to the right edge.
+    void PaintOverlay(juce::Graphics& graphics) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
 
     int GetItemCount() const { return static_cast<int>(mItems.size()); }
     EditableButton* GetItem(int row) const;
@@ -66,6 +101,8 @@ public:
     // The row of the item; -1 for another component.
     int RowOfItem(const DeclarativeUI::SmartComponent* component) const;
     const std::set<int>& GetSelection() const { return mSelection; }
+    // The row a rebuild took out while it was pressed; null when none is held.
+    const EditableButton* GetHeldItem() const { return mHeldItem.get(); }
     int GetAnchorRow() const { return mAnchorRow; }
     // The rows' height in the layout, at the editor's full size.
     int GetItemHeight() const { return mItemHeight; }
@@ -79,6 +116,12 @@ public:
     juce::Colour GetItemTextColour() const;
 
 protected:
+    // Before a drag of the rows starts: the derived view forgets what it handed out before.
+    virtual void OnDragStarting() {}
+    // The toolkit's drag start; a seam for tests.
+    virtual void StartDrag(juce::DragAndDropContainer& container, const juce::var& description,
+                           const juce::ScaledImage& image, juce::Point<int> offset);
+
     // Stacks the shown items from the top and sizes the view to them (at least the height
     // of the minimum-height component).
     void StackItems();
@@ -103,7 +146,19 @@ protected:
     juce::Component::SafePointer<juce::Component> mMinimumHeightComponent;
 
 private:
+    // The slots' work, at a callback boundary.
+    void FilterPlaylist(int playlist);
+    void ResetSelection();
+
     std::shared_ptr<DeclarativeUI::SignalOf<DeclarativeUI::e_void_int>> mSelectionChanged;
+    // Set while "SelectionChanged" is emitted: a receiver's "ResetSelection" is ignored then.
+    bool mEmitting = false;
+    // The row a mouse button went down on, while it is down.
+    const DeclarativeUI::SmartComponent* mPressedItem = nullptr;
+    // A row rebuilt while pressed: out of the items, hidden, deleted at the next rebuild
+    // after the release (its mouse events still arrive).
+    std::unique_ptr<EditableButton> mHeldItem;
+    std::optional<ButtonIconAttributes> mIconRecord;
     // The rows' font at the editor's full size: the view's font as the layout gave it, or as
     // the view had it when its first rows were placed. The view's own font follows its
     // height, which the stacking changes; the rows take this one at the editor's scale.
