@@ -78,11 +78,18 @@ TutorialAction* TutorialAction::Create(const XmlTools::Node* element, const std:
     const std::string userData = Kelvora::UserDataFolder();
     const std::string userFolder = userData.empty() ? std::string() : userData + "/" + relative;
 
-    std::vector<uint32_t> params{ParametersAttributes::ReadMultiParam(element, name, shared).mParamId};
+    const uint32_t own = ParametersAttributes::ReadMultiParam(element, name, shared).mParamId;
+    std::vector<uint32_t> params;
+    if (own != DeclarativeUI::kCurrentParamId)
+        params.push_back(own);
     std::vector<tutorial> tutorials;
     std::vector<SkippedFile> skipped;
     GetTutosAndParams(ListMergedTutorialFiles(folder, userFolder), tutorials, params, shared, ReadMode::kLenient,
                       &skipped);
+    // An element without a parameter of its own binds the none id only when the tutorials name
+    // none either: a controller on it is one for no parameter, which the controller reports.
+    if (params.empty())
+        params.push_back(own);
     return new TutorialAction(name, shared.mBuilder, *presetManager, params, tutorials, shared, folder, userFolder,
                               std::move(skipped));
 }

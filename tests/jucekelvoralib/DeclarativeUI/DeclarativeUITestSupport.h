@@ -57,8 +57,9 @@ public:
 class TestBuilder : public JuceKelvoraLib::DeclarativeUI::UIBuilder
 {
 public:
-    explicit TestBuilder(JuceKelvoraLib::IPresetManager* presets, int32_t slot = 0)
-        : UIBuilder(presets, nullptr, nullptr, slot, &JuceKelvoraLib::Catalogue::BuiltInElements())
+    explicit TestBuilder(JuceKelvoraLib::IPresetManager* presets, int32_t slot = 0,
+                         JuceKelvoraLib::DeclarativeUI::SmartComponent* root = nullptr)
+        : UIBuilder(presets, nullptr, root, slot, &JuceKelvoraLib::Catalogue::BuiltInElements())
     {
     }
 

@@ -9,6 +9,7 @@
 #include "wrapperlib/src/VST3/Parts/ControllerUIBuilderParts.h"
 
 #include "PixelChecks.h"
+#include "../../jucekelvoralib/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,27 @@ TEST_F(ProductLayoutTest, BuildsNoPlaceholder)
             placeholders.insert(line.substr(at + 15, line.find(' ', at + 15) - at - 15));
     }
     EXPECT_EQ(placeholders, std::set<std::string>{});
+}
+// The builder logs a widget's failure after the tree instead of failing the build: the
+// product's own layout must raise none, in any category, up to the end of the final passes.
+TEST_F(ProductLayoutTest, BuildingTheLayoutLogsNoError)
+{
+    for (const bool sized : {false, true})
+    {
+        Configure("LogInRelease 1\n");
+        mBuilder.reset();
+        mRoot.reset();
+        const size_t start = SinkLines().size();
+        BuildProductLayout(sized);
+        ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+        std::vector<std::string> lines = SinkLines();
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(start));
+        std::vector<std::string> errors;
+        for (const UiTest::SLogLine& line : UiTest::ParseLines(lines))
+            if (line.mLevel == "error" || line.mLevel == "except" || line.mLevel == "assert")
+                errors.push_back(line.mCategory + ": " + line.mText);
+        EXPECT_EQ(errors, std::vector<std::string>{}) << (sized ? "sized" : "unsized");
+    }
 }
 } // namespace
 #endif

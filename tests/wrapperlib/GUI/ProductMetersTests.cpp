@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
@@ -78,13 +79,35 @@ TEST_F(ProductMetersTest, TheMeterSitsBesideTheVolumeKnobWithTheClipLightUnderIt
     EXPECT_EQ(MeterPixel(0.5), Colour("METER_TRACK")) << "no bar while silent";
 }
 
-TEST_F(ProductMetersTest, TheProcessorsPeakShowsAsABarAfterOneTick)
+TEST_F(ProductMetersTest, TheProcessorsPeakShowsAsABar)
 {
     Publish(0.630957f);
-    mMeter->stopTimer();
-    mMeter->timerCallback();
     EXPECT_EQ(MeterPixel(0.8), Colour("ACCENT"));
     EXPECT_EQ(MeterPixel(0.95), Colour("METER_TRACK"));
+}
+
+TEST_F(ProductMetersTest, ARiseFromRestShowsBeforeAnyTickAndTheFallStepsOncePerTick)
+{
+    ASSERT_FALSE(mMeter->isTimerRunning()) << "at rest";
+    // 0 dB fills the bar to its top row at once.
+    Publish(1.0f);
+    EXPECT_NE(MeterPixel(0.99), Colour("METER_TRACK")) << "the top row lit before any tick";
+    EXPECT_EQ(mMeter->GetLevel(), 1.0f);
+
+    // Silence: the change itself takes the fall's first tenth; then each tick fired by hand
+    // one more. (A tick the loop may have fired meanwhile only lowers the start.)
+    Publish(0.0f);
+    mMeter->stopTimer();
+    float level = mMeter->GetLevel();
+    EXPECT_LE(level, 0.9f + 1e-5f) << "the first step at the change";
+    for (int tick = 0; tick < 10 && level > 0.0f; ++tick)
+    {
+        mMeter->timerCallback();
+        EXPECT_NEAR(mMeter->GetLevel(), std::max(level - 0.1f, 0.0f), 1e-5) << tick;
+        level = mMeter->GetLevel();
+    }
+    EXPECT_EQ(level, 0.0f);
+    EXPECT_EQ(MeterPixel(0.5), Colour("METER_TRACK")) << "no bar once fallen";
 }
 
 TEST_F(ProductMetersTest, FullScaleLightsTheClipLightForOneAndAHalfSeconds)

@@ -34,6 +34,19 @@ protected:
         mDisplay.reset();
         ProductLayoutFixture::TearDown();
     }
+    // Types the text key by key into the box, emptied first; what the box then holds.
+    static std::string Typed(JuceKelvoraLib::TextBox& box, const std::string& text)
+    {
+        box.mEditor.setText({}, false);
+        const juce::String typed = juce::String::fromUTF8(text.c_str());
+        for (int k = 0; k < typed.length(); ++k)
+        {
+            const juce::juce_wchar character = typed[k];
+            const int code = character == '\t' ? juce::KeyPress::tabKey : 0;
+            box.mEditor.keyPressed(juce::KeyPress(code, juce::ModifierKeys(), character));
+        }
+        return box.mEditor.getText().toStdString();
+    }
     PresetSavePopup* Popup() const { return dynamic_cast<PresetSavePopup*>(mBuilder->FindComponent("PresetSavePopup")); }
     juce::Image Snapshot() { return mRoot->createComponentSnapshot(mRoot->getLocalBounds(), true, 1.0f); }
 
@@ -71,6 +84,25 @@ TEST_F(ProductSavePopupTest, OpensCentredOverTheDarkenedEditorWithItsSelectors)
     popup->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
     EXPECT_FALSE(popup->isVisible());
     EXPECT_TRUE(NearColour(Snapshot().getPixelAt(outside.x, outside.y), before));
+}
+
+TEST_F(ProductSavePopupTest, TheNameRefusesSeparatorsTheCommentKeepsPunctuationButNoTab)
+{
+    PresetSavePopup* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    popup->OpenComponent(std::string());
+    JuceKelvoraLib::TextBox* name = popup->GetNameEditor();
+    JuceKelvoraLib::TextBox* comment = popup->GetCommentEditor();
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(comment, nullptr);
+    for (const char* refused : {",", "/", "\""})
+        EXPECT_EQ(Typed(*name, std::string("a") + refused + "b"), "ab") << refused;
+    EXPECT_EQ(Typed(*name, "Rock & Roll's"), "Rock & Roll's");
+
+    const std::string punctuation = ",;:!?=<>#/\\\"";
+    EXPECT_EQ(Typed(*comment, punctuation), punctuation);
+    EXPECT_EQ(Typed(*comment, "a\tb"), "ab");
+    popup->CloseComponent(std::string());
 }
 
 TEST_F(ProductSavePopupTest, TheNameEditorTakesTheFocusAfterTheDelayNeedsDisplay)

@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
-#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableLookup.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -58,20 +58,7 @@ PresetBrowser::~PresetBrowser()
 
 SmartComponent* PresetBrowser::FindDescendant(const std::string& name) const
 {
-    if (SmartComponent* found = FindOptionalChild(name, true))
-        return found;
-    std::vector<const juce::Component*> pending{this};
-    while (!pending.empty())
-    {
-        const juce::Component* component = pending.back();
-        pending.pop_back();
-        if (const auto* zoomable = dynamic_cast<const ZoomableComponent*>(component);
-            zoomable != nullptr && zoomable->GetAttachedCompName() == name && zoomable->GetAttachedComponent() != nullptr)
-            return zoomable->GetAttachedComponent();
-        for (int index = 0; index < component->getNumChildComponents(); ++index)
-            pending.push_back(component->getChildComponent(index));
-    }
-    return nullptr;
+    return FindThroughZoomables(*this, name);
 }
 
 PresetBrowserController& PresetBrowser::Controller() const

@@ -11,6 +11,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/ProjectList.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/dialogs/ProjectSavePopup.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableLookup.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"
@@ -67,7 +68,8 @@ namespace ProjectComponentParts
 template <typename T>
 SmartComponent* FindRequired(SmartComponent* root, const char* name, const char* ending)
 {
-    SmartComponent* found = root != nullptr ? root->FindOptionalChild(name, true) : nullptr;
+    // The list and the playlist view sit in zoomable panels, outside their parents' children.
+    SmartComponent* found = root != nullptr ? FindThroughZoomables(*root, name) : nullptr;
     if (dynamic_cast<T*>(found) == nullptr)
         throw std::runtime_error(std::string("Mandatory component ") + name + ending);
     return found;

@@ -118,6 +118,7 @@ protected:
     // The popup-menu modifiers: the right button, or the ctrl key on every platform.
     static bool IsPopupGesture(const juce::ModifierKeys& mods) { return mods.isPopupMenu() || mods.isCtrlDown(); }
     std::optional<size_t> InputPosition(const juce::Component* jack) const;
+    const CableOutput* FirstOutput() const;
     std::optional<size_t> OutputSlot(const juce::Component* jack) const;
     IPresetManager::IUndoSystem* UndoSystem() const;
     // Closes the drag's undo transaction, once.

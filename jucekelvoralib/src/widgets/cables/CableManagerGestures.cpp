@@ -32,6 +32,14 @@ std::optional<size_t> CableManager::OutputSlot(const juce::Component* jack) cons
     return std::nullopt;
 }
 
+const CableOutput* CableManager::FirstOutput() const
+{
+    for (const auto& output : mOutputs)
+        if (output != nullptr)
+            return output.getComponent();
+    return nullptr;
+}
+
 IPresetManager::IUndoSystem* CableManager::UndoSystem() const
 {
     IParameterControllerGenerator* generator = GetGenerator();
@@ -98,14 +106,18 @@ void CableManager::StartDrag(SmartComponent& jack, juce::Point<int> pointer)
     if (const std::optional<size_t> k = InputPosition(&jack))
     {
         const int index = GetParamController(mParamIds[*k])->GetItemIndex();
-        const CableOutput* output = index > mNoneIndex && index >= 0 ? GetOutput(static_cast<size_t>(index)) : nullptr;
+        const CableOutput* slotOutput = index >= 0 ? GetOutput(static_cast<size_t>(index)) : nullptr;
+        const CableOutput* output = index > mNoneIndex ? slotOutput : nullptr;
         mDraggedOutputIndex = index;
+        // The slot's colour, the none slot's included; a slot without an output takes the first
+        // output's, so the dragged cable never keeps the last drag's or the transparent start.
+        if (const CableOutput* colourSource = slotOutput != nullptr ? slotOutput : FirstOutput())
+            mCurrentCable.SetColour(colourSource->GetCableColour());
         juce::Point<int> from;
         // An index whose slot has no output has nothing to start from: the cable comes from
-        // the input as if it were unpatched, in the colour it had.
+        // the input as if it were unpatched.
         if (output != nullptr)
         {
-            mCurrentCable.SetColour(output->GetCableColour());
             mDragState = 2;
             from = JackCentre(*output);
             HighlightJacks(true, false);

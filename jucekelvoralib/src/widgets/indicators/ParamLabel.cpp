@@ -9,9 +9,11 @@
 
 #include "basictools/Exception.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace JuceKelvoraLib
@@ -67,10 +69,15 @@ ParamLabel* ParamLabel::Create(const XmlTools::Node* node, const std::string& na
 
 std::string ParamLabel::TextFor(float normalised) const
 {
-    // Double precision: the span of the two 32-bit ends does not fit an int.
-    const double span = static_cast<double>(mHighEnd) - static_cast<double>(mLowEnd);
-    const double scaled = std::trunc(static_cast<double>(normalised) * span + static_cast<double>(mLowEnd));
-    const long long whole = std::isfinite(scaled) ? static_cast<long long>(scaled) : 0;
+    // Single precision, as the scale is defined: a double product shows 0.29 of 0..100 as 28.
+    const float span = static_cast<float>(mHighEnd) - static_cast<float>(mLowEnd);
+    const float product = normalised * span;
+    const float scaled = std::trunc(product + static_cast<float>(mLowEnd));
+    // A float near the 32-bit ends rounds past them (2^31 for 2147483647): the shown number
+    // stays a 32-bit one.
+    const double bounded = std::clamp(static_cast<double>(scaled), static_cast<double>(INT32_MIN),
+                                      static_cast<double>(INT32_MAX));
+    const long long whole = std::isfinite(scaled) ? static_cast<long long>(bounded) : 0;
     return std::to_string(whole) + " " + mUnit;
 }
 

@@ -284,7 +284,9 @@ void EightPositionsKeyboard::UpdateAfterChildrenLoading()
 
 void EightPositionsKeyboard::InitAfterAllGUILoaded(SmartComponent* /*rootView*/)
 {
-    Guarded("InitAfterAllGUILoaded", [&] { BuildKeys(); });
+    // A key that cannot be built fails the builder's final pass, which logs it; the keys are
+    // made before any is attached, so the keyboard is left with none.
+    BuildKeys();
 }
 
 void EightPositionsKeyboard::DeleteKeys()

@@ -83,14 +83,15 @@ void IVuMeter::OnParamValueChanged(uint32_t /*paramId*/)
 {
     GuardGui(*this, "OnParamValueChanged", [&] {
         mTarget = MapLevel(GetParamController(kCurrentParamId)->GetValue());
-        if (mReleaseSteps <= 0 && !mPeakShown)
-        {
-            UpdateLevels();
+        // A running timer takes the change at its next tick; a meter at rest shows it at once.
+        if (isTimerRunning())
             return;
-        }
+        UpdateLevels();
+        if (mReleaseSteps <= 0 && !mPeakShown)
+            return;
         // Ticks only while something moves: a meter at rest keeps the editor asleep.
         const bool atRest = mLevel == mTarget && (!mPeakShown || mPeak == mTarget);
-        if (!atRest && !isTimerRunning())
+        if (!atRest)
             startTimer(kTickMs);
     });
 }

@@ -46,7 +46,6 @@ XYParameterPin::XYParameterPin(const std::string& name, IParameterControllerGene
                                const std::vector<uint32_t>& paramIds)
     : SmartComponent(name), IViewControlled(generator, paramIds, this), mParamIds(paramIds), mClock(&PinSteadyMillis)
 {
-    mPad = FindSmartComponentParent();
 }
 
 XYParameterPin::~XYParameterPin()
@@ -92,10 +91,12 @@ void XYParameterPin::SetGlideTime(int milliseconds)
 
 juce::Point<int> XYParameterPin::TargetPosition() const
 {
-    if (mPad == nullptr)
+    // The pad is the direct parent, whatever its class: the pin's bounds are in its coordinates.
+    const juce::Component* pad = getParentComponent();
+    if (pad == nullptr)
         return {};
-    const float travelX = static_cast<float>(mPad->getWidth() - getWidth());
-    const float travelY = static_cast<float>(mPad->getHeight() - getHeight());
+    const float travelX = static_cast<float>(pad->getWidth() - getWidth());
+    const float travelY = static_cast<float>(pad->getHeight() - getHeight());
     return {static_cast<int>(travelX * mX), static_cast<int>(travelY - std::trunc(mY * travelY))};
 }
 
@@ -106,8 +107,6 @@ void XYParameterPin::PlaceAt(juce::Point<int> position)
 
 void XYParameterPin::UpdatePosition(bool animate)
 {
-    if (mPad == nullptr)
-        mPad = FindSmartComponentParent();
     mX = PinValue(GetParamController(mParamIds[0])->GetValue());
     mY = PinValue(GetParamController(mParamIds[1])->GetValue());
     const juce::Point<int> target = TargetPosition();
@@ -183,11 +182,11 @@ void XYParameterPin::mouseDrag(const juce::MouseEvent& event)
         const int x = mDragStart.x + event.getDistanceFromDragStartX();
         const int y = mDragStart.y + event.getDistanceFromDragStartY();
         juce::Component::SafePointer<juce::Component> self(this);
-        if (mPad != nullptr)
+        if (const juce::Component* pad = getParentComponent())
         {
             // An axis without travel keeps its value: there is nothing to divide by.
-            const int travelX = mPad->getWidth() - getWidth();
-            const int travelY = mPad->getHeight() - getHeight();
+            const int travelX = pad->getWidth() - getWidth();
+            const int travelY = pad->getHeight() - getHeight();
             if (travelX != 0)
                 SetParamValueById(mParamIds[0], false,
                                   std::clamp(static_cast<float>(x) / static_cast<float>(travelX), 0.0f, 1.0f));

@@ -75,7 +75,6 @@ private:
     void FinishGlide();
 
     std::unique_ptr<XYParameterPinTimer> mGlideTimer;
-    DeclarativeUI::SmartComponent* mPad = nullptr;
     std::vector<uint32_t> mParamIds;
     float mX = 0.0f;
     float mY = 0.0f;

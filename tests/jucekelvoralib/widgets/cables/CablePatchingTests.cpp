@@ -17,6 +17,8 @@ constexpr uint32_t kIn1 = 21;
 constexpr uint32_t kIn2 = 22;
 constexpr uint32_t kIn3 = 23;
 const uint32_t kPatchIns[] = {kIn1, kIn2, kIn3};
+// Far apart, so a cable drawn in the wrong output's colour shows.
+const char* const kPatchColours[] = {"FF3060C0", "FFC06030", "FF30C060"};
 
 juce::MouseEvent PatchJackEvent(juce::Component& jack, juce::Point<float> at, juce::ModifierKeys mods)
 {
@@ -40,23 +42,25 @@ template <class Base>
 class PatchingRig : public Base
 {
 protected:
-    // Three inputs on their own parameters and three outputs, one per item.
+    // Three inputs on their own parameters and three outputs, one per item unless `targets`
+    // names other items of `items`.
     CableManager* Rig(const std::string& attributes = "", const std::string& children = "",
-                      const std::string& inputAttributes = "")
+                      const std::string& inputAttributes = "",
+                      const std::vector<std::string>& items = {"None", "Osc", "Lfo"},
+                      const std::vector<std::string>& targets = {"None", "Osc", "Lfo"})
     {
         for (uint32_t id : kPatchIns)
-            this->mBuilder->Add(id, "In " + std::to_string(id - kIn1 + 1), {"None", "Osc", "Lfo"});
+            this->mBuilder->Add(id, "In " + std::to_string(id - kIn1 + 1), items);
         std::string xml = R"(<cablemanager title="M" x="0" y="0" w="200" h="100" nb-inputs="3" nb-outputs="3" none-index="0" )" +
                           attributes + ">" + Params({"In 1", "In 2", "In 3"});
         for (int i = 0; i < 3; ++i)
             xml += "<cableinput title=\"M In " + std::to_string(i + 1) + "\" x=\"10\" y=\"" +
                    std::to_string(10 + 20 * i) + "\" w=\"6\" h=\"6\" param=\"In " + std::to_string(i + 1) + "\" " +
                    inputAttributes + "/>";
-        const char* const targets[] = {"None", "Osc", "Lfo"};
-        for (int j = 0; j < 3; ++j)
+        for (size_t j = 0; j < 3; ++j)
             xml += "<cableoutput title=\"M Out " + std::to_string(j + 1) + "\" x=\"180\" y=\"" +
-                   std::to_string(10 + 20 * j) + "\" w=\"6\" h=\"6\" out-target=\"" + targets[j] +
-                   "\" cable-color=\"FF30" + std::to_string(60 + j) + "C0\"/>";
+                   std::to_string(10 + 20 * j) + "\" w=\"6\" h=\"6\" out-target=\"" + targets.at(j) +
+                   "\" cable-color=\"" + kPatchColours[j] + "\"/>";
         CableManager* manager = this->Build(xml + children + "</cablemanager>");
         if (manager != nullptr)
         {
@@ -210,6 +214,48 @@ TEST_F(CablePatchingTest, AnInputOnASlotWithoutAnOutputIsDraggedAsUnpatched)
     EXPECT_EQ(manager->GetDragState(), 1);
     EXPECT_TRUE(manager->GetOutput(1)->GetBorder());
     EXPECT_EQ(Writes(kIn1), std::vector<float>{0.0f});
+}
+
+TEST_F(CablePatchingTest, AnUnpatchedInputDragsACableInTheColourOfItsSlotOrTheFirstOutput)
+{
+    // The lightest shade of the cable drawn in an output's colour.
+    const auto lightest = [](juce::Colour colour) {
+        JuceKelvoraLib::CableStyle style("reference", 6, 2);
+        style.SetColour(colour);
+        return style.GetShade(255);
+    };
+    struct SCase
+    {
+        std::string mLabel;
+        bool mOutputOnNoneSlot;
+        bool mAfterADragFromOutput2;
+        std::string mColourOf;
+    };
+    const SCase cases[] = {
+        {"first drag, an output on the none slot", true, false, "out 0"},
+        {"right after a drag from output 2", true, true, "out 0"},
+        {"no output on the none slot", false, false, "out 1"},
+    };
+    for (const SCase& each : cases)
+    {
+        Fresh();
+        CableManager* manager =
+            each.mOutputOnNoneSlot ? Rig() : Rig("", "", "", {"None", "Osc", "Lfo", "Env"}, {"Osc", "Lfo", "Env"});
+        ASSERT_NE(manager, nullptr) << each.mLabel;
+        if (each.mAfterADragFromOutput2)
+        {
+            Drag(*manager->GetOutput(2), kPatchLeft);
+            ReleaseOver(*manager, nullptr);
+            Release(*manager->GetOutput(2));
+        }
+        Drag(*manager->GetInput(0), kPatchLeft);
+        ASSERT_EQ(manager->GetDragState(), 1) << each.mLabel;
+        const CableOutput* source = each.mColourOf == "out 0" ? manager->GetOutput(0) : manager->GetOutput(1);
+        ASSERT_NE(source, nullptr) << each.mLabel;
+        EXPECT_EQ(manager->GetCurrentCable().GetStyle().GetShade(255), lightest(source->GetCableColour()))
+            << each.mLabel;
+        EXPECT_NE(manager->GetCurrentCable().GetStyle().GetShade(255).getAlpha(), 0) << each.mLabel;
+    }
 }
 
 TEST_F(CablePatchingTest, AnAbandonedDragEndsItsUndoStepOnce)
@@ -399,8 +445,7 @@ TEST_F(CableHidingTest, HidingAJackUnplugsItUnlessThePanelHidesOrAPresetLoadsNee
         mBuilder->BuildComponentNode(element.Root(), panel, 0);
         auto* manager = dynamic_cast<CableManager*>(mRoot->FindChild("M", true));
         ASSERT_NE(manager, nullptr) << each.mWhat;
-        if (!Open())
-            GTEST_SKIP() << "no display";
+        ASSERT_TRUE(Open()) << "no display: this test needs one";
         ASSERT_TRUE(manager->isShowing());
         SetIndex(kIn1, 2);
         SetIndex(kIn2, 1);

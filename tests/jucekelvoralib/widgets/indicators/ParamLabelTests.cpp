@@ -36,12 +36,17 @@ TEST_F(ParamLabelTest, ShowsTheTruncatedScaleValueAndTheUnit)
     } cases[] = {
         {R"(min-val="0" max-val="100" unit="%")", 0.5f, "50 %"},
         {R"(min-val="0" max-val="100" unit="%")", 0.999f, "99 %"},
+        // Single precision: a double product shows each of these one unit low.
+        {R"(min-val="0" max-val="100" unit="%")", 0.01f, "1 %"},
+        {R"(min-val="0" max-val="100" unit="%")", 0.29f, "29 %"},
+        {R"(min-val="0" max-val="100" unit="%")", 0.57f, "57 %"},
+        {R"(min-val="0" max-val="100" unit="%")", 0.58f, "58 %"},
         {R"(min-val="-12" max-val="12")", 0.25f, "-6 "},
         {R"(min-val="-12" max-val="12")", 0.01f, "-11 "},
         {R"(min-val="100" max-val="0")", 0.0f, "100 "},
         // The reader keeps leading digits, and a text that is no number reads 0.
         {R"(min-val="10dB" max-val="x")", 0.0f, "10 "},
-        // The ends' span does not fit 32 bits.
+        // The ends' span does not fit 32 bits, and the float result stays within them.
         {R"(min-val="-2147483648" max-val="2147483647")", 1.0f, "2147483647 "},
     };
     for (const auto& c : cases)

@@ -315,18 +315,45 @@ TEST_F(EightPositionsKeyTest, AKeyRefusesADiscreteParameterAndNeverWritesByItsel
                   "Do not use a discrete parameter for EightPositionsKeyboard keys - it makes the top part of the "
                   "keys inactive due to a velocity < 0.5");
     }
-    // Made when the whole editor is built: logged, and the keyboard stays without keys.
-    auto keyboard = FiveKeys();
-    EXPECT_TRUE(LoggedLine("EightPositionsKeyboard k [ InitAfterAllGUILoaded ] Do not use a discrete parameter"));
-    EXPECT_EQ(keyboard->GetUpperKey(60), nullptr);
-    EXPECT_EQ(keyboard->GetKeyLayer().getNumChildComponents(), 0);
-
     EightPositionsKeyboardKey key("key", 61, mBuilder.get(), IdOfNote(61));
     key.setSize(20, 100);
     key.mouseDown(MouseOn(key, {5.0f, 50.0f}));
     key.mouseUp(MouseOn(key, {5.0f, 50.0f}));
     EXPECT_FALSE(key.GetToggleState());
     EXPECT_TRUE(TakeCalls().empty());
+}
+
+TEST_F(EightPositionsKeyboardTest, ADiscreteKeyParameterFailsTheBuildersFinalPassAndLeavesNoKeys)
+{
+    // The keys are made once the whole layout is built: the builder reports the refusal.
+    WriteFiveKeys();
+    WriteResource("layout.xml", R"(<rootnode><components x="0" y="0" w="PW" h="PH">)"
+                                R"(<eight-positions-keyboard title="k" x="0" y="0" w="130" h="200" )"
+                                R"(param="KeyboardNote61" img-path="kbd" midi-first="60" nb-keys="5"/>)"
+                                "</components></rootnode>");
+    UI::SmartComponent root("root");
+    root.setSize(400, 300);
+    NoteBuilder builder(&mPresets, &root);
+    builder.SetResourcesPath(mResources);
+    builder.mParams.mDiscrete.insert(IdOfNote(62));
+    EXPECT_TRUE(builder.BuildUI(ResourceFile("layout.xml"), "", false)) << builder.GetLastError();
+    auto* keyboard = dynamic_cast<EightPositionsKeyboard*>(builder.FindComponent("k"));
+    ASSERT_NE(keyboard, nullptr);
+
+    // One line, the builder's, and none in the keyboard's own words.
+    std::vector<std::string> refusals;
+    for (const UiTest::SLogLine& line : Logged())
+        if (line.mText.find("Do not use a discrete parameter") != std::string::npos)
+            refusals.push_back(line.mCategory + " " + line.mLevel + " " + line.mText);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_NE(refusals[0].find("gui error "), std::string::npos) << refusals[0];
+    EXPECT_NE(refusals[0].find("[ InitAfterAllGUILoaded ] k: Do not use a discrete parameter for "
+                               "EightPositionsKeyboard keys"),
+              std::string::npos)
+        << refusals[0];
+    for (uint32_t note = 60; note <= 64; ++note)
+        EXPECT_EQ(keyboard->GetUpperKey(note), nullptr) << "keys are all or none, " << note;
+    EXPECT_EQ(keyboard->GetKeyLayer().getNumChildComponents(), 0);
 }
 
 TEST_F(EightPositionsKeyboardTest, APressWritesTheVelocityOfItsHeightAndTheReleaseZero)

@@ -94,7 +94,10 @@ private:
 class NoteBuilder : public UITest::TestBuilder
 {
 public:
-    explicit NoteBuilder(JuceKelvoraLib::IPresetManager* presets) : TestBuilder(presets) {}
+    explicit NoteBuilder(JuceKelvoraLib::IPresetManager* presets, UI::SmartComponent* root = nullptr)
+        : TestBuilder(presets, 0, root)
+    {
+    }
 
     JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, UI::SmartComponent*,
                                                                     UI::IViewControlled*) override

@@ -130,14 +130,15 @@ TEST_F(VuMeterViewsTest, AFallingLevelStepsDownEachTickAndNeverBelowItsTarget)
     auto meter = Soft(R"(release-time="400")");
     EXPECT_EQ(meter->GetReleaseSteps(), 10);
     Feed(*meter, 1.0f);
-    EXPECT_EQ(meter->GetLevel(), 0.0f) << "a rise waits for the next tick";
+    EXPECT_EQ(meter->GetLevel(), 1.0f) << "a rise from rest shows at once";
+    EXPECT_FALSE(meter->isTimerRunning()) << "nothing moves after the rise";
+
+    // The change that wakes the meter is the fall's first step; each tick takes one more.
+    Feed(*meter, 0.0f);
+    EXPECT_NEAR(meter->GetLevel(), 0.9f, 1e-5);
     ASSERT_TRUE(meter->isTimerRunning());
     EXPECT_EQ(meter->getTimerInterval(), 40);
-    meter->timerCallback();
-    EXPECT_EQ(meter->GetLevel(), 1.0f);
-
-    Feed(*meter, 0.0f);
-    for (int k = 9; k >= 0; --k)
+    for (int k = 8; k >= 0; --k)
     {
         meter->timerCallback();
         EXPECT_NEAR(meter->GetLevel(), 0.1f * k, 1e-5) << k;
@@ -145,10 +146,9 @@ TEST_F(VuMeterViewsTest, AFallingLevelStepsDownEachTickAndNeverBelowItsTarget)
     EXPECT_FALSE(meter->isTimerRunning()) << "at rest the meter stops ticking";
 
     Feed(*meter, 1.0f);
-    meter->timerCallback();
     Feed(*meter, std::pow(10.0f, -1.375f)); // position 0.35
-    std::vector<float> seen;
-    for (int k = 0; k < 8; ++k)
+    std::vector<float> seen = {meter->GetLevel()};
+    for (int k = 0; k < 7; ++k)
     {
         meter->timerCallback();
         seen.push_back(meter->GetLevel());
@@ -157,12 +157,19 @@ TEST_F(VuMeterViewsTest, AFallingLevelStepsDownEachTickAndNeverBelowItsTarget)
     for (size_t k = 0; k < expected.size(); ++k)
         EXPECT_NEAR(seen[k], expected[k], 1e-4) << k;
 
+    // While the meter ticks, a change waits for the next tick.
+    Feed(*meter, 0.0f);
+    ASSERT_TRUE(meter->isTimerRunning());
+    Feed(*meter, 1.0f);
+    EXPECT_NEAR(meter->GetLevel(), 0.25f, 1e-4);
+    meter->timerCallback();
+    EXPECT_EQ(meter->GetLevel(), 1.0f);
+    meter->stopTimer();
+
     // Beyond full scale the fall starts from the top of the meter.
     Feed(*meter, std::pow(10.0f, 1.0f)); // position 1.5
-    meter->timerCallback();
     EXPECT_NEAR(meter->GetLevel(), 1.5f, 1e-5);
     Feed(*meter, 0.0f);
-    meter->timerCallback();
     EXPECT_EQ(meter->GetLevel(), 1.0f);
 }
 
@@ -171,9 +178,11 @@ TEST_F(VuMeterViewsTest, ThePeakHoldsItsTicksThenFallsAtTheReleaseRate)
     auto meter = Soft(R"(release-time="400" peak-hold-time="400" peak-cursor-size="4")");
     ASSERT_TRUE(meter->IsPeakShown());
     Feed(*meter, 1.0f);
-    meter->timerCallback();
+    EXPECT_EQ(meter->GetPeak(), 1.0f) << "at once";
+    // The change is the hold's first step, the ticks its nine others.
     Feed(*meter, 0.0f);
-    for (int k = 0; k < 10; ++k)
+    EXPECT_EQ(meter->GetPeak(), 1.0f) << "held at the change";
+    for (int k = 0; k < 9; ++k)
     {
         meter->timerCallback();
         EXPECT_EQ(meter->GetPeak(), 1.0f) << "held, tick " << k;
@@ -265,11 +274,10 @@ TEST_F(VuMeterViewsTest, ThePeakCursorIsCentredOnThePeakInTheColourBelowIt)
     auto meter = Soft(kGreenMeter + R"(release-time="400" peak-hold-time="400" peak-cursor-size="4")",
                       kYellowAbove6);
     Feed(*meter, 1.0f);
-    meter->timerCallback();
     Feed(*meter, 0.0f);
-    for (int k = 0; k < 12; ++k)
+    for (int k = 0; k < 11; ++k)
         meter->timerCallback();
-    // Held at 1 ten ticks, then 0.9 and 0.8; the level has fallen to 0.
+    // Held at 1 for the change and nine ticks, then 0.9 and 0.8; the level has fallen to 0.
     ASSERT_NEAR(meter->GetPeak(), 0.8f, 1e-5);
     const std::vector<uint32_t> rows = Rows(Snapshot(*meter));
     // The peak at row 20 from the top, the cursor 4 rows from 18 to 21.
@@ -282,9 +290,8 @@ TEST_F(VuMeterViewsTest, ThePeakCursorIsCentredOnThePeakInTheColourBelowIt)
     auto above = Soft(kGreenMeter + R"(release-time="400" peak-hold-time="400" peak-cursor-size="4")",
                       kYellowAbove6);
     Feed(*above, 1.0f);
-    above->timerCallback();
     Feed(*above, 0.0f);
-    for (int k = 0; k < 11; ++k)
+    for (int k = 0; k < 10; ++k)
         above->timerCallback();
     EXPECT_EQ(Rows(Snapshot(*above))[10], kViewsYellow.getARGB()) << "the peak at 0.9";
 }
@@ -442,10 +449,8 @@ TEST_F(VuMeterViewsTest, ASinglePeakPictureShowsThePeaksStepOnlyAboveTheLevelsSt
         Image(R"(fg-image="step.png" image-nb="10" peak-image="peak.png" release-time="400" peak-hold-time="400")");
     ASSERT_TRUE(meter->GetPeakFrames().empty());
     Feed(*meter, std::pow(10.0f, -0.1f)); // position 0.95
-    meter->timerCallback();
     EXPECT_EQ(Snapshot(*meter).getPixelAt(10, 5).getARGB(), ViewsFrameColour(10).getARGB()) << "the peak at the level";
     Feed(*meter, 0.0f);
-    meter->timerCallback();
     // The level at 0.85 (frame 9), the peak's step 8 of 9: the top ninth, rows 0 to 11.
     const juce::Image image = Snapshot(*meter);
     EXPECT_EQ(image.getPixelAt(10, 5).getARGB(), kViewsRed.getARGB());

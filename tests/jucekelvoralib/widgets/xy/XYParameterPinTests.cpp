@@ -91,6 +91,27 @@ TEST_F(XYParameterPinTest, ADragWritesBothValuesClampedToThePad)
     EXPECT_EQ(pin.getPosition(), juce::Point<int>(180, 0));
 }
 
+TEST_F(XYParameterPinTest, UnderAPlainComponentThePinTravelsInThatComponent)
+{
+    // A plain 100 x 100 pad inside a 400 x 400 smart one: the pin's place and drag follow the
+    // pad it sits in, not its smart ancestor.
+    const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+    XYParameterPin& pin = MakePin("", 400, 400);
+    juce::Component plain;
+    plain.setBounds(0, 0, 100, 100);
+    mPad->addAndMakeVisible(plain);
+    pin.setSize(10, 10);
+    plain.addAndMakeVisible(pin);
+    Set(0.5f, 0.5f);
+    EXPECT_EQ(pin.getBounds().getCentre(), juce::Point<int>(50, 50));
+
+    Model().Take();
+    PressAndDrag(pin, left, 5, 5, 5 + 100 - pin.getRight(), 5);
+    EXPECT_EQ(pin.getRight(), plain.getWidth());
+    EXPECT_FLOAT_EQ(Param(kX).mValue, 1.0f);
+    plain.removeChildComponent(&pin);
+}
+
 TEST_F(XYParameterPinTest, AnAxisWithoutTravelIsNotWritten)
 {
     const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
