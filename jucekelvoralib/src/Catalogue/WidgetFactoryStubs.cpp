@@ -21,7 +21,6 @@ public:
 } // namespace
 
 #define VEXO_STUBBED_WIDGETS(X)                                                                                   \
-    X(DynaList)                                                                                                   \
     X(SampleMarker)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \

@@ -339,6 +339,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "MessagePopup",
             // Its title must be "SampleMissingPopup".
             "SampleMissingPopup",
+            // Its "template-comp" is required.
+            "DynaList",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
@@ -548,7 +550,7 @@ std::vector<std::string> Messages(const std::vector<std::string>& lines)
 TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
 {
     ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">
-      <dynalist title="Roll" x="0" y="0" w="10" h="10"/>
+      <samplemarker title="Roll" x="0" y="0" w="10" h="10"/>
       <label title="Plain" x="0" y="0" w="10" h="10"/>
     </components>
     <actions/>)"))
@@ -559,7 +561,7 @@ TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
         if (message.rfind("Placeholder", 0) == 0)
             placeholders.push_back(message);
     EXPECT_EQ(placeholders, (std::vector<std::string>{
-                                "Placeholder DynaList for element \"dynalist\" (Roll): not built yet"}));
+                                "Placeholder SampleMarker for element \"samplemarker\" (Roll): not built yet"}));
     for (const std::string& line : SinkLines())
     {
         if (line.find("Placeholder") != std::string::npos)

@@ -64,18 +64,18 @@ TEST_F(PlaceholderWarningsTest, APlaceholderWaitsWhileTheKnobBesideItWorks)
     builder->SetResourcesPath(mDir.Path() + "/");
     mLayout = std::move(builder);
     ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">
-        <dynalist title="Text" x="10" y="20" w="80" h="16"/>
+        <samplemarker title="Text" x="10" y="20" w="80" h="16"/>
         <softknob title="Knob" param="Cutoff" x="100" y="0" w="40" h="40"/></components>)"))
         << mLayout->GetLastError();
     auto* text = dynamic_cast<JuceKelvoraLib::DeclarativeUI::RecordingWidget*>(Find("Text"));
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->GetClassName(), "DynaList");
+    EXPECT_EQ(text->GetClassName(), "SampleMarker");
     EXPECT_EQ(text->getBounds(), juce::Rectangle<int>(10, 20, 80, 16)) << "the element's bounds";
     auto* knob = dynamic_cast<JuceKelvoraLib::ISlider*>(Find("Knob"));
     ASSERT_NE(knob, nullptr);
     EXPECT_FLOAT_EQ(knob->GetPosition(JuceKelvoraLib::DeclarativeUI::kCurrentParamId), 0.25f);
     EXPECT_EQ(PlaceholderWarnings(SinkLines()),
-              std::vector<std::string>{"Placeholder DynaList for element \"dynalist\" (Text): not built yet"});
+              std::vector<std::string>{"Placeholder SampleMarker for element \"samplemarker\" (Text): not built yet"});
 }
 
 TEST_F(PlaceholderWarningsTest, EachPlaceholderWidgetLogsOneWarningNamingItsClass)
@@ -86,7 +86,7 @@ TEST_F(PlaceholderWarningsTest, EachPlaceholderWidgetLogsOneWarningNamingItsClas
         const char* mClass;
     };
     // Widgets no part has built yet.
-    const SCase cases[] = {{"dynalist", "DynaList"}, {"samplemarker", "SampleMarker"}};
+    const SCase cases[] = {{"samplemarker", "SampleMarker"}};
     for (const SCase& each : cases)
     {
         const size_t before = SinkLines().size();

@@ -1,5 +1,6 @@
 #include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/PresetInfoViewer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -39,4 +40,6 @@ TEST(PresetCharacterSets, TheBrowsersNamesAreThePresetNamingsSets)
 {
     EXPECT_EQ(&kAllowedNameCharacters, &kPresetNameCharacters);
     EXPECT_EQ(&kForbiddenNameCharacters, &kPresetTextExtraCharacters);
+    EXPECT_EQ(&PresetInfoViewer::kAllowedNameCharacters, &kPresetNameCharacters);
+    EXPECT_EQ(&PresetInfoViewer::kCommentPunctuation, &kPresetTextExtraCharacters);
 }
