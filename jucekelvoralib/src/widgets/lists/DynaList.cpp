@@ -201,13 +201,14 @@ void DynaList::AppendCopy(bool laysOut)
     std::unique_ptr<SmartComponent> copy(CloneComponent(mTemplate, prefix));
     copy->setBounds(copy->getX(), start, copy->getWidth(), copy->getHeight());
     copy->setVisible(true);
-    mItems.push_back(copy.get());
-    addChildComponent(copy.get(), -1);
-    copy->AddListener(this);
     SmartComponent* item = copy.get();
+    addChildComponent(item, -1);
+    // Owned by the list before anything else can throw.
+    AddChildWithRelativeBounds(copy.release());
+    mItems.push_back(item);
+    item->AddListener(this);
     if (laysOut)
         SetHeight(item->getBottom());
-    AddChildWithRelativeBounds(copy.release());
     item->UpdateAfterChildrenLoading();
     AttachTreeToRenderState(*item);
     ConnectCopy(item, prefix);
