@@ -8,8 +8,7 @@
 
 namespace JuceKelvoraLib::DeclarativeUI
 {
-#define VEXO_STUBBED_WIDGETS(X)                                                                                   \
-    X(DynaList)
+#define VEXO_STUBBED_WIDGETS(X)
 
 #define VEXO_DEFINE_STUB(Class)                                                                                   \
     SmartComponent* Create##Class(const SWidgetArgs& args) { return new RecordingWidget(#Class, args); }

@@ -10,6 +10,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutoTextStyle.h"
+#include "jucekelvoralib/src/widgets/WidgetBatchNames.h"
 
 #include "basictools/XmlTools.h"
 
@@ -42,7 +43,7 @@ public:
         std::vector<std::unique_ptr<Button>> mButtons;
     };
 
-    static constexpr const char* kRoutingHelp = "Routing Help";
+    static constexpr const char* kRoutingHelp = WidgetBatchNames::kRoutingHelp.data();
     static constexpr const char* kUnknownHost = "Unknown Host";
 
     TutoListComponent(const std::string& name, const DeclarativeUI::SShared& shared);

@@ -23,17 +23,16 @@ std::optional<std::string_view> TutorialConditionName(int32_t number)
 
 uint32_t TutorialStyleNumber(std::string_view name)
 {
-    for (size_t index = 0; index < kTutorialTextStyles.size(); ++index)
-        if (kTutorialTextStyles[index] == name)
-            return static_cast<uint32_t>(index);
+    if (const std::optional<uint32_t> kind = WidgetBatchNames::TutorialKindOf(name))
+        return *kind;
     throw std::out_of_range("unordered_map::at: key not found");
 }
 
 std::string_view TutorialStyleName(uint32_t number)
 {
-    if (number >= kTutorialTextStyles.size())
-        throw std::out_of_range("no tutorial text style " + std::to_string(number));
-    return kTutorialTextStyles[number];
+    if (const std::optional<std::string_view> name = WidgetBatchNames::TutorialKindName(number))
+        return *name;
+    throw std::out_of_range("no tutorial text style " + std::to_string(number));
 }
 
 bool TutorialConditionNeedsListeners(int32_t condition)

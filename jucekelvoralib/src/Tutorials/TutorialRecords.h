@@ -5,6 +5,8 @@
 // values, copied whole. The condition and text-style tables are the one definition the reader,
 // the player, the text display, the list and the tutorial editor share.
 
+#include "jucekelvoralib/src/widgets/WidgetBatchNames.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -99,9 +101,8 @@ inline constexpr std::array<std::pair<std::string_view, int32_t>, 9> kTutorialCo
     {"", kTutorialNoCondition},
 }};
 
-// The text styles by number.
-inline constexpr std::array<std::string_view, 9> kTutorialTextStyles = {
-    "title", "header", "body", "header2", "body2", "header3", "body3", "tips", "image"};
+// The text styles by number: the widget batch's tutorial kinds.
+inline constexpr const std::array<std::string_view, 9>& kTutorialTextStyles = WidgetBatchNames::kTutorialKinds;
 
 inline constexpr uint32_t kTutorialTitleStyle = 0;
 inline constexpr uint32_t kTutorialBodyStyle = 2;

@@ -84,7 +84,8 @@ TEST_F(NodesTest, IncludedNamesStayInsideTheResourceFolders)
 
 TEST_F(NodesTest, ReservedChildrenAreLeftToTheirWidgetAndNestedListsJoinTheirParent)
 {
-    ASSERT_TRUE(BuildComponents(Label("Panel", "<graphics/><signals/><point/><submenu/><params/>" +
+    const std::string signals(JuceKelvoraLib::DeclarativeUI::LayoutXml::kSignalsChild);
+    ASSERT_TRUE(BuildComponents(Label("Panel", "<graphics/><" + signals + "/><point/><submenu/><params/>" +
                                                    std::string("<components>") + Label("Inner") + "</components>")))
         << mLayout->GetLastError();
     EXPECT_EQ(ChildNames(Find("Panel")), (std::vector<std::string>{"Inner"}));

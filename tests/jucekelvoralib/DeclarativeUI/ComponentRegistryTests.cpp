@@ -340,6 +340,8 @@ TEST_F(RegistryTest, EveryBuiltInNameReachesItsEntryWithItsArguments)
             "MessagePopup",
             // Its title must be "SampleMissingPopup".
             "SampleMissingPopup",
+            // Its "template-comp" is required.
+            "DynaList",
         };
         if (kThrowingFactories.count(row.mClass) != 0)
         {
@@ -546,31 +548,10 @@ std::vector<std::string> Messages(const std::vector<std::string>& lines)
 }
 } // namespace
 
-TEST_F(RegistryTest, APlaceholderSaysOnceThatItsClassIsNotBuiltYet)
+// Every widget and action is real now: an action name the builder does not know is refused,
+// not stood in for.
+TEST_F(RegistryTest, AnActionTheBuilderDoesNotKnowIsRefused)
 {
-    ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH">
-      <dynalist title="Roll" x="0" y="0" w="10" h="10"/>
-      <label title="Plain" x="0" y="0" w="10" h="10"/>
-    </components>
-    <actions/>)"))
-        << mLayout->GetLastError();
-
-    std::vector<std::string> placeholders;
-    for (const std::string& message : Messages(SinkLines()))
-        if (message.rfind("Placeholder", 0) == 0)
-            placeholders.push_back(message);
-    EXPECT_EQ(placeholders, (std::vector<std::string>{
-                                "Placeholder DynaList for element \"dynalist\" (Roll): not built yet"}));
-    for (const std::string& line : SinkLines())
-    {
-        if (line.find("Placeholder") != std::string::npos)
-        {
-            EXPECT_NE(line.find(" | gui "), std::string::npos) << line;
-            EXPECT_NE(line.find(" | warning | "), std::string::npos) << line;
-        }
-    }
-
-    // Every action is real now: a name the builder does not know is refused, not stood in for.
     NewBuilder();
     EXPECT_FALSE(Build(R"(<components x="0" y="0" w="PW" h="PH"/><actions><no-such-action title="Mover"/></actions>)"));
     EXPECT_NE(mLayout->GetLastError().find("Actions - Node not existing no-such-action"), std::string::npos)

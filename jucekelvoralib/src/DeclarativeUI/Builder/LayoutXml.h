@@ -5,9 +5,14 @@
 #include "basictools/XmlTools.h"
 
 #include <string>
+#include <string_view>
 
 namespace JuceKelvoraLib::DeclarativeUI::LayoutXml
 {
+// The child element that carries signal connections: the builder skips it, the widgets that
+// repeat connections (the dynamic list) read it.
+inline constexpr std::string_view kSignalsChild = "signals";
+
 inline std::string NameOf(const XmlTools::Node* node)
 {
     return std::string(node->name(), node->name_size());

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <string_view>
 
 namespace JuceKelvoraLib::DeclarativeUI
 {
@@ -28,9 +29,10 @@ namespace
 // Children that their widget reads itself.
 bool IsReservedChild(const std::string& name)
 {
-    static const char* const kReserved[] = {"graphics",       "multiple_params", "input-submenu", "output-submenu",
-                                            "submenu",        "signals",         "point"};
-    return std::any_of(std::begin(kReserved), std::end(kReserved), [&](const char* each) { return name == each; });
+    static constexpr std::string_view kReserved[] = {"graphics",       "multiple_params", "input-submenu",
+                                                     "output-submenu", "submenu",         LayoutXml::kSignalsChild,
+                                                     "point"};
+    return std::any_of(std::begin(kReserved), std::end(kReserved), [&](std::string_view each) { return name == each; });
 }
 
 // Included files a part slot does not build: in their place an empty component.

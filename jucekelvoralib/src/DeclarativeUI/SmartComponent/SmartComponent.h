@@ -183,6 +183,7 @@ public:
     void SetLayoutBounds(const juce::Rectangle<int>& bounds) { mLayoutBounds = bounds; }
     bool IsDisabled() const { return !isEnabled(); }
     void AddGraphic(std::unique_ptr<IDrawable> graphic) { mGraphics.push_back(std::move(graphic)); }
+    const std::vector<std::unique_ptr<IDrawable>>& GetGraphics() const { return mGraphics; }
     OpenGLRenderState* GetOpenGLRenderState() const { return mOpenGLRenderState; }
 
     // ---- Images by role ----

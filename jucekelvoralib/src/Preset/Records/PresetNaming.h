@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace JuceKelvoraLib
 {
@@ -9,6 +10,8 @@ inline constexpr const char* kPresetNameCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
 // Free-text fields (the preset comment) accept kPresetNameCharacters and these.
 inline constexpr const char* kPresetTextExtraCharacters = ",;:!?=<>#/\\\"";
+static_assert(std::char_traits<char>::length(kPresetNameCharacters) == 74);
+static_assert(std::char_traits<char>::length(kPresetTextExtraCharacters) == 12);
 // Longest name the project save popup takes.
 inline constexpr size_t kProjectNameMaxLength = 40;
 

@@ -10,6 +10,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
 #include "jucekelvoralib/src/PresetBrowser/Presets/PresetInfoSelection.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ViewSignal.h"
 
@@ -41,9 +42,9 @@ class PresetInfoViewer : public DeclarativeUI::SmartComponent,
                          public IPresetManager::IListener
 {
 public:
-    static constexpr const char* kAllowedNameCharacters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
-    static constexpr const char* kCommentPunctuation = ",;:!?=<>#/\\\"";
+    // The preset naming's sets, one object each.
+    static constexpr const char* const& kAllowedNameCharacters = kPresetNameCharacters;
+    static constexpr const char* const& kCommentPunctuation = kPresetTextExtraCharacters;
     static constexpr const char* kMultipleSelection = "Multiple Selection";
     static constexpr int kNameLength = 32;
     static constexpr int kDesignerLength = 21;

@@ -17,7 +17,7 @@ using namespace DeclarativeUI;
 namespace Utils = UIBuilderUtils;
 
 Spinner::Spinner(const std::string& name, float period)
-    : SmartComponent(name),
+    : SmartComponent(name), mPeriod(period),
       mStep(static_cast<float>(2.0 * juce::MathConstants<double>::pi * kTickMs / (1000.0 * period)))
 {
 }

@@ -27,6 +27,7 @@ public:
     void SetSpinning(bool on);
     bool IsSpinning() const { return mSpinning; }
     float GetStep() const { return mStep; }
+    float GetPeriod() const { return mPeriod; }
 
     bool RegisterSlotImpl(const std::string& name) override;
     void visibilityChanged() override;
@@ -36,6 +37,7 @@ private:
     void StartIfShown();
 
     bool mSpinning = true;
+    float mPeriod;
     float mStep;
 };
 } // namespace JuceKelvoraLib

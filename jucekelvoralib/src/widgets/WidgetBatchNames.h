@@ -1,0 +1,55 @@
+#pragma once
+
+// The names and small tables several widgets of the batch share, defined once: constant-
+// initialised, so they are ready before any dynamic initialisation, need no destruction at
+// unload and can be read from any thread.
+
+#include "jucekelvoralib/src/DeclarativeUI/Builder/LayoutXml.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace JuceKelvoraLib::WidgetBatchNames
+{
+// The dynamic list's "display" values, indexed by display code (exact, case-sensitive).
+inline constexpr std::array<std::string_view, 2> kDisplayModes = {"vertical", "grid"};
+inline constexpr int kDisplayVertical = 0;
+inline constexpr int kDisplayGrid = 1;
+
+// The child element with signal connections; the builder's definition, read by the list.
+using DeclarativeUI::LayoutXml::kSignalsChild;
+
+// The tutorial category that lists the routing help of the current host.
+inline constexpr std::string_view kRoutingHelp = "Routing Help";
+
+// The tutorial text kinds, indexed by kind; the lookups below are built from this one array.
+inline constexpr std::array<std::string_view, 9> kTutorialKinds = {
+    "title", "header", "body", "header2", "body2", "header3", "body3", "tips", "image"};
+
+// Nothing for a name outside the table (exact, case-sensitive).
+constexpr std::optional<uint32_t> TutorialKindOf(std::string_view name)
+{
+    for (size_t kind = 0; kind < kTutorialKinds.size(); ++kind)
+        if (kTutorialKinds[kind] == name)
+            return static_cast<uint32_t>(kind);
+    return std::nullopt;
+}
+
+constexpr std::optional<std::string_view> TutorialKindName(uint32_t kind)
+{
+    if (kind >= kTutorialKinds.size())
+        return std::nullopt;
+    return kTutorialKinds[kind];
+}
+
+// Every kind of the table maps to itself.
+constexpr std::optional<uint32_t> TutorialKindToKind(uint32_t kind)
+{
+    if (kind >= kTutorialKinds.size())
+        return std::nullopt;
+    return kind;
+}
+} // namespace JuceKelvoraLib::WidgetBatchNames
