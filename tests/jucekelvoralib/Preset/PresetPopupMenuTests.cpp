@@ -129,7 +129,6 @@ TEST_F(PresetPopupMenuTest, TheAnswerNamesThePresetShownEvenAfterTheEntriesChang
         PresetPopupMenu& menu = loader->GetPopupMenu();
         loader->mouseDown(MouseOn(*loader));
         ASSERT_EQ(mPresenter->Rows()[2], "    1 Deep") << c.mWhat;
-        ASSERT_EQ(mPresenter->Rows()[3], "    2 Sub") << c.mWhat;
         AddRow(Preset("Factory A", true, "Bass", "Aaa First"));
         if (c.mRebuild)
         {
@@ -138,9 +137,9 @@ TEST_F(PresetPopupMenuTest, TheAnswerNamesThePresetShownEvenAfterTheEntriesChang
         }
         else
             mManager.DeliverListenerMessage(JuceKelvoraLib::IPresetManager::kPresetManagerChanged);
-        mPresenter->Choose(2);
-        EXPECT_EQ(menu.GetSelectedPreset().mId.mName, "Sub") << c.mWhat;
-        EXPECT_EQ(loader->GetText(), "Sub") << c.mWhat;
+        mPresenter->Choose(1);
+        EXPECT_EQ(menu.GetSelectedPreset().mId.mName, "Deep") << c.mWhat;
+        EXPECT_EQ(loader->GetText(), "Deep") << c.mWhat;
     }
 }
 

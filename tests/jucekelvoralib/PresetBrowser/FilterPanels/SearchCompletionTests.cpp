@@ -150,8 +150,8 @@ TEST_F(SearchCompletionTest, TextsFindTheValuesTheirCategoriesList)
         {"Hid", {}},
         {"zzz", {}},
         // Spaces are dropped before matching: every listed value; the designers show their first only.
-        {"   ", {"Instrument Vexo", "Type Bass", "Type Electric Piano", "Type Synth Lead", "Subtype Sub Bass", "Style Rock'n Roll",
-                 "User Bank Mine", "Designer Ann"}},
+        {"   ", {"Instrument Vexo", "Type Bass", "Type Electric Piano", "Type Synth Lead", "Subtype Sub Bass",
+                 "Style Lo_Fi", "Style Rock'n Roll", "User Bank Mine", "Designer Ann"}},
     };
     for (const auto& [text, expected] : cases)
     {
