@@ -218,13 +218,15 @@ void PresetPopupMenu::ShowItems(std::function<void(int)> onChosen)
         options.mAtMousePosition = true;
     std::weak_ptr<char> alive = mLifetime;
     juce::Component::SafePointer<juce::Component> owner = mOwner;
+    // The answer names an item of this menu: a rebuild or an emptying of mEntries while it is
+    // open must not make the id stand for another preset.
     mPresenter->Show(
         *target, mItems,
-        [this, alive, owner, onChosen = std::move(onChosen)](int id) {
+        [this, alive, owner, shown = mEntries, onChosen = std::move(onChosen)](int id) {
             // The menu lives in its owner; either gone, the answer has nowhere to go.
             if (alive.expired() || owner == nullptr)
                 return;
-            const int result = ApplyChoice(id);
+            const int result = ApplyChoice(id, shown);
             if (onChosen)
                 onChosen(result);
         },
@@ -233,15 +235,20 @@ void PresetPopupMenu::ShowItems(std::function<void(int)> onChosen)
 
 int PresetPopupMenu::ApplyChoice(int id)
 {
+    return ApplyChoice(id, mEntries);
+}
+
+int PresetPopupMenu::ApplyChoice(int id, const std::vector<SPopupEntry>& entries)
+{
     if (id <= 0)
         return id;
-    if (static_cast<size_t>(id) > mEntries.size())
+    if (static_cast<size_t>(id) > entries.size())
     {
         CLog::Instance()->Log("gui", CLog::kError, LOG_SOURCE, " [ ShowPopupMenu ] ",
                               "could not find the preset from index ", id);
         return 0;
     }
-    const SPopupEntry& entry = mEntries[static_cast<size_t>(id - 1)];
+    const SPopupEntry entry = entries[static_cast<size_t>(id - 1)];
     mCurrentPresetId = entry.mId;
     mCurrentSingleIndex = entry.mSingleIndex;
     CLog::Instance()->Log("gui", CLog::kNotice, LOG_SOURCE, " [ ShowPopupMenu ] ",

@@ -55,8 +55,10 @@ public:
     // entry. A failure of the browser or its database is thrown after mEntries was emptied.
     int ShowPopupMenu(int kind, bool show, std::function<void(int)> onChosen = nullptr);
     // Steps after the choice: the id's entry becomes the current preset; the id, or 0 (an id
-    // without entry is logged).
+    // without entry is logged). Resolved against the entries of the menu that was shown, or
+    // without them against mEntries.
     int ApplyChoice(int id);
+    int ApplyChoice(int id, const std::vector<SPopupEntry>& entries);
 
     SPopupEntry GetSelectedPreset() const { return {mCurrentPresetId, mCurrentSingleIndex}; }
     void SetCurrentPresetId(const PresetDataId& id) { mCurrentPresetId = id; }

@@ -168,6 +168,25 @@ TEST_F(PresetMultiLoaderGroupsTest, PreviousAndNextStepThroughTheMenusPresets)
     EXPECT_FLOAT_EQ(Cutoff(2), 0.22f);
 }
 
+TEST_F(PresetMultiLoaderGroupsTest, AfterTheManagerChangedNextMeetsASavedPresetAndSkipsADeletedOne)
+{
+    WriteSingle("D", 0.55f);
+    WriteSingle("Bz", 0.66f);
+    mBrowser->mRows = {Id("A"), Id("B"), Id("C"), Id("D")};
+    ASSERT_TRUE(BuildRows());
+    Click(Row(0).mNextButton);
+    ASSERT_EQ(Shown(0), "B");
+    // "Bz" saved and "C" deleted: the browser controller tells the manager's listeners.
+    mBrowser->mRows = {Id("A"), Id("B"), Id("Bz"), Id("D")};
+    mManager.PostListenerMessage(JuceKelvoraLib::IPresetManager::kPresetManagerChanged);
+    Click(Row(0).mNextButton);
+    EXPECT_EQ(Shown(0), "Bz");
+    EXPECT_FLOAT_EQ(Cutoff(0), 0.66f);
+    Click(Row(0).mNextButton);
+    EXPECT_EQ(Shown(0), "D");
+    EXPECT_FLOAT_EQ(Cutoff(0), 0.55f);
+}
+
 TEST_F(PresetMultiLoaderGroupsTest, InSingleModeAMultisSinglesAreSteppedOverAsOne)
 {
     ASSERT_TRUE(BuildRows());

@@ -112,6 +112,37 @@ TEST_F(PresetPopupMenuTest, TheChosenIdBecomesTheCurrentPresetWhenThePresenterAn
     EXPECT_EQ(loader->GetPopupMenu().GetSelectedPreset().mId.mName, "Sub");
 }
 
+TEST_F(PresetPopupMenuTest, TheAnswerNamesThePresetShownEvenAfterTheEntriesChanged)
+{
+    // While the menu is open its entries are rebuilt (a preset sorting first was added) or
+    // emptied (the manager changed); the answer still loads what the user saw at that id.
+    struct SCase
+    {
+        const char* mWhat;
+        bool mRebuild;
+    };
+    for (const SCase& c : {SCase{"rebuilt", true}, SCase{"emptied", false}})
+    {
+        mBrowser->mRows = {Preset("Factory A", true, "Bass", "Deep"), Preset("Factory A", true, "Bass", "Sub"),
+                           Preset("Mine", false, "Pad", "Warm")};
+        auto loader = Loader();
+        PresetPopupMenu& menu = loader->GetPopupMenu();
+        loader->mouseDown(MouseOn(*loader));
+        ASSERT_EQ(mPresenter->Rows()[2], "    1 Deep") << c.mWhat;
+        AddRow(Preset("Factory A", true, "Bass", "Aaa First"));
+        if (c.mRebuild)
+        {
+            menu.ShowPopupMenu(PresetPopupMenu::kPacksMenu, false);
+            ASSERT_EQ(menu.mEntries[0].mId.mName, "Aaa First");
+        }
+        else
+            mManager.DeliverListenerMessage(JuceKelvoraLib::IPresetManager::kPresetManagerChanged);
+        mPresenter->Choose(1);
+        EXPECT_EQ(menu.GetSelectedPreset().mId.mName, "Deep") << c.mWhat;
+        EXPECT_EQ(loader->GetText(), "Deep") << c.mWhat;
+    }
+}
+
 TEST_F(PresetPopupMenuTest, WithoutPacksTheMenuIsEmptyAndNeverStartsWithASeparator)
 {
     mBrowser->mRows.clear();

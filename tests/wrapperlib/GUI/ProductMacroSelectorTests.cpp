@@ -92,23 +92,23 @@ TEST_F(ProductMacroSelectorTest, TheMacrosShowTheirNamesAndFirstTargetsUnderThei
     EXPECT_GE(inPanel("Knob_Macro 1").getY(), inPanel("Row_Detune").getBottom());
 }
 
-TEST_F(ProductMacroSelectorTest, EachMacroMayDriveTheEightContinuousParameters)
+TEST_F(ProductMacroSelectorTest, EachMacrosTargetMenuOffersTheEightContinuousParameters)
 {
-    std::vector<std::string> families;
-    for (const WrapperLib::MappingFamily& family : Manager().GetMappingFamilies())
+    // What a user meets under each knob: the same eight targets, the shown one ticked.
+    const std::vector<std::string> shown = {"Cutoff", "Detune", "Attack", "Volume"};
+    for (int n = 1; n <= 4; ++n)
     {
-        if (family.mName.rfind("Macro", 0) != 0)
-            continue;
-        families.push_back(family.mName);
-        ASSERT_EQ(family.mPages.size(), 1u) << family.mName;
-        std::vector<std::string> names;
-        for (const WrapperLib::Mapping& mapping : family.mPages[0])
-            names.push_back(mapping.mName);
-        EXPECT_THAT(names, ElementsAreArray(kTargets)) << family.mName;
-        EXPECT_EQ(family.mType, WrapperLib::kMappingTypeDestinations);
-        EXPECT_EQ(family.mDestSlot, WrapperLib::kDestSlotAny) << "a part being current leaves the targets alone";
+        const std::string macro = "Macro " + std::to_string(n);
+        auto presenter = PressRecorded(Selector("Target_" + macro));
+        ASSERT_EQ(presenter->mShowCount, 1) << macro;
+        const std::vector<std::string> rows = presenter->Rows();
+        const std::vector<std::string> main = MainRows(shown[static_cast<size_t>(n - 1)]);
+        ASSERT_GE(rows.size(), main.size()) << macro;
+        EXPECT_THAT(std::vector<std::string>(rows.begin(), rows.begin() + static_cast<long>(main.size())),
+                    ElementsAreArray(main))
+            << macro;
+        presenter->Choose(0);
     }
-    EXPECT_THAT(families, ElementsAre("Macro1_Mapped", "Macro2_Mapped", "Macro3_Mapped", "Macro4_Mapped"));
 }
 
 TEST_F(ProductMacroSelectorTest, TheTargetsMenuOffersTheFamilyGroupedByPartWithTheShownTargetTicked)

@@ -10,6 +10,7 @@
 #include "tests/support/Waits.h"
 
 #include "jucekelvoralib/src/MidiList/KelvoraToolbarMidiConfig.h"
+#include "jucekelvoralib/src/MidiList/MidiAssignmentResultList.h"
 #include "jucekelvoralib/src/Midi/MidiAssignmentConfig.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
@@ -121,6 +122,43 @@ TEST_F(ProductMidiToolbarTest, TheToolbarSitsInTheMidiPanelsTopRowAndNamesTheLea
         for (int x = 24; x < 354; ++x)
             inked += NearColour(image.getPixelAt(x, y), ink) ? 1 : 0;
     EXPECT_GT(inked, 10) << "no text in the label's box";
+}
+
+TEST_F(ProductMidiToolbarTest, DeleteInTheListMarksTheNameOnlyWhenItRemovedAnAssignment)
+{
+    Find("MidiPanel").OpenComponent(std::string());
+    auto* list = dynamic_cast<JuceKelvoraLib::MidiAssigmentResultList*>(&Find("MidiList"));
+    ASSERT_NE(list, nullptr);
+    auto listMenus = std::make_shared<MenuTest::RecordingPresenter>();
+    list->SetMenuPresenter(listMenus);
+    list->NotifyShowingChanged(true);
+    ASSERT_EQ(list->GetRowCount(), 1u) << "the factory assignment of \"Default\"";
+
+    // A pending row: chosen from the list's menu, no controller moved yet.
+    Click(Find("Midi Assign From List"));
+    bool chosen = false;
+    for (const JuceKelvoraLib::SMenuItem& item : listMenus->mItems)
+        if (!chosen && item.mText == "Volume")
+        {
+            listMenus->Choose(item.mId);
+            chosen = true;
+        }
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(list->GetRowCount(), 2u);
+    ASSERT_EQ(list->GetSelectedRows(), std::vector<int>{1});
+    list->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
+    EXPECT_EQ(Label(), "Default") << "nothing was removed";
+    EXPECT_EQ(mController->GetCurrentConfigName(), "Default");
+    EXPECT_FALSE(mController->GetCurrentConfig(false).mModified);
+    // What the toolbar shows after its next refresh (a menu, a configuration change).
+    mToolbar->UpdateConfigNameLabel();
+    EXPECT_EQ(Label(), "Default");
+
+    list->SetSelectedRows({0}, false);
+    list->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
+    EXPECT_EQ(mController->GetCurrentConfig(false).FindCC(JuceKelvoraLib::MidiAssignmentConfig::GetCCKey(74, 0)),
+              nullptr);
+    EXPECT_EQ(Label(), "User1*");
 }
 
 TEST_F(ProductMidiToolbarTest, SaveKeepsUser1AndSaveAsOpensTheCentredPopupNeedsDisplay)

@@ -1,8 +1,14 @@
 // The product's browser toolbar in the editor's header, as the controller builds it for the
-// host: the current preset's name on its button, and the modified mark once a knob moves.
+// host: the current preset's name on its button, the modified mark once a knob moves, and
+// its preset list, whose answer loads what it showed even after a save changed the presets.
 #include "ProductEditorFixture.h"
 
+#include "jucekelvoralib/src/Preset/Files/PresetFileSave.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/PresetListMenu.h"
+#include "tests/support/RecordingMenuPresenter.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
@@ -51,6 +57,42 @@ TEST_F(ProductPresetToolbarTest, ShowsTheStartPresetThenItsModifiedMarkAfterAKno
     knob->mouseUp(KnobEvent(*knob, -20.0f, 40.0f, true));
     knob->SetPointerPort(nullptr);
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return PresetButtonText() == "Default*"; })) << PresetButtonText();
+}
+TEST_F(ProductPresetToolbarTest, APresetSavedWhileThePresetListIsOpenDoesNotChangeWhatItsItemsLoad)
+{
+    auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(Find("PresetToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    JuceKelvoraLib::IPresetManager& manager = *mController->GetPresetManager();
+    auto presenter = std::make_shared<MenuTest::RecordingPresenter>();
+    toolbar->SetPresetListMenu(JuceKelvoraLib::MakePresetListMenu(manager, *toolbar, presenter));
+    Click(*toolbar->GetPresetButton());
+    ASSERT_EQ(presenter->mShowCount, 1);
+
+    // The second preset of "All Types", other than the current one.
+    const JuceKelvoraLib::SMenuItem* allTypes = nullptr;
+    for (const JuceKelvoraLib::SMenuItem& item : presenter->mItems)
+        if (item.mKind == JuceKelvoraLib::SMenuItem::kSubMenu && item.mText == "All Types")
+            allTypes = &item;
+    ASSERT_NE(allTypes, nullptr);
+    const JuceKelvoraLib::SMenuItem* shown = nullptr;
+    for (const JuceKelvoraLib::SMenuItem& item : allTypes->mSubItems)
+        if (shown == nullptr && item.mKind == JuceKelvoraLib::SMenuItem::kItem && item.mText != "Default" &&
+            &item != &allTypes->mSubItems.front())
+            shown = &item;
+    ASSERT_NE(shown, nullptr);
+    const int id = shown->mId;
+    const std::string name = shown->mText;
+
+    // A user preset that sorts first is saved meanwhile: every item after it moves down.
+    JuceKelvoraLib::PresetData saved = manager.GetEditedPreset().mPreset;
+    saved.mId.mName = "AAA Saved";
+    saved.mId.mPack = "Mine";
+    saved.mId.mFactory = false;
+    ASSERT_TRUE(JuceKelvoraLib::SaveToFile(saved, manager.GetRootFolder(),
+                                           manager.GetPresetBrowserController().GetDatabaseFiles(), false));
+    presenter->Choose(id);
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return PresetButtonText() == name; }))
+        << PresetButtonText() << " instead of " << name;
 }
 } // namespace
 #endif

@@ -130,9 +130,15 @@ TEST_F(ProcessPathTest, ACopyOfBasesFromAnEarlierPublicationIsReportedAndNotUsed
     std::vector<SMappedTarget> out;
     out.reserve(8);
     path.CollectMappedTargets(Id("Macro1"), 0.5f, {}, out, bases);
-
-    EXPECT_EQ(Lines("Base Value size change during the process").size(), 1u);
     EXPECT_THAT(out, SameTargets(std::vector<SMappedTarget>{Pair("Cutoff", 0.9f)}));
+
+    // Counted on the processing thread, logged from the message thread's next publication.
+    EXPECT_TRUE(Lines("Base Value size change during the process").empty());
+    EXPECT_EQ(mManager->GetProcessPath().PendingBaseSizeChanges(), 1u);
+    mManager->UpdateMappedBaseValue(kSourceHost, Id("Cutoff"), 0.5f);
+    EXPECT_EQ(Lines("Base Value size change during the process (1 time)").size(), 1u);
+    mManager->UpdateMappedBaseValue(kSourceHost, Id("Cutoff"), 0.6f);
+    EXPECT_EQ(Lines("Base Value size change during the process").size(), 1u) << "reported once";
 }
 
 TEST_F(ProcessPathTest, AStoredCycleEndsAndNonFiniteValuesStayNeutral)

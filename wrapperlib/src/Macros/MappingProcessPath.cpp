@@ -62,6 +62,14 @@ const SProcessTarget* MappingProcessSnapshot::FindTarget(uint32_t id) const
     return found != mTargets.end() && found->mId == id ? &*found : nullptr;
 }
 
+void MappingProcessPath::ReportProcessEvents()
+{
+    const uint32_t changes = mBaseSizeChanges.exchange(0, std::memory_order_relaxed);
+    if (changes != 0)
+        CLog::Instance()->Log("parameters", CLog::kError, LOG_SOURCE, "Base Value size change during the process (",
+                              changes, changes == 1 ? " time)" : " times)");
+}
+
 bool MappingProcessPath::IsAssignModeOn(uint32_t family) const
 {
     PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
@@ -105,7 +113,7 @@ void MappingProcessPath::CollectMappedTargets(uint32_t paramId, float value, con
         bases = &baseValues;
     else if (!baseValues.empty())
         // The mappings were published again between the copy and this call.
-        CLog::Instance()->Log("parameters", CLog::kError, LOG_SOURCE, "Base Value size change during the process");
+        mBaseSizeChanges.fetch_add(1, std::memory_order_relaxed);
     SWork work{*table, caches, targets, bases};
     Collect(work, paramId, value, 0);
 }

@@ -10,6 +10,8 @@
 
 #include "basictools/PublishedSnapshot.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace WrapperLib
@@ -24,6 +26,10 @@ public:
 
     // --- Message thread.
     void Publish(std::unique_ptr<MappingProcessSnapshot> next) { mSnapshot.Publish(std::move(next)); }
+    // Logs what the processing threads only counted since the last report (a copy of bases
+    // from an earlier publication), once, with the count.
+    void ReportProcessEvents();
+    uint32_t PendingBaseSizeChanges() const { return mBaseSizeChanges.load(std::memory_order_relaxed); }
     const MappingProcessSnapshot* Current() const { return mSnapshot.Current(); }
     std::size_t RetiredCount() const { return mSnapshot.RetiredCount(); }
 
@@ -56,5 +62,7 @@ private:
     void CollectTarget(SWork& work, uint32_t mappableId, float value, uint32_t targetId, int depth) const;
 
     mutable PublishedSnapshot<MappingProcessSnapshot, kReaders> mSnapshot;
+    // Counted on the processing threads, where the logger's lock and file must not be met.
+    std::atomic<uint32_t> mBaseSizeChanges{0};
 };
 } // namespace WrapperLib

@@ -121,6 +121,7 @@ void ParamMappingMgr::PublishProcessSnapshot()
         table.mTargets.push_back(target);
     }
     table.mAssignMode.fill(mMappingInProgress);
+    mProcessPath->ReportProcessEvents();
     mProcessPath->Publish(std::move(next));
 }
 } // namespace WrapperLib

@@ -14,4 +14,10 @@ PresetBrowserController& BrowserControllerOf(IPresetManager& manager)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     return *controller;
 }
+
+void PresetBrowserController::AnnouncePresetRowsChanged()
+{
+    if (mPresetManager != nullptr)
+        mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+}
 } // namespace JuceKelvoraLib

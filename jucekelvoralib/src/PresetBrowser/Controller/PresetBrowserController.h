@@ -504,6 +504,9 @@ public:
     int DeleteUnreferencedRows(Database& database, const std::string& table, const std::string& column,
                                const std::string& referencingTable, const std::string& condition);
     void IncrementUpdateCounter(Database& database);
+    // Tells the preset manager's listeners that the preset rows changed as a whole (added,
+    // removed, renamed or moved), so lists built from them are built again. Any thread.
+    void AnnouncePresetRowsChanged();
     void RunVariationsPass(Database& database);
     void RederiveVariations(Database& database);
     void UpdatePresetVariation(Database& database, const std::string& path);

@@ -74,8 +74,9 @@ SmartFilledBank* SmartFilledBank::Create(const XmlTools::Node* node, const std::
 
 void SmartFilledBank::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event)
 {
-    // The right button only: Ctrl-click is the multi-selection of the other panels.
-    if (!event.mods.isPopupMenu())
+    // The right button or Ctrl: this panel selects one bank at a time, so Ctrl has no other
+    // meaning here.
+    if (!event.mods.isPopupMenu() && !event.mods.isCtrlDown())
     {
         SmartFilledWithImage::onSmartComponentClicked(component, event);
         return;

@@ -128,9 +128,11 @@ void SmartFilledComponent::SetNamesToggled(const std::vector<std::string>& names
         SimpleFilledComponent::SetNamesToggled(names, commandDown, notify);
         return;
     }
-    // The selection becomes exactly the names: selecting one already selected would switch
-    // it off again.
-    mFilterController->mSelectedValues.clear();
+    // With the command key the names join the selection; without it the selection becomes
+    // exactly the names. A name already selected is skipped: selecting it again would switch
+    // it off.
+    if (!commandDown)
+        mFilterController->mSelectedValues.clear();
     juce::Component::SafePointer<juce::Component> self(this);
     for (const std::string& name : names)
     {

@@ -211,6 +211,15 @@ private:
     // The copy's folder when the path has the copy layout under the playlist folder, else the
     // file alone and the folders it leaves empty; nothing outside that folder.
     void RemoveCopyFiles(const std::string& path) const;
+    // The rows of one copy, inside the caller's transaction: skipped (logged) when the copy
+    // or its playlist is unknown, failed (logged) when a statement fails.
+    enum class ECopyRemoval
+    {
+        kRemoved,
+        kSkipped,
+        kFailed
+    };
+    ECopyRemoval RemovePresetRowsOfCopy(const std::string& path);
     // Removes the folder with its content when it is a real folder depth levels below the
     // playlist folder; false otherwise.
     bool RemoveFolderBelowRoot(const std::string& folder, size_t depth) const;

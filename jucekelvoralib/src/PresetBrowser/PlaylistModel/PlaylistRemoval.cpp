@@ -3,6 +3,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistLog.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"
@@ -70,60 +71,110 @@ void PlaylistController::RemoveCopyFiles(const std::string& path) const
         RemoveFolderBelowRoot((root / parts[0] / parts[1]).string(), 2))
         return;
     // Any other layout: the file alone, then the folders it leaves empty, up to the root.
-    fs::remove(file);
+    // Its rows are gone already: a file that stays is logged, never thrown past the reload.
+    std::error_code removal;
+    fs::remove(file, removal);
+    if (removal)
+    {
+        LogInternal(path, "the copy could not be removed: " + removal.message());
+        return;
+    }
     if (parts.empty())
         return;
     for (fs::path folder = file.parent_path(); folder != root && PartsBelow(folder, root).size() > 1;
          folder = folder.parent_path())
     {
         std::error_code error;
-        if (fs::is_symlink(folder) || !fs::is_empty(folder, error) || error || !fs::remove(folder, error))
+        if (fs::is_symlink(folder, error) || !fs::is_empty(folder, error) || error || !fs::remove(folder, error))
             break;
     }
 }
 
-void PlaylistController::RemovePresetFromPlaylists(const std::vector<std::string>& paths)
+PlaylistController::ECopyRemoval PlaylistController::RemovePresetRowsOfCopy(const std::string& path)
 {
     Database& database = GetDatabase();
-    for (const std::string& path : paths)
+    std::string key;
+    if (database.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &key, {path}) != 0 || key.empty())
     {
-        std::string key;
-        if (database.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &key, {path}) != 0 ||
-            key.empty())
-        {
-            LogInternal(path, "preset key id not found in database.");
-            return;
-        }
-        const int64_t presetKey = std::atoll(key.c_str());
-        std::string playlist;
-        if (database.ExecuteText("SELECT Playlists.key_id FROM Playlists, Preset_Playlists WHERE "
-                                 "Preset_Playlists.playlist_key = Playlists.key_id AND Playlists.instrument_id = ? "
-                                 "AND Preset_Playlists.preset_key = ?",
-                                 &playlist, {static_cast<int64_t>(std::atoll(mInstrumentId.c_str())), presetKey}) != 0 ||
-            playlist.empty())
-        {
-            LogInternal(path, "playlist key id not found in database.");
-            return;
-        }
-        const int64_t playlistKey = std::atoll(playlist.c_str());
-        std::string index;
-        if (database.ExecuteText("SELECT idx FROM Preset_Playlists WHERE playlist_key = ? AND preset_key = ?", &index,
-                                 {playlistKey, presetKey}) != 0 ||
-            index.empty())
-        {
-            LogInternal(path, "inner index not found in database.");
-            return;
-        }
-        for (const char* table : {"Preset_Characteristics", "Preset_Tags", "Preset_Metadata", "Featured"})
-            database.executeValues(std::string("DELETE FROM ") + table + " WHERE preset_key = ?", {presetKey},
-                                   nullptr, nullptr);
-        database.executeValues("DELETE FROM Preset_Playlists WHERE preset_key = ? AND playlist_key = ?",
-                               {presetKey, playlistKey}, nullptr, nullptr);
-        database.executeValues("DELETE FROM Preset_Id WHERE key_id = ?", {presetKey}, nullptr, nullptr);
-        database.executeValues("UPDATE Preset_Playlists SET idx = idx - 1 WHERE idx > ? AND playlist_key = ?",
-                               {static_cast<int64_t>(std::atoll(index.c_str())), playlistKey}, nullptr, nullptr);
-        RemoveCopyFiles(path);
+        LogInternal(path, "preset key id not found in database.");
+        return ECopyRemoval::kSkipped;
     }
+    const int64_t presetKey = std::atoll(key.c_str());
+    std::string playlist;
+    if (database.ExecuteText("SELECT Playlists.key_id FROM Playlists, Preset_Playlists WHERE "
+                             "Preset_Playlists.playlist_key = Playlists.key_id AND Playlists.instrument_id = ? "
+                             "AND Preset_Playlists.preset_key = ?",
+                             &playlist, {static_cast<int64_t>(std::atoll(mInstrumentId.c_str())), presetKey}) != 0 ||
+        playlist.empty())
+    {
+        LogInternal(path, "playlist key id not found in database.");
+        return ECopyRemoval::kSkipped;
+    }
+    const int64_t playlistKey = std::atoll(playlist.c_str());
+    std::string index;
+    if (database.ExecuteText("SELECT idx FROM Preset_Playlists WHERE playlist_key = ? AND preset_key = ?", &index,
+                             {playlistKey, presetKey}) != 0 ||
+        index.empty())
+    {
+        LogInternal(path, "inner index not found in database.");
+        return ECopyRemoval::kSkipped;
+    }
+    const auto run = [&](const std::string& sql, const SqlValues& values) {
+        if (database.executeValues(sql, values, nullptr, nullptr) == 0)
+            return true;
+        LogInternal(path, "the statement failed: " + sql);
+        return false;
+    };
+    for (const char* table : {"Preset_Characteristics", "Preset_Tags", "Preset_Metadata", "Featured"})
+        if (!run(std::string("DELETE FROM ") + table + " WHERE preset_key = ?", {presetKey}))
+            return ECopyRemoval::kFailed;
+    const bool done =
+        run("DELETE FROM Preset_Playlists WHERE preset_key = ? AND playlist_key = ?", {presetKey, playlistKey}) &&
+        run("DELETE FROM Preset_Id WHERE key_id = ?", {presetKey}) &&
+        run("UPDATE Preset_Playlists SET idx = idx - 1 WHERE idx > ? AND playlist_key = ?",
+            {static_cast<int64_t>(std::atoll(index.c_str())), playlistKey});
+    return done ? ECopyRemoval::kRemoved : ECopyRemoval::kFailed;
+}
+
+void PlaylistController::RemovePresetFromPlaylists(const std::vector<std::string>& paths)
+{
+    // One transaction: a failed statement leaves every playlist as it was. The files go
+    // only after the commit, and the views are reloaded on every exit so that they never
+    // fall behind the database.
+    std::vector<std::string> removed;
+    try
+    {
+        Database::Transaction transaction(GetDatabase());
+        if (!transaction.IsOpen())
+            LogPlaylistProblem("Presets not removed from their playlists: the transaction could not begin (" +
+                               std::to_string(transaction.GetBeginResult()) + ")");
+        else
+        {
+            bool failed = false;
+            for (size_t i = 0; i < paths.size() && !failed; ++i)
+            {
+                const ECopyRemoval result = RemovePresetRowsOfCopy(paths[i]);
+                failed = result == ECopyRemoval::kFailed;
+                if (result == ECopyRemoval::kRemoved)
+                    removed.push_back(paths[i]);
+            }
+            int committed = 0;
+            if (failed)
+                LogPlaylistProblem("Presets not removed from their playlists: the removal was rolled back");
+            else if (committed = transaction.Commit(); committed != 0)
+                LogPlaylistProblem("Presets not removed from their playlists: the commit failed (" +
+                                   std::to_string(committed) + ")");
+            if (failed || committed != 0)
+                removed.clear();
+        }
+    }
+    catch (const std::exception& error)
+    {
+        removed.clear();
+        LogPlaylistProblem(std::string("Presets not removed from their playlists: ") + error.what());
+    }
+    for (const std::string& path : removed)
+        RemoveCopyFiles(path);
     LoadPlaylists();
 }
 } // namespace JuceKelvoraLib

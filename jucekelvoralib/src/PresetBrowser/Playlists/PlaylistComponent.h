@@ -142,9 +142,18 @@ private:
         std::vector<std::string> mPaths;
         std::vector<std::string> mNames;
     };
+    // Where a paste goes, by names: the rows may change before its task runs.
+    struct SPasteTarget
+    {
+        bool mHasPlaylist = false;
+        std::string mPlaylistName;
+        // Empty on a header row: the paste goes first in the playlist.
+        std::string mPresetPath;
+    };
     SCaptured Capture(const std::set<int>& rows) const;
+    SPasteTarget CapturePasteTarget(int targetRow) const;
     void RunMoveTask(int targetRow, const SCaptured& captured, int targetPlaylist);
-    void RunCopyTask(int targetRow, const SCaptured& captured, int targetPlaylist, bool refill);
+    void RunCopyTask(const SPasteTarget& target, const SCaptured& captured, bool refill);
     // Moves the playlist of that name after playlist d; false when it stayed.
     bool MovePlaylist(int32_t from, int32_t to);
     void DeleteCaptured(const SCaptured& captured);

@@ -158,9 +158,8 @@ void PlaylistComponent::MoveItems(int targetRow, const std::set<int>& rows, bool
     const SCaptured captured = Capture(rows);
     const int32_t targetPlaylist = mController.GetPlaylistOfRow(targetRow);
     if (copy)
-        PostTask(*this, [targetRow, captured, targetPlaylist, refillClipboard](PlaylistComponent& view) {
-            view.Guarded("copy task",
-                         [&] { view.RunCopyTask(targetRow, captured, targetPlaylist, refillClipboard); });
+        PostTask(*this, [target = CapturePasteTarget(targetRow), captured, refillClipboard](PlaylistComponent& view) {
+            view.Guarded("copy task", [&] { view.RunCopyTask(target, captured, refillClipboard); });
         });
     else
         PostTask(*this, [targetRow, captured, targetPlaylist](PlaylistComponent& view) {
@@ -251,16 +250,52 @@ int PlaylistComponent::FindHeaderOfPlaylistNamed(const std::string& name) const
     return -1;
 }
 
-void PlaylistComponent::RunCopyTask(int targetRow, const SCaptured& captured, int targetPlaylist, bool refill)
+PlaylistComponent::SPasteTarget PlaylistComponent::CapturePasteTarget(int targetRow) const
+{
+    SPasteTarget target;
+    if (targetRow < 0 || targetRow >= mController.GetRowCount())
+        return target;
+    for (int row = targetRow; row >= 0 && !target.mHasPlaylist; --row)
+    {
+        const SPlaylistRow& record = mController.mRows[static_cast<size_t>(row)];
+        if (!record.mIsPlaylist)
+            continue;
+        target.mHasPlaylist = true;
+        target.mPlaylistName = record.mPlaylist.mName;
+    }
+    const SPlaylistRow& record = mController.mRows[static_cast<size_t>(targetRow)];
+    if (target.mHasPlaylist && !record.mIsPlaylist)
+        target.mPresetPath = record.mPreset.mFilePath;
+    return target;
+}
+
+void PlaylistComponent::RunCopyTask(const SPasteTarget& target, const SCaptured& captured, bool refill)
 {
     juce::Component::SafePointer<juce::Component> self(this);
+    int32_t targetPlaylist = -1;
+    if (target.mHasPlaylist)
+    {
+        const int header = FindHeaderOfPlaylistNamed(target.mPlaylistName);
+        if (header < 0)
+        {
+            CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, "PlaylistComponent",
+                                              "Paste: the playlist " + target.mPlaylistName +
+                                                  " is gone, nothing pasted");
+            return;
+        }
+        targetPlaylist = mController.GetPlaylistOfRow(header);
+    }
     if (!captured.mPaths.empty() && targetPlaylist >= 0)
     {
-        const bool onHeader =
-            targetRow >= 0 && targetRow < mController.GetRowCount() &&
-            mController.mRows[static_cast<size_t>(targetRow)].mIsPlaylist;
-        const int32_t position =
-            onHeader ? 0 : mController.mRows[static_cast<size_t>(targetRow)].mPreset.mIdx + 1;
+        // After the target preset; a target preset gone meanwhile: at the playlist's end.
+        int32_t position = 0;
+        if (!target.mPresetPath.empty())
+        {
+            const int row = mController.FindPresetRowByPath(target.mPresetPath);
+            position = row >= 0 && mController.GetPlaylistOfRow(row) == targetPlaylist
+                           ? mController.mRows[static_cast<size_t>(row)].mPreset.mIdx + 1
+                           : -1;
+        }
         mController.DropInConcert(captured.mPaths, targetPlaylist, position);
         if (self == nullptr)
             return;

@@ -101,10 +101,12 @@ bool PacksController::DeleteBank(const std::string& name, int32_t /*index*/)
     // link there is removed itself (remove_all never follows it), so it is not resolved.
     const std::string sharedRoot = fs::path(root).parent_path().string() + "/Shared";
     const std::string shared = sharedRoot + "/" + name;
+    // An error of its own: a failed description removal is not the Shared folder's.
+    std::error_code sharedError;
     if (BankPathExists(shared))
-        fs::remove_all(shared, error);
-    if (error)
-        LogBankDeletion(CLog::kError, "could not remove " + shared + ": " + error.message());
+        fs::remove_all(shared, sharedError);
+    if (sharedError)
+        LogBankDeletion(CLog::kError, "could not remove " + shared + ": " + sharedError.message());
 
     browser->CleanOrphanRows(browser->GetModel().mDatabase, true);
     browser->UpdateSmartFilledControllers(false);

@@ -44,7 +44,10 @@ void PresetBrowserController::DeletePreset(const std::string& key, const std::st
         {
             // The playlist controller writes on its own connection; this transaction only read.
             if (mPlaylistController != nullptr)
+            {
                 mPlaylistController->RemovePresetFromPlaylists({copyPath});
+                AnnouncePresetRowsChanged();
+            }
             else
                 CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE,
                                                   "Playlist preset not removed without a playlist controller: ",
@@ -78,6 +81,7 @@ void PresetBrowserController::DeletePreset(const std::string& key, const std::st
             std::filesystem::remove(path);
         if (transaction != nullptr)
             transaction->Commit();
+        AnnouncePresetRowsChanged();
     }
     catch (const std::runtime_error& error)
     {

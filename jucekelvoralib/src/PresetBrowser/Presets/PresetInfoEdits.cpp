@@ -210,6 +210,8 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
         GetVariationKey(database, record.mId.mInstrumentPart2VariationIdx, record.mId.mInstrumentPart2, false);
     update.mWriteMetadata = false;
     UpdatePresetRow(database, update);
+    if (moved)
+        AnnouncePresetRowsChanged();
     return true;
 }
 } // namespace JuceKelvoraLib

@@ -185,7 +185,10 @@ bool PresetBrowserController::AddOrUpdatePresetFile(const PresetDataId& id, cons
 {
     // The save registers its file in a transaction of its own on the message thread's
     // connection; a running update holds only its own connection's transactions.
-    return AddOrUpdatePresetRow(mModel.mDatabase, id, path, time, true) != kAddFailed;
+    if (AddOrUpdatePresetRow(mModel.mDatabase, id, path, time, true) == kAddFailed)
+        return false;
+    AnnouncePresetRowsChanged();
+    return true;
 }
 std::string PresetBrowserController::GetSubtypeKey(const std::string& subtype, const std::string& type)
 {

@@ -380,6 +380,7 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
     {
         IncrementUpdateCounter(database);
         mRefreshRequested.exchange(true);
+        AnnouncePresetRowsChanged();
     }
 }
 
@@ -449,6 +450,7 @@ bool PresetBrowserController::RemoveMissingPresets(Database& database, const Kno
     if (gone.empty())
         return false;
     IncrementUpdateCounter(database);
+    AnnouncePresetRowsChanged();
     return true;
 }
 

@@ -72,11 +72,18 @@ int GetSectionOfFilterType(FilterType type)
 
 SSearchQuery GetSearchQueryBase(const std::string& table, const std::string& text)
 {
-    // The table is one of the fixed names above; the text is bound, spaces
-    // ignored on both sides.
+    // The table is one of the fixed names above; the text is bound, spaces ignored on both
+    // sides. A substring test: the text's "%" and "_" are the characters, not wildcards.
+    std::string escaped;
+    for (const char c : text)
+    {
+        if (c == '\\' || c == '%' || c == '_')
+            escaped += '\\';
+        escaped += c;
+    }
     return {"SELECT DISTINCT name FROM " + table + " WHERE (REPLACE(LOWER(" + table +
-                ".name), ' ', '') LIKE REPLACE(LOWER(?), ' ', '')",
-            {SqlValue("%" + text + "%")}};
+                ".name), ' ', '') LIKE REPLACE(LOWER(?), ' ', '') ESCAPE '\\'",
+            {SqlValue("%" + escaped + "%")}};
 }
 
 SSearchQuery GetDefaultQuery(const std::string& table, const std::string& text, PresetBrowserController*)

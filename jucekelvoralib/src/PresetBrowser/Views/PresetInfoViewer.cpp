@@ -232,6 +232,9 @@ bool PresetInfoViewer::keyPressed(const juce::KeyPress& key)
                 mEditing = false;
                 UpdateEditState();
             }
+            // The bank box never stays active (and focused) across the switch.
+            if (mBankSelector != nullptr && mBankSelector->GetTextBox() != nullptr)
+                mBankSelector->GetTextBox()->SetEditingState(false);
             handled = true;
         }
     });

@@ -65,6 +65,7 @@ protected:
         SPresetFields keys;
         keys.mType = "Electric Piano";
         keys.mSubtype = "";
+        keys.mCharacteristics = {{"Styles", {"Lo_Fi"}}};
         WritePreset("Mine", "Keys", keys);
         SPresetFields lead;
         lead.mType = "Synth Lead";
@@ -149,8 +150,8 @@ TEST_F(SearchCompletionTest, TextsFindTheValuesTheirCategoriesList)
         {"Hid", {}},
         {"zzz", {}},
         // Spaces are dropped before matching: every listed value; the designers show their first only.
-        {"   ", {"Instrument Vexo", "Type Bass", "Type Electric Piano", "Type Synth Lead", "Subtype Sub Bass", "Style Rock'n Roll",
-                 "User Bank Mine", "Designer Ann"}},
+        {"   ", {"Instrument Vexo", "Type Bass", "Type Electric Piano", "Type Synth Lead", "Subtype Sub Bass",
+                 "Style Lo_Fi", "Style Rock'n Roll", "User Bank Mine", "Designer Ann"}},
     };
     for (const auto& [text, expected] : cases)
     {
@@ -161,17 +162,20 @@ TEST_F(SearchCompletionTest, TextsFindTheValuesTheirCategoriesList)
     }
 }
 
-TEST_F(SearchCompletionTest, TheTextIsBoundAndTheTableIsFixed)
+TEST_F(SearchCompletionTest, WildcardCharactersOfATextAreMatchedAsThemselves)
 {
-    const SSearchQuery query = GetQueryFromType(1, "it's", mController.get());
-    EXPECT_EQ(query.mSql, "SELECT DISTINCT name FROM Types_V2 WHERE "
-                          "(REPLACE(LOWER(Types_V2.name), ' ', '') LIKE "
-                          "REPLACE(LOWER(?), ' ', ''))");
-    ASSERT_EQ(query.mValues.size(), 1u);
-    EXPECT_EQ(std::get<std::string>(query.mValues[0]), "%it's%");
-    EXPECT_NE(GetQueryFromType(4, "a", nullptr).mSql.find(") AND factory = 0"), std::string::npos);
-    const SSearchQuery instruments = GetQueryFromType(0, "a", mController.get());
-    EXPECT_NE(instruments.mSql.find(") AND Variations.instrument_id IN ("), std::string::npos);
+    // "b_ss" would find "Bass" if "_" stood for any character, "%" every value; "Lo_Fi" is
+    // found by its "_".
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"b_ss", {}}, {"%", {}}, {"M%e", {}}, {"\\", {}}, {"Sub_", {}},
+        {"_", {"Style Lo_Fi"}}, {"o_f", {"Style Lo_Fi"}}, {"lo fi", {}},
+    };
+    for (const auto& [text, expected] : cases)
+    {
+        Search(text);
+        EXPECT_EQ(Entries(), expected) << text;
+        EXPECT_EQ(mDialog->mIsShown, !expected.empty()) << text;
+    }
     try
     {
         GetQueryFromType(9, "a", nullptr);

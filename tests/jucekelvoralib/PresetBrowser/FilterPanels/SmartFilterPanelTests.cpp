@@ -292,17 +292,21 @@ TEST_F(SmartFilterPanelTest, TheEmptyNameAndThePlusAreNeverSelected)
     EXPECT_EQ(mController->mRefilters, 0);
 }
 
-TEST_F(SmartFilterPanelTest, SetNamesToggledMakesTheSelectionExactlyTheNames)
+TEST_F(SmartFilterPanelTest, SetNamesToggledReplacesTheSelectionOrWithTheCommandKeyAddsToIt)
 {
     const struct
     {
         std::vector<std::string> before;
         std::vector<std::string> names;
+        bool command;
         std::vector<std::string> after;
     } cases[] = {
-        {{"Bass"}, {"Bass"}, {"Bass"}},
-        {{"Pad"}, {"Bass", "Keys"}, {"Bass", "Keys"}},
-        {{}, {"Keys", "Keys"}, {"Keys"}},
+        {{"Bass"}, {"Bass"}, false, {"Bass"}},
+        {{"Pad"}, {"Bass", "Keys"}, false, {"Bass", "Keys"}},
+        {{}, {"Keys", "Keys"}, false, {"Keys"}},
+        {{"Bass"}, {"Keys"}, true, {"Bass", "Keys"}},
+        {{"Bass"}, {"Keys"}, false, {"Keys"}},
+        {{"Bass"}, {"Bass"}, true, {"Bass"}},
     };
     auto* panel = Read<SmartFilledComponent>(kGrid, "Types Filter");
     Bind({panel});
@@ -310,9 +314,9 @@ TEST_F(SmartFilterPanelTest, SetNamesToggledMakesTheSelectionExactlyTheNames)
     for (const auto& c : cases)
     {
         Types().mSelectedValues = {c.before.begin(), c.before.end()};
-        panel->SetNamesToggled(c.names, false, true);
-        EXPECT_EQ(Sorted(Types().mSelectedValues), c.after);
-        EXPECT_EQ(panel->GetSelectedNames(), c.after);
+        panel->SetNamesToggled(c.names, c.command, true);
+        EXPECT_EQ(Sorted(Types().mSelectedValues), c.after) << c.names.front() << " command " << c.command;
+        EXPECT_EQ(panel->GetSelectedNames(), c.after) << c.names.front() << " command " << c.command;
     }
 }
 

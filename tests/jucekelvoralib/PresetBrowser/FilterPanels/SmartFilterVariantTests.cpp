@@ -272,6 +272,36 @@ TEST_F(BankMenuTest, ALeftClickSelectsAfterHidingTheDescription)
     EXPECT_EQ(mMenu->mShowCount, 0);
 }
 
+TEST_F(BankMenuTest, ACtrlClickOpensTheSameMenuAsTheRightButtonAndAPlainClickSelects)
+{
+    const struct
+    {
+        const char* what;
+        juce::ModifierKeys::Flags mods;
+        std::vector<std::string> rows;
+        std::vector<std::string> selected;
+    } cases[] = {
+        {"right button", juce::ModifierKeys::rightButtonModifier, {"1 Delete bank Mine", "2 Export bank Mine"}, {}},
+        {"Ctrl+left", static_cast<juce::ModifierKeys::Flags>(juce::ModifierKeys::leftButtonModifier |
+                                                             juce::ModifierKeys::ctrlModifier),
+         {"1 Delete bank Mine", "2 Export bank Mine"}, {}},
+        {"plain left", juce::ModifierKeys::leftButtonModifier, {}, {"Mine"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mMenu->mItems.clear();
+        mPacks.mSelectedValues.clear();
+        const int shows = mMenu->mShowCount;
+        EditableButton& item = Item("Mine");
+        mBank->onSmartComponentClicked(&item, MouseOn(item, c.mods));
+        EXPECT_EQ(mMenu->mShowCount, shows + (c.rows.empty() ? 0 : 1));
+        EXPECT_EQ(mMenu->Rows(), c.rows);
+        EXPECT_EQ(Sorted(mPacks.mSelectedValues), c.selected);
+        mMenu->Choose(0);
+    }
+}
+
 TEST_F(BankMenuTest, ExportEmitsTheBankName)
 {
     RightClick("Mine");

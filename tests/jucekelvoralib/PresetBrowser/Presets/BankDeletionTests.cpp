@@ -90,6 +90,19 @@ TEST_F(BankDeletionTest, AFolderWithAStrayFileStaysAndIsLoggedOnce)
     EXPECT_EQ(LinesWith("Bank folder not empty: " + UserFolder("Drafts")), 1u);
 }
 
+TEST_F(BankDeletionTest, ADescriptionThatCannotBeRemovedIsLoggedUnderItsOwnPath)
+{
+    // A folder that is not empty in the description's place, and no Shared folder.
+    const std::string description = PresetsFolder() + "/Mine.json";
+    fs::remove(description);
+    fs::create_directories(description);
+    std::ofstream(description + "/inside") << "x";
+    fs::remove_all(SharedOf("Mine"));
+    EXPECT_TRUE(Packs().DeleteBank("Mine", -1));
+    EXPECT_EQ(LinesWith("could not remove " + description + ": "), 1u);
+    EXPECT_EQ(LinesWith("could not remove " + SharedOf("Mine")), 0u);
+}
+
 TEST_F(BankDeletionTest, ASharedFolderThatIsALinkGoesButNotItsTarget)
 {
     const std::string outside = mDir.File("outside");

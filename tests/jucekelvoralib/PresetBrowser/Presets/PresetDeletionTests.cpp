@@ -89,26 +89,67 @@ TEST_F(PresetDeletionTest, APlaylistCopyLeavesItsPlaylistWithoutAGap)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Tags WHERE preset_key = 102"), 0u);
 }
 
-TEST_F(PresetDeletionTest, AnUnknownPathStopsTheRemovalBeforeIt)
+TEST_F(PresetDeletionTest, TheRemovalFromPlaylistsIsOneTransactionAndAlwaysReloadsTheViews)
 {
-    const std::string first = AddCopy(100, 0);
-    const std::string third = AddCopy(101, 1);
-    // What the playlists hold in memory shows whether they were reloaded.
-    Playlists().mPlaylists = {SPlaylist{7, "In memory", "", {}}};
-    Playlists().RemovePresetFromPlaylists({first, Playlists().GetFolder() + "/nowhere", third});
-    ASSERT_EQ(Playlists().GetPlaylists().size(), 1u);
-    EXPECT_EQ(Playlists().GetPlaylists()[0].mName, "In memory");
-    EXPECT_FALSE(fs::exists(first));
-    EXPECT_TRUE(fs::exists(third));
-    EXPECT_EQ(Lines("Failed remove preset " + Playlists().GetFolder() +
-                    "/nowhere from playlists : preset key id not found in database.")
-                  .size(),
-              1u);
-    EXPECT_EQ(Indices(), (std::vector<std::string>{"0"}));
-    // Once every path was placed, they are.
-    Playlists().RemovePresetFromPlaylists({third});
-    ASSERT_EQ(Playlists().GetPlaylists().size(), 1u);
-    EXPECT_EQ(Playlists().GetPlaylists()[0].mName, "Live");
+    // Each row: what goes wrong, what stays in the playlist and on disk, the error lines.
+    struct SCase
+    {
+        const char* mWhat;
+        std::function<std::vector<std::string>(const std::string&, const std::string&)> mPaths;
+        const char* mSql;
+        std::vector<std::string> mIndices;
+        bool mFirstFileKept;
+        std::vector<std::string> mErrors;
+    };
+    const std::string unknown = Playlists().GetFolder() + "/nowhere";
+    const SCase cases[] = {
+        {"the second path unknown", [&](const std::string& first, const std::string&) {
+             return std::vector<std::string>{first, unknown};
+         }, "", {"0"}, false, {"Failed remove preset " + unknown + " from playlists : preset key id not found in database."}},
+        {"a statement aborted", [&](const std::string& first, const std::string&) {
+             return std::vector<std::string>{first};
+         }, "CREATE TRIGGER refuse BEFORE DELETE ON Preset_Playlists BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         {"0", "1"}, true,
+         {"from playlists : the statement failed: DELETE FROM Preset_Playlists",
+          "Presets not removed from their playlists: the removal was rolled back"}},
+        {"the copy cannot be removed", [&](const std::string&, const std::string& stuck) {
+             return std::vector<std::string>{stuck};
+         }, "", {"0"}, true, {"Failed remove preset " + Playlists().GetFolder() + "/Live/stuck from playlists : the copy could not be removed"}},
+    };
+    for (const SCase& c : cases)
+    {
+        Run("DROP TRIGGER IF EXISTS refuse");
+        Run("DELETE FROM Preset_Playlists");
+        Run("DELETE FROM Preset_Id");
+        Run("DELETE FROM Preset_Tags");
+        const size_t linesBefore = SinkLines().size();
+        const std::string first = AddCopy(100, 0);
+        // A copy outside the copy layout whose path is a folder that is not empty.
+        const std::string stuck = Playlists().GetFolder() + "/Live/stuck";
+        AddCopy(101, 1, stuck + "/inside");
+        Run("UPDATE Preset_Id SET file_path = ? WHERE key_id = 101", {stuck});
+        Playlists().LoadPlaylists();
+        if (*c.mSql != 0)
+            Run(c.mSql);
+        // What the playlists hold in memory shows whether they were reloaded.
+        Playlists().mPlaylists = {SPlaylist{7, "In memory", "", {}}};
+        EXPECT_NO_THROW(Playlists().RemovePresetFromPlaylists(c.mPaths(first, stuck))) << c.mWhat;
+        ASSERT_EQ(Playlists().GetPlaylists().size(), 1u) << c.mWhat;
+        EXPECT_EQ(Playlists().GetPlaylists()[0].mName, "Live") << c.mWhat;
+        EXPECT_EQ(Indices(), c.mIndices) << c.mWhat;
+        EXPECT_EQ(fs::exists(first), c.mFirstFileKept) << c.mWhat;
+        const std::string concert = CoreTest::ReadFile(Playlists().GetFolder() + "/plugin.concert.xml");
+        EXPECT_EQ(concert.find("p100") != std::string::npos, c.mFirstFileKept) << c.mWhat << "\n" << concert;
+        std::vector<std::string> errors;
+        const std::vector<std::string> lines = SinkLines();
+        for (size_t i = linesBefore; i < lines.size(); ++i)
+            if (lines[i].find("Failed remove preset") != std::string::npos ||
+                lines[i].find("Presets not removed") != std::string::npos)
+                errors.push_back(lines[i]);
+        ASSERT_EQ(errors.size(), c.mErrors.size()) << c.mWhat;
+        for (size_t i = 0; i < errors.size(); ++i)
+            EXPECT_NE(errors[i].find(c.mErrors[i]), std::string::npos) << c.mWhat << ": " << errors[i];
+    }
 }
 
 TEST_F(PresetDeletionTest, ACopyOutsideTheCopyLayoutRemovesNoFolder)
@@ -145,5 +186,64 @@ TEST_F(PresetDeletionTest, ACopyFolderThatLinksElsewhereRemovesTheFileAlone)
     EXPECT_TRUE(fs::exists(elsewhere + "/keep"));
     EXPECT_TRUE(fs::is_symlink(Playlists().GetFolder() + "/linked"));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE key_id = 100"), 0u);
+}
+// Counts the "manager changed as a whole" events its manager delivers.
+class ManagerChangeCounter : public IPresetManager::IListener
+{
+public:
+    explicit ManagerChangeCounter(IPresetManager& manager) : mManager(manager) { mManager.AddListener(this); }
+    ~ManagerChangeCounter() override { mManager.RemoveListener(this); }
+    void OnPresetManagerChanged() override { ++mCount; }
+    IPresetManager& mManager;
+    int mCount = 0;
+};
+
+TEST_F(PresetDeletionTest, EveryChangeOfThePresetRowsTellsTheManagersListeners)
+{
+    // Lists built from the rows (the preset menu's Previous/Next) are built again after each.
+    const std::string a = WritePreset("Pack", "a");
+    const std::string b = WritePreset("Pack", "b");
+    const std::string c = WritePreset("Pack", "c");
+    mController->PresetBrowserController::Initialize(true, false, false);
+    ManagerChangeCounter counter(mManager);
+    struct SStep
+    {
+        const char* mWhat;
+        std::function<void()> mRun;
+        int mEvents;
+    };
+    const SStep steps[] = {
+        {"a save", [&] {
+             const std::string path = WritePreset("Pack", "saved");
+             PresetData saved;
+             ASSERT_TRUE(ReadPresetFile(path, saved, true, false, true));
+             ASSERT_TRUE(mController->AddOrUpdatePresetFile(saved.mId, path, 0, true));
+         }, 1},
+        {"a deletion", [&] { mController->DeletePresetAtPath(a); }, 1},
+        {"a rename", [&] {
+             SPresetInfoEdits edits;
+             edits.mName = "renamed";
+             ASSERT_TRUE(mController->updatePreset(edits, std::to_string(mController->GetPresetKeyForPath(Db(), b)),
+                                                   false, false, false));
+         }, 1},
+        {"an info edit that renames nothing", [&] {
+             SPresetInfoEdits edits;
+             edits.mFavorite = "1";
+             ASSERT_TRUE(mController->updatePreset(edits, std::to_string(mController->GetPresetKeyForPath(Db(), c)),
+                                                   false, false, false));
+         }, 0},
+        {"a library update that found a file gone", [&] {
+             fs::remove(c);
+             mController->PresetBrowserController::Initialize(true, false, false);
+         }, 1},
+        {"a library update that found nothing new", [&] { mController->PresetBrowserController::Initialize(true, false, false); },
+         0},
+    };
+    for (const SStep& step : steps)
+    {
+        counter.mCount = 0;
+        step.mRun();
+        EXPECT_EQ(counter.mCount, step.mEvents) << step.mWhat;
+    }
 }
 } // namespace

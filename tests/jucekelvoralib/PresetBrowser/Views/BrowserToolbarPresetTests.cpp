@@ -7,7 +7,9 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
 #include "basictools/Exception.h"
+#include "../../../support/AnsweringFileChooser.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace ToolbarTest
@@ -17,7 +19,7 @@ namespace
 using JuceKelvoraLib::ButtonControlled;
 namespace UI = JuceKelvoraLib::DeclarativeUI;
 
-TEST_F(ToolbarFixture, OffersEverySignalAndSlotWithItsType)
+TEST_F(ToolbarFixture, OffersEverySignalWithItsType)
 {
     Build();
     const std::vector<std::pair<const char*, UI::FunctionType>> signals = {
@@ -39,29 +41,59 @@ TEST_F(ToolbarFixture, OffersEverySignalAndSlotWithItsType)
         ASSERT_TRUE(mToolbar->GetSignal(name, entry)) << name;
         EXPECT_EQ(entry.type, type) << name;
     }
-    const std::vector<std::pair<const char*, UI::FunctionType>> slots = {
-        {"SetAudioSettingsEnabled", UI::e_void_int},
-        {"GetNext", UI::e_void_double},
-        {"GetPrevious", UI::e_void_double},
-        {"ResultListChanged", UI::e_void_void},
-        {"NewPresetToLoad", UI::e_void_string_int},
-        {"ExportPack", UI::e_void_string},
-        {"Save", UI::e_void_void},
-        {"SaveAs", UI::e_void_void},
-        {"ConvertSingleToMulti", UI::e_void_void},
-        {"ConvertSingleToMultiWithoutDuplicatingChild", UI::e_void_void},
-        {"ConvertMultiToSingle", UI::e_void_void},
-        {"PresetInfoMenuClicked", UI::e_void_void},
-    };
-    for (const auto& [name, type] : slots)
-    {
-        UI::SignalSlotEntry entry;
-        ASSERT_TRUE(mToolbar->GetSlot(name, entry)) << name;
-        EXPECT_EQ(entry.type, type) << name;
-    }
     EXPECT_EQ(mController->GetToolbar(), mToolbar);
     EXPECT_EQ(mToolbar->GetPresetFilePattern(), "*.vxp");
     EXPECT_EQ(mToolbar->GetPlaylistFilePattern(), "*.qdplaylist");
+}
+
+// A slot fired as a layout's connection fires it, with what a user then sees.
+template <UI::FunctionType kType, class... Args>
+void FireSlot(BrowserToolbarPreset& toolbar, const char* name, Args... args)
+{
+    UI::SignalSlotEntry entry;
+    ASSERT_TRUE(toolbar.GetSlot(name, entry)) << name;
+    ASSERT_EQ(entry.type, kType) << name;
+    boost::any_cast<UI::SlotOf<kType>>(entry.object)(args...);
+}
+
+TEST_F(ToolbarFixture, FiredSlotsDoWhatTheirNamesSay)
+{
+    FillEntries();
+    Build();
+    auto chooser = std::make_unique<GuiTestSupport::AnsweringFileChooser>();
+    GuiTestSupport::AnsweringFileChooser& dialog = *chooser;
+    mToolbar->SetFileChooser(std::move(chooser));
+    Listen({"Save"});
+
+    // A bank panel's export: the export dialog for that bank.
+    FireSlot<UI::e_void_string>(*mToolbar, "ExportPack", std::string("Mine"));
+    EXPECT_EQ(dialog.mRequest.mTitle, "Export Bank User/Mine");
+    EXPECT_TRUE(dialog.mCallback != nullptr);
+
+    // A result row's drop: the preset is loaded into the toolbar's part.
+    FireSlot<UI::e_void_string_int>(*mToolbar, "NewPresetToLoad", mLeadPath, 1);
+    EXPECT_EQ(mController->mLoads, std::vector<std::string>{"1 " + mLeadPath + " read"});
+
+    // The info button: the preset-info menu at the pointer.
+    const int shows = mPresenter->mShowCount;
+    FireSlot<UI::e_void_void>(*mToolbar, "PresetInfoMenuClicked");
+    EXPECT_EQ(mPresenter->mShowCount, shows + 1);
+    EXPECT_TRUE(mPresenter->mOptions.mAtMousePosition);
+    mPresenter->Choose(0);
+
+    // Next and Previous: the neighbouring preset's name on the button.
+    const std::vector<std::string> names = Names();
+    FireSlot<UI::e_void_double>(*mToolbar, "GetNext", 1.0);
+    FireSlot<UI::e_void_double>(*mToolbar, "GetNext", 1.0);
+    const auto at = std::find(names.begin(), names.end(), ButtonText());
+    ASSERT_NE(at, names.end()) << ButtonText();
+    ASSERT_NE(at, names.begin()) << "two steps on";
+    FireSlot<UI::e_void_double>(*mToolbar, "GetPrevious", 1.0);
+    EXPECT_EQ(ButtonText(), *(at - 1));
+
+    // Save As: the save popup.
+    FireSlot<UI::e_void_void>(*mToolbar, "SaveAs");
+    EXPECT_TRUE(mPopup->isVisible());
 }
 
 TEST_F(ToolbarFixture, AMissingButtonIsLoggedAndFailsTheBuild)

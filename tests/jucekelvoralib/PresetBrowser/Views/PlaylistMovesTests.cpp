@@ -141,6 +141,37 @@ TEST_F(PlaylistMovesTest, CopiedPresetsGoRightAfterTheTargetPreset)
     EXPECT_EQ(A().size(), 7u);
 }
 
+TEST_F(PlaylistMovesTest, APasteWhoseTargetPresetIsGoneGoesToTheEndOfItsPlaylist)
+{
+    // Posted after B's last preset (row 10); B's rows go before the task runs.
+    ASSERT_EQ(Playlists().mRows.size(), 12u);
+    mView->MoveItems(10, {1, 2}, true, false);
+    ASSERT_EQ(Db().execute("DELETE FROM Preset_Playlists WHERE playlist_key = "
+                           "(SELECT key_id FROM Playlists WHERE name = 'B')",
+                           nullptr, nullptr),
+              0);
+    Playlists().LoadPlaylists();
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    EXPECT_EQ(PlaylistNames(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(Names(1), (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_EQ(A(), (std::vector<std::string>{"a1", "a2", "a3", "a4", "a5", "a6", "a7"}));
+}
+
+TEST_F(PlaylistMovesTest, APasteWhosePlaylistIsGonePastesNothingAndWarnsOnce)
+{
+    mView->MoveItems(10, {1, 2}, true, false);
+    for (const char* sql : {"DELETE FROM Preset_Playlists WHERE playlist_key = "
+                            "(SELECT key_id FROM Playlists WHERE name = 'B')",
+                            "DELETE FROM Playlists WHERE name = 'B'", "UPDATE Playlists SET idx = 1 WHERE name = 'C'"})
+        ASSERT_EQ(Db().execute(sql, nullptr, nullptr), 0) << sql;
+    Playlists().LoadPlaylists();
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    EXPECT_EQ(PlaylistNames(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_TRUE(Names(1).empty());
+    EXPECT_EQ(A(), (std::vector<std::string>{"a1", "a2", "a3", "a4", "a5", "a6", "a7"}));
+    EXPECT_EQ(Count("Paste: the playlist B is gone, nothing pasted"), 1u);
+}
+
 TEST_F(PlaylistMovesTest, AFailedPlaylistCopyIsToldOnce)
 {
     const std::string root = Playlists().GetFolder();

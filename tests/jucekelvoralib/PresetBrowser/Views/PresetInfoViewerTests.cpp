@@ -383,6 +383,27 @@ TEST_F(InfoViewerFixture, SavingAndTheKeysOfSoundDesignMode)
     EXPECT_FALSE(mViewer->keyPressed(key('x')));
 }
 
+TEST_F(InfoViewerFixture, KeyQLeavesTheBankBoxInactive)
+{
+    Start();
+    Edit("Mine", "Lead");
+    Select({});
+    mManager.mSoundDesign = true;
+    mViewer->setVisible(true);
+    mViewer->SetEditing(false);
+    JuceKelvoraLib::TextBox* bank = mViewer->GetBankSelector()->GetTextBox();
+    ASSERT_NE(bank, nullptr);
+    for (bool editingBefore : {false, true})
+    {
+        // The user had clicked into the bank box.
+        bank->SetEditingState(true);
+        mViewer->SetEditing(editingBefore);
+        EXPECT_TRUE(mViewer->keyPressed(juce::KeyPress('q', juce::ModifierKeys(), 'q')));
+        EXPECT_FALSE(bank->IsEditing()) << editingBefore;
+        EXPECT_FALSE(bank->mEditor.hasKeyboardFocus(true)) << editingBefore;
+    }
+}
+
 TEST_F(InfoViewerFixture, ViewsAndSetsShowTheShownCharacteristics)
 {
     Start();

@@ -111,9 +111,10 @@ void ControllerMidiLearn::SetAssignmentRange(int32_t controller, int32_t channel
 bool ControllerMidiLearn::SetMIDICCAssigned(uint32_t paramId, int32_t controller, int32_t channel, bool controllerFlag,
                                        bool notifyHost)
 {
-    MarkCurrentConfigModified(controllerFlag);
+    // A refused assignment (a pending row, nothing to remove) leaves the configuration as it was.
     if (!MidiConfigManager::SetMIDICCAssigned(paramId, controller, channel, controllerFlag, notifyHost))
         return false;
+    MarkCurrentConfigModified(controllerFlag);
     JuceKelvoraLib::SMidiAssignmentData record;
     record.mControllerFlag = controllerFlag ? 1 : 0;
     if (controller == -1)
