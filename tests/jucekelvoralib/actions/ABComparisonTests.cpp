@@ -1,11 +1,14 @@
+#include "ActionsTestSupport.h"
 #include "FakeParamModel.h"
 
 #include "jucekelvoralib/src/actions/localpresets/ABComparison.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include "wrapperlib/src/Undo/UndoSystem.h"
 
 #include <deque>
 #include <functional>
+#include <stdexcept>
 
 namespace DispatchersTest
 {
@@ -36,13 +39,34 @@ public:
                                     }};
 };
 
+// A controller whose writes fail.
+class ThrowingController : public FakeController
+{
+public:
+    using FakeController::FakeController;
+    void SetValue(float, bool) override { throw std::runtime_error("write refused"); }
+};
+
 class HistoryBuilder : public FakeModelBuilder
 {
 public:
-    HistoryBuilder(FakeParamModel& model, IPresetManager& presets) : FakeModelBuilder(model), mPresets(presets) {}
+    HistoryBuilder(FakeParamModel& model, IPresetManager& presets)
+        : FakeModelBuilder(model), mModel(model), mPresets(presets)
+    {
+    }
     IPresetManager* GetPresetManager() override { return &mPresets; }
+    JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, SmartComponent* component,
+                                                                    IViewControlled* view) override
+    {
+        if (id == mThrowingId)
+            return new ThrowingController(mModel, id, view);
+        return FakeModelBuilder::CreateParameterController(id, component, view);
+    }
+
+    uint32_t mThrowingId = 0xFFFFFFFFu;
 
 private:
+    FakeParamModel& mModel;
     IPresetManager& mPresets;
 };
 
@@ -146,6 +170,23 @@ TEST_F(ABComparisonTest, ASwitchWritesTheDifferingValuesAndAllData)
     ab->DuplicateCurrentState();
     ab->SwitchStates();
     EXPECT_EQ(Written(), (std::vector<std::string>{"data 2", "data 3"})) << "after a duplicate no value differs";
+}
+
+TEST_F(ABComparisonTest, AFailedSwitchInsideAClickIsLoggedAndEnds)
+{
+    mBuilder.mThrowingId = kV0;
+    auto ab = Make();
+    mModel.Change(kV0, 0.5f);
+    Button button("switch", false);
+    button.setBounds(0, 0, 20, 20);
+    ASSERT_TRUE(SignalConnector(&button, ab.get()).Connect("MouseUpVoid", "SwitchStates"));
+    ASSERT_TRUE(SignalConnector(ab.get(), &Target("out")).Connect("StartSwitchingStates", "int"));
+    EXPECT_NO_THROW(button.mouseUp(::ActionTest::MouseWith(button, ::ActionTest::kLeft)));
+    EXPECT_EQ(TakeCalls(), (Calls{"out.int(1)", "out.int(0)"}));
+    const std::vector<std::string> errors = LoggedTexts("gui", "error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("SwitchStates: write refused"), std::string::npos) << errors[0];
+    EXPECT_TRUE(mPresets.mHistory.IsEnabled()) << "the history records again";
 }
 
 TEST_F(ABComparisonTest, OnlyParametersOfTheSoundAreCompared)

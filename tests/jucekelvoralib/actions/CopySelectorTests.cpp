@@ -84,9 +84,9 @@ protected:
     }
     static constexpr const char* kTexts = R"(copy-text="copy" copied-text="copied" paste-text="paste" )";
 
-    std::unique_ptr<CopySelector> Make(const std::string& attributes)
+    std::unique_ptr<CopySelector> Make(const std::string& attributes, int params = 13, int icons = 6)
     {
-        UITest::Xml xml(Element(attributes));
+        UITest::Xml xml(Element(attributes, params, icons));
         std::unique_ptr<CopySelector> selector(CopySelector::Create(xml.Root(), "name", Shared()));
         EXPECT_TRUE(SignalConnector(selector.get(), &mOut).Connect("TrigCopy", "void"));
         EXPECT_TRUE(SignalConnector(selector.get(), &mWitness).Connect("TrigPaste", "seen"));
@@ -202,6 +202,56 @@ TEST_F(CopySelectorTest, BuildErrors)
     Widget("plain", {kIndex});
     EXPECT_EQ(RefusalOf(R"(<copyselector nb-components="1"><multiple_params param="Index"/><multiple_params param="Sel1"/><multiple_params param="Sel2"/><component name="plain"/></copyselector>)"),
               "[Copy Selector] Component plain is not an CopyIcon.");
+}
+
+// Every plain attribute counts the same from the element or from its predefined style.
+TEST_F(CopySelectorTest, PlainAttributesAreReadFromThePredefinedStyle)
+{
+    const std::vector<std::pair<std::string, std::string>> attributes = {
+        {"nb-components", "5"},       {"show-on-copy", "1"}, {"transaction_name", "name @"},
+        {"copy-text", "copy"},        {"copied-text", "copied"}, {"paste-text", "paste"},
+        {"reset-to-first-index", "0"}};
+    const auto inlineExcept = [&](const std::string& moved) {
+        std::string text;
+        for (const auto& [name, value] : attributes)
+            if (name != moved)
+                text += name + "=\"" + value + "\" ";
+        return text;
+    };
+    // A copy, a paste and its end: what the icons show, the step's name, the index left behind.
+    const auto trace = [&](const std::string& elementAttributes) {
+        for (auto& icon : mIcons)
+        {
+            icon->mCopyMode = 1;
+            icon->mStatus = 0;
+            icon->mVisible = true;
+            icon->mText = "unset";
+        }
+        mModel.Param(kIndex).mValue = 0.0f;
+        mPresets.mUndo.mCalls.clear();
+        auto selector = Make(elementAttributes, 11, 5);
+        TakeCalls();
+        selector->Click(Icon(2));
+        std::string seen = Texts() + " |";
+        selector->Click(Icon(4));
+        Invoke<e_void_void>(*selector, "PasteDone");
+        for (const std::string& call : TakeCalls())
+            seen += " " + call;
+        for (const std::string& call : mPresets.mUndo.mCalls)
+            seen += " | " + call;
+        return seen + " | index " + Number(mModel.Param(kIndex).mValue * 5.0f);
+    };
+    const std::string expected = trace(inlineExcept(""));
+    EXPECT_NE(expected.find("begin name 4 reverse"), std::string::npos) << expected;
+    for (const auto& [name, value] : attributes)
+    {
+        UITest::Xml style("<style " + name + "=\"" + value + "\"/>");
+        Shared().mPredefinedStyles["st"] = const_cast<XmlTools::Node*>(style.Root());
+        std::string seen;
+        const std::string refusal = Refusal([&] { seen = trace(inlineExcept(name) + "predefined-style=\"st\""); });
+        EXPECT_EQ(seen, expected) << name << " " << refusal;
+        Shared().mPredefinedStyles.erase("st");
+    }
 }
 
 TEST_F(CopySelectorTest, AnIconDestroyedFirstLeavesNoRegistrationBehind)

@@ -12,6 +12,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "tests/support/StubParameterController.h"
 
 #include <algorithm>
@@ -111,6 +112,8 @@ public:
     std::map<uint32_t, SFakeParam> mParams;
     std::vector<std::string> mWrites;
     std::set<FakeController*> mControllers;
+    // When set, every value written through a controller is recorded there as a change.
+    JuceKelvoraLib::IPresetManager::IUndoSystem* mUndo = nullptr;
 };
 
 class FakeController : public TestStubs::StubParameterController
@@ -167,7 +170,14 @@ public:
     }
     void SetValue(float value, bool notify) override
     {
+        const float before = P().mValue;
         P().mValue = value;
+        if (mModel.mUndo != nullptr)
+        {
+            SFakeParam& param = P();
+            mModel.mUndo->AddLambdaChange([&param, value] { return (param.mValue = value, true); },
+                                          [&param, before] { return (param.mValue = before, true); }, param.mName);
+        }
         mModel.mWrites.push_back("set " + std::to_string(mParamId) + " " + Number(value) + (notify ? " notify" : ""));
         if (notify && mView != nullptr)
             mView->OnParamValueChanged(mParamId);

@@ -170,9 +170,13 @@ TEST_F(FunctionGeneratorTest, EachFunctionWritesItsCurveOverAPeriod)
         {R"(increment-time="25" function-time="100" function-type="cosine")", {1, .5f, 0, .5f, 1, 1, .5f}},
         {R"(increment-time="25" function-time="100" function-type="sine" min-val="0.2" max-val="0.6")",
          {.4f, .6f, .4f, .2f}},
-        // Below the lower bound the pure curves write the bound.
-        {R"(increment-time="25" function-time="100" function-type="pure-sine")", {0, 1, 0, 0, 0}},
-        {R"(increment-time="25" function-time="100" function-type="pure-cosine")", {1, 0, 0, 0, 1}},
+        // The pure curves swing around 0, below the lower bound, and restart at the lower bound.
+        {R"(increment-time="25" function-time="100" function-type="pure-sine")", {0, 1, 0, -1, 0, 0}},
+        {R"(increment-time="25" function-time="100" function-type="pure-cosine")", {1, 0, -1, 0, 1, 0}},
+        {R"(increment-time="25" function-time="100" function-type="pure-sine" min-val="0.2" max-val="0.8")",
+         {0, .6f, 0, -.6f, 0, .2f}},
+        {R"(increment-time="25" function-time="100" function-type="pure-cosine" min-val="0.2" max-val="0.8")",
+         {.6f, 0, -.6f, 0, .6f, .2f}},
         {R"(increment-time="25" function-time="100" function-type="exponential")",
          {0, 1 - std::exp(-1.25f), 1 - std::exp(-2.5f), 1 - std::exp(-3.75f), 1 - std::exp(-5.0f), 0}},
     };

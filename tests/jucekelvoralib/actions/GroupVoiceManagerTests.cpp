@@ -132,6 +132,28 @@ TEST_F(GroupVoiceTest, ChoosingAGroupInUseAssignsTheVoice)
     EXPECT_TRUE(mModel.TakeWrites().empty()) << "dismissed";
 }
 
+TEST_F(GroupVoiceTest, EveryPopupChoiceIsSignalledAsAnEditOfTheSelector)
+{
+    auto manager = Make();
+    ASSERT_TRUE(SignalConnector(mSelectors[1].get(), &mOut).Connect("ParameterValueChangedWithParamId", "int_float"));
+    const auto choices = [this] {
+        Calls heard;
+        for (const std::string& call : TakeCalls())
+            if (call.rfind("out.int_float", 0) == 0)
+                heard.push_back(call);
+        return heard;
+    };
+    Click(*manager, *mSelectors[1]);
+    mPresenter->Choose(3);
+    EXPECT_EQ(choices(), (Calls{"out.int_float(62,0.666667)"})) << "group 3 of 4";
+    Click(*manager, *mSelectors[1]);
+    mPresenter->Choose(5);
+    EXPECT_EQ(choices(), (Calls{"out.int_float(62,0.333333)"})) << "the new group is group 2";
+    Click(*manager, *mSelectors[1]);
+    mPresenter->Choose(0);
+    EXPECT_TRUE(choices().empty()) << "dismissed";
+}
+
 TEST_F(GroupVoiceTest, WithEveryGroupInUseThereIsNoNewGroup)
 {
     for (int i = 0; i < 4; ++i)

@@ -77,8 +77,9 @@ protected:
     }
 
     // The constants, the panels E0 ... E3 inside the container "Area" and the preset
-    // components Pr0 and Pr1, then the actions.
-    bool BuildActions(const std::string& actions, const std::string& constants = "")
+    // components Pr0 and Pr1 (then any further components of the test), then the actions.
+    bool BuildActions(const std::string& actions, const std::string& constants = "",
+                      const std::string& extraComponents = "")
     {
         mLayout.reset();
         mRoot = std::make_unique<SmartComponent>("root");
@@ -88,7 +89,7 @@ protected:
         std::string components = constants + R"(<components x="0" y="0" w="PW" h="PH"><smartcomponent title="Area" x="0" y="0" w="400" h="100">)";
         for (const char* name : {"E0", "E1", "E2", "E3", "Pr0", "Pr1"})
             components += std::string("<smartcomponent title=\"") + name + R"(" x="0" y="0" w="10" h="10"/>)";
-        components += "</smartcomponent></components>";
+        components += extraComponents + "</smartcomponent></components>";
         const bool built = Build(components + "<actions>" + actions + "</actions>");
         mModel.TakeWrites();
         return built;

@@ -151,15 +151,42 @@ TEST_F(LocalPresetManagerTest, EntriesTheFileDoesNotNameGoBackToTheirDefaults)
     Write(FactoryFolder() + "Default.env", PresetText({{"0", "0.7"}, {"1", "0.7"}, {"2", "0.7"}}));
     Write(FactoryFolder() + "Seven.env",
           PresetText({{"0", "0.6"}, {"1", "0.6"}, {"2", "0.6"}, {"3", "0.6"}, {"4", "0.6"}, {"5", "0.6"}, {"6", "0.6"}}));
-    Write(FactoryFolder() + "Gaps.env", PresetText({{"0", "0.8"}, {"2", "0.8"}, {"3", "0.8"}}));
     Make(Params({40, 41, 42, 43, 44, kData}));
     ASSERT_TRUE(Load(0));
     EXPECT_EQ(Values({40, 41, 42, 43, 44}), "0.7 0.7 0.7 0.4 0.5");
     EXPECT_EQ(Hex(Model().mParams[kData].mData), "01020304") << "data keeps its bytes";
-    ASSERT_TRUE(Load(2)) << "Seven";
+    ASSERT_TRUE(Load(1)) << "Seven";
     EXPECT_EQ(Values({40, 41, 42, 43, 44}), "0.6 0.6 0.6 0.6 0.6");
-    ASSERT_TRUE(Load(1)) << "Gaps";
-    EXPECT_EQ(Values({40, 41, 42, 43, 44}), "0.8 0.2 0.8 0.8 0.5") << "entry 3 keeps its loaded value";
+}
+
+// Covered: the first entries, as many as the file holds values, and every entry it names.
+TEST_F(LocalPresetManagerTest, TheFirstEntriesAndTheNamedOnesAreCovered)
+{
+    for (uint32_t id = 50; id <= 52; ++id)
+        Model().mParams[id] = {"M" + std::to_string(id), {}, 0.9f, false, {}, 0.01f * static_cast<float>(id + 11)};
+    const struct
+    {
+        const char* mName;
+        std::vector<uint32_t> mBlock;
+        std::vector<std::pair<std::string, std::string>> mFile;
+        std::string mValues;
+    } cases[] = {
+        {"a hidden middle view: ids 0, 2, 3 of five", {40, 41, 42, 43, 44}, {{"0", "0.8"}, {"2", "0.8"}, {"3", "0.8"}},
+         "0.8 0.9 0.8 0.8 0.5"},
+        {"the second view hidden: ids 0 ... 3 of eight", {40, 41, 42, 43, 44, 50, 51, 52},
+         {{"0", "0.8"}, {"1", "0.8"}, {"2", "0.8"}, {"3", "0.8"}}, "0.8 0.8 0.8 0.8 0.5 0.61 0.62 0.63"},
+        {"ids 1, 2 of three", {40, 41, 42}, {{"1", "0.8"}, {"2", "0.8"}}, "0.9 0.8 0.8"},
+    };
+    for (const auto& test : cases)
+    {
+        for (uint32_t id : {40u, 41u, 42u, 43u, 44u, 50u, 51u, 52u})
+            Model().mParams[id].mValue = 0.9f;
+        fs::remove_all(FactoryFolder());
+        Write(FactoryFolder() + "Preset.env", PresetText(test.mFile));
+        Make(Params(test.mBlock));
+        ASSERT_TRUE(Load(0)) << test.mName;
+        EXPECT_EQ(Values(test.mBlock), test.mValues) << test.mName;
+    }
 }
 
 TEST_F(LocalPresetManagerTest, AHiddenViewIsNeitherSavedNorKeptOnLoad)

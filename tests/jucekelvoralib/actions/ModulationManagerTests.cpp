@@ -235,9 +235,9 @@ TEST_F(ModulationManagerTest, TheShownDestinationColoursTheSourcesAndSignalsThei
         << Error();
     TakeEvents();
     SelectDest(2);
-    EXPECT_EQ(Source(0).GetBgColour(), juce::Colour(0xFF00FF00u));
-    EXPECT_EQ(Source(1).GetBgColour(), juce::Colour(0xFF202020u));
-    EXPECT_EQ(Source(2).GetBgColour(), juce::Colour(0xFF202020u));
+    EXPECT_EQ(Source(0).GetColourOverride(), juce::Colour(0xFF00FF00u));
+    EXPECT_EQ(Source(1).GetColourOverride(), juce::Colour(0xFF202020u));
+    EXPECT_EQ(Source(2).GetColourOverride(), juce::Colour(0xFF202020u));
     EXPECT_EQ(TakeEvents(), (Events{"HoveredDest 0", "SrcAssignedToCurrentDst 1 0", "SrcAssignedToCurrentDst 0 1",
                                     "SrcAssignedToCurrentDst 0 2"}));
 
@@ -250,20 +250,50 @@ TEST_F(ModulationManagerTest, TheShownDestinationColoursTheSourcesAndSignalsThei
 
     // An amount edit recolours its source and signals it for the shown destination.
     Invoke<UI::e_void_int_float>(*Manager(), "SrcAmountChanged", static_cast<int>(Cell(kAmount, 1, 2)), 0.9f);
-    EXPECT_EQ(Source(1).GetBgColour(), juce::Colour(0xFF00FF00u));
+    EXPECT_EQ(Source(1).GetColourOverride(), juce::Colour(0xFF00FF00u));
     EXPECT_EQ(TakeEvents(), (Events{"SrcAssignedToCurrentDst 1 1"}));
     // An id outside the cells is ignored.
     for (int id : {static_cast<int>(kAmount) - 1, static_cast<int>(Cell(kAmount, 0, 4)), -1})
         Invoke<UI::e_void_int_float>(*Manager(), "SrcAmountChanged", id, 0.9f);
     EXPECT_TRUE(TakeEvents().empty());
-    EXPECT_EQ(Source(0).GetBgColour(), juce::Colour(0xFF00FF00u));
-    EXPECT_EQ(Source(2).GetBgColour(), juce::Colour(0xFF202020u));
+    EXPECT_EQ(Source(0).GetColourOverride(), juce::Colour(0xFF00FF00u));
+    EXPECT_EQ(Source(2).GetColourOverride(), juce::Colour(0xFF202020u));
 
     // No destination: every source takes the default colour and no flag.
     mModel.Change(kDestSelect, 0.0f);
-    EXPECT_EQ(Source(0).GetBgColour(), juce::Colour(0xFF202020u));
+    EXPECT_EQ(Source(0).GetColourOverride(), juce::Colour(0xFF202020u));
     EXPECT_EQ(TakeEvents(), (Events{"HoveredDest 0", "SrcAssignedToCurrentDst 0 0", "SrcAssignedToCurrentDst 0 1",
                                     "SrcAssignedToCurrentDst 0 2"}));
+}
+
+// A title built from the layout keeps its state colours for itself: the assigned colour
+// stays painted through its toggles.
+TEST_F(ModulationManagerTest, TheAssignedColourSurvivesTheTitlesToggle)
+{
+    mModel.Param(Cell(kAmount, 0, 2)).mValue = 0.7f;
+    const std::string title =
+        R"(<buttoncontrolled title="T0" param="900" x="200" y="0" w="40" h="40" bg-color="FF303030" )"
+        R"(bg-active-color="FF0000FF"/>)";
+    const std::string sources = R"(<src title="T0" amount="A0" group="1"/><src title="S1" amount="A1" group="2"/>)"
+                                R"(<src title="S2" amount="A2" group="3"/>)";
+    ASSERT_TRUE(BuildMatrix(Manager(R"(src-color-assigned="0xFF00FF00" src-color-default="0xFF202020")",
+                                    Params() + sources + Destinations()),
+                            title))
+        << Error();
+    auto& button = *dynamic_cast<ButtonControlled*>(Find("T0"));
+    const auto shown = [&button] {
+        const juce::Image image = button.createComponentSnapshot(button.getLocalBounds(), false);
+        return image.getPixelAt(button.getWidth() / 2, button.getHeight() / 2);
+    };
+    SelectDest(2);
+    EXPECT_EQ(shown(), juce::Colour(0xFF00FF00u));
+    for (bool on : {true, false})
+    {
+        button.SetToggleState(on);
+        EXPECT_EQ(shown(), juce::Colour(0xFF00FF00u)) << "toggle " << on;
+    }
+    SelectDest(1);
+    EXPECT_EQ(shown(), juce::Colour(0xFF202020u)) << "not assigned to destination 1";
 }
 
 TEST_F(ModulationManagerTest, ASidechainMarksTheSourceItNames)
@@ -350,7 +380,7 @@ TEST_F(ModulationManagerTest, RemovingResetsTheCellsAndShowsTheDestinationAgain)
                                     params + Sources() + Destinations())))
         << Error();
     Manager()->onSmartComponentClicked(&Select(1), MouseWith(Select(1), kRight));
-    EXPECT_EQ(Source(0).GetBgColour(), juce::Colour(0xFF00FF00u));
+    EXPECT_EQ(Source(0).GetColourOverride(), juce::Colour(0xFF00FF00u));
     mModel.TakeWrites();
     mPresenter->Choose(3);
     for (int s : {0, 2})
@@ -362,7 +392,7 @@ TEST_F(ModulationManagerTest, RemovingResetsTheCellsAndShowsTheDestinationAgain)
     }
     for (const std::string& write : mModel.TakeWrites())
         EXPECT_EQ(write.find("notify"), std::string::npos) << write;
-    EXPECT_EQ(Source(0).GetBgColour(), juce::Colour(0x00FFFFFFu)) << "shown again: no source is assigned";
+    EXPECT_EQ(Source(0).GetColourOverride(), juce::Colour(0x00FFFFFFu)) << "shown again: no source is assigned";
 
     // One item removes its source only.
     mModel.Param(Cell(kAmount, 0, 1)).mValue = 0.8f;

@@ -231,6 +231,20 @@ TEST_F(ParamBlockSelectorTest, ARefusedRebindStillEndsTheChange)
     (void)editor;
 }
 
+TEST_F(ParamBlockSelectorTest, AfterOneRefusedRebindTheNextChoiceAlignsEveryTarget)
+{
+    BoundWidget& first = Widget("first", {100});
+    BoundWidget& second = Widget("second", {101});
+    auto selector = Make(Element("", R"(<smartcomponent title="first"/><smartcomponent title="second"/>)"));
+    mBuilder.mRefuseOnce = 121;
+    Choose(2);
+    ASSERT_EQ(LoggedTexts("gui", "error").size(), 1u);
+    Choose(3);
+    EXPECT_EQ(first.Ids(), (std::vector<uint32_t>{130}));
+    EXPECT_EQ(second.Ids(), (std::vector<uint32_t>{131}));
+    EXPECT_EQ(second.GetControlledParams()[0].mController->mParamId, 131u) << "the controller reaches block 3 too";
+}
+
 TEST_F(ParamBlockSelectorTest, EachFamilyMovesByItsOwnSize)
 {
     AddBlocks(mModel, "A", 300, 4, 3);

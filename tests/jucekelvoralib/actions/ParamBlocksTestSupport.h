@@ -56,13 +56,18 @@ public:
     using FakeModelBuilder::FakeModelBuilder;
     void RebindParameterController(JuceKelvoraLib::IParameterController* controller, uint32_t id) override
     {
-        if (mRefuseRebind)
+        if (mRefuseRebind || id == mRefuseOnce)
+        {
+            mRefuseOnce = 0xFFFFFFFFu;
             throw std::runtime_error("rebind refused");
+        }
         FakeModelBuilder::RebindParameterController(controller, id);
     }
     JuceKelvoraLib::IPresetManager* GetPresetManager() override { return mPresets; }
 
     bool mRefuseRebind = false;
+    // A rebind to this id is refused once.
+    uint32_t mRefuseOnce = 0xFFFFFFFFu;
     JuceKelvoraLib::IPresetManager* mPresets = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 #include "jucekelvoralib/src/actions/paramblocks/ParamCopier.h"
 
+#include "wrapperlib/src/Undo/UndoSystem.h"
+
 #include <functional>
 #include <set>
 
@@ -148,6 +150,66 @@ TEST_F(ParamCopierTest, FirstAndLastPasteMakeOneNamedUndoStep)
     Invoke<e_void_void>(*copier, "PasteFirst");
     Invoke<e_void_void>(*copier, "PasteLast");
     EXPECT_EQ(mPresets.mUndo.mCalls.size(), 2u) << "no undo system, no step";
+}
+
+// Three rows of blocks, each with its copier, pasted as one combined paste into a real history.
+TEST_F(ParamCopierTest, ThreeCopiersPasteAsOneUndoStep)
+{
+    class HistoryPresets : public UITest::FakePresetManager
+    {
+    public:
+        IUndoSystem* GetUndoSystem() override { return &mHistory; }
+        int64_t mNow = 1000000000000LL;
+        WrapperLib::UndoSystem mHistory{[this] { return mNow; }, [](std::function<void()>) { return true; }};
+    } presets;
+    mBuilder.mPresets = &presets;
+    // Row r's parameter k of block b; row 0 is the fixture's.
+    const auto rowId = [](uint32_t row, uint32_t block, uint32_t k) { return BlockId(block, k) + 200 * row; };
+    const auto name = [](uint32_t row, uint32_t block, uint32_t k) {
+        return (row == 0 ? "" : "R" + std::to_string(row)) + "C" + std::to_string(block) + "_" + std::to_string(k);
+    };
+    for (uint32_t row = 1; row < 3; ++row)
+        for (uint32_t b = 0; b < 4; ++b)
+            for (uint32_t k = 0; k < 10; ++k)
+            {
+                mModel.Param(rowId(row, b, k)) = {name(row, b, k), {}, 0.0f, false, {}};
+                mModel.Param(rowId(row, b, k)).mValue = static_cast<float>(rowId(row, b, k)) / 1000.0f;
+            }
+    std::vector<std::unique_ptr<ParamCopier>> copiers;
+    for (uint32_t row = 0; row < 3; ++row)
+    {
+        UITest::Xml xml(Element(R"(transaction_name="Paste to @")",
+                                {"S0", "S1", "S2", "S3", name(row, 0, 0), name(row, 0, 9), "Dest"}));
+        copiers.emplace_back(ParamCopier::Create(xml.Root(), "copier" + std::to_string(row), Shared()));
+    }
+    BoundWidget& knob = Widget("knob", {kDestination + 1});
+    mModel.Param(kDestination + 1) = {"Knob", {}, 0.0f, false, {}};
+    mModel.mUndo = &presets.mHistory;
+    Select({0});
+    for (auto& copier : copiers)
+        Invoke<e_void_void>(*copier, "Copy");
+    mModel.ChangeItem(kDestination, 2);
+
+    Invoke<e_void_void>(*copiers[0], "PasteFirst");
+    Invoke<e_void_void>(*copiers[1], "Paste");
+    Invoke<e_void_void>(*copiers[2], "PasteLast");
+    for (uint32_t row = 0; row < 3; ++row)
+        EXPECT_FLOAT_EQ(mModel.Param(rowId(row, 1, 4)).mValue, rowId(row, 0, 4) / 1000.0f) << row;
+    EXPECT_FALSE(presets.mHistory.IsInTransaction());
+    ASSERT_EQ(presets.mHistory.GetNumberOfTransactions(), 1u);
+    EXPECT_EQ(presets.mHistory.GetTransactionDescription(1), "Paste to 2");
+
+    presets.mNow += 1000000000LL;
+    knob.SetParamValueById(kDestination + 1, true, 0.5f);
+    ASSERT_EQ(presets.mHistory.GetNumberOfTransactions(), 2u) << "a knob edit after the paste is a step of its own";
+    presets.mHistory.Undo();
+    EXPECT_FLOAT_EQ(mModel.Param(kDestination + 1).mValue, 0.0f);
+    EXPECT_FLOAT_EQ(mModel.Param(rowId(0, 1, 4)).mValue, rowId(0, 0, 4) / 1000.0f) << "the paste stays";
+    presets.mHistory.Undo();
+    for (uint32_t row = 0; row < 3; ++row)
+        for (uint32_t k = 0; k < 10; ++k)
+            EXPECT_FLOAT_EQ(mModel.Param(rowId(row, 1, k)).mValue, rowId(row, 1, k) / 1000.0f) << row << " " << k;
+    mModel.mUndo = nullptr;
 }
 
 TEST_F(ParamCopierTest, SlotCases)

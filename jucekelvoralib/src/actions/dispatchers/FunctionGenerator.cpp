@@ -155,7 +155,7 @@ float FunctionGenerator::ValueAt(int step) const
     case GeneratorFunction::kExponential:
     {
         const float e = std::exp(-5.0f * t);
-        return mReverse ? lo + (hi - lo) * e : lo + (hi - lo) * (1.0f - e);
+        return std::clamp(mReverse ? lo + (hi - lo) * e : lo + (hi - lo) * (1.0f - e), lo, hi);
     }
     case GeneratorFunction::kSine:
         return (lo + hi + (hi - lo) * std::sin(a)) * 0.5f;
@@ -191,8 +191,9 @@ void FunctionGenerator::timerCallback()
             value = ValueAt(mStep);
             ++mStep;
         }
-        // The pure functions swing below the lower bound; the parameter takes only its range.
-        mCurrentValue = std::clamp(value, mMinValue, mMaxValue);
+        // Written as computed: the pure functions swing around 0 and the parameter keeps its
+        // own range; only the exponential curve clamps itself.
+        mCurrentValue = value;
         Write(mCurrentValue);
     });
 }

@@ -28,6 +28,7 @@ using LayoutXml::Own;
 namespace
 {
 const char* const kUnit = "GroupVoiceManager.cpp";
+const char* const kGroupChoiceSignal = "ParameterValueChangedWithParamId";
 
 SmartComponent* Child(const XmlTools::Node* child, const char* attribute, const std::string& name, SShared& shared,
                       std::string& title)
@@ -246,7 +247,16 @@ void GroupVoiceManager::Assign(size_t voice, int32_t chosenId)
         {
             const int32_t count = controller->GetItemCount();
             const float value = count <= 1 ? 0.0f : static_cast<float>(group) / static_cast<float>(count - 1);
-            view->SetParamValueById(controller->mParamId, true, value);
+            const uint32_t id = controller->mParamId;
+            SmartComponent* target = mVoices[voice].mGroupComponent;
+            juce::Component::SafePointer<juce::Component> combobox(target);
+            view->SetParamValueById(id, true, value);
+            // A choice from the popup is an edit of the selector: the actions connected to it
+            // hear of it as of a choice made on the combo box itself.
+            SignalSlotEntry entry;
+            if (combobox != nullptr && target->GetSignal(kGroupChoiceSignal, entry) &&
+                entry.type == e_void_int_float)
+                (*boost::any_cast<SignalOf<e_void_int_float>*>(entry.object))(static_cast<int>(id), value);
         }
     }
     mCurrentEditedGroup = group;

@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/actions/localpresets/ABComparison.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/ActionFactories.h"
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
@@ -82,8 +83,13 @@ ABComparison::ABComparison(const std::string& name, IParameterControllerGenerato
                            const std::vector<uint32_t>& comparedIds)
     : IViewControlled(generator, comparedIds, nullptr), ISmartComponentListener(name)
 {
-    RegisterSlot("SwitchStates", e_void_void, SlotOf<e_void_void>([this] { SwitchStates(); }));
-    RegisterSlot("DuplicateState", e_void_void, SlotOf<e_void_void>([this] { DuplicateCurrentState(); }));
+    // The slots run inside the emitting widget's callbacks: nothing may leave them.
+    RegisterSlot("SwitchStates", e_void_void, SlotOf<e_void_void>([this] {
+                     LoggedFailureOf(GetListenerName(), "SwitchStates", [&] { SwitchStates(); });
+                 }));
+    RegisterSlot("DuplicateState", e_void_void, SlotOf<e_void_void>([this] {
+                     LoggedFailureOf(GetListenerName(), "DuplicateState", [&] { DuplicateCurrentState(); });
+                 }));
     RegisterSignal("StartSwitchingStates", e_void_int, &mStartSwitchingStates);
     mABViewId = comparedIds.back();
     mControllers.reserve(mControlledParams.size());
@@ -188,9 +194,11 @@ void ABComparison::SwitchStates()
     }
     catch (...)
     {
+        // The switch ends for its listeners also when it failed.
         mSwitching = false;
         if (history != nullptr)
             history->SetEnabled(true);
+        mStartSwitchingStates(0);
         throw;
     }
     mSwitching = false;

@@ -442,8 +442,11 @@ bool LocalPresetManager::LoadPreset(size_t presetIdx, size_t block)
     const SUndoStep step(undo, (mHistoryDescription.empty() ? std::string("Load") : mHistoryDescription) + " " + name,
                          mReverseUndo);
 
-    // Every entry the file names is loaded; every other number goes back to its default.
+    // The first entries, as many as the file holds values, count as covered (a file saved with
+    // a hidden view in the middle skips its ids), and so does every entry the file names;
+    // every other number goes back to its default.
     std::vector<bool> covered(entries.size(), false);
+    std::fill_n(covered.begin(), std::min(values.size(), entries.size()), true);
     for (size_t place = 0; place < values.size(); ++place)
     {
         const size_t entry = values[place].mEntry;

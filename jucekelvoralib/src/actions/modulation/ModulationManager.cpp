@@ -339,7 +339,9 @@ void ModulationManager::ColourSource(ButtonControlled* title, bool assigned)
 {
     if (title == nullptr)
         return;
-    title->SetBgColour(assigned ? mSrcColorAssigned : mSrcColorDefault);
+    // The override survives the title's own toggles; transparent white (an unset default)
+    // gives the title its own colours back.
+    title->SetColourOverride(assigned ? mSrcColorAssigned : mSrcColorDefault);
     title->repaint();
 }
 

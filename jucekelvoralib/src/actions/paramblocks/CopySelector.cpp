@@ -62,7 +62,7 @@ CopySelector* CopySelector::Create(const XmlTools::Node* element, const std::str
     if (element == nullptr)
         throw CException(name + ": no element", __FILE__, __LINE__);
     const XmlTools::Node* style = UIBuilderUtils::GetPredefinedStyleNode(
-        LayoutXml::Own(element, "style"), shared.mPredefinedStyles, shared.mStringConstants);
+        LayoutXml::Own(element, "predefined-style"), shared.mPredefinedStyles, shared.mStringConstants);
     const auto find = [&](const char* attribute) { return UIBuilderUtils::FindAttribute(attribute, element, style); };
     const SParameterAttribute record = ParametersAttributes::ReadMultiParam(element, name, shared);
     std::vector<uint32_t> ids = record.mParamIds;

@@ -236,15 +236,23 @@ void ParamBlockSelector::OnParamValueChanged(uint32_t paramId)
 void ParamBlockSelector::SelectBlockIndex(int32_t index)
 {
     SBlockChange change(mBlockUpdating, mBlockUpdated);
-    const int32_t steps = index - mCurrent;
     for (STarget& target : mTargets)
     {
         if (!IsAlive(target))
             continue;
+        // Each parameter moves from the block its own id is on: after a refused rebind the
+        // targets (and the parameters of one target) need not be on the same block.
+        const std::vector<SControlledParam>& params = target.mView->GetControlledParams();
         std::vector<int32_t>& offsets = target.mOffsets;
-        offsets.resize(target.mBlocks.size());
+        offsets.resize(std::min(target.mBlocks.size(), params.size()));
         for (size_t i = 0; i < offsets.size(); ++i)
-            offsets[i] = static_cast<int32_t>(static_cast<uint32_t>(steps) * mBlocks[target.mBlocks[i]].mSize);
+        {
+            const ParamBlocks::SParamBlock& row = mBlocks[target.mBlocks[i]];
+            const int64_t size = std::max<int64_t>(1, static_cast<int64_t>(row.mSize));
+            const int64_t from = static_cast<int64_t>(params[i].mParamId) - static_cast<int64_t>(row.mFirst);
+            const int64_t bound = from >= 0 ? from / size : -((-from + size - 1) / size);
+            offsets[i] = static_cast<int32_t>((static_cast<int64_t>(index) - bound) * size);
+        }
         // One captured pointer keeps the function in its small buffer.
         target.mView->ShiftParamIds([&offsets](size_t i) { return i < offsets.size() ? offsets[i] : 0; });
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // One set of widgets over many repeated parameter blocks: when the selector parameter takes
-// another item, every parameter the target views bind moves from the current block to the
+// another item, every parameter the target views bind moves from the block it is on to the
 // chosen one, so the same knobs read and edit the chosen block.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"

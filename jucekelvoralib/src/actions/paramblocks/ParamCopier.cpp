@@ -14,6 +14,7 @@
 #include "basictools/Log.h"
 
 #include <charconv>
+#include <map>
 #include <utility>
 
 namespace JuceKelvoraLib
@@ -274,17 +275,41 @@ void ParamCopier::PasteAtIndex(int32_t index, bool emitVoid)
 
 ParamCopier::~ParamCopier()
 {
-    Guarded("~ParamCopier", [&] { EndPasteTransaction(); });
+    Guarded("~ParamCopier", [&] {
+        if (mOpenIn != nullptr)
+            ClosePasteGroup(mOpenIn);
+    });
+}
+
+std::map<IPresetManager::IUndoSystem*, ParamCopier*>& ParamCopier::OpenPasteGroups()
+{
+    // Message thread only, as every copier's slots.
+    static std::map<IPresetManager::IUndoSystem*, ParamCopier*> groups;
+    return groups;
+}
+
+void ParamCopier::ClosePasteGroup(IPresetManager::IUndoSystem* undo)
+{
+    auto& groups = OpenPasteGroups();
+    const auto found = groups.find(undo);
+    if (found == groups.end())
+        return;
+    found->second->mOpenIn = nullptr;
+    groups.erase(found);
+    undo->EndTransaction(false);
 }
 
 void ParamCopier::BeginPasteTransaction()
 {
-    if (mOpenIn != nullptr)
+    IPresetManager::IUndoSystem* undo = UndoOf(mGenerator);
+    if (mOpenIn != nullptr || (undo != nullptr && OpenPasteGroups().count(undo) != 0))
     {
         LogWarning("gui", "[ParamCopier] paste transaction left open");
-        EndPasteTransaction();
+        if (mOpenIn != nullptr)
+            ClosePasteGroup(mOpenIn);
+        if (undo != nullptr)
+            ClosePasteGroup(undo);
     }
-    IPresetManager::IUndoSystem* undo = UndoOf(mGenerator);
     if (undo == nullptr)
         return;
     std::string name = mOptions.mTransactionName.empty() ? GetListenerName() : mOptions.mTransactionName;
@@ -292,14 +317,15 @@ void ParamCopier::BeginPasteTransaction()
         name.replace(at, 1, std::to_string(static_cast<int64_t>(GetDestination()) + 1));
     undo->BeginTransaction(name, true);
     mOpenIn = undo;
+    OpenPasteGroups()[undo] = this;
 }
 
 void ParamCopier::EndPasteTransaction()
 {
-    IPresetManager::IUndoSystem* undo = mOpenIn;
-    mOpenIn = nullptr;
+    // The group may have been opened by another copier of the same undo system.
+    IPresetManager::IUndoSystem* undo = mOpenIn != nullptr ? mOpenIn : UndoOf(mGenerator);
     if (undo != nullptr)
-        undo->EndTransaction(false);
+        ClosePasteGroup(undo);
 }
 
 namespace DeclarativeUI

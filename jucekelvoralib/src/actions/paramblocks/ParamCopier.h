@@ -3,7 +3,8 @@
 // A clipboard for a row of equally built parameter blocks, each with a selector parameter
 // that marks it: the selected blocks are copied, then pasted from a destination block on, or
 // into every selected block. Driven through slots, it reports through signals; the first and
-// last pastes of a combined paste make one undo step.
+// last pastes of a combined paste make one undo step, also when they are different copiers of
+// the same undo system.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
@@ -13,6 +14,7 @@
 #include "basictools/XmlTools.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,7 @@ public:
 
     ParamCopier(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                 const std::vector<uint32_t>& ids, int32_t selectorCount, int32_t blockSize, SOptions options);
-    // Closes a paste step that was begun and never ended.
+    // Closes a paste step it began that is still open.
     ~ParamCopier() override;
 
     void onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override {}
@@ -56,9 +58,11 @@ public:
     void CopyAtIndex(int32_t index, bool defaults, bool emitVoid);
     void Paste();
     void PasteAtIndex(int32_t index, bool emitVoid);
-    // Opens the named undo step of a combined paste; a step of ours still open is closed first.
+    // Opens the named undo step of a combined paste; a combined paste's step still open in
+    // the same undo system is closed first.
     void BeginPasteTransaction();
-    // Closes only the step this copier opened.
+    // Closes the combined paste's step that any copier of the same undo system opened, and
+    // no other step.
     void EndPasteTransaction();
     bool HasOpenPasteTransaction() const { return mOpenIn != nullptr; }
 
@@ -69,6 +73,9 @@ public:
 
 private:
     IParameterController* ControllerAt(int64_t listIndex);
+    // The copier whose combined paste's step is open, per undo system.
+    static std::map<IPresetManager::IUndoSystem*, ParamCopier*>& OpenPasteGroups();
+    static void ClosePasteGroup(IPresetManager::IUndoSystem* undo);
 
     SOptions mOptions;
     int32_t mSelectorCount;

@@ -328,9 +328,28 @@ void ButtonControlled::UpdateAfterChildrenLoading()
         OnParamValueChanged(kCurrentParamId);
 }
 
+void ButtonControlled::SetColourOverride(juce::Colour colour)
+{
+    const bool set = colour != juce::Colour(0x00FFFFFFu);
+    if (set == mHasColourOverride && colour == mColourOverride)
+        return;
+    mHasColourOverride = set;
+    mColourOverride = colour;
+    repaint();
+}
+
 void ButtonControlled::PaintBackground(juce::Graphics& graphics)
 {
     const juce::Image image = GetImageForState(GetToggleState());
+    // The override takes the background's place for this paint only: the state colour stays.
+    struct SBackgroundSwap
+    {
+        ButtonControlled& mButton;
+        juce::Colour mSaved;
+        ~SBackgroundSwap() { mButton.SetBgColour(mSaved); }
+    } swap{*this, GetBgColour()};
+    if (mHasColourOverride)
+        SetBgColour(mColourOverride);
     PaintImages(graphics, image);
     if (!mControlledParams.empty())
         PaintBoundButtonOverlay(*this, mControlledParams.front().mMidiAssignable, graphics, image);

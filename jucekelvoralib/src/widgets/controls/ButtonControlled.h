@@ -62,6 +62,13 @@ public:
 
     ButtonTimerReset& GetResetTimer() { return mResetTimer; }
 
+    // A colour painted in place of the state backgrounds while set; the states keep their own
+    // colours, so a toggle does not paint over it. Transparent white clears it.
+    void SetColourOverride(juce::Colour colour);
+    bool HasColourOverride() const { return mHasColourOverride; }
+    // The colour painted in place of the backgrounds; transparent white while none is set.
+    juce::Colour GetColourOverride() const { return mColourOverride; }
+
 protected:
     // The current parameter's controller, or null for a button bound to none.
     IParameterController* CurrentController();
@@ -75,6 +82,8 @@ private:
                         DeclarativeUI::SShared& shared, const std::string& kind, float& value);
 
     ButtonTimerReset mResetTimer{this, 0};
+    bool mHasColourOverride = false;
+    juce::Colour mColourOverride{0x00FFFFFFu};
     // Set by each write or announcement: a click announces its state once, even when the
     // parameter does not take it ("midi-only").
     bool mStateSentInClick = false;

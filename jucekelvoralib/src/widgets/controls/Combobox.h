@@ -8,6 +8,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/widgets/controls/ComboboxOrder.h"
+#include "jucekelvoralib/src/widgets/controls/IComboboxItems.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
 #include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 
@@ -31,9 +32,11 @@ public:
 };
 
 // Its press opens a list over the tooltip: the tooltip managers hide the display then.
+// It is the combo box the parameter actions (exclusive items, voice groups) work with.
 class Combobox : public DeclarativeUI::SmartComponent,
                  public DeclarativeUI::IViewControlled,
-                 public IHidesTooltipOnClick
+                 public IHidesTooltipOnClick,
+                 public IComboboxItems
 {
 public:
     // CException when the parameter has no item list.
@@ -62,11 +65,13 @@ public:
     void SetDisplayOrder(const std::vector<int>& order);
     // The item at the current display position; -1 when none is shown.
     int GetParamIdxDisplayed() const;
+    int32_t GetParamIdxDisplayed() override { return static_cast<const Combobox&>(*this).GetParamIdxDisplayed(); }
+    int32_t GetItemCount() const override { return static_cast<int32_t>(mOrder.ItemCount()); }
     // Builds the menu and hands it to the presenter; the choice arrives later.
     void OpenDropDown();
     // Writes the item without a gesture; an index outside the items is ignored.
     void SwitchToIdx(int itemIndex);
-    void SetItemDisabled(int itemIndex, bool disabled);
+    void SetItemDisabled(int itemIndex, bool disabled) override;
 
     uint32_t GetDisplayValue() const { return mDisplayValue; }
     const ComboboxOrder& GetOrder() const { return mOrder; }

@@ -33,7 +33,8 @@ constexpr float kCurvePickRadiusSquared = 0.02f;
 ModulationCurve::ModulationCurve(const std::string& name, IParameterControllerGenerator* generator,
                                  const std::vector<uint32_t>& paramIds)
     : SmartComponent(name), IViewControlled(generator, paramIds, this)
-{
+{    // Listeners hear of the press as the click; the release reaches them as a release.
+    SetClickOnMouseDown(true);
 }
 
 ModulationCurve* ModulationCurve::Create(const XmlTools::Node* node, const std::string& name, SShared& shared)

@@ -32,7 +32,8 @@ constexpr float kEditorPickDistanceSquared = 0.01f;
 EnvelopeEditor::EnvelopeEditor(const std::string& name, IParameterControllerGenerator* generator,
                                const std::vector<uint32_t>& paramIds)
     : SmartComponent(name), IViewControlled(generator, paramIds, this)
-{
+{    // Listeners hear of the press as the click; the release reaches them as a release.
+    SetClickOnMouseDown(true);
 }
 
 EnvelopeEditor* EnvelopeEditor::Create(const XmlTools::Node* node, const std::string& name, SShared& shared)

@@ -50,6 +50,8 @@ EnvelopeMixer::EnvelopeMixer(const std::string& name, const SEnvelopeMixerAttrib
     : SmartComponent(name), IViewControlled(generator, paramIds, this), mAttributes(attributes),
       mPrecision(attributes.mNormalPrecision)
 {
+    // Listeners hear of the press as the click; the release reaches them as a release.
+    SetClickOnMouseDown(true);
     RegisterHighlightSlots();
     RefreshFromParameters(-1);
 }

@@ -189,7 +189,8 @@ void IMultiPointEnvelopeEditor::RebuildPoints(bool send)
     // A preset or automation may hold any count: the arrays hold max points.
     const int n = std::min(std::max(GetNbPointsFromParam(), mMinPoints), mMaxPoints);
     ForgetDrag();
-    removeAllChildren();
+    // Only the editor's own points, markers and handles go: children declared inside the
+    // editor's element stay where the layout put them.
     mMarkers.clear();
     mSegments.clear();
     mPoints.clear();

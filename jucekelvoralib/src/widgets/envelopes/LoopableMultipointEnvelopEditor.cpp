@@ -24,6 +24,9 @@ namespace Utils = UIBuilderUtils;
 namespace
 {
 constexpr uint32_t kNoId = 0xFFFFFFFFu;
+// The points' highlight before the layout sets one: transparent white, so that a layout's
+// opaque white stays white.
+const juce::Colour kLoopableUnsetHighlight(0x00FFFFFFu);
 }
 
 SmartComponent* LoopableMultipointEnvelopEditor::Create(const XmlTools::Node* node, const std::string& name,
@@ -53,6 +56,7 @@ LoopableMultipointEnvelopEditor::~LoopableMultipointEnvelopEditor()
 
 void LoopableMultipointEnvelopEditor::ReadAttributes(const XmlTools::Node* node, SShared& shared)
 {
+    mPointAttributes.mHighlightColour = kLoopableUnsetHighlight;
     BasicMultiPointEnvelopEditor::ReadAttributes(node, shared);
     for (size_t p = 0; p < mParamNames.size() && p < GetControlledParams().size(); ++p)
     {
@@ -187,7 +191,7 @@ void LoopableMultipointEnvelopEditor::UpdateAfterChildrenLoading()
 {
     BasicMultiPointEnvelopEditor::UpdateAfterChildrenLoading();
     for (int i = 0; i < mNbPoints; ++i)
-        if (GetPoint(i)->GetHighlightColour() == juce::Colour(0xFFFFFFFFu))
+        if (GetPoint(i)->GetHighlightColour() == kLoopableUnsetHighlight)
             GetPoint(i)->SetHighlightColour(mOwnSegmentColour);
     const int w = PinSize();
     for (LooperPin* pin : {mStartPin.get(), mEndPin.get()})
@@ -427,7 +431,7 @@ int LoopableMultipointEnvelopEditor::AddPoint(int pixelX, int pixelY, bool notif
         WriteAt(2 * (n - 1) + 1, 0.0f);
         UpdatePointPosition(n - 1);
     }
-    if (DraggablePoint* last = GetPoint(n - 1); last != nullptr && last->GetHighlightColour() == juce::Colour(0xFFFFFFFFu))
+    if (DraggablePoint* last = GetPoint(n - 1); last != nullptr && last->GetHighlightColour() == kLoopableUnsetHighlight)
         last->SetHighlightColour(mOwnSegmentColour);
     SetEditable(mStatus == 3);
     if (k >= 0 && notify)

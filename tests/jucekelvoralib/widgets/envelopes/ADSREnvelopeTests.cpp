@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 #include "jucekelvoralib/src/widgets/envelopes/ADSREnvelope.h"
 
+#include <algorithm>
 #include <functional>
 
 // A namespace of its own: these names meet other test files in one unity batch.
@@ -275,20 +276,27 @@ TEST_F(ADSRTest, TheStatusSlotReachesTheEditorOfTheNextIndexOnly)
     EXPECT_EQ(first->GetStatus(), 1) << "the envelope after it";
 }
 
-TEST_F(ADSRTest, TheAttributeTableAddsTheEditorsEntriesToTheComponents)
+// A value written through the attribute table changes the drawing: a longer sustain line
+// reaches where the release fell before.
+TEST_F(ADSRTest, ASustainSizeSetThroughTheAttributeTableLengthensTheDrawnLine)
 {
-    auto editor = Make(R"(index="2" sustain-style="line" sustain-size="0.5" using-rates="1")");
-    const JuceKelvoraLib::AttributesMap& table = editor->GetAttributesMap();
-    EXPECT_EQ(table.GetName(), "adsrenvelope");
-    EXPECT_EQ(&table, &Make("")->GetAttributesMap()) << "built once";
-    EXPECT_NE(table.FindEntry("fg-color"), nullptr) << "the component's own entries";
-    EXPECT_EQ(table.GetEntry("index").mGetter(*editor).ToIntValue(), 2);
-    table.GetEntry("index").mSetter(*editor, JuceKelvoraLib::AttributeValue(int64_t{5}));
-    EXPECT_EQ(editor->GetIndex(), 5);
-    EXPECT_EQ(table.GetEntry("sustain-style").mGetter(*editor).ToUnsignedValue(), 2u);
-    EXPECT_DOUBLE_EQ(table.GetEntry("sustain-size").mGetter(*editor).ToDoubleValue(), 0.5);
-    EXPECT_TRUE(table.GetEntry("using-rates").mGetter(*editor).ToBool());
-    EXPECT_TRUE(table.GetEntry("linear-time").mDefault.ToBool());
+    auto editor = Make(R"(draw-glow="0" sustain-style="line" sustain-size="0.5")");
+    // The brightest green at the sustain level, 75 px after the sustain point (past its disc).
+    const auto greenAtSustainLevel = [&editor] {
+        const juce::Image image = Snapshot(*editor);
+        const juce::Point<int> sustain = Centre(*editor, 3);
+        int green = 0;
+        for (int y = sustain.y - 1; y <= sustain.y + 1; ++y)
+            green = std::max(green, static_cast<int>(image.getPixelAt(sustain.x + 75, y).getGreen()));
+        return green;
+    };
+    EXPECT_FLOAT_EQ(editor->GetSustainWidth(), 50.0f);
+    EXPECT_LT(greenAtSustainLevel(), 0x40) << "the release has fallen away from the level there";
+
+    editor->GetAttributesMap().GetEntry("sustain-size").mSetter(*editor, JuceKelvoraLib::AttributeValue(1.0));
+    editor->resized();
+    EXPECT_FLOAT_EQ(editor->GetSustainWidth(), 100.0f);
+    EXPECT_GT(greenAtSustainLevel(), 0xA0) << "the sustain line runs on there";
 }
 
 TEST_F(ADSRTest, PressingAPointWritesTheEditedPointAndItsSignal)

@@ -2,13 +2,17 @@
 // precision, the locked end level, the release switch, and its refused layouts.
 #include "FixedEnvelopeTestSupport.h"
 
+#include "jucekelvoralib/src/widgets/curves/ModulationCurve.h"
 #include "jucekelvoralib/src/widgets/envelopes/EnvelopeEditor.h"
+#include "jucekelvoralib/src/widgets/envelopes/EnvelopeMixer.h"
 
 #include <functional>
+#include <utility>
 
 // A namespace of its own: these names meet other test files in one unity batch.
 namespace EnvelopeEditorTests
 {
+namespace UI = JuceKelvoraLib::DeclarativeUI;
 using FixedEnvelopeTest::Event;
 using FixedEnvelopeTest::kCtrl;
 using FixedEnvelopeTest::kLeft;
@@ -181,5 +185,61 @@ TEST_F(EnvelopeEditorTest, AZeroPrecisionOrAShortListIsRefused)
     }
     EXPECT_EQ(ErrorOf(Element(R"(mouse-precision="2abc")")), "no error") << "leading digits";
     EXPECT_EQ(ErrorOf(Element("", 10)).rfind("Env5: Envelope editor - Wrong number of parameters", 0), 0u);
+}
+// What a listener of the widget hears, in order.
+class HeardEvents : public JuceKelvoraLib::DeclarativeUI::ISmartComponentListener
+{
+public:
+    HeardEvents() : ISmartComponentListener("heard") {}
+    void onSmartComponentClicked(UI::SmartComponent*, const juce::MouseEvent&) override { mHeard.push_back("clicked"); }
+    void onSmartComponentMouseDown(UI::SmartComponent*, const juce::MouseEvent&) override
+    {
+        mHeard.push_back("mouse down");
+    }
+    void onSmartComponentMouseUp(UI::SmartComponent*, const juce::MouseEvent&) override { mHeard.push_back("mouse up"); }
+    std::vector<std::string> Take() { return std::exchange(mHeard, {}); }
+
+private:
+    std::vector<std::string> mHeard;
+};
+
+// The three editors report a press as the click and a release as a release only.
+TEST_F(EnvelopeEditorTest, APressIsTheClickAndAReleaseIsNoSecondClick)
+{
+    for (const char* name : {"X0", "Y0", "X1", "Y1", "X2", "Y2", "X3", "Y3", "X4", "Y4", "start", "cx", "cy", "end"})
+        Add(name, 0.5f);
+    std::vector<std::pair<std::string, std::string>> points, curve;
+    for (int k = 0; k < 5; ++k)
+        for (const char* axis : {"X", "Y"})
+            points.emplace_back(axis + std::to_string(k), axis + std::to_string(k));
+    for (const char* name : {"start", "cx", "cy", "end"})
+        curve.emplace_back(name, name);
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<UI::SmartComponent>()>>> widgets = {
+        {"envelope editor", [this] { return Make(); }},
+        {"envelope mixer",
+         [&] {
+             return Fixture::Make<JuceKelvoraLib::EnvelopeMixer>(
+                 "<envelopemixer line-color=\"FF00FF00\">" + Params(points) + "</envelopemixer>",
+                 &JuceKelvoraLib::EnvelopeMixer::Create, 401, 401);
+         }},
+        {"modulation curve",
+         [&] {
+             return Fixture::Make<JuceKelvoraLib::ModulationCurve>(
+                 "<modulation-curve line-color=\"FFFFFFFF\">" + Params(curve) + "</modulation-curve>",
+                 &JuceKelvoraLib::ModulationCurve::Create, 220, 120);
+         }},
+    };
+    for (const auto& [title, make] : widgets)
+    {
+        std::unique_ptr<UI::SmartComponent> widget = make();
+        HeardEvents heard;
+        widget->AddListener(&heard);
+        const juce::Point<float> centre = widget->getLocalBounds().getCentre().toFloat();
+        widget->mouseDown(Event(*widget, centre, kLeft, centre));
+        EXPECT_EQ(heard.Take(), (std::vector<std::string>{"clicked", "mouse down"})) << title;
+        widget->mouseUp(Event(*widget, centre, kLeft, centre));
+        EXPECT_EQ(heard.Take(), (std::vector<std::string>{"mouse up"})) << title;
+        widget->RemoveListener(&heard);
+    }
 }
 } // namespace EnvelopeEditorTests

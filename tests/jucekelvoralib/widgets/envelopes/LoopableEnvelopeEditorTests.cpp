@@ -157,4 +157,41 @@ TEST_F(LoopableTest, TheBandBetweenThePinsIsTheLoopColour)
     EXPECT_TRUE(PixelChecks::NearColour(image.getPixelAt(200, 80), juce::Colour(0, 0x80, 0), 3));
     EXPECT_EQ(image.getPixelAt(50, 80), juce::Colour(0xFF000000)) << "outside the loop";
 }
+// A point's outline takes the segment colour unless the layout gives it a highlight colour,
+// white included.
+TEST_F(LoopableTest, APointsOutlineIsItsHighlightOrTheSegmentColour)
+{
+    const struct
+    {
+        const char* mAttributes;
+        juce::Colour mOutline;
+    } cases[] = {
+        {"", juce::Colour(0xFFFF8000u)},
+        {"hl-color=\"FFFFFFFF\"", juce::Colour(0xFFFFFFFFu)},
+    };
+    for (const auto& test : cases)
+    {
+        auto editor = Make(true, std::string("pt-shape=\"square\" ") + test.mAttributes);
+        juce::Component* point = editor->GetPoint(2);
+        ASSERT_NE(point, nullptr);
+        ASSERT_GT(point->getWidth(), 4);
+        juce::Image image(juce::Image::RGB, point->getWidth(), point->getHeight(), true);
+        {
+            juce::Graphics graphics(image);
+            graphics.fillAll(juce::Colours::black);
+            point->paintEntireComponent(graphics, false);
+        }
+        // The brightest pixel of the middle row's left half is on the square's left side.
+        const int row = point->getHeight() / 2;
+        juce::Colour brightest = juce::Colours::black;
+        for (int x = 0; x < point->getWidth() / 2; ++x)
+        {
+            const juce::Colour seen = image.getPixelAt(x, row);
+            if (seen.getRed() + seen.getGreen() + seen.getBlue() >
+                brightest.getRed() + brightest.getGreen() + brightest.getBlue())
+                brightest = seen;
+        }
+        EXPECT_TRUE(PixelChecks::NearColour(brightest, test.mOutline, 12)) << test.mAttributes;
+    }
+}
 } // namespace BoundEnvelopeTest

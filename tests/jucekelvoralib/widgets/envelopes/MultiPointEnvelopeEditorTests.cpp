@@ -249,6 +249,26 @@ TEST_F(MultiPointEditorTest, FewerPointsRemoveThoseBeforeTheLastAndMoreAreAddedF
     EXPECT_FLOAT_EQ(editor->GetTension(1), 0.1f);
 }
 
+TEST_F(MultiPointEditorTest, AChildDeclaredInsideTheEditorOutlivesItsRebuilds)
+{
+    auto editor = Read(kBase);
+    // As the builder adds a child of the editor's element before the editor loads its points.
+    juce::Label label("caption", "Env");
+    editor->addAndMakeVisible(label);
+    label.setBounds(10, 5, 60, 16);
+    Load(*editor);
+    editor->mXs = {0, .3f, .6f, 1};
+    editor->mYs = {0, 1, 1, 0};
+    editor->mCount = 4;
+    editor->SetNbPoints(4);
+    Load(*editor, {0, 1}, {0, 1});
+    ASSERT_EQ(editor->GetNbPoints(), 2);
+    EXPECT_EQ(label.getParentComponent(), editor.get());
+    EXPECT_TRUE(label.isVisible());
+    EXPECT_EQ(label.getBounds(), juce::Rectangle<int>(10, 5, 60, 16));
+    editor->removeChildComponent(&label);
+}
+
 TEST_F(MultiPointEditorTest, LayoutErrorsNameTheAttribute)
 {
     const struct
