@@ -193,6 +193,22 @@ void ISlider::SetGhostValue(float value)
     mGhostValue = value;
 }
 
+void ISlider::OnParamValueReceived(uint32_t paramId, float value)
+{
+    // A secondary's or an amount's hardware position drawn against the painted value means nothing.
+    if (paramId != GetPaintedParamId())
+        return;
+    if (value == -1.0f)
+    {
+        SetGhostValue(-1.0f);
+        return;
+    }
+    // The value comes from the user's MIDI configuration, which may scale it by "nan".
+    if (!std::isfinite(value))
+        return;
+    SetGhostValue(std::clamp(mReverse ? 1.0f - value : value, 0.0f, 1.0f));
+}
+
 float ISlider::SetValueFromPosition(uint32_t paramId, const MappingTools::PotardMapping& mapping, bool finePrecision,
                                     float position)
 {

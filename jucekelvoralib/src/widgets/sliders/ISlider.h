@@ -76,6 +76,9 @@ public:
     void PaintBackground(juce::Graphics& graphics) override;
     const AttributesMap& GetAttributesMap() const override;
     void OnParamValueChanged(uint32_t paramId) override;
+    // Where a hardware control stands (-1 clears it): the painted parameter's only, as a
+    // position in [0, 1]; a value that is not a number is dropped.
+    void OnParamValueReceived(uint32_t paramId, float value) override;
     std::string GetParamValueText(uint32_t paramId) override;
     void OnParamIdForIndexChanged(size_t index, uint32_t paramId) override;
     void GetParamInfos(std::vector<DeclarativeUI::SParamInfo>& infos) override;
