@@ -41,6 +41,8 @@ constexpr int kExitNoEditor = 3;
 constexpr int kEditorMilliseconds = 1000;
 constexpr uint32_t kConsoleReplyMilliseconds = 10000;
 constexpr int kConsoleTurnMilliseconds = 5;
+constexpr juce::uint32 kControllerDeadlineMilliseconds = 10000;
+constexpr int kControllerTurnMilliseconds = 5;
 
 int Fail(const juce::String& message)
 {
@@ -97,6 +99,23 @@ int RunEditorScreenshot(const SDemoOptions& options)
                     console->RunPendingMessages();
                 });
             return true;
+        };
+    // The control change once the editor shows: the blocks before it play into a plug-in whose
+    // loaded state may not have reached its audio side yet. The loop then runs until a block
+    // after it is done, so the host's parameter dispatch follows with the editor's settling.
+    if (options.mSendController)
+        sendConsoleLines = [&held, &options, consoleLines = std::move(sendConsoleLines)](juce::String& stepError) {
+            const int before = held->GetBlockCount();
+            held->SendController(options.mSendController->first, options.mSendController->second);
+            const juce::uint32 end = juce::Time::getMillisecondCounter() + kControllerDeadlineMilliseconds;
+            while (held->GetBlockCount() < before + 2)
+                if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(kControllerTurnMilliseconds) ||
+                    juce::Time::getMillisecondCounter() > end)
+                {
+                    stepError = "the held note's blocks stopped before the control change was played";
+                    return false;
+                }
+            return !consoleLines || consoleLines(stepError);
         };
     const SWindowSteps named{options.mWindowName, options.mWindowClicks, options.mWindowKeys,
                              options.mWindowScreenshot, options.mWindowDrags, options.mWindowOrder};

@@ -99,7 +99,7 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         if (name != "--plugin" && name != "--midi" && name != "--out" && name != "--seconds" &&
             name != "--editor-screenshot" && name != "--hover" && name != "--press" && name != "--editor-click" &&
             name != "--editor-ctrl-click" && name != "--editor-drag" &&
-            name != "--editor-keys" && name != "--hold-note" && name != "--console" &&
+            name != "--editor-keys" && name != "--hold-note" && name != "--send-cc" && name != "--console" &&
             name != "--editor-console" && name != "--window" && name != "--window-screenshot" &&
             name != "--sample-rate" && name != "--editor-wait-colour")
         {
@@ -146,6 +146,20 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
                 return std::nullopt;
             }
             options.mHoldNote = note;
+        }
+        else if (name == "--send-cc")
+        {
+            const juce::StringArray parts = juce::StringArray::fromTokens(value, ",", "");
+            const auto midiByte = [](const juce::String& part) {
+                return part.isNotEmpty() && part.containsOnly("0123456789") && part.length() <= 3 &&
+                       part.getIntValue() <= 127;
+            };
+            if (parts.size() != 2 || !midiByte(parts[0]) || !midiByte(parts[1]))
+            {
+                error = "--send-cc needs a controller and a value from 0 to 127 (\"74,127\"), not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.mSendController = std::make_pair(parts[0].getIntValue(), parts[1].getIntValue());
         }
         else if (name == "--sample-rate")
         {
@@ -279,6 +293,11 @@ std::optional<SDemoOptions> ParseDemoOptions(const juce::StringArray& args, juce
         error = "--hold-note goes with --editor-screenshot";
         return std::nullopt;
     }
+    if (options.mSendController && !options.mHoldNote)
+    {
+        error = "--send-cc goes with --hold-note";
+        return std::nullopt;
+    }
     if (options.mWaitForColour && options.mEditorScreenshot == juce::File())
     {
         error = "--editor-wait-colour goes with --editor-screenshot";
@@ -318,7 +337,7 @@ juce::String DemoUsage()
            "       vexo_demo_host --console-check [--plugin <Vexo V.vst3>]\n"
            "       vexo_demo_host --editor-screenshot <file.png> [--editor-click x,y]... [--editor-keys TEXT]...\n"
            "                      [--editor-ctrl-click x,y]... [--editor-drag x1,y1,x2,y2]...\n"
-           "                      [--hover x,y | --press x,y] [--hold-note N] [--sample-rate HZ]\n"
+           "                      [--hover x,y | --press x,y] [--hold-note N [--send-cc C,V]] [--sample-rate HZ]\n"
            "                      [--editor-wait-colour x,y,w,h,RRGGBB] [--editor-console LINE]...\n"
            "                      [--plugin <Vexo V.vst3>]\n"
            "                      [--window TITLE [--window-screenshot <file.png>] [--editor-click x,y]...\n"
@@ -355,6 +374,9 @@ juce::String DemoUsage()
            "             \"edit: end NAME\"\n"
            "  --hold-note  with --editor-screenshot: the note N (0 to 127) is played from the start and\n"
            "             held, the blocks processed at the clock's pace, until the screen is read\n"
+           "  --send-cc  with --hold-note: the control change C (0 to 127) to the value V (0 to 127) on\n"
+           "             the first channel, through the plug-in's MIDI mapping, in the note's next block\n"
+           "             once the editor shows and its clicks and keys are done\n"
            "  --editor-console  with --editor-screenshot, repeatable: after the keys, the host attaches as\n"
            "             the stand-alone host, starts the plug-in's remote console and sends it this command\n"
            "             line (\"set Cutoff 0.5n\"); each reply is printed, and the screen is read once the\n"

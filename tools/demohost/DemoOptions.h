@@ -69,6 +69,10 @@ struct SDemoOptions
     // Set with the screenshot: a note (0 to 127) held from the first block, the blocks played
     // at the clock's pace until the screen is read.
     std::optional<int> mHoldNote;
+    // Set with the held note ("--send-cc C,V"): a control change C to V on the first channel,
+    // as a hardware knob sends it, in the held note's next block once the editor's clicks and
+    // keys are done.
+    std::optional<std::pair<int, int>> mSendController;
     // With the screenshot ("--editor-console", repeatable): command lines sent to the plug-in's
     // remote console, as vexo_console sends them, after the keys and before the reading.
     std::vector<juce::String> mConsoleLines;

@@ -31,6 +31,9 @@ void NoteHolder::Run()
         midi.clear();
         if (index == 0)
             midi.addEvent(juce::MidiMessage::noteOn(1, mNote, static_cast<juce::uint8>(100)), 0);
+        const int controller = mPendingController.exchange(-1);
+        if (controller >= 0)
+            midi.addEvent(juce::MidiMessage::controllerEvent(1, controller >> 8, controller & 0xFF), 0);
         mPlugin.processBlock(block, midi);
         mBlocks = index + 1;
         std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(

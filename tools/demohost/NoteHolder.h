@@ -19,6 +19,9 @@ public:
 
     // The blocks processed so far.
     int GetBlockCount() const { return mBlocks.load(); }
+    // A control change (0 to 127 each) on the first channel in the next block, as a hardware
+    // knob sends it.
+    void SendController(int controller, int value) { mPendingController = controller << 8 | value; }
 
 private:
     void Run();
@@ -27,6 +30,7 @@ private:
     const int mNote;
     const double mSampleRate;
     const int mBlockSize;
+    std::atomic<int> mPendingController{-1};
     std::atomic<bool> mStop{false};
     std::atomic<int> mBlocks{0};
     std::thread mThread;

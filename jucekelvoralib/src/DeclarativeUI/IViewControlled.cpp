@@ -89,7 +89,8 @@ IViewControlled::~IViewControlled()
 
 uint32_t IViewControlled::BeginGestureOn(uint32_t paramId)
 {
-    IParameterController* controller = GetParamController(paramId);
+    // The view's edits name the current id already; a feature's name its own parameter.
+    IParameterController* controller = GetParamControllerById(paramId);
     const uint32_t id = controller->mParamId;
     if (std::find(mOpenGestures.begin(), mOpenGestures.end(), id) == mOpenGestures.end())
     {
@@ -361,7 +362,19 @@ IParameterController* IViewControlled::GetParamController(uint32_t paramId)
     // While an entry is current, every per-parameter operation acts on it.
     if (mCurrentParamIdx != -1)
         paramId = GetParamIdFromIdx(mCurrentParamIdx);
-    const SControlledParam* chosen = mControlledParams.empty() ? nullptr : &mControlledParams.front();
+    return ControllerOfEntry(paramId, mControlledParams.empty() ? nullptr : &mControlledParams.front());
+}
+
+IParameterController* IViewControlled::GetParamControllerById(uint32_t paramId)
+{
+    const bool bound = std::any_of(mControlledParams.begin(), mControlledParams.end(),
+                                   [paramId](const SControlledParam& entry) { return entry.mParamId == paramId; });
+    return bound ? ControllerOfEntry(paramId, nullptr) : GetParamController(paramId);
+}
+
+IParameterController* IViewControlled::ControllerOfEntry(uint32_t paramId, const SControlledParam* fallback) const
+{
+    const SControlledParam* chosen = fallback;
     for (const SControlledParam& entry : mControlledParams)
         if (entry.mParamId == paramId)
         {

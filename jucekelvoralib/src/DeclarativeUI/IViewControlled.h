@@ -99,6 +99,10 @@ public:
     virtual void GetParamShortInfos(std::vector<SParamInfo>& infos);
     virtual void OnParamIdForIndexChanged(size_t index, uint32_t paramId);
     virtual IParameterController* GetParamController(uint32_t paramId);
+    // The controller of the entry bound to that very id, whichever entry is selected: what a
+    // feature reads and writes of its own parameters. An id no entry has (kCurrentParamId
+    // among them) goes the way GetParamController goes. Throws CException as it does.
+    IParameterController* GetParamControllerById(uint32_t paramId);
     virtual void SetActiveParamsValue(bool notify, float value);
     virtual void SetActiveParamsData(const void* bytes, uint32_t size, bool notify);
     virtual void SetParamValueById(uint32_t paramId, bool notify, float value);
@@ -168,6 +172,8 @@ protected:
 
 private:
     std::string OwnerName() const;
+    // The first entry bound to the id, else the fallback; throws when that has no controller.
+    IParameterController* ControllerOfEntry(uint32_t paramId, const SControlledParam* fallback) const;
     // Takes the shifted id of every entry, then refreshes the whole view.
     void RebindAll(const std::function<int32_t(size_t)>& offsetOfIndex);
     void RebindEntry(SControlledParam& entry, uint32_t paramId);

@@ -91,6 +91,35 @@ TEST_F(ViewControlledTest, TheCurrentEntryOverridesTheIdAndUnknownIdsFallBackOnT
     EXPECT_THAT(mModel.mJournal, ElementsAre("changed 7"));
 }
 
+TEST_F(ViewControlledTest, TheLookupByIdKeepsItsEntryWhateverIsSelectedAndThrowsWithoutAController)
+{
+    BoundWidget& view = Make({7, 9});
+    view.SelectParamIdx(0);
+    EXPECT_EQ(view.GetParamControllerById(9)->mParamId, 9u);
+    EXPECT_EQ(view.GetParamControllerById(7)->mParamId, 7u);
+    // No entry of that id: the way of the current entry.
+    view.SelectParamIdx(1);
+    EXPECT_EQ(view.GetParamControllerById(UI::kCurrentParamId)->mParamId, 9u);
+    EXPECT_EQ(view.GetParamControllerById(12345)->mParamId, 9u);
+
+    // An entry that has lost its controller is not stood in for by the selected one.
+    auto& entry = const_cast<UI::SControlledParam&>(view.GetControlledParams().at(0));
+    JuceKelvoraLib::IParameterController* controller = entry.mController;
+    entry.mController = nullptr;
+    try
+    {
+        view.GetParamControllerById(7);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const CException& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("An IViewControlled does not have its IParameterController param_id 7"),
+                  std::string::npos)
+            << e.what();
+    }
+    entry.mController = controller;
+}
+
 TEST_F(ViewControlledTest, SelectingPastTheEndLeavesNoEntryActiveAndLogsAtEveryUse)
 {
     BoundWidget& view = Make({7, 9});

@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 using namespace WrapperLib;
 using ParamTest::FakeParamManager;
@@ -124,6 +125,61 @@ TEST_F(GuiParamControllerTest, ShownValueReachesTheViewWithoutBeingStored)
     // Shown data has no float to show.
     mManager.SetParamValue(kSourceShowOnly, kCutoffId, ParamValue("ab", 2));
     EXPECT_EQ(mView.mShown.size(), 1u);
+}
+
+// A view whose next notification throws what it is told to, once.
+class ThrowingView : public TestView
+{
+public:
+    void OnParamValueChanged(uint32_t id) override
+    {
+        ThrowOnce();
+        TestView::OnParamValueChanged(id);
+    }
+    void OnParamValueReceived(uint32_t id, float value) override
+    {
+        ThrowOnce();
+        TestView::OnParamValueReceived(id, value);
+    }
+    bool mThrowCException = false;
+    bool mThrowStandard = false;
+
+private:
+    void ThrowOnce()
+    {
+        if (std::exchange(mThrowCException, false))
+            throw CException("boom", "ThrowingView", 1);
+        if (std::exchange(mThrowStandard, false))
+            throw std::runtime_error("boom");
+    }
+};
+
+TEST_F(GuiParamControllerTest, AThrowingViewIsLoggedAtTheNotificationAndStillFollowsTheParameter)
+{
+    for (const int32_t source : {kSourceProgrammatic, kSourceShowOnly})
+        for (const bool standard : {false, true})
+        {
+            ThrowingView view;
+            view.mWidget.setName("Knob_Cutoff");
+            auto* controller = new JucedGuiParamController(&mManager, kCutoffId, &view.mWidget, &view, &mCutoff,
+                                                           &mMapping);
+            view.Bind(controller, true);
+            const size_t logged = Messages("gui").size();
+            (standard ? view.mThrowStandard : view.mThrowCException) = true;
+            EXPECT_NO_THROW(mManager.SetParamValue(source, kCutoffId, 0.25f)) << source << " " << standard;
+            std::vector<std::string> lines = Messages("gui");
+            lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(logged));
+            ASSERT_EQ(lines.size(), 1u) << source << " " << standard;
+            EXPECT_THAT(lines[0], testing::HasSubstr("Knob_Cutoff"));
+            EXPECT_THAT(lines[0], testing::HasSubstr("boom"));
+            EXPECT_TRUE(view.mUpdated.empty() && view.mShown.empty());
+            // Still registered: the next change reaches the view.
+            mManager.SetParamValue(source, kCutoffId, 0.75f);
+            if (source == kSourceShowOnly)
+                EXPECT_THAT(view.mShown, ElementsAre(std::make_pair(kCutoffId, 0.75f)));
+            else
+                EXPECT_THAT(view.mUpdated, ElementsAre(kCutoffId));
+        }
 }
 
 TEST_F(GuiParamControllerTest, EditsAreBracketedByTheGesture)

@@ -3,15 +3,21 @@
 // undo step, and host automation that moves the knob's span.
 #include "ProductLayoutFixture.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
+#include "jucekelvoralib/src/widgets/sliders/SliderCompositions.h"
 #include "jucekelvoralib/src/widgets/sliders/SoftKnob.h"
 #include "jucekelvoralib/src/widgets/sliders/TextSlider.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/VST3/Parts/ControllerUIBuilderParts.h"
 
+#include "PixelChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,6 +197,82 @@ TEST_F(ProductKnobsTest, HostAutomationTurnsTheSpanAtTheNewAngle)
     mController->SetParamValue(WrapperLib::kSourceHost, id, WrapperLib::ParamValue(0.5f));
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return knob->GetParamController(id)->GetValue() == 0.5f; }));
     EXPECT_EQ(knob->createComponentSnapshot(knob->getLocalBounds(), true, 1.0f).getPixelAt(x, y), accent);
+}
+
+// With the factory MIDI configuration and a user's, as the demo host writes one: CC 74 of the
+// first channel moves Cutoff once the hardware knob has met its value ("hook").
+class ProductKnobGhostTest : public ProductKnobsTest
+{
+protected:
+    void PrepareResources(const std::string& resources) override
+    {
+        ProductKnobsTest::PrepareResources(resources);
+        namespace fs = std::filesystem;
+        fs::copy_file(fs::path(VEXO_RESOURCES_DIR) / "plugin.prefmidi.xml", fs::path(resources) / "plugin.prefmidi.xml",
+                      fs::copy_options::overwrite_existing);
+        const fs::path user = fs::path(Kelvora::UserDataFolder()) / "tmp";
+        fs::create_directories(user);
+        std::ofstream(user / "plugin.prefmidi.xml")
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n\t<defaultmidiconfig name=\"User\"/>\n"
+               "\t<midiconfig name=\"User\">\n\t\t<assignment controller=\"74\" channel=\"0\" paramid=\""
+            << kCutoffId
+            << "\" min=\"0.000000\" max=\"1.000000\" isrelative=\"0\" takeover=\"hook\"/>\n\t</midiconfig>\n</rootnode>\n";
+    }
+
+    // On the middle of the 56-pixel ring at the position v.
+    juce::Colour RingAt(ISlider& knob, float v)
+    {
+        const float theta = (-153.0f + 306.0f * v) * 3.14159265f / 180.0f;
+        const float c = static_cast<float>(knob.getWidth()) / 2.0f;
+        const float r = 0.4f * static_cast<float>(knob.getWidth());
+        return knob.createComponentSnapshot(knob.getLocalBounds(), true, 1.0f)
+            .getPixelAt(static_cast<int>(std::lround(c + r * std::sin(theta))),
+                        static_cast<int>(std::lround(c - r * std::cos(theta))));
+    }
+
+    // The id the factory configuration gives Cutoff.
+    static constexpr uint32_t kCutoffId = 4;
+};
+
+TEST_F(ProductKnobGhostTest, EveryRowKnobShowsWhereAHardwareKnobStands)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    using GhostKnob = JuceKelvoraLib::SliderComposer<JuceKelvoraLib::SoftKnob, JuceKelvoraLib::Ghost,
+                                                     JuceKelvoraLib::WithGhost>;
+    std::vector<std::string> parameters(std::begin(kKnobParameters), std::end(kKnobParameters));
+    for (const char* macro : {"Macro 1", "Macro 2", "Macro 3", "Macro 4"})
+        parameters.emplace_back(macro);
+    for (const std::string& parameter : parameters)
+        EXPECT_NE(dynamic_cast<GhostKnob*>(mBuilder->FindComponent("Knob_" + parameter)), nullptr) << parameter;
+}
+
+TEST_F(ProductKnobGhostTest, AControllerBeforeItPicksUpShowsItsPlaceAndARemovedAssignmentClearsIt)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    ASSERT_EQ(IdOf("Cutoff"), kCutoffId);
+    ISlider* knob = Knob("Cutoff");
+    ASSERT_NE(knob, nullptr);
+    const juce::Colour track = Colour("KNOB_TRACK");
+    const juce::Colour accent = Colour("ACCENT");
+    const float cutoff = mController->GetParamValue(kCutoffId);
+    ASSERT_NEAR(cutoff, 0.8f, 1e-6f);
+    EXPECT_TRUE(PixelChecks::NearColour(RingAt(*knob, 0.9f), track, 2));
+    EXPECT_TRUE(PixelChecks::NearColour(RingAt(*knob, 0.5f), accent, 2));
+
+    // The hardware knob turned fully up, as the host hands CC 74 over.
+    Steinberg::Vst::ParamID helper = 0;
+    ASSERT_EQ(mController->getMidiControllerAssignment(0, 0, 74, helper), Steinberg::kResultTrue);
+    ASSERT_EQ(mController->setParamNormalized(helper, 1.0), Steinberg::kResultOk);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return knob->GetGhostValue() == 1.0f; }));
+    EXPECT_FLOAT_EQ(mController->GetParamValue(kCutoffId), cutoff) << "the hook has not picked up";
+    const juce::Colour blend = track.overlaidWith(juce::Colour(0x3FFFFFFFu));
+    EXPECT_TRUE(PixelChecks::NearColour(RingAt(*knob, 0.9f), blend, 2));
+    EXPECT_TRUE(PixelChecks::NearColour(RingAt(*knob, 0.5f), accent, 2));
+
+    // Without its assignment the knob no longer follows a hardware control.
+    ASSERT_TRUE(mController->GetMidiAssignmentManager().SetMIDICCAssigned(kCutoffId, -1, 0, false, true));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return knob->GetGhostValue() < 0.0f; }));
+    EXPECT_TRUE(PixelChecks::NearColour(RingAt(*knob, 0.9f), track, 2));
 }
 } // namespace
 #endif

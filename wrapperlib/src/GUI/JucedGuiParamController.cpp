@@ -8,6 +8,7 @@
 #include "enginelib/src/Params/TimeUnitText.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "wrapperlib/src/Macros/IParamMappingQueries.h"
 #include "jucekelvoralib/src/DeclarativeUI/IMidiAssignmentManager.h"
 #include "jucekelvoralib/src/DeclarativeUI/MidiAssignable.h"
@@ -222,6 +223,22 @@ void JucedGuiParamController::OnStateParamChanged(uint32_t paramId, const ParamV
     }
 }
 
+template <class Call>
+void JucedGuiParamController::CallView(const char* where, Call&& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const std::exception& e)
+    {
+        // CException derives from std::exception: one handler logs both.
+        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "JucedGuiParamController [ ", where, " ] ",
+                                          mComponent != nullptr ? mComponent->getName().toStdString() : std::string(),
+                                          ": ", e.what());
+    }
+}
+
 void JucedGuiParamController::OnMidiAssignmentChanged(const ParamValue& value, bool mapped,
                                                       uint32_t mappedId)
 {
@@ -240,7 +257,7 @@ void JucedGuiParamController::OnMidiAssignmentChanged(const ParamValue& value, b
         return;
     mMidiAssignable->SetAssignedController(ReadInt32(record + 4), ReadInt32(record + 8));
     if (mView != nullptr)
-        mView->OnParamValueReceived(ownId, -1.0f);
+        CallView("OnMidiAssignmentChanged", [&] { mView->OnParamValueReceived(ownId, -1.0f); });
 }
 
 void JucedGuiParamController::OnMacroAssignedChanged(const ParamValue& value)
@@ -278,13 +295,13 @@ void JucedGuiParamController::OnValueChanged(const ParamValue& value)
 {
     (void)value;
     if (mView != nullptr)
-        mView->OnParamValueChanged(GetParamId());
+        CallView("OnValueChanged", [this] { mView->OnParamValueChanged(GetParamId()); });
 }
 
 void JucedGuiParamController::OnValueShown(const ParamValue& value)
 {
     if (mView != nullptr && value.IsFloat())
-        mView->OnParamValueReceived(GetParamId(), value.GetFloat());
+        CallView("OnValueShown", [&] { mView->OnParamValueReceived(GetParamId(), value.GetFloat()); });
 }
 
 float JucedGuiParamController::GetValue()

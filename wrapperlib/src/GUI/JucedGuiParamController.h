@@ -112,6 +112,10 @@ private:
     bool IsMapAssignModeOn();
     // Ends every edit still open on the current id.
     void EndOpenEdits();
+    // Runs a call into the view from a parameter notification: a throw is logged and stays
+    // here, so the notifying parameter and this registration are left as they were.
+    template <class Call>
+    void CallView(const char* where, Call&& call);
 
     JuceKelvoraLib::DeclarativeUI::IViewControlled* mView;
     // Edits begun and not yet ended: the host never sees an end without its begin, nor a

@@ -14,7 +14,12 @@
 // against a copy of the view's table, and asked for again against a static's reference; a drag
 // step through "doublemodfader" and an amount drag of "modulationdiscretized" on the bar and
 // the knob against the plain kind and a juce::Slider, and a parent of 200 mixed sliders (one
-// in mid-gesture) disabled and enabled against 200 plain sliders and 200 juce::Sliders.
+// in mid-gesture) disabled and enabled against 200 plain sliders and 200 juce::Sliders; a
+// secondary's notifications read by its exact id, with and without a selection, against a
+// hand-written lookup; a fader strip slider's drag with what each step repaints painted
+// against the plain strip and a juce::Slider; a ghost knob's paint against the bare kind and
+// two arcs stroked by hand; and a shown value reaching a ghost knob against
+// juce::Slider::setValue.
 
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../../wrapperlib/BenchAllocationCounter.h"
@@ -341,8 +346,8 @@ void WriteKnobImages()
         const juce::File folder =
             juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("vexo_slider_bench_images");
         folder.createDirectory();
-        auto write = [&](const char* name, int size, juce::Colour colour) {
-            juce::Image image(juce::Image::ARGB, size, size, true);
+        auto write = [&](const char* name, int size, juce::Colour colour, int height = 0) {
+            juce::Image image(juce::Image::ARGB, size, height > 0 ? height : size, true);
             image.clear(image.getBounds(), colour);
             const juce::File file = folder.getChildFile(name);
             file.deleteFile();
@@ -353,6 +358,9 @@ void WriteKnobImages()
         write("center.png", 40, juce::Colour(0xFFFF0000u));
         for (const char* frame : {"strip_41.png", "strip_42.png", "strip_43.png", "strip_44.png"})
             write(frame, 8, juce::Colour(0xFF4080C0u));
+        // A two-frame strip for a 24 x 100 fader.
+        write("fad_1.png", 24, juce::Colour(0xFF203040u), 100);
+        write("fad_2.png", 24, juce::Colour(0xFF304050u), 100);
         Kelvora::Resources::Instance()->AddNewResourcesPath(folder.getFullPathName().toStdString() + "/");
         return true;
     }();
@@ -1372,4 +1380,225 @@ void BM_DisableParentOf200JuceSliders(benchmark::State& state)
     ToggleParent(state, sliders, *sliders[22]);
 }
 BENCHMARK(BM_DisableParentOf200JuceSliders);
+} // namespace
+
+namespace
+{
+// ---- What a feature reads of its own parameter, the fader's thumb, the ghost.
+
+// 10,000 notifications of a "doublemodfader" sliding knob's secondary (its marker's read by the
+// exact id), argument 1 with the main entry selected, against a lookup in a vector of ids.
+void BM_SecondaryNotifications(benchmark::State& state)
+{
+    Gui();
+    auto knob = MakeSlider("<slidingknob param=\"P\" x=\"0\" y=\"0\" w=\"120\" h=\"120\" type=\"doublemodfader\" "
+                           "fader-size=\"10\" show-both-params=\"1\"><multiple_params param=\"R\" title=\"mod-amount\"/>"
+                           "<multiple_params param=\"Q\" title=\"secondary\"/></slidingknob>",
+                           120, 120);
+    if (state.range(0) == 1)
+        knob->SelectParamIdx(0);
+    state.SetLabel(state.range(0) == 1 ? "main selected" : "no selection");
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        const BenchSupport::AllocationScope scope;
+        for (int i = 0; i < 10000; ++i)
+            knob->OnParamValueChanged(2);
+        allocations += scope.Elapsed().mCount;
+    }
+    state.counters["ns_per_notification"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 10000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SecondaryNotifications)->Arg(0)->Arg(1);
+
+void BM_HandWrittenIdLookup(benchmark::State& state)
+{
+    std::vector<uint32_t> ids{1u, 7u, 2u};
+    std::vector<std::unique_ptr<BenchController>> controllers;
+    for (uint32_t id : ids)
+        controllers.push_back(std::make_unique<BenchController>(id));
+    float last = 0.0f;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 10000; ++i)
+        {
+            const auto found = std::find(ids.begin(), ids.end(), 2u);
+            const float value = controllers[static_cast<size_t>(found - ids.begin())]->GetValue();
+            if (value != last)
+                last = value;
+            benchmark::DoNotOptimize(last);
+        }
+    }
+    state.counters["ns_per_notification"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 10000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HandWrittenIdLookup);
+
+// Counts the repainted pixels a component asks for.
+class PixelCounter : public juce::CachedComponentImage
+{
+public:
+    explicit PixelCounter(juce::Component& component) : mComponent(component) {}
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        mPixels += static_cast<int64_t>(mComponent.getWidth()) * mComponent.getHeight();
+        mAreas.push_back(mComponent.getLocalBounds());
+        return false;
+    }
+    bool invalidate(const juce::Rectangle<int>& area) override
+    {
+        const juce::Rectangle<int> inside = area.getIntersection(mComponent.getLocalBounds());
+        mPixels += static_cast<int64_t>(inside.getWidth()) * inside.getHeight();
+        mAreas.push_back(inside);
+        return false;
+    }
+    void releaseResources() override {}
+
+    juce::Component& mComponent;
+    int64_t mPixels = 0;
+    std::vector<juce::Rectangle<int>> mAreas;
+};
+
+// A 100-step drag of a 24 x 100 slider, each step's repainted areas painted: 0 a "fader" strip
+// slider, 1 the plain strip slider, 2 a juce::Slider (LinearVertical).
+void BM_FaderStripDrag(benchmark::State& state)
+{
+    Gui();
+    WriteKnobImages();
+    std::unique_ptr<juce::Component> component;
+    const int which = static_cast<int>(state.range(0));
+    if (which == 2)
+    {
+        auto slider = std::make_unique<juce::Slider>(juce::Slider::LinearVertical, juce::Slider::NoTextBox);
+        slider->setRange(0.0, 1.0);
+        slider->setBounds(0, 0, 24, 100);
+        component = std::move(slider);
+    }
+    else
+        component = MakeSlider(std::string("<imageslider param=\"P\" x=\"0\" y=\"0\" w=\"24\" h=\"100\" image=\"fad_.png\" "
+                                           "image-nb=\"2\"") +
+                                   (which == 0 ? " type=\"fader\" fader-size=\"10\" fader-color=\"FFFF0000\"" : "") +
+                                   "/>",
+                               24, 100);
+    state.SetLabel(which == 0 ? "fader strip" : which == 1 ? "plain strip" : "juce::Slider");
+    component->setVisible(true);
+    auto* counter = new PixelCounter(*component);
+    component->setCachedComponentImage(counter);
+    NoPointer pointer;
+    if (auto* slider = dynamic_cast<ISlider*>(component.get()))
+        slider->SetPointerPort(&pointer);
+    juce::Image image(juce::Image::ARGB, 24, 100, true);
+    int64_t steps = 0;
+    for (auto _ : state)
+    {
+        component->mouseDown(At(*component, 60.0f, false));
+        for (int step = 0; step < 100; ++step)
+        {
+            counter->mAreas.clear();
+            component->mouseDrag(At(*component, 60.0f - static_cast<float>(step % 50), true));
+            // The controller's notification of the write, as the plug-in's controller sends it.
+            if (auto* slider = dynamic_cast<ISlider*>(component.get()))
+                slider->OnParamValueChanged(1);
+            for (const juce::Rectangle<int>& area : counter->mAreas)
+            {
+                juce::Graphics g(image);
+                g.reduceClipRegion(area);
+                component->paintEntireComponent(g, false);
+            }
+            ++steps;
+        }
+        component->mouseUp(At(*component, 11.0f, true));
+    }
+    const int64_t pixels = counter->mPixels;
+    // The component owns the counter and deletes it here.
+    component->setCachedComponentImage(nullptr);
+    // Seconds per million steps: microseconds per step.
+    state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(steps) * 1e-6,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["pixels_per_step"] = benchmark::Counter(static_cast<double>(pixels) /
+                                                           static_cast<double>(std::max<int64_t>(steps, 1)));
+}
+BENCHMARK(BM_FaderStripDrag)->Arg(0)->Arg(1)->Arg(2);
+
+// A 56 x 56 knob painted: 0 "ghost" with a span from 0.5 to 0.2, 1 the bare kind; the
+// allocations of each paint after the first.
+void BM_GhostKnobPaint(benchmark::State& state)
+{
+    Gui();
+    const bool ghost = state.range(0) == 0;
+    auto knob = MakeSlider(std::string("<softknob param=\"P\" x=\"0\" y=\"0\" w=\"56\" h=\"56\"") +
+                               (ghost ? " type=\"ghost\"" : "") + " bg-color=\"FF404040\" fg-color=\"FF2080F0\"/>",
+                           56, 56);
+    if (ghost)
+        knob->OnParamValueReceived(1, 0.2f);
+    state.SetLabel(ghost ? "ghost" : "no feature");
+    juce::Image image(juce::Image::ARGB, 56, 56, true);
+    {
+        juce::Graphics first(image);
+        knob->PaintBackground(first);
+    }
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        const BenchSupport::AllocationScope scope;
+        knob->PaintBackground(g);
+        allocations += scope.Elapsed().mCount;
+    }
+    state.counters["allocs_per_paint"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GhostKnobPaint)->Arg(0)->Arg(1);
+
+// The two arcs (the value and the ghost's span) stroked with juce::Path by hand.
+void BM_TwoArcsStroked(benchmark::State& state)
+{
+    juce::Image image(juce::Image::ARGB, 56, 56, true);
+    const float start = -2.6703539f;
+    const float sweep = 5.3407078f;
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        juce::Path value;
+        value.addCentredArc(28.0f, 28.0f, 22.4f, 22.4f, 0.0f, start, start + sweep * 0.5f, true);
+        g.setColour(juce::Colour(0xFF2080F0u));
+        g.strokePath(value, juce::PathStrokeType(4.0f));
+        juce::Path span;
+        span.addCentredArc(28.0f, 28.0f, 22.4f, 22.4f, 0.0f, start + sweep * 0.2f, start + sweep * 0.5f, true);
+        g.setColour(juce::Colour(0x3FFFFFFFu));
+        g.strokePath(span, juce::PathStrokeType(4.0f));
+    }
+}
+BENCHMARK(BM_TwoArcsStroked);
+
+// One shown value reaching a "ghost" knob against juce::Slider::setValue (rotary).
+void BM_GhostValueReceived(benchmark::State& state)
+{
+    Gui();
+    auto knob = MakeSlider("<softknob param=\"P\" x=\"0\" y=\"0\" w=\"56\" h=\"56\" type=\"ghost\"/>", 56, 56);
+    bool flip = false;
+    for (auto _ : state)
+    {
+        knob->OnParamValueReceived(1, flip ? 0.3f : 0.6f);
+        flip = !flip;
+    }
+}
+BENCHMARK(BM_GhostValueReceived);
+
+void BM_JuceRotarySetValue(benchmark::State& state)
+{
+    Gui();
+    juce::Slider slider(juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
+    slider.setRange(0.0, 1.0);
+    slider.setBounds(0, 0, 56, 56);
+    bool flip = false;
+    for (auto _ : state)
+    {
+        slider.setValue(flip ? 0.3 : 0.6, juce::sendNotificationSync);
+        flip = !flip;
+    }
+}
+BENCHMARK(BM_JuceRotarySetValue);
 } // namespace

@@ -157,9 +157,20 @@ float ISlider::GetPosition(uint32_t paramId)
     return mReverse ? 1.0f - value : value;
 }
 
+float ISlider::GetPositionOf(uint32_t paramId)
+{
+    const float value = GetParamControllerById(paramId)->GetValue();
+    return mReverse ? 1.0f - value : value;
+}
+
 const MappingTools::PotardMapping& ISlider::MappingFor(uint32_t paramId)
 {
     return mOwnMapping ? mMapping : GetParamController(paramId)->GetMapping();
+}
+
+const MappingTools::PotardMapping& ISlider::MappingOf(uint32_t paramId)
+{
+    return mOwnMapping ? mMapping : GetParamControllerById(paramId)->GetMapping();
 }
 
 bool ISlider::IsEnabledWithParents() const
@@ -193,14 +204,31 @@ void ISlider::SetGhostValue(float value)
     mGhostValue = value;
 }
 
+void ISlider::OnParamValueReceived(uint32_t paramId, float value)
+{
+    // A secondary's or an amount's hardware position drawn against the painted value means nothing.
+    if (paramId != GetPaintedParamId())
+        return;
+    if (value == -1.0f)
+    {
+        SetGhostValue(-1.0f);
+        return;
+    }
+    // The value comes from the user's MIDI configuration, which may scale it by "nan".
+    if (!std::isfinite(value))
+        return;
+    SetGhostValue(std::clamp(mReverse ? 1.0f - value : value, 0.0f, 1.0f));
+}
+
 float ISlider::SetValueFromPosition(uint32_t paramId, const MappingTools::PotardMapping& mapping, bool finePrecision,
                                     float position)
 {
-    IParameterController* controller = GetParamController(paramId);
+    // The view writes the current id, already resolved; a feature its own parameter's.
+    IParameterController* controller = GetParamControllerById(paramId);
     const float p = mReverse ? 1.0f - position : position;
     // Nothing that is not a number reaches the host or an integer conversion.
     if (!std::isfinite(p))
-        return GetPosition(paramId);
+        return GetPositionOf(paramId);
     float value = p;
     const int32_t count = controller->GetItemCount();
     if (count > 0)
@@ -223,7 +251,7 @@ float ISlider::SetValueFromPosition(uint32_t paramId, const MappingTools::Potard
             rounded += mFineResidue;
         value = mapping.ToNormalized(rounded);
     }
-    SetParamValueById(paramId, true, value);
+    controller->SetValue(value, true);
     mValueScaledChanged(static_cast<double>(controller->mParamId), static_cast<double>(mapping.ToPlain(value)));
     if (mParameterValueChangedSignal != nullptr)
         (*mParameterValueChangedSignal)(static_cast<double>(value));
@@ -260,7 +288,8 @@ void ISlider::SetParamIdxToPaint(size_t index)
 
 void ISlider::OnParamIdForIndexChanged(size_t index, uint32_t paramId)
 {
-    if (index == mPaintedParamIdx)
+    // "mapping-min"/"mapping-max" stay through a rebinding, as they do at construction.
+    if (index == mPaintedParamIdx && !mOwnMapping)
         mMapping = GetParamController(paramId)->GetMapping();
 }
 

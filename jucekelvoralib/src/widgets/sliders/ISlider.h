@@ -76,6 +76,9 @@ public:
     void PaintBackground(juce::Graphics& graphics) override;
     const AttributesMap& GetAttributesMap() const override;
     void OnParamValueChanged(uint32_t paramId) override;
+    // Where a hardware control stands (-1 clears it): the painted parameter's only, as a
+    // position in [0, 1]; a value that is not a number is dropped.
+    void OnParamValueReceived(uint32_t paramId, float value) override;
     std::string GetParamValueText(uint32_t paramId) override;
     void OnParamIdForIndexChanged(size_t index, uint32_t paramId) override;
     void GetParamInfos(std::vector<DeclarativeUI::SParamInfo>& infos) override;
@@ -138,8 +141,11 @@ public:
     float GetReferenceLocal() const { return mReferenceLocal; }
 
     // ---- State ----
-    // The parameter's normalised value, or 1 minus it with "reverse".
+    // The parameter's normalised value, or 1 minus it with "reverse". While an entry is
+    // selected the view shows that entry: the selected one's.
     float GetPosition(uint32_t paramId);
+    // The same of that very parameter, whichever entry is selected: a feature's own.
+    float GetPositionOf(uint32_t paramId);
     uint32_t GetDragDirection() const { return mDragDirection; }
     void SetUnboundedDrag(bool unbounded) { mUnboundedDrag = unbounded; }
     bool IsHorizontal() const { return mDragDirection == kHorizontal; }
@@ -148,6 +154,8 @@ public:
     uint32_t GetPaintedParamId() const;
     size_t GetPaintedParamIdx() const { return mPaintedParamIdx; }
     const MappingTools::PotardMapping& MappingFor(uint32_t paramId);
+    // The slider's own mapping, else that very parameter's.
+    const MappingTools::PotardMapping& MappingOf(uint32_t paramId);
     // Transparent white, or the learn and mapping colour of the entry of that id.
     juce::Colour GetLearnOverlayColour(uint32_t paramId);
     // After the view has drawn itself: the learn outline of the entry of that id, and true

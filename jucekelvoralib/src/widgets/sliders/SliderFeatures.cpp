@@ -89,7 +89,7 @@ uint32_t WithSecondaryParam::SecondaryParamId() const
 
 float WithSecondaryParam::SecondaryPosition()
 {
-    return GetSlider().GetPosition(SecondaryParamId());
+    return GetSlider().GetPositionOf(SecondaryParamId());
 }
 
 void WithSecondaryParam::PaintFeature(juce::Graphics& graphics)
@@ -165,7 +165,7 @@ void WithSecondaryParam::GetTooltipLines(std::vector<DeclarativeUI::SParamInfo>&
     DeclarativeUI::SParamInfo line;
     line.mParamId = static_cast<int32_t>(id);
     line.mName = slider.GetParamDisplayName(id);
-    line.mValueText = slider.GetParamController(id)->GetValueText();
+    line.mValueText = slider.GetParamControllerById(id)->GetValueText();
     line.mHighlighted = mSelected;
     lines.push_back(std::move(line));
 }

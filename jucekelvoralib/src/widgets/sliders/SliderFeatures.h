@@ -49,6 +49,8 @@ public:
     static void AddAttributesToMap(AttributesMap& map);
     void SetAttributes(const XmlTools::Node* node, const std::string& name, DeclarativeUI::SShared& shared);
     void PaintFeature(juce::Graphics& graphics);
+    // A view that repaints only what changes (a strip's frame) leaves the thumb to the fader.
+    void OnParamValueChanged(uint32_t paramId);
     void HandleMouseEvent(int kind, const juce::MouseEvent& event, uint32_t& paramId);
     float GetDragSensitivity(const juce::MouseEvent& event, uint32_t paramId) const;
 
@@ -65,6 +67,8 @@ public:
 
 private:
     juce::Path ShapePath(const juce::Rectangle<float>& thumb);
+    // Every pixel the thumb at that position paints: its shape, glow and tint.
+    juce::Rectangle<int> ThumbPaintArea(float position);
     void PaintImageThumb(juce::Graphics& graphics, const juce::Image& image, const juce::Rectangle<float>& thumb);
     void PaintText(juce::Graphics& graphics, const juce::Rectangle<float>& thumb);
 
@@ -78,6 +82,8 @@ private:
     float mCornersSize = 0.0f;
     bool mJumpToMouse = true;
     bool mWithText = false;
+    // The position the thumb was last drawn or asked to be drawn at.
+    float mThumbPosition = 0.0f;
 };
 
 // A translucent range from the value to the ghost value the binding delivers.

@@ -121,6 +121,7 @@ void WithFader::SetAttributes(const XmlTools::Node* node, const std::string& nam
     mInnerShadowRadius = SliderViews::ReadSize("fader-inner-shadow-radius", node, style, mInnerShadowRadius, shared);
     mCornersSize = SliderViews::ReadSize("fader-corners-size", node, style, mCornersSize, shared);
     mWithText = flag("fader-with-text", mWithText);
+    mThumbPosition = slider.GetPosition(slider.GetPaintedParamId());
     if (mGlow && mInnerShadowRadius > 0.0f)
         throw CException(name + ": fader-glow and fader-inner-shadow-radius are exclusive.", kErrorSource, 94);
 
@@ -151,6 +152,30 @@ juce::Rectangle<float> WithFader::ThumbBounds()
     ISlider& slider = GetSlider();
     const float position = slider.GetPosition(slider.GetPaintedParamId());
     return slider.GetThumbBounds(static_cast<int>(mSize * Scale()), position);
+}
+
+juce::Rectangle<int> WithFader::ThumbPaintArea(float position)
+{
+    ISlider& slider = GetSlider();
+    const juce::Rectangle<float> thumb = slider.GetThumbBounds(static_cast<int>(mSize * Scale()), position);
+    juce::Rectangle<float> area = SnappedOutwards(thumb).getUnion(ShapePath(thumb).getBounds());
+    if (mGlow)
+        area = area.expanded(mGlowSize * Scale());
+    return area.getSmallestIntegerContainer();
+}
+
+void WithFader::OnParamValueChanged(uint32_t paramId)
+{
+    ISlider& slider = GetSlider();
+    const uint32_t painted = slider.GetPaintedParamId();
+    if (paramId != painted)
+        return;
+    const float position = slider.GetPosition(painted);
+    if (position == mThumbPosition)
+        return;
+    slider.repaint(ThumbPaintArea(mThumbPosition));
+    slider.repaint(ThumbPaintArea(position));
+    mThumbPosition = position;
 }
 
 juce::Path WithFader::ShapePath(const juce::Rectangle<float>& thumb)
@@ -207,6 +232,7 @@ void WithFader::PaintText(juce::Graphics& graphics, const juce::Rectangle<float>
 void WithFader::PaintFeature(juce::Graphics& graphics)
 {
     ISlider& slider = GetSlider();
+    mThumbPosition = slider.GetPosition(slider.GetPaintedParamId());
     const juce::Rectangle<float> thumb = ThumbBounds();
     const juce::Colour disable = slider.GetDisabledOverlayColour();
     const bool tint = !slider.IsEnabledWithParents() && SliderViews::IsSet(disable);

@@ -117,7 +117,7 @@ void WithFeedback::SetAttributes(const XmlTools::Node* node, const std::string& 
 
     if (mFeedbackIdx >= 0)
     {
-        IParameterController* controller = slider.GetParamController(slider.GetParamIdFromIdx(mFeedbackIdx));
+        IParameterController* controller = slider.GetParamControllerById(slider.GetParamIdFromIdx(mFeedbackIdx));
         if (controller->IsDataParameter())
         {
             const void* bytes = nullptr;
@@ -156,7 +156,7 @@ void WithFeedback::ReadFeedbackState()
     ISlider& slider = GetSlider();
     // Shown and the main display as "assigned" stands, before the first paint; no write. The
     // history starts with the first update of the feedback parameter.
-    mShown = mAssignedIdx < 0 || slider.GetPosition(AssignedParamId()) > 0.5f;
+    mShown = mAssignedIdx < 0 || slider.GetPositionOf(AssignedParamId()) > 0.5f;
     slider.SetMainDisplayState(FeedbackDisplayState());
 }
 
@@ -175,7 +175,7 @@ std::pair<const uint8_t*, uint64_t> WithFeedback::CurrentSlice() const
     ISlider& slider = const_cast<ISlider&>(GetSlider());
     const void* data = nullptr;
     uint64_t size = 0;
-    slider.GetParamController(FeedbackParamId())->GetData(data, size);
+    slider.GetParamControllerById(FeedbackParamId())->GetData(data, size);
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (bytes == nullptr)
         return {nullptr, 0};
@@ -264,7 +264,7 @@ void WithFeedback::OnParamValueChanged(uint32_t paramId)
     {
         if (mHistorySize == 0)
         {
-            float value = slider.GetPosition(paramId);
+            float value = slider.GetPositionOf(paramId);
             if (mReverse)
                 value = 1.0f - value;
             if (value != mStatistics.mAverage)
@@ -291,7 +291,7 @@ void WithFeedback::OnParamValueChanged(uint32_t paramId)
         }
     }
     if (mAssignedIdx >= 0 && paramId == slider.GetParamIdFromIdx(mAssignedIdx))
-        SetFeedbackShown(slider.GetPosition(paramId) > 0.5f);
+        SetFeedbackShown(slider.GetPositionOf(paramId) > 0.5f);
 }
 
 void WithFeedback::ClearFeedbackHistory()
@@ -328,7 +328,7 @@ void WithFeedback::PaintFeedback(juce::Graphics& graphics)
     }
     if (mHistorySize == 0)
     {
-        float value = slider.GetPosition(id);
+        float value = slider.GetPositionOf(id);
         if (mReverse)
             value = 1.0f - value;
         slider.PaintValueMarker(graphics, mColour, kNoOverlay, id, value);

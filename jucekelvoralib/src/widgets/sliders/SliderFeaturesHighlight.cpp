@@ -49,7 +49,7 @@ void WithHighlightedRegion::SetAttributes(const XmlTools::Node* node, const std:
     if (mRegionParamIdx < 0)
         throw CException("WithHighlightedRegion: Can't find highlighted-region parameter for component " + name,
                          kErrorSource, __LINE__);
-    IParameterController* region = slider.GetParamController(slider.GetParamIdFromIdx(mRegionParamIdx));
+    IParameterController* region = slider.GetParamControllerById(slider.GetParamIdFromIdx(mRegionParamIdx));
     if (region == nullptr || !region->IsDataParameter() || region->GetDataSize() != kRegionBytes)
         throw CException(
             "WithHighlightedRegion: highlighted-region parameter must be a data of size 8. (min value & max value)" +
@@ -90,7 +90,7 @@ bool WithHighlightedRegion::Above(int32_t index, float threshold)
     if (!Exists(index))
         return false;
     ISlider& slider = GetSlider();
-    return slider.GetPosition(slider.GetParamIdFromIdx(index)) > threshold;
+    return slider.GetPositionOf(slider.GetParamIdFromIdx(index)) > threshold;
 }
 
 bool WithHighlightedRegion::IsEditing()
@@ -107,7 +107,7 @@ std::pair<float, float> WithHighlightedRegion::ReadRegion()
     ISlider& slider = GetSlider();
     const void* bytes = nullptr;
     uint64_t size = 0;
-    slider.GetParamController(GetHighlightParamId())->GetData(bytes, size);
+    slider.GetParamControllerById(GetHighlightParamId())->GetData(bytes, size);
     // A block of another length (a preset of another version) holds no region.
     if (bytes == nullptr || size != kRegionBytes)
         return {kNone, kNone};
@@ -122,7 +122,7 @@ void WithHighlightedRegion::WriteRegion(float start, float end)
     mRegionMax = end;
     const float region[2] = {start, end};
     ISlider& slider = GetSlider();
-    slider.SetParamDataById(GetHighlightParamId(), region, kRegionBytes, true);
+    slider.GetParamControllerById(GetHighlightParamId())->SetData(region, kRegionBytes, true);
     slider.repaint();
 }
 

@@ -145,7 +145,7 @@ uint32_t WithModulationDisplay::AmountParamId() const
 
 float WithModulationDisplay::SignedAmount()
 {
-    const float s = 2.0f * (GetSlider().GetPosition(AmountParamId()) - kNeutralAmount);
+    const float s = 2.0f * (GetSlider().GetPositionOf(AmountParamId()) - kNeutralAmount);
     return mModReverse ? -s : s;
 }
 
@@ -154,12 +154,12 @@ bool WithModulationDisplay::IsActivated()
     if (mActivatedIdx < 0)
         return true;
     ISlider& slider = GetSlider();
-    return slider.GetPosition(slider.GetParamIdFromIdx(mActivatedIdx)) > 0.5f;
+    return slider.GetPositionOf(slider.GetParamIdFromIdx(mActivatedIdx)) > 0.5f;
 }
 
 void WithModulationDisplay::EmitHasModulation()
 {
-    const bool on = GetSlider().GetPosition(AmountParamId()) != kNeutralAmount && IsActivated();
+    const bool on = GetSlider().GetPositionOf(AmountParamId()) != kNeutralAmount && IsActivated();
     mHasModulationSignal(on ? 1 : 0);
 }
 
@@ -175,7 +175,7 @@ void WithModulationDisplay::SetHasModulation(bool on)
     mHasModulation = on;
     ISlider& slider = GetSlider();
     slider.repaint();
-    mHasModulationSignal(on && slider.GetPosition(AmountParamId()) != kNeutralAmount ? 1 : 0);
+    mHasModulationSignal(on && slider.GetPositionOf(AmountParamId()) != kNeutralAmount ? 1 : 0);
     UpdateDisplayState();
 }
 
@@ -245,7 +245,7 @@ void WithModulationDisplay::GetTooltipLines(std::vector<DeclarativeUI::SParamInf
     DeclarativeUI::SParamInfo line;
     line.mParamId = static_cast<int32_t>(id);
     line.mName = slider.GetParamDisplayName(id);
-    line.mValueText = slider.GetParamController(id)->GetValueText();
+    line.mValueText = slider.GetParamControllerById(id)->GetValueText();
     if (mModReverse)
         line.mValueText = FlippedSign(line.mValueText);
     line.mColour = mColour;

@@ -72,7 +72,7 @@ void WithSwitch::SetAttributes(const XmlTools::Node* node, const std::string& na
 void WithSwitch::ReadSwitchState()
 {
     ISlider& slider = GetSlider();
-    mSwitchOn = slider.GetPosition(SwitchParamId()) == mOnState;
+    mSwitchOn = slider.GetPositionOf(SwitchParamId()) == mOnState;
     slider.SetMainDisplayState(mSwitchOn ? 1 : 0);
 }
 
@@ -84,7 +84,7 @@ uint32_t WithSwitch::SwitchParamId() const
 void WithSwitch::SetPosition(uint32_t paramId, float position)
 {
     ISlider& slider = GetSlider();
-    slider.SetValueFromPosition(paramId, slider.MappingFor(paramId), false, position);
+    slider.SetValueFromPosition(paramId, slider.MappingOf(paramId), false, position);
 }
 
 void WithSwitch::SetSwitch(float position)
@@ -207,7 +207,7 @@ void WithSwitch::OnParamValueChanged(uint32_t paramId)
     const uint32_t painted = slider.GetParamIdFromIdx(static_cast<int32_t>(slider.GetPaintedParamIdx()));
     const float end = mSwitchOnMin ? 0.0f : 1.0f;
     // Only a value away from the end is moved: at the end a write would be an edit for nothing.
-    if (mSwitchOn && slider.GetPosition(painted) != end)
+    if (mSwitchOn && slider.GetPositionOf(painted) != end)
         SetPosition(painted, end);
     slider.repaint();
 }
@@ -229,7 +229,7 @@ void WithSwitch::GetTooltipLines(std::vector<DeclarativeUI::SParamInfo>& lines)
         return;
     ISlider& slider = GetSlider();
     const uint32_t id = SwitchParamId();
-    const bool on = slider.GetPosition(id) != 0.0f;
+    const bool on = slider.GetPositionOf(id) != 0.0f;
     const std::string& text = on ? mTooltipOn : mTooltipOff;
     if (text.empty())
         return;

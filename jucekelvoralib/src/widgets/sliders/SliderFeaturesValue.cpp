@@ -31,7 +31,7 @@ constexpr std::pair<float, bool> kNoOpinion{-1.0f, false};
 // own mapping when it has one.
 void SetToPosition(ISlider& slider, uint32_t paramId, float position)
 {
-    slider.SetValueFromPosition(paramId, slider.MappingFor(paramId), false, position);
+    slider.SetValueFromPosition(paramId, slider.MappingOf(paramId), false, position);
 }
 } // namespace
 
@@ -113,9 +113,9 @@ void WithParamConstrainer::OnParamValueChanged(uint32_t paramId)
 {
     ISlider& slider = GetSlider();
     if (mUpperParamIdx >= 0 && paramId == slider.GetParamIdFromIdx(mUpperParamIdx))
-        mUpperLimit = slider.GetPosition(paramId) - mUpperMargin;
+        mUpperLimit = slider.GetPositionOf(paramId) - mUpperMargin;
     else if (mLowerParamIdx >= 0 && paramId == slider.GetParamIdFromIdx(mLowerParamIdx))
-        mLowerLimit = slider.GetPosition(paramId) + mLowerMargin;
+        mLowerLimit = slider.GetPositionOf(paramId) + mLowerMargin;
 }
 
 std::pair<float, bool> WithParamConstrainer::ApplyDragDelta(uint32_t paramId, float value, float delta)
@@ -154,7 +154,7 @@ std::pair<float, bool> WithDiscretization::ApplyDragDelta(uint32_t paramId, floa
     // The grid of the parameter that moves (a modulation amount has its own range), in that
     // parameter's own mapping, also when the slider maps with its own.
     ISlider& slider = GetSlider();
-    const MappingTools::PotardMapping& mapping = slider.GetParamController(paramId)->GetMapping();
+    const MappingTools::PotardMapping& mapping = slider.GetParamControllerById(paramId)->GetMapping();
     // The record's ToPlain and ToNormalized apply the inverted flag, the clamping and the
     // scaling to the plain range.
     const float top = mapping.ToPlain(1.0f);
