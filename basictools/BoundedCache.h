@@ -54,6 +54,31 @@ public:
         return mEntries.front().second;
     }
 
+    // As Insert, but an entry for which keep(key, value) is true is never evicted (the cache
+    // then holds more than its limit until such entries may go); evicted(key, value) is told
+    // of each entry that goes.
+    template <typename Keep, typename Evicted>
+    Value& Insert(const Key& key, Value value, Keep&& keep, Evicted&& evicted)
+    {
+        if (Value* existing = Find(key))
+        {
+            *existing = std::move(value);
+            return *existing;
+        }
+        mEntries.emplace_front(key, std::move(value));
+        mIndex.emplace(key, mEntries.begin());
+        auto at = mEntries.end();
+        while (mEntries.size() > mLimit && --at != mEntries.begin())
+        {
+            if (keep(static_cast<const Key&>(at->first), at->second))
+                continue;
+            evicted(static_cast<const Key&>(at->first), at->second);
+            mIndex.erase(at->first);
+            at = mEntries.erase(at);
+        }
+        return mEntries.front().second;
+    }
+
     void Clear()
     {
         mIndex.clear();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 namespace
@@ -55,6 +56,25 @@ TEST_F(KFontTest, AFileFontIsReadOnceAndShared)
     EXPECT_EQ(Fonts().GetFontName("Kelvora"), "Kelvora.ttf");
     EXPECT_EQ(Fonts().GetFontName("Never Asked"), "Never Asked");
     EXPECT_EQ(CountLogged("gui", "info", "Font Kelvora.ttf not available on the system"), 1);
+}
+
+TEST_F(KFontTest, AFontInUseKeepsItsNameAndTypefaceInAFullTableAndTheBoundHoldsOnceItIsFree)
+{
+    InstallShippedFont("Kelvora.ttf");
+    KFont table(2);
+    std::optional<juce::Font> held = table.GetFont("Kelvora.ttf");
+    const juce::Typeface* typeface = held->getTypefacePtr().get();
+    for (const char* other : {"<Sans-Serif>", "<Serif>", "<Monospaced>"})
+        table.GetFont(other);
+    EXPECT_EQ(table.GetFontName("Kelvora"), "Kelvora.ttf");
+    EXPECT_EQ(table.GetFont("Kelvora.ttf").getTypefacePtr().get(), typeface);
+    EXPECT_EQ(CountLogged("gui", "info", "Font Kelvora.ttf not available on the system"), 1) << "read once";
+
+    held.reset();
+    for (const char* other : {"<Sans-Serif>", "<Serif>", "<Monospaced>"})
+        table.GetFont(other);
+    EXPECT_EQ(table.GetFontCount(), 2u);
+    EXPECT_EQ(table.GetFontName("Kelvora"), "Kelvora") << "the unused font went with its name";
 }
 
 TEST_F(KFontTest, AnInstalledTypefaceIsUsedByNameWithoutFilesOrLogs)

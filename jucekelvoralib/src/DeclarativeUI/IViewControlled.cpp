@@ -115,6 +115,31 @@ void IViewControlled::EndGestureOn(uint32_t paramId)
         }
 }
 
+bool IViewControlled::WriteInOwnGesture(uint32_t paramId, const std::function<void()>& write)
+{
+    const uint32_t id = GetParamController(paramId)->mParamId;
+    const bool own = std::find(mOpenGestures.begin(), mOpenGestures.end(), id) == mOpenGestures.end();
+    const bool owned = mOwner != nullptr;
+    juce::Component::SafePointer<juce::Component> alive(mOwner);
+    if (own)
+        BeginGestureOn(id);
+    try
+    {
+        write();
+    }
+    catch (...)
+    {
+        if (own && (!owned || alive != nullptr))
+            EndGestureOn(id);
+        throw;
+    }
+    if (owned && alive == nullptr)
+        return false;
+    if (own)
+        EndGestureOn(id);
+    return true;
+}
+
 void IViewControlled::EndAllGestures()
 {
     while (!mOpenGestures.empty())

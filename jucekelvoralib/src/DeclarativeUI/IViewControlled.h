@@ -152,6 +152,10 @@ public:
     void EndGestureOn(uint32_t paramId);
     void EndAllGestures();
     const std::vector<uint32_t>& GetOpenGestures() const { return mOpenGestures; }
+    // A write outside a press is an edit of its own (one begin, one end); inside an edit open
+    // on the parameter it joins that one. False when the write deleted the owner, whose
+    // destructor then ends the edit.
+    bool WriteInOwnGesture(uint32_t paramId, const std::function<void()>& write);
 
     bool mTooltipEnabled = true;
     bool mTooltipPopup = false;

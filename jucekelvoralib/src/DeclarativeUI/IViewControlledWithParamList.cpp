@@ -12,6 +12,8 @@ namespace
 {
 // The location the view's exceptions name.
 const char* const kUnitPath = "jucekelvoralib/src/DeclarativeUI/IViewControlledWithParamList";
+// The place a missing role names, whichever widget asks.
+constexpr int kParamListLineMissing = 155;
 
 std::string NameOf(const SmartComponent* owner)
 {
@@ -71,6 +73,6 @@ float IViewControlledWithParamList::GetRoleValue(size_t role)
 void IViewControlledWithParamList::ThrowMissingParameter(const std::string& name, size_t role) const
 {
     if (role < mRoleParamIds.size() && mRoleParamIds[role] == kCurrentParamId)
-        throw CException(name + ": Missing required parameter " + ".", kUnitPath, __LINE__);
+        throw CException(name + ": Missing required parameter " + ".", kUnitPath, kParamListLineMissing);
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

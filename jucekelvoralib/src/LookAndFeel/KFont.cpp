@@ -19,7 +19,7 @@ constexpr int kLineNotInFolder = 122;
 constexpr int kLineCannotOpen = 128;
 } // namespace
 
-KFont::KFont() : mSystemTypefaces(juce::Font::findAllTypefaceNames())
+KFont::KFont(size_t limit) : mFonts(limit), mSystemTypefaces(juce::Font::findAllTypefaceNames())
 {
     mSystemTypefaces.add(juce::Font::getDefaultSansSerifFontName());
     mSystemTypefaces.add(juce::Font::getDefaultSerifFontName());
@@ -28,29 +28,51 @@ KFont::KFont() : mSystemTypefaces(juce::Font::findAllTypefaceNames())
 
 KFont::~KFont() = default;
 
+juce::Font KFont::FontOf(const SEntry& entry)
+{
+    if (entry.mFileTypeface == nullptr)
+        return entry.mFont;
+    // A font of its own, not a copy of the table's: its reference shows the typeface in use.
+    juce::Font font(entry.mFileTypeface);
+    font.setHeight(14.0f);
+    font.setHorizontalScale(1.0f);
+    return font;
+}
+
 juce::Font KFont::GetFont(const std::string& name)
 {
-    if (const juce::Font* found = mFonts.Find(name))
-        return *found;
+    if (const SEntry* found = mFonts.Find(name))
+    {
+        // The name comes back with its font if another entry of the same typeface took it away.
+        mAliases.emplace(found->mTypefaceName, name);
+        return FontOf(*found);
+    }
 
     const juce::String typefaceName = juce::String::fromUTF8(name.c_str());
-    juce::Font font;
+    SEntry entry;
     if (mSystemTypefaces.contains(typefaceName, false))
     {
-        font.setTypefaceName(typefaceName);
+        entry.mFont.setTypefaceName(typefaceName);
+        entry.mTypefaceName = entry.mFont.getTypefaceName().toStdString();
     }
     else
     {
         CLog::Instance()->Log("gui", CLog::kInfo, "Font ", name, " not available on the system");
-        font = juce::Font(LoadFont(name));
-        font.setHeight(14.0f);
-        font.setHorizontalScale(1.0f);
+        entry.mFileTypeface = LoadFont(name);
+        entry.mTypefaceName = FontOf(entry).getTypefaceName().toStdString();
     }
+    const auto inUse = [](const std::string&, const SEntry& each) {
+        return each.mFileTypeface != nullptr && each.mFileTypeface->getReferenceCount() > 1;
+    };
+    const auto evicted = [this](const std::string& key, const SEntry& each) {
+        const auto alias = mAliases.find(each.mTypefaceName);
+        if (alias != mAliases.end() && alias->second == key)
+            mAliases.erase(alias);
+    };
+    const SEntry& made = mFonts.Insert(name, std::move(entry), inUse, evicted);
     // The first name asked for a typeface stays its name.
-    const std::string madeName = font.getTypefaceName().toStdString();
-    if (mAliases.Find(madeName) == nullptr)
-        mAliases.Insert(madeName, name);
-    return mFonts.Insert(name, font);
+    mAliases.emplace(made.mTypefaceName, name);
+    return FontOf(made);
 }
 
 juce::Typeface::Ptr KFont::LoadFont(const std::string& name)
@@ -81,7 +103,7 @@ juce::Typeface::Ptr KFont::LoadFont(const std::string& name)
 
 std::string KFont::GetFontName(const std::string& typefaceName) const
 {
-    const std::string* found = mAliases.Peek(typefaceName);
-    return found == nullptr ? typefaceName : *found;
+    const auto found = mAliases.find(typefaceName);
+    return found == mAliases.end() ? typefaceName : found->second;
 }
 } // namespace JuceKelvoraLib

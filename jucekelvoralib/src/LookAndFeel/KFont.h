@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
 #include <string>
 
 namespace JuceKelvoraLib
@@ -20,9 +21,12 @@ class KFont : public CSingleton<KFont>
 public:
     // Files above this size are refused unread.
     static constexpr size_t kMaxFontFileSize = size_t(32) << 20;
-    // Names kept at most; a font in use lives on in its widgets, an evicted name loads again.
+    // Names kept at most while their fonts are unused; a file font still in use is never
+    // evicted, so it keeps its name and its one typeface.
     static constexpr size_t kMaxFonts = 64;
 
+    // A table of its own with that bound; the process's table is Instance().
+    explicit KFont(size_t limit = kMaxFonts);
     ~KFont() override;
 
     juce::Font GetFont(const std::string& name);
@@ -32,10 +36,20 @@ public:
     size_t GetFontCount() const { return mFonts.Size(); }
 
 private:
-    KFont();
+    struct SEntry
+    {
+        // A system typeface by name; unused for a file font.
+        juce::Font mFont;
+        // A file font's typeface: each font handed out holds a reference, so a count above
+        // the table's own one means it is in use.
+        juce::Typeface::Ptr mFileTypeface;
+        std::string mTypefaceName;
+    };
+    static juce::Font FontOf(const SEntry& entry);
 
-    BoundedCache<juce::Font> mFonts{kMaxFonts};
+    BoundedCache<SEntry> mFonts;
     juce::StringArray mSystemTypefaces;
-    BoundedCache<std::string> mAliases{kMaxFonts};
+    // Typeface name to the name first asked for it; an alias goes with its entry.
+    std::map<std::string, std::string> mAliases;
 };
 } // namespace JuceKelvoraLib

@@ -295,9 +295,8 @@ void Combobox::WriteItem(int itemIndex)
         return;
     const uint32_t id = controller->mParamId;
     const float value = ValueOfItem(itemIndex);
-    juce::Component::SafePointer<juce::Component> self(this);
-    SetActiveParamsValue(true, value);
-    if (self == nullptr)
+    // An edit of its own, so the host records one touch and one undo step.
+    if (!WriteInOwnGesture(id, [&] { SetActiveParamsValue(true, value); }))
         return;
     if (mParameterValueChangedWithParamIdSignal != nullptr)
         (*mParameterValueChangedWithParamIdSignal)(static_cast<int>(id), value);

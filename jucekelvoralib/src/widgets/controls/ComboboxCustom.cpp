@@ -326,6 +326,8 @@ void ComboboxCustom::OpenCustomComp()
 {
     if (mCustomComponent == nullptr)
         return;
+    // A close still pending from the last choice would shut the reopened panel under the pointer.
+    stopTimer();
     mOpen = true;
     if (mItemButtons.size() != ItemCount())
         CollectItems();

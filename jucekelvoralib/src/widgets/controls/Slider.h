@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,11 +55,15 @@ class TimerReset : public juce::Timer
 public:
     ~TimerReset() override = default;
     void timerCallback() override;
+    // Stops the ramp, ending its host gesture when one is open.
+    void Stop();
 
     Slider* mSlider = nullptr;
     int resetTimeMs = 0;
     int remainingSteps = 0;
     float startValue = 0.0f;
+    // The parameter whose gesture the ramp opened at its first step; none while not ramping.
+    std::optional<uint32_t> mGestureId;
 };
 
 class Slider : public DeclarativeUI::SmartComponent,

@@ -83,7 +83,7 @@ void Slider::mouseDown(const juce::MouseEvent& event)
     if (!isEnabled())
         return;
     // The ramp of the last release must not write while the user takes the slider again.
-    mTimerReset.stopTimer();
+    mTimerReset.Stop();
     juce::Component::SafePointer<juce::Component> self(this);
     bool learning = false;
     Guarded("mouseDown", [&] {
@@ -249,7 +249,7 @@ void Slider::mouseUp(const juce::MouseEvent& event)
     if (self == nullptr)
         return;
     Guarded("mouseUp", [&] {
-        mTimerReset.stopTimer();
+        mTimerReset.Stop();
         mTimerReset.remainingSteps = static_cast<int>(std::ceil(static_cast<double>(mTimerReset.resetTimeMs) * 0.1));
         mTimerReset.startValue = GetDisplayValue();
         if (mTimerReset.resetTimeMs > 0)
@@ -277,20 +277,33 @@ void Slider::mouseDoubleClick(const juce::MouseEvent& event)
         }
         if (!controller->IsResetable())
             return;
+        // Inside the press that made the double click the reset joins its edit; called alone
+        // it is an edit of its own.
         if (event.mods.isCtrlDown())
         {
             mIsFineTuning = false;
             mFineTuneResidue = 0.0f;
-            SetNormalizedValue(GetDisplayValue());
+            WriteInOwnGesture(kCurrentParamId, [&] { SetNormalizedValue(GetDisplayValue()); });
         }
         else
         {
             // The default is a parameter value: shown reversed on a reversed slider.
-            SetNormalizedValue(DisplayValueOf(controller->GetDefaultValue()));
+            const float reset = DisplayValueOf(controller->GetDefaultValue());
+            WriteInOwnGesture(kCurrentParamId, [&] { SetNormalizedValue(reset); });
         }
     });
     if (self != nullptr && callBase)
         SmartComponent::mouseDoubleClick(event);
+}
+
+void TimerReset::Stop()
+{
+    stopTimer();
+    if (mSlider == nullptr || !mGestureId)
+        return;
+    const uint32_t id = *mGestureId;
+    mGestureId.reset();
+    mSlider->Guarded("TimerReset", [&] { mSlider->EndGestureOn(id); });
 }
 
 void TimerReset::timerCallback()
@@ -305,6 +318,9 @@ void TimerReset::timerCallback()
         const float d = slider.DisplayValueOf(slider.GetParamController(kCurrentParamId)->GetDefaultValue());
         const float value =
             steps > 0 ? d + static_cast<float>(remainingSteps - 1) * (startValue - d) / static_cast<float>(steps) : d;
+        // The whole ramp is one edit for the host: opened at its first step (again after a
+        // disable ended it), ended at its last.
+        mGestureId = slider.BeginGestureOn(kCurrentParamId);
         juce::Component::SafePointer<juce::Component> alive(&slider);
         slider.SetNormalizedValue(value);
         if (alive == nullptr)
@@ -314,7 +330,9 @@ void TimerReset::timerCallback()
             const int interval = std::min(resetTimeMs - 10 * remainingSteps, 10);
             startTimer(std::max(interval, 1));
             --remainingSteps;
+            return;
         }
+        Stop();
     });
 }
 } // namespace JuceKelvoraLib

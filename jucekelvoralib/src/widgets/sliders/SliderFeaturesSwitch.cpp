@@ -128,10 +128,11 @@ bool WithSwitch::HandleMouseEvent(int kind, const juce::MouseEvent& event, uint3
     case ISlider::kMouseUp:
         if (!event.mouseWasDraggedSinceMouseDown())
         {
-            // The off value, at either end: writing the on value would read back as engaged.
+            // The end the switch sits at, inside the press's edit; the notification that follows
+            // decides the state (at the high end with the default on state it reads engaged).
             mSwitchOn = false;
-            SetSwitch(mOffState);
-            slider.SetMainDisplayState(0);
+            SetSwitch(mSwitchOnMin ? 0.0f : 1.0f);
+            slider.SetMainDisplayState(mSwitchOn ? 1 : 0);
         }
         slider.EndGestureOn(switchId);
         return false;

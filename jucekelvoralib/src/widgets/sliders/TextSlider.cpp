@@ -495,6 +495,17 @@ std::optional<float> TextSlider::PositionForTyped(float typed)
     return n <= 1 ? 0.0f : static_cast<float>(index) / static_cast<float>(n - 1);
 }
 
+bool TextSlider::TextFollowsPosition(uint32_t paramId)
+{
+    if (mDisplayTooltip)
+        return false;
+    if (!mDisplayMapping)
+        return true;
+    // A discrete value without items shows its index, which the position reverses.
+    IParameterController& controller = *GetParamController(paramId);
+    return !controller.HasItems() && controller.GetItemCount() > 0;
+}
+
 bool TextSlider::Apply()
 {
     const float typed = static_cast<float>(mEditor->getText().getDoubleValue());
@@ -502,10 +513,12 @@ bool TextSlider::Apply()
     if (!p)
         return false;
     const uint32_t current = GetCurrentParamId();
-    // The typed number is the value as it stands: nothing of an earlier press's fine part, and
-    // the slider's orientation does not turn it round.
+    // The typed number is the value as it stands: nothing of an earlier press's fine part.
     ClearFineResidue();
-    const float position = mReverse ? 1.0f - *p : *p;
+    // After Return the slider shows what was typed. A text read from the position (reversed
+    // with the slider) takes p as a position; a text read from the parameter's value takes it
+    // unreversed, so 440 Hz typed is 440 Hz written.
+    const float position = mReverse && !TextFollowsPosition(GetPaintedParamId()) ? 1.0f - *p : *p;
     // One gesture around the write, so the host records one undo step of its own.
     const uint32_t opened = BeginGestureOn(current);
     try

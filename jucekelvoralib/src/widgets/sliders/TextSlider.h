@@ -55,6 +55,8 @@ public:
     // The text of the painted parameter as the slider shows it; nothing when there is none
     // to show (no tooltip line, an item index outside the list).
     std::optional<std::string> TextForValue(uint32_t paramId);
+    // True when the shown text is read from the position rather than the parameter's value.
+    bool TextFollowsPosition(uint32_t paramId);
     // A typed number as the position it writes; nothing when no item matches.
     std::optional<float> PositionForTyped(float typed);
 

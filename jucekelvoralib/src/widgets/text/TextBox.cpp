@@ -198,6 +198,7 @@ void TextBox::mouseDoubleClick(const juce::MouseEvent& event)
         return;
     Guarded("mouseDoubleClick", [&] {
         mEditing = true;
+        ShowWholeText();
         ApplyEditingColours(true);
         if (mHideEditorIfNotFocused)
         {
@@ -250,6 +251,8 @@ void TextBox::focusGained(FocusChangeType cause)
 void TextBox::focusOfChildComponentChanged(FocusChangeType /*cause*/)
 {
     const bool focused = IsEditableAndEnabled() && EditorHasFocus();
+    if (focused)
+        ShowWholeText();
     setWantsKeyboardFocus(!focused);
     ApplyEditingColours(focused);
     if (!focused)
@@ -352,6 +355,11 @@ void TextBox::ShowEditorForText(const std::string& text)
 void TextBox::SetEditingState(bool editing)
 {
     mEditing = editing;
+    if (editing)
+        ShowWholeText();
+    // An edit not yet committed stays in the editor for the commit that follows.
+    else if (mEditor.getText() == juce::String::fromUTF8(GetText().c_str()))
+        ShowInEditor(GetText());
     ApplyEditingColours(editing);
     if (mHideEditorIfNotFocused)
     {
@@ -391,6 +399,9 @@ void TextBox::SetEditable(bool editable)
 
 void TextBox::CommitText()
 {
+    // The shortened display committed would cut the real text.
+    if (mTextShortened && mEditor.getText() == mShortenedText)
+        return;
     const std::string text = mEditor.getText().toStdString();
     FilterInputText(text.data(), text.size());
 }
@@ -406,8 +417,37 @@ void TextBox::SetText(const char* text, size_t length)
     mTooltip = GetText();
 }
 
+bool TextBox::ShowsWholeText() const
+{
+    return mEditing || EditorHasFocus();
+}
+
+void TextBox::ShowInEditor(const std::string& committed)
+{
+    if (ShowsWholeText())
+    {
+        mTextShortened = false;
+        mShortenedText.clear();
+        mEditor.setText(juce::String::fromUTF8(committed.c_str()), false);
+        return;
+    }
+    mEditor.setText(juce::String::fromUTF8(DisplayText(committed).c_str()), false);
+}
+
+void TextBox::ShowWholeText()
+{
+    if (!mTextShortened)
+        return;
+    mTextShortened = false;
+    mShortenedText.clear();
+    mEditor.setText(juce::String::fromUTF8(GetText().c_str()), false);
+    mEditor.moveCaretToEnd(false);
+}
+
 std::string TextBox::DisplayText(const std::string& committed)
 {
+    mTextShortened = false;
+    mShortenedText.clear();
     // A multi-line box wraps its text: its editor keeps all of it, the ellipsis is the drawable's.
     if (!mEllipsizeText || committed.empty() || mEditor.isMultiLine())
         return committed;
@@ -429,12 +469,12 @@ std::string TextBox::DisplayText(const std::string& committed)
             tooWide = middle;
     }
     mTextShortened = true;
-    return (full.substring(0, fits >= 3 ? fits - 3 : fits) + "...").toStdString();
+    mShortenedText = full.substring(0, fits >= 3 ? fits - 3 : fits) + "...";
+    return mShortenedText.toStdString();
 }
 
 void TextBox::FilterInputText(const char* text, size_t length)
 {
-    mTextShortened = false;
     const std::string old = GetText();
     const std::string typed(text, length);
     std::string committed = old;
@@ -461,7 +501,7 @@ void TextBox::FilterInputText(const char* text, size_t length)
         else
             committed = typed;
     }
-    mEditor.setText(juce::String::fromUTF8(DisplayText(committed).c_str()), false);
+    ShowInEditor(committed);
     ShowEditorForText(committed);
     if (committed == old)
         return;

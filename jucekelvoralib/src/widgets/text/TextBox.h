@@ -156,6 +156,8 @@ public:
     bool mGrabFocusOnStateChange = true;
     // The last commit showed the text cut, with "...".
     bool mTextShortened = false;
+    // That cut text, as the editor got it; a commit of it is no text of the user's.
+    juce::String mShortenedText;
 
 protected:
     friend class GlobalMouseHandler;
@@ -173,6 +175,12 @@ protected:
     bool IsEditableAndEnabled() const;
     // The display text of a committed text, cut to the editor's width when asked.
     std::string DisplayText(const std::string& committed);
+    // Puts a committed text into the editor: whole while the box is edited, else as displayed.
+    void ShowInEditor(const std::string& committed);
+    // Edited: in the editing state, or the editor has the focus.
+    bool ShowsWholeText() const;
+    // Editing starts: a shortened display gives way to the whole text, caret at its end.
+    void ShowWholeText();
     // The editor's visibility, and the drawable's text, outside editing.
     void ShowEditorForText(const std::string& text);
     void ApplyEditingColours(bool editing);

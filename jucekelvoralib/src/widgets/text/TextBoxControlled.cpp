@@ -184,7 +184,7 @@ void TextBoxControlled::UpdateViewFromModel(uint32_t /*paramId*/)
     SmartComponent::SetText(text);
     if (self == nullptr)
         return;
-    mEditor.setText(juce::String::fromUTF8(DisplayText(text).c_str()), false);
+    ShowInEditor(text);
     ShowEditorForText(text);
     repaint();
 }

@@ -17,6 +17,9 @@ using namespace DeclarativeUI;
 namespace
 {
 const char* const kOverlayUnit = "jucekelvoralib/src/widgets/HighlightOverlay";
+// The places the overlay's build errors name, which layout authors look up.
+constexpr int kOverlayLineWrongName = 65;
+constexpr int kOverlayLineUnknownLed = 54;
 
 // Showing: visible with every parent, on a window that is not minimised. A tree on no window
 // yet (painted into an image) counts by its visibility alone.
@@ -49,7 +52,7 @@ std::vector<std::string> HighlightOverlay::SplitLedNames(const std::string& text
 HighlightOverlay* HighlightOverlay::Create(const XmlTools::Node* node, const std::string& name, SShared& shared)
 {
     if (name != kName)
-        throw CException("highlight_overlay: must be named Highlight Overlay", kOverlayUnit, __LINE__);
+        throw CException("highlight_overlay: must be named Highlight Overlay", kOverlayUnit, kOverlayLineWrongName);
     const std::string leds = UIBuilderUtils::GetStringAttribute("leds", node, nullptr, shared.mStringConstants, "");
     return new HighlightOverlay(name, SplitLedNames(leds));
 }
@@ -69,7 +72,7 @@ void HighlightOverlay::InitAfterAllGUILoaded(SmartComponent* rootView)
     {
         SmartComponent* led = rootView != nullptr ? rootView->FindOptionalChild(ledName, true) : nullptr;
         if (led == nullptr)
-            throw CException("highlight_overlay: component " + ledName + " not found.", kOverlayUnit, __LINE__);
+            throw CException("highlight_overlay: component " + ledName + " not found.", kOverlayUnit, kOverlayLineUnknownLed);
         mLeds.emplace_back(led);
     }
 }

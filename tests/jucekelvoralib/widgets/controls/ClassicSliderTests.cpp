@@ -11,6 +11,8 @@
 #include <boost/any.hpp>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 using namespace ClassicSliderTest;
 
@@ -395,22 +397,72 @@ TEST_F(ClassicSliderTest, EveryGestureEndsOnceOnTheParameterThatBeganIt)
     EXPECT_EQ(mModel.mLiveControllers, 0);
 }
 
-TEST_F(ClassicSliderTest, TheRegistryBuildsTheSliderAndNoPlaceholder)
+TEST_F(ClassicSliderTest, TheElementsOfTheRegistryAnswerADragWithOneHostGesture)
 {
-    const SliderTest::XmlNode xml(R"(<knob param="Cutoff" image-nb="0"/>)");
-    JuceKelvoraLib::DeclarativeUI::SWidgetArgs args;
-    args.mElement = xml.Root();
-    args.mComponentName = "S";
-    args.mShared = &mBuilder->Shared();
-    args.mMidiAssignmentManager = &mLearnManager;
-    std::unique_ptr<JuceKelvoraLib::DeclarativeUI::SmartComponent> knob(
-        JuceKelvoraLib::DeclarativeUI::CreateSlider(args));
-    EXPECT_NE(dynamic_cast<Slider*>(knob.get()), nullptr);
-    Param(4, "Other", 0.0f);
-    const SliderTest::XmlNode pair(R"(<double_knob image-nb="0"><multiple_params param="Cutoff"/>)"
-                                   R"(<multiple_params param="Other"/></double_knob>)");
-    args.mElement = pair.Root();
-    std::unique_ptr<JuceKelvoraLib::DeclarativeUI::SmartComponent> both(
-        JuceKelvoraLib::DeclarativeUI::CreateDoubleSlider(args));
-    EXPECT_NE(dynamic_cast<DoubleSlider*>(both.get()), nullptr);
+    Param(4, "Other", 0.5f);
+    const std::pair<const char*, JuceKelvoraLib::DeclarativeUI::SmartComponent* (*)(
+                                     const JuceKelvoraLib::DeclarativeUI::SWidgetArgs&)>
+        elements[] = {
+            {R"(<knob param="Cutoff" image-nb="0"/>)", &JuceKelvoraLib::DeclarativeUI::CreateSlider},
+            {R"(<double_knob image-nb="0"><multiple_params param="Cutoff"/><multiple_params param="Other"/>)"
+             R"(</double_knob>)",
+             &JuceKelvoraLib::DeclarativeUI::CreateDoubleSlider},
+        };
+    for (const auto& [element, create] : elements)
+    {
+        mModel.mParams[kCont].mValue = 0.2f;
+        const SliderTest::XmlNode xml(element);
+        JuceKelvoraLib::DeclarativeUI::SWidgetArgs args;
+        args.mElement = xml.Root();
+        args.mComponentName = "S";
+        args.mShared = &mBuilder->Shared();
+        args.mMidiAssignmentManager = &mLearnManager;
+        std::unique_ptr<JuceKelvoraLib::DeclarativeUI::SmartComponent> built(create(args));
+        ASSERT_NE(built, nullptr) << element;
+        built->setBounds(0, 0, 100, 100);
+        mModel.mJournal.clear();
+        Drag(*built, 10, 50, 10, 25);
+        EXPECT_EQ(mModel.Gestures(), (std::vector<std::string>{"begin 1", "end 1"})) << element;
+        EXPECT_FALSE(mModel.Writes(kCont).empty()) << element;
+    }
+}
+
+TEST_F(ClassicSliderTest, EachResetOutsideAPressIsOneHostGesture)
+{
+    using Reset = std::function<void(Slider&)>;
+    const std::pair<const char*, Reset> rows[] = {
+        {"double-click reset", [](Slider& slider) { slider.mouseDoubleClick(Event(slider, 10, 50, kLeft, 10, 50, 2)); }},
+        {"the reset ramp, ticked by hand",
+         [](Slider& slider) {
+             for (int tick = 0; tick < 20 && slider.GetTimerReset().isTimerRunning(); ++tick)
+                 slider.GetTimerReset().timerCallback();
+         }},
+    };
+    for (const auto& [name, reset] : rows)
+    {
+        mModel.mParams[kCont].mValue = 0.2f;
+        mModel.mParams[kCont].mDefault = 0.2f;
+        auto slider = Build(R"(<knob param="Cutoff" image-nb="0" automatic-reset-ms="100"/>)");
+        Drag(*slider, 10, 50, 10, 25);
+        if (std::string(name) == "double-click reset")
+            slider->GetTimerReset().stopTimer();
+        mModel.mJournal.clear();
+        reset(*slider);
+        const std::vector<std::string>& journal = mModel.mJournal;
+        ASSERT_GE(journal.size(), 3u) << name;
+        EXPECT_EQ(journal.front(), "begin 1") << name;
+        EXPECT_EQ(journal.back(), "end 1") << name;
+        EXPECT_EQ(mModel.Gestures(), (std::vector<std::string>{"begin 1", "end 1"})) << name;
+        EXPECT_NEAR(Value(kCont), 0.2f, 1e-6) << name << ": back at the default";
+    }
+
+    // A press stops the ramp and ends its gesture before its own begins.
+    auto slider = Build(R"(<knob param="Cutoff" image-nb="0" automatic-reset-ms="100"/>)");
+    Drag(*slider, 10, 50, 10, 25);
+    mModel.mJournal.clear();
+    slider->GetTimerReset().timerCallback();
+    slider->mouseDown(Event(*slider, 10, 50));
+    slider->mouseUp(Event(*slider, 10, 50));
+    slider->GetTimerReset().stopTimer();
+    EXPECT_EQ(mModel.Gestures(), (std::vector<std::string>{"begin 1", "end 1", "begin 1", "end 1"}));
 }

@@ -4,6 +4,9 @@
 
 #include "jucekelvoralib/src/widgets/controls/ComboboxCustom.h"
 
+#include <functional>
+#include <utility>
+
 using namespace ComboTest;
 using ButtonTest::Recorder;
 using JuceKelvoraLib::Button;
@@ -88,11 +91,43 @@ TEST_F(ComboboxCustomTest, APressOpensThePanelAndAnItemWritesAndClosesAfterTheTi
     EXPECT_EQ(mPresenter->mShowCount, 0) << "no menu";
 
     Click(Item(3));
-    EXPECT_EQ(Writes(), (std::vector<std::string>{"set 3 1 notify"}));
+    EXPECT_EQ(Writes(), (std::vector<std::string>{"begin 3", "set 3 1 notify", "end 3"}));
     EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"ClickOnItem 2"}));
     EXPECT_FALSE(box->IsOpen());
     EXPECT_TRUE(mPanel->isVisible()) << "the panel stays until the timer";
     EXPECT_TRUE(PanelClosesInTime());
+}
+
+TEST_F(ComboboxCustomTest, APressWithinTheCloseTimerReopensThePanelForGood)
+{
+    auto box = Custom("");
+    Press(*box);
+    Click(Item(3));
+    ASSERT_TRUE(box->isTimerRunning());
+    Press(*box);
+    EXPECT_TRUE(box->IsOpen());
+    EXPECT_TRUE(mPanel->isVisible());
+    EXPECT_FALSE(box->isTimerRunning()) << "the pending close would shut the reopened panel";
+}
+
+TEST_F(ComboboxCustomTest, EachItemWriteOutsideAPressIsAGestureOfItsOwn)
+{
+    using Write = std::function<void(ComboboxCustom&)>;
+    const std::pair<const char*, Write> rows[] = {
+        {"SwitchToIdx(2)", [](ComboboxCustom& box) { ButtonTest::CallSlot<void(int)>(box, "SwitchToIdx", 2); }},
+        {"a click on item 3",
+         [this](ComboboxCustom& box) {
+             Press(box);
+             mModel.mJournal.clear();
+             Click(Item(3));
+         }},
+    };
+    for (const auto& [name, write] : rows)
+    {
+        auto box = Custom("");
+        write(*box);
+        EXPECT_EQ(Writes(), (std::vector<std::string>{"begin 3", "set 3 1 notify", "end 3"})) << name;
+    }
 }
 
 TEST_F(ComboboxCustomTest, WithCloseOnDoubleClickAClickKeepsThePanelOpen)
@@ -102,13 +137,13 @@ TEST_F(ComboboxCustomTest, WithCloseOnDoubleClickAClickKeepsThePanelOpen)
     mModel.mAfterSet = [&](uint32_t id) { box->OnParamValueChanged(id); };
     Press(*box);
     Click(Item(3));
-    EXPECT_EQ(Writes(), (std::vector<std::string>{"set 3 1 notify"}));
+    EXPECT_EQ(Writes(), (std::vector<std::string>{"begin 3", "set 3 1 notify", "end 3"}));
     EXPECT_TRUE(box->IsOpen());
     EXPECT_TRUE(Item(3).GetToggleState()) << "the toggles follow the choice";
     EXPECT_FALSE(Item(1).GetToggleState());
 
     Item(1).mouseDoubleClick(ButtonTest::MouseAt(Item(1), ButtonTest::LeftButton()));
-    EXPECT_EQ(Writes(), (std::vector<std::string>{"set 3 0 notify"}));
+    EXPECT_EQ(Writes(), (std::vector<std::string>{"begin 3", "set 3 0 notify", "end 3"}));
     EXPECT_FALSE(box->IsOpen());
     EXPECT_TRUE(PanelClosesInTime());
     mModel.mAfterSet = nullptr;
@@ -155,7 +190,8 @@ TEST_F(ComboboxCustomTest, ADeletedButtonOrPanelLeavesTheRestWorking)
     delete mPanel->TakeChildWithRelativeBounds("Popup_Item2");
     Press(*box);
     Click(Item(3));
-    EXPECT_EQ(Writes(), (std::vector<std::string>{"set 3 1 notify"})) << "the other buttons still report";
+    EXPECT_EQ(Writes(), (std::vector<std::string>{"begin 3", "set 3 1 notify", "end 3"}))
+        << "the other buttons still report";
     EXPECT_TRUE(PanelClosesInTime()) << "and the panel still closes";
 
     Press(*box);

@@ -46,7 +46,7 @@ TEST_F(ComboboxTest, SwitchToIdxWritesTheItemsValueAndIgnoresIndicesPastTheItems
     Recorder recorder;
     recorder.Watch(*three, "ParameterValueChangedWithParamId");
     CallSlot<void(int)>(*three, "SwitchToIdx", 2);
-    EXPECT_EQ(Writes(), (std::vector<std::string>{"set 3 1 notify"})) << "no gesture";
+    EXPECT_EQ(Writes(), (std::vector<std::string>{"begin 3", "set 3 1 notify", "end 3"})) << "an edit of its own";
     EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"ParameterValueChangedWithParamId 3 1"}));
     CallSlot<void(int)>(*three, "SwitchToIdx", 7);
     CallSlot<void(int)>(*three, "SwitchToIdx", -1);
@@ -57,7 +57,7 @@ TEST_F(ComboboxTest, SwitchToIdxWritesTheItemsValueAndIgnoresIndicesPastTheItems
     auto one = Box(R"(param="One")");
     mModel.Param(1).mValue = 0.5f;
     CallSlot<void(int)>(*one, "SwitchToIdx", 0);
-    EXPECT_EQ(Writes(), (std::vector<std::string>{"set 1 0 notify"}));
+    EXPECT_EQ(Writes(), (std::vector<std::string>{"begin 1", "set 1 0 notify", "end 1"}));
 }
 
 TEST_F(ComboboxTest, ChoosingTheCurrentItemWritesOnlyWhenForced)

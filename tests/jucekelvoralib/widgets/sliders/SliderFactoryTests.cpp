@@ -258,49 +258,42 @@ TEST_F(SliderFactory, EveryElementNameBuildsItsViewWithoutAPlaceholder)
         EXPECT_EQ(line.mText.find("Placeholder"), std::string::npos) << line.mText;
 }
 
-TEST_F(SliderFactory, TheKindListHoldsEveryTypeInTheTablesOrder)
+TEST_F(SliderFactory, EveryTypeOfTheLayoutBuildsAndNothingElseDoes)
 {
-    std::vector<std::string> types;
-#define VEXO_TYPE_OF(Kind, ...) types.push_back(JuceKelvoraLib::Kind::TypeTexts().back());
-    VEXO_SLIDER_KINDS(VEXO_TYPE_OF)
-#undef VEXO_TYPE_OF
-    const std::vector<std::string> table{"slider",
-                                         "fader",
-                                         "double",
-                                         "modulation",
-                                         "feedback",
-                                         "ghost",
-                                         "ghostfader",
-                                         "magnetic",
-                                         "doublemagnetic",
-                                         "magneticfader",
-                                         "magneticmodulation",
-                                         "hiddenandvarying",
-                                         "mapped_sensitivity",
-                                         "doubleandmod",
-                                         "modfader",
-                                         "doublemodfader",
-                                         "constrained",
-                                         "customreset",
-                                         "switch",
-                                         "discretized",
-                                         "highlight",
-                                         "modulationhighlight",
-                                         "magneticmodulationhighlight",
-                                         "mouseupnotifier",
-                                         "magneticswitch",
-                                         "magneticfaderswitch",
-                                         "modulationdiscretized"};
-    EXPECT_EQ(types, table);
-}
-
-TEST_F(SliderFactory, EightElementNamesExactly)
-{
-    for (const char* name : {"slider", "softbar", "softknob", "softimageknob", "slidingknob", "imageslider",
-                             "textslider", "imagetextslider"})
-        EXPECT_TRUE(JuceKelvoraLib::IsSliderElementName(name)) << name;
-    for (const char* name : {"Slider", "soft-knob", "knob", "", "softknobs", "fader"})
-        EXPECT_FALSE(JuceKelvoraLib::IsSliderElementName(name)) << name;
+    Param(1, "P", 0.5f);
+    Param(2, "Q", 0.5f);
+    Param(3, "R", 0.5f);
+    Param(4, "S", 0.0f);
+    Param(6, "U", 0.9f);
+    SetFloatData(Param(5, "H", 0.0f), {-1.0f, -1.0f});
+    // One element with what every kind's features ask for; each kind takes its own.
+    const std::string children = std::string(kSecondaryChild) + kAmountChild + kSwitchChild + kRegionChild +
+                                 "<multiple_params param=\"U\" title=\"constrain-upper\"/>" + kZoneChild;
+    for (const char* type :
+         {"", "slider", "fader", "double", "modulation", "feedback", "ghost", "ghostfader", "magnetic",
+          "doublemagnetic", "magneticfader", "magneticmodulation", "hiddenandvarying", "mapped_sensitivity",
+          "doubleandmod", "modfader", "doublemodfader", "constrained", "customreset", "switch", "discretized",
+          "highlight", "modulationhighlight", "magneticmodulationhighlight", "mouseupnotifier", "magneticswitch",
+          "magneticfaderswitch", "modulationdiscretized"})
+    {
+        const size_t before = Logged().size();
+        const std::string element = std::string("<softknob param=\"P\" type=\"") + type + "\" fader-size=\"10\">" +
+                                    children + "</softknob>";
+        EXPECT_EQ(BuildError(element), "built") << type;
+        const std::vector<UiTest::SLogLine> lines = Logged();
+        for (size_t at = before; at < lines.size(); ++at)
+            EXPECT_NE(lines[at].mLevel, "error") << type << ": " << lines[at].mText;
+    }
+    EXPECT_EQ(BuildError("<softknob param=\"P\" type=\"nope\"/>"),
+              "ISlider: slider unknown. view:'softknob', type='nope'");
+    for (const char* name : {"knob", "Slider", "soft-knob", "softknobs", "fader"})
+    {
+        const XmlNode xml(std::string("<") + name + " param=\"P\"/>");
+        UI::SmartComponent* built = nullptr;
+        EXPECT_FALSE(mBuilder->BuildSlider(built, xml.Root(), name, "K")) << name;
+        EXPECT_EQ(built, nullptr) << name;
+    }
+    EXPECT_EQ(mModel.mLiveControllers, 0);
 }
 
 TEST_F(SliderFactory, ViewAndKindPickTheComposition)

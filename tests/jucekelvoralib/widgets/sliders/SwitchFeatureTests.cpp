@@ -112,22 +112,33 @@ TEST_F(SwitchFeature, TheSwitchEditEndsWhenTheSliderIsDisabledOrDestroyedMidDrag
     ExpectOnePairEach("destroyed mid-drag");
 }
 
-TEST_F(SwitchFeature, AClickOnAnEngagedSwitchReleasesItAtEitherEnd)
+TEST_F(SwitchFeature, AClickOnAnEngagedSwitchWritesItsEndAndTheNotificationDecides)
 {
-    for (const char* attributes : {"", " switch-on-max=\"1\""})
+    struct SRow
     {
-        auto slider = Switch(attributes);
-        Announce(*slider, 1.0f);
-        ASSERT_TRUE(FeatureOf(*slider).IsSwitchOn()) << attributes;
+        const char* mAttributes;
+        float mWritten;
+        bool mEngagedAfter;
+    };
+    const SRow rows[] = {
+        {"", 0.0f, false},
+        {" switch-on-max=\"1\"", 1.0f, true},
+        {" switch-on-max=\"1\" switch-on-state=\"0.5\"", 1.0f, false},
+    };
+    for (const SRow& row : rows)
+    {
+        auto slider = Switch(row.mAttributes);
+        Announce(*slider, FeatureOf(*slider).GetOnState());
+        ASSERT_TRUE(FeatureOf(*slider).IsSwitchOn()) << row.mAttributes;
         mModel.mJournal.clear();
         Press(*slider);
         Release(*slider, 50, false);
-        EXPECT_EQ(mModel.Writes(kSwitch), std::vector<float>{0.0f}) << attributes;
+        EXPECT_EQ(mModel.Writes(kSwitch), std::vector<float>{row.mWritten}) << row.mAttributes;
+        EXPECT_EQ(Count("begin 2"), 1) << row.mAttributes << ": the write inside the press's edit";
+        EXPECT_EQ(Count("end 2"), 1) << row.mAttributes;
         Announce(*slider, Value(kSwitch));
-        EXPECT_FALSE(FeatureOf(*slider).IsSwitchOn()) << attributes;
-        EXPECT_EQ(slider->GetMainDisplayState(), 0) << attributes;
-        EXPECT_EQ(Count("begin 2"), 1) << attributes;
-        EXPECT_EQ(Count("end 2"), 1) << attributes;
+        EXPECT_EQ(FeatureOf(*slider).IsSwitchOn(), row.mEngagedAfter) << row.mAttributes;
+        EXPECT_EQ(slider->GetMainDisplayState(), row.mEngagedAfter ? 1 : 0) << row.mAttributes;
     }
 }
 
@@ -155,8 +166,9 @@ TEST_F(SwitchFeature, TheOnStateComesFromTheLayoutOrAsAFlagFromTheTable)
     Announce(*slider, 0.5f);
     EXPECT_TRUE(FeatureOf(*slider).IsSwitchOn());
     Press(*slider);
-    Release(*slider, 50, false);
-    EXPECT_EQ(Value(kSwitch), 1.0f) << "releasing writes the off state";
+    DragTo(*slider, 30);
+    Release(*slider, 30);
+    EXPECT_EQ(Value(kSwitch), 1.0f) << "releasing by a drag writes the off state";
 
     const AttributesMap::Entry& entry = slider->GetAttributesMap().GetEntry("switch-on-state");
     entry.mSetter(*slider, JuceKelvoraLib::AttributeValue(true));

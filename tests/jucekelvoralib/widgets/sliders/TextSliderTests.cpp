@@ -210,6 +210,49 @@ TEST_F(TextSliders, ATypedFrequencyGoesThroughTheMappingsInverseInOneEdit)
     }
 }
 
+TEST_F(TextSliders, OnAReversedSliderTheTypedTextIsShownAfterReturn)
+{
+    struct SRow
+    {
+        const char* mAttributes;
+        const char* mTyped;
+        // Empty: the value text of the typed number, then " Hz".
+        std::string mShown;
+        bool mFrequency;
+        std::vector<std::string> mItems;
+    };
+    const SRow rows[] = {
+        {"display-mapping=\"0\"", "0.3", "0.300", false, {}},
+        {"display-unit=\"1\"", "440", "", true, {}},
+        {"", "0", "A", false, {"A", "B", "C"}},
+    };
+    for (const SRow& row : rows)
+    {
+        SParam& param = Param(1, "P", 0.8f, static_cast<int32_t>(row.mItems.size()));
+        param.mItemTexts = row.mItems;
+        if (row.mFrequency)
+        {
+            MappingTools::GetPotardMapping(param.mMapping, "Exp(6.907755)", 0, 20.0f, 20000.0f);
+            param.mUnit = "Hz";
+        }
+        auto slider = Text(std::string("reverse=\"1\" ") + row.mAttributes);
+        Arm(*slider);
+        Type(*slider, row.mTyped);
+        PressReturn(*slider);
+        ASSERT_FALSE(slider->IsEditing()) << row.mTyped;
+        // The host's notification of the write.
+        slider->OnParamValueChanged(1);
+        std::string expected = row.mShown;
+        if (expected.empty())
+        {
+            // The value text of what was written, which is 440 Hz.
+            EXPECT_NEAR(param.mMapping.ToPlain(param.mValue), 440.0f, 0.01f);
+            expected = slider->GetParamValueText(1) + " Hz";
+        }
+        EXPECT_EQ(slider->GetText(), expected) << row.mAttributes << " typed " << row.mTyped;
+    }
+}
+
 TEST_F(TextSliders, AFailedWriteIsLoggedClosesItsEditAndLeavesTheEditorOpen)
 {
     Param(1, "P", 0.5f).mRefusesWrites = true;

@@ -3,6 +3,7 @@
 
 #include "TextBoxTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace TextBoxTest;
@@ -107,6 +108,25 @@ TEST_F(BoundTextBoxTest, TheTextFollowsTheParameterWithoutWritingBack)
     discrete->OnParamValueChanged(1);
     EXPECT_EQ(discrete->GetText(), "-0x3");
     EXPECT_TRUE(mTextModel.Take().empty());
+}
+
+TEST_F(BoundTextBoxTest, AnEllipsizedBoundBoxWritesNothingForAClickInAndOut)
+{
+    const std::string full = "A long preset comment of forty letters..";
+    std::vector<unsigned char> block(64, 0);
+    std::copy(full.begin(), full.end(), block.begin());
+    mTextModel.mParams[7] = {"Data64", 0, 64, 0.0f, block};
+    auto box = Bound(R"(<textbox editable="1" ellipsize="1" param="Data64"/>)", 60);
+    box->OnParamValueChanged(7);
+    ASSERT_EQ(box->GetText(), full);
+    ASSERT_TRUE(box->mTextShortened);
+    mTextModel.Take();
+    box->mouseDown(ButtonTest::MouseAt(*box, ButtonTest::LeftButton()));
+    box->textEditorFocusLost(box->mEditor);
+    Flush();
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(box->GetText(), full);
+    EXPECT_TRUE(box->mTextShortened) << "shown shortened again once the editing is over";
 }
 
 TEST_F(BoundTextBoxTest, OneGestureSpansEveryWriteOfOneEditing)

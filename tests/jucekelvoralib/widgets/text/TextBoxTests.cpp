@@ -7,6 +7,7 @@
 #include <utf8.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace TextBoxTest;
 
@@ -138,6 +139,52 @@ TEST_F(TextBoxTests, AnEllipsizedTextShowsAPrefixWhileListenersGetTheWholeText)
     box->SetText("Hi");
     EXPECT_FALSE(box->mTextShortened);
     EXPECT_EQ(box->mEditor.getText(), "Hi");
+}
+
+TEST_F(TextBoxTests, AnEllipsizedBoxNeverCommitsItsShortenedText)
+{
+    const std::string full = "A long preset comment of forty letters..";
+    using Step = std::function<void(TextBox&)>;
+    const struct
+    {
+        const char* mName;
+        Step mEdit;
+        std::string mCommitted;
+    } rows[] = {
+        {"a click in, then the focus away", [](TextBox& box) { box.textEditorFocusLost(box.mEditor); }, full},
+        {"Return without typing", [](TextBox& box) { Press(box, juce::KeyPress::returnKey); }, full},
+        {"one character typed at the end",
+         [](TextBox& box) {
+             box.mEditor.moveCaretToEnd(false);
+             Type(box, "!");
+         },
+         full + "!"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.mName);
+        auto box = Box(R"(<textbox editable="1" ellipsize="1" immediate-text-update="1"/>)", 60);
+        box->SetText(full);
+        ASSERT_TRUE(box->mTextShortened);
+        TextRecorder recorder;
+        recorder.Watch(*box, "TextChanged");
+        box->AddListener(&recorder);
+        box->mouseDown(ButtonTest::MouseAt(*box, ButtonTest::LeftButton()));
+        EXPECT_EQ(box->mEditor.getText().toStdString(), full) << "the editor holds the whole text while edited";
+        row.mEdit(*box);
+        Flush();
+        EXPECT_EQ(box->GetText(), row.mCommitted);
+        std::vector<std::string> changes;
+        for (const std::string& event : recorder.Take())
+            if (event.find("TextChanged") != std::string::npos)
+                changes.push_back(event);
+        if (row.mCommitted == full)
+            EXPECT_TRUE(changes.empty()) << ::testing::PrintToString(changes);
+        else
+            EXPECT_EQ(changes,
+                      (std::vector<std::string>{"onTextChanged " + row.mCommitted, "TextChanged " + row.mCommitted}));
+        box->RemoveListener(&recorder);
+    }
 }
 
 TEST_F(TextBoxTests, TheEllipsisCutsBetweenWholeCharacters)
