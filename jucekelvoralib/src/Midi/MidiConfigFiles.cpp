@@ -51,11 +51,14 @@ double ReadReal(const XmlTools::Node& node, const char* name, double fallback)
     return attribute == nullptr ? fallback : std::strtod(Text(attribute).c_str(), nullptr);
 }
 
+// The takeover modes' names in the files, by mode number.
+constexpr const char* kTakeoverNames[] = {"none", "hook", "scale", "legacy_relative", "knob", "global"};
+constexpr int32_t kTakeoverNameCount = static_cast<int32_t>(sizeof(kTakeoverNames) / sizeof(kTakeoverNames[0]));
+
 bool ParseTakeover(const std::string& text, int32_t& mode)
 {
-    static const char* const kNames[] = {"none", "hook", "scale", "legacy_relative", "knob", "global"};
-    for (int32_t i = 0; i < 6; ++i)
-        if (text == kNames[i])
+    for (int32_t i = 0; i < kTakeoverNameCount; ++i)
+        if (text == kTakeoverNames[i])
         {
             mode = i;
             return true;
@@ -228,6 +231,10 @@ void MidiConfigManager::WriteMidiConfigNode(XmlTools::Document& document, XmlToo
             XmlTools::AppendAttribute(document, assignment, "min", FormatRangeEnd(entry->mMin));
             XmlTools::AppendAttribute(document, assignment, "max", FormatRangeEnd(entry->mMax));
             XmlTools::AppendAttribute(document, assignment, "isrelative", entry->mRelative == 1 ? "1" : "0");
+            // A user's "hook" or "scale" would be gone after the save at close; "none" is what a
+            // file without the attribute reads as, so files of plain assignments stay as they were.
+            if (entry->mTakeoverMode > e_none && entry->mTakeoverMode < kTakeoverNameCount)
+                XmlTools::AppendAttribute(document, assignment, "takeover", kTakeoverNames[entry->mTakeoverMode]);
         }
 }
 

@@ -58,7 +58,7 @@ TEST_F(FilesTest, ASaveWritesTheGoldenFile)
               "</rootnode>\n\n");
 }
 
-TEST_F(FilesTest, SaveAndReloadKeepCCRangeAndRelativeAndDropParameterNumbersAndTakeover)
+TEST_F(FilesTest, SaveAndReloadKeepCCRangeRelativeAndTakeoverAndDropParameterNumbers)
 {
     const std::string source = Write(
         "source.xml",
@@ -76,16 +76,53 @@ TEST_F(FilesTest, SaveAndReloadKeepCCRangeAndRelativeAndDropParameterNumbersAndT
     const std::string text = CoreTest::ReadFile(saved);
     EXPECT_LT(text.find("controller=\"2\""), text.find("controller=\"9\""));
     EXPECT_THAT(text, Not(HasSubstr("rpn")));
-    EXPECT_THAT(text, Not(HasSubstr("takeover")));
+    // Only the assignment that has a mode other than "none" says so.
+    EXPECT_THAT(text, HasSubstr("paramid=\"6\" min=\"0.000000\" max=\"1.000000\" isrelative=\"0\"/>"));
 
     Manager reloaded;
     ASSERT_TRUE(reloaded.LoadPluginConfigs(saved));
     const MidiCCAssignment* entry = reloaded.GetCurrentConfig(false).FindCC(9 + 390);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(std::make_tuple(entry->mParamId, entry->mMin, entry->mMax, entry->mRelative, entry->mTakeoverMode),
-              std::make_tuple(5u, uint8_t{32}, uint8_t{95}, 1, int32_t{e_none}));
+              std::make_tuple(5u, uint8_t{32}, uint8_t{95}, 1, int32_t{e_hook}));
+    const MidiCCAssignment* plain = reloaded.GetCurrentConfig(false).FindCC(2);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->mTakeoverMode, e_none);
     EXPECT_TRUE(reloaded.GetCurrentConfig(false).mRPNAssignments.empty());
     EXPECT_TRUE(reloaded.GetCurrentConfig(false).mNRPNAssignments.empty());
+}
+
+TEST_F(FilesTest, EveryTakeoverModeOfAUsersConfigurationSurvivesTheSaveAtClose)
+{
+    const std::pair<TakeoverMode, const char*> modes[] = {{e_none, nullptr},
+                                                          {e_hook, "hook"},
+                                                          {e_scale, "scale"},
+                                                          {e_legacy_relative, "legacy_relative"},
+                                                          {e_knob, "knob"},
+                                                          {e_global, "global"}};
+    MidiConfig config("User");
+    for (const auto& [mode, name] : modes)
+    {
+        config.AssignCC(10 + mode, 0, 20u + static_cast<uint32_t>(mode));
+        config.FindCC(10 + mode)->mTakeoverMode = mode;
+    }
+    mManager.AddConfig("User", config, false);
+    mManager.SelectConfig("User");
+    const std::string saved = mDir.File("plugin.prefmidi.xml");
+    ASSERT_TRUE(mManager.SaveMIDIConfigs(saved));
+    const std::string text = CoreTest::ReadFile(saved);
+
+    Manager reloaded;
+    ASSERT_TRUE(reloaded.LoadPluginConfigs(saved));
+    for (const auto& [mode, name] : modes)
+    {
+        const std::string line = "paramid=\"" + std::to_string(20 + mode) + "\" min=\"0.000000\" max=\"1.000000\" isrelative=\"0\"" +
+                                 (name == nullptr ? std::string() : std::string(" takeover=\"") + name + "\"") + "/>";
+        EXPECT_THAT(text, HasSubstr(line)) << mode;
+        const MidiCCAssignment* entry = reloaded.GetCurrentConfig(false).FindCC(10 + mode);
+        ASSERT_NE(entry, nullptr) << mode;
+        EXPECT_EQ(entry->mTakeoverMode, mode);
+    }
 }
 
 TEST_F(FilesTest, TheReaderClampsKeepsInvertedRangesAndSkipsBadElementsWithTheirMessages)

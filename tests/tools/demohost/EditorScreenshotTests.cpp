@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -672,6 +673,86 @@ TEST_F(EditorMidiLearnInHost, TheSwitchTintsTheKnobsAndAClickOutlinesOneNeedsDis
     ASSERT_TRUE(again.isValid());
     for (const juce::Point<int> knob : {cutoff, resonance, volume})
         EXPECT_TRUE(NearColour(pixel(again, RingTop(knob)), pixel(plain, RingTop(knob)))) << "learn off again";
+}
+
+// A hardware knob learned with takeover "hook", as a new user's MIDI configuration gives it:
+// before it meets the parameter's value, the Cutoff knob shows where it stands and the value
+// stays.
+class EditorGhostInHost : public EditorMidiLearnInHost
+{
+protected:
+    // Written before each run, so that no run starts from what an earlier one saved at close.
+    void WriteUserMidiConfiguration()
+    {
+        const std::filesystem::path tmp =
+            DemoHost::ProductDataFolderIn(mHome.mFolder.File("home/.local/share")) / "tmp";
+        std::filesystem::create_directories(tmp);
+        // 4: the id the factory configuration gives Cutoff.
+        std::ofstream(tmp / "plugin.prefmidi.xml")
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n\t<defaultmidiconfig name=\"User\"/>\n"
+               "\t<midiconfig name=\"User\">\n\t\t<assignment controller=\"74\" channel=\"0\" paramid=\"4\" "
+               "min=\"0.000000\" max=\"1.000000\" isrelative=\"0\" takeover=\"hook\"/>\n\t</midiconfig>\n"
+               "</rootnode>\n";
+    }
+    juce::Image ShotWith(const juce::StringArray& extra)
+    {
+        WriteUserMidiConfiguration();
+        const juce::File png(mHome.mFolder.File("ghost" + std::to_string(++mShots) + ".png"));
+        juce::StringArray args{VEXO_DEMO_HOST, "--plugin", mInstalled.mBundle.getFullPathName(), "--editor-screenshot",
+                               png.getFullPathName()};
+        args.addArray(extra);
+        SHostRun run;
+        {
+            UiTest::DisplayLock lock;
+            ParkPointer();
+            run = RunDemoHost(args);
+        }
+        EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
+        return juce::ImageFileFormat::loadFrom(png);
+    }
+    // On the middle of Cutoff's ring at the position v.
+    juce::Point<int> RingAt(float v) const
+    {
+        const double side = Number("CONTROL_SIDE");
+        const juce::Point<int> knob = Knob("FILTER_LEFT", 0);
+        const double theta = (-153.0 + 306.0 * v) * 3.14159265358979 / 180.0;
+        return {static_cast<int>(std::lround(knob.x + side / 2 + 0.4 * side * std::sin(theta))),
+                static_cast<int>(std::lround(knob.y + side / 2 - 0.4 * side * std::cos(theta)))};
+    }
+};
+
+TEST_F(EditorGhostInHost, AHardwareKnobTurnedUpShowsWhereItStandsBeforeItPicksUpNeedsDisplay)
+{
+    for (const char* name : {"LABEL_H", "LABEL_W"})
+        ASSERT_EQ(Layout().mNumbers.count(name), 1u) << "the layout defines no " << name;
+    for (const char* name : {"KNOB_TRACK", "ACCENT"})
+        ASSERT_EQ(Layout().mColours.count(name), 1u) << "the layout defines no colour " << name;
+    const juce::Colour track = Layout().Colour("KNOB_TRACK");
+    const juce::Colour accent = Layout().Colour("ACCENT");
+    const auto pixel = [](const juce::Image& image, juce::Point<int> at) { return image.getPixelAt(at.x, at.y); };
+    const juce::Image plain = ShotWith({});
+    ASSERT_TRUE(plain.isValid());
+    EXPECT_TRUE(NearColour(pixel(plain, RingAt(0.9f)), track, 2)) << "Cutoff's default 0.8 lies below 0.9";
+    EXPECT_TRUE(NearColour(pixel(plain, RingAt(0.5f)), accent, 2));
+
+    // On a loaded machine the picture may be read before the control change reaches the
+    // editor: a run without the ghost is made again (at most four runs).
+    const juce::Colour blend = track.overlaidWith(juce::Colour(0x3FFFFFFFu));
+    juce::Image turned;
+    for (int run = 0; run < 4 && (run == 0 || (turned.isValid() && !NearColour(pixel(turned, RingAt(0.9f)), blend, 2)));
+         ++run)
+        turned = ShotWith({"--hold-note", "69", "--send-cc", "74,127"});
+    ASSERT_TRUE(turned.isValid());
+    EXPECT_TRUE(NearColour(pixel(turned, RingAt(0.9f)), blend, 2)) << "the ghost from 0.8 up to the hardware's 1.0";
+    EXPECT_TRUE(NearColour(pixel(turned, RingAt(0.5f)), accent, 2));
+    // The hook has not picked up: Cutoff's value text, under its label down to the row's foot,
+    // is the default's.
+    const int valueLeft = Number("FILTER_LEFT") + Number("LABEL_LEFT");
+    const int rowTop = Number("PANEL_TOP") + Number("ROW_TOP");
+    for (int y = rowTop + (Number("ROW_H") + Number("LABEL_H")) / 2; y < rowTop + Number("ROW_H") - 1; ++y)
+        for (int x = valueLeft; x < valueLeft + Number("LABEL_W"); ++x)
+            ASSERT_TRUE(NearColour(turned.getPixelAt(x, y), plain.getPixelAt(x, y), 2))
+                << "Value_Cutoff at " << x << "," << y;
 }
 
 // The first macro's target under its knob in the Output panel: its arrow in the accent colour

@@ -89,6 +89,39 @@ TEST_F(MidiPluginTest, CC74MovesTheCutoffAndALearnedControllerSurvivesTheNextSes
     EXPECT_EQ(mController->GetConfig("Default").mCCAssignments.size(), 1u);
 }
 
+// A host that scans the plug-in before it plays it runs two sessions: the first one's save at
+// close must leave the user's takeover modes for the second, whose controllers wait for them.
+TEST_F(MidiPluginTest, AUsersTakeoverModesHoldTheControllersOfTheNextSession)
+{
+    namespace fs = std::filesystem;
+    const fs::path user = fs::path(Kelvora::UserDataFolder()) / "tmp";
+    fs::create_directories(user);
+    std::ofstream(user / "plugin.prefmidi.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n\t<defaultmidiconfig name=\"User\"/>\n"
+           "\t<midiconfig name=\"User\">\n\t\t<assignment controller=\"74\" channel=\"0\" paramid=\"4\" "
+           "takeover=\"hook\"/>\n\t\t<assignment controller=\"71\" channel=\"0\" paramid=\"5\" "
+           "takeover=\"scale\"/>\n\t</midiconfig>\n</rootnode>\n";
+    ASSERT_EQ(Start(), Steinberg::kResultOk);
+    ASSERT_EQ(IdOf("Cutoff"), 4u);
+    ASSERT_EQ(IdOf("Resonance"), 5u);
+    Stop();
+
+    ASSERT_EQ(Start(), Steinberg::kResultOk);
+    EXPECT_EQ(mController->GetCurrentConfigName(), "User");
+    const float cutoff = mController->GetParamValue(4);
+    const float resonance = mController->GetParamValue(5);
+    // Both far from the knobs' top, so neither mode may take the parameter at once.
+    ASSERT_LT(cutoff, 0.9f);
+    ASSERT_LT(resonance, 0.9f);
+    Steinberg::Vst::ParamID helper = 0;
+    ASSERT_EQ(mController->getMidiControllerAssignment(0, 0, 74, helper), Steinberg::kResultTrue);
+    ASSERT_EQ(mController->setParamNormalized(helper, 1.0), Steinberg::kResultOk);
+    EXPECT_FLOAT_EQ(mController->GetParamValue(4), cutoff) << "\"hook\" waits for the knob to meet the value";
+    ASSERT_EQ(mController->getMidiControllerAssignment(0, 0, 71, helper), Steinberg::kResultTrue);
+    ASSERT_EQ(mController->setParamNormalized(helper, 1.0), Steinberg::kResultOk);
+    EXPECT_FLOAT_EQ(mController->GetParamValue(5), resonance) << "\"scale\" needs a second message to move";
+}
+
 TEST_F(MidiPluginTest, AHardwareControllerDescriptionThatCannotBeReadFailsTheStart)
 {
     const std::string path = mDir.File(mResources + "controllers/controllers.prefmidi.xml");
