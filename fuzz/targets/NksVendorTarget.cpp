@@ -30,7 +30,8 @@ int NksVendor(const uint8_t* data, size_t size)
     {
         // No size given: the host relies on the announced sizes, at most a describe answer.
         std::vector<uint8_t> announced(Vst2::NKSHostNotifier::kDescribeSize);
-        std::memcpy(announced.data(), bytes.data(), std::min(bytes.size(), announced.size()));
+        if (!bytes.empty())
+            std::memcpy(announced.data(), bytes.data(), std::min(bytes.size(), announced.size()));
         notifier.HandleVendorSpecific(index, 0, announced.data());
         break;
     }
