@@ -143,6 +143,24 @@ void ModMatrixInitializer::OnEditedPresetChanged()
 void ModMatrixInitializer::Rebuild(IBaseController& controller)
 {
     const SLayout& l = mLayout;
+    const std::vector<SAmountWrite> pairs = PairWrites(controller);
+    // A restored state brings the amounts the matrix had when it was saved: only those that
+    // differ from what the grid gives are written, each once with its final value.
+    JuceKelvoraLib::IPresetManager* presets = controller.GetPresetManager();
+    if (presets != nullptr && presets->IsRestoringState())
+    {
+        std::vector<float> targets(l.mEngineSrcCount * l.mEngineDestCount, kNeutral);
+        for (const SAmountWrite& pair : pairs)
+            targets[pair.mId - l.mFirstAmountId] = pair.mAmount;
+        for (uint64_t offset = 0; offset < targets.size(); ++offset)
+        {
+            const auto id = static_cast<uint32_t>(l.mFirstAmountId + offset);
+            const ParamValue& value = controller.GetParamInterface(id)->GetValue();
+            if (!value.IsFloat() || value.GetFloat() != targets[offset])
+                controller.SetParamValue(kSourceProgrammatic, id, ParamValue(targets[offset]));
+        }
+        return;
+    }
     // While initialize runs no write reaches the processor or the host: an amount already at
     // the neutral value is left as it is (the init preset's load met 490 of them).
     const bool starting = !controller.IsInitialized();
@@ -154,7 +172,13 @@ void ModMatrixInitializer::Rebuild(IBaseController& controller)
                 continue;
             controller.SetParamValue(kSourceProgrammatic, id, ParamValue(kNeutral));
         }
+    for (const SAmountWrite& pair : pairs)
+        controller.SetParamValue(kSourceProgrammatic, pair.mId, ParamValue(pair.mAmount));
+}
 
+std::vector<ModMatrixInitializer::SAmountWrite> ModMatrixInitializer::PairWrites(IBaseController& controller) const
+{
+    const SLayout& l = mLayout;
     // The manager's decoding: a selector value outside the engine's list selects nothing.
     std::vector<int32_t> rowSources(l.mNbRows);
     for (uint64_t r = 0; r < l.mNbRows; ++r)
@@ -165,6 +189,7 @@ void ModMatrixInitializer::Rebuild(IBaseController& controller)
             ModMatrixManager::Decode(ValueOf(controller, l.mFirstGuiDestId + c), l.mEngineDestCount);
 
     // A pair several cells name is written once, with the sum the manager keeps for it.
+    std::vector<SAmountWrite> writes;
     std::set<std::pair<int32_t, int32_t>> written;
     for (uint64_t r = 0; r < l.mNbRows; ++r)
         for (uint64_t c = 0; c < l.mNbCols; ++c)
@@ -176,10 +201,10 @@ void ModMatrixInitializer::Rebuild(IBaseController& controller)
                 continue;
             const float pair =
                 ModMatrixManager::PairAmount(controller, l.mFirstGuiAmountId, rowSources, columnDestinations, src, dest);
-            controller.SetParamValue(kSourceProgrammatic,
-                                     static_cast<uint32_t>(l.mFirstAmountId + static_cast<uint64_t>(src) +
-                                                           l.mEngineSrcCount * static_cast<uint64_t>(dest)),
-                                     ParamValue(pair));
+            writes.push_back({static_cast<uint32_t>(l.mFirstAmountId + static_cast<uint64_t>(src) +
+                                                    l.mEngineSrcCount * static_cast<uint64_t>(dest)),
+                              pair});
         }
+    return writes;
 }
 } // namespace Vexo

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Vexo
 {
@@ -40,7 +41,15 @@ public:
     const SLayout& GetLayout() const { return mLayout; }
 
 private:
+    // One engine amount a used cell's pair gets.
+    struct SAmountWrite
+    {
+        uint32_t mId;
+        float mAmount;
+    };
+
     void Rebuild(WrapperLib::IBaseController& controller);
+    std::vector<SAmountWrite> PairWrites(WrapperLib::IBaseController& controller) const;
 
     WrapperLib::IBaseController* mController;
     SLayout mLayout;

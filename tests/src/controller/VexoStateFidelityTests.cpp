@@ -7,6 +7,9 @@
 #include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
+#include "enginelib/src/Params/IParamListener.h"
+#include "enginelib/src/Params/ParamInterface.h"
+
 #include "jucekelvoralib/src/PresetBrowser/Presets/PresetLoader.h"
 
 #include "../../wrapperlib/VST3/StateStreamFakes.h"
@@ -20,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -301,6 +305,80 @@ TEST_F(VexoStateFidelityTest, TheHostIsToldEachTargetAMacroMovedOnceWithAGesture
     EXPECT_TRUE(host.mRestarts.empty());
     EXPECT_TRUE(host.mCalls.empty());
     mController->setComponentHandler(nullptr);
+}
+
+// Counts what each parameter's listeners are told.
+struct SListenerCount final : WrapperLib::IParamListener
+{
+    void ParamChangedNotification(uint32_t paramId, const WrapperLib::ParamValue&, int32_t) override
+    {
+        ++mCalls[paramId];
+    }
+    std::map<uint32_t, int> mCalls;
+};
+
+// A restore is one change: it adds no step to the undo history (it clears it, as a preset
+// load does), each listener hears of a parameter at most once (a moved one exactly once), and
+// the next edit's undo step goes back to the restored value, not to the one before it.
+TEST_F(VexoStateFidelityTest, ARestoreAddsNoUndoStepAndTellsEachListenerOnce)
+{
+    // Every call of the undo clock is 10 s later: each change is a step of its own, and
+    // nothing waits for the quiet time after a clear.
+    int64_t now = 0;
+    WrapperLib::UndoSystem& undo = *mController->GetUndoSystem();
+    undo.SetTiming([&now] { return now += 10'000'000'000; },
+                   [](std::function<void()> call) {
+                       call();
+                       return true;
+                   });
+    const ParamID volume = HostIdOf("Volume");
+    const auto edit = [this, volume](float value) {
+        mController->BeginParamEdit(WrapperLib::kFirstControllerSource, volume);
+        mController->SetParamValue(WrapperLib::kFirstControllerSource, volume, WrapperLib::ParamValue(value));
+        mController->EndParamEdit(WrapperLib::kFirstControllerSource, volume);
+    };
+    const std::vector<SHostParameter> parameters = Automatable();
+    std::mt19937 random(33);
+    SetRandom(*mController, parameters, random, Macros::kRandom);
+    const std::string state = GetState();
+    SetRandom(*mController, parameters, random, Macros::kRandom);
+    edit(0.5f);
+    ASSERT_EQ(undo.GetCurrentTransactionNumber(), 1);
+    const std::vector<double> before = Values(parameters);
+
+    SListenerCount listener;
+    for (const SHostParameter& parameter : parameters)
+        mController->GetParamInterface(parameter.mId)->AddListener(&listener);
+    MemoryStream stream(state);
+    ASSERT_EQ(mController->setState(&stream), Steinberg::kResultOk);
+    for (const SHostParameter& parameter : parameters)
+        mController->GetParamInterface(parameter.mId)->RemoveListener(&listener);
+
+    EXPECT_EQ(undo.GetCurrentTransactionNumber(), 0);
+    const std::vector<double> after = Values(parameters);
+    int moved = 0;
+    for (size_t i = 0; i < parameters.size(); ++i)
+    {
+        const int calls = listener.mCalls[parameters[i].mId];
+        if (std::fabs(after[i] - before[i]) > 1e-6)
+        {
+            ++moved;
+            EXPECT_EQ(calls, 1) << parameters[i].mTitle;
+        }
+        else
+        {
+            EXPECT_LE(calls, 1) << parameters[i].mTitle;
+        }
+    }
+    EXPECT_GT(moved, 4);
+
+    const double restored = mController->getParamNormalized(volume);
+    const float edited = restored > 0.5 ? 0.1f : 0.9f;
+    edit(edited);
+    ASSERT_NEAR(mController->getParamNormalized(volume), edited, 1e-6);
+    ASSERT_EQ(undo.GetCurrentTransactionNumber(), 1);
+    undo.Undo();
+    EXPECT_NEAR(mController->getParamNormalized(volume), restored, 1e-6);
 }
 
 // A preset saved and loaded through the preset manager brings back its values, its macros and

@@ -35,11 +35,12 @@ bool HasChanged(ParamInterface& parameter)
 }
 
 // host: the host parameter, whose changed flag is asked only where it decides.
-bool ShouldNotify(uint64_t flags, int32_t reason, ParamInterface* host)
+// loaded: the flags of what the load brought (a restored state brings more than a preset).
+bool ShouldNotify(uint64_t flags, int32_t reason, ParamInterface* host, uint64_t loaded)
 {
     if ((flags & kIgnoreOnLoad) != 0)
         return false;
-    if (reason == kReasonPresetLoaded && (flags & kSavedInPreset) == 0)
+    if (reason == kReasonPresetLoaded && (flags & loaded) == 0)
         return false;
     // A host parameter with kOptimizeLoad that a load left alone already shows its value.
     const bool loadReason = reason == kReasonPresetLoaded || reason == kReasonParametersLoaded;
@@ -54,7 +55,7 @@ bool Unheard(ParamInterface& parameter)
     return base != nullptr && !base->HasListeners();
 }
 
-void NotifyInternal(const InstrumentParamDesc& table, ParamInterface& parameter, int32_t reason)
+void NotifyInternal(const InstrumentParamDesc& table, ParamInterface& parameter, int32_t reason, uint64_t loaded)
 {
     const uint32_t id = parameter.GetId();
     if (!IsInternalParamId(id))
@@ -65,11 +66,12 @@ void NotifyInternal(const InstrumentParamDesc& table, ParamInterface& parameter,
     if (Unheard(parameter))
         return;
     const ParamDescriptor* descriptor = table.FindDescriptor(GetSlotLocalParamId(id));
-    if (descriptor != nullptr && ShouldNotify(descriptor->mFlags, reason, nullptr))
+    if (descriptor != nullptr && ShouldNotify(descriptor->mFlags, reason, nullptr, loaded))
         parameter.NotifyListeners(reason);
 }
 
-void NotifyHostParameter(const InstrumentParamDesc& table, ParamInterface& parameter, int32_t reason)
+void NotifyHostParameter(const InstrumentParamDesc& table, ParamInterface& parameter, int32_t reason,
+                         uint64_t loaded)
 {
     const uint32_t id = parameter.GetId();
     if (IsInternalParamId(id))
@@ -80,7 +82,7 @@ void NotifyHostParameter(const InstrumentParamDesc& table, ParamInterface& param
     if (Unheard(parameter))
         return;
     const ParamDescriptor* descriptor = table.FindDescriptor(GetSlotLocalParamId(id));
-    if (descriptor != nullptr && ShouldNotify(descriptor->mFlags, reason, &parameter))
+    if (descriptor != nullptr && ShouldNotify(descriptor->mFlags, reason, &parameter, loaded))
         parameter.NotifyListeners(reason);
 }
 } // namespace
@@ -113,11 +115,13 @@ void BaseController::NotifySlotParameters(uint32_t slot, int32_t reason)
     if (!mDescProxy.HasInstrument(slot))
         return;
     const InstrumentParamDesc& table = mDescProxy.GetInstrumentParamDesc(slot);
+    // A restored state also brings the song's own values ("Input Level"): their views follow.
+    const uint64_t loaded = mRestoringState ? kSavedInPreset | kSavedInState : kSavedInPreset;
 
     // Listeners may rebuild views, but not the parameter lists: indices stay valid.
     for (size_t i = 0; i < record.mInternalParameters.size(); ++i)
         if (record.mInternalParameters[i] != nullptr)
-            NotifyInternal(table, *record.mInternalParameters[i], reason);
+            NotifyInternal(table, *record.mInternalParameters[i], reason, loaded);
 
     if (slot == 0)
     {
@@ -128,13 +132,13 @@ void BaseController::NotifySlotParameters(uint32_t slot, int32_t reason)
         {
             VstParam* parameter = mMainHostParams[index].get();
             if (parameter != nullptr && parameter->HasListeners())
-                NotifyHostParameter(table, *parameter, reason);
+                NotifyHostParameter(table, *parameter, reason, loaded);
         }
         return;
     }
     for (size_t i = 0; i < record.mHostParameters.size(); ++i)
         if (record.mHostParameters[i] != nullptr)
-            NotifyHostParameter(table, *record.mHostParameters[i], reason);
+            NotifyHostParameter(table, *record.mHostParameters[i], reason, loaded);
 }
 
 void BaseController::ShowSampleRateWarning()

@@ -83,12 +83,22 @@ void ControllerUndoCapture::Capture(int32_t source, uint32_t paramId, const Para
     ParamInterface* parameter = mView.FindCapturedParam(paramId);
     if (parameter == nullptr)
         return;
-    ParamValue old = parameter->GetValue();
-    if ((descriptor.mFlags & kSavedInPreset) != 0)
-        old = TakeLastRecordedValue(paramId, old, value);
-
+    const bool recorded = (descriptor.mFlags & kSavedInPreset) != 0;
+    // A change that enters no history (a restored state's values, a load's, the processor's)
+    // only becomes the old value of the next one that does.
     if (force == 0 && !Qualifies(source, descriptor))
+    {
+        if (recorded)
+        {
+            SRecordedValue& record = RecordOf(paramId);
+            record.mValue = value;
+            record.mRecorded = true;
+        }
         return;
+    }
+    ParamValue old = parameter->GetValue();
+    if (recorded)
+        old = TakeLastRecordedValue(paramId, old, value);
     if (old == value)
         return;
     mUndo.AddChange(std::make_unique<ParameterUndoableChange>(paramId, old, value, &mUndoAccess));
@@ -96,7 +106,16 @@ void ControllerUndoCapture::Capture(int32_t source, uint32_t paramId, const Para
 }
 
 ParamValue ControllerUndoCapture::TakeLastRecordedValue(uint32_t paramId, const ParamValue& current,
-                                                 const ParamValue& value)
+                                                        const ParamValue& value)
+{
+    SRecordedValue& record = RecordOf(paramId);
+    ParamValue old = record.mRecorded ? std::move(record.mValue) : current;
+    record.mValue = value;
+    record.mRecorded = true;
+    return old;
+}
+
+ControllerUndoCapture::SRecordedValue& ControllerUndoCapture::RecordOf(uint32_t paramId)
 {
     const uint32_t slot = GetParamIdSlot(paramId);
     if (slot < kPositionedSlots)
@@ -105,19 +124,9 @@ ParamValue ControllerUndoCapture::TakeLastRecordedValue(uint32_t paramId, const 
         const uint32_t index = GetParamIdIndex(paramId);
         if (index >= list.size())
             list.resize(index + 1);
-        SRecordedValue& recorded = list[index];
-        ParamValue old = recorded.mRecorded ? std::move(recorded.mValue) : current;
-        recorded.mValue = value;
-        recorded.mRecorded = true;
-        return old;
+        return list[index];
     }
-    // One look-up: a first change records its value, a later one swaps it for the recorded.
-    const auto [recorded, first] = mLastRecordedValues.try_emplace(paramId, value);
-    if (first)
-        return current;
-    ParamValue old = std::move(recorded->second);
-    recorded->second = value;
-    return old;
+    return mLastRecordedValues[paramId];
 }
 
 bool ControllerUndoCapture::Qualifies(int32_t source, const ParamDescriptor& descriptor) const

@@ -60,7 +60,6 @@ public:
 private:
     void RunSequencerCommand(int32_t source, const ParamDescriptor& descriptor, const ParamValue& value);
     void RunVoiceConversionCommand(const ParamDescriptor& descriptor, const ParamValue& value);
-    ParamValue TakeLastRecordedValue(uint32_t paramId, const ParamValue& current, const ParamValue& value);
 
     IUndoCaptureView& mView;
     UndoSystem& mUndo;
@@ -77,7 +76,11 @@ private:
     };
     static constexpr uint32_t kPositionedSlots = 4;
     std::vector<SRecordedValue> mRecordedByPosition[2][kPositionedSlots];
-    std::map<uint32_t, ParamValue> mLastRecordedValues;
+    std::map<uint32_t, SRecordedValue> mLastRecordedValues;
+    // The id's record, made unrecorded when it has none yet.
+    SRecordedValue& RecordOf(uint32_t paramId);
+    // The recorded value (else current) as the old one, the new value recorded in its place.
+    ParamValue TakeLastRecordedValue(uint32_t paramId, const ParamValue& current, const ParamValue& value);
     bool mAnalysisPending = false;
 };
 } // namespace WrapperLib
