@@ -1,6 +1,8 @@
 #include "wrapperlib/src/VST3/Controller/BaseController.h"
 #include "wrapperlib/src/VST3/Parts/ControllerValuesSender.h"
+#include "wrapperlib/src/VST3/Parts/ControllerUIBuilderParts.h"
 
+#include "wrapperlib/src/GUI/ComputerKeyboard.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "enginelib/src/KelvoraProcessor/Hosting/PlugInsManager.h"
@@ -224,5 +226,74 @@ struct BaseController::HardwareSide final : BaseController::Side, IHardwareView
 std::unique_ptr<BaseController::Side> BaseController::NewHardwareSide(BaseController& owner)
 {
     return std::make_unique<HardwareSide>(owner);
+}
+
+// The editor's view of the controller.
+struct BaseController::EditorSide final : BaseController::Side, IControllerEditorView
+{
+    explicit EditorSide(BaseController& owner) : mOwner(owner) {}
+
+    Steinberg::Vst::EditController* GetEditController() override { return &mOwner; }
+    UndoSystem* GetUndoSystem() override { return mOwner.GetUndoSystem(); }
+    ParamMappingMgr& GetMappingManager() override { return mOwner.mMappingManager; }
+    int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
+    {
+        return mOwner.SetParamValue(source, paramId, value);
+    }
+    ParamInterface* LookUpParam(uint32_t paramId) const override { return mOwner.LookUpParam(paramId); }
+    void NotifySlotParameters(uint32_t slot, int32_t reason) override { mOwner.NotifySlotParameters(slot, reason); }
+    void SetSlotUIBuilder(uint32_t slot, JucedUIBuilder* builder) override { mOwner.mSlots[slot].mUIBuilder = builder; }
+    JuceKelvoraLib::ISamplesManager* GetSlotSamplesManager(uint32_t slot) override
+    {
+        return mOwner.mSlots[slot].mActions.mSamplesManager.get();
+    }
+    void SetSlotEditorOpen(uint32_t slot, bool open) override { mOwner.SetSlotEditorOpen(slot, open); }
+    bool HasInstrumentDescription(uint32_t slot) const override { return mOwner.mDescProxy.HasInstrument(slot); }
+    const std::string& GetHostName() const override { return mOwner.mHostName; }
+    HostApplication DetectHostApplication() const override { return BaseController::DetectHostApplication(); }
+    const std::string& GetGUIXML() const override { return mOwner.mGUIXML; }
+    const std::string& GetResourcesVersion() const override { return mOwner.mResourcesVersion; }
+    bool IsTerminating() const override { return mOwner.mTerminating.load(); }
+    void SetGuiVisible(bool visible) override { mOwner.SetGuiVisible(visible); }
+    bool IsNksHost() const override { return mOwner.IsNksHost(); }
+    void StartNksRefresh() override { mOwner.mHardware.StartNksRefresh(); }
+    bool NeedsSampleRateWarning() const override { return !mOwner.mSampleRateWarningNotNeeded; }
+    void ShowSampleRateWarning() override { mOwner.ShowSampleRateWarning(); }
+    void RegisterSamplesManagers() override { mOwner.RegisterSamplesManagers(); }
+    std::unique_ptr<IComputerKeyboard> CreateComputerKeyboard() override
+    {
+        return std::make_unique<ComputerKeyboard>(&mOwner);
+    }
+    Steinberg::IPlugView* CreateEditorView(bool guiLoaded) override { return mOwner.CreateEditorView(guiLoaded); }
+    void CreateViewComp() override { mOwner.CreateViewComp(); }
+    void CreateUIBuilder(uint32_t slot, const std::string& name,
+                         JuceKelvoraLib::DeclarativeUI::SmartComponent* root) override
+    {
+        mOwner.CreateUIBuilder(slot, name, root);
+    }
+    bool LoadSlotGui(uint32_t slot, const std::string& name, bool record) override
+    {
+        return mOwner.LoadSlotGui(slot, name, record);
+    }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewEditorSide(BaseController& owner)
+{
+    return std::make_unique<EditorSide>(owner);
+}
+
+void BaseController::CreateUIBuilder(uint32_t slot, const std::string& /*name*/,
+                                     JuceKelvoraLib::DeclarativeUI::SmartComponent* root)
+{
+    if (slot >= kSlotCount)
+        return;
+    InstallUIBuilder(slot, std::make_unique<JucedUIBuilder>(GetUIBuilderParts(*this), static_cast<int32_t>(slot), root));
+}
+
+void BaseController::InstallUIBuilder(uint32_t slot, std::unique_ptr<JucedUIBuilder> builder)
+{
+    mEditor.InstallUIBuilder(slot, std::move(builder));
 }
 } // namespace WrapperLib

@@ -10,6 +10,7 @@
 #include "wrapperlib/src/VST3/Parts/ControllerHardware.h"
 #include "wrapperlib/src/VST3/HostState/ControllerHostState.h"
 #include "wrapperlib/src/VST3/Parts/ControllerMidiLearn.h"
+#include "wrapperlib/src/VST3/Parts/ControllerEditor.h"
 #include "wrapperlib/src/VST3/Parts/ControllerSlotPreferences.h"
 #include "wrapperlib/src/VST3/Parts/ControllerMessaging.h"
 #include "wrapperlib/src/VST3/Parts/ControllerParamLinks.h"
@@ -18,7 +19,6 @@
 #include "wrapperlib/src/VST3/Controller/ParametersModifierData.h"
 #include "wrapperlib/src/VST3/Parts/PartControllerTargets.h"
 
-#include "wrapperlib/src/GUI/IEditorViewHost.h"
 #include "platform/vst3/IStandaloneHostBridge.h"
 #include "enginelib/src/KelvoraProcessor/ContentLoader/ContentLoader.h"
 #include "enginelib/src/KelvoraProcessor/Hosting/IParametersModifier.h"
@@ -97,7 +97,6 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        private JuceGuiRuntimeHolder,
                        public Vexo::IStandaloneHostBridge,
                        public IConsoleHost,
-                       public IEditorViewHost,
                        public JuceKelvoraLib::IPresetManager::IListener
 {
 public:
@@ -221,7 +220,7 @@ public:
                                                                           int32_t instrumentIndex,
                                                                           bool flag) override;
     // The main editor's popup, while it is built.
-    JuceKelvoraLib::ISampleMissingPopup* GetSampleMissingPopup() override;
+    JuceKelvoraLib::ISampleMissingPopup* GetSampleMissingPopup() override { return mEditor.GetSampleMissingPopup(); }
 
     // IUIHost: what the slot's built editor asks of the controller.
     uint32_t GetParamIdFromName(uint32_t slot, const std::string& name) override;
@@ -518,68 +517,60 @@ public:
     const std::string& GetSlotInstrumentName(uint32_t slot) const;
     void SetGuiVisible(bool visible);
 
-    // --- The editor (message thread). The interface is built once into the view component by
-    // slot 0's builder; each createView wraps it in a new editor view, which the host owns.
+    // --- The editor (message thread), the editor part's; these forward to it. The interface is
+    // built once into the view component by slot 0's builder; each createView wraps it in a new
+    // editor view, which the host owns.
     // The plug-in version the resources must match.
-    static std::string GetPluginVersionString();
-    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
-    void editorAttached(Steinberg::Vst::EditorView* editor) override;
-    void editorRemoved(Steinberg::Vst::EditorView* editor) override;
+    static std::string GetPluginVersionString() { return ControllerEditor::GetPluginVersionString(); }
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString /*name*/) override { return mEditor.createView(); }
+    void editorAttached(Steinberg::Vst::EditorView* editor) override { mEditor.editorAttached(editor); }
+    void editorRemoved(Steinberg::Vst::EditorView* editor) override { mEditor.editorRemoved(editor); }
     // Acts only for the current view: a stale view destroyed after a new one was made must not
     // blank the new editor.
-    void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
-    // IEditorViewHost: what the editor view asks of its controller.
-    Steinberg::Vst::EditController* GetEditController() override { return this; }
-    JuceKelvoraLib::DeclarativeUI::UIBuilder* GetSlotUIBuilder(uint32_t slot) override;
-    JuceKelvoraLib::DeclarativeUI::ViewComp* GetRootView() override;
-    std::string GetWrapperName() const override { return mHostName; }
-    int32_t GetHostKind() const override;
-    void SetEditorVisible(bool visible) override { SetGuiVisible(visible); }
-    bool HasPresetManager() override { return mPresetManager != nullptr; }
-    bool HasPresetBrowserController() override;
-    void ForgetBrowserViews() override;
-    std::unique_ptr<IComputerKeyboard> CreateComputerKeyboard() override;
-    std::unique_ptr<JuceKelvoraLib::DeclarativeUI::IDebugToolbar> CreateDebugToolbar() override;
-    void ShowEditorMessage(const std::string& text, int hideAfterMs) override;
-    void HideParameterTooltip(int delayMs) override;
+    void editorDestroyed(Steinberg::Vst::EditorView* editor) override { mEditor.editorDestroyed(editor); }
+    // What the editor view asks of its controller.
+    JuceKelvoraLib::DeclarativeUI::UIBuilder* GetSlotUIBuilder(uint32_t slot) { return mEditor.GetSlotUIBuilder(slot); }
+    JuceKelvoraLib::DeclarativeUI::ViewComp* GetRootView() { return mEditor.GetRootView(); }
+    bool HasPresetBrowserController() { return mEditor.HasPresetBrowserController(); }
+    void ShowEditorMessage(const std::string& text, int hideAfterMs) { mEditor.ShowEditorMessage(text, hideAfterMs); }
     // A hardware control moved a mapped parameter: the hover tooltip gives way to it.
-    void ReleaseTooltipForHardwareControl();
+    void ReleaseTooltipForHardwareControl() { mEditor.ReleaseTooltipForHardwareControl(); }
     // A new view component and a new slot-0 builder, built from the layout; true when built.
-    bool LoadGui(bool record) override;
+    bool LoadGui(bool record) { return mEditor.LoadGui(record); }
     bool BuildGUI(bool record) { return LoadGui(record); }
     // Every slot's samples manager registered with the editor's missing-sample popup, then
     // each tells its listeners the state of its samples.
     void RegisterSamplesManagers();
     // The open editor's rebuild; false without an editor or when the rebuild fails (the GUI
     // shown stays).
-    virtual bool ReloadGui();
-    virtual void CreateViewComp();
+    virtual bool ReloadGui() { return mEditor.ReloadGui(); }
+    virtual void CreateViewComp() { mEditor.CreateViewComp(); }
     virtual void CreateUIBuilder(uint32_t slot, const std::string& name,
                                  JuceKelvoraLib::DeclarativeUI::SmartComponent* root);
     // Throws std::runtime_error when the slot has no builder.
-    JuceKelvoraLib::DeclarativeUI::SShared& GetSShared(uint32_t slot);
+    JuceKelvoraLib::DeclarativeUI::SShared& GetSShared(uint32_t slot) { return mEditor.GetSShared(slot); }
     // 0 when "Minimalistic View" does not exist.
-    int32_t SetMinimalisticView(bool on);
-    JucedViewComp* GetViewComp() const { return mViewComp.get(); }
-    JucedUIBuilder* GetUIBuilder(uint32_t slot) const
-    {
-        return slot < kSlotCount ? mSlotBuilders[slot].get() : nullptr;
-    }
+    int32_t SetMinimalisticView(bool on) { return mEditor.SetMinimalisticView(on); }
+    JucedViewComp* GetViewComp() const { return mEditor.GetViewComp(); }
+    JucedUIBuilder* GetUIBuilder(uint32_t slot) const { return mEditor.GetUIBuilder(slot); }
     Steinberg::IPlugView* GetPlugView() const { return mPlugView; }
     // The layout the next LoadGui reads: the main one, or a reduced one in the minimalistic view.
-    std::string ChooseGuiLayout() const;
+    std::string ChooseGuiLayout() const { return mEditor.ChooseGuiLayout(); }
     // --- Part slots' interfaces inside the main editor (slots 1 and 2).
     // The edited part changed: shows the splash, then builds the part's interface on a
     // one-shot 100 ms step (a newer selection, a close or terminate cancels it).
-    void BuildSlotGui(uint32_t part);
-    virtual bool LoadSlotGui(uint32_t slot, const std::string& name, bool record);
+    void BuildSlotGui(uint32_t part) { mEditor.BuildSlotGui(part); }
+    virtual bool LoadSlotGui(uint32_t slot, const std::string& name, bool record)
+    {
+        return mEditor.LoadSlotGui(slot, name, record);
+    }
     // Takes the part's interface apart and destroys its builder.
-    void ClearSlotGui(uint32_t slot) override;
+    void ClearSlotGui(uint32_t slot) { mEditor.ClearSlotGui(slot); }
     // The instrument whose interface the slot shows; "" when none.
-    const std::string& GetSlotGuiInstrument(uint32_t slot) const { return mSlotGuiInstruments[slot]; }
+    const std::string& GetSlotGuiInstrument(uint32_t slot) const { return mEditor.GetSlotGuiInstrument(slot); }
     // Runs the pending part build now (the 100 ms step), when one waits.
-    void RunPendingSlotBuild();
-    bool HasPendingSlotBuild() const;
+    void RunPendingSlotBuild() { mEditor.RunPendingSlotBuild(); }
+    bool HasPendingSlotBuild() const { return mEditor.HasPendingSlotBuild(); }
     // Moves a part's transpose octave by step items and shows the result on the hardware.
     void ShiftPartOctave(uint32_t part, int32_t step);
     virtual void ShowHardwareDisplayText(const std::string& text);
@@ -597,7 +588,7 @@ public:
     // Not owned; null in a VST3 host. The VST2 wrapper hands its own.
     void SetKeyLightNotifier(Vst2::IKeyLightNotifier* notifier) override { mHardware.SetKeyLightNotifier(notifier); }
     Vst2::IKeyLightNotifier* GetKeyLightNotifier() const { return mHardware.GetKeyLightNotifier(); }
-    bool CanBuildEditorHere() const override;
+    bool CanBuildEditorHere() const override { return ControllerEditor::CanBuildEditorHere(); }
     using NKSColorUpdaterTimer = ControllerHardware::NKSColorUpdaterTimer;
     static constexpr int kNksRefreshDelayMs = ControllerHardware::kNksRefreshDelayMs;
     NKSColorUpdaterTimer* GetNksColorUpdaterTimer() const { return mHardware.GetNksColorUpdaterTimer(); }
@@ -746,6 +737,7 @@ private:
     struct MappingUndoSide;
     struct MidiLearnSide;
     struct HardwareSide;
+    struct EditorSide;
     static std::unique_ptr<Side> NewHostStateSide(BaseController& owner);
     static std::unique_ptr<Side> NewSlotPreferencesSide(BaseController& owner);
     static std::unique_ptr<Side> NewMessageSide(BaseController& owner);
@@ -755,6 +747,7 @@ private:
     static std::unique_ptr<Side> NewMappingUndoSide(BaseController& owner);
     static std::unique_ptr<Side> NewMidiLearnSide(BaseController& owner);
     static std::unique_ptr<Side> NewHardwareSide(BaseController& owner);
+    static std::unique_ptr<Side> NewEditorSide(BaseController& owner);
     // Made before the parts that hold them, destroyed after them.
     std::unique_ptr<Side> mHostStateSide{NewHostStateSide(*this)};
     std::unique_ptr<Side> mSlotPreferencesSide{NewSlotPreferencesSide(*this)};
@@ -765,6 +758,7 @@ private:
     std::unique_ptr<Side> mMappingUndoSide{NewMappingUndoSide(*this)};
     std::unique_ptr<Side> mMidiLearnSide{NewMidiLearnSide(*this)};
     std::unique_ptr<Side> mHardwareSide{NewHardwareSide(*this)};
+    std::unique_ptr<Side> mEditorSide{NewEditorSide(*this)};
     // The mandatory "KeyboardNote1", the first of 128 keys.
     static constexpr uint32_t kKeyboardNoteEntry = 0;
     static constexpr uint32_t kKeyboardKeyCount = 128;
@@ -861,24 +855,11 @@ private:
 protected:
     // --- The editor; last, so that it goes first: the builders before the tree they built.
     // The editor view createView makes; replaceable for tests.
-    virtual Steinberg::IPlugView* CreateEditorView(bool guiLoaded);
-    void FinishSlotBuild(uint32_t part, uint64_t generation);
+    virtual Steinberg::IPlugView* CreateEditorView(bool guiLoaded) { return mEditor.CreateEditorView(guiLoaded); }
     // Makes the builder the slot's, destroying the one it replaces.
     void InstallUIBuilder(uint32_t slot, std::unique_ptr<JucedUIBuilder> builder);
-    // Moves the part's toolbars, message manager and settings panel into the main layout;
-    // false when the specific toolbar is wider than its place.
-    bool PlaceSlotToolbars(uint32_t slot, JucedUIBuilder& builder);
-    void RecolourSlotToolbar(uint32_t slot, JucedUIBuilder& builder,
-                             JuceKelvoraLib::DeclarativeUI::SmartComponent& toolbar);
-    void DestroyGui();
-    bool IsGuiBuilding(uint32_t slot) const { return slot < kSlotCount && mGuiBuilding[slot]; }
-    std::unique_ptr<JucedViewComp> mViewComp;
-    std::array<std::unique_ptr<JucedUIBuilder>, kSlotCount> mSlotBuilders;
-    std::array<std::string, kSlotCount> mSlotGuiInstruments;
-    std::array<bool, kSlotCount> mGuiBuilding{};
-    // Each selection of a part advances it; a waiting build runs only while it is still its own.
-    uint64_t mSlotBuildGeneration = 0;
-    // The 100 ms step of a part's build; none while no build waits.
-    std::unique_ptr<juce::Timer> mPendingSlotBuild;
+    bool IsGuiBuilding(uint32_t slot) const { return mEditor.IsGuiBuilding(slot); }
+    ControllerEditor mEditor{ViewOf<IControllerEditorView>(mEditorSide), mPresetManager, mMandatoryParamIds,
+                             mControllerInternalParamIds, mPlugView};
 };
 } // namespace WrapperLib

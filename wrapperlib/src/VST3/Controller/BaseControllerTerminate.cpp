@@ -79,10 +79,10 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     ok &= Guarded("editor", [&] {
         if (auto* view = dynamic_cast<JuceKelvoraLib::DeclarativeUI::BaseView*>(mPlugView))
             view->SetRootView(nullptr);
-        if (mViewComp != nullptr)
-            mViewComp->SetContentView(nullptr);
+        if (mEditor.GetViewComp() != nullptr)
+            mEditor.GetViewComp()->SetContentView(nullptr);
         mPlugView = nullptr;
-        DestroyGui();
+        mEditor.DestroyGui();
     });
     // Only what initialize loaded is written back: a start that failed before loading them
     // must not replace the user's files with empty ones.
