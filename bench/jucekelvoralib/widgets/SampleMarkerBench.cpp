@@ -184,6 +184,22 @@ void ReportAllocations(benchmark::State& state, const BenchSupport::AllocationSc
         static_cast<double>(allocations.Elapsed().mCount) / static_cast<double>(state.iterations());
 }
 
+// One warm-up paint, then the timed paints with their allocations.
+void TimePaints(benchmark::State& state, juce::Component& component, juce::Image& image)
+{
+    {
+        juce::Graphics warm(image);
+        component.paintEntireComponent(warm, false);
+    }
+    const BenchSupport::AllocationScope allocations;
+    for (auto _ : state)
+    {
+        juce::Graphics graphics(image);
+        component.paintEntireComponent(graphics, false);
+    }
+    ReportAllocations(state, allocations);
+}
+
 void BM_MarkerSoftwarePaint(benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -192,17 +208,7 @@ void BM_MarkerSoftwarePaint(benchmark::State& state)
     marker.setSize(kWidth, kHeight);
     marker.Place(0.2f, 0.8f, 0.4f, 0.6f);
     juce::Image image(juce::Image::ARGB, kWidth, kHeight, true);
-    {
-        juce::Graphics warm(image);
-        marker.paintEntireComponent(warm, false);
-    }
-    const BenchSupport::AllocationScope allocations;
-    for (auto _ : state)
-    {
-        juce::Graphics graphics(image);
-        marker.paintEntireComponent(graphics, false);
-    }
-    ReportAllocations(state, allocations);
+    TimePaints(state, marker, image);
 }
 BENCHMARK(BM_MarkerSoftwarePaint)->Unit(benchmark::kMicrosecond);
 
@@ -255,17 +261,7 @@ void BM_HandMarkerPaint(benchmark::State& state)
     }
     HandPainted hand(marker);
     hand.setSize(kWidth, kHeight);
-    {
-        juce::Graphics warm(image);
-        hand.paintEntireComponent(warm, false);
-    }
-    const BenchSupport::AllocationScope allocations;
-    for (auto _ : state)
-    {
-        juce::Graphics graphics(image);
-        hand.paintEntireComponent(graphics, false);
-    }
-    ReportAllocations(state, allocations);
+    TimePaints(state, hand, image);
 }
 BENCHMARK(BM_HandMarkerPaint)->Unit(benchmark::kMicrosecond);
 
