@@ -7,6 +7,7 @@
 #include "../DeclarativeUI/LayoutTestSupport.h"
 #include "../DeclarativeUI/MessagePopupFixture.h"
 
+#include "DisplayLock.h"
 #include "Waits.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -227,6 +229,7 @@ protected:
     // The root in a window on the display, shown; its peer, or null without an X server.
     juce::ComponentPeer* ShowRootOnDesktop()
     {
+        mDisplay.emplace();
         mRoot->setTopLeftPosition(40, 40);
         mRoot->addToDesktop(0);
         mRoot->setVisible(true);
@@ -238,6 +241,7 @@ protected:
 
     // The message loop, for the hover group's reports.
     juce::ScopedJuceInitialiser_GUI mJuce;
+    std::optional<HostFakes::DisplayLock> mDisplay; // while the root is on the display
     std::string mSamples;
     RecordingOwner mOwner;
 };

@@ -14,6 +14,7 @@
 #include "jucekelvoralib/src/Tutorials/TutoListComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutorialAction.h"
 #include "tests/support/CoreTestSupport.h"
+#include "tests/support/DisplayLock.h"
 #include "tests/support/RecordingUndoSystem.h"
 
 #include "basictools/Resources.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -176,6 +178,7 @@ protected:
     {
         mLayout.reset();
         mRoot.reset();
+        mDisplay.reset();
         TutoOverlayTest::OverlayTest::TearDown();
     }
 
@@ -252,6 +255,7 @@ protected:
     // Shows the root in a window so that its components are showing.
     void ShowWindow()
     {
+        mDisplay.emplace();
         mRoot->addToDesktop(0);
         mRoot->setVisible(true);
     }
@@ -274,6 +278,7 @@ protected:
     RecordingPresets mManager;
     std::vector<std::string> mEvents;
     std::unique_ptr<CoreTest::ScopedEnv> mDataHome;
+    std::optional<HostFakes::DisplayLock> mDisplay; // while the root is on the display
     TutorialAction* mAction = nullptr;
 };
 } // namespace TutoActionTest

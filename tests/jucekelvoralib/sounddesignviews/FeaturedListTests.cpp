@@ -4,6 +4,9 @@
 
 #include "FeaturedTestSupport.h"
 
+#include "tests/support/DisplayLock.h"
+#include "tests/support/WindowFocus.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -294,8 +297,10 @@ TEST_F(FeaturedListTest, ReturnLoadsTheSelectedPresetAndTheTimerWaitsForTheLoad)
     EXPECT_EQ(mObserver->Notifications(), 0u);
     EXPECT_FALSE(model.isTimerRunning());
 
+    const HostFakes::DisplayLock display; // the list takes the keyboard focus
     mTab->addToDesktop(0);
     mTab->setVisible(true);
+    ASSERT_TRUE(TestWaits::FocusWindow(*mTab));
     box.selectRow(2);
     mManager.mLoading = true;
     model.returnKeyPressed(2);

@@ -4,6 +4,7 @@
 #include "DisplayLock.h"
 #include "PixelChecks.h"
 #include "Waits.h"
+#include "WindowFocus.h"
 
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/LookAndFeel/KFont.h"
@@ -120,6 +121,7 @@ TEST_F(SDLookAndFeelTest, AFocusedButtonsFillIsMoreSaturatedNeedsDisplay)
     button.setBounds(0, 0, 40, 20);
     button.addToDesktop(0);
     button.setVisible(true);
+    ASSERT_TRUE(TestWaits::FocusWindow(button));
     button.grabKeyboardFocus();
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return button.hasKeyboardFocus(true); }));
     EXPECT_EQ(Background(button, kGrey).getPixelAt(20, 10), kGrey.withMultipliedSaturation(1.3f));

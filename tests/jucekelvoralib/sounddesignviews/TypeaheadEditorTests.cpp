@@ -4,11 +4,14 @@
 #include "SoundDesignViewsSupport.h"
 
 #include "jucekelvoralib/src/sounddesign/Views/TypeaheadEditor.h"
+#include "tests/support/DisplayLock.h"
+#include "tests/support/WindowFocus.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,7 @@ protected:
     {
         mEditor.reset();
         mWindow.reset();
+        mDisplay.reset();
         ViewsFixture::TearDown();
     }
     // The field in a window at (100, 80), 200 x 24, over a mode controller of its own.
@@ -55,6 +59,7 @@ protected:
         if (mMode == nullptr)
             MakeMode();
         mManager.mParameterNames = std::move(names);
+        mDisplay.emplace(); // the field takes the keyboard focus
         mWindow = std::make_unique<juce::Component>("window");
         mWindow->setBounds(100, 80, 400, 100);
         mEditor = std::make_unique<TypeaheadEditor>(*mMode, "Parameters");
@@ -65,6 +70,7 @@ protected:
         // list's focus check keeps it open while the test runs.
         mWindow->addToDesktop(0);
         mWindow->setVisible(true);
+        EXPECT_TRUE(TestWaits::FocusWindow(*mWindow));
         mEditor->GetTextEditor().grabKeyboardFocus();
         EXPECT_TRUE(TestWaits::PumpUntil([&] { return mEditor->GetTextEditor().hasKeyboardFocus(true); }));
         return *mEditor;
@@ -87,6 +93,7 @@ protected:
     }
 
     bool mForeground = true;
+    std::optional<HostFakes::DisplayLock> mDisplay;
     std::unique_ptr<juce::Component> mWindow;
     std::unique_ptr<TypeaheadEditor> mEditor;
 };

@@ -8,6 +8,7 @@
 #include "tests/support/DisplayLock.h"
 #include "tests/support/RecordingMenuPresenter.h"
 #include "tests/support/Waits.h"
+#include "tests/support/WindowFocus.h"
 
 #include "jucekelvoralib/src/MidiList/KelvoraToolbarMidiConfig.h"
 #include "jucekelvoralib/src/MidiList/MidiAssignmentResultList.h"
@@ -174,6 +175,7 @@ TEST_F(ProductMidiToolbarTest, SaveKeepsUser1AndSaveAsOpensTheCentredPopupNeedsD
     mRoot->addToDesktop(0);
     mRoot->setVisible(true);
     ASSERT_NE(mRoot->getPeer(), nullptr);
+    ASSERT_TRUE(TestWaits::FocusWindow(*mRoot)) << "the editor's window never took the display's focus";
 
     Menu("Save Current Config As... ");
     SmartComponent& popup = Find("MidiSavePopup");

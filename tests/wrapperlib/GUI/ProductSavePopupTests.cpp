@@ -9,6 +9,7 @@
 
 #include "tests/support/DisplayLock.h"
 #include "tests/support/Waits.h"
+#include "tests/support/WindowFocus.h"
 
 #include "PixelChecks.h"
 
@@ -116,6 +117,7 @@ TEST_F(ProductSavePopupTest, TheNameEditorTakesTheFocusAfterTheDelayNeedsDisplay
     mRoot->addToDesktop(0);
     mRoot->setVisible(true);
     ASSERT_NE(mRoot->getPeer(), nullptr);
+    ASSERT_TRUE(TestWaits::FocusWindow(*mRoot)) << "the editor's window never took the display's focus";
     popup->OpenComponent(std::string());
     EXPECT_FALSE(popup->GetNameEditor()->mEditor.hasKeyboardFocus(true));
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return popup->GetNameEditor()->mEditor.hasKeyboardFocus(true); }))
