@@ -86,15 +86,6 @@ void PresetMultiLoaderComponent::RemoveRowListeners()
                 control->RemoveListener(this);
 }
 
-bool PresetMultiLoaderComponent::Guarded(const char* where, FunctionRef call) const
-{
-    const std::optional<std::string> failure = FailureOf([&] { call(); });
-    if (failure)
-        CSingleton<CLog>::Instance()->Log(kLog, CLog::kError, "PresetMultiLoaderComponent ", getName().toStdString(),
-                                          " ", where, ": ", *failure);
-    return !failure.has_value();
-}
-
 void PresetMultiLoaderComponent::UpdateAfterChildrenLoading()
 {
     if (!mSingles.empty() || mNbChild <= 0)

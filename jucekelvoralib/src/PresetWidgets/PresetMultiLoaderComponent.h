@@ -128,9 +128,6 @@ private:
     // Re-shows single i from the edited preset with its modified mark.
     void ShowNameFromEditedPreset(int single);
 
-    // Runs a handler at a boundary: failures are logged with the widget's name.
-    bool Guarded(const char* where, FunctionRef call) const;
-
     IPresetManager& mPresetManager;
     IPresetSavePopup* mSavePopup = nullptr;
     juce::Component::SafePointer<juce::Component> mSavePopupComponent;

@@ -243,6 +243,33 @@ TEST_F(StandaloneBridgeTest, TheBridgesConsoleAnswersOnTheChannel)
     EXPECT_FALSE(mController->IsStandaloneHostAttached());
 }
 
+// The bridge a host keeps is the controller's: the host's references count on the controller,
+// and asking the bridge for another interface gives what the controller gives.
+TEST_F(StandaloneBridgeTest, TheBridgeHoldsTheControllerAndLeadsBackToIt)
+{
+    Vexo::IStandaloneHostBridge* bridge = Bridge();
+    ASSERT_NE(bridge, nullptr);
+    const Steinberg::uint32 held = bridge->addRef();
+    EXPECT_EQ(mController->addRef(), held + 1);
+    EXPECT_EQ(bridge->release(), held);
+    EXPECT_EQ(mController->release(), held - 1);
+
+    for (const Steinberg::FUID* iid : {&Steinberg::FUnknown::iid, &Steinberg::Vst::IMidiMapping::iid})
+    {
+        void* throughBridge = nullptr;
+        void* direct = nullptr;
+        ASSERT_EQ(bridge->queryInterface(*iid, &throughBridge), Steinberg::kResultOk);
+        ASSERT_EQ(mController->queryInterface(*iid, &direct), Steinberg::kResultOk);
+        EXPECT_EQ(throughBridge, direct);
+        mController->release();
+        mController->release();
+    }
+    void* again = nullptr;
+    ASSERT_EQ(bridge->queryInterface(Vexo::IStandaloneHostBridge::iid, &again), Steinberg::kResultOk);
+    EXPECT_EQ(again, bridge);
+    bridge->release();
+}
+
 TEST_F(StandaloneBridgeTest, AControllerThatGoesWhileAClientWaitsLeavesItANoConnection)
 {
     const ScopedRuntimeFolder runtime(mDir.File("runtime"));

@@ -21,8 +21,10 @@ void ISmartComponentListener::StopObservingAllBut(const SmartComponent* kept)
             component->RemoveListener(this);
 }
 
-void ISmartComponentListener::Guarded(const char* where, FunctionRef call) const
+bool ISmartComponentListener::Guarded(const char* where, FunctionRef call) const
 {
-    LoggedFailureOf(mListenerName, where, call);
+    // The name first: the call may free the listener.
+    const std::string owner = mListenerName;
+    return !LoggedFailureOf(owner, where, call);
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -61,7 +61,8 @@ protected:
     void StopObservingAllBut(const SmartComponent* kept);
     // Slot bodies, listener hooks, timers and parameter callbacks end here: what the call
     // throws is logged under "gui" as "<listener name> <where>: <text>" and goes no further.
-    void Guarded(const char* where, FunctionRef call) const;
+    // True when the call returned.
+    bool Guarded(const char* where, FunctionRef call) const;
 
     std::string mListenerName;
 

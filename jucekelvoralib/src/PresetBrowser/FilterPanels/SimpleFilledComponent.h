@@ -223,8 +223,6 @@ protected:
     // Emits a signal that exists; false when the panel did not survive the emission.
     template <class Signal, class... Args>
     bool Emit(const Signal& signal, Args&&... args);
-    // Runs a slot's or a click's work: what it throws is logged under "gui".
-    void Guarded(const char* where, const std::function<void()>& work);
 
     EditableButton* CreateItem(size_t index);
     // The element's drawables measured in one grid cell instead of the whole panel, so that

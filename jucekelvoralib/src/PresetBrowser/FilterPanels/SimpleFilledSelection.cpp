@@ -41,12 +41,6 @@ std::string Join(const std::vector<std::string>& names)
 }
 } // namespace
 
-void SimpleFilledComponent::Guarded(const char* where, const std::function<void()>& work)
-{
-    // The name first: the work may free the panel.
-    LoggedFailureOf(getName().toStdString(), where, [&] { work(); });
-}
-
 EditableButton* SimpleFilledComponent::GetItem(size_t index) const
 {
     return index < mItems.size() ? mItems[index].get() : nullptr;

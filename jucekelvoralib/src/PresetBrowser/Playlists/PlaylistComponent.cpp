@@ -56,12 +56,12 @@ PlaylistComponent::PlaylistComponent(const std::string& name, IPresetManager& pr
 {
     addChildComponent(*mDraggingLine);
     RegisterSlot("CreateNewPlaylist", e_void_void, SlotOf<e_void_void>([this] {
-                     Guarded("CreateNewPlaylist", [this] { CreateNewPlaylistAndEdit(); });
+                     RebuildIfFailed("CreateNewPlaylist", [this] { CreateNewPlaylistAndEdit(); });
                  }));
     RegisterSlot("DeleteCurrent", e_void_void,
-                 SlotOf<e_void_void>([this] { Guarded("DeleteCurrent", [this] { DeleteCurrentSelection(); }); }));
+                 SlotOf<e_void_void>([this] { RebuildIfFailed("DeleteCurrent", [this] { DeleteCurrentSelection(); }); }));
     RegisterSlot("SetSelectedPlaylistNotes", e_void_string, SlotOf<e_void_string>([this](const std::string& notes) {
-                     Guarded("SetSelectedPlaylistNotes", [&] { SetSelectedPlaylistNotes(notes); });
+                     RebuildIfFailed("SetSelectedPlaylistNotes", [&] { SetSelectedPlaylistNotes(notes); });
                  }));
     // The view registers with the controller once it is built (InitAfterAllGUILoaded): an
     // unbuilt view has no zoomable to scroll.
@@ -90,11 +90,11 @@ PlaylistComponent* PlaylistComponent::Create(const XmlTools::Node* node, const s
     return view.release();
 }
 
-void PlaylistComponent::Guarded(const char* where, const std::function<void()>& call)
+void PlaylistComponent::RebuildIfFailed(const char* where, FunctionRef call)
 {
     juce::Component::SafePointer<juce::Component> self(this);
-    if (LoggedFailureOf("PlaylistComponent " + getName().toStdString(), where, [&] { call(); }) && self != nullptr)
-        LoggedFailureOf("PlaylistComponent " + getName().toStdString(), "rebuild", [this] { BuildItems(); });
+    if (!Guarded(where, call) && self != nullptr)
+        Guarded("rebuild", [this] { BuildItems(); });
 }
 
 void PlaylistComponent::InitAfterAllGUILoaded(SmartComponent* root)
@@ -207,7 +207,7 @@ void PlaylistComponent::OnItemActivated(int row)
 
 void PlaylistComponent::OnPlaylistsChanged()
 {
-    Guarded("OnPlaylistsChanged", [this] { BuildItems(); });
+    RebuildIfFailed("OnPlaylistsChanged", [this] { BuildItems(); });
 }
 
 void PlaylistComponent::OnCurrentRowChanged(int32_t row)

@@ -162,9 +162,9 @@ private:
     int FindHeaderOfPlaylistNamed(const std::string& name) const;
     void RunRenameTask(int idx, const std::string& name);
     void RunDuplicateTask(const std::vector<std::string>& paths, const std::vector<int32_t>& playlists);
-    // Runs the call at a callback boundary; after a failure the items are built again from
-    // the controller.
-    void Guarded(const char* where, const std::function<void()>& call);
+    // Runs the call at a callback boundary (Guarded); after a failure the items are built
+    // again from the controller.
+    void RebuildIfFailed(const char* where, FunctionRef call);
 
     IPresetManager& mPresetManager;
     PresetBrowserController* mBrowserController;

@@ -67,7 +67,7 @@ void PlaylistComponent::RepaintDropTarget(int previousTarget)
 
 void PlaylistComponent::itemDragMove(const SourceDetails& details)
 {
-    Guarded("itemDragMove", [&] {
+    RebuildIfFailed("itemDragMove", [&] {
         if (IsOwnDrag(details))
         {
             const int target = GetInsertIndex(details, mSelection, false);
@@ -120,7 +120,7 @@ void PlaylistComponent::itemDragMove(const SourceDetails& details)
 
 void PlaylistComponent::itemDragExit(const SourceDetails& /*details*/)
 {
-    Guarded("itemDragExit", [&] {
+    RebuildIfFailed("itemDragExit", [&] {
         mDropTargetRow = -1;
         RefreshItemStates();
         HideDraggingLine();
@@ -131,7 +131,7 @@ void PlaylistComponent::itemDragExit(const SourceDetails& /*details*/)
 void PlaylistComponent::itemDropped(const SourceDetails& details)
 {
     juce::Component::SafePointer<juce::Component> self(this);
-    Guarded("itemDropped", [&] {
+    RebuildIfFailed("itemDropped", [&] {
         if (!mItemDropped.Emit(*this))
             return;
         if (IsOwnDrag(details))

@@ -14,7 +14,7 @@ namespace JuceKelvoraLib
 bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
 {
     bool consumed = false;
-    Guarded("keyPressed", [&] {
+    RebuildIfFailed("keyPressed", [&] {
         const int code = key.getKeyCode();
         const int32_t current = mController.mCurrentRow;
         const int32_t rows = mController.GetRowCount();
@@ -131,7 +131,7 @@ void PlaylistComponent::ShowContextMenu(EditableButton& item)
     const int builds = mBuilds;
     mMenuPresenter->Show(*this, items, [self, builds, pasteTarget](int id) {
         if (self != nullptr)
-            self->Guarded("menu", [&] { self->OnMenuChosen(id, builds, pasteTarget); });
+            self->RebuildIfFailed("menu", [&] { self->OnMenuChosen(id, builds, pasteTarget); });
     });
 }
 

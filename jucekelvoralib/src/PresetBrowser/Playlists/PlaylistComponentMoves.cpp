@@ -159,11 +159,11 @@ void PlaylistComponent::MoveItems(int targetRow, const std::set<int>& rows, bool
     const int32_t targetPlaylist = mController.GetPlaylistOfRow(targetRow);
     if (copy)
         PostTask(*this, [target = CapturePasteTarget(targetRow), captured, refillClipboard](PlaylistComponent& view) {
-            view.Guarded("copy task", [&] { view.RunCopyTask(target, captured, refillClipboard); });
+            view.RebuildIfFailed("copy task", [&] { view.RunCopyTask(target, captured, refillClipboard); });
         });
     else
         PostTask(*this, [targetRow, captured, targetPlaylist](PlaylistComponent& view) {
-            view.Guarded("move task", [&] { view.RunMoveTask(targetRow, captured, targetPlaylist); });
+            view.RebuildIfFailed("move task", [&] { view.RunMoveTask(targetRow, captured, targetPlaylist); });
         });
 }
 
@@ -372,7 +372,7 @@ void PlaylistComponent::DeleteCurrentSelection()
         0, "Ok",
         [self, captured] {
             if (self != nullptr)
-                self->Guarded("delete", [&] { self->DeleteCaptured(captured); });
+                self->RebuildIfFailed("delete", [&] { self->DeleteCaptured(captured); });
             return true;
         },
         true, true);

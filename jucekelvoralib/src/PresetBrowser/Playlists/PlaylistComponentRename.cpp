@@ -36,7 +36,7 @@ void PlaylistComponent::onSmartComponentDoubleClicked(DeclarativeUI::SmartCompon
     // The item too may go with a rebuild before the task runs.
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> item(component);
     PostRenameTask(*this, [item](PlaylistComponent& view) {
-        view.Guarded("open editor task", [&] {
+        view.RebuildIfFailed("open editor task", [&] {
             if (item != nullptr)
                 view.OpenItemEditor(item.getComponent());
         });
@@ -96,7 +96,7 @@ void PlaylistComponent::CreateNewPlaylistAndEdit()
         return;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> item(GetItem(last));
     PostRenameTask(*this, [item](PlaylistComponent& view) {
-        view.Guarded("open new playlist editor task", [&] {
+        view.RebuildIfFailed("open new playlist editor task", [&] {
             if (item != nullptr && dynamic_cast<PlaylistDetailComponent*>(item.getComponent()) != nullptr)
                 view.OpenItemEditor(item.getComponent());
         });
@@ -110,7 +110,7 @@ void PlaylistComponent::PlaylistButtonTextValidated(int idx, const std::string& 
     CSingleton<CLog>::Instance()->Log("gui", CLog::kNotice, LOG_SOURCE, " [ ", "PlaylistButtonTextValidated", " ] ",
                                       "Update Playlist ", name, " in index ", idx);
     PostRenameTask(*this, [idx, name](PlaylistComponent& view) {
-        view.Guarded("rename task", [&] { view.RunRenameTask(idx, name); });
+        view.RebuildIfFailed("rename task", [&] { view.RunRenameTask(idx, name); });
     });
 }
 
@@ -132,7 +132,7 @@ void PlaylistComponent::PresetButtonTextValidated(int playlistIdx, int presetIdx
     if (name.empty())
         return;
     PostRenameTask(*this, [playlistIdx, presetIdx, name](PlaylistComponent& view) {
-        view.Guarded("preset rename task", [&] {
+        view.RebuildIfFailed("preset rename task", [&] {
             juce::Component::SafePointer<juce::Component> self(&view);
             if (!view.mController.RenamePreset(playlistIdx, presetIdx, name) && self != nullptr)
                 view.ShowMessage(kRenameRefusedTitle, "This preset name is not allowed.");
@@ -158,7 +158,7 @@ void PlaylistComponent::DuplicateCurrentSelection()
     if (paths.empty() && playlists.empty())
         return;
     PostRenameTask(*this, [paths, playlists](PlaylistComponent& view) {
-        view.Guarded("duplicate task", [&] { view.RunDuplicateTask(paths, playlists); });
+        view.RebuildIfFailed("duplicate task", [&] { view.RunDuplicateTask(paths, playlists); });
     });
 }
 

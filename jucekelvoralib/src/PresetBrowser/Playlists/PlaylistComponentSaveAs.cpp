@@ -47,7 +47,7 @@ void PlaylistComponent::SavePresetAs()
     juce::Component::SafePointer<PlaylistComponent> self(this);
     juce::MessageManager::callAsync([self, path] {
         if (self != nullptr)
-            self->Guarded("save as task", [&] { self->RunSaveAsTask(path); });
+            self->RebuildIfFailed("save as task", [&] { self->RunSaveAsTask(path); });
     });
 }
 
@@ -107,7 +107,7 @@ void PlaylistComponent::ImportInPlaylists()
     mFileChooser->Launch(request, [self](const std::vector<std::string>& paths) {
         if (self == nullptr)
             return;
-        self->Guarded("import", [&] {
+        self->RebuildIfFailed("import", [&] {
             if (paths.empty())
             {
                 if (self->mMessagePopup != nullptr)

@@ -141,12 +141,6 @@ private:
     void CopyFolderSamples(const std::string& source, const std::string& target);
     bool IsAcceptedSample(const std::string& path) const;
     void RegisterImportSlots();
-    // Runs a handler as a boundary: what it throws is logged and the browser stays.
-    template <class Call>
-    void Guarded(const char* where, Call&& call)
-    {
-        GuardGui(*this, where, std::forward<Call>(call));
-    }
 
     bool mIsSingleParam;
     uint32_t mNbSamples;

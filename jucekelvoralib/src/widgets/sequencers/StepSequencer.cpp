@@ -140,13 +140,6 @@ StepSequencer* StepSequencer::Create(const XmlTools::Node* node, const std::stri
     return sequencer.release();
 }
 
-void StepSequencer::Guarded(const char* where, FunctionRef call)
-{
-    // The name is built only on failure: the handlers run on every drag event.
-    if (const std::optional<std::string> failure = FailureOf(call))
-        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, getName().toStdString() + " " + where + ": " + *failure);
-}
-
 Slider* StepSequencer::StepSlider(size_t step) const
 {
     if (step >= mNbSteps || step >= static_cast<size_t>(getNumChildComponents()))

@@ -111,7 +111,6 @@ private:
     void WriteEveryStep(const std::function<float()>& valueOf);
     void AfterEdit();
     float ValueAtHeight(int y) const;
-    void Guarded(const char* where, FunctionRef call);
 
     std::vector<float> mLinkValues;
     std::vector<int> mLaidOutWidths;

@@ -121,13 +121,6 @@ HighlightContainer::~HighlightContainer()
         UnregisterSignal("HasHighlight");
 }
 
-template <class Call>
-void HighlightContainer::Guarded(const char* where, Call&& call)
-{
-    if (const std::optional<std::string> failure = FailureOf(call))
-        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, getName().toStdString() + " " + where + ": " + *failure);
-}
-
 void HighlightContainer::ReadAttributes(const XmlTools::Node* node, const XmlTools::Node* style,
                                         const std::string& name, SShared& shared)
 {

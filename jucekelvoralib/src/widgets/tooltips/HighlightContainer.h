@@ -111,8 +111,6 @@ private:
     void WriteRegion(float low, float high);
     void ListenToDescendants(juce::Component& component, bool listen);
     void SetLabelColour(juce::Colour colour);
-    template <class Call>
-    void Guarded(const char* where, Call&& call);
 
     juce::Colour mHighlightColour{0xFFFFFF00u};
     std::string mTargetName;

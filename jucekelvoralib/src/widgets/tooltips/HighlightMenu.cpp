@@ -64,13 +64,6 @@ HighlightMenu::~HighlightMenu()
     UnregisterSignal("RemoveAll");
 }
 
-template <class Call>
-void HighlightMenu::Guarded(const char* where, Call&& call)
-{
-    if (const std::optional<std::string> failure = FailureOf(call))
-        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, getName().toStdString() + " " + where + ": " + *failure);
-}
-
 void HighlightMenu::InitAfterAllGUILoaded(SmartComponent* rootView)
 {
     Button::InitAfterAllGUILoaded(rootView);

@@ -63,8 +63,6 @@ private:
     void OnChosen(int id, bool on, bool edit);
     void AskRemoveAll();
     void WriteRole(size_t role, float value);
-    template <class Call>
-    void Guarded(const char* where, Call&& call);
 
     std::string mWatchedName;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mWatched;

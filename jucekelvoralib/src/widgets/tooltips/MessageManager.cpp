@@ -51,13 +51,10 @@ int ScaledInt(int value, float scale)
 }
 } // namespace
 
-void MessageManager::Guarded(const char* where, FunctionRef call)
+void MessageManager::HideIfFailed(const char* where, FunctionRef call)
 {
-    const std::optional<std::string> failure = FailureOf(call);
-    if (!failure)
-        return;
-    CSingleton<CLog>::Instance()->Log("gui", CLog::kError, getName().toStdString() + " " + where + ": " + *failure);
-    HideNotificationAndPopup();
+    if (!Guarded(where, call))
+        HideNotificationAndPopup();
 }
 
 MessageManager::MessageManager(const std::string& name)
@@ -71,7 +68,7 @@ MessageManager::MessageManager(const std::string& name)
     mPopup.setVisible(false);
     RegisterSlot("show-msg-window", e_void_string, SlotOf<e_void_string>([](const std::string&) {}));
     RegisterSlot("show-msg-notif", e_void_string, SlotOf<e_void_string>([this](const std::string& text) {
-                     Guarded("show-msg-notif", [&] { ShowMessage(text); });
+                     HideIfFailed("show-msg-notif", [&] { ShowMessage(text); });
                  }));
     RegisterSlot("ShowDescription", e_void_int, SlotOf<e_void_int>([this](int mode) { mShowDescription = mode; }));
     mPopup.mTooltipMode = TooltipModeMarkerExists();
@@ -241,7 +238,7 @@ void MessageManager::timerCallback(int timerId)
 {
     if (timerId != kTimedMessageTimer)
         return;
-    Guarded("timerCallback", [&] {
+    HideIfFailed("timerCallback", [&] {
         stopTimer(kTimedMessageTimer);
         mNotification.setVisible(false);
         mNotification.SetText("");

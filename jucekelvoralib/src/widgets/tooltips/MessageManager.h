@@ -128,8 +128,8 @@ protected:
     // Shown even during a timed message.
     void ShowNotification(const std::string& text);
     void ReadAttributes(const XmlTools::Node* node, DeclarativeUI::SShared& shared);
-    // Runs a callback; a failure is logged with the component's name and hides what is shown.
-    void Guarded(const char* where, FunctionRef call);
+    // Runs a callback (Guarded); a failure also hides what is shown.
+    void HideIfFailed(const char* where, FunctionRef call);
 
     float mFontRatio = 0;
     DeclarativeUI::SmartComponent mNotification;

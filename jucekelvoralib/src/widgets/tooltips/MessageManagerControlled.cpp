@@ -81,7 +81,7 @@ void MessageManagerControlled::timerCallback(int timerId)
     if (timerId == kTimedMessageTimer)
         MessageManager::timerCallback(timerId);
     else if (timerId == kEngineTimer)
-        Guarded("timerCallback", [this] { PollEngine(); });
+        HideIfFailed("timerCallback", [this] { PollEngine(); });
 }
 
 void MessageManagerControlled::PollEngine()

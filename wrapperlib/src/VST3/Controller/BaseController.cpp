@@ -8,6 +8,7 @@
 #include "enginelib/src/KelvoraProcessor/Hosting/PlugInsManager.h"
 #include "enginelib/src/KelvoraProcessor/Hosting/PlugInsMixer.h"
 #include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
+#include "wrapperlib/src/Remote/IConsoleHost.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 
@@ -199,7 +200,7 @@ struct BaseController::HardwareSide final : BaseController::Side, IHardwareView
     float ReadModifierValue(uint32_t paramId) override { return mOwner.ReadModifierValue(paramId); }
     void CountHardwareEvent(const std::string& name) override { mOwner.CountHardwareEvent(name); }
     void ShowHardwareDisplayText(const std::string& text) override { mOwner.ShowHardwareDisplayText(text); }
-    IConsoleHost* GetConsoleHost() override { return &mOwner; }
+    IConsoleHost* GetConsoleHost() override { return &ViewOf<IConsoleHost>(mOwner.mConsoleHostSide); }
     bool IsLoadingOrBusy() const override { return mOwner.IsPresetManagerLoading() || mOwner.IsAnySlotBusy(); }
     uint32_t GetFirstMidiCcHelperIndex() const override { return mOwner.mDescProxy.GetFirstMIDICCHelperVstIndex(0); }
     void SetParamNormalizedFromDevice(uint32_t index, double value) override
@@ -209,7 +210,7 @@ struct BaseController::HardwareSide final : BaseController::Side, IHardwareView
     int32_t FindSlotParamId(uint32_t slot, const std::string& name) const override
     {
         uint32_t id = 0;
-        return mOwner.FindParamIdByName(slot, name, id) ? static_cast<int32_t>(id) : -1;
+        return mOwner.mDescProxy.FindParamIdByName(slot, name, id) ? static_cast<int32_t>(id) : -1;
     }
     std::string GetMappedParamName(uint32_t paramId, bool withPrefix) override
     {

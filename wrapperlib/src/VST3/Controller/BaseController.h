@@ -19,14 +19,12 @@
 #include "wrapperlib/src/VST3/Controller/ParametersModifierData.h"
 #include "wrapperlib/src/VST3/Parts/PartControllerTargets.h"
 
-#include "platform/vst3/IStandaloneHostBridge.h"
 #include "enginelib/src/KelvoraProcessor/ContentLoader/ContentLoader.h"
 #include "enginelib/src/KelvoraProcessor/Hosting/IParametersModifier.h"
 #include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataNeighbours.h"
 #include "wrapperlib/src/Macros/IMappingUndoCapture.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Macros/SlotTransferLinks.h"
-#include "wrapperlib/src/Remote/IConsoleHost.h"
 #include "enginelib/src/Params/IParamListener.h"
 #include "enginelib/src/Params/ParamInterface.h"
 #include "enginelib/src/Params/VstParam.h"
@@ -64,6 +62,11 @@ struct SShared;
 } // namespace DeclarativeUI
 } // namespace JuceKelvoraLib
 
+namespace Vexo
+{
+class IStandaloneHostBridge;
+}
+
 namespace WrapperLib
 {
 class JucedUIBuilder;
@@ -95,8 +98,6 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        protected ParametersModifierData,
                        public Vst2::IVst2AwareController,
                        private JuceGuiRuntimeHolder,
-                       public Vexo::IStandaloneHostBridge,
-                       public IConsoleHost,
                        public JuceKelvoraLib::IPresetManager::IListener
 {
 public:
@@ -598,25 +599,14 @@ public:
     void DetachHost() { mHardware.DetachHost(); }
     void OnStandaloneHostEvent(int32_t kind, const char* text) { mHardware.OnStandaloneHostEvent(kind, text); }
     RemoteController* GetRemoteController() const { return mHardware.GetRemoteController(); }
-    // The stand-alone host's way in from outside the plug-in.
-    void PLUGIN_API attachStandaloneHost(JuceKelvoraLib::IStandaloneHost* host) override;
-    void PLUGIN_API sendStandaloneHostEvent(Steinberg::int32 kind, const char* text) override;
-    void PLUGIN_API runPendingMessages() override;
     // Creates the remote console of the standalone host's request; replaceable for tests.
     void SetRemoteControllerFactory(ControllerHardware::RemoteControllerFactory factory)
     {
         mHardware.SetRemoteControllerFactory(std::move(factory));
     }
 
-    // IConsoleHost: the remote console's way in (its descriptor lookup and SetParamValue are
-    // the controller's own).
-    bool FindParamIdByPrefixedName(std::string_view name, uint32_t& outId) const override;
-    bool FindParamIdByName(uint32_t slot, std::string_view name, uint32_t& outId) const override;
-    const InstrumentParamDesc& GetInstrumentParamDesc(uint32_t slot) const override;
-    ParamValue GetCurrentParamValue(uint32_t paramId) const override;
-    bool IsStandaloneHostAttached() const override;
-    void SendMidiToStandaloneHost(const uint8_t* bytes, size_t size) override;
-    JuceKelvoraLib::IRemoteConsoleLookups* GetConsolePresetBrowser() override;
+    // Whether a stand-alone host is attached, as the remote console sees it.
+    bool IsStandaloneHostAttached() const;
     void SetHardwareButtonHeld(uint32_t slot, bool held) { mHardware.SetHardwareButtonHeld(slot, held); }
     bool IsHardwareButtonUsed() const { return mHardware.IsHardwareButtonUsed(); }
     // 0, 1 or 2, as "MIDITakeOverMode" last chose.
@@ -738,6 +728,10 @@ private:
     struct MidiLearnSide;
     struct HardwareSide;
     struct EditorSide;
+    // The remote console's way in (IConsoleHost) and the stand-alone host's bridge, which
+    // queryInterface hands out.
+    struct ConsoleHostSide;
+    struct StandaloneBridgeSide;
     static std::unique_ptr<Side> NewHostStateSide(BaseController& owner);
     static std::unique_ptr<Side> NewSlotPreferencesSide(BaseController& owner);
     static std::unique_ptr<Side> NewMessageSide(BaseController& owner);
@@ -748,6 +742,8 @@ private:
     static std::unique_ptr<Side> NewMidiLearnSide(BaseController& owner);
     static std::unique_ptr<Side> NewHardwareSide(BaseController& owner);
     static std::unique_ptr<Side> NewEditorSide(BaseController& owner);
+    static std::unique_ptr<Side> NewConsoleHostSide(BaseController& owner);
+    static std::unique_ptr<Side> NewStandaloneBridgeSide(BaseController& owner);
     // Made before the parts that hold them, destroyed after them.
     std::unique_ptr<Side> mHostStateSide{NewHostStateSide(*this)};
     std::unique_ptr<Side> mSlotPreferencesSide{NewSlotPreferencesSide(*this)};
@@ -759,6 +755,10 @@ private:
     std::unique_ptr<Side> mMidiLearnSide{NewMidiLearnSide(*this)};
     std::unique_ptr<Side> mHardwareSide{NewHardwareSide(*this)};
     std::unique_ptr<Side> mEditorSide{NewEditorSide(*this)};
+    std::unique_ptr<Side> mConsoleHostSide{NewConsoleHostSide(*this)};
+    std::unique_ptr<Side> mStandaloneBridgeSide{NewStandaloneBridgeSide(*this)};
+    // What queryInterface hands the stand-alone host.
+    Vexo::IStandaloneHostBridge* StandaloneBridge();
     // The mandatory "KeyboardNote1", the first of 128 keys.
     static constexpr uint32_t kKeyboardNoteEntry = 0;
     static constexpr uint32_t kKeyboardKeyCount = 128;

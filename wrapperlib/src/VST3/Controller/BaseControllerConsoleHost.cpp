@@ -3,47 +3,75 @@
 
 #include "wrapperlib/src/VST3/Controller/BaseController.h"
 
+#include "wrapperlib/src/Remote/IConsoleHost.h"
+
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 namespace WrapperLib
 {
-bool BaseController::FindParamIdByPrefixedName(std::string_view name, uint32_t& outId) const
+// Its descriptor lookup and SetParamValue are the controller's own.
+struct BaseController::ConsoleHostSide final : BaseController::Side, IConsoleHost
 {
-    return mDescProxy.FindParamIdByPrefixedName(name, outId);
-}
+    explicit ConsoleHostSide(BaseController& owner) : mOwner(owner) {}
 
-bool BaseController::FindParamIdByName(uint32_t slot, std::string_view name, uint32_t& outId) const
-{
-    return mDescProxy.FindParamIdByName(slot, name, outId);
-}
+    bool FindParamIdByPrefixedName(std::string_view name, uint32_t& outId) const override
+    {
+        return mOwner.mDescProxy.FindParamIdByPrefixedName(name, outId);
+    }
 
-const InstrumentParamDesc& BaseController::GetInstrumentParamDesc(uint32_t slot) const
-{
-    return mDescProxy.GetInstrumentParamDesc(slot);
-}
+    bool FindParamIdByName(uint32_t slot, std::string_view name, uint32_t& outId) const override
+    {
+        return mOwner.mDescProxy.FindParamIdByName(slot, name, outId);
+    }
 
-ParamValue BaseController::GetCurrentParamValue(uint32_t paramId) const
+    const ParamDescriptor& GetDescriptorFromParamId(uint32_t paramId) const override
+    {
+        return mOwner.GetDescriptorFromParamId(paramId);
+    }
+
+    const InstrumentParamDesc& GetInstrumentParamDesc(uint32_t slot) const override
+    {
+        return mOwner.mDescProxy.GetInstrumentParamDesc(slot);
+    }
+
+    int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
+    {
+        return mOwner.SetParamValue(source, paramId, value);
+    }
+
+    ParamValue GetCurrentParamValue(uint32_t paramId) const override
+    {
+        ParamInterface* parameter = mOwner.LookUpParam(paramId);
+        if (parameter == nullptr)
+            return ParamValue(nullptr, 0);
+        return parameter->GetValue();
+    }
+
+    bool IsStandaloneHostAttached() const override { return mOwner.mHardware.GetHost() != nullptr; }
+
+    void SendMidiToStandaloneHost(const uint8_t* bytes, size_t size) override
+    {
+        mOwner.mHardware.SendMidiToHost(bytes, size);
+    }
+
+    JuceKelvoraLib::IRemoteConsoleLookups* GetConsolePresetBrowser() override
+    {
+        if (mOwner.mPresetManager == nullptr || !mOwner.mPresetManager->HasPresetBrowserController())
+            return nullptr;
+        return dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(
+            &mOwner.mPresetManager->GetPresetBrowserController());
+    }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewConsoleHostSide(BaseController& owner)
 {
-    ParamInterface* parameter = LookUpParam(paramId);
-    if (parameter == nullptr)
-        return ParamValue(nullptr, 0);
-    return parameter->GetValue();
+    return std::make_unique<ConsoleHostSide>(owner);
 }
 
 bool BaseController::IsStandaloneHostAttached() const
 {
-    return mHardware.GetHost() != nullptr;
-}
-
-void BaseController::SendMidiToStandaloneHost(const uint8_t* bytes, size_t size)
-{
-    mHardware.SendMidiToHost(bytes, size);
-}
-
-JuceKelvoraLib::IRemoteConsoleLookups* BaseController::GetConsolePresetBrowser()
-{
-    if (mPresetManager == nullptr || !mPresetManager->HasPresetBrowserController())
-        return nullptr;
-    return dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(&mPresetManager->GetPresetBrowserController());
+    return ViewOf<IConsoleHost>(mConsoleHostSide).IsStandaloneHostAttached();
 }
 } // namespace WrapperLib

@@ -5,36 +5,62 @@
 
 #include "wrapperlib/src/GUI/HostRunLoop.h"
 
+#include "platform/vst3/IStandaloneHostBridge.h"
+
 #include "basictools/Log.h"
 
 #include <exception>
 
 namespace WrapperLib
 {
-void PLUGIN_API BaseController::attachStandaloneHost(JuceKelvoraLib::IStandaloneHost* host)
+// Handed out by queryInterface; its identity and reference count are the controller's.
+struct BaseController::StandaloneBridgeSide final : BaseController::Side, Vexo::IStandaloneHostBridge
 {
-    if (host != nullptr)
-        AttachHost(host);
-    else
-        DetachHost();
+    explicit StandaloneBridgeSide(BaseController& owner) : mOwner(owner) {}
+
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        return mOwner.queryInterface(iid, obj);
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return mOwner.addRef(); }
+    Steinberg::uint32 PLUGIN_API release() override { return mOwner.release(); }
+
+    void PLUGIN_API attachStandaloneHost(JuceKelvoraLib::IStandaloneHost* host) override
+    {
+        if (host != nullptr)
+            mOwner.AttachHost(host);
+        else
+            mOwner.DetachHost();
+    }
+
+    void PLUGIN_API sendStandaloneHostEvent(Steinberg::int32 kind, const char* text) override
+    {
+        // A host entry point: nothing may leave it.
+        try
+        {
+            if (kind == IStandaloneHostListener::kDeviceConnected ||
+                kind == IStandaloneHostListener::kStartRemoteConsole)
+                mOwner.OnStandaloneHostEvent(kind, text);
+        }
+        catch (const std::exception& error)
+        {
+            CSingleton<CLog>::Instance()->Log("remote", CLog::kError, "stand-alone host event failed: ",
+                                              error.what());
+        }
+    }
+
+    void PLUGIN_API runPendingMessages() override { HostRunLoop::ServeReadyDescriptors(); }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewStandaloneBridgeSide(BaseController& owner)
+{
+    return std::make_unique<StandaloneBridgeSide>(owner);
 }
 
-void PLUGIN_API BaseController::sendStandaloneHostEvent(Steinberg::int32 kind, const char* text)
+Vexo::IStandaloneHostBridge* BaseController::StandaloneBridge()
 {
-    // A host entry point: nothing may leave it.
-    try
-    {
-        if (kind == IStandaloneHostListener::kDeviceConnected || kind == IStandaloneHostListener::kStartRemoteConsole)
-            OnStandaloneHostEvent(kind, text);
-    }
-    catch (const std::exception& error)
-    {
-        CSingleton<CLog>::Instance()->Log("remote", CLog::kError, "stand-alone host event failed: ", error.what());
-    }
-}
-
-void PLUGIN_API BaseController::runPendingMessages()
-{
-    HostRunLoop::ServeReadyDescriptors();
+    return &ViewOf<Vexo::IStandaloneHostBridge>(mStandaloneBridgeSide);
 }
 } // namespace WrapperLib

@@ -2,6 +2,8 @@
 
 #include "wrapperlib/src/VST3/Controller/BaseController.h"
 
+#include "platform/vst3/IStandaloneHostBridge.h"
+
 namespace WrapperLib
 {
 using namespace Steinberg;
@@ -19,7 +21,7 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
     if (FUnknownPrivate::iidEqual(iid, Vexo::IStandaloneHostBridge::iid))
     {
         addRef();
-        *obj = static_cast<Vexo::IStandaloneHostBridge*>(this);
+        *obj = StandaloneBridge();
         return kResultOk;
     }
     return SingleComponentEffect::queryInterface(iid, obj);
