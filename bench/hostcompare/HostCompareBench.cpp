@@ -8,9 +8,13 @@
 
 #include "BlockPlayer.h"
 #include "HostSession.h"
+#include "InstanceMemory.h"
 #include "LoadTiming.h"
 #include "ProcessorShare.h"
 #include "TempInstallation.h"
+
+#include "ConstantsFile.h"
+#include "PlainTreeEditor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -208,6 +212,83 @@ bool CounterSeesPluginAllocations()
     return counts.mAllocations >= expected;
 }
 
+// The bundle as built (its own processor), beside the benchmark's silent copy.
+std::filesystem::path gProductBundle;
+std::filesystem::path gSilentBundle;
+std::filesystem::path gJuceBundle;
+
+// The JUCE plug-in's editor is the plain tree, which reads the layout's constants and images.
+bool OfferJuceEditor(const std::filesystem::path& bundle, std::string& error)
+{
+    const juce::File resources(juce::String((bundle / "Contents/Resources").string()));
+    juce::String why;
+    const auto layout = DemoHost::ReadLayoutConstants(resources.getChildFile("Vexo V_gui.xml"), why);
+    if (!layout)
+    {
+        error = why.toStdString();
+        return false;
+    }
+    const juce::File scratch =
+        juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("wrapper-editor");
+    scratch.createDirectory();
+    const juce::File constants = scratch.getChildFile("constants.txt");
+    EditorHostBench::WriteConstantsFile(*layout, constants);
+    constants.getSiblingFile("resources").createSymbolicLink(resources, true);
+    setenv(BenchJuceWrapper::kEditorConstantsVariable, constants.getFullPathName().toRawUTF8(), 1);
+    return true;
+}
+
+// The resident size the first and each further instance add to a host process, ours (the
+// silent copy, as the JUCE plug-in has no processor to speak of; and the bundle as built) against
+// the JUCE plug-in with as many host parameters, each figure in a child process of its own.
+// Arguments: the instances, and 1 with one editor open on the first. Counters, not times.
+void InstanceMemory(benchmark::State& state)
+{
+    const int instances = static_cast<int>(state.range(0));
+    const bool withEditor = state.range(1) != 0;
+    if (withEditor && std::getenv("DISPLAY") == nullptr)
+    {
+        state.SkipWithError("an editor needs an X display (scripts/xvfb-run-with-atoms)");
+        return;
+    }
+    std::string error;
+    if (withEditor && !OfferJuceEditor(gSilentBundle, error))
+    {
+        state.SkipWithError(("the JUCE plug-in's editor: " + error).c_str());
+        return;
+    }
+    for (auto _ : state)
+    {
+        const SInstanceMemory ours = MeasureInstanceMemoryInChild(gSilentBundle, instances, withEditor);
+        const SInstanceMemory juce = MeasureInstanceMemoryInChild(gJuceBundle, instances, withEditor);
+        const SInstanceMemory product = MeasureInstanceMemoryInChild(gProductBundle, instances, withEditor);
+        for (const SInstanceMemory* side : {&ours, &juce, &product})
+            if (!side->mError.empty())
+            {
+                state.SkipWithError(side->mError.c_str());
+                break;
+            }
+        state.counters["first_instance_mb"] = ours.mFirstMb;
+        state.counters["juce_first_instance_mb"] = juce.mFirstMb;
+        state.counters["product_first_instance_mb"] = product.mFirstMb;
+        state.counters["first_heap_mb"] = ours.mFirstHeapMb;
+        state.counters["juce_first_heap_mb"] = juce.mFirstHeapMb;
+        if (instances > 1)
+        {
+            state.counters["further_instance_mb"] = ours.mFurtherMb;
+            state.counters["juce_further_instance_mb"] = juce.mFurtherMb;
+            state.counters["product_further_instance_mb"] = product.mFurtherMb;
+            state.counters["further_ratio"] = juce.mFurtherMb > 0.0 ? ours.mFurtherMb / juce.mFurtherMb : 0.0;
+            state.counters["further_heap_mb"] = ours.mFurtherHeapMb;
+            state.counters["juce_further_heap_mb"] = juce.mFurtherHeapMb;
+        }
+        state.counters["host_parameters"] = ours.mHostParameters;
+        state.counters["juce_host_parameters"] = juce.mHostParameters;
+    }
+    if (withEditor)
+        unsetenv(BenchJuceWrapper::kEditorConstantsVariable);
+}
+
 void Describe(const char* who, SLoadedPlugin& plugin)
 {
     juce::AudioPluginInstance& instance = *plugin.mInstance;
@@ -259,6 +340,9 @@ int main(int argc, char** argv)
         }
         return std::system(command.c_str()) == 0 ? 0 : 1;
     }
+    if (argc == 4 && std::string(argv[1]).rfind(kInstanceMemoryOption, 0) == 0)
+        return RunInstanceMemoryChild(std::string(argv[1]).substr(std::string(kInstanceMemoryOption).size()),
+                                      std::atoi(argv[2]), std::string(argv[3]) == "1", kSampleRate, kBlockSize);
     if (argc == 2 && std::string(argv[1]).rfind(kLoadTimingOption, 0) == 0)
         return RunLoadTimingChild(std::string(argv[1]).substr(std::string(kLoadTimingOption).size()), kSampleRate,
                                   kBlockSize);
@@ -317,6 +401,14 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("PluginLayer/midi_controllers_per_block/64", MidiControllersOnTheAudioThread)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
+    gSilentBundle = installation.Bundle();
+    gProductBundle = VEXO_BUNDLE_DIR;
+    gJuceBundle = session->JuceWrapper().mDescription.fileOrIdentifier.toStdString();
+    benchmark::RegisterBenchmark("InstanceMemory", InstanceMemory)
+        ->ArgsProduct({{1, 4, 16}, {0, 1}})
+        ->ArgNames({"instances", "editor"})
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     gSession = nullptr;

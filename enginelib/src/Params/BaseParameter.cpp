@@ -11,37 +11,49 @@ namespace WrapperLib
 BaseParameter::BaseParameter(uint32_t id, const std::string& displayName, bool hasItems,
                              const std::vector<std::string>& items, const std::string& unit,
                              float defaultValue)
-    : mId(id), mHasItems(hasItems), mName(&mOwnName), mOwnName(displayName), mItems(&mOwnItems),
-      mOwnItems(items), mUnit(&mOwnUnit), mOwnUnit(unit), mDefaultValue(defaultValue)
+    : mId(id), mHasItems(hasItems),
+      mOwn(std::make_unique<SOwnTexts>(SOwnTexts{displayName, items, unit})), mDefaultValue(defaultValue)
 {
+    mName = &mOwn->mName;
+    mItems = &mOwn->mItems;
+    mUnit = &mOwn->mUnit;
     mPublishedFloat.store(defaultValue);
 }
 
 BaseParameter::BaseParameter(uint32_t id, bool hasItems, const SParamTexts& texts, float defaultValue)
-    : mId(id), mHasItems(hasItems), mName(&mOwnName), mItems(&texts.mItems), mUnit(&mOwnUnit),
+    : mId(id), mHasItems(hasItems), mName(&texts.mName), mItems(&texts.mItems), mUnit(&texts.mUnit),
       mDefaultValue(defaultValue)
 {
-    if (texts.mNameLasts)
-        mName = &texts.mName;
-    else
-        mOwnName = texts.mName;
-    if (texts.mUnitLasts)
-        mUnit = &texts.mUnit;
-    else
-        mOwnUnit = texts.mUnit;
+    if (!texts.mNameLasts)
+    {
+        OwnTexts().mName = texts.mName;
+        mName = &mOwn->mName;
+    }
+    if (!texts.mUnitLasts)
+    {
+        OwnTexts().mUnit = texts.mUnit;
+        mUnit = &mOwn->mUnit;
+    }
     mPublishedFloat.store(defaultValue);
+}
+
+BaseParameter::SOwnTexts& BaseParameter::OwnTexts()
+{
+    if (mOwn == nullptr)
+        mOwn = std::make_unique<SOwnTexts>();
+    return *mOwn;
 }
 
 void BaseParameter::StoreName(const std::string& name)
 {
-    mOwnName = name;
-    mName = &mOwnName;
+    OwnTexts().mName = name;
+    mName = &mOwn->mName;
 }
 
 void BaseParameter::SetUnit(const std::string& unit)
 {
-    mOwnUnit = unit;
-    mUnit = &mOwnUnit;
+    OwnTexts().mUnit = unit;
+    mUnit = &mOwn->mUnit;
 }
 
 void BaseParameter::PublishValue(const ParamValue& value)

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,13 +90,23 @@ protected:
     // Each listener once, in the order it came. A parameter has a few at most: a list is
     // searched faster than a hash set is made (its first insert was most of a subscription).
     std::vector<IParamListener*> mListeners;
-    // Each text points at a lasting one or at the parameter's own copy beside it.
+    // The texts a parameter keeps for itself (a name or unit given to it, texts that do not
+    // last): most parameters keep none, so the record is made only for those that do.
+    struct SOwnTexts
+    {
+        std::string mName;
+        std::vector<std::string> mItems;
+        std::string mUnit;
+    };
+    SOwnTexts& OwnTexts();
+    bool NameIsOwn() const { return mOwn != nullptr && mName == &mOwn->mName; }
+    bool UnitIsOwn() const { return mOwn != nullptr && mUnit == &mOwn->mUnit; }
+
+    // Each text points at a lasting one or at the parameter's own copy.
     const std::string* mName;
-    std::string mOwnName;
     const std::vector<std::string>* mItems;
-    std::vector<std::string> mOwnItems;
     const std::string* mUnit;
-    std::string mOwnUnit;
+    std::unique_ptr<SOwnTexts> mOwn;
     bool mNotifying = false;
     bool mChanged = false;
     ParamValue mValue;

@@ -91,7 +91,7 @@ void VstParam::InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId, co
     // The SDK's constructor zeroed the info: a copied text needs no terminator of its own.
     info.id = mId;
     size_t titleLength = 0;
-    if (widened != nullptr && mName != &mOwnName)
+    if (widened != nullptr && !NameIsOwn())
     {
         titleLength = widened->mTitle.mLength;
         std::memcpy(info.title, widened->mTitle.mUnits, titleLength * sizeof(char16_t));
@@ -113,7 +113,7 @@ void VstParam::InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId, co
     if (static_cast<float>(valueNormalized) != defaultValue)
         PublishFloat(static_cast<float>(valueNormalized));
     mTitleLength = static_cast<uint8_t>(titleLength);
-    if (widened != nullptr && mUnit != &mOwnUnit)
+    if (widened != nullptr && !UnitIsOwn())
     {
         mUnitsLength = static_cast<uint8_t>(widened->mUnits.mLength);
         std::memcpy(info.units, widened->mUnits.mUnits, mUnitsLength * sizeof(char16_t));

@@ -6,6 +6,8 @@
 
 #include "wrapperlib/src/VST3/HostState/StateTextCache.h"
 
+#include "enginelib/src/Params/VstParam.h"
+
 #include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 
 #include "pluginterfaces/base/ustring.h"
@@ -241,6 +243,32 @@ TEST_F(ControllerSecondInstanceTest, EachChangeAfterAGivenStateIsInTheNextOne)
     }
     // The first instance, left as it was, still writes its own state.
     EXPECT_TRUE(State(*mController) == firstState);
+}
+
+// What does not change per instance is the process's one copy: each host parameter's descriptor,
+// name, unit, item list and curve are at the same address in both instances, not copied.
+TEST_F(ControllerSecondInstanceTest, BothInstancesReadTheSameReadOnlyTables)
+{
+    PluginController& second = StartSecond();
+    ASSERT_EQ(second.getParameterCount(), mController->getParameterCount());
+    int lists = 0;
+    for (Steinberg::int32 index = 0; index < second.getParameterCount(); ++index)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        ASSERT_EQ(mController->getParameterInfo(index, info), Steinberg::kResultOk);
+        SCOPED_TRACE(info.id);
+        EXPECT_EQ(&second.GetParamDescriptor(info.id), &mController->GetParamDescriptor(info.id));
+        auto* mine = dynamic_cast<WrapperLib::VstParam*>(mController->FindParam(info.id));
+        auto* theirs = dynamic_cast<WrapperLib::VstParam*>(second.FindParam(info.id));
+        ASSERT_TRUE(mine != nullptr && theirs != nullptr);
+        EXPECT_NE(mine, theirs);
+        EXPECT_EQ(&theirs->GetName(), &mine->GetName());
+        EXPECT_EQ(&theirs->GetUnit(), &mine->GetUnit());
+        EXPECT_EQ(&theirs->GetItems(), &mine->GetItems());
+        EXPECT_EQ(theirs->GetMapping().curve, mine->GetMapping().curve);
+        lists += mine->GetItems().empty() ? 0 : 1;
+    }
+    EXPECT_GT(lists, 0);
 }
 
 TEST_F(ControllerSecondInstanceTest, TheDescriptionIsReadOncePerProcess)

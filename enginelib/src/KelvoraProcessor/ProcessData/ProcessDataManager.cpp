@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <numeric>
-#include <type_traits>
 
 namespace WrapperLib
 {
@@ -22,45 +20,13 @@ void FreeMessageData(Processor::MessagePacket& packet)
     std::free(packet.mData);
     packet.mData = nullptr;
 }
-
-// Every entry of the array the packet, written as whole 16-byte units of a repeating pattern
-// (four 12-byte packets are three units): tens of thousands of packets per slot, which one
-// store per field made most of a new instance's queue set-up.
-template <class T, size_t N>
-void FillPackets(std::array<T, N>& packets, const T& packet)
-{
-    static_assert(std::is_trivially_copyable_v<T>, "packets are written as bytes");
-    struct alignas(16) SUnit
-    {
-        unsigned char mBytes[16];
-    };
-    constexpr size_t kPatternBytes = std::lcm(sizeof(T), sizeof(SUnit));
-    constexpr size_t kPacketsPerPattern = kPatternBytes / sizeof(T);
-    constexpr size_t kUnitsPerPattern = kPatternBytes / sizeof(SUnit);
-    SUnit pattern[kUnitsPerPattern];
-    for (size_t i = 0; i < kPacketsPerPattern; ++i)
-        std::memcpy(reinterpret_cast<unsigned char*>(pattern) + i * sizeof(T), &packet, sizeof(T));
-    auto* out = reinterpret_cast<unsigned char*>(packets.data());
-    const size_t patterns = N / kPacketsPerPattern;
-    for (size_t p = 0; p < patterns; ++p)
-        for (size_t unit = 0; unit < kUnitsPerPattern; ++unit)
-            std::memcpy(out + (p * kUnitsPerPattern + unit) * sizeof(SUnit), &pattern[unit], sizeof(SUnit));
-    for (size_t i = patterns * kPacketsPerPattern; i < N; ++i)
-        packets[i] = packet;
-}
 } // namespace
 
-SlotQueues::SlotQueues()
-{
-    for (auto& packets : mParamPackets)
-        FillPackets(packets, Processor::ParameterPacket{-1, 0, 0.0f});
-    for (auto& packets : mMessagePackets)
-        FillPackets(packets, Processor::MessagePacket{-1, {}, 0, nullptr});
-    for (auto& packets : mMidiPackets)
-        FillPackets(packets, Processor::KelvoraMIDIPacket{});
-    for (auto& packets : mMidiOutPackets)
-        FillPackets(packets, Processor::KelvoraMIDIPacket{});
-}
+// The packet arrays are left unwritten: each block's counts start at 0 and every reader stays
+// within them, and writing the arrays (about 1.3 MB per instance, most of it for slots that never
+// play) made every page of them resident in each instance. Defaulted here and not in the header,
+// where the value-initialisation of make_unique would zero them all.
+SlotQueues::SlotQueues() = default;
 
 ProcessDataManager::ProcessDataManager() : mSlotQueues(std::make_unique<SlotQueues>())
 {
