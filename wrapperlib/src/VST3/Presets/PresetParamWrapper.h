@@ -63,8 +63,9 @@ private:
     {
         const ParamDescriptor* mDescriptor = nullptr;
         uint32_t mSlot = 0;
-        // The key of its value in the preset's maps.
-        std::string mKey;
+        // The key of its value in the preset's maps: slot 0's is the name itself, uncopied.
+        std::string mSlotKey;
+        const std::string& Key() const;
     };
 
     // False when the id's slot does not exist or the id names no parameter of it.

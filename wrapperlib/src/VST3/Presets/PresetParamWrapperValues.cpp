@@ -89,7 +89,7 @@ void PresetParamWrapper::ApplyFloat(const JuceKelvoraLib::PresetData& preset, un
 {
     const ParamDescriptor& descriptor = *param.mDescriptor;
     const float defaultValue = descriptor.mDefaultValue.GetFloat();
-    const auto stored = preset.mValues.find(param.mKey);
+    const auto stored = preset.mValues.find(param.Key());
     float value = defaultValue;
     if (stored != preset.mValues.end())
         value = Has(descriptor, kResetOnLoad) ? descriptor.mResetValueNorm : stored->second;
@@ -98,7 +98,7 @@ void PresetParamWrapper::ApplyFloat(const JuceKelvoraLib::PresetData& preset, un
     if (!std::isfinite(value))
     {
         JuceKelvoraLib::LogPreset(CLog::kWarning, WRAPPER_LOG_HEADER("ApplyParameterFromPreset"),
-                                  "Invalid value for parameter ", param.mKey, " in preset: ", preset.mId.mName,
+                                  "Invalid value for parameter ", param.Key(), " in preset: ", preset.mId.mName,
                                   ", the default value is used");
         value = defaultValue;
     }
@@ -120,7 +120,7 @@ void PresetParamWrapper::ApplyData(const JuceKelvoraLib::PresetData& preset, uns
                                    const SPresetParam& param)
 {
     const ParamDescriptor& descriptor = *param.mDescriptor;
-    const auto stored = preset.mStringValues.find(param.mKey);
+    const auto stored = preset.mStringValues.find(param.Key());
     if (stored == preset.mStringValues.end())
     {
         mController->SetParamValue(mSource, paramId, descriptor.mDefaultValue);
@@ -144,11 +144,11 @@ void PresetParamWrapper::ApplyData(const JuceKelvoraLib::PresetData& preset, uns
         // Bytes of another layout cut to size would reach the processor as a value it never
         // declared: the parameter keeps what it holds.
         JuceKelvoraLib::LogPreset(CLog::kError, WRAPPER_LOG_HEADER("ApplyParameterFromPreset"),
-                                  "Data size too big for parameter ", SizeText(param.mKey, preset, expected, received));
+                                  "Data size too big for parameter ", SizeText(param.Key(), preset, expected, received));
         return;
     }
     JuceKelvoraLib::LogPreset(CLog::kWarning, WRAPPER_LOG_HEADER("ApplyParameterFromPreset"),
-                              "Unexpected data size for parameter ", SizeText(param.mKey, preset, expected, received));
+                              "Unexpected data size for parameter ", SizeText(param.Key(), preset, expected, received));
     std::string padded = bytes;
     padded.resize(static_cast<size_t>(expected), '\0');
     mController->SetParamValue(mSource, paramId, ParamValue(padded.data(), padded.size()));
