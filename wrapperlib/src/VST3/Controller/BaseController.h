@@ -390,6 +390,8 @@ public:
     // What the message listener does on the message thread for a host state, a slot refresh
     // and the mono or stereo default preset.
     void ApplyHostState();
+    // The pending state and the MIDI configuration it names, the host told nothing meanwhile.
+    void ApplyPendingStateQuietly();
     void RefreshSlotParameters(int32_t reason, uint32_t slot);
     void LoadMonoStereoDefaultPreset(const ParamValue& selector);
     // The listener and the posting of requests; started by initialize.
