@@ -825,6 +825,16 @@ protected:
     bool ReactToEditorSetting(uint32_t paramId, const ParamValue& value);
     void RefreshKeyLights(uint32_t paramId, const ParamValue& value);
     int32_t ReservedId(const char* name) const;
+    // The ids ReservedId found in slot 0's table, by the name asked (its text and address):
+    // every notification asks for the same few.
+    struct SReservedIdEntry
+    {
+        const char* mAddress;
+        std::string mName;
+        int32_t mId;
+    };
+    mutable const void* mReservedIdsTable = nullptr;
+    mutable std::vector<SReservedIdEntry> mReservedIds;
     // A host parameter's normalised value, an internal one's 4-byte float (else -1).
     float ReadModifierValue(uint32_t paramId);
     void CountHardwareEvent(const std::string& name);
