@@ -11,6 +11,7 @@
 #include <limits>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 using namespace JuceKelvoraLib;
 using PresetTest::Dump;
@@ -242,6 +243,27 @@ TEST(PresetArchive, AdditionalFileListAndInfoRecordHaveTheirExactForm)
         SaveFactoryModifiedToStream(info, PresetDataFactoryModified{favourite});
         EXPECT_EQ(info.str(), std::string("22 serialization::archive 10 0 7 ") +
                                   (favourite ? "1" : "0") + "\n");
+    }
+}
+
+// A record read into one that held entries (their nodes are reused) holds only what was read,
+// whether the earlier record held more entries, fewer, or longer keys and texts.
+TEST(PresetArchive, ARecordReadOverAnotherHoldsOnlyWhatWasRead)
+{
+    PresetData few = InitPreset();
+    few.mStringValues = {{"A", "x"}};
+    PresetData many = SoftPadPreset();
+    many.mValues = {{"A much longer key than any short one", 0.25f}, {"Attack", 0.75f}, {"Zeta", 1.0f},
+                    {"Cutoff", 0.125f}};
+    many.mStringValues = {{"A", std::string(40, 'y')}, {"Blob", std::string("a\0b", 3)}, {"C", ""}};
+    const std::string texts[] = {Save(few), Save(many)};
+    for (const auto& [first, second] : {std::pair(0, 1), std::pair(1, 0), std::pair(1, 1)})
+    {
+        PresetData read = Load(texts[first]);
+        std::istringstream stream(texts[second]);
+        LoadPresetDataFromStream(read, stream);
+        EXPECT_EQ(Dump(read), Dump(Load(texts[second]))) << first << " then " << second;
+        EXPECT_EQ(Save(read), texts[second]) << first << " then " << second;
     }
 }
 

@@ -267,7 +267,8 @@ TEST_F(VexoStateFidelityTest, TheHostsLastValueIsSavedAfterTheMacrosMovedIt)
 // A macro the host sets moves its targets on the plug-in's side: the host is told each moved
 // target once, with a gesture of its final value, when its call ends; never the macro it set,
 // and never by asking it to read every value again (that would overwrite what its automation
-// thread set and has not delivered). A state it gives back it reads itself.
+// thread set and has not delivered). A state it gives back moves no value with a gesture: once
+// it is applied, the host is asked once to read every value again.
 TEST_F(VexoStateFidelityTest, TheHostIsToldEachTargetAMacroMovedOnceWithAGesture)
 {
     ControllerTest::HostRecorder host;
@@ -302,7 +303,8 @@ TEST_F(VexoStateFidelityTest, TheHostIsToldEachTargetAMacroMovedOnceWithAGesture
     EXPECT_TRUE(host.mCalls.empty());
     EXPECT_TRUE(host.mRestarts.empty());
     SetState(state);
-    EXPECT_TRUE(host.mRestarts.empty());
+    // Once for each of the two calls.
+    EXPECT_EQ(host.mRestarts, std::vector<Steinberg::int32>(2, Steinberg::Vst::kParamValuesChanged));
     EXPECT_TRUE(host.mCalls.empty());
     mController->setComponentHandler(nullptr);
 }
@@ -318,9 +320,10 @@ struct SListenerCount final : WrapperLib::IParamListener
 };
 
 // A restore is one change: it adds no step to the undo history (it clears it, as a preset
-// load does), each listener hears of a parameter at most once (a moved one exactly once), and
-// the next edit's undo step goes back to the restored value, not to the one before it.
-TEST_F(VexoStateFidelityTest, ARestoreAddsNoUndoStepAndTellsEachListenerOnce)
+// load does), each listener hears of a parameter at most once (a moved one exactly once), the
+// host is asked once to read the values again and told no value on its own, and the next
+// edit's undo step goes back to the restored value, not to the one before it.
+TEST_F(VexoStateFidelityTest, ARestoreAddsNoUndoStepAndTellsEachListenerAndTheHostOnce)
 {
     // Every call of the undo clock is 10 s later: each change is a step of its own, and
     // nothing waits for the quiet time after a clear.
@@ -349,11 +352,16 @@ TEST_F(VexoStateFidelityTest, ARestoreAddsNoUndoStepAndTellsEachListenerOnce)
     SListenerCount listener;
     for (const SHostParameter& parameter : parameters)
         mController->GetParamInterface(parameter.mId)->AddListener(&listener);
+    ControllerTest::HostRecorder host;
+    mController->setComponentHandler(&host);
     MemoryStream stream(state);
     ASSERT_EQ(mController->setState(&stream), Steinberg::kResultOk);
+    mController->setComponentHandler(nullptr);
     for (const SHostParameter& parameter : parameters)
         mController->GetParamInterface(parameter.mId)->RemoveListener(&listener);
 
+    EXPECT_EQ(host.mRestarts, std::vector<Steinberg::int32>{Steinberg::Vst::kParamValuesChanged});
+    EXPECT_TRUE(host.mCalls.empty());
     EXPECT_EQ(undo.GetCurrentTransactionNumber(), 0);
     const std::vector<double> after = Values(parameters);
     int moved = 0;

@@ -41,8 +41,22 @@ bool IPresetManager::Load(PresetData& preset, unsigned slot)
     const bool hostSingle = IsHostProductInstrument(preset.mId.mInstrumentIndex) && preset.mId.mMode == 0;
     const std::vector<unsigned> ids = wrapper.GetParameterIds(hostSingle ? 0 : slot);
     PrepareSlotValues(wrapper, ids, preset, slot);
-    for (unsigned id : ids)
-        wrapper.ApplyParameterFromPreset(preset, id);
+    {
+        struct SApplying
+        {
+            SApplying(IPresetParamWrapper& wrapper, const PresetData& preset, const std::vector<unsigned>& ids)
+                : mWrapper(wrapper)
+            {
+                mWrapper.BeginApplying(preset, ids);
+            }
+            ~SApplying() { mWrapper.EndApplying(); }
+            SApplying(const SApplying&) = delete;
+            SApplying& operator=(const SApplying&) = delete;
+            IPresetParamWrapper& mWrapper;
+        } applying(wrapper, preset, ids);
+        for (unsigned id : ids)
+            wrapper.ApplyParameterFromPreset(preset, id);
+    }
 
     SetEditedPreset(preset, slot);
     // A notice: the browser that has made no lists yet needs none made for it.

@@ -38,6 +38,10 @@ public:
     virtual bool ConvertPresetVersion(PresetData& preset, unsigned slot) = 0;
     // Writes one parameter from the preset (its default when the preset lacks it).
     virtual void ApplyParameterFromPreset(const PresetData& preset, unsigned paramId) = 0;
+    // Around a load's writes of the ids in that order, the preset unchanged meanwhile: a
+    // wrapper may find the values of all of them at once.
+    virtual void BeginApplying(const PresetData& /*preset*/, const std::vector<unsigned>& /*ids*/) {}
+    virtual void EndApplying() {}
     // Records one parameter's current value in the preset, or removes it when it need not
     // be stored.
     virtual void StoreParameterInPreset(PresetData& preset, unsigned paramId) = 0;

@@ -58,11 +58,14 @@ void SaveMapEntries(PresetTextOArchive& archive, const Map& items)
 }
 
 // As Boost's map loading does it, entry by entry: an entry whose key is there already is
-// dropped, and the archive is told where each entry's value now lives.
+// dropped, and the archive is told where each entry's value now lives. The entries the map
+// held are dropped too, but their nodes hold the entries read after the first: a record read
+// over an earlier one allocates little.
 template <class Value>
 void LoadMapEntries(PresetTextIArchive& archive, std::map<std::string, Value>& items)
 {
-    items.clear();
+    std::map<std::string, Value> spare;
+    spare.swap(items);
     boost::serialization::collection_size_type count;
     archive >> count;
     if (boost::archive::library_version_type(3) < archive.get_library_version())
@@ -80,6 +83,14 @@ void LoadMapEntries(PresetTextIArchive& archive, std::map<std::string, Value>& i
             archive >> entry;
             result = items.insert(hint, std::move(entry));
             archive.reset_object_address(&result->second, &entry.second);
+        }
+        else if (!spare.empty())
+        {
+            auto node = spare.extract(spare.begin());
+            archive >> node.key() >> node.mapped();
+            const Value* read = &node.mapped();
+            result = items.insert(hint, std::move(node));
+            archive.reset_object_address(&result->second, read);
         }
         else
         {

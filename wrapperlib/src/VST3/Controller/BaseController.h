@@ -391,6 +391,8 @@ public:
     // What the message listener does on the message thread for a host state, a slot refresh
     // and the mono or stereo default preset.
     void ApplyHostState();
+    // The pending state and the MIDI configuration it names, the host told nothing meanwhile.
+    void ApplyPendingStateQuietly();
     void RefreshSlotParameters(int32_t reason, uint32_t slot);
     void LoadMonoStereoDefaultPreset(const ParamValue& selector);
     // The listener and the posting of requests; started by initialize.
@@ -823,6 +825,16 @@ protected:
     bool ReactToEditorSetting(uint32_t paramId, const ParamValue& value);
     void RefreshKeyLights(uint32_t paramId, const ParamValue& value);
     int32_t ReservedId(const char* name) const;
+    // The ids ReservedId found in slot 0's table, by the name asked (its text and address):
+    // every notification asks for the same few.
+    struct SReservedIdEntry
+    {
+        const char* mAddress;
+        std::string mName;
+        int32_t mId;
+    };
+    mutable const void* mReservedIdsTable = nullptr;
+    mutable std::vector<SReservedIdEntry> mReservedIds;
     // A host parameter's normalised value, an internal one's 4-byte float (else -1).
     float ReadModifierValue(uint32_t paramId);
     void CountHardwareEvent(const std::string& name);

@@ -17,6 +17,10 @@ void BaseController::ExecuteSpecialCommand(int32_t source, uint32_t paramId, con
     // the history then, and a later change takes the stored value as its old one.
     if (hostContext != nullptr && !mInitialized.load())
         return;
+    // A state being applied is one change that enters no history: none of its values is
+    // captured, and once it is applied they are the old values of the next changes.
+    if (force == 0 && mHostState.IsApplying())
+        return;
     mUndoCapture.Capture(source, paramId, value, force);
 }
 

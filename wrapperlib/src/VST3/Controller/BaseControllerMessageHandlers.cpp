@@ -70,7 +70,15 @@ bool FindItemValue(const std::vector<std::string>& items, const std::string& nam
 
 void BaseController::ApplyHostState()
 {
-    // The host reads a state's values back itself: nothing the application moves is told.
+    ApplyPendingStateQuietly();
+    // A host may have read the values back before the state was applied: it is told once,
+    // when every value is in place, to read them again.
+    AskHostToRereadValues();
+}
+
+void BaseController::ApplyPendingStateQuietly()
+{
+    // Nothing the application moves is told to the host one value at a time.
     struct SQuietHostValues
     {
         explicit SQuietHostValues(BaseController& controller) : mController(controller) { ++mController.mChangeDepth; }

@@ -15,6 +15,7 @@
 #include "basictools/Log.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace WrapperLib
 {
@@ -185,6 +186,8 @@ bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& pr
         }
         ~SRestoring()
         {
+            // Its values were not recorded one by one: what was recorded before is forgotten.
+            mController.mUndoCapture.ForgetRecordedValues();
             mController.mHostState.SetApplying(false);
             mController.mRestoringState = false;
         }
@@ -195,11 +198,25 @@ bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& pr
     try
     {
         const SRestoring restoring(*this);
-        JuceKelvoraLib::PresetData copy = preset;
-        const bool loaded = mPresetManager->Load(copy, 0);
+        // The load converts the record it applies. The pending state is this controller's and
+        // serves no one once applied: it is loaded itself, its slots as received kept aside.
+        // Any other record is the caller's and is loaded from a copy.
+        const bool pending = &preset == &mHostState.GetPendingState();
+        std::optional<JuceKelvoraLib::PresetData> copy;
+        JuceKelvoraLib::PresetData received;
+        if (pending)
+        {
+            received.mSlotIds = preset.mSlotIds;
+            received.mSlotChildren = preset.mSlotChildren;
+        }
+        else
+        {
+            copy.emplace(preset);
+        }
+        const bool loaded = mPresetManager->Load(pending ? mHostState.PendingStateToApply() : *copy, 0);
         // The load keeps the edited preset's own slots; a record from elsewhere brings its own.
         if (&preset != &mPresetManager->GetEditedPreset().mPreset)
-            mPresetManager->SetEditedPresetSlots(preset);
+            mPresetManager->SetEditedPresetSlots(pending ? received : preset);
         ShowHardwareDisplayText("Preset:\n" + preset.mId.mName);
         // A host state says whether the user had changed the preset it holds.
         const auto modified = preset.mId.mMetadata.find(kStateModifiedKey);

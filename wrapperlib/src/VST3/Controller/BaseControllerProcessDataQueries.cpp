@@ -5,7 +5,9 @@
 
 #include "enginelib/src/KelvoraProcessor/Hosting/PlugInsManager.h"
 #include "enginelib/src/Params/ParamId.h"
+#include "enginelib/src/Params/VstParam.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace WrapperLib
@@ -75,21 +77,34 @@ bool BaseController::ReadSlotParamFloats(uint32_t slot, bool isVst, std::vector<
 {
     if (slot >= kSlotCount || values.size() > kParamIdsPerSlot)
         return false;
-    const auto& internals = mSlots[slot].mInternalParameters;
-    for (uint32_t index = 0; index < values.size(); ++index)
+    // The parameters by position, as LookUpParam finds them, without decoding each id, and
+    // their values read in place: a load reads every parameter of the slot.
+    if (isVst)
     {
-        const uint32_t id = BuildParamId(slot, index, isVst);
-        // The internal parameters by position, as LookUpParam finds them, without decoding
-        // each id; the host parameters' look-up is by position already.
-        ParamInterface* parameter =
-            isVst ? LookUpVstParam(id) : (index < internals.size() ? internals[index].get() : nullptr);
-        if (parameter == nullptr)
+        // A host parameter's value is always its float.
+        for (uint32_t index = 0; index < values.size(); ++index)
+            if (VstParam* parameter = LookUpVstParam(BuildParamId(slot, index, true)))
+                values[index] = parameter->VstParam::GetValue().GetFloat();
+        return true;
+    }
+    const auto& internals = mSlots[slot].mInternalParameters;
+    const size_t count = std::min<size_t>(values.size(), internals.size());
+    for (size_t index = 0; index < count; ++index)
+    {
+        if (internals[index] == nullptr)
             continue;
-        const void* data = nullptr;
-        uint64_t size = 0;
-        parameter->GetValue().GetDataPointer(data, size);
-        if (size == sizeof(float) && data != nullptr)
+        const ParamValue& value = internals[index]->GetValue();
+        if (value.IsFloat())
+        {
+            values[index] = value.GetFloat();
+        }
+        else if (value.GetSize() == sizeof(float))
+        {
+            const void* data = nullptr;
+            uint64_t size = 0;
+            value.GetDataPointer(data, size);
             std::memcpy(&values[index], data, sizeof(float));
+        }
     }
     return true;
 }

@@ -59,8 +59,22 @@ int32_t RoundHalfAway(float value)
 
 int32_t BaseController::ReservedId(const char* name) const
 {
+    if (!mDescProxy.HasInstrument(0))
+        return -1;
+    // Slot 0's table answers each name once; another instrument's table starts anew.
+    const void* table = &mDescProxy.GetInstrumentParamDesc(0);
+    if (table != mReservedIdsTable)
+    {
+        mReservedIds.clear();
+        mReservedIdsTable = table;
+    }
+    for (const SReservedIdEntry& entry : mReservedIds)
+        if (entry.mAddress == name && entry.mName == name)
+            return entry.mId;
     uint32_t id = 0;
-    return mDescProxy.HasInstrument(0) && mDescProxy.FindSlotParamIdByName(0, name, id) ? static_cast<int32_t>(id) : -1;
+    const int32_t found = mDescProxy.FindSlotParamIdByName(0, name, id) ? static_cast<int32_t>(id) : -1;
+    mReservedIds.push_back({name, name, found});
+    return found;
 }
 
 void BaseController::CountHardwareEvent(const std::string& name)

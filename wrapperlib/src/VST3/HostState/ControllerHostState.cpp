@@ -185,6 +185,9 @@ int32_t ControllerHostState::Read(IBStream* state, JuceKelvoraLib::PresetData& r
         }
         // Parsed aside: a state that fails half-way must not leave a half-filled record.
         JuceKelvoraLib::PresetData parsed;
+        // Read over the maps of the state replaced last: their entries' room is reused.
+        parsed.mValues.swap(mSpareValues);
+        parsed.mStringValues.swap(mSpareStringValues);
         std::istringstream input(bytes);
         JuceKelvoraLib::LoadPresetDataFromStream(parsed, input);
         parsed.mId.mTransientFlag1 = true;
@@ -248,6 +251,9 @@ tresult ControllerHostState::Receive(IBStream* state)
                 received.mStringValues[name] = value;
             mComponentState = JuceKelvoraLib::PresetData();
         }
+        // The state replaced gives its maps' room to the next one read.
+        mSpareValues.swap(mPendingState.mValues);
+        mSpareStringValues.swap(mPendingState.mStringValues);
         mPendingState = std::move(received);
         mReceived = true;
         if (DebugCopies() && !folder.empty())

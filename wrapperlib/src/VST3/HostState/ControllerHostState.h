@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,8 @@ public:
 
     // The pending state: set by Receive, cleared once the message thread has applied it.
     const JuceKelvoraLib::PresetData& GetPendingState() const { return mPendingState; }
+    // The pending state for the load that applies it, which converts it in place.
+    JuceKelvoraLib::PresetData& PendingStateToApply() { return mPendingState; }
     bool IsPending() const { return mPending.load(); }
     void ClearPending() { mPending.store(false); }
     // A state was received since construction (never cleared).
@@ -95,6 +98,9 @@ private:
 
     IHostStateView& mView;
     JuceKelvoraLib::PresetData mPendingState;
+    // The maps of the pending state last replaced, whose entries the next read reuses.
+    std::map<std::string, float> mSpareValues;
+    std::map<std::string, std::string> mSpareStringValues;
     // Read only in the host that gives it apart; merged into the next pending state.
     JuceKelvoraLib::PresetData mComponentState;
     std::atomic<bool> mPending{false};

@@ -189,6 +189,15 @@ void ControllerUndoCapture::RunVoiceConversionCommand(const ParamDescriptor& des
     }
 }
 
+void ControllerUndoCapture::ForgetRecordedValues()
+{
+    for (auto& kind : mRecordedByPosition)
+        for (std::vector<SRecordedValue>& list : kind)
+            list.clear();
+    mLastRecordedValues.clear();
+    mSkipIds.clear();
+}
+
 void ControllerUndoCapture::BeginEdit(int32_t source, uint32_t paramId)
 {
     if (Qualifies(source, mView.CapturedDescriptor(paramId)))

@@ -56,6 +56,10 @@ public:
     bool Qualifies(int32_t source, const ParamDescriptor& descriptor) const;
     void BeginEdit(int32_t source, uint32_t paramId);
     void EndEdit(int32_t source, uint32_t paramId);
+    // After a change that replaced the values without being captured (a restored state): the
+    // recorded values and the awaited echoes belong to what came before, so the next captured
+    // change of each parameter takes its current value as the old one.
+    void ForgetRecordedValues();
 
 private:
     void RunSequencerCommand(int32_t source, const ParamDescriptor& descriptor, const ParamValue& value);

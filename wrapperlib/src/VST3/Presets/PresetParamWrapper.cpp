@@ -76,6 +76,11 @@ const ParamDescriptor* PresetParamWrapper::ResolveDescriptor(unsigned paramId, u
     return descriptors.GetInstrumentParamDesc(slot).FindDescriptor(GetSlotLocalParamId(paramId));
 }
 
+const std::string& PresetParamWrapper::SPresetParam::Key() const
+{
+    return mSlot == 0 ? mDescriptor->mName : mSlotKey;
+}
+
 bool PresetParamWrapper::Resolve(unsigned paramId, SPresetParam& param) const
 {
     uint32_t slot = 0;
@@ -83,7 +88,8 @@ bool PresetParamWrapper::Resolve(unsigned paramId, SPresetParam& param) const
     if (param.mDescriptor == nullptr)
         return false;
     param.mSlot = slot;
-    param.mKey = slot == 0 ? param.mDescriptor->mName : MakeSlotParamName(slot, param.mDescriptor->mName);
+    if (slot != 0)
+        param.mSlotKey = MakeSlotParamName(slot, param.mDescriptor->mName);
     return true;
 }
 

@@ -46,13 +46,27 @@ std::string SizeText(const std::string& key, const JuceKelvoraLib::PresetData& p
 
 void PresetParamWrapper::ApplyParameterFromPreset(const JuceKelvoraLib::PresetData& preset, unsigned paramId)
 {
+    size_t position = 0;
+    const bool indexed = IndexedPosition(preset, paramId, position);
     SPresetParam param;
     if (!Resolve(paramId, param))
         return;
     if (IsFloatParam(*param.mDescriptor))
-        ApplyFloat(preset, paramId, param);
-    else
-        ApplyData(preset, paramId, param);
+    {
+        const float* stored = nullptr;
+        if (indexed)
+            stored = mApplyIndex.mFloats[position];
+        else if (const auto found = preset.mValues.find(param.Key()); found != preset.mValues.end())
+            stored = &found->second;
+        ApplyFloat(preset, paramId, param, stored);
+        return;
+    }
+    const std::string* stored = nullptr;
+    if (indexed)
+        stored = mApplyIndex.mTexts[position];
+    else if (const auto found = preset.mStringValues.find(param.Key()); found != preset.mStringValues.end())
+        stored = &found->second;
+    ApplyData(preset, paramId, param, stored);
 }
 
 bool PresetParamWrapper::ReadCurrentBytes(unsigned paramId, const void*& data, uint64_t& size) const
@@ -85,20 +99,19 @@ bool PresetParamWrapper::ReadCurrentFloat(unsigned paramId, float& value) const
 }
 
 void PresetParamWrapper::ApplyFloat(const JuceKelvoraLib::PresetData& preset, unsigned paramId,
-                                    const SPresetParam& param)
+                                    const SPresetParam& param, const float* stored)
 {
     const ParamDescriptor& descriptor = *param.mDescriptor;
     const float defaultValue = descriptor.mDefaultValue.GetFloat();
-    const auto stored = preset.mValues.find(param.mKey);
     float value = defaultValue;
-    if (stored != preset.mValues.end())
-        value = Has(descriptor, kResetOnLoad) ? descriptor.mResetValueNorm : stored->second;
+    if (stored != nullptr)
+        value = Has(descriptor, kResetOnLoad) ? descriptor.mResetValueNorm : *stored;
     // Old or damaged files carry NaN and out-of-range values; neither may reach the host or
     // the processors.
     if (!std::isfinite(value))
     {
         JuceKelvoraLib::LogPreset(CLog::kWarning, WRAPPER_LOG_HEADER("ApplyParameterFromPreset"),
-                                  "Invalid value for parameter ", param.mKey, " in preset: ", preset.mId.mName,
+                                  "Invalid value for parameter ", param.Key(), " in preset: ", preset.mId.mName,
                                   ", the default value is used");
         value = defaultValue;
     }
@@ -117,16 +130,15 @@ void PresetParamWrapper::ApplyFloat(const JuceKelvoraLib::PresetData& preset, un
 }
 
 void PresetParamWrapper::ApplyData(const JuceKelvoraLib::PresetData& preset, unsigned paramId,
-                                   const SPresetParam& param)
+                                   const SPresetParam& param, const std::string* stored)
 {
     const ParamDescriptor& descriptor = *param.mDescriptor;
-    const auto stored = preset.mStringValues.find(param.mKey);
-    if (stored == preset.mStringValues.end())
+    if (stored == nullptr)
     {
         mController->SetParamValue(mSource, paramId, descriptor.mDefaultValue);
         return;
     }
-    const std::string& bytes = stored->second;
+    const std::string& bytes = *stored;
     const uint64_t expected = descriptor.mDefaultValue.GetSize();
     if (bytes.empty())
     {
@@ -144,11 +156,11 @@ void PresetParamWrapper::ApplyData(const JuceKelvoraLib::PresetData& preset, uns
         // Bytes of another layout cut to size would reach the processor as a value it never
         // declared: the parameter keeps what it holds.
         JuceKelvoraLib::LogPreset(CLog::kError, WRAPPER_LOG_HEADER("ApplyParameterFromPreset"),
-                                  "Data size too big for parameter ", SizeText(param.mKey, preset, expected, received));
+                                  "Data size too big for parameter ", SizeText(param.Key(), preset, expected, received));
         return;
     }
     JuceKelvoraLib::LogPreset(CLog::kWarning, WRAPPER_LOG_HEADER("ApplyParameterFromPreset"),
-                              "Unexpected data size for parameter ", SizeText(param.mKey, preset, expected, received));
+                              "Unexpected data size for parameter ", SizeText(param.Key(), preset, expected, received));
     std::string padded = bytes;
     padded.resize(static_cast<size_t>(expected), '\0');
     mController->SetParamValue(mSource, paramId, ParamValue(padded.data(), padded.size()));

@@ -50,7 +50,7 @@ void PresetParamWrapper::ConvertVersionedValue(JuceKelvoraLib::PresetData& prese
     SPresetParam param;
     if (!Resolve(paramId, param))
         return;
-    const auto stored = preset.mValues.find(param.mKey);
+    const auto stored = preset.mValues.find(param.Key());
     if (stored == preset.mValues.end())
         return;
     float& value = stored->second;
