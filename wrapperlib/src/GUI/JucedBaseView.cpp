@@ -512,9 +512,13 @@ void JucedBaseView::RefreshVisibility()
     {
         mWindowVisible = visible;
         mHost.SetEditorVisible(visible);
-        // Frames held back while hidden: the editor is drawn again.
+        // Frames held back while hidden: the editor is drawn again, at once rather than at the
+        // window's next tick (up to a display period away: the first frame of a new editor).
         if (visible && mRootView != nullptr)
             mRootView->RequestOpenGLFrame();
+        if (visible)
+            if (juce::ComponentPeer* peer = getPeer())
+                VexoJuce::TickSoon(*peer);
     }
 }
 

@@ -38,7 +38,7 @@ public:
     static constexpr int kUndoMessageMs = 2000;
     // How long an editor attached into a host window that is not shown yet waits for the host to
     // show it before it sleeps as a hidden editor does.
-    static constexpr int kFirstShowWaitMs = 500;
+    static constexpr int kFirstShowWaitMs = 1000;
     static constexpr const char* kStandaloneWrapper = "Standalone Kelvora";
 
     // The view rectangle starts as the root view's size.
