@@ -47,6 +47,15 @@ public:
 
     bool IsTimerRunning() { return Timer().isTimerRunning(); }
 
+    void TickSoon()
+    {
+        if (getNativeHandle() == nullptr)
+            return;
+        mIdleTicks = 0;
+        mTickingSoon = true;
+        Timer().startTimer(1);
+    }
+
 private:
     juce::Timer& Timer() { return this->*Reached(SVBlankTimer{}); }
 
@@ -54,6 +63,11 @@ private:
     // the X server, that dispatch draws every region left, so the timer may stop with it.
     void onVBlank() override
     {
+        if (mTickingSoon)
+        {
+            mTickingSoon = false;
+            (this->*Reached(SVBlankRate{}))();
+        }
         if (++mIdleTicks < VexoJuce::kIdleWindowTicks || vBlankListeners.size() > 1)
             return;
         const auto window = (::Window) getNativeHandle();
@@ -63,6 +77,7 @@ private:
     }
 
     int mIdleTicks = 0;
+    bool mTickingSoon = false;
 };
 } // namespace
 
@@ -77,5 +92,11 @@ bool IsWindowTimerRunning(juce::ComponentPeer& peer)
 {
     auto* idle = dynamic_cast<IdleWindowPeer*>(&peer);
     return idle == nullptr || idle->IsTimerRunning();
+}
+
+void TickSoon(juce::ComponentPeer& peer)
+{
+    if (auto* idle = dynamic_cast<IdleWindowPeer*>(&peer))
+        idle->TickSoon();
 }
 } // namespace VexoJuce

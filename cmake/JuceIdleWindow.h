@@ -20,4 +20,9 @@ juce::ComponentPeer* CreateIdleWindowPeer(juce::Component& component, int styleF
 
 // Whether the window's display-rate timer runs; a window of another kind always ticks.
 bool IsWindowTimerRunning(juce::ComponentPeer& peer);
+
+// The window's next tick comes at once rather than up to a display period after its timer
+// (re)started, and draws what is waiting (the first frame of a window the host has just shown);
+// the ticks keep the display's rate after it. A window of another kind is left as it is.
+void TickSoon(juce::ComponentPeer& peer);
 } // namespace VexoJuce

@@ -112,6 +112,22 @@ TEST_F(RootViewTest, TheFramePacerStartsAFrameOnlyWhileOneIsWantedAndAtMostOnceP
     EXPECT_EQ(triggers, 2) << "no frame without a request";
 }
 
+// A request while the pacer only waits to ask again (the window hidden, say) asks at once: the
+// frame that showing the window asks for does not wait for the next retry.
+TEST_F(RootViewTest, ARequestWhileNoFrameIsWantedAsksAgainAtOnce)
+{
+    bool wanted = false;
+    int triggers = 0;
+    FramePacer pacer([&] { return wanted; }, [&] { ++triggers; });
+    pacer.RequestFrame();
+    EXPECT_EQ(triggers, 0);
+    EXPECT_TRUE(pacer.IsPending());
+    wanted = true;
+    pacer.RequestFrame();
+    EXPECT_EQ(triggers, 1) << "waited for the retry";
+    EXPECT_FALSE(pacer.IsPending());
+}
+
 TEST(RenderStatePixels, RectanglesBecomePixelsFlooredAtTheTopLeftAndCeiledAtTheBottomRight)
 {
     const struct

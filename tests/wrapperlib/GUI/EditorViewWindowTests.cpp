@@ -282,6 +282,42 @@ TEST_F(EditorViewWindowTest, AHiddenEditorDrawsNoFrameUntilItIsShownAgainNeedsDi
     Release();
 }
 
+// Hosts attach the editor into a window they map right after: the window the editor made at
+// attach is the one shown, with no sleep (its window thrown away and made again) in between.
+TEST_F(EditorViewWindowTest, AnEditorAttachedBeforeTheHostShowsItsWindowKeepsItsWindowNeedsDisplay)
+{
+    mParent.Map(false);
+    ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    EXPECT_FALSE(mView->IsAsleep());
+    ASSERT_NE(mView->getPeer(), nullptr);
+    void* const made = mView->getPeer()->getNativeHandle();
+    mFrame.Serve(100);
+    EXPECT_FALSE(mView->IsAsleep()) << "slept before the host could show its window";
+
+    mParent.Map(true);
+    ASSERT_TRUE(mFrame.ServeUntil([&] { return mView->IsWindowVisible(); }));
+    ASSERT_NE(mView->getPeer(), nullptr);
+    EXPECT_EQ(mView->getPeer()->getNativeHandle(), made) << "the editor's window was made again";
+    EXPECT_EQ(mHost.mVisibleCalls, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(WaitForFrames(1));
+    Release();
+}
+
+// A host that never shows the window it attached the editor into has a hidden editor: it
+// sleeps once the wait for the first showing is over, and wakes when shown.
+TEST_F(EditorViewWindowTest, AnEditorWhoseHostNeverShowsItsWindowSleepsAfterTheWaitNeedsDisplay)
+{
+    mParent.Map(false);
+    ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_TRUE(mFrame.ServeUntil([&] { return mView->IsAsleep(); })) << "a never shown editor stayed awake";
+    EXPECT_EQ(mView->getPeer(), nullptr) << "the window stays while hidden";
+
+    mParent.Map(true);
+    ASSERT_TRUE(mFrame.ServeUntil([&] { return !mView->IsAsleep() && mView->IsWindowVisible(); }));
+    EXPECT_TRUE(WaitForFrames(1));
+    Release();
+}
+
 TEST_F(EditorViewWindowTest, SetOpenGLRenderingOneStopsFramesAndZeroResumesThemNeedsDisplay)
 {
     ASSERT_TRUE(Attach()) << "needs an X server (scripts/xvfb-run-with-atoms)";

@@ -75,6 +75,7 @@ JucedBaseView::JucedBaseView(IEditorViewHost& host, bool buildSucceeded)
 JucedBaseView::~JucedBaseView()
 {
     stopTimer();
+    mFirstShowWait.stopTimer();
     CountAwake(false);
     // The render thread asks this view whether to draw: the context goes while it is whole.
     if (mRootView != nullptr && mRootView->GetContentView() == this)
@@ -115,6 +116,9 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
         setVisible(false);
         mHostView = parent;
         mAsleep = false;
+        mHostShownSinceAttach = false;
+        mFirstShowWaitOver = false;
+        mFirstShowWait.stopTimer();
         // Only our own windows are added into the host's; the host's window is left as it is.
         mHolder.Close();
         mHolder.Open(reinterpret_cast<unsigned long>(parent), std::max(1, getRight()), std::max(1, getBottom()));
@@ -137,6 +141,8 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
         mAttaching = false;
         CountAwake(true);
         OnWindowChange();
+        if (!mHostShownSinceAttach && mMapWatcher.IsWatching())
+            mFirstShowWait.startTimer(kFirstShowWaitMs);
         PollIfNeeded();
         CLog::Instance()->Log("gui", CLog::kNotice, "Out : ", "JucedBaseView::attached");
         if (mHost.GetWrapperName() == kStandaloneWrapper)
@@ -149,6 +155,7 @@ Steinberg::tresult PLUGIN_API JucedBaseView::removed()
 {
     return Guarded("removed", [&] {
         mMapWatcher.Watch(0);
+        mFirstShowWait.stopTimer();
         if (mAsleep)
             ReturnTree();
         mAsleep = false;
@@ -490,7 +497,13 @@ void JucedBaseView::RefreshKeyWindow()
 void JucedBaseView::RefreshVisibility()
 {
     const bool hostShown = mMapWatcher.IsShown();
-    if (!hostShown && !mAsleep && mMapWatcher.IsWatching())
+    if (hostShown && !mHostShownSinceAttach)
+    {
+        mHostShownSinceAttach = true;
+        mFirstShowWait.stopTimer();
+    }
+    const bool maySleep = mHostShownSinceAttach || mFirstShowWaitOver;
+    if (!hostShown && !mAsleep && mMapWatcher.IsWatching() && maySleep)
         Sleep();
     else if (hostShown && mAsleep)
         Wake();
@@ -499,10 +512,21 @@ void JucedBaseView::RefreshVisibility()
     {
         mWindowVisible = visible;
         mHost.SetEditorVisible(visible);
-        // Frames held back while hidden: the editor is drawn again.
+        // Frames held back while hidden: the editor is drawn again, at once rather than at the
+        // window's next tick (up to a display period away: the first frame of a new editor).
         if (visible && mRootView != nullptr)
             mRootView->RequestOpenGLFrame();
+        if (visible)
+            if (juce::ComponentPeer* peer = getPeer())
+                VexoJuce::TickSoon(*peer);
     }
+}
+
+void JucedBaseView::FirstShowWait::timerCallback()
+{
+    stopTimer();
+    mOwner.mFirstShowWaitOver = true;
+    mOwner.OnWindowChange();
 }
 
 void JucedBaseView::timerCallback()

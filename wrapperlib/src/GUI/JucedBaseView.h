@@ -36,6 +36,9 @@ public:
     static constexpr int kTimerMs = 100;
     static constexpr int kTooltipHideDelayMs = 50;
     static constexpr int kUndoMessageMs = 2000;
+    // How long an editor attached into a host window that is not shown yet waits for the host to
+    // show it before it sleeps as a hidden editor does.
+    static constexpr int kFirstShowWaitMs = 1000;
     static constexpr const char* kStandaloneWrapper = "Standalone Kelvora";
 
     // The view rectangle starts as the root view's size.
@@ -148,6 +151,22 @@ private:
     bool mAttaching = false;
     bool mInWindowChange = false;
     bool mWindowChangedAgain = false;
+    // Since attached: whether the host's window was shown, and whether the wait for its first
+    // showing is over. Hosts attach into a window they map right after (the map request may not
+    // even have reached the X server yet): sleeping then would throw the new window away and make
+    // it again a moment later, before the first frame.
+    bool mHostShownSinceAttach = false;
+    bool mFirstShowWaitOver = false;
+    class FirstShowWait : public juce::Timer
+    {
+    public:
+        explicit FirstShowWait(JucedBaseView& owner) : mOwner(owner) {}
+        void timerCallback() override;
+
+    private:
+        JucedBaseView& mOwner;
+    };
+    FirstShowWait mFirstShowWait{*this};
     X11HolderWindow mHolder{[this] { OnWindowChange(); }};
     // Declared last: it goes first, before anything its callback touches.
     X11MapWatcher mMapWatcher{[this] { OnWindowChange(); }, [this] { RequestSizeUpdate(); }};

@@ -26,18 +26,20 @@ void FramePacer::SetFrameInterval(int milliseconds)
 void FramePacer::RequestFrame()
 {
     mPending = true;
-    if (!isTimerRunning())
+    if (!isTimerRunning() || mRetrying)
         Schedule();
 }
 
 void FramePacer::Cancel()
 {
     mPending = false;
+    mRetrying = false;
     stopTimer();
 }
 
 void FramePacer::Schedule()
 {
+    mRetrying = false;
     if (!mPending)
     {
         stopTimer();
@@ -45,7 +47,10 @@ void FramePacer::Schedule()
     }
     if (mShouldRender && !mShouldRender())
     {
-        startTimer(kRetryMs);
+        mRetrying = true;
+        // Requests that ask at once keep the retries' own period.
+        if (!isTimerRunning() || getTimerInterval() != kRetryMs)
+            startTimer(kRetryMs);
         return;
     }
     const double now = juce::Time::getMillisecondCounterHiRes();

@@ -2,7 +2,8 @@
 
 // Paces the OpenGL frames of one context on the message thread: a request reaches the
 // context at most once per frame interval, and only while the renderer says a frame is
-// wanted; while it does not, the pacer asks again every 50 ms.
+// wanted; while it does not, the pacer asks again every 50 ms, and a new request asks at once
+// (the one that comes when the window is shown, say, need not wait for the next retry).
 
 #include <juce_events/juce_events.h>
 
@@ -36,6 +37,8 @@ private:
     std::function<void()> mTrigger;
     int mIntervalMs = kDefaultIntervalMs;
     bool mPending = false;
+    // The timer runs only to ask again whether a frame is wanted.
+    bool mRetrying = false;
     double mLastTriggerMs = -1.0e9;
     int mTriggerCount = 0;
 };
