@@ -20,6 +20,8 @@
 #include "PluginLoader.h"
 #include "WindowPixels.h"
 
+#include "tests/support/FirstStartSeed.h"
+
 #include <benchmark/benchmark.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -640,6 +642,12 @@ int main(int argc, char** argv)
     setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
     setenv("XDG_DATA_HOME", home.getChildFile(".local/share").getFullPathName().toRawUTF8(), 1);
     setenv("XDG_CONFIG_HOME", home.getChildFile(".config").getFullPathName().toRawUTF8(), 1);
+    // A returning user's home: a fresh home's first opening offers the tour over a darkened
+    // editor, whose background the frame check would never see.
+    const std::filesystem::path product =
+        DemoHost::ProductDataFolderIn(home.getChildFile(".local/share").getFullPathName().toStdString());
+    if (!std::filesystem::exists(DemoHost::PreferencesFileIn(product)))
+        DemoHost::SeedNoFirstStartTour(product);
     int status = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
