@@ -93,6 +93,10 @@ void PresetBrowserController::DetachToolbar(IBrowserToolbar* toolbar)
 
 bool PresetBrowserController::IsDatabaseAvailable() const
 {
+    // The opening task has the connection: it opens the file, and no fault is known before
+    // it hands the connection back.
+    if (mModel.mDatabase.IsLent())
+        return true;
     return mModel.mDatabase.IsLoaded() && mModel.mDatabase.GetHandle() != nullptr;
 }
 

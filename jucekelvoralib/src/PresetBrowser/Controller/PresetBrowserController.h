@@ -139,6 +139,11 @@ public:
     void DeferInitialLists() { mDeferInitialLists = true; }
     void Initialize(bool updateDatabase, bool inBackground, bool saveFavorites);
     void PrepareForReading() override;
+    void HoldHandOverForEditorFrame() override;
+    void OnEditorFrameShown() override { mFrameHold = false; }
+    // The longest an opening editor holds the hand-over back when no frame comes (a host
+    // that never shows it).
+    static constexpr std::chrono::milliseconds kLongestFrameHold{2000};
     bool AreInitialListsPending() const { return mInitialListsPending; }
     void timerCallback(int timerId) override;
     // The body of the database update, on the connection it runs on.
@@ -682,6 +687,19 @@ private:
     // Posts the claim left for later to the message loop.
     void PostPendingClaim();
     void StartUpdate();
+    // The update's body on a connection of its own (the update task's thread).
+    void RunUpdate(const std::string& path);
+    // The open, the schema, the claim and the update on the update task's thread, the
+    // browser's connection lent to it meanwhile.
+    void StartOpeningTask();
+    // Takes the connection back once the opening task is done (message thread); true when
+    // it made the first lists for a reader that waited.
+    bool EndOpeningTask();
+    // False while an opening editor has shown no frame yet (and not for longer than
+    // kLongestFrameHold): the message thread then leaves the database alone.
+    bool MayHandOver();
+    // The first lists, once the connection is the message thread's.
+    void MakeInitialLists();
     void CloseUpdate(Database& database);
     void PollOtherInstances();
     // Claims the update when its claim is stale, or free after this instance's own claim was
@@ -818,6 +836,15 @@ private:
     bool mClaimRefused = false;
     // Initialize left the claim for the update timer's first tick (message thread).
     bool mClaimPending = false;
+    // The opening task holds the browser's connection (message thread).
+    bool mOpeningTaskRan = false;
+    // A reader came while it did: the first lists are made when it ends (message thread).
+    bool mReaderWaitsForLists = false;
+    // The opening task's claim held and its update ran (written by the task, read after it).
+    std::atomic<bool> mOpeningUpdateStarted{false};
+    // An opening editor's first frame is awaited since mFrameHoldStart.
+    std::atomic<bool> mFrameHold{false};
+    std::chrono::steady_clock::time_point mFrameHoldStart;
     // The steps KeepUntilListed kept, in their order (message thread).
     std::vector<std::function<void()>> mStepsKeptUntilListed;
     // Expires with the controller: a posted message that outlives it does nothing.

@@ -133,6 +133,9 @@ void PresetBrowserController::StopBackgroundTasks()
     {
         LogDatabase(CLog::kError, "The database update ended with an unknown exception");
     }
+    // The opening task is joined: the connection is the message thread's again.
+    mModel.mDatabase.EndLoan();
+    mOpeningTaskRan = false;
 }
 
 int64_t PresetBrowserController::Now() const
@@ -189,6 +192,18 @@ void PresetBrowserController::PrepareForReading()
         mClaimPending = false;
         ClaimAndStartUpdate();
     }
+    // The connection is the opening task's: the first lists come with its hand-over, and
+    // the reader shows empty lists until then.
+    if (mModel.mDatabase.IsLent())
+    {
+        mReaderWaitsForLists = true;
+        return;
+    }
+    MakeInitialLists();
+}
+
+void PresetBrowserController::MakeInitialLists()
+{
     if (!mInitialListsPending)
         return;
     mInitialListsPending = false;
@@ -241,6 +256,13 @@ void PresetBrowserController::PostPendingClaim()
 
 void PresetBrowserController::ClaimAndStartUpdate()
 {
+    if (mModel.mDatabase.IsLent())
+        return;
+    if (mInBackground && mModel.mDatabase.IsOpenPending())
+    {
+        StartOpeningTask();
+        return;
+    }
     int64_t claimTimestamp = 0;
     std::string previousValue;
     const bool claimed = ClaimUpdate(claimTimestamp, previousValue);
@@ -303,25 +325,89 @@ void PresetBrowserController::StartUpdate()
             std::atomic<bool>& mBusy;
             ~SClearBusy() { mBusy = false; }
         } clearBusy{mBusy};
-        SDatabaseOptions options = mOptions.mDatabase;
-        // The browser's connection has checked the file already.
-        options.mCheckIntegrity = false;
-        std::unique_ptr<Database> database;
-        try
-        {
-            database = std::make_unique<Database>(path, options);
-        }
-        catch (const std::exception&)
-        {
-            // Without a connection nothing can be written; the waiting ends all the same.
-            mWaitingForUpdate = false;
-            mClaimHeld = false;
-            startTimer(kPlaylistImportTimer, kPlaylistImportDelayMs);
-            throw;
-        }
-        UpdateFeaturedAndDescriptions(*database, false);
+        RunUpdate(path);
     });
     startTimer(kUpdateTimer, kBusyPollMs);
+}
+
+void PresetBrowserController::RunUpdate(const std::string& path)
+{
+    SDatabaseOptions options = mOptions.mDatabase;
+    // The browser's connection has checked the file already.
+    options.mCheckIntegrity = false;
+    std::unique_ptr<Database> database;
+    try
+    {
+        database = std::make_unique<Database>(path, options);
+    }
+    catch (const std::exception&)
+    {
+        // Without a connection nothing can be written; the waiting ends all the same.
+        mWaitingForUpdate = false;
+        mClaimHeld = false;
+        startTimer(kPlaylistImportTimer, kPlaylistImportDelayMs);
+        throw;
+    }
+    UpdateFeaturedAndDescriptions(*database, false);
+}
+
+void PresetBrowserController::StartOpeningTask()
+{
+    // The browser's own connection goes to the task: its open, the schema's rule and the
+    // update's claim with its checkpoints run there, not on the message thread while the
+    // editor opens. The message thread takes it back when the task is done (the update
+    // timer's tick), and the first lists come then.
+    mModel.mDatabase.Lend();
+    mOpeningTaskRan = true;
+    mOpeningUpdateStarted = false;
+    mBusy = true;
+    const std::string path = mDatabaseFilePath;
+    mUpdateTask = std::async(std::launch::async, [this, path] {
+        struct SClearBusy
+        {
+            std::atomic<bool>& mBusy;
+            ~SClearBusy() { mBusy = false; }
+        } clearBusy{mBusy};
+        int64_t claimTimestamp = 0;
+        std::string previousValue;
+        if (!ClaimUpdate(claimTimestamp, previousValue))
+            return;
+        if (std::llabs(Now() - claimTimestamp) <= kStaleClaimSeconds && previousValue != "0")
+            return;
+        mClaimHeld = true;
+        mOpeningUpdateStarted = true;
+        RunUpdate(path);
+    });
+    startTimer(kUpdateTimer, kBusyPollMs);
+}
+
+void PresetBrowserController::HoldHandOverForEditorFrame()
+{
+    mFrameHoldStart = std::chrono::steady_clock::now();
+    mFrameHold = true;
+}
+
+bool PresetBrowserController::MayHandOver()
+{
+    if (!mFrameHold)
+        return true;
+    if (std::chrono::steady_clock::now() - mFrameHoldStart < kLongestFrameHold)
+        return false;
+    mFrameHold = false;
+    return true;
+}
+
+bool PresetBrowserController::EndOpeningTask()
+{
+    // Not claimed, or another instance's update runs: the idle poll follows as after a claim
+    // on the message thread.
+    mModel.mDatabase.EndLoan();
+    mOpeningTaskRan = false;
+    if (!mReaderWaitsForLists)
+        return false;
+    mReaderWaitsForLists = false;
+    MakeInitialLists();
+    return true;
 }
 
 void PresetBrowserController::SetUpFilterControllers()

@@ -52,6 +52,10 @@ void PresetBrowserController::timerCallback(int timerId)
         switch (timerId)
         {
         case kPlaylistImportTimer:
+            // The import reads and writes the database: not before the opening task has
+            // handed the connection back, nor before an opening editor's first frame.
+            if (mOpeningTaskRan || !MayHandOver())
+                return;
             stopTimer(kPlaylistImportTimer);
             if (mPlaylistController != nullptr)
                 PlaylistController::ImportPlaylistLegacy(*this);
@@ -66,6 +70,10 @@ void PresetBrowserController::timerCallback(int timerId)
                 ClaimAndStartUpdate();
                 return;
             }
+            // Nothing of the database on the message thread before an opening editor's first
+            // frame: the next tick tries again.
+            if (!MayHandOver())
+                return;
             if (mUpdateTask.valid())
             {
                 if (mUpdateTask.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
@@ -80,21 +88,28 @@ void PresetBrowserController::timerCallback(int timerId)
                     {
                         error = std::current_exception();
                     }
+                    // The connection comes back from the opening task, with the first lists
+                    // for a reader that came meanwhile.
+                    const bool listed = mOpeningTaskRan && EndOpeningTask();
                     // The task ran its closing steps on every path: poll as usual from now on.
                     mRefreshRequested = false;
                     startTimer(kUpdateTimer, kIdlePollMs);
                     // The update wrote the shipped descriptions: a first start shows them now,
                     // not from the next start on.
-                    for (SmartFilledController* controller : GetFilterControllers())
-                        controller->ReadDescriptions();
-                    UpdateSmartFilledControllers(false);
+                    if (!listed)
+                    {
+                        for (SmartFilledController* controller : GetFilterControllers())
+                            controller->ReadDescriptions();
+                        UpdateSmartFilledControllers(false);
+                    }
                     Refilter(true, true);
                     RunStepsKeptUntilListed();
                     if (error)
                         std::rethrow_exception(error);
                     return;
                 }
-                if (mRefreshRequested)
+                // While the opening task holds the connection a refresh waits for its end.
+                if (mRefreshRequested && !mOpeningTaskRan)
                 {
                     UpdateSmartFilledControllers(false);
                     mRefreshRequested = false;

@@ -296,6 +296,10 @@ Steinberg::IPlugView* ControllerEditor::createView()
             CTiming timing("Create View", 2, true);
             // The OpenGL driver loads on a thread of its own while the editor is built.
             JuceKelvoraLib::DeclarativeUI::OpenGLDriverProbe::Start();
+            JuceKelvoraLib::IPresetBrowserController* browser =
+                mPresetManager != nullptr ? mPresetManager->GetUnpreparedPresetBrowserController() : nullptr;
+            if (browser != nullptr)
+                browser->HoldHandOverForEditorFrame();
             bool guiLoaded = true;
             if (mViewComp == nullptr || mSlotBuilders[0] == nullptr)
                 guiLoaded = LoadGui(false);
@@ -306,7 +310,16 @@ Steinberg::IPlugView* ControllerEditor::createView()
                 return nullptr;
             }
             mPlugView = view;
-            mViewComp->SetContentView(dynamic_cast<JuceKelvoraLib::DeclarativeUI::BaseView*>(view));
+            auto* baseView = dynamic_cast<JuceKelvoraLib::DeclarativeUI::BaseView*>(view);
+            mViewComp->SetContentView(baseView);
+            if (baseView != nullptr && mPresetManager != nullptr)
+            {
+                JuceKelvoraLib::IPresetManager* manager = mPresetManager.get();
+                baseView->SetFirstPaintHook([manager] {
+                    if (JuceKelvoraLib::IPresetBrowserController* shown = manager->GetUnpreparedPresetBrowserController())
+                        shown->OnEditorFrameShown();
+                });
+            }
 
             bool sizeRestored = false;
             if (mPresetManager != nullptr)
