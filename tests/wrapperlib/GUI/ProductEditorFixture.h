@@ -4,6 +4,8 @@
 
 #include "ProductLayoutFixture.h"
 
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+
 #include "tests/support/Waits.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -39,6 +41,17 @@ protected:
             mView->release();
         mView = nullptr;
         ProductLayoutFixture::TearDown();
+    }
+
+    // The browser's update has handed its first lists over (the editor shows empty lists
+    // until then, and its menus list nothing).
+    bool WaitForTheBrowsersLists()
+    {
+        return TestWaits::PumpUntil([&] {
+            auto* browser = dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(
+                mController->GetPresetManager()->GetUnpreparedPresetBrowserController());
+            return browser != nullptr && !browser->HasUpdateTask() && !browser->AreInitialListsPending();
+        });
     }
 
     JuceKelvoraLib::DeclarativeUI::SmartComponent* Find(const std::string& name)

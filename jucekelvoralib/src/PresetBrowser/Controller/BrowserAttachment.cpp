@@ -93,9 +93,9 @@ void PresetBrowserController::DetachToolbar(IBrowserToolbar* toolbar)
 
 bool PresetBrowserController::IsDatabaseAvailable() const
 {
-    // The opening task has the connection: it opens the file, and no fault is known before
-    // it hands the connection back.
-    if (mModel.mDatabase.IsLent())
+    // The opening task has the connection, or an opening editor leaves it alone: no fault is
+    // known before the file is opened.
+    if (mModel.mDatabase.IsLent() || mModel.mDatabase.IsRefusing())
         return true;
     return mModel.mDatabase.IsLoaded() && mModel.mDatabase.GetHandle() != nullptr;
 }

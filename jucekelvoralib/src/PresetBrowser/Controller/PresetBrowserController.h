@@ -140,7 +140,7 @@ public:
     void Initialize(bool updateDatabase, bool inBackground, bool saveFavorites);
     void PrepareForReading() override;
     void HoldHandOverForEditorFrame() override;
-    void OnEditorFrameShown() override { mFrameHold = false; }
+    void OnEditorFrameShown() override;
     // The longest an opening editor holds the hand-over back when no frame comes (a host
     // that never shows it).
     static constexpr std::chrono::milliseconds kLongestFrameHold{2000};
@@ -690,7 +690,7 @@ private:
     // The update's body on a connection of its own (the update task's thread).
     void RunUpdate(const std::string& path);
     // The open, the schema, the claim and the update on the update task's thread, the
-    // browser's connection lent to it meanwhile.
+    // browser's connection lent to it for the first three.
     void StartOpeningTask();
     // Takes the connection back once the opening task is done (message thread); true when
     // it made the first lists for a reader that waited.
@@ -700,6 +700,8 @@ private:
     bool MayHandOver();
     // The first lists, once the connection is the message thread's.
     void MakeInitialLists();
+    // Joins the update task that has ended and takes over what it leaves (message thread).
+    void FinishUpdateTask();
     void CloseUpdate(Database& database);
     void PollOtherInstances();
     // Claims the update when its claim is stale, or free after this instance's own claim was
@@ -836,9 +838,10 @@ private:
     bool mClaimRefused = false;
     // Initialize left the claim for the update timer's first tick (message thread).
     bool mClaimPending = false;
-    // The opening task holds the browser's connection (message thread).
+    // The opening task runs (message thread).
     bool mOpeningTaskRan = false;
-    // A reader came while it did: the first lists are made when it ends (message thread).
+    // A reader came while an opening editor held the lists back: they are made at the update
+    // timer's first tick after its first frame, or when the task ends (message thread).
     bool mReaderWaitsForLists = false;
     // The opening task's claim held and its update ran (written by the task, read after it).
     std::atomic<bool> mOpeningUpdateStarted{false};

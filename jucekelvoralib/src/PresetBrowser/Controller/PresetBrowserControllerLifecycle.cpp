@@ -192,11 +192,11 @@ void PresetBrowserController::PrepareForReading()
         mClaimPending = false;
         ClaimAndStartUpdate();
     }
-    // The connection is the opening task's: the first lists come with its hand-over, and
-    // the reader shows empty lists until then.
-    if (mModel.mDatabase.IsLent())
+    // An editor that opens reads nothing of the file: its views show empty lists, and the
+    // first lists come at the update timer's first tick after its first frame.
+    if (!MayHandOver())
     {
-        mReaderWaitsForLists = true;
+        mReaderWaitsForLists = mInitialListsPending;
         return;
     }
     MakeInitialLists();
@@ -354,9 +354,8 @@ void PresetBrowserController::RunUpdate(const std::string& path)
 void PresetBrowserController::StartOpeningTask()
 {
     // The browser's own connection goes to the task: its open, the schema's rule and the
-    // update's claim with its checkpoints run there, not on the message thread while the
-    // editor opens. The message thread takes it back when the task is done (the update
-    // timer's tick), and the first lists come then.
+    // update's claim with its checkpoints run there, not on the message thread, and come
+    // back when the claim is done; the update goes on on the task's own connection.
     mModel.mDatabase.Lend();
     mOpeningTaskRan = true;
     mOpeningUpdateStarted = false;
@@ -370,7 +369,17 @@ void PresetBrowserController::StartOpeningTask()
         } clearBusy{mBusy};
         int64_t claimTimestamp = 0;
         std::string previousValue;
-        if (!ClaimUpdate(claimTimestamp, previousValue))
+        bool claimed = false;
+        {
+            // The connection goes back once the claim is done, whatever ends it.
+            struct SEndLoan
+            {
+                Database& mDatabase;
+                ~SEndLoan() { mDatabase.EndLoan(); }
+            } endLoan{mModel.mDatabase};
+            claimed = ClaimUpdate(claimTimestamp, previousValue);
+        }
+        if (!claimed)
             return;
         if (std::llabs(Now() - claimTimestamp) <= kStaleClaimSeconds && previousValue != "0")
             return;
@@ -383,8 +392,18 @@ void PresetBrowserController::StartOpeningTask()
 
 void PresetBrowserController::HoldHandOverForEditorFrame()
 {
+    // Only the first opening: later ones find the lists made.
+    if (!mInitialListsPending)
+        return;
     mFrameHoldStart = std::chrono::steady_clock::now();
     mFrameHold = true;
+    mModel.mDatabase.SetRefusing(true);
+}
+
+void PresetBrowserController::OnEditorFrameShown()
+{
+    mFrameHold = false;
+    mModel.mDatabase.SetRefusing(false);
 }
 
 bool PresetBrowserController::MayHandOver()
@@ -393,7 +412,7 @@ bool PresetBrowserController::MayHandOver()
         return true;
     if (std::chrono::steady_clock::now() - mFrameHoldStart < kLongestFrameHold)
         return false;
-    mFrameHold = false;
+    OnEditorFrameShown();
     return true;
 }
 
@@ -401,7 +420,6 @@ bool PresetBrowserController::EndOpeningTask()
 {
     // Not claimed, or another instance's update runs: the idle poll follows as after a claim
     // on the message thread.
-    mModel.mDatabase.EndLoan();
     mOpeningTaskRan = false;
     if (!mReaderWaitsForLists)
         return false;

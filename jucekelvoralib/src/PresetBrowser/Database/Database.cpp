@@ -74,6 +74,26 @@ void Database::Lend()
     mLent.store(true, std::memory_order_release);
 }
 
+bool Database::Reachable() const
+{
+    const bool lent = mLent.load(std::memory_order_acquire);
+    const bool borrower = lent && std::this_thread::get_id() != mLender;
+    if (borrower)
+        return true;
+    if (mRefusing.load(std::memory_order_acquire))
+        return false;
+    if (!lent)
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + kLongestLoanWait;
+    while (mLent.load(std::memory_order_acquire))
+    {
+        if (mRefusing.load(std::memory_order_acquire) || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 void Database::TellObserver(const std::string& what)
 {
     if (const CallObserver observer = Observer().load(std::memory_order_relaxed))

@@ -135,12 +135,19 @@ public:
     // Opened on first use and not used yet (as the lender sees it while the connection is lent).
     bool IsOpenPending() const { return LentAway() || mOpenPending; }
     // Lends the connection to another thread (its open, the schema's set-up, the update's
-    // claim run there, off the lending thread): until EndLoan every call of the lending
-    // thread answers as if nothing were loaded and touches nothing of the connection. The
-    // lender ends the loan once the borrower is done (a joined task), never while it runs.
+    // claim run there, off the lending thread): until EndLoan a call of the lending thread
+    // waits for the loan's end (at most kLongestLoanWait, then answers as if nothing were
+    // loaded), or answers so at once while the connection refuses. The borrower ends the
+    // loan when it is done with the connection, and never uses it after.
     void Lend();
     void EndLoan() { mLent.store(false, std::memory_order_release); }
     bool IsLent() const { return mLent.load(std::memory_order_acquire); }
+    static constexpr std::chrono::seconds kLongestLoanWait{10};
+    // While set, every call but the borrower's answers as if nothing were loaded, touching
+    // nothing of the connection (an editor that opens reads nothing of the file). May be
+    // set from any thread.
+    void SetRefusing(bool refusing) { mRefusing.store(refusing, std::memory_order_release); }
+    bool IsRefusing() const { return mRefusing.load(std::memory_order_acquire); }
     // Runs once, right after the first-use open (the schema's and the rows' set-up that an
     // eager connection's owner does after constructing it).
     void SetOpenedHook(std::function<void(Database&)> hook) { mOpenedHook = std::move(hook); }
@@ -236,7 +243,7 @@ private:
     // The connection's first use opens it when it was left for then; true when loaded.
     bool Ready() const
     {
-        if (LentAway())
+        if (!Reachable())
             return false;
         if (mOpenPending)
             const_cast<Database*>(this)->OpenPending();
@@ -247,6 +254,8 @@ private:
     {
         return mLent.load(std::memory_order_acquire) && std::this_thread::get_id() == mLender;
     }
+    // False while the connection refuses this thread, or is lent away past the wait.
+    bool Reachable() const;
     // Counts this connection among those open on a file checked whole in this process.
     void RememberCheckedFile();
     void ForgetCheckedFile();
@@ -269,6 +278,7 @@ private:
     bool mLoaded = false;
     bool mOpenPending = false;
     std::atomic<bool> mLent{false};
+    std::atomic<bool> mRefusing{false};
     std::thread::id mLender;
     std::function<void(Database&)> mOpenedHook;
     bool mOpenReportedDamage = false;
