@@ -125,6 +125,12 @@ protected:
         return found != nullptr ? found->getTopLevelComponent() : nullptr;
     }
 
+    JuceKelvoraLib::PresetBrowserController& Browser()
+    {
+        return dynamic_cast<JuceKelvoraLib::PresetBrowserController&>(
+            *mController->GetPresetManager()->GetUnpreparedPresetBrowserController());
+    }
+
     PresetBrowserResultList* ResultList()
     {
         auto* builder = mController->GetUIBuilder(0);
@@ -144,6 +150,9 @@ protected:
         ASSERT_GT(presets, 2u);
         ASSERT_TRUE(TestWaits::PumpUntil([&] { return list->GetRowCount() == presets; }))
             << list->GetRowCount() << " rows for " << presets << " presets";
+        // The update's end lists the rows again, which drops a click still waiting to be told
+        // apart from a double click.
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().HasUpdateTask(); }));
         const std::string current = mController->GetPresetManager()->GetEditedPreset().mPreset.mId.mName;
         int row = 0;
         while (list->GetRowText(static_cast<size_t>(row), 0) == current)
@@ -179,11 +188,8 @@ TEST_F(ProductEditorDatabaseTest, AnOpeningOverAnExistingLibraryRunsNoStatementO
     OpenEditorToFirstFrame();
     ListsArriveAndAClickedPresetLoads();
     CloseEditor();
-    ASSERT_TRUE(TestWaits::PumpUntil([&] {
-        auto* browser = dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(
-            mController->GetPresetManager()->GetUnpreparedPresetBrowserController());
-        return browser != nullptr && !browser->HasUpdateTask() && !browser->IsWaitingForUpdate();
-    })) << "the first instance's update";
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().HasUpdateTask() && !Browser().IsWaitingForUpdate(); }))
+        << "the first instance's update";
 
     auto* first = mController;
     mController = NewController();

@@ -31,6 +31,9 @@ protected:
         ASSERT_NE(mController->GetUIBuilder(0), nullptr);
         // What the editor's start queued has run before the tests clear the host's record.
         ASSERT_TRUE(TestWaits::PumpQueued());
+        // The editor's first frame, as a host shows it: the browser's lists follow it.
+        if (auto* editor = dynamic_cast<juce::Component*>(mView))
+            editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
         mHost.mCalls.clear();
     }
 

@@ -139,11 +139,13 @@ public:
     void DeferInitialLists() { mDeferInitialLists = true; }
     void Initialize(bool updateDatabase, bool inBackground, bool saveFavorites);
     void PrepareForReading() override;
+    // Called when the editor's build starts and again when it ends: the longest wait counts
+    // from the last call.
     void HoldHandOverForEditorFrame() override;
     void OnEditorFrameShown() override;
-    // The longest an opening editor holds the hand-over back when no frame comes (a host
-    // that never shows it).
-    static constexpr std::chrono::milliseconds kLongestFrameHold{2000};
+    // The longest an opening editor holds the hand-over back, from the end of its build, when
+    // no frame comes and the editor stays (a host that keeps it unshown).
+    static constexpr std::chrono::milliseconds kLongestFrameHold{30000};
     bool AreInitialListsPending() const { return mInitialListsPending; }
     void timerCallback(int timerId) override;
     // The body of the database update, on the connection it runs on.

@@ -41,6 +41,13 @@ SBrowserControllerOptions WithDefaults(SBrowserControllerOptions options)
     return options;
 }
 
+// Ends the browser's busy state when the update task's body ends, however it ends.
+struct SClearBusyAtEnd
+{
+    std::atomic<bool>& mBusy;
+    ~SClearBusyAtEnd() { mBusy = false; }
+};
+
 uint32_t RandomSeed()
 {
     try
@@ -320,11 +327,7 @@ void PresetBrowserController::StartUpdate()
     mBusy = true;
     const std::string path = mDatabaseFilePath;
     mUpdateTask = std::async(std::launch::async, [this, path] {
-        struct SClearBusy
-        {
-            std::atomic<bool>& mBusy;
-            ~SClearBusy() { mBusy = false; }
-        } clearBusy{mBusy};
+        const SClearBusyAtEnd clearBusy{mBusy};
         RunUpdate(path);
     });
     startTimer(kUpdateTimer, kBusyPollMs);
@@ -362,11 +365,7 @@ void PresetBrowserController::StartOpeningTask()
     mBusy = true;
     const std::string path = mDatabaseFilePath;
     mUpdateTask = std::async(std::launch::async, [this, path] {
-        struct SClearBusy
-        {
-            std::atomic<bool>& mBusy;
-            ~SClearBusy() { mBusy = false; }
-        } clearBusy{mBusy};
+        const SClearBusyAtEnd clearBusy{mBusy};
         int64_t claimTimestamp = 0;
         std::string previousValue;
         bool claimed = false;

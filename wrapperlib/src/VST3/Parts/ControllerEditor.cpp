@@ -135,6 +135,10 @@ void ControllerEditor::ForgetBrowserViews()
 {
     if (HasPresetBrowserController())
         mPresetManager->GetPresetBrowserController().SetGuiActive(false);
+    // An editor that goes before its first frame holds nothing back any longer.
+    if (JuceKelvoraLib::IPresetBrowserController* browser =
+            mPresetManager != nullptr ? mPresetManager->GetUnpreparedPresetBrowserController() : nullptr)
+        browser->OnEditorFrameShown();
 }
 
 std::unique_ptr<IComputerKeyboard> ControllerEditor::CreateComputerKeyboard()
@@ -336,6 +340,9 @@ Steinberg::IPlugView* ControllerEditor::createView()
             }
             if (!sizeRestored)
                 mSlotBuilders[0]->FitToDisplay();
+            // The wait for the first frame counts from the build's end.
+            if (browser != nullptr)
+                browser->HoldHandOverForEditorFrame();
             mView.NotifySlotParameters(0, kSourceProgrammatic);
             mViewComp->UpdateBaseViewSize();
             // Such hosts read the values again after the editor came up: a new creation
