@@ -148,6 +148,12 @@ void BaseView::parentSizeChanged()
 
 void BaseView::PaintOverlay(juce::Graphics& graphics)
 {
+    if (mFirstPaintHook)
+    {
+        const std::function<void()> hook = std::move(mFirstPaintHook);
+        mFirstPaintHook = nullptr;
+        hook();
+    }
     if (mHideErrorOverlay)
         return;
     const int W = getWidth();

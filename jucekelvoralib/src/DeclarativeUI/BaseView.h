@@ -12,6 +12,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -81,6 +82,8 @@ public:
     RebuildHelper& GetRebuildHelper() { return mRebuildHelper; }
     // Software paints of the window left out because OpenGL draws it.
     int GetSuppressedPaintCount() const { return mSuppressedPaints; }
+    // Called once, by the first paint of the view (on the thread that paints it).
+    void SetFirstPaintHook(std::function<void()> hook) { mFirstPaintHook = std::move(hook); }
 
 protected:
     ViewComp* mRootView = nullptr;
@@ -91,6 +94,7 @@ protected:
     std::unique_ptr<IDebugToolbar> mDebugToolbar;
     RebuildHelper mRebuildHelper;
     int mSuppressedPaints = 0;
+    std::function<void()> mFirstPaintHook;
 
 private:
     // Save_Button: the component's bounds into the layout file; a failure is logged and shown.

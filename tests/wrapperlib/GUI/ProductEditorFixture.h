@@ -4,6 +4,8 @@
 
 #include "ProductLayoutFixture.h"
 
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+
 #include "tests/support/Waits.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,6 +31,9 @@ protected:
         ASSERT_NE(mController->GetUIBuilder(0), nullptr);
         // What the editor's start queued has run before the tests clear the host's record.
         ASSERT_TRUE(TestWaits::PumpQueued());
+        // The editor's first frame, as a host shows it: the browser's lists follow it.
+        if (auto* editor = dynamic_cast<juce::Component*>(mView))
+            editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
         mHost.mCalls.clear();
     }
 
@@ -39,6 +44,17 @@ protected:
             mView->release();
         mView = nullptr;
         ProductLayoutFixture::TearDown();
+    }
+
+    // The browser's update has handed its first lists over (the editor shows empty lists
+    // until then, and its menus list nothing).
+    bool WaitForTheBrowsersLists()
+    {
+        return TestWaits::PumpUntil([&] {
+            auto* browser = dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(
+                mController->GetPresetManager()->GetUnpreparedPresetBrowserController());
+            return browser != nullptr && !browser->HasUpdateTask() && !browser->AreInitialListsPending();
+        });
     }
 
     JuceKelvoraLib::DeclarativeUI::SmartComponent* Find(const std::string& name)

@@ -65,6 +65,7 @@ TEST_F(ProductPresetToolbarTest, APresetSavedWhileThePresetListIsOpenDoesNotChan
     JuceKelvoraLib::IPresetManager& manager = *mController->GetPresetManager();
     auto presenter = std::make_shared<MenuTest::RecordingPresenter>();
     toolbar->SetPresetListMenu(JuceKelvoraLib::MakePresetListMenu(manager, *toolbar, presenter));
+    ASSERT_TRUE(WaitForTheBrowsersLists());
     Click(*toolbar->GetPresetButton());
     ASSERT_EQ(presenter->mShowCount, 1);
 

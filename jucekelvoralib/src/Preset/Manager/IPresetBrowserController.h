@@ -41,6 +41,14 @@ public:
     // Called by the preset manager before it hands the browser out: a browser that left its
     // first lists for later makes them here.
     virtual void PrepareForReading() {}
+    // An editor is opening: what the browser hands over after its start (its first lists, the
+    // playlists' import, the polls of other instances) waits for the editor's first frame, so
+    // that the message thread reads nothing of the database before it. The frame's arrival
+    // may be told from the thread that paints it. The hold is asked again when the editor's
+    // build ends.
+    virtual void HoldHandOverForEditorFrame() {}
+    // The editor's first frame came, or the editor goes.
+    virtual void OnEditorFrameShown() {}
     // Ends the browser's background work and waits for it. Its owner calls it before it
     // deletes the browser: that work calls the browser's virtual operations, which must not
     // meet a destructor of the browser's classes already running.

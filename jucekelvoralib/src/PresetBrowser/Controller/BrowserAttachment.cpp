@@ -93,6 +93,10 @@ void PresetBrowserController::DetachToolbar(IBrowserToolbar* toolbar)
 
 bool PresetBrowserController::IsDatabaseAvailable() const
 {
+    // The opening task has the connection, or an opening editor leaves it alone: no fault is
+    // known before the file is opened.
+    if (mModel.mDatabase.IsLent() || mModel.mDatabase.IsRefusing())
+        return true;
     return mModel.mDatabase.IsLoaded() && mModel.mDatabase.GetHandle() != nullptr;
 }
 

@@ -139,6 +139,13 @@ public:
     void DeferInitialLists() { mDeferInitialLists = true; }
     void Initialize(bool updateDatabase, bool inBackground, bool saveFavorites);
     void PrepareForReading() override;
+    // Called when the editor's build starts and again when it ends: the longest wait counts
+    // from the last call.
+    void HoldHandOverForEditorFrame() override;
+    void OnEditorFrameShown() override;
+    // The longest an opening editor holds the hand-over back, from the end of its build, when
+    // no frame comes and the editor stays (a host that keeps it unshown).
+    static constexpr std::chrono::milliseconds kLongestFrameHold{30000};
     bool AreInitialListsPending() const { return mInitialListsPending; }
     void timerCallback(int timerId) override;
     // The body of the database update, on the connection it runs on.
@@ -682,6 +689,21 @@ private:
     // Posts the claim left for later to the message loop.
     void PostPendingClaim();
     void StartUpdate();
+    // The update's body on a connection of its own (the update task's thread).
+    void RunUpdate(const std::string& path);
+    // The open, the schema, the claim and the update on the update task's thread, the
+    // browser's connection lent to it for the first three.
+    void StartOpeningTask();
+    // Takes the connection back once the opening task is done (message thread); true when
+    // it made the first lists for a reader that waited.
+    bool EndOpeningTask();
+    // False while an opening editor has shown no frame yet (and not for longer than
+    // kLongestFrameHold): the message thread then leaves the database alone.
+    bool MayHandOver();
+    // The first lists, once the connection is the message thread's.
+    void MakeInitialLists();
+    // Joins the update task that has ended and takes over what it leaves (message thread).
+    void FinishUpdateTask();
     void CloseUpdate(Database& database);
     void PollOtherInstances();
     // Claims the update when its claim is stale, or free after this instance's own claim was
@@ -818,6 +840,16 @@ private:
     bool mClaimRefused = false;
     // Initialize left the claim for the update timer's first tick (message thread).
     bool mClaimPending = false;
+    // The opening task runs (message thread).
+    bool mOpeningTaskRan = false;
+    // A reader came while an opening editor held the lists back: they are made at the update
+    // timer's first tick after its first frame, or when the task ends (message thread).
+    bool mReaderWaitsForLists = false;
+    // The opening task's claim held and its update ran (written by the task, read after it).
+    std::atomic<bool> mOpeningUpdateStarted{false};
+    // An opening editor's first frame is awaited since mFrameHoldStart.
+    std::atomic<bool> mFrameHold{false};
+    std::chrono::steady_clock::time_point mFrameHoldStart;
     // The steps KeepUntilListed kept, in their order (message thread).
     std::vector<std::function<void()>> mStepsKeptUntilListed;
     // Expires with the controller: a posted message that outlives it does nothing.

@@ -41,6 +41,13 @@ SBrowserControllerOptions WithDefaults(SBrowserControllerOptions options)
     return options;
 }
 
+// Ends the browser's busy state when the update task's body ends, however it ends.
+struct SClearBusyAtEnd
+{
+    std::atomic<bool>& mBusy;
+    ~SClearBusyAtEnd() { mBusy = false; }
+};
+
 uint32_t RandomSeed()
 {
     try
@@ -133,6 +140,9 @@ void PresetBrowserController::StopBackgroundTasks()
     {
         LogDatabase(CLog::kError, "The database update ended with an unknown exception");
     }
+    // The opening task is joined: the connection is the message thread's again.
+    mModel.mDatabase.EndLoan();
+    mOpeningTaskRan = false;
 }
 
 int64_t PresetBrowserController::Now() const
@@ -189,6 +199,18 @@ void PresetBrowserController::PrepareForReading()
         mClaimPending = false;
         ClaimAndStartUpdate();
     }
+    // An editor that opens reads nothing of the file: its views show empty lists, and the
+    // first lists come at the update timer's first tick after its first frame.
+    if (!MayHandOver())
+    {
+        mReaderWaitsForLists = mInitialListsPending;
+        return;
+    }
+    MakeInitialLists();
+}
+
+void PresetBrowserController::MakeInitialLists()
+{
     if (!mInitialListsPending)
         return;
     mInitialListsPending = false;
@@ -241,6 +263,13 @@ void PresetBrowserController::PostPendingClaim()
 
 void PresetBrowserController::ClaimAndStartUpdate()
 {
+    if (mModel.mDatabase.IsLent())
+        return;
+    if (mInBackground && mModel.mDatabase.IsOpenPending())
+    {
+        StartOpeningTask();
+        return;
+    }
     int64_t claimTimestamp = 0;
     std::string previousValue;
     const bool claimed = ClaimUpdate(claimTimestamp, previousValue);
@@ -298,30 +327,104 @@ void PresetBrowserController::StartUpdate()
     mBusy = true;
     const std::string path = mDatabaseFilePath;
     mUpdateTask = std::async(std::launch::async, [this, path] {
-        struct SClearBusy
-        {
-            std::atomic<bool>& mBusy;
-            ~SClearBusy() { mBusy = false; }
-        } clearBusy{mBusy};
-        SDatabaseOptions options = mOptions.mDatabase;
-        // The browser's connection has checked the file already.
-        options.mCheckIntegrity = false;
-        std::unique_ptr<Database> database;
-        try
-        {
-            database = std::make_unique<Database>(path, options);
-        }
-        catch (const std::exception&)
-        {
-            // Without a connection nothing can be written; the waiting ends all the same.
-            mWaitingForUpdate = false;
-            mClaimHeld = false;
-            startTimer(kPlaylistImportTimer, kPlaylistImportDelayMs);
-            throw;
-        }
-        UpdateFeaturedAndDescriptions(*database, false);
+        const SClearBusyAtEnd clearBusy{mBusy};
+        RunUpdate(path);
     });
     startTimer(kUpdateTimer, kBusyPollMs);
+}
+
+void PresetBrowserController::RunUpdate(const std::string& path)
+{
+    SDatabaseOptions options = mOptions.mDatabase;
+    // The browser's connection has checked the file already.
+    options.mCheckIntegrity = false;
+    std::unique_ptr<Database> database;
+    try
+    {
+        database = std::make_unique<Database>(path, options);
+    }
+    catch (const std::exception&)
+    {
+        // Without a connection nothing can be written; the waiting ends all the same.
+        mWaitingForUpdate = false;
+        mClaimHeld = false;
+        startTimer(kPlaylistImportTimer, kPlaylistImportDelayMs);
+        throw;
+    }
+    UpdateFeaturedAndDescriptions(*database, false);
+}
+
+void PresetBrowserController::StartOpeningTask()
+{
+    // The browser's own connection goes to the task: its open, the schema's rule and the
+    // update's claim with its checkpoints run there, not on the message thread, and come
+    // back when the claim is done; the update goes on on the task's own connection.
+    mModel.mDatabase.Lend();
+    mOpeningTaskRan = true;
+    mOpeningUpdateStarted = false;
+    mBusy = true;
+    const std::string path = mDatabaseFilePath;
+    mUpdateTask = std::async(std::launch::async, [this, path] {
+        const SClearBusyAtEnd clearBusy{mBusy};
+        int64_t claimTimestamp = 0;
+        std::string previousValue;
+        bool claimed = false;
+        {
+            // The connection goes back once the claim is done, whatever ends it.
+            struct SEndLoan
+            {
+                Database& mDatabase;
+                ~SEndLoan() { mDatabase.EndLoan(); }
+            } endLoan{mModel.mDatabase};
+            claimed = ClaimUpdate(claimTimestamp, previousValue);
+        }
+        if (!claimed)
+            return;
+        if (std::llabs(Now() - claimTimestamp) <= kStaleClaimSeconds && previousValue != "0")
+            return;
+        mClaimHeld = true;
+        mOpeningUpdateStarted = true;
+        RunUpdate(path);
+    });
+    startTimer(kUpdateTimer, kBusyPollMs);
+}
+
+void PresetBrowserController::HoldHandOverForEditorFrame()
+{
+    // Only the first opening: later ones find the lists made.
+    if (!mInitialListsPending)
+        return;
+    mFrameHoldStart = std::chrono::steady_clock::now();
+    mFrameHold = true;
+    mModel.mDatabase.SetRefusing(true);
+}
+
+void PresetBrowserController::OnEditorFrameShown()
+{
+    mFrameHold = false;
+    mModel.mDatabase.SetRefusing(false);
+}
+
+bool PresetBrowserController::MayHandOver()
+{
+    if (!mFrameHold)
+        return true;
+    if (std::chrono::steady_clock::now() - mFrameHoldStart < kLongestFrameHold)
+        return false;
+    OnEditorFrameShown();
+    return true;
+}
+
+bool PresetBrowserController::EndOpeningTask()
+{
+    // Not claimed, or another instance's update runs: the idle poll follows as after a claim
+    // on the message thread.
+    mOpeningTaskRan = false;
+    if (!mReaderWaitsForLists)
+        return false;
+    mReaderWaitsForLists = false;
+    MakeInitialLists();
+    return true;
 }
 
 void PresetBrowserController::SetUpFilterControllers()

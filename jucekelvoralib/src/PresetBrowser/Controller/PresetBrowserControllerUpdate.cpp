@@ -52,6 +52,10 @@ void PresetBrowserController::timerCallback(int timerId)
         switch (timerId)
         {
         case kPlaylistImportTimer:
+            // The import reads and writes the database: not before an opening editor's first
+            // frame.
+            if (!MayHandOver())
+                return;
             stopTimer(kPlaylistImportTimer);
             if (mPlaylistController != nullptr)
                 PlaylistController::ImportPlaylistLegacy(*this);
@@ -66,32 +70,20 @@ void PresetBrowserController::timerCallback(int timerId)
                 ClaimAndStartUpdate();
                 return;
             }
+            // Nothing of the database on the message thread before an opening editor's first
+            // frame: the next tick tries again.
+            if (!MayHandOver())
+                return;
+            if (mReaderWaitsForLists && mInitialListsPending)
+            {
+                mReaderWaitsForLists = false;
+                MakeInitialLists();
+            }
             if (mUpdateTask.valid())
             {
                 if (mUpdateTask.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
                 {
-                    std::future<void> task = std::move(mUpdateTask);
-                    std::exception_ptr error;
-                    try
-                    {
-                        task.get();
-                    }
-                    catch (...)
-                    {
-                        error = std::current_exception();
-                    }
-                    // The task ran its closing steps on every path: poll as usual from now on.
-                    mRefreshRequested = false;
-                    startTimer(kUpdateTimer, kIdlePollMs);
-                    // The update wrote the shipped descriptions: a first start shows them now,
-                    // not from the next start on.
-                    for (SmartFilledController* controller : GetFilterControllers())
-                        controller->ReadDescriptions();
-                    UpdateSmartFilledControllers(false);
-                    Refilter(true, true);
-                    RunStepsKeptUntilListed();
-                    if (error)
-                        std::rethrow_exception(error);
+                    FinishUpdateTask();
                     return;
                 }
                 if (mRefreshRequested)
@@ -123,6 +115,38 @@ void PresetBrowserController::timerCallback(int timerId)
     {
         LogDatabase(CLog::kError, "Unknown Exception catched in PresetBrowserController::timerCallback");
     }
+}
+
+void PresetBrowserController::FinishUpdateTask()
+{
+    std::future<void> task = std::move(mUpdateTask);
+    std::exception_ptr error;
+    try
+    {
+        task.get();
+    }
+    catch (...)
+    {
+        error = std::current_exception();
+    }
+    // The connection comes back from the opening task, with the first lists for a reader
+    // that came meanwhile.
+    const bool listed = mOpeningTaskRan && EndOpeningTask();
+    // The task ran its closing steps on every path: poll as usual from now on.
+    mRefreshRequested = false;
+    startTimer(kUpdateTimer, kIdlePollMs);
+    // The update wrote the shipped descriptions: a first start shows them now, not from the
+    // next start on.
+    if (!listed)
+    {
+        for (SmartFilledController* controller : GetFilterControllers())
+            controller->ReadDescriptions();
+        UpdateSmartFilledControllers(false);
+    }
+    Refilter(true, true);
+    RunStepsKeptUntilListed();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void PresetBrowserController::LoadPendingEntry()

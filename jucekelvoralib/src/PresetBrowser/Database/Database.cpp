@@ -5,6 +5,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -46,6 +47,12 @@ std::map<std::string, int>& LogCopiesTakers()
     return files;
 }
 
+std::atomic<Database::CallObserver>& Observer()
+{
+    static std::atomic<Database::CallObserver> observer{nullptr};
+    return observer;
+}
+
 bool IsCheckedAndOpen(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(CheckedFilesMutex());
@@ -55,6 +62,43 @@ bool IsCheckedAndOpen(const std::string& path)
 } // namespace
 
 Database::Database(const std::string& path) : Database(path, SDatabaseOptions()) {}
+
+void Database::SetCallObserver(CallObserver observer)
+{
+    Observer().store(observer);
+}
+
+void Database::Lend()
+{
+    mLender = std::this_thread::get_id();
+    mLent.store(true, std::memory_order_release);
+}
+
+bool Database::Reachable() const
+{
+    const bool lent = mLent.load(std::memory_order_acquire);
+    const bool borrower = lent && std::this_thread::get_id() != mLender;
+    if (borrower)
+        return true;
+    if (mRefusing.load(std::memory_order_acquire))
+        return false;
+    if (!lent)
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + kLongestLoanWait;
+    while (mLent.load(std::memory_order_acquire))
+    {
+        if (mRefusing.load(std::memory_order_acquire) || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void Database::TellObserver(const std::string& what)
+{
+    if (const CallObserver observer = Observer().load(std::memory_order_relaxed))
+        observer(what);
+}
 
 Database::Database(const std::string& path, SDatabaseOptions options)
     : mPath(path), mBusyTimeout(options.mBusyTimeoutMs), mOptions(std::move(options))
@@ -166,6 +210,7 @@ void Database::openDatabase(const std::string& path, unsigned busyTimeoutMs)
     if (!mLoaded)
         return;
     LogDatabase(CLog::kNotice, "openDatabase");
+    TellObserver("open " + path);
     FinalizeKeptStatements();
     mPath = path;
     // One thread uses a connection at a time (the update task opens its own), so the
@@ -293,6 +338,7 @@ void Database::CheckpointWal(int mode)
 {
     if (!Ready())
         return;
+    TellObserver("checkpoint");
     mApi.mWalCheckpointV2(mHandle, nullptr, mode, nullptr, nullptr);
 }
 
@@ -333,6 +379,7 @@ int Database::ExecBlob(const std::string& sql, PlatformSqlite::ExecBlobCallback 
 {
     if (!Ready())
         return kNotLoaded;
+    TellObserver(sql);
     char* error = nullptr;
     const int result = PlatformSqlite::ExecBlob(mApi, mHandle, sql.c_str(), callback, param, &error);
     if (error != nullptr)

@@ -12,12 +12,14 @@
 #include "basictools/DynamicLibrary.h"
 #include "platform/sqlite/SqliteApi.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -130,8 +132,22 @@ public:
     void SetBoundValueLimit(int limit);
 
     bool IsLoaded() const { return Ready(); }
-    // Opened on first use and not used yet.
-    bool IsOpenPending() const { return mOpenPending; }
+    // Opened on first use and not used yet (as the lender sees it while the connection is lent).
+    bool IsOpenPending() const { return LentAway() || mOpenPending; }
+    // Lends the connection to another thread (its open, the schema's set-up, the update's
+    // claim run there, off the lending thread): until EndLoan a call of the lending thread
+    // waits for the loan's end (at most kLongestLoanWait, then answers as if nothing were
+    // loaded), or answers so at once while the connection refuses. The borrower ends the
+    // loan when it is done with the connection, and never uses it after.
+    void Lend();
+    void EndLoan() { mLent.store(false, std::memory_order_release); }
+    bool IsLent() const { return mLent.load(std::memory_order_acquire); }
+    static constexpr std::chrono::seconds kLongestLoanWait{10};
+    // While set, every call but the borrower's answers as if nothing were loaded, touching
+    // nothing of the connection (an editor that opens reads nothing of the file). May be
+    // set from any thread.
+    void SetRefusing(bool refusing) { mRefusing.store(refusing, std::memory_order_release); }
+    bool IsRefusing() const { return mRefusing.load(std::memory_order_acquire); }
     // Runs once, right after the first-use open (the schema's and the rows' set-up that an
     // eager connection's owner does after constructing it).
     void SetOpenedHook(std::function<void(Database&)> hook) { mOpenedHook = std::move(hook); }
@@ -146,6 +162,12 @@ public:
     // How many transactions of this connection were rolled back: what a reader kept of rows
     // read inside one may be gone, and no count of changes says so.
     uint64_t GetRollbackCount() const { return mRollbacks; }
+
+    // Told, on the calling thread, of each statement any connection of the process runs and of
+    // each open, checkpoint and reset (what reaches SQLite through a connection): for tests
+    // that count what one thread asks of the database. Null: nobody is told (the default).
+    using CallObserver = void (*)(const std::string& what);
+    static void SetCallObserver(CallObserver observer);
 
     // The transactions of this process that are beginning (waiting for the write lock, on
     // any connection): a long series of writes lets them in between two of its own.
@@ -221,11 +243,19 @@ private:
     // The connection's first use opens it when it was left for then; true when loaded.
     bool Ready() const
     {
+        if (!Reachable())
+            return false;
         if (mOpenPending)
             const_cast<Database*>(this)->OpenPending();
         return mLoaded;
     }
     void OpenPending();
+    bool LentAway() const
+    {
+        return mLent.load(std::memory_order_acquire) && std::this_thread::get_id() == mLender;
+    }
+    // False while the connection refuses this thread, or is lent away past the wait.
+    bool Reachable() const;
     // Counts this connection among those open on a file checked whole in this process.
     void RememberCheckedFile();
     void ForgetCheckedFile();
@@ -238,6 +268,7 @@ private:
     int Attempt(const std::string& sql, const SqlValue* values, size_t count, RowCallback callback, void* param,
                 Rows* rows, std::string& message, StatementReader reader);
     void Sleep(std::chrono::milliseconds delay);
+    static void TellObserver(const std::string& what);
 
     PlatformSqlite::SSqliteApi mApi;
     DynamicLibrary mSharedSQLite;
@@ -246,6 +277,9 @@ private:
     unsigned mBusyTimeout = 1000;
     bool mLoaded = false;
     bool mOpenPending = false;
+    std::atomic<bool> mLent{false};
+    std::atomic<bool> mRefusing{false};
+    std::thread::id mLender;
     std::function<void(Database&)> mOpenedHook;
     bool mOpenReportedDamage = false;
     uint64_t mRollbacks = 0;

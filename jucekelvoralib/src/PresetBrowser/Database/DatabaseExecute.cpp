@@ -135,6 +135,7 @@ int Database::Run(const std::string& sql, const SqlValue* values, size_t count, 
 {
     if (!Ready())
         return kNotLoaded;
+    TellObserver(sql);
     CLog& log = *CSingleton<CLog>::Instance();
     if (log.IsEnabled(kDatabaseLogCategory, CLog::kNotice))
         log.Log(kDatabaseLogCategory, CLog::kNotice, "[execute] ", sql);

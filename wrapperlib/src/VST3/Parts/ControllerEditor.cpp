@@ -135,6 +135,10 @@ void ControllerEditor::ForgetBrowserViews()
 {
     if (HasPresetBrowserController())
         mPresetManager->GetPresetBrowserController().SetGuiActive(false);
+    // An editor that goes before its first frame holds nothing back any longer.
+    if (JuceKelvoraLib::IPresetBrowserController* browser =
+            mPresetManager != nullptr ? mPresetManager->GetUnpreparedPresetBrowserController() : nullptr)
+        browser->OnEditorFrameShown();
 }
 
 std::unique_ptr<IComputerKeyboard> ControllerEditor::CreateComputerKeyboard()
@@ -296,6 +300,10 @@ Steinberg::IPlugView* ControllerEditor::createView()
             CTiming timing("Create View", 2, true);
             // The OpenGL driver loads on a thread of its own while the editor is built.
             JuceKelvoraLib::DeclarativeUI::OpenGLDriverProbe::Start();
+            JuceKelvoraLib::IPresetBrowserController* browser =
+                mPresetManager != nullptr ? mPresetManager->GetUnpreparedPresetBrowserController() : nullptr;
+            if (browser != nullptr)
+                browser->HoldHandOverForEditorFrame();
             bool guiLoaded = true;
             if (mViewComp == nullptr || mSlotBuilders[0] == nullptr)
                 guiLoaded = LoadGui(false);
@@ -306,7 +314,16 @@ Steinberg::IPlugView* ControllerEditor::createView()
                 return nullptr;
             }
             mPlugView = view;
-            mViewComp->SetContentView(dynamic_cast<JuceKelvoraLib::DeclarativeUI::BaseView*>(view));
+            auto* baseView = dynamic_cast<JuceKelvoraLib::DeclarativeUI::BaseView*>(view);
+            mViewComp->SetContentView(baseView);
+            if (baseView != nullptr && mPresetManager != nullptr)
+            {
+                JuceKelvoraLib::IPresetManager* manager = mPresetManager.get();
+                baseView->SetFirstPaintHook([manager] {
+                    if (JuceKelvoraLib::IPresetBrowserController* shown = manager->GetUnpreparedPresetBrowserController())
+                        shown->OnEditorFrameShown();
+                });
+            }
 
             bool sizeRestored = false;
             if (mPresetManager != nullptr)
@@ -323,6 +340,9 @@ Steinberg::IPlugView* ControllerEditor::createView()
             }
             if (!sizeRestored)
                 mSlotBuilders[0]->FitToDisplay();
+            // The wait for the first frame counts from the build's end.
+            if (browser != nullptr)
+                browser->HoldHandOverForEditorFrame();
             mView.NotifySlotParameters(0, kSourceProgrammatic);
             mViewComp->UpdateBaseViewSize();
             // Such hosts read the values again after the editor came up: a new creation

@@ -1,0 +1,210 @@
+// The editor's opening asks nothing of the preset database on the message thread: from the
+// host's createView to the first frame every open, statement and checkpoint runs on the
+// browser's update thread, with a new library and with one an earlier instance filled. The
+// browser's lists appear when the update hands them over, and a preset clicked then loads.
+
+#include "ProductEditorFixture.h"
+
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultList.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace
+{
+using JuceKelvoraLib::Database;
+using JuceKelvoraLib::PresetBrowserResultList;
+
+std::mutex& CallsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<std::string>& MessageThreadCalls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+void RecordMessageThreadCall(const std::string& what)
+{
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+        return;
+    std::lock_guard<std::mutex> lock(CallsMutex());
+    MessageThreadCalls().push_back(what);
+}
+
+// What the message thread asked of the database while one lived.
+class MessageThreadCallRecord
+{
+public:
+    MessageThreadCallRecord()
+    {
+        std::lock_guard<std::mutex> lock(CallsMutex());
+        MessageThreadCalls().clear();
+        Database::SetCallObserver(&RecordMessageThreadCall);
+    }
+    ~MessageThreadCallRecord() { Database::SetCallObserver(nullptr); }
+
+    std::vector<std::string> Calls() const
+    {
+        std::lock_guard<std::mutex> lock(CallsMutex());
+        return MessageThreadCalls();
+    }
+};
+
+std::string Joined(const std::vector<std::string>& calls)
+{
+    std::string text;
+    for (const std::string& call : calls)
+        text += "\n  " + call;
+    return text;
+}
+
+// The factory presets the bundle ships (one file each under the instrument's folder).
+size_t ShippedPresetCount()
+{
+    namespace fs = std::filesystem;
+    size_t count = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(VEXO_RESOURCES_DIR) / "presets"))
+        count += entry.is_regular_file() && entry.path().extension() != ".xml" ? 1 : 0;
+    return count;
+}
+
+class ProductEditorDatabaseTest : public ProductLayoutSupport::ProductLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        PluginFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ConnectHost();
+    }
+
+    void TearDown() override
+    {
+        CloseEditor();
+        ProductLayoutFixture::TearDown();
+    }
+
+    // createView, what it queued, and the editor's first frame (painted into an image).
+    std::vector<std::string> OpenEditorToFirstFrame()
+    {
+        const MessageThreadCallRecord record;
+        mView = mController->createView("editor");
+        EXPECT_NE(mView, nullptr) << LoggedText();
+        EXPECT_TRUE(TestWaits::PumpQueued());
+        if (auto* root = Root())
+            root->createComponentSnapshot(root->getLocalBounds(), true, 1.0f);
+        return record.Calls();
+    }
+
+    void CloseEditor()
+    {
+        if (mView != nullptr)
+            mView->release();
+        mView = nullptr;
+    }
+
+    juce::Component* Root()
+    {
+        auto* builder = mController->GetUIBuilder(0);
+        auto* found = builder != nullptr ? builder->FindComponent("PRL Viewport") : nullptr;
+        return found != nullptr ? found->getTopLevelComponent() : nullptr;
+    }
+
+    JuceKelvoraLib::PresetBrowserController& Browser()
+    {
+        return dynamic_cast<JuceKelvoraLib::PresetBrowserController&>(
+            *mController->GetPresetManager()->GetUnpreparedPresetBrowserController());
+    }
+
+    PresetBrowserResultList* ResultList()
+    {
+        auto* builder = mController->GetUIBuilder(0);
+        auto* box = builder != nullptr
+                        ? dynamic_cast<JuceKelvoraLib::ZoomableComponent*>(builder->FindComponent("PRL Viewport"))
+                        : nullptr;
+        return box != nullptr ? dynamic_cast<PresetBrowserResultList*>(box->GetAttachedComponent()) : nullptr;
+    }
+
+    // The result list's rows, once the update has handed them over, equal the library's
+    // presets; a click on one of them loads it.
+    void ListsArriveAndAClickedPresetLoads()
+    {
+        PresetBrowserResultList* list = ResultList();
+        ASSERT_NE(list, nullptr);
+        const size_t presets = ShippedPresetCount();
+        ASSERT_GT(presets, 2u);
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return list->GetRowCount() == presets; }))
+            << list->GetRowCount() << " rows for " << presets << " presets";
+        // The update's end lists the rows again, which drops a click still waiting to be told
+        // apart from a double click.
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().HasUpdateTask(); }));
+        const std::string current = mController->GetPresetManager()->GetEditedPreset().mPreset.mId.mName;
+        int row = 0;
+        while (list->GetRowText(static_cast<size_t>(row), 0) == current)
+            ++row;
+        const std::string chosen = list->GetRowText(static_cast<size_t>(row), 0);
+        ASSERT_FALSE(chosen.empty());
+        const juce::Point<float> at(10.0f, static_cast<float>(list->GetRowY(row) + list->GetRowHeight() / 2));
+        const juce::MouseEvent click(juce::Desktop::getInstance().getMainMouseSource(), at,
+                                     juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f,
+                                     0.0f, 0.0f, list, list, juce::Time::getCurrentTime(), at,
+                                     juce::Time::getCurrentTime(), 1, false);
+        list->mouseDown(click);
+        list->mouseUp(click);
+        EXPECT_TRUE(TestWaits::PumpUntil([&] {
+            return mController->GetPresetManager()->GetEditedPreset().mPreset.mId.mName == chosen;
+        })) << "the clicked " << chosen << ", the current "
+            << mController->GetPresetManager()->GetEditedPreset().mPreset.mId.mName;
+    }
+
+    Steinberg::IPlugView* mView = nullptr;
+};
+
+TEST_F(ProductEditorDatabaseTest, TheFirstOpeningInAFreshHomeRunsNoStatementOnTheMessageThread)
+{
+    const std::vector<std::string> calls = OpenEditorToFirstFrame();
+    EXPECT_TRUE(calls.empty()) << calls.size() << " calls:" << Joined(calls);
+    ListsArriveAndAClickedPresetLoads();
+}
+
+TEST_F(ProductEditorDatabaseTest, AnOpeningOverAnExistingLibraryRunsNoStatementOnTheMessageThread)
+{
+    // A first instance fills the library; a second one starts on it while the first lives.
+    OpenEditorToFirstFrame();
+    ListsArriveAndAClickedPresetLoads();
+    CloseEditor();
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().HasUpdateTask() && !Browser().IsWaitingForUpdate(); }))
+        << "the first instance's update";
+
+    auto* first = mController;
+    mController = NewController();
+    mController->LocateDescriptionFiles("Vexo V.so");
+    ASSERT_EQ(mController->initialize(mContext.get()), Steinberg::kResultOk) << LoggedText();
+    ConnectHost();
+    const std::vector<std::string> calls = OpenEditorToFirstFrame();
+    EXPECT_TRUE(calls.empty()) << calls.size() << " calls:" << Joined(calls);
+    ListsArriveAndAClickedPresetLoads();
+
+    CloseEditor();
+    mController->setComponentHandler(nullptr);
+    mController->terminate();
+    mController->release();
+    mController = first;
+}
+} // namespace
+#endif
