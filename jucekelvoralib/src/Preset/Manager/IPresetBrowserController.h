@@ -41,6 +41,9 @@ public:
     // Called by the preset manager before it hands the browser out: a browser that left its
     // first lists for later makes them here.
     virtual void PrepareForReading() {}
+    // Whether a view shows the browser's lists (the instance's editor is visible): the poll for
+    // other instances' changes to the library runs only while one does.
+    virtual void SetListsShown(bool /*shown*/) {}
     // Ends the browser's background work and waits for it. Its owner calls it before it
     // deletes the browser: that work calls the browser's virtual operations, which must not
     // meet a destructor of the browser's classes already running.

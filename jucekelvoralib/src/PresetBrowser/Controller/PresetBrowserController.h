@@ -139,6 +139,11 @@ public:
     void DeferInitialLists() { mDeferInitialLists = true; }
     void Initialize(bool updateDatabase, bool inBackground, bool saveFavorites);
     void PrepareForReading() override;
+    // Until told otherwise the lists count as shown. While they are not, the update timer's idle
+    // poll rests (its waits for an update, a claim or a refresh run as ever), and a reader polls
+    // first when the last poll is a poll period old.
+    void SetListsShown(bool shown) override;
+    bool IsIdlePollResting() const { return mIdlePollResting; }
     bool AreInitialListsPending() const { return mInitialListsPending; }
     void timerCallback(int timerId) override;
     // The body of the database update, on the connection it runs on.
@@ -684,6 +689,9 @@ private:
     void StartUpdate();
     void CloseUpdate(Database& database);
     void PollOtherInstances();
+    // The update timer at the idle poll's period, or stopped while the lists are not shown.
+    void StartIdlePoll();
+    void PollIfResting();
     // Claims the update when its claim is stale, or free after this instance's own claim was
     // refused as busy, and starts it.
     void TakeOverClaim();
@@ -818,6 +826,9 @@ private:
     bool mClaimRefused = false;
     // Initialize left the claim for the update timer's first tick (message thread).
     bool mClaimPending = false;
+    bool mListsShown = true;
+    bool mIdlePollResting = false;
+    juce::uint32 mLastIdlePoll = 0;
     // The steps KeepUntilListed kept, in their order (message thread).
     std::vector<std::function<void()>> mStepsKeptUntilListed;
     // Expires with the controller: a posted message that outlives it does nothing.

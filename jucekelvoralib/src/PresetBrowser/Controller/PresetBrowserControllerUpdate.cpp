@@ -82,7 +82,7 @@ void PresetBrowserController::timerCallback(int timerId)
                     }
                     // The task ran its closing steps on every path: poll as usual from now on.
                     mRefreshRequested = false;
-                    startTimer(kUpdateTimer, kIdlePollMs);
+                    StartIdlePoll();
                     // The update wrote the shipped descriptions: a first start shows them now,
                     // not from the next start on.
                     for (SmartFilledController* controller : GetFilterControllers())
@@ -110,6 +110,8 @@ void PresetBrowserController::timerCallback(int timerId)
                 return;
             }
             PollOtherInstances();
+            if (!mListsShown)
+                StartIdlePoll();
             break;
         default:
             break;
@@ -157,8 +159,47 @@ void PresetBrowserController::LoadPendingEntry()
     mModel.mPendingIndex = -1;
 }
 
+void PresetBrowserController::StartIdlePoll()
+{
+    // Another instance's update is awaited through the poll: it runs until that one ends.
+    mIdlePollResting = !mListsShown && !mWaitingForUpdate;
+    if (mIdlePollResting)
+        stopTimer(kUpdateTimer);
+    else
+        startTimer(kUpdateTimer, kIdlePollMs);
+}
+
+void PresetBrowserController::SetListsShown(bool shown)
+{
+    if (shown == mListsShown)
+        return;
+    mListsShown = shown;
+    // Only the idle poll rests: the timer's other waits keep their period. Shown again, the
+    // first poll comes a period later, as after any restart (never on the opening's road).
+    if (!shown && isTimerRunning(kUpdateTimer) && getTimerInterval(kUpdateTimer) == kIdlePollMs)
+        StartIdlePoll();
+    else if (shown && mIdlePollResting)
+        StartIdlePoll();
+}
+
+void PresetBrowserController::PollIfResting()
+{
+    // A reader of lists that no poll kept fresh: as fresh as the idle poll would have kept them.
+    if (!mIdlePollResting || juce::Time::getMillisecondCounter() - mLastIdlePoll < static_cast<juce::uint32>(kIdlePollMs))
+        return;
+    try
+    {
+        PollOtherInstances();
+    }
+    catch (const std::exception& error)
+    {
+        LogDatabase(CLog::kError, "The library's poll failed: ", error.what());
+    }
+}
+
 void PresetBrowserController::PollOtherInstances()
 {
+    mLastIdlePoll = juce::Time::getMillisecondCounter();
     Database& database = mModel.mDatabase;
     bool changed = false;
     std::string counter;
