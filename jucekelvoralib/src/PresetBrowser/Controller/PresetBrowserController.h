@@ -828,7 +828,8 @@ private:
     bool mClaimPending = false;
     bool mListsShown = true;
     bool mIdlePollResting = false;
-    juce::uint32 mLastIdlePoll = 0;
+    // Seconds (the controller's clock) of the last poll for other instances' changes.
+    int64_t mLastIdlePoll = 0;
     // The steps KeepUntilListed kept, in their order (message thread).
     std::vector<std::function<void()>> mStepsKeptUntilListed;
     // Expires with the controller: a posted message that outlives it does nothing.

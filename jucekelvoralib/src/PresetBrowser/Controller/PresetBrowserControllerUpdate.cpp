@@ -166,7 +166,11 @@ void PresetBrowserController::StartIdlePoll()
     if (mIdlePollResting)
         stopTimer(kUpdateTimer);
     else
+    {
+        // What the lists hold is as fresh as a poll now: the period starts again.
+        mLastIdlePoll = Now();
         startTimer(kUpdateTimer, kIdlePollMs);
+    }
 }
 
 void PresetBrowserController::SetListsShown(bool shown)
@@ -185,7 +189,7 @@ void PresetBrowserController::SetListsShown(bool shown)
 void PresetBrowserController::PollIfResting()
 {
     // A reader of lists that no poll kept fresh: as fresh as the idle poll would have kept them.
-    if (!mIdlePollResting || juce::Time::getMillisecondCounter() - mLastIdlePoll < static_cast<juce::uint32>(kIdlePollMs))
+    if (!mIdlePollResting || std::llabs(Now() - mLastIdlePoll) < kIdlePollMs / 1000)
         return;
     try
     {
@@ -199,7 +203,7 @@ void PresetBrowserController::PollIfResting()
 
 void PresetBrowserController::PollOtherInstances()
 {
-    mLastIdlePoll = juce::Time::getMillisecondCounter();
+    mLastIdlePoll = Now();
     Database& database = mModel.mDatabase;
     bool changed = false;
     std::string counter;
