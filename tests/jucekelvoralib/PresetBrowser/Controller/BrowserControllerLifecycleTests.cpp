@@ -22,6 +22,16 @@ protected:
         controller.timerCallback(PresetBrowserController::kUpdateTimer);
         ASSERT_FALSE(controller.HasUpdateTask());
     }
+
+    // A first instance whose background update reads no preset until released, its claim held.
+    std::unique_ptr<TestController> MakeFirstHeldUntil(std::promise<void>& release)
+    {
+        std::shared_future<void> released = release.get_future().share();
+        mReader->mOnRead = [released](const std::string&, int) { released.wait(); };
+        auto first = Make();
+        first->Initialize(true, true, false);
+        return first;
+    }
 };
 
 TEST_F(BrowserLifecycleTest, SynchronousInitializeScansOnTheCallingThreadAndStartsOnlyTheImportTimer)
@@ -66,10 +76,7 @@ TEST_F(BrowserLifecycleTest, SecondInstanceWaitsForTheFirstAndImportsOnceWhenItH
 {
     WritePreset("Pads", "Warm");
     std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    mReader->mOnRead = [released](const std::string&, int) { released.wait(); };
-    auto first = Make();
-    first->Initialize(true, true, false);
+    auto first = MakeFirstHeldUntil(release);
 
     auto secondReader = std::make_shared<CountingReader>();
     SBrowserControllerOptions options = MakeOptions();
@@ -329,13 +336,8 @@ TEST_F(BrowserLifecycleTest, IdlePollRepairsInstrumentsWithoutCategoryAndUndefin
     EXPECT_EQ(Text("SELECT instrument_variation_key_id FROM Preset_Id WHERE file_path = ?", {path}), good);
     EXPECT_EQ(controller->mUpdateSmartFalse, 1);
 }
-} // namespace
 
-namespace
-{
-using namespace BrowserTest;
-
-class BrowserIdlePollTest : public BrowserFixture
+class BrowserIdlePollTest : public BrowserLifecycleTest
 {
 protected:
     int UpdateInterval(TestController& controller)
@@ -352,8 +354,7 @@ TEST_F(BrowserIdlePollTest, RestsWhileTheListsAreNotShownAndAReaderPollsFirstOnc
     WritePreset("Pads", "Warm");
     auto controller = Make();
     controller->Initialize(true, true, false);
-    ASSERT_TRUE(controller->WaitForUpdateTask(std::chrono::seconds(60)));
-    controller->timerCallback(PresetBrowserController::kUpdateTimer);
+    FinishBackgroundUpdate(*controller);
     ASSERT_EQ(UpdateInterval(*controller), PresetBrowserController::kIdlePollMs);
 
     controller->SetListsShown(false);
@@ -383,10 +384,7 @@ TEST_F(BrowserIdlePollTest, AWaitForAnotherInstancesUpdateKeepsPollingWithTheLis
 {
     WritePreset("Pads", "Warm");
     std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    mReader->mOnRead = [released](const std::string&, int) { released.wait(); };
-    auto first = Make();
-    first->Initialize(true, true, false);
+    auto first = MakeFirstHeldUntil(release);
     auto second = Make();
     second->Initialize(true, true, false);
     ASSERT_TRUE(second->IsWaitingForUpdate());
@@ -394,8 +392,7 @@ TEST_F(BrowserIdlePollTest, AWaitForAnotherInstancesUpdateKeepsPollingWithTheLis
     second->SetListsShown(false);
     EXPECT_EQ(UpdateInterval(*second), PresetBrowserController::kIdlePollMs);
     release.set_value();
-    ASSERT_TRUE(first->WaitForUpdateTask(std::chrono::seconds(60)));
-    first->timerCallback(PresetBrowserController::kUpdateTimer);
+    FinishBackgroundUpdate(*first);
     second->timerCallback(PresetBrowserController::kUpdateTimer);
     EXPECT_FALSE(second->IsWaitingForUpdate());
     EXPECT_EQ(UpdateInterval(*second), 0) << "the poll runs on with nothing shown after the wait";
