@@ -5,7 +5,8 @@
 // of the same size; and what an open, unchanged editor costs while idle (process CPU time,
 // wakeups, frames per second, threads), shown and hidden, against the same host window without
 // the editor, and with 1, 4 and 8 editors shown at once; the second and the tenth opening in one
-// process; and what the process keeps after 1, 20 and 200 openings.
+// process; and what the process keeps after 1, 20 and 200 openings. The idle figures come in
+// five repetitions (median, min and max), the plug-in's own timer thread also apart.
 //   scripts/xvfb-run-with-atoms build/bench/editorhost/editor_in_host_bench
 // The software renderer's threads follow LP_NUM_THREADS (2 unless set). On Mesa's software
 // rasteriser the editor paints in software; VEXO_OPENGL_SOFTWARE_RASTERISER=1 makes it draw
@@ -55,15 +56,19 @@ constexpr double kSampleRate = 48000.0;
 constexpr int kBlockSize = 512;
 constexpr int kFrameTimeoutMilliseconds = 10000;
 
+// A positive whole number from the environment, else the fallback.
+int PositiveSetting(const char* variable, int fallback)
+{
+    const char* setting = std::getenv(variable);
+    const int read = setting != nullptr ? std::atoi(setting) : 0;
+    return read > 0 ? read : fallback;
+}
+
 // VEXO_BENCH_FRAME_TIMEOUT_MS lengthens the wait for a frame (a run under callgrind draws its
 // first frame in a minute or more).
 int FrameTimeoutMilliseconds()
 {
-    static const int timeout = [] {
-        const char* setting = std::getenv("VEXO_BENCH_FRAME_TIMEOUT_MS");
-        const int read = setting != nullptr ? std::atoi(setting) : 0;
-        return read > 0 ? read : kFrameTimeoutMilliseconds;
-    }();
+    static const int timeout = PositiveSetting("VEXO_BENCH_FRAME_TIMEOUT_MS", kFrameTimeoutMilliseconds);
     return timeout;
 }
 constexpr int kTolerance = 3;
@@ -77,18 +82,12 @@ constexpr int kIdleRepetitions = 5;
 
 int IdleRepetitions()
 {
-    const char* setting = std::getenv("VEXO_BENCH_IDLE_REPETITIONS");
-    const int read = setting != nullptr ? std::atoi(setting) : 0;
-    return read > 0 ? read : kIdleRepetitions;
+    return PositiveSetting("VEXO_BENCH_IDLE_REPETITIONS", kIdleRepetitions);
 }
 
 int IdleMilliseconds()
 {
-    static const int length = [] {
-        const char* setting = std::getenv("VEXO_BENCH_IDLE_MS");
-        const int read = setting != nullptr ? std::atoi(setting) : 0;
-        return read > 0 ? read : kIdleMilliseconds;
-    }();
+    static const int length = PositiveSetting("VEXO_BENCH_IDLE_MS", kIdleMilliseconds);
     return length;
 }
 
