@@ -5,7 +5,8 @@
 // of the same size; and what an open, unchanged editor costs while idle (process CPU time,
 // wakeups, frames per second, threads), shown and hidden, against the same host window without
 // the editor, and with 1, 4 and 8 editors shown at once; the second and the tenth opening in one
-// process; and what the process keeps after 1, 20 and 200 openings.
+// process; and what the process keeps after 1, 20 and 200 openings. The idle figures come in
+// five repetitions (median, min and max), the plug-in's own timer thread also apart.
 //   scripts/xvfb-run-with-atoms build/bench/editorhost/editor_in_host_bench
 // The software renderer's threads follow LP_NUM_THREADS (2 unless set). On Mesa's software
 // rasteriser the editor paints in software; VEXO_OPENGL_SOFTWARE_RASTERISER=1 makes it draw
@@ -18,6 +19,7 @@
 #include "MessagePump.h"
 #include "PlainTree.h"
 #include "PluginLoader.h"
+#include "ThreadUsage.h"
 #include "WindowPixels.h"
 
 #include "tests/support/FirstStartSeed.h"
@@ -27,13 +29,12 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -57,19 +58,40 @@ constexpr double kSampleRate = 48000.0;
 constexpr int kBlockSize = 512;
 constexpr int kFrameTimeoutMilliseconds = 10000;
 
+// A positive whole number from the environment, else the fallback.
+int PositiveSetting(const char* variable, int fallback)
+{
+    const char* setting = std::getenv(variable);
+    const int read = setting != nullptr ? std::atoi(setting) : 0;
+    return read > 0 ? read : fallback;
+}
+
 // VEXO_BENCH_FRAME_TIMEOUT_MS lengthens the wait for a frame (a run under callgrind draws its
 // first frame in a minute or more).
 int FrameTimeoutMilliseconds()
 {
-    static const int timeout = [] {
-        const char* setting = std::getenv("VEXO_BENCH_FRAME_TIMEOUT_MS");
-        const int read = setting != nullptr ? std::atoi(setting) : 0;
-        return read > 0 ? read : kFrameTimeoutMilliseconds;
-    }();
+    static const int timeout = PositiveSetting("VEXO_BENCH_FRAME_TIMEOUT_MS", kFrameTimeoutMilliseconds);
     return timeout;
 }
-constexpr int kIdleMilliseconds = 10000;
 constexpr int kTolerance = 3;
+
+// Each idle phase (shown, hidden, the bare window) lasts this long in every repetition;
+// VEXO_BENCH_IDLE_MS sets another length.
+constexpr int kIdleMilliseconds = 8000;
+// The idle benchmarks repeat this often (VEXO_BENCH_IDLE_REPETITIONS sets another count): their
+// medians are the figures, min and max the spread.
+constexpr int kIdleRepetitions = 5;
+
+int IdleRepetitions()
+{
+    return PositiveSetting("VEXO_BENCH_IDLE_REPETITIONS", kIdleRepetitions);
+}
+
+int IdleMilliseconds()
+{
+    static const int length = PositiveSetting("VEXO_BENCH_IDLE_MS", kIdleMilliseconds);
+    return length;
+}
 
 struct SSession
 {
@@ -80,6 +102,9 @@ struct SSession
     std::unique_ptr<juce::AudioPluginInstance> mWrapper;
     // Further instances, for several editors at once.
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> mOthers;
+    // The timer thread of the plug-in's own copy of JUCE: the one that came with its loading or
+    // with its first editor (it starts with the first timer).
+    std::vector<long> mPluginTimerThreads;
     juce::String mError;
 };
 
@@ -88,6 +113,15 @@ juce::File Bundle()
 {
     const char* other = std::getenv("VEXO_BENCH_BUNDLE");
     return juce::File(other != nullptr && *other != 0 ? other : VEXO_BUNDLE_DIR);
+}
+
+// Adds the timer threads that are not among those seen before.
+void NoteNewTimerThreads(const std::vector<long>& before, std::vector<long>& seen)
+{
+    for (long thread : EditorHostBench::TimerThreads())
+        if (std::find(before.begin(), before.end(), thread) == before.end() &&
+            std::find(seen.begin(), seen.end(), thread) == seen.end())
+            seen.push_back(thread);
 }
 
 SSession& Session()
@@ -135,6 +169,7 @@ SSession& Session()
             }
         }
 #endif
+        const std::vector<long> timersBefore = EditorHostBench::TimerThreads();
         made.mPlugin = DemoHost::LoadVst3Plugin(bundle, kSampleRate, kBlockSize, description, error);
         if (made.mPlugin == nullptr)
             made.mError = error;
@@ -143,6 +178,7 @@ SSession& Session()
             made.mPlugin->enableAllBuses();
             made.mPlugin->prepareToPlay(kSampleRate, kBlockSize);
             DemoHost::DeliverPendingMessages();
+            NoteNewTimerThreads(timersBefore, made.mPluginTimerThreads);
         }
         return made;
     }();
@@ -221,6 +257,17 @@ std::unique_ptr<juce::Component> MakeEditor()
     return std::unique_ptr<juce::Component>(Session().mPlugin->createEditorIfNeeded());
 }
 
+// The plug-in's editor opened to its first frame, as MillisecondsToFirstFrame: a timer thread
+// that came meanwhile is the plug-in's (the host's and the bench plug-in's have theirs already
+// or start them with their own editors).
+double MillisecondsToEditorsFirstFrame(juce::String& error)
+{
+    const std::vector<long> before = EditorHostBench::TimerThreads();
+    const double elapsed = MillisecondsToFirstFrame(MakeEditor, error);
+    NoteNewTimerThreads(before, Session().mPluginTimerThreads);
+    return elapsed;
+}
+
 std::unique_ptr<juce::Component> MakeWrapperEditor()
 {
     if (Session().mWrapper == nullptr)
@@ -245,12 +292,12 @@ void BM_CreateViewToFirstFrame(benchmark::State& state)
     {
         juce::String error;
         // The editor first: its cold run is the first opening in the process.
-        const double editorCold = MillisecondsToFirstFrame(MakeEditor, error);
+        const double editorCold = MillisecondsToEditorsFirstFrame(error);
         // JUCE's wrapper next: its own copy of JUCE is as cold as the plug-in's.
         juce::String wrapperError;
         const double wrapperCold = MillisecondsToFirstFrame(MakeWrapperEditor, wrapperError);
         const double plainCold = MillisecondsToFirstFrame(MakePlain, error);
-        const double editorWarm = MillisecondsToFirstFrame(MakeEditor, error);
+        const double editorWarm = MillisecondsToEditorsFirstFrame(error);
         const double wrapperWarm = MillisecondsToFirstFrame(MakeWrapperEditor, wrapperError);
         const double plainWarm = MillisecondsToFirstFrame(MakePlain, error);
         if (editorCold < 0.0 || plainCold < 0.0 || editorWarm < 0.0 || plainWarm < 0.0)
@@ -346,42 +393,6 @@ void BM_CreateViewOfThePlainTreesComponents(benchmark::State& state)
 }
 BENCHMARK(BM_CreateViewOfThePlainTreesComponents)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The process's CPU time, its threads' context switches (each a wakeup), those of JUCE's timer
-// threads (the host's and the plug-in's own copy of JUCE each run one) and its thread count.
-struct SUsage
-{
-    double mCpuSeconds = 0.0;
-    long mSwitches = 0;
-    long mTimerSwitches = 0;
-    int mThreads = 0;
-};
-
-SUsage Usage()
-{
-    SUsage usage;
-    rusage self{};
-    getrusage(RUSAGE_SELF, &self);
-    usage.mCpuSeconds = self.ru_utime.tv_sec + self.ru_utime.tv_usec / 1e6 + self.ru_stime.tv_sec +
-                        self.ru_stime.tv_usec / 1e6;
-    std::error_code ignored;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored))
-    {
-        ++usage.mThreads;
-        std::string name;
-        std::getline(std::ifstream(task.path() / "comm"), name);
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-            {
-                const long switches = std::atol(line.substr(line.find(':') + 1).c_str());
-                usage.mSwitches += switches;
-                if (name == "JUCE Timer")
-                    usage.mTimerSwitches += switches;
-            }
-    }
-    return usage;
-}
-
 // The host's message loop blocked between events for the given time; one message from another
 // thread ends the wait.
 void RunBlockingLoopFor(int milliseconds)
@@ -397,21 +408,50 @@ void RunBlockingLoopFor(int milliseconds)
 }
 
 // Runs the host's message loop for the idle time; the CPU share (percent of one core) and the
-// wakeups per second it cost.
+// wakeups per second it cost. The plug-in's own timer thread apart: the host's timer thread
+// ticks its windows at the display's rate (about 700 switches a second here), whose run-to-run
+// spread is far wider than anything an idle editor adds.
 void MeasureIdle(benchmark::State& state, const std::string& name, juce::Component& window)
 {
+    const std::vector<long>& own = Session().mPluginTimerThreads;
+    // VEXO_BENCH_TELL_PHASES: each phase is told on the error stream, for a debugger to attach in.
+    if (std::getenv("VEXO_BENCH_TELL_PHASES") != nullptr)
+        std::fprintf(stderr, "idle phase %s for %d ms\n", name.c_str(), IdleMilliseconds());
     const EditorHostBench::FrameCounter frames(reinterpret_cast<unsigned long>(window.getWindowHandle()));
-    const SUsage before = Usage();
+    const EditorHostBench::SUsage before = EditorHostBench::Usage(own);
     const Clock::time_point start = Clock::now();
-    RunBlockingLoopFor(kIdleMilliseconds);
+    RunBlockingLoopFor(IdleMilliseconds());
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const SUsage after = Usage();
+    const EditorHostBench::SUsage after = EditorHostBench::Usage(own);
     state.counters[name + "_cpu_pct"] = 100.0 * (after.mCpuSeconds - before.mCpuSeconds) / seconds;
     state.counters[name + "_wakeups_per_s"] = (after.mSwitches - before.mSwitches) / seconds;
     state.counters[name + "_timer_wakeups_per_s"] = (after.mTimerSwitches - before.mTimerSwitches) / seconds;
+    state.counters[name + "_plugin_timer_wakeups_per_s"] = (after.mOwnTimerWakeups - before.mOwnTimerWakeups) / seconds;
     state.counters[name + "_threads"] = after.mThreads;
     if (frames.IsCounting())
         state.counters[name + "_fps"] = frames.Count() / seconds;
+}
+
+double Smallest(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+double Largest(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
+// Each idle benchmark runs IdleRepetitions() times; each run measures its phases one after the
+// other, so that each difference to the bare window is taken within one run.
+void IdleRuns(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Iterations(1)
+        ->Repetitions(IdleRepetitions())
+        ->ComputeStatistics("min", Smallest)
+        ->ComputeStatistics("max", Largest)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 void BM_IdleEditor(benchmark::State& state)
@@ -424,6 +464,7 @@ void BM_IdleEditor(benchmark::State& state)
     }
     for (auto _ : state)
     {
+        const std::vector<long> timerThreads = EditorHostBench::TimerThreads();
         std::unique_ptr<juce::Component> editor = MakeEditor();
         if (editor == nullptr)
         {
@@ -438,9 +479,12 @@ void BM_IdleEditor(benchmark::State& state)
             juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
             state.counters["opening_frames"] = static_cast<double>(opening.Count());
         }
+        NoteNewTimerThreads(timerThreads, session.mPluginTimerThreads);
         MeasureIdle(state, "shown", *window);
-        // Unmapped, as a host hides its plug-in window.
+        // Unmapped, as a host hides its plug-in window; what the hiding itself sets off settles
+        // first, as the opening does before the shown phase.
         window->setVisible(false);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
         MeasureIdle(state, "hidden", *window);
         editor.reset();
         window.reset();
@@ -468,11 +512,14 @@ void BM_IdleEditor(benchmark::State& state)
                 state.counters[name + "_wakeups_per_s"] - state.counters["bare_wakeups_per_s"];
             state.counters[name + "_extra_timer_wakeups_per_s"] =
                 state.counters[name + "_timer_wakeups_per_s"] - state.counters["bare_timer_wakeups_per_s"];
+            state.counters[name + "_extra_plugin_timer_wakeups_per_s"] =
+                state.counters[name + "_plugin_timer_wakeups_per_s"] - state.counters["bare_plugin_timer_wakeups_per_s"];
         }
-        state.SetIterationTime(kIdleMilliseconds / 1000.0);
+        state.counters["plugin_timer_threads"] = static_cast<double>(session.mPluginTimerThreads.size());
+        state.SetIterationTime(IdleMilliseconds() / 1000.0);
     }
 }
-BENCHMARK(BM_IdleEditor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleEditor)->Apply(IdleRuns);
 
 // The idle cost of 1, 4 and 8 editors shown at once, each of an instance of its own in a window
 // of its own, against the same windows holding nothing of the plug-in's.
@@ -502,6 +549,7 @@ void BM_IdleEditors(benchmark::State& state)
     }
     for (auto _ : state)
     {
+        const std::vector<long> timerThreads = EditorHostBench::TimerThreads();
         std::vector<std::unique_ptr<juce::Component>> editors;
         std::vector<std::unique_ptr<HostWindow>> windows;
         for (size_t i = 0; i < count; ++i)
@@ -517,6 +565,7 @@ void BM_IdleEditors(benchmark::State& state)
             windows.back()->Show(*editors.back());
         }
         juce::MessageManager::getInstance()->runDispatchLoopUntil(2000);
+        NoteNewTimerThreads(timerThreads, session.mPluginTimerThreads);
         MeasureIdle(state, "shown", *windows.front());
         editors.clear();
         windows.clear();
@@ -536,15 +585,18 @@ void BM_IdleEditors(benchmark::State& state)
         for (size_t i = 0; i < count; ++i)
             bare[i]->removeChildComponent(empties[i].get());
         state.counters["editors"] = static_cast<double>(count);
+        state.counters["plugin_timer_threads"] = static_cast<double>(session.mPluginTimerThreads.size());
         state.counters["shown_extra_cpu_pct"] = state.counters["shown_cpu_pct"] - state.counters["bare_cpu_pct"];
         state.counters["shown_extra_timer_wakeups_per_s"] =
             state.counters["shown_timer_wakeups_per_s"] - state.counters["bare_timer_wakeups_per_s"];
         state.counters["shown_extra_wakeups_per_s"] =
             state.counters["shown_wakeups_per_s"] - state.counters["bare_wakeups_per_s"];
-        state.SetIterationTime(kIdleMilliseconds / 1000.0);
+        state.counters["shown_extra_plugin_timer_wakeups_per_s"] =
+            state.counters["shown_plugin_timer_wakeups_per_s"] - state.counters["bare_plugin_timer_wakeups_per_s"];
+        state.SetIterationTime(IdleMilliseconds() / 1000.0);
     }
 }
-BENCHMARK(BM_IdleEditors)->Arg(1)->Arg(4)->Arg(8)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleEditors)->Arg(1)->Arg(4)->Arg(8)->Apply(IdleRuns);
 
 // The time to the first frame of the second and of the tenth opening of the editor in one
 // process (each opening closed before the next), against the plain tree's opening of the same
@@ -568,7 +620,7 @@ void BM_EditorOpenOfRank(benchmark::State& state)
         while (editorOpens < state.range(0))
         {
             ++editorOpens;
-            editor = MillisecondsToFirstFrame(MakeEditor, error);
+            editor = MillisecondsToEditorsFirstFrame(error);
             ++plainOpens;
             plain = MillisecondsToFirstFrame(MakePlain, error);
             if (editor < 0.0 || plain < 0.0)
@@ -612,7 +664,7 @@ void BM_EditorOpensResident(benchmark::State& state)
         {
             juce::String error;
             ++opensSoFar;
-            if (MillisecondsToFirstFrame(MakeEditor, error) < 0.0)
+            if (MillisecondsToEditorsFirstFrame(error) < 0.0)
             {
                 state.SkipWithError(error.toRawUTF8());
                 return;
@@ -622,7 +674,7 @@ void BM_EditorOpensResident(benchmark::State& state)
     state.counters["opens_so_far"] = static_cast<double>(opensSoFar);
     state.counters["resident_MB"] = ResidentMb();
     state.counters["live_heap_MB"] = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
-    state.counters["threads"] = Usage().mThreads;
+    state.counters["threads"] = EditorHostBench::Usage({}).mThreads;
 }
 BENCHMARK(BM_EditorOpensResident)->Arg(1)->Arg(20)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -216,6 +216,24 @@ TEST_F(KelvoraImageManagerTest, ASkinChangeReloadsOnlyNamesWithAPlaceholder)
     EXPECT_EQ(Images().GetSkin(), "light");
 }
 
+// The manager keeps what it loads itself: nothing goes into the toolkit's image cache (whose
+// timer would wake the process every two seconds while it held any), and a reload reads the
+// file again while the image it loaded before is still in use.
+TEST_F(KelvoraImageManagerTest, AReloadReadsTheFileAgainAndTheToolkitsCacheHoldsNothing)
+{
+    WritePng("images/plain.png", juce::Colours::red);
+    Images().ReloadImage("images/plain.png");
+    const juce::Image inUse = Images().GetImage("images/plain.png");
+    ASSERT_EQ(CentreArgb(inUse), juce::Colours::red.getARGB());
+    const juce::File file(juce::String::fromUTF8(Images().GetFullPath("images/plain.png").c_str()));
+    EXPECT_TRUE(juce::ImageCache::getFromHashCode(file.hashCode64()).isNull()) << "the toolkit's cache holds it";
+
+    WritePng("images/plain.png", juce::Colours::blue);
+    Images().ReloadImage("images/plain.png");
+    EXPECT_EQ(CentreArgb(Images().GetImage("images/plain.png")), juce::Colours::blue.getARGB());
+    EXPECT_EQ(CentreArgb(inUse), juce::Colours::red.getARGB());
+}
+
 TEST_F(KelvoraImageManagerTest, ClearCacheEmptiesBitmapsAndDrawablesWhichLoadAgainOnTheirNextLookUp)
 {
     WritePng("images/plain.png", juce::Colours::red);

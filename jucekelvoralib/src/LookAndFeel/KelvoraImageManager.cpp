@@ -280,7 +280,10 @@ juce::Image KelvoraImageManager::LoadImageFromFile(const std::string& name)
     if (!IsAbsolute(full))
         return NullImage();
     const int64_t start = mClock();
-    juce::Image image = juce::ImageCache::getFromFile(juce::File(juce::String::fromUTF8(full.c_str())));
+    // Read directly: the tables here keep what they load, and the toolkit's image cache would
+    // keep a second index whose timer refreshes the use time of every image they hold every two
+    // seconds for as long as they hold any, an open editor hidden or not.
+    juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(juce::String::fromUTF8(full.c_str())));
     mLoadingTime += mClock() - start;
     return image;
 }
@@ -405,7 +408,6 @@ void KelvoraImageManager::RefreshPlaceholderImages()
             strip.mFrames.clear();
         }
     });
-    juce::ImageCache::releaseUnusedImages();
 }
 
 void KelvoraImageManager::InitResourceFolders()
@@ -427,7 +429,6 @@ void KelvoraImageManager::ClearCache()
     mImages.Clear();
     mStrips.Clear();
     mDrawables.Clear();
-    juce::ImageCache::releaseUnusedImages();
 }
 
 KelvoraImageManager::SCacheSizes KelvoraImageManager::GetCacheSizes() const

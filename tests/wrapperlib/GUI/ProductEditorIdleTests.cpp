@@ -1,9 +1,9 @@
 // The product's editor in a test-made X parent window while nothing changes: shown, it draws no
 // frame of its own accord, the instance drains no queue and, with no audio played, no timer of
 // its tree runs (the displays of the processor's streams rest); with the host's window unmapped, no
-// timer of its tree runs, no frame is drawn and its own window (with the toolkit's repaint timer)
-// is gone while the host's window keeps the same child, and it comes back when the window is
-// mapped again, key focus included.
+// timer of its tree runs (nor the browser's poll for what the editor lists), no frame is drawn and
+// its own window (with the toolkit's repaint timer) is gone while the host's window keeps the same
+// child, and it comes back when the window is mapped again, key focus and poll included.
 
 #include "ProductEditorFixture.h"
 
@@ -11,6 +11,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 #include "jucekelvoralib/src/LookAndFeel/RestingCaret.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "wrapperlib/src/GUI/DesktopMousePoll.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
@@ -31,9 +32,19 @@ namespace
 using JuceKelvoraLib::DeclarativeUI::ViewComp;
 using WrapperLib::JucedBaseView;
 
+// The browser's idle poll of the instance's library, which serves what its editor shows.
+bool BrowserPollRuns(JuceKelvoraLib::IPresetManager* presets)
+{
+    auto* browser = presets == nullptr ? nullptr
+                                       : dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(
+                                             presets->GetUnpreparedPresetBrowserController());
+    return browser != nullptr && browser->isTimerRunning(JuceKelvoraLib::PresetBrowserController::kUpdateTimer);
+}
+
 // The names of the running timers among the component and its descendants, of the editor's own
-// timers that are no components, and of the instance's queue drain.
-std::vector<std::string> RunningTimers(JucedBaseView& view, WrapperLib::ProcessDataManager* processData)
+// timers that are no components, of the instance's queue drain and of its browser's poll.
+std::vector<std::string> RunningTimers(JucedBaseView& view, WrapperLib::ProcessDataManager* processData,
+                                       JuceKelvoraLib::IPresetManager* presets)
 {
     std::vector<std::string> running;
     std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
@@ -62,6 +73,8 @@ std::vector<std::string> RunningTimers(JucedBaseView& view, WrapperLib::ProcessD
         running.push_back("desktop mouse poll");
     if (processData != nullptr && processData->isTimerRunning())
         running.push_back("queue drain");
+    if (BrowserPollRuns(presets))
+        running.push_back("browser poll");
     return running;
 }
 
@@ -161,7 +174,7 @@ protected:
 
     std::vector<std::string> Running(JucedBaseView& view)
     {
-        return RunningTimers(view, mController->GetProcessDataManager());
+        return RunningTimers(view, mController->GetProcessDataManager(), mController->GetPresetManager());
     }
 
     HostFakes::ParentWindow mParent{1400, 1000};
@@ -213,6 +226,8 @@ TEST_F(ProductEditorIdleTest, AShownEditorWithNothingChangingDrawsNoFrameNeedsDi
         mFrame.Serve(1000);
         running = Running(*view);
         running.erase(std::remove(running.begin(), running.end(), "desktop mouse poll"), running.end());
+        // The browser's poll serves what a shown editor lists.
+        running.erase(std::remove(running.begin(), running.end(), "browser poll"), running.end());
         if (running.empty())
             break;
     }
@@ -230,6 +245,12 @@ TEST_F(ProductEditorIdleTest, AHiddenEditorRunsNoTimerAndDrawsNoFrameUntilShownN
     EXPECT_EQ(held.front(), view->GetHolderWindow());
     EXPECT_EQ(Children(mX, held.front()), std::vector<Window>{PeerWindow(*view)}) << "the editor's window in it";
 
+    // The browser polls its library for other instances' changes while the editor shows.
+    auto* browser = dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(
+        mController->GetPresetManager()->GetUnpreparedPresetBrowserController());
+    ASSERT_NE(browser, nullptr);
+    browser->startTimer(JuceKelvoraLib::PresetBrowserController::kUpdateTimer,
+                        JuceKelvoraLib::PresetBrowserController::kIdlePollMs);
     mParent.Map(false);
     ASSERT_TRUE(mFrame.ServeUntil([&] { return view->IsAsleep(); })) << "the host's unmapped window went unheard";
     EXPECT_FALSE(view->IsWindowVisible());
@@ -255,6 +276,7 @@ TEST_F(ProductEditorIdleTest, AHiddenEditorRunsNoTimerAndDrawsNoFrameUntilShownN
         return root->GetRenderedFrameCount() > hidden;
     })) << "the editor did not come back when its window was mapped again";
     EXPECT_TRUE(root->isShowing());
+    EXPECT_TRUE(BrowserPollRuns(mController->GetPresetManager())) << "the browser's poll did not start again";
     EXPECT_EQ(Children(mX, host), held) << "the host's window holds the same child";
     ASSERT_NE(view->getPeer(), nullptr);
     EXPECT_EQ(Children(mX, held.front()), std::vector<Window>{PeerWindow(*view)}) << "the editor's window is back in it";

@@ -49,6 +49,9 @@ public:
     virtual void HoldHandOverForEditorFrame() {}
     // The editor's first frame came, or the editor goes.
     virtual void OnEditorFrameShown() {}
+    // Whether a view shows the browser's lists (the instance's editor is visible): the poll for
+    // other instances' changes to the library runs only while one does.
+    virtual void SetListsShown(bool /*shown*/) {}
     // Ends the browser's background work and waits for it. Its owner calls it before it
     // deletes the browser: that work calls the browser's virtual operations, which must not
     // meet a destructor of the browser's classes already running.

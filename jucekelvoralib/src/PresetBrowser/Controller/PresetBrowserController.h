@@ -146,6 +146,11 @@ public:
     // The longest an opening editor holds the hand-over back, from the end of its build, when
     // no frame comes and the editor stays (a host that keeps it unshown).
     static constexpr std::chrono::milliseconds kLongestFrameHold{30000};
+    // Until told otherwise the lists count as shown. While they are not, the update timer's idle
+    // poll rests (its waits for an update, a claim or a refresh run as ever), and a reader polls
+    // first when the last poll is a poll period old.
+    void SetListsShown(bool shown) override;
+    bool IsIdlePollResting() const { return mIdlePollResting; }
     bool AreInitialListsPending() const { return mInitialListsPending; }
     void timerCallback(int timerId) override;
     // The body of the database update, on the connection it runs on.
@@ -706,6 +711,9 @@ private:
     void FinishUpdateTask();
     void CloseUpdate(Database& database);
     void PollOtherInstances();
+    // The update timer at the idle poll's period, or stopped while the lists are not shown.
+    void StartIdlePoll();
+    void PollIfResting();
     // Claims the update when its claim is stale, or free after this instance's own claim was
     // refused as busy, and starts it.
     void TakeOverClaim();
@@ -850,6 +858,10 @@ private:
     // An opening editor's first frame is awaited since mFrameHoldStart.
     std::atomic<bool> mFrameHold{false};
     std::chrono::steady_clock::time_point mFrameHoldStart;
+    bool mListsShown = true;
+    bool mIdlePollResting = false;
+    // Seconds (the controller's clock) of the last poll for other instances' changes.
+    int64_t mLastIdlePoll = 0;
     // The steps KeepUntilListed kept, in their order (message thread).
     std::vector<std::function<void()>> mStepsKeptUntilListed;
     // Expires with the controller: a posted message that outlives it does nothing.

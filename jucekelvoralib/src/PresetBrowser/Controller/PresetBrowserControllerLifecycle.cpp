@@ -192,6 +192,7 @@ void PresetBrowserController::Initialize(bool updateDatabase, bool inBackground,
 
 void PresetBrowserController::PrepareForReading()
 {
+    PollIfResting();
     // A reader before the update timer's first tick: the update starts for it, as it would
     // have at initialize, so that it lists what the library holds.
     if (mClaimPending)
@@ -275,11 +276,11 @@ void PresetBrowserController::ClaimAndStartUpdate()
     const bool claimed = ClaimUpdate(claimTimestamp, previousValue);
     const int64_t now = Now();
     if (!claimed)
-        startTimer(kUpdateTimer, kIdlePollMs);
+        StartIdlePoll();
     else if (std::llabs(now - claimTimestamp) > kStaleClaimSeconds || previousValue == "0")
         StartUpdate();
     else
-        startTimer(kUpdateTimer, kIdlePollMs);
+        StartIdlePoll();
 }
 
 bool PresetBrowserController::ClaimUpdate(int64_t& claimTimestamp, std::string& previousValue)

@@ -102,6 +102,8 @@ void PresetBrowserController::timerCallback(int timerId)
                 return;
             }
             PollOtherInstances();
+            if (!mListsShown)
+                StartIdlePoll();
             break;
         default:
             break;
@@ -134,7 +136,7 @@ void PresetBrowserController::FinishUpdateTask()
     const bool listed = mOpeningTaskRan && EndOpeningTask();
     // The task ran its closing steps on every path: poll as usual from now on.
     mRefreshRequested = false;
-    startTimer(kUpdateTimer, kIdlePollMs);
+    StartIdlePoll();
     // The update wrote the shipped descriptions: a first start shows them now, not from the
     // next start on.
     if (!listed)
@@ -181,8 +183,51 @@ void PresetBrowserController::LoadPendingEntry()
     mModel.mPendingIndex = -1;
 }
 
+void PresetBrowserController::StartIdlePoll()
+{
+    // Another instance's update is awaited through the poll: it runs until that one ends.
+    mIdlePollResting = !mListsShown && !mWaitingForUpdate;
+    if (mIdlePollResting)
+        stopTimer(kUpdateTimer);
+    else
+    {
+        // What the lists hold is as fresh as a poll now: the period starts again.
+        mLastIdlePoll = Now();
+        startTimer(kUpdateTimer, kIdlePollMs);
+    }
+}
+
+void PresetBrowserController::SetListsShown(bool shown)
+{
+    if (shown == mListsShown)
+        return;
+    mListsShown = shown;
+    // Only the idle poll rests: the timer's other waits keep their period. Shown again, the
+    // first poll comes a period later, as after any restart (never on the opening's road).
+    if (!shown && isTimerRunning(kUpdateTimer) && getTimerInterval(kUpdateTimer) == kIdlePollMs)
+        StartIdlePoll();
+    else if (shown && mIdlePollResting)
+        StartIdlePoll();
+}
+
+void PresetBrowserController::PollIfResting()
+{
+    // A reader of lists that no poll kept fresh: as fresh as the idle poll would have kept them.
+    if (!mIdlePollResting || std::llabs(Now() - mLastIdlePoll) < kIdlePollMs / 1000)
+        return;
+    try
+    {
+        PollOtherInstances();
+    }
+    catch (const std::exception& error)
+    {
+        LogDatabase(CLog::kError, "The library's poll failed: ", error.what());
+    }
+}
+
 void PresetBrowserController::PollOtherInstances()
 {
+    mLastIdlePoll = Now();
     Database& database = mModel.mDatabase;
     bool changed = false;
     std::string counter;

@@ -22,6 +22,16 @@ protected:
         controller.timerCallback(PresetBrowserController::kUpdateTimer);
         ASSERT_FALSE(controller.HasUpdateTask());
     }
+
+    // A first instance whose background update reads no preset until released, its claim held.
+    std::unique_ptr<TestController> MakeFirstHeldUntil(std::promise<void>& release)
+    {
+        std::shared_future<void> released = release.get_future().share();
+        mReader->mOnRead = [released](const std::string&, int) { released.wait(); };
+        auto first = Make();
+        first->Initialize(true, true, false);
+        return first;
+    }
 };
 
 TEST_F(BrowserLifecycleTest, SynchronousInitializeScansOnTheCallingThreadAndStartsOnlyTheImportTimer)
@@ -66,10 +76,7 @@ TEST_F(BrowserLifecycleTest, SecondInstanceWaitsForTheFirstAndImportsOnceWhenItH
 {
     WritePreset("Pads", "Warm");
     std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    mReader->mOnRead = [released](const std::string&, int) { released.wait(); };
-    auto first = Make();
-    first->Initialize(true, true, false);
+    auto first = MakeFirstHeldUntil(release);
 
     auto secondReader = std::make_shared<CountingReader>();
     SBrowserControllerOptions options = MakeOptions();
@@ -328,5 +335,66 @@ TEST_F(BrowserLifecycleTest, IdlePollRepairsInstrumentsWithoutCategoryAndUndefin
     EXPECT_EQ(Text("SELECT COUNT(*) FROM Instruments WHERE category_id IS NULL"), "0");
     EXPECT_EQ(Text("SELECT instrument_variation_key_id FROM Preset_Id WHERE file_path = ?", {path}), good);
     EXPECT_EQ(controller->mUpdateSmartFalse, 1);
+}
+
+class BrowserIdlePollTest : public BrowserLifecycleTest
+{
+protected:
+    int UpdateInterval(TestController& controller)
+    {
+        return controller.getTimerInterval(PresetBrowserController::kUpdateTimer);
+    }
+};
+
+// The idle poll serves what a view shows: it rests while nothing shows the lists, a reader then
+// polls first once a poll period has passed (here: the categories another instance broke are
+// repaired and the lists refilled), and shown again the poll runs at its period.
+TEST_F(BrowserIdlePollTest, RestsWhileTheListsAreNotShownAndAReaderPollsFirstOnceAPeriodHasPassed)
+{
+    WritePreset("Pads", "Warm");
+    auto controller = Make();
+    controller->Initialize(true, true, false);
+    FinishBackgroundUpdate(*controller);
+    ASSERT_EQ(UpdateInterval(*controller), PresetBrowserController::kIdlePollMs);
+
+    controller->SetListsShown(false);
+    EXPECT_EQ(UpdateInterval(*controller), 0) << "the idle poll runs with nothing shown";
+    EXPECT_TRUE(controller->IsIdlePollResting());
+    controller->GetModel().mDatabase.execute("UPDATE Instruments SET category_id = NULL", nullptr, nullptr);
+    controller->ResetCounts();
+    controller->PrepareForReading();
+    EXPECT_EQ(controller->mUpdateSmartFalse, 0) << "a reader polled within the period";
+
+    mNow += PresetBrowserController::kIdlePollMs / 1000;
+    controller->PrepareForReading();
+    EXPECT_EQ(controller->mUpdateSmartFalse, 1) << "a reader after a period found stale lists";
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Instruments WHERE category_id IS NULL"), "0");
+    controller->PrepareForReading();
+    EXPECT_EQ(controller->mUpdateSmartFalse, 1) << "a second reader polled again at once";
+    EXPECT_EQ(UpdateInterval(*controller), 0);
+
+    controller->SetListsShown(true);
+    EXPECT_EQ(UpdateInterval(*controller), PresetBrowserController::kIdlePollMs);
+    EXPECT_FALSE(controller->IsIdlePollResting());
+}
+
+// An instance that waits for another one's update learns of its end through the poll: hidden
+// lists do not stop it, and once the update has ended the poll rests.
+TEST_F(BrowserIdlePollTest, AWaitForAnotherInstancesUpdateKeepsPollingWithTheListsHidden)
+{
+    WritePreset("Pads", "Warm");
+    std::promise<void> release;
+    auto first = MakeFirstHeldUntil(release);
+    auto second = Make();
+    second->Initialize(true, true, false);
+    ASSERT_TRUE(second->IsWaitingForUpdate());
+
+    second->SetListsShown(false);
+    EXPECT_EQ(UpdateInterval(*second), PresetBrowserController::kIdlePollMs);
+    release.set_value();
+    FinishBackgroundUpdate(*first);
+    second->timerCallback(PresetBrowserController::kUpdateTimer);
+    EXPECT_FALSE(second->IsWaitingForUpdate());
+    EXPECT_EQ(UpdateInterval(*second), 0) << "the poll runs on with nothing shown after the wait";
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include "enginelib/src/Params/InstrumentParamDesc.h"
 #include "enginelib/src/Params/ParamId.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
@@ -189,6 +190,10 @@ void BaseController::PointPartPreferences(uint32_t slot, const std::string& name
 void BaseController::SetGuiVisible(bool visible)
 {
     mEditorVisible[0].exchange(visible);
+    // The browser's idle poll is for what the editor shows: it rests with the editor.
+    if (mPresetManager != nullptr)
+        if (JuceKelvoraLib::IPresetBrowserController* browser = mPresetManager->GetUnpreparedPresetBrowserController())
+            browser->SetListsShown(visible);
     const int32_t slotZeroId = mControllerInternalParamIds[0][kGuiVisibleEntry];
     if (!mInitialized.load() || slotZeroId == -1)
         return;
