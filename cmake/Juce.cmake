@@ -118,7 +118,7 @@ list(FILTER VEXO_JUCE_PLUGIN_SOURCES EXCLUDE REGEX ".*/juce_audio_(basics|device
 set(VEXO_JUCE_AUDIO_FOR_SIZE ${CMAKE_CURRENT_LIST_DIR}/JuceAudioBasicsForSize.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JuceAudioDevicesForSize.cpp)
 set_property(TARGET juce PROPERTY SOURCES ${VEXO_JUCE_PLUGIN_SOURCES} ${VEXO_JUCE_AUDIO_FOR_SIZE})
-set_source_files_properties(${VEXO_JUCE_AUDIO_FOR_SIZE} PROPERTIES COMPILE_OPTIONS -Os)
+set_source_files_properties(${VEXO_JUCE_AUDIO_FOR_SIZE} PROPERTIES COMPILE_OPTIONS ${VEXO_FOR_SIZE})
 
 # The spectrum's transform (JUCE's FFT, its portable engine), linked by the widgets alone.
 add_library(juce_fft STATIC ${CMAKE_CURRENT_LIST_DIR}/JuceFFT.cpp)
