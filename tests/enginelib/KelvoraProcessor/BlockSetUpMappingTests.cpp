@@ -19,7 +19,8 @@ using namespace BlockSetUpSupport;
 using Packets = std::vector<Processor::ParameterPacket>;
 
 // Slot 0, in id order: Macro1 (two mappings, amount and a three-point envelope each),
-// Cutoff, Reso, a hardware control Hw1; the process-data side knows each by processor index.
+// Cutoff, Reso, a hardware control Hw1 and Drive, which nothing maps; the process-data side
+// knows each by processor index.
 class BlockSetUpMappingTest : public BlockSetUpTest
 {
 protected:
@@ -30,7 +31,8 @@ protected:
         main.Host(MappingTest::Mappable("Macro1", "Macro1_Mapped1", 2))
             .Host(MappingTest::Plain("Cutoff"))
             .Host(MappingTest::Plain("Reso"))
-            .Host(MappingTest::Mappable("Hw1", "Hw1_Mapped1"));
+            .Host(MappingTest::Mappable("Hw1", "Hw1_Mapped1"))
+            .Host(MappingTest::Plain("Drive"));
         main.Internal(MappingTest::MappingParam("Hw1_Mapped1"));
         for (int32_t k = 0; k < 2; ++k)
         {
@@ -80,14 +82,14 @@ protected:
 
         mController.mHasMapping = true;
         mController.mProcessMapping = mMappings->GetProcessMapping();
-        for (const char* name : {"Macro1", "Cutoff", "Reso", "Hw1"})
+        for (const char* name : {"Macro1", "Cutoff", "Reso", "Hw1", "Drive"})
         {
             ParamDescriptor& descriptor = Declare(HostId(0, ModelId(name)), name, static_cast<int32_t>(ModelId(name)));
             descriptor.mMappable = std::string(name) == "Macro1" || std::string(name) == "Hw1";
             descriptor.mMapAssignable = descriptor.mMappable;
             descriptor.mNbMapping = std::string(name) == "Macro1" ? 2 : 1;
         }
-        InitCaches(0, 4);
+        InitCaches(0, 5);
     }
     void TearDown() override
     {
@@ -153,6 +155,37 @@ TEST_F(BlockSetUpMappingTest, AMacrosPointsReachEachTargetAtTheirOffsetsWithThei
     // The processing side's values end where the block ends.
     EXPECT_NEAR(Cached(0, ModelId("Cutoff")), 1.0f, 1e-5f);
     EXPECT_NEAR(Cached(0, ModelId("Reso")), 0.8f, 1e-5f);
+}
+
+// The macro moved on the controller's side, then a block in which the host plays Drive, which
+// nothing maps, and Cutoff, a target, in either order or Drive alone: Cutoff's base goes to the
+// controller taken against the macro's published value, and the block leaves that value in the
+// macro's cache.
+TEST_F(BlockSetUpMappingTest, APlayedTargetsBaseCountsTheMacrosPublishedValueWhateverElseTheBlockPlays)
+{
+    Set("Macro1", 0.5f);
+    mMappings->PublishProcessSnapshot();
+    const std::vector<std::vector<std::string>> orders = {{"Drive"}, {"Drive", "Cutoff"}, {"Cutoff", "Drive"}};
+    for (const std::vector<std::string>& order : orders)
+    {
+        const std::string label = order.size() == 1 ? order[0] : order[0] + " then " + order[1];
+        Vst3Fake::ProcessCall call(kBlockSize);
+        for (const std::string& name : order)
+            call.mParams.Add(HostId(0, ModelId(name)), {{0, name == "Cutoff" ? 0.9 : 0.3}});
+        Run(call);
+        SHostPlayedEntry entry;
+        bool based = false;
+        while (mManager.GetSlotQueues().mHostPlayedValues.pop(entry))
+            if (entry.mParamId == HostId(0, ModelId("Cutoff")))
+            {
+                ASSERT_TRUE(entry.mHasBase) << label;
+                // Full amount on the identity envelope: the macro adds its value.
+                EXPECT_NEAR(entry.mBase, 0.4f, 1e-5f) << label;
+                based = true;
+            }
+        EXPECT_EQ(based, order.size() == 2) << label;
+        EXPECT_NEAR(Cached(0, ModelId("Macro1")), 0.5f, 1e-5f) << label;
+    }
 }
 
 // A hardware control on the macro: the macro and the macro's targets follow the control in

@@ -181,6 +181,35 @@ void MappingProcessPath::CollectTarget(SWork& work, uint32_t mappableId, float v
         Collect(work, targetId, total, depth + 1);
 }
 
+namespace
+{
+bool HasAmountRecord(const MappingProcessSnapshot& table, const SProcessTarget& target)
+{
+    const SProcessRecord* first = table.mRecords.data() + target.mFirstRecord;
+    return std::any_of(first, first + target.mRecordCount, [](const SProcessRecord& record) {
+        return record.mHasAmount && record.mMappableId != kNoProcessTarget;
+    });
+}
+} // namespace
+
+bool MappingProcessPath::CopyAmountTargets(std::vector<uint32_t>& out) const
+{
+    out.clear();
+    PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
+    const MappingProcessSnapshot* table = guard.Get();
+    if (table == nullptr)
+        // No table, or every reader's slot taken: PlayedTargetBase answers for itself.
+        return false;
+    for (const SProcessTarget& target : table->mTargets)
+        if (HasAmountRecord(*table, target))
+        {
+            if (out.size() == out.capacity())
+                return false;
+            out.push_back(target.mId);
+        }
+    return true;
+}
+
 bool MappingProcessPath::PlayedTargetBase(uint32_t paramId, float played, const SlotParamValueCache& caches,
                                           float& base) const
 {

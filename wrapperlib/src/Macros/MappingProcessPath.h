@@ -25,7 +25,12 @@ public:
     static constexpr int kMaxChain = 8;
 
     // --- Message thread.
-    void Publish(std::unique_ptr<MappingProcessSnapshot> next) { mSnapshot.Publish(std::move(next)); }
+    void Publish(std::unique_ptr<MappingProcessSnapshot> next)
+    {
+        mSnapshot.Publish(std::move(next));
+        // After the table: a reader that sees the new count sees the new table.
+        mPublications.fetch_add(1, std::memory_order_release);
+    }
     // Logs what the processing threads only counted since the last report (a copy of bases
     // from an earlier publication), once, with the count.
     void ReportProcessEvents();
@@ -44,6 +49,8 @@ public:
     bool GetNthMappedParamId(uint32_t paramId, uint32_t& outId, uint32_t n) const override;
     bool PlayedTargetBase(uint32_t paramId, float played, const SlotParamValueCache& caches,
                           float& base) const override;
+    uint32_t PublicationCount() const override { return mPublications.load(std::memory_order_acquire); }
+    bool CopyAmountTargets(std::vector<uint32_t>& out) const override;
     void OverrideBaseValue(uint32_t paramId, float base, std::vector<float>& baseValues) const override;
     uint32_t AppliedPlayedSequence() const override;
     void WritePublishedMappableValues(SlotParamValueCache& caches, uint32_t slot) const override;
@@ -64,5 +71,6 @@ private:
     mutable PublishedSnapshot<MappingProcessSnapshot, kReaders> mSnapshot;
     // Counted on the processing threads, where the logger's lock and file must not be met.
     std::atomic<uint32_t> mBaseSizeChanges{0};
+    std::atomic<uint32_t> mPublications{0};
 };
 } // namespace WrapperLib

@@ -188,6 +188,8 @@ void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData
     route.mSlotProcessorId = slots.GetSlotProcessorId(slot);
     route.mSlotCount = slots.GetSlotCount();
     const bool helpersKnown = mSetUp.load() && firstCcHelper != 0xFFFFFFFFu;
+    // What was written between blocks is not known here: the first played value refreshes.
+    mMappablesFresh = false;
 
     // One walk over the host's queues: each is read once for both of its roads.
     for (int32_t index = 0; index < queueCount; ++index)
@@ -210,16 +212,26 @@ void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData
             ReadHostPlayedPoint(*queue, pointCount, last);
         if (helper && helpersKnown)
         {
+            FlushPendingRefresh(mapping);
             ProcessCcHelperQueue(data, *queue, id, pointCount, block, route, slots, firstCcHelper);
+            mMappablesFresh = false;
             continue;
         }
         const ParamDescriptor& descriptor = RouteDescriptor(route, id);
         // Before the queue's own road: what its macro moves follows it to the controller.
         if (played)
             QueueHostPlayed(id, descriptor, last, mapping);
+        // The ordinary road writes its own parameter's entry alone, which is no mappable's;
+        // the general one may read or write any (followers, partners, mapped targets, a
+        // takeover's comparison): a refresh left for later is made before it.
         if (pulse || !ProcessOrdinaryQueue(*queue, id, pointCount, descriptor, block, route, slots, last))
+        {
+            FlushPendingRefresh(mapping);
             ProcessHostParamQueue(*queue, id, descriptor, pointCount, block, route, slots, last, nullptr);
+            mMappablesFresh = false;
+        }
     }
+    FlushPendingRefresh(mapping);
     if (slot == 0)
         ReportMovedHostValues(data);
 }

@@ -39,6 +39,7 @@ ProcessDataManager::ProcessDataManager() : mSlotQueues(std::make_unique<SlotQueu
     mMappingRecords.reserve(100);
     mLinkedParamIds.reserve(100);
     mPlayedValues.reserve(kMaxPlayedValues);
+    mAmountTargets.reserve(kMaxAmountTargets);
     mMovedHostValues.reserve(kMaxMovedHostValues);
     for (auto& notes : mPartNoteMap)
         notes.fill(kNoPartNote);

@@ -95,6 +95,7 @@ public:
     static constexpr std::size_t kMaxPlayedValues = 64;
     static constexpr std::size_t kMaxMovedHostValues = 256;
     static constexpr std::size_t kMaxBaseValues = 4096;
+    static constexpr std::size_t kMaxAmountTargets = 4096;
 
     ProcessDataManager();
     ProcessDataManager(const ProcessDataManager&) = delete;
@@ -355,6 +356,15 @@ private:
     // Audio side: the macros' values in the caches are the published ones, but for those the
     // host played since (kept until the published tables hold them).
     void RefreshPlayedMappables(IProcessMapping& mapping);
+    // The refresh left for later (mRefreshPending), before a road that reads or writes the
+    // mappables' entries and at the end of the walk.
+    void FlushPendingRefresh(IProcessMapping* mapping)
+    {
+        if (mRefreshPending && mapping != nullptr)
+            RefreshPlayedMappables(*mapping);
+    }
+    // Whether PlayedTargetBase may find a base for the parameter (true when not known).
+    bool MayBeAmountTarget(IProcessMapping& mapping, uint32_t id);
     void KeepPlayedValue(uint32_t id, float value, uint32_t sequence, bool isBase);
     // Audio side: the played targets' bases replace the published ones in a fresh copy until
     // the published tables hold them.
@@ -397,6 +407,19 @@ private:
     };
     std::vector<SPlayedValue> mPlayedValues;
     uint32_t mPlayedSequence = 0;
+    // Audio side: the mappables' cache entries are as the last refresh left them. Only the
+    // block's walk keeps it: it clears it at its start and after every road that may write
+    // one of them, so that a run of ordinary played parameters refreshes once, not each.
+    bool mMappablesFresh = false;
+    // Audio side, slot 0: a refresh a played parameter outside the mappings left to the end
+    // of the walk (or to a controller's road that reads the caches first).
+    bool mRefreshPending = false;
+    // Audio side, slot 0: the amount targets of the mappings as of mAmountTargetsPublication,
+    // so that a played parameter outside them is known without a read of the tables.
+    std::vector<uint32_t> mAmountTargets;
+    uint32_t mAmountTargetsPublication = 0;
+    bool mAmountTargetsKnown = false;
+    bool mAmountTargetsCopied = false;
     // Audio side: slot 0's host parameters the block's mappings moved, last value each.
     struct SMovedHostValue
     {

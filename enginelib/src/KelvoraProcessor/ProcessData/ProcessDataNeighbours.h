@@ -95,6 +95,17 @@ public:
         (void)base;
         return false;
     }
+    // How many times the tables were published: a plain read, for the audio side's copies of
+    // what a publication holds.
+    virtual uint32_t PublicationCount() const { return 0; }
+    // The ids, increasing, of the targets PlayedTargetBase finds a base for (those with an
+    // amount mapping), into out without growing it; false when they do not fit (or are not
+    // known): PlayedTargetBase is then asked for each parameter.
+    virtual bool CopyAmountTargets(std::vector<uint32_t>& out) const
+    {
+        out.clear();
+        return false;
+    }
     // Writes a target's base into a copy StoreBaseValues made (nothing when the copy is of
     // another publication or the parameter is no target).
     virtual void OverrideBaseValue(uint32_t paramId, float base, std::vector<float>& baseValues) const

@@ -45,12 +45,21 @@ void ProcessDataManager::QueueHostPlayed(uint32_t id, const ParamDescriptor& des
     entry.mParamId = id;
     entry.mValue = static_cast<float>(last.mValue);
     // Moved earlier in this block, then played: the host's own value stands, it needs no report.
-    mMovedHostValues.erase(std::remove_if(mMovedHostValues.begin(), mMovedHostValues.end(),
-                                          [id](const SMovedHostValue& moved) { return moved.mParamId == id; }),
-                           mMovedHostValues.end());
+    if (!mMovedHostValues.empty())
+        mMovedHostValues.erase(std::remove_if(mMovedHostValues.begin(), mMovedHostValues.end(),
+                                              [id](const SMovedHostValue& moved) { return moved.mParamId == id; }),
+                               mMovedHostValues.end());
     if (mapping != nullptr)
     {
-        RefreshPlayedMappables(*mapping);
+        // A target reads the mappables' values (for its base) and, being no mappable, writes
+        // none: a refresh since the last road that may have written one still holds. A
+        // parameter outside the mappings reads none either: its refresh waits for the end of
+        // the walk, once, instead of a pass over the mappables for each.
+        const bool target = !descriptor.mMappable && MayBeAmountTarget(*mapping, id);
+        if (descriptor.mMappable || (target && !mMappablesFresh))
+            RefreshPlayedMappables(*mapping);
+        else if (!mMappablesFresh)
+            mRefreshPending = true;
         float base = 0.0f;
         // Only the macros this side expands; other mappables move their targets on the
         // message thread, as before.
@@ -60,7 +69,7 @@ void ProcessDataManager::QueueHostPlayed(uint32_t id, const ParamDescriptor& des
             entry.mSequence = ++mPlayedSequence;
             KeepPlayedValue(id, entry.mValue, entry.mSequence, false);
         }
-        else if (!descriptor.mMappable && mapping->PlayedTargetBase(id, entry.mValue, mParamValueCache, base))
+        else if (target && mapping->PlayedTargetBase(id, entry.mValue, mParamValueCache, base))
         {
             entry.mKind = SHostPlayedEntry::kPlayedMapped;
             entry.mHasBase = true;
@@ -74,8 +83,23 @@ void ProcessDataManager::QueueHostPlayed(uint32_t id, const ParamDescriptor& des
         mOutputQueuedInBlock = true;
 }
 
+bool ProcessDataManager::MayBeAmountTarget(IProcessMapping& mapping, uint32_t id)
+{
+    const uint32_t publication = mapping.PublicationCount();
+    // Copied once per publication, known or not. The count is read first: a publication
+    // during the copy makes the next call copy again.
+    if (!mAmountTargetsCopied || publication != mAmountTargetsPublication)
+    {
+        mAmountTargetsKnown = mapping.CopyAmountTargets(mAmountTargets);
+        mAmountTargetsPublication = publication;
+        mAmountTargetsCopied = true;
+    }
+    return !mAmountTargetsKnown || std::binary_search(mAmountTargets.begin(), mAmountTargets.end(), id);
+}
+
 void ProcessDataManager::RefreshPlayedMappables(IProcessMapping& mapping)
 {
+    mRefreshPending = false;
     // Signed difference: the sequence may wrap.
     const uint32_t applied = mapping.AppliedPlayedSequence();
     mPlayedValues.erase(std::remove_if(mPlayedValues.begin(), mPlayedValues.end(),
@@ -88,6 +112,7 @@ void ProcessDataManager::RefreshPlayedMappables(IProcessMapping& mapping)
         if (!played.mIsBase)
             if (float* cached = FindCachedValue(played.mParamId))
                 *cached = played.mValue;
+    mMappablesFresh = true;
 }
 
 void ProcessDataManager::ApplyPlayedBases(IProcessMapping& mapping)
