@@ -838,6 +838,20 @@ protected:
         return rows;
     }
 
+    // The demo host's --editor-wait-colour argument: an area of the editor and a colour.
+    static juce::String WaitColour(const juce::Rectangle<int>& area, juce::uint32 colour)
+    {
+        return juce::String(area.getX()) + "," + juce::String(area.getY()) + "," + juce::String(area.getWidth()) +
+               "," + juce::String(area.getHeight()) + "," +
+               juce::String::toHexString(static_cast<int>(colour & 0xffffffu)).paddedLeft('0', 6);
+    }
+    // A held note's wave: trace above the rows a silent scope may draw. A slow machine draws it
+    // some frames after the editor's first paint, and the screen is read only then.
+    juce::String WaveShown() const
+    {
+        return WaitColour(Scope().withHeight(Number("SCOPE_H") / 2 - 8), kTrace);
+    }
+
     static constexpr juce::uint32 kTrace = 0xff21dd98u;
     static constexpr juce::uint32 kLabel = 0xffaaaaaau;
     const SInstalledLayout mInstalled;
@@ -856,7 +870,7 @@ TEST_F(EditorScopeInHost, SilentItShowsItsLabelsAndAtMostAFlatTraceAndAHeldNoteD
     for (const int row : TraceRows(silent))
         EXPECT_LE(std::abs(row - middle), 1) << "trace pixels on row " << row << " of a silent scope";
 
-    const juce::Image held = Shot({"--hold-note", "69"});
+    const juce::Image held = Shot({"--hold-note", "69", "--editor-wait-colour", WaveShown()});
     ASSERT_TRUE(held.isValid());
     const std::vector<int> rows = TraceRows(held);
     ASSERT_FALSE(rows.empty()) << "no trace";
@@ -903,11 +917,8 @@ protected:
     // frames after the click, and the screen is read only then.
     juce::String FirstFrame() const
     {
-        const juce::Rectangle<int> line(ColumnOf(100.0) - 1, Spectrum().getY() + kLabelRows, 3,
-                                        Spectrum().getHeight() - kLabelRows);
-        return juce::String(line.getX()) + "," + juce::String(line.getY()) + "," + juce::String(line.getWidth()) +
-               "," + juce::String(line.getHeight()) + "," +
-               juce::String::toHexString(static_cast<int>(kGridHighlight & 0xffffffu)).paddedLeft('0', 6);
+        return WaitColour({ColumnOf(100.0) - 1, Spectrum().getY() + kLabelRows, 3, Spectrum().getHeight() - kLabelRows},
+                          kGridHighlight);
     }
     static constexpr juce::uint32 kGridHighlight = 0xff717171u;
     static constexpr int kLabelRows = 14;

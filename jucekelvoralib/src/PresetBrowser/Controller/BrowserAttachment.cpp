@@ -102,8 +102,10 @@ bool PresetBrowserController::IsDatabaseAvailable() const
 
 void PresetBrowserController::DetachView(IBrowserView* view)
 {
-    if (mBrowserView != view)
+    if (mBrowserView != view || view == nullptr)
         return;
+    // Both sides go: a view detached here and deleted after this controller must not call back.
+    view->mAttachedTo = nullptr;
     mBrowserView = nullptr;
     if (mActiveFilters.mPanel != nullptr)
         mActiveFilters.mPanel->mChipsOf = nullptr;

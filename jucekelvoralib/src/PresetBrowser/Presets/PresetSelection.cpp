@@ -237,8 +237,6 @@ void PresetBrowserController::SetViewsAttached(bool attached)
         return;
     // The toolbar goes with the views it was built with.
     DetachToolbar(mToolbar);
-    if (mBrowserView != nullptr)
-        mBrowserView->mAttachedTo = nullptr;
     DetachView(mBrowserView);
     for (SmartFilledController* controller : GetFilterControllers())
     {

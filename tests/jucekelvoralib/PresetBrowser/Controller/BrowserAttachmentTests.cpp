@@ -154,6 +154,19 @@ TEST_F(BrowserAttachmentTest, ThePlaylistAndProjectViewsAreHandedOverAndGoWithTh
     EXPECT_EQ(view.mAttachedTo, nullptr);
 }
 
+TEST_F(BrowserAttachmentTest, AViewDetachedAndThenOutlivingTheControllerDoesNotCallItBack)
+{
+    FakeView view;
+    view.mWithProject = true;
+    mController->setBrowserComponent(&view);
+    mController->DetachView(&view);
+    EXPECT_EQ(mController->GetBrowserView(), nullptr);
+    EXPECT_EQ(view.mAttachedTo, nullptr);
+    // The view's destruction after the controller's would call the freed controller back
+    // (caught by AddressSanitizer).
+    mController.reset();
+}
+
 TEST_F(BrowserAttachmentTest, ACharacteristicTypeRegisteredAgainReplacesItsPanel)
 {
     FakeView view;
