@@ -82,23 +82,9 @@ size_t ShippedPresetCount()
     return count;
 }
 
-class ProductEditorDatabaseTest : public ProductLayoutSupport::ProductLayoutFixture
+class ProductEditorDatabaseTest : public ProductLayoutSupport::ProductEditorHostTest
 {
 protected:
-    void SetUp() override
-    {
-        PluginFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ConnectHost();
-    }
-
-    void TearDown() override
-    {
-        CloseEditor();
-        ProductLayoutFixture::TearDown();
-    }
-
     // createView, what it queued, and the editor's first frame (painted into an image).
     std::vector<std::string> OpenEditorToFirstFrame()
     {
@@ -109,13 +95,6 @@ protected:
         if (auto* root = Root())
             root->createComponentSnapshot(root->getLocalBounds(), true, 1.0f);
         return record.Calls();
-    }
-
-    void CloseEditor()
-    {
-        if (mView != nullptr)
-            mView->release();
-        mView = nullptr;
     }
 
     juce::Component* Root()
@@ -171,8 +150,6 @@ protected:
         })) << "the clicked " << chosen << ", the current "
             << mController->GetPresetManager()->GetEditedPreset().mPreset.mId.mName;
     }
-
-    Steinberg::IPlugView* mView = nullptr;
 };
 
 TEST_F(ProductEditorDatabaseTest, TheFirstOpeningInAFreshHomeRunsNoStatementOnTheMessageThread)

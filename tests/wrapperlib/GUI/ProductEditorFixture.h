@@ -16,8 +16,9 @@
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace ProductLayoutSupport
 {
-// The editor the controller builds when the host asks for its view, with a recording host.
-class ProductEditorTest : public ProductLayoutSupport::ProductLayoutFixture
+// The plug-in with a recording host, before the host asks for its view; the view it was
+// given goes at the end, before the handler its widgets report to.
+class ProductEditorHostTest : public ProductLayoutSupport::ProductLayoutFixture
 {
 protected:
     void SetUp() override
@@ -26,6 +27,33 @@ protected:
         if (HasFatalFailure())
             return;
         ConnectHost();
+    }
+
+    void TearDown() override
+    {
+        CloseEditor();
+        ProductLayoutFixture::TearDown();
+    }
+
+    void CloseEditor()
+    {
+        if (mView != nullptr)
+            mView->release();
+        mView = nullptr;
+    }
+
+    Steinberg::IPlugView* mView = nullptr;
+};
+
+// The editor the controller builds when the host asks for its view, with a recording host.
+class ProductEditorTest : public ProductEditorHostTest
+{
+protected:
+    void SetUp() override
+    {
+        ProductEditorHostTest::SetUp();
+        if (HasFatalFailure())
+            return;
         mView = mController->createView("editor");
         ASSERT_NE(mView, nullptr) << LoggedText();
         ASSERT_NE(mController->GetUIBuilder(0), nullptr);
@@ -35,15 +63,6 @@ protected:
         if (auto* editor = dynamic_cast<juce::Component*>(mView))
             editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
         mHost.mCalls.clear();
-    }
-
-    void TearDown() override
-    {
-        // The editor goes before the handler its widgets report to.
-        if (mView != nullptr)
-            mView->release();
-        mView = nullptr;
-        ProductLayoutFixture::TearDown();
     }
 
     // The browser's update has handed its first lists over (the editor shows empty lists
@@ -98,8 +117,6 @@ protected:
     {
         return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f).getPixelAt(1, 3);
     }
-
-    Steinberg::IPlugView* mView = nullptr;
 };
 } // namespace ProductLayoutSupport
 #endif
