@@ -84,14 +84,32 @@ bool Database::Reachable() const
         return false;
     if (!lent)
         return true;
-    const auto deadline = std::chrono::steady_clock::now() + kLongestLoanWait;
-    while (mLent.load(std::memory_order_acquire))
+    std::unique_lock<std::mutex> lock(mLoanMutex);
+    // Until the loan ends, a refusal begins, or the limit passes; then as if nothing were
+    // loaded unless the loan ended.
+    mLoanEnded.wait_for(lock, kLongestLoanWait, [this] {
+        return !mLent.load(std::memory_order_acquire) || mRefusing.load(std::memory_order_acquire);
+    });
+    return !mLent.load(std::memory_order_acquire);
+}
+
+void Database::EndLoan()
+{
     {
-        if (mRefusing.load(std::memory_order_acquire) || std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Under the mutex: a waiter between its check and its sleep would miss the wake.
+        std::lock_guard<std::mutex> lock(mLoanMutex);
+        mLent.store(false, std::memory_order_release);
     }
-    return true;
+    mLoanEnded.notify_all();
+}
+
+void Database::SetRefusing(bool refusing)
+{
+    {
+        std::lock_guard<std::mutex> lock(mLoanMutex);
+        mRefusing.store(refusing, std::memory_order_release);
+    }
+    mLoanEnded.notify_all();
 }
 
 void Database::TellObserver(const std::string& what)

@@ -14,8 +14,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -140,13 +142,13 @@ public:
     // loaded), or answers so at once while the connection refuses. The borrower ends the
     // loan when it is done with the connection, and never uses it after.
     void Lend();
-    void EndLoan() { mLent.store(false, std::memory_order_release); }
+    void EndLoan();
     bool IsLent() const { return mLent.load(std::memory_order_acquire); }
     static constexpr std::chrono::seconds kLongestLoanWait{10};
     // While set, every call but the borrower's answers as if nothing were loaded, touching
     // nothing of the connection (an editor that opens reads nothing of the file). May be
     // set from any thread.
-    void SetRefusing(bool refusing) { mRefusing.store(refusing, std::memory_order_release); }
+    void SetRefusing(bool refusing);
     bool IsRefusing() const { return mRefusing.load(std::memory_order_acquire); }
     // Runs once, right after the first-use open (the schema's and the rows' set-up that an
     // eager connection's owner does after constructing it).
@@ -279,6 +281,9 @@ private:
     bool mOpenPending = false;
     std::atomic<bool> mLent{false};
     std::atomic<bool> mRefusing{false};
+    // The lender's wait for the loan's end is woken by EndLoan (and by a refusal).
+    mutable std::mutex mLoanMutex;
+    mutable std::condition_variable mLoanEnded;
     std::thread::id mLender;
     std::function<void(Database&)> mOpenedHook;
     bool mOpenReportedDamage = false;

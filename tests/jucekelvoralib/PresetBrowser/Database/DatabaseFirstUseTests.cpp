@@ -5,6 +5,7 @@
 #include "DatabaseTestSupport.h"
 
 #include <filesystem>
+#include <thread>
 
 namespace
 {
@@ -85,5 +86,29 @@ TEST_F(DatabaseFirstUseTest, AFileThatCannotBeOpenedLeavesTheConnectionNotLoaded
     EXPECT_EQ(database.GetHandle(), nullptr);
     EXPECT_FALSE(setUp);
     EXPECT_EQ(Count("The database could not be opened"), 1u);
+}
+
+TEST_F(DatabaseFirstUseTest, ALentConnectionServesItsLenderOnceTheLoanEnds)
+{
+    // The borrower opens the file and writes; the lender's read waits for the loan's end and
+    // then finds the row; while it refuses, a lent connection answers "not loaded".
+    Database database(DbPath(), FirstUse());
+    database.Lend();
+    std::thread borrower([&database] {
+        database.execute("CREATE TABLE t (a)", nullptr, nullptr);
+        database.executeValues("INSERT INTO t VALUES (?)", {int64_t{5}}, nullptr, nullptr);
+        database.EndLoan();
+    });
+    EXPECT_EQ(database.ExecuteCount("SELECT a FROM t"), 5u);
+    borrower.join();
+    EXPECT_FALSE(database.IsLent());
+
+    database.Lend();
+    std::thread refuser([&database] { database.SetRefusing(true); });
+    refuser.join();
+    EXPECT_EQ(database.execute("SELECT 1", nullptr, nullptr), Database::kNotLoaded);
+    database.SetRefusing(false);
+    database.EndLoan();
+    EXPECT_EQ(database.ExecuteCount("SELECT a FROM t"), 5u);
 }
 } // namespace
