@@ -101,6 +101,35 @@ void MappingProcessPath::StoreBaseValues(std::vector<float>& baseValues)
     baseValues.push_back(StampOf(table->mGeneration));
 }
 
+void MappingProcessPath::StorePlayedBaseValues(std::vector<float>& baseValues, const std::vector<SPlayedBase>& played)
+{
+    PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
+    const MappingProcessSnapshot* table = guard.Get();
+    if (table == nullptr)
+        return;
+    const std::size_t first = baseValues.size();
+    if (baseValues.capacity() < first + table->mBases.size() + 1)
+        return;
+    baseValues.insert(baseValues.end(), table->mBases.begin(), table->mBases.end());
+    baseValues.push_back(StampOf(table->mGeneration));
+    // The copy is the whole list only when it started empty: the bases' places are its own.
+    if (first != 0)
+        return;
+    for (const SPlayedBase& base : played)
+    {
+        uint32_t index = base.mBaseIndex;
+        if (base.mGeneration != table->mGeneration)
+        {
+            const SProcessTarget* target = table->FindTarget(base.mParamId);
+            if (target == nullptr)
+                continue;
+            index = target->mBaseIndex;
+        }
+        if (index < table->mBases.size())
+            baseValues[index] = base.mBase;
+    }
+}
+
 void MappingProcessPath::CollectMappedTargets(uint32_t paramId, float value, const SlotParamValueCache& caches,
                                               std::vector<SMappedTarget>& targets, std::vector<float>& baseValues)
 {
@@ -192,7 +221,7 @@ bool HasAmountRecord(const MappingProcessSnapshot& table, const SProcessTarget& 
 }
 } // namespace
 
-bool MappingProcessPath::CopyAmountTargets(std::vector<uint32_t>& out) const
+bool MappingProcessPath::CopyAmountTargets(std::vector<SAmountTarget>& out) const
 {
     out.clear();
     PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
@@ -200,22 +229,27 @@ bool MappingProcessPath::CopyAmountTargets(std::vector<uint32_t>& out) const
     if (table == nullptr)
         // No table, or every reader's slot taken: PlayedTargetBase answers for itself.
         return false;
-    for (const SProcessTarget& target : table->mTargets)
-        if (HasAmountRecord(*table, target))
+    for (std::size_t position = 0; position < table->mTargets.size(); ++position)
+        if (HasAmountRecord(*table, table->mTargets[position]))
         {
             if (out.size() == out.capacity())
                 return false;
-            out.push_back(target.mId);
+            out.push_back(SAmountTarget{table->mTargets[position].mId, static_cast<uint32_t>(position)});
         }
     return true;
 }
 
-bool MappingProcessPath::PlayedTargetBase(uint32_t paramId, float played, const SlotParamValueCache& caches,
-                                          float& base) const
+bool MappingProcessPath::PlayedTargetBase(uint32_t paramId, uint32_t position, float played,
+                                          const SlotParamValueCache& caches, SPlayedBase& kept) const
 {
     PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
     const MappingProcessSnapshot* table = guard.Get();
-    const SProcessTarget* target = table != nullptr ? table->FindTarget(paramId) : nullptr;
+    if (table == nullptr)
+        return false;
+    // The place a copy of an earlier read gave holds when it still names the parameter.
+    const SProcessTarget* target = position < table->mTargets.size() && table->mTargets[position].mId == paramId
+                                       ? &table->mTargets[position]
+                                       : table->FindTarget(paramId);
     if (target == nullptr)
         return false;
     const SProcessRecord* first = table->mRecords.data() + target->mFirstRecord;
@@ -235,44 +269,30 @@ bool MappingProcessPath::PlayedTargetBase(uint32_t paramId, float played, const 
     if (!amounts)
         return false;
     // Unclamped, as the message thread keeps it: the total rule clamps.
-    base = FiniteOr(FiniteOr(played, 0.0f) - sum, 0.0f);
+    kept.mBase = FiniteOr(FiniteOr(played, 0.0f) - sum, 0.0f);
+    kept.mGeneration = table->mGeneration;
+    kept.mBaseIndex = target->mBaseIndex;
     return true;
 }
 
-void MappingProcessPath::OverrideBaseValue(uint32_t paramId, float base, std::vector<float>& baseValues) const
-{
-    PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
-    const MappingProcessSnapshot* table = guard.Get();
-    const SProcessTarget* target = table != nullptr ? table->FindTarget(paramId) : nullptr;
-    if (target == nullptr || !HasStamp(baseValues, table->mGeneration) ||
-        baseValues.size() != table->mBases.size() + 1 || target->mBaseIndex >= table->mBases.size())
-        return;
-    baseValues[target->mBaseIndex] = base;
-}
-
-uint32_t MappingProcessPath::AppliedPlayedSequence() const
-{
-    PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
-    const MappingProcessSnapshot* table = guard.Get();
-    return table != nullptr ? table->mAppliedPlayedSequence : 0;
-}
-
-void MappingProcessPath::WritePublishedMappableValues(SlotParamValueCache& caches, uint32_t slot) const
+uint32_t MappingProcessPath::WritePublishedMappableValues(SlotParamValueCache& caches, uint32_t slot) const
 {
     PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
     const MappingProcessSnapshot* table = guard.Get();
     if (table == nullptr)
-        return;
-    for (const SProcessMappable& mappable : table->mMappables)
-    {
-        const uint32_t plain = mappable.mId & ~kInternalBit;
-        if (plain / kSlotSize != slot || slot >= caches.size())
-            continue;
-        std::vector<float>& cache = caches[slot][(mappable.mId & kInternalBit) != 0 ? 1 : 0];
-        const uint32_t index = plain - slot * kSlotSize;
-        if (index < cache.size())
-            cache[index] = mappable.mValue;
-    }
+        return 0;
+    if (slot < caches.size())
+        for (const SProcessMappable& mappable : table->mMappables)
+        {
+            const uint32_t plain = mappable.mId & ~kInternalBit;
+            if (plain / kSlotSize != slot)
+                continue;
+            std::vector<float>& cache = caches[slot][(mappable.mId & kInternalBit) != 0 ? 1 : 0];
+            const uint32_t index = plain - slot * kSlotSize;
+            if (index < cache.size())
+                cache[index] = mappable.mValue;
+        }
+    return table->mAppliedPlayedSequence;
 }
 
 bool MappingProcessPath::GetNthMappedParamId(uint32_t paramId, uint32_t& outId, uint32_t n) const

@@ -23,9 +23,10 @@ void ProcessDataManager::CollectSlotTargets(IProcessMapping& mapping, uint32_t p
     mMappedTargets.clear();
     mBaseValues.clear();
     mMappingRecords.clear();
-    mapping.StoreBaseValues(mBaseValues);
+    // The refresh first: it lets go of the bases the tables hold, which the copy then leaves
+    // as published.
     RefreshPlayedMappables(mapping);
-    ApplyPlayedBases(mapping);
+    mapping.StorePlayedBaseValues(mBaseValues, mPlayedBases);
     mapping.CollectMappedTargets(paramId, value, mParamValueCache, mMappedTargets, mBaseValues);
     if (movedOffset != nullptr)
         NoteMovedHostValues(*movedOffset);

@@ -38,8 +38,10 @@ ProcessDataManager::ProcessDataManager() : mSlotQueues(std::make_unique<SlotQueu
     mMappedTargets.reserve(100);
     mMappingRecords.reserve(100);
     mLinkedParamIds.reserve(100);
-    mPlayedValues.reserve(kMaxPlayedValues);
+    mPlayedMappables.reserve(kMaxPlayedValues);
+    mPlayedBases.reserve(kMaxPlayedValues);
     mAmountTargets.reserve(kMaxAmountTargets);
+    mAmountIndex.reserve(2 * kMaxAmountTargets);
     mMovedHostValues.reserve(kMaxMovedHostValues);
     for (auto& notes : mPartNoteMap)
         notes.fill(kNoPartNote);

@@ -95,7 +95,7 @@ public:
     static constexpr std::size_t kMaxPlayedValues = 64;
     static constexpr std::size_t kMaxMovedHostValues = 256;
     static constexpr std::size_t kMaxBaseValues = 4096;
-    static constexpr std::size_t kMaxAmountTargets = 4096;
+    static constexpr std::size_t kMaxAmountTargets = 2048;
 
     ProcessDataManager();
     ProcessDataManager(const ProcessDataManager&) = delete;
@@ -363,12 +363,14 @@ private:
         if (mRefreshPending && mapping != nullptr)
             RefreshPlayedMappables(*mapping);
     }
-    // Whether PlayedTargetBase may find a base for the parameter (true when not known).
-    bool MayBeAmountTarget(IProcessMapping& mapping, uint32_t id);
-    void KeepPlayedValue(uint32_t id, float value, uint32_t sequence, bool isBase);
-    // Audio side: the played targets' bases replace the published ones in a fresh copy until
-    // the published tables hold them.
-    void ApplyPlayedBases(IProcessMapping& mapping);
+    // Whether PlayedTargetBase may find a base for the parameter (true when not known), with
+    // its place in the tables when known (else kNoTargetPosition).
+    bool MayBeAmountTarget(IProcessMapping& mapping, uint32_t id, uint32_t& position);
+    // The index of the amount targets' copy, made again when its publication is another.
+    void IndexAmountTargets();
+    bool HasRoomForPlayed() const;
+    void KeepPlayedMappable(uint32_t id, float value, uint32_t sequence);
+    void KeepPlayedBase(const SPlayedBase& base);
     // Audio side, slot 0: the host parameters among a macro's targets, kept for the block's
     // report to the host and queued for the controller.
     void NoteMovedHostValues(int32_t sampleOffset);
@@ -397,16 +399,20 @@ private:
     std::vector<SMappedTarget> mMappingRecords;
     std::vector<int32_t> mLinkedParamIds;
     // Audio side: the macros and the bases of targets the host played, with their sequence
-    // numbers, until the published tables hold them.
+    // numbers, until the published tables hold them; kMaxPlayedValues for both lists together.
     struct SPlayedValue
     {
         uint32_t mParamId = 0;
-        float mValue = 0.0f; // the macro's value, or the target's base
+        float mValue = 0.0f;
         uint32_t mSequence = 0;
-        bool mIsBase = false;
     };
-    std::vector<SPlayedValue> mPlayedValues;
+    std::vector<SPlayedValue> mPlayedMappables;
+    std::vector<SPlayedBase> mPlayedBases;
     uint32_t mPlayedSequence = 0;
+    // The applied sequence the kept lists were last cleared against: while the tables report
+    // the same, nothing kept since can be in them (every later entry has a later number).
+    uint32_t mClearedThrough = 0;
+    bool mClearedOnce = false;
     // Audio side: the mappables' cache entries are as the last refresh left them. Only the
     // block's walk keeps it: it clears it at its start and after every road that may write
     // one of them, so that a run of ordinary played parameters refreshes once, not each.
@@ -415,8 +421,12 @@ private:
     // of the walk (or to a controller's road that reads the caches first).
     bool mRefreshPending = false;
     // Audio side, slot 0: the amount targets of the mappings as of mAmountTargetsPublication,
-    // so that a played parameter outside them is known without a read of the tables.
-    std::vector<uint32_t> mAmountTargets;
+    // so that a played parameter outside them is known without a read of the tables, and
+    // their places, indexed by id in an open-addressed table of twice their count or more
+    // (both reserved at construction).
+    std::vector<SAmountTarget> mAmountTargets;
+    std::vector<SAmountTarget> mAmountIndex;
+    uint32_t mAmountIndexShift = 32;
     uint32_t mAmountTargetsPublication = 0;
     bool mAmountTargetsKnown = false;
     bool mAmountTargetsCopied = false;

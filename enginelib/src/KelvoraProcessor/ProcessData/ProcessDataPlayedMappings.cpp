@@ -25,15 +25,30 @@ bool IsMainHostParam(uint32_t id)
 }
 } // namespace
 
-void ProcessDataManager::KeepPlayedValue(uint32_t id, float value, uint32_t sequence, bool isBase)
+bool ProcessDataManager::HasRoomForPlayed() const
 {
-    auto kept = std::find_if(mPlayedValues.begin(), mPlayedValues.end(), [id, isBase](const SPlayedValue& played) {
-        return played.mParamId == id && played.mIsBase == isBase;
-    });
-    if (kept != mPlayedValues.end())
-        *kept = SPlayedValue{id, value, sequence, isBase};
-    else if (mPlayedValues.size() < mPlayedValues.capacity())
-        mPlayedValues.push_back(SPlayedValue{id, value, sequence, isBase});
+    return mPlayedMappables.size() + mPlayedBases.size() < kMaxPlayedValues;
+}
+
+void ProcessDataManager::KeepPlayedMappable(uint32_t id, float value, uint32_t sequence)
+{
+    auto kept = std::find_if(mPlayedMappables.begin(), mPlayedMappables.end(),
+                             [id](const SPlayedValue& played) { return played.mParamId == id; });
+    if (kept != mPlayedMappables.end())
+        *kept = SPlayedValue{id, value, sequence};
+    else if (HasRoomForPlayed())
+        mPlayedMappables.push_back(SPlayedValue{id, value, sequence});
+}
+
+void ProcessDataManager::KeepPlayedBase(const SPlayedBase& base)
+{
+    const uint32_t id = base.mParamId;
+    auto kept = std::find_if(mPlayedBases.begin(), mPlayedBases.end(),
+                             [id](const SPlayedBase& played) { return played.mParamId == id; });
+    if (kept != mPlayedBases.end())
+        *kept = base;
+    else if (HasRoomForPlayed())
+        mPlayedBases.push_back(base);
 }
 
 void ProcessDataManager::QueueHostPlayed(uint32_t id, const ParamDescriptor& descriptor, const SQueueLastPoint& last,
@@ -55,27 +70,30 @@ void ProcessDataManager::QueueHostPlayed(uint32_t id, const ParamDescriptor& des
         // none: a refresh since the last road that may have written one still holds. A
         // parameter outside the mappings reads none either: its refresh waits for the end of
         // the walk, once, instead of a pass over the mappables for each.
-        const bool target = !descriptor.mMappable && MayBeAmountTarget(*mapping, id);
+        uint32_t position = kNoTargetPosition;
+        const bool target = !descriptor.mMappable && MayBeAmountTarget(*mapping, id, position);
         if (descriptor.mMappable || (target && !mMappablesFresh))
             RefreshPlayedMappables(*mapping);
         else if (!mMappablesFresh)
             mRefreshPending = true;
-        float base = 0.0f;
+        SPlayedBase base;
         // Only the macros this side expands; other mappables move their targets on the
         // message thread, as before.
         if (descriptor.mMappable && descriptor.mMapAssignable)
         {
             entry.mKind = SHostPlayedEntry::kPlayedMapped;
             entry.mSequence = ++mPlayedSequence;
-            KeepPlayedValue(id, entry.mValue, entry.mSequence, false);
+            KeepPlayedMappable(id, entry.mValue, entry.mSequence);
         }
-        else if (target && mapping->PlayedTargetBase(id, entry.mValue, mParamValueCache, base))
+        else if (target && mapping->PlayedTargetBase(id, position, entry.mValue, mParamValueCache, base))
         {
             entry.mKind = SHostPlayedEntry::kPlayedMapped;
             entry.mHasBase = true;
-            entry.mBase = base;
+            entry.mBase = base.mBase;
             entry.mSequence = ++mPlayedSequence;
-            KeepPlayedValue(id, base, entry.mSequence, true);
+            base.mParamId = id;
+            base.mSequence = entry.mSequence;
+            KeepPlayedBase(base);
         }
     }
     // A full ring drops the value: the host's next change of it brings it again.
@@ -83,7 +101,40 @@ void ProcessDataManager::QueueHostPlayed(uint32_t id, const ParamDescriptor& des
         mOutputQueuedInBlock = true;
 }
 
-bool ProcessDataManager::MayBeAmountTarget(IProcessMapping& mapping, uint32_t id)
+namespace
+{
+uint32_t AmountIndexSlot(uint32_t id, uint32_t shift)
+{
+    // Fibonacci hashing: the ids of one slot differ in their low bits.
+    return static_cast<uint32_t>((id * 0x9E3779B1u) >> shift);
+}
+} // namespace
+
+void ProcessDataManager::IndexAmountTargets()
+{
+    // Twice the targets or more, a power of two: probes stay short.
+    uint32_t bits = 4;
+    while ((std::size_t{1} << bits) < 2 * mAmountTargets.size())
+        ++bits;
+    const std::size_t size = std::size_t{1} << bits;
+    if (size > mAmountIndex.capacity())
+    {
+        mAmountTargetsKnown = false;
+        return;
+    }
+    mAmountIndex.assign(size, SAmountTarget{kNoTargetPosition, kNoTargetPosition});
+    mAmountIndexShift = 32 - bits;
+    const uint32_t mask = static_cast<uint32_t>(size - 1);
+    for (const SAmountTarget& target : mAmountTargets)
+    {
+        uint32_t slot = AmountIndexSlot(target.mId, mAmountIndexShift);
+        while (mAmountIndex[slot].mPosition != kNoTargetPosition)
+            slot = (slot + 1) & mask;
+        mAmountIndex[slot] = target;
+    }
+}
+
+bool ProcessDataManager::MayBeAmountTarget(IProcessMapping& mapping, uint32_t id, uint32_t& position)
 {
     const uint32_t publication = mapping.PublicationCount();
     // Copied once per publication, known or not. The count is read first: a publication
@@ -91,35 +142,50 @@ bool ProcessDataManager::MayBeAmountTarget(IProcessMapping& mapping, uint32_t id
     if (!mAmountTargetsCopied || publication != mAmountTargetsPublication)
     {
         mAmountTargetsKnown = mapping.CopyAmountTargets(mAmountTargets);
+        if (mAmountTargetsKnown)
+            IndexAmountTargets();
         mAmountTargetsPublication = publication;
         mAmountTargetsCopied = true;
     }
-    return !mAmountTargetsKnown || std::binary_search(mAmountTargets.begin(), mAmountTargets.end(), id);
+    position = kNoTargetPosition;
+    if (!mAmountTargetsKnown)
+        return true;
+    const uint32_t mask = static_cast<uint32_t>(mAmountIndex.size() - 1);
+    for (uint32_t slot = AmountIndexSlot(id, mAmountIndexShift);; slot = (slot + 1) & mask)
+    {
+        const SAmountTarget& entry = mAmountIndex[slot];
+        if (entry.mPosition == kNoTargetPosition)
+            return false;
+        if (entry.mId == id)
+        {
+            position = entry.mPosition;
+            return true;
+        }
+    }
 }
 
 void ProcessDataManager::RefreshPlayedMappables(IProcessMapping& mapping)
 {
     mRefreshPending = false;
-    // Signed difference: the sequence may wrap.
-    const uint32_t applied = mapping.AppliedPlayedSequence();
-    mPlayedValues.erase(std::remove_if(mPlayedValues.begin(), mPlayedValues.end(),
-                                       [applied](const SPlayedValue& played) {
-                                           return static_cast<int32_t>(played.mSequence - applied) <= 0;
-                                       }),
-                        mPlayedValues.end());
-    mapping.WritePublishedMappableValues(mParamValueCache, 0);
-    for (const SPlayedValue& played : mPlayedValues)
-        if (!played.mIsBase)
-            if (float* cached = FindCachedValue(played.mParamId))
-                *cached = played.mValue;
+    const uint32_t applied = mapping.WritePublishedMappableValues(mParamValueCache, 0);
+    // Signed difference: the sequence may wrap. Cleared against this number before, the lists
+    // hold only later entries.
+    if (!mClearedOnce || applied != mClearedThrough)
+    {
+        const auto held = [applied](uint32_t sequence) { return static_cast<int32_t>(sequence - applied) <= 0; };
+        mPlayedMappables.erase(std::remove_if(mPlayedMappables.begin(), mPlayedMappables.end(),
+                                              [&held](const SPlayedValue& played) { return held(played.mSequence); }),
+                               mPlayedMappables.end());
+        mPlayedBases.erase(std::remove_if(mPlayedBases.begin(), mPlayedBases.end(),
+                                          [&held](const SPlayedBase& played) { return held(played.mSequence); }),
+                           mPlayedBases.end());
+        mClearedThrough = applied;
+        mClearedOnce = true;
+    }
+    for (const SPlayedValue& played : mPlayedMappables)
+        if (float* cached = FindCachedValue(played.mParamId))
+            *cached = played.mValue;
     mMappablesFresh = true;
-}
-
-void ProcessDataManager::ApplyPlayedBases(IProcessMapping& mapping)
-{
-    for (const SPlayedValue& played : mPlayedValues)
-        if (played.mIsBase)
-            mapping.OverrideBaseValue(played.mParamId, played.mValue, mBaseValues);
 }
 
 void ProcessDataManager::NoteMovedHostValues(int32_t sampleOffset)
