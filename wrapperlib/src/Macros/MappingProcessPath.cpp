@@ -24,6 +24,19 @@ float BlockValue(const SlotParamValueCache& caches, uint32_t paramId, float fall
     return index < table.size() ? table[index] : fallback;
 }
 
+// A record's contribution at the given value: the copy's own when the value is, bit for bit,
+// the one it was made with (the same inputs give the same number).
+float ContributionAt(const MappingProcessSnapshot& table, const SProcessRecord& record, float value, bool isSwitch)
+{
+    uint32_t bits = 0;
+    uint32_t madeWith = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    std::memcpy(&madeWith, &record.mMappableValue, sizeof madeWith);
+    if (bits == madeWith)
+        return record.mContribution;
+    return MappingContributionOf(record.mAmount, value, table.mEnvelopes[record.mEnvelope], isSwitch);
+}
+
 float StampOf(uint32_t generation)
 {
     float stamp = 0.0f;
@@ -198,8 +211,7 @@ void MappingProcessPath::CollectTarget(SWork& work, uint32_t mappableId, float v
     float sum = 0.0f;
     for (const SProcessRecord* record = first; record != last; ++record)
         if (record->mHasAmount && record->mMappableId != kNoProcessTarget)
-            sum += MappingContributionOf(record->mAmount, valueOf(*record), table.mEnvelopes[record->mEnvelope],
-                                         target->mIsSwitch);
+            sum += ContributionAt(table, *record, valueOf(*record), target->mIsSwitch);
     const float total = MappingTotalOf(base, sum);
 
     Append(work.mOut, targetId, total);
@@ -263,8 +275,7 @@ bool MappingProcessPath::PlayedTargetBase(uint32_t paramId, uint32_t position, f
             amounts = true;
             const float mappable =
                 tables ? BlockValue(caches, record->mMappableId, record->mMappableValue) : record->mMappableValue;
-            sum += MappingContributionOf(record->mAmount, mappable, table->mEnvelopes[record->mEnvelope],
-                                         target->mIsSwitch);
+            sum += ContributionAt(*table, *record, mappable, target->mIsSwitch);
         }
     if (!amounts)
         return false;

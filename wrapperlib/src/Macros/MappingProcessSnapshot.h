@@ -20,6 +20,9 @@ struct SProcessRecord
     float mAmount = 0.5f;
     bool mHasAmount = false;
     uint32_t mEnvelope = 0; // index in mEnvelopes
+    // What the mapping adds at mMappableValue, so that a block whose value is still that one
+    // reads it instead of running the envelope again.
+    float mContribution = 0.0f;
 };
 
 struct SProcessTarget

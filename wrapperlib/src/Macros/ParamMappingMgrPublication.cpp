@@ -114,6 +114,8 @@ void ParamMappingMgr::PublishProcessSnapshot()
                 copy.mEnvelope = static_cast<uint32_t>(table.mEnvelopes.size());
                 table.mEnvelopes.emplace_back();
                 ReadEnvelope(record.mEnvelope, table.mEnvelopes.back());
+                copy.mContribution =
+                    MappingContributionOf(copy.mAmount, copy.mMappableValue, table.mEnvelopes.back(), target.mIsSwitch);
             }
             table.mRecords.push_back(copy);
         }

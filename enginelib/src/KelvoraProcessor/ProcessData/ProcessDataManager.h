@@ -438,6 +438,10 @@ private:
         float mValue = 0.0f;
     };
     std::vector<SMovedHostValue> mMovedHostValues;
+    // One bit per id modulo 64 of each moved value: a played parameter whose bit is clear was
+    // not moved, without a pass over the list.
+    uint64_t mMovedMask = 0;
+    static uint64_t MovedBit(uint32_t id) { return uint64_t{1} << (id & 63u); }
     SlotParamValueCache mParamValueCache;
     int32_t mAllSoundsOffId = -1;
     int32_t mAllNotesOffId = -1;

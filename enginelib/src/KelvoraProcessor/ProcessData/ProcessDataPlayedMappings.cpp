@@ -60,19 +60,25 @@ void ProcessDataManager::QueueHostPlayed(uint32_t id, const ParamDescriptor& des
     entry.mParamId = id;
     entry.mValue = static_cast<float>(last.mValue);
     // Moved earlier in this block, then played: the host's own value stands, it needs no report.
-    if (!mMovedHostValues.empty())
+    if ((mMovedMask & MovedBit(id)) != 0)
+    {
         mMovedHostValues.erase(std::remove_if(mMovedHostValues.begin(), mMovedHostValues.end(),
                                               [id](const SMovedHostValue& moved) { return moved.mParamId == id; }),
                                mMovedHostValues.end());
+        mMovedMask = 0;
+        for (const SMovedHostValue& moved : mMovedHostValues)
+            mMovedMask |= MovedBit(moved.mParamId);
+    }
     if (mapping != nullptr)
     {
         // A target reads the mappables' values (for its base) and, being no mappable, writes
-        // none: a refresh since the last road that may have written one still holds. A
-        // parameter outside the mappings reads none either: its refresh waits for the end of
-        // the walk, once, instead of a pass over the mappables for each.
+        // none: a refresh since the last road that may have written one still holds, for a
+        // mappable as well (its own road refreshes again before it reads them). A parameter
+        // outside the mappings reads none either: its refresh waits for the end of the walk,
+        // once, instead of a pass over the mappables for each.
         uint32_t position = kNoTargetPosition;
         const bool target = !descriptor.mMappable && MayBeAmountTarget(*mapping, id, position);
-        if (descriptor.mMappable || (target && !mMappablesFresh))
+        if ((descriptor.mMappable || target) && !mMappablesFresh)
             RefreshPlayedMappables(*mapping);
         else if (!mMappablesFresh)
             mRefreshPending = true;
@@ -84,6 +90,8 @@ void ProcessDataManager::QueueHostPlayed(uint32_t id, const ParamDescriptor& des
             entry.mKind = SHostPlayedEntry::kPlayedMapped;
             entry.mSequence = ++mPlayedSequence;
             KeepPlayedMappable(id, entry.mValue, entry.mSequence);
+            // Its kept value is not in the caches yet.
+            mMappablesFresh = false;
         }
         else if (target && mapping->PlayedTargetBase(id, position, entry.mValue, mParamValueCache, base))
         {
@@ -195,12 +203,17 @@ void ProcessDataManager::NoteMovedHostValues(int32_t sampleOffset)
         const auto id = static_cast<uint32_t>(target.mParamId);
         if (!IsMainHostParam(id))
             continue;
-        auto kept = std::find_if(mMovedHostValues.begin(), mMovedHostValues.end(),
-                                 [id](const SMovedHostValue& moved) { return moved.mParamId == id; });
+        const auto kept = (mMovedMask & MovedBit(id)) == 0
+                              ? mMovedHostValues.end()
+                              : std::find_if(mMovedHostValues.begin(), mMovedHostValues.end(),
+                                             [id](const SMovedHostValue& moved) { return moved.mParamId == id; });
         if (kept != mMovedHostValues.end())
             *kept = SMovedHostValue{id, sampleOffset, target.mValue};
         else if (mMovedHostValues.size() < mMovedHostValues.capacity())
+        {
             mMovedHostValues.push_back(SMovedHostValue{id, sampleOffset, target.mValue});
+            mMovedMask |= MovedBit(id);
+        }
         SHostPlayedEntry entry;
         entry.mParamId = id;
         entry.mValue = target.mValue;
@@ -225,5 +238,6 @@ void ProcessDataManager::ReportMovedHostValues(Steinberg::Vst::ProcessData& data
                 queue->addPoint(moved.mSampleOffset, static_cast<double>(moved.mValue), point);
         }
     mMovedHostValues.clear();
+    mMovedMask = 0;
 }
 } // namespace WrapperLib
