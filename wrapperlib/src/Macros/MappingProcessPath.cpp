@@ -233,21 +233,39 @@ bool HasAmountRecord(const MappingProcessSnapshot& table, const SProcessTarget& 
 }
 } // namespace
 
-bool MappingProcessPath::CopyAmountTargets(std::vector<SAmountTarget>& out) const
+bool MappingProcessPath::CopyAmountTargets(std::vector<SAmountTarget>& out, std::vector<SAmountRecord>& records,
+                                           uint32_t& generation) const
 {
     out.clear();
+    records.clear();
+    generation = 0;
     PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
     const MappingProcessSnapshot* table = guard.Get();
     if (table == nullptr)
         // No table, or every reader's slot taken: PlayedTargetBase answers for itself.
         return false;
+    generation = table->mGeneration;
     for (std::size_t position = 0; position < table->mTargets.size(); ++position)
-        if (HasAmountRecord(*table, table->mTargets[position]))
-        {
-            if (out.size() == out.capacity())
-                return false;
-            out.push_back(SAmountTarget{table->mTargets[position].mId, static_cast<uint32_t>(position)});
-        }
+    {
+        const SProcessTarget& target = table->mTargets[position];
+        if (!HasAmountRecord(*table, target))
+            continue;
+        if (out.size() == out.capacity())
+            return false;
+        SAmountTarget copy{target.mId, static_cast<uint32_t>(position), target.mBaseIndex,
+                           static_cast<uint32_t>(records.size()), 0};
+        // The records PlayedTargetBase sums, in its order.
+        const SProcessRecord* first = table->mRecords.data() + target.mFirstRecord;
+        for (const SProcessRecord* record = first; record != first + target.mRecordCount; ++record)
+            if (record->mHasAmount && record->mMappableId != kNoProcessTarget)
+            {
+                if (records.size() == records.capacity())
+                    return false;
+                records.push_back(SAmountRecord{record->mMappableId, record->mMappableValue, record->mContribution});
+                ++copy.mRecordCount;
+            }
+        out.push_back(copy);
+    }
     return true;
 }
 

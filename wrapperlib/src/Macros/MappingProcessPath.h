@@ -51,7 +51,8 @@ public:
     bool PlayedTargetBase(uint32_t paramId, uint32_t position, float played, const SlotParamValueCache& caches,
                           SPlayedBase& kept) const override;
     uint32_t PublicationCount() const override { return mPublications.load(std::memory_order_acquire); }
-    bool CopyAmountTargets(std::vector<SAmountTarget>& out) const override;
+    bool CopyAmountTargets(std::vector<SAmountTarget>& out, std::vector<SAmountRecord>& records,
+                           uint32_t& generation) const override;
     uint32_t WritePublishedMappableValues(SlotParamValueCache& caches, uint32_t slot) const override;
     // The parameters of the parts a slot-0 controller parameter reaches; out is emptied first.
     void GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& out) const;

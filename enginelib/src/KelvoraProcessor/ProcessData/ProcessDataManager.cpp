@@ -41,6 +41,7 @@ ProcessDataManager::ProcessDataManager() : mSlotQueues(std::make_unique<SlotQueu
     mPlayedMappables.reserve(kMaxPlayedValues);
     mPlayedBases.reserve(kMaxPlayedValues);
     mAmountTargets.reserve(kMaxAmountTargets);
+    mAmountRecords.reserve(kMaxAmountRecords);
     mAmountIndex.reserve(2 * kMaxAmountTargets);
     mMovedHostValues.reserve(kMaxMovedHostValues);
     for (auto& notes : mPartNoteMap)

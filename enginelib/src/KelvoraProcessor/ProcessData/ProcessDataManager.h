@@ -95,7 +95,8 @@ public:
     static constexpr std::size_t kMaxPlayedValues = 64;
     static constexpr std::size_t kMaxMovedHostValues = 256;
     static constexpr std::size_t kMaxBaseValues = 4096;
-    static constexpr std::size_t kMaxAmountTargets = 2048;
+    static constexpr std::size_t kMaxAmountTargets = 1024;
+    static constexpr std::size_t kMaxAmountRecords = 2048;
 
     ProcessDataManager();
     ProcessDataManager(const ProcessDataManager&) = delete;
@@ -364,10 +365,14 @@ private:
             RefreshPlayedMappables(*mapping);
     }
     // Whether PlayedTargetBase may find a base for the parameter (true when not known), with
-    // its place in the tables when known (else kNoTargetPosition).
-    bool MayBeAmountTarget(IProcessMapping& mapping, uint32_t id, uint32_t& position);
-    // The index of the amount targets' copy, made again when its publication is another.
+    // its entry in mAmountTargets when known (else kNoTargetPosition).
+    bool MayBeAmountTarget(IProcessMapping& mapping, uint32_t id, uint32_t& entry);
+    // The amount targets' copy and its index, made again when its publication is another.
+    void CopyAmountTargets(IProcessMapping& mapping, uint32_t publication);
     void IndexAmountTargets();
+    // A played target's base from the copy, when every mappable it sums still has, bit for bit,
+    // the value the copy's contributions were taken at (false: the tables are asked).
+    bool CopiedTargetBase(const SAmountTarget& target, float played, SPlayedBase& kept);
     bool HasRoomForPlayed() const;
     void KeepPlayedMappable(uint32_t id, float value, uint32_t sequence);
     void KeepPlayedBase(const SPlayedBase& base);
@@ -425,7 +430,14 @@ private:
     // their places, indexed by id in an open-addressed table of twice their count or more
     // (both reserved at construction).
     std::vector<SAmountTarget> mAmountTargets;
-    std::vector<SAmountTarget> mAmountIndex;
+    std::vector<SAmountRecord> mAmountRecords;
+    uint32_t mAmountGeneration = 0;
+    struct SAmountSlot
+    {
+        uint32_t mId = 0;
+        uint32_t mEntry = 0; // in mAmountTargets; kNoTargetPosition: empty
+    };
+    std::vector<SAmountSlot> mAmountIndex;
     uint32_t mAmountIndexShift = 32;
     uint32_t mAmountTargetsPublication = 0;
     bool mAmountTargetsKnown = false;

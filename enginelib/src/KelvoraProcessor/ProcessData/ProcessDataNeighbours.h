@@ -68,11 +68,24 @@ struct SPlayedBase
     uint32_t mBaseIndex = 0;
 };
 
-// An amount target of one publication and its place in that publication's target list.
+// An amount mapping of a target as one publication holds it: its mappable, the mappable's
+// value then and what the mapping adds at that value.
+struct SAmountRecord
+{
+    uint32_t mMappableId = 0;
+    float mMappableValue = 0.0f;
+    float mContribution = 0.0f;
+};
+
+// An amount target of one publication: its place in that publication's target list, where its
+// base lives, and its amount mappings in order (mRecordCount of them from mFirstRecord).
 struct SAmountTarget
 {
     uint32_t mId = 0;
     uint32_t mPosition = 0;
+    uint32_t mBaseIndex = 0;
+    uint32_t mFirstRecord = 0;
+    uint32_t mRecordCount = 0;
 };
 constexpr uint32_t kNoTargetPosition = 0xFFFFFFFFu;
 
@@ -129,11 +142,15 @@ public:
     // what a publication holds.
     virtual uint32_t PublicationCount() const { return 0; }
     // The targets, by increasing id, PlayedTargetBase finds a base for (those with an amount
-    // mapping), with their places, into out without growing it; false when they do not fit
-    // (or are not known): PlayedTargetBase is then asked for each parameter.
-    virtual bool CopyAmountTargets(std::vector<SAmountTarget>& out) const
+    // mapping), with their places and amount mappings, into out and records without growing
+    // them, and the generation of the tables they come from; false when they do not fit (or
+    // are not known): PlayedTargetBase is then asked for each parameter.
+    virtual bool CopyAmountTargets(std::vector<SAmountTarget>& out, std::vector<SAmountRecord>& records,
+                                   uint32_t& generation) const
     {
         out.clear();
+        records.clear();
+        generation = 0;
         return false;
     }
     // In one read of the tables: the published value of each mappable of the slot into the

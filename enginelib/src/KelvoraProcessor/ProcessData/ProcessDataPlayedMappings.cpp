@@ -14,6 +14,8 @@
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace WrapperLib
 {
@@ -76,8 +78,8 @@ void ProcessDataManager::QueueHostPlayed(uint32_t id, const ParamDescriptor& des
         // mappable as well (its own road refreshes again before it reads them). A parameter
         // outside the mappings reads none either: its refresh waits for the end of the walk,
         // once, instead of a pass over the mappables for each.
-        uint32_t position = kNoTargetPosition;
-        const bool target = !descriptor.mMappable && MayBeAmountTarget(*mapping, id, position);
+        uint32_t copied = kNoTargetPosition;
+        const bool target = !descriptor.mMappable && MayBeAmountTarget(*mapping, id, copied);
         if ((descriptor.mMappable || target) && !mMappablesFresh)
             RefreshPlayedMappables(*mapping);
         else if (!mMappablesFresh)
@@ -93,7 +95,12 @@ void ProcessDataManager::QueueHostPlayed(uint32_t id, const ParamDescriptor& des
             // Its kept value is not in the caches yet.
             mMappablesFresh = false;
         }
-        else if (target && mapping->PlayedTargetBase(id, position, entry.mValue, mParamValueCache, base))
+        else if (target && (copied != kNoTargetPosition
+                                ? CopiedTargetBase(mAmountTargets[copied], entry.mValue, base) ||
+                                      mapping->PlayedTargetBase(id, mAmountTargets[copied].mPosition, entry.mValue,
+                                                                mParamValueCache, base)
+                                : mapping->PlayedTargetBase(id, kNoTargetPosition, entry.mValue, mParamValueCache,
+                                                            base)))
         {
             entry.mKind = SHostPlayedEntry::kPlayedMapped;
             entry.mHasBase = true;
@@ -111,6 +118,12 @@ void ProcessDataManager::QueueHostPlayed(uint32_t id, const ParamDescriptor& des
 
 namespace
 {
+// A non-finite value counts as the neutral one, as the mappings' own rule takes it.
+float PlayedFiniteOr(float value, float neutral)
+{
+    return std::isfinite(value) ? value : neutral;
+}
+
 uint32_t AmountIndexSlot(uint32_t id, uint32_t shift)
 {
     // Fibonacci hashing: the ids of one slot differ in their low bits.
@@ -130,46 +143,76 @@ void ProcessDataManager::IndexAmountTargets()
         mAmountTargetsKnown = false;
         return;
     }
-    mAmountIndex.assign(size, SAmountTarget{kNoTargetPosition, kNoTargetPosition});
+    mAmountIndex.assign(size, SAmountSlot{0, kNoTargetPosition});
     mAmountIndexShift = 32 - bits;
     const uint32_t mask = static_cast<uint32_t>(size - 1);
-    for (const SAmountTarget& target : mAmountTargets)
+    for (std::size_t entry = 0; entry < mAmountTargets.size(); ++entry)
     {
-        uint32_t slot = AmountIndexSlot(target.mId, mAmountIndexShift);
-        while (mAmountIndex[slot].mPosition != kNoTargetPosition)
+        const uint32_t id = mAmountTargets[entry].mId;
+        uint32_t slot = AmountIndexSlot(id, mAmountIndexShift);
+        while (mAmountIndex[slot].mEntry != kNoTargetPosition)
             slot = (slot + 1) & mask;
-        mAmountIndex[slot] = target;
+        mAmountIndex[slot] = SAmountSlot{id, static_cast<uint32_t>(entry)};
     }
 }
 
-bool ProcessDataManager::MayBeAmountTarget(IProcessMapping& mapping, uint32_t id, uint32_t& position)
+void ProcessDataManager::CopyAmountTargets(IProcessMapping& mapping, uint32_t publication)
 {
+    // The count is read first: a publication during the copy makes the next call copy again.
+    mAmountTargetsKnown = mapping.CopyAmountTargets(mAmountTargets, mAmountRecords, mAmountGeneration);
+    if (mAmountTargetsKnown)
+        IndexAmountTargets();
+    mAmountTargetsPublication = publication;
+    mAmountTargetsCopied = true;
+}
+
+bool ProcessDataManager::MayBeAmountTarget(IProcessMapping& mapping, uint32_t id, uint32_t& entry)
+{
+    // Copied once per publication, known or not.
     const uint32_t publication = mapping.PublicationCount();
-    // Copied once per publication, known or not. The count is read first: a publication
-    // during the copy makes the next call copy again.
     if (!mAmountTargetsCopied || publication != mAmountTargetsPublication)
-    {
-        mAmountTargetsKnown = mapping.CopyAmountTargets(mAmountTargets);
-        if (mAmountTargetsKnown)
-            IndexAmountTargets();
-        mAmountTargetsPublication = publication;
-        mAmountTargetsCopied = true;
-    }
-    position = kNoTargetPosition;
+        CopyAmountTargets(mapping, publication);
+    entry = kNoTargetPosition;
     if (!mAmountTargetsKnown)
         return true;
     const uint32_t mask = static_cast<uint32_t>(mAmountIndex.size() - 1);
     for (uint32_t slot = AmountIndexSlot(id, mAmountIndexShift);; slot = (slot + 1) & mask)
     {
-        const SAmountTarget& entry = mAmountIndex[slot];
-        if (entry.mPosition == kNoTargetPosition)
+        const SAmountSlot& found = mAmountIndex[slot];
+        if (found.mEntry == kNoTargetPosition)
             return false;
-        if (entry.mId == id)
+        if (found.mId == id)
         {
-            position = entry.mPosition;
+            entry = found.mEntry;
             return true;
         }
     }
+}
+
+bool ProcessDataManager::CopiedTargetBase(const SAmountTarget& target, float played, SPlayedBase& kept)
+{
+    // As PlayedTargetBase sums them: the same contributions in the same order.
+    const bool tables = !mParamValueCache[0][0].empty();
+    float sum = 0.0f;
+    const SAmountRecord* first = mAmountRecords.data() + target.mFirstRecord;
+    for (const SAmountRecord* record = first; record != first + target.mRecordCount; ++record)
+    {
+        float value = record->mMappableValue;
+        if (tables)
+            if (const float* cached = FindCachedValue(record->mMappableId))
+                value = *cached;
+        uint32_t bits = 0;
+        uint32_t madeWith = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        std::memcpy(&madeWith, &record->mMappableValue, sizeof madeWith);
+        if (bits != madeWith)
+            return false;
+        sum += record->mContribution;
+    }
+    kept.mBase = PlayedFiniteOr(PlayedFiniteOr(played, 0.0f) - sum, 0.0f);
+    kept.mGeneration = mAmountGeneration;
+    kept.mBaseIndex = target.mBaseIndex;
+    return true;
 }
 
 void ProcessDataManager::RefreshPlayedMappables(IProcessMapping& mapping)
