@@ -310,16 +310,12 @@ uint32_t MappingProcessPath::WritePublishedMappableValues(SlotParamValueCache& c
     const MappingProcessSnapshot* table = guard.Get();
     if (table == nullptr)
         return 0;
-    if (slot < caches.size())
-        for (const SProcessMappable& mappable : table->mMappables)
+    if (slot < caches.size() && slot < table->mSlotMappableValues.size())
+        for (const SMappableCacheValue& mappable : table->mSlotMappableValues[slot])
         {
-            const uint32_t plain = mappable.mId & ~kInternalBit;
-            if (plain / kSlotSize != slot)
-                continue;
-            std::vector<float>& cache = caches[slot][(mappable.mId & kInternalBit) != 0 ? 1 : 0];
-            const uint32_t index = plain - slot * kSlotSize;
-            if (index < cache.size())
-                cache[index] = mappable.mValue;
+            std::vector<float>& cache = caches[slot][mappable.mTable];
+            if (mappable.mIndex < cache.size())
+                cache[mappable.mIndex] = mappable.mValue;
         }
     return table->mAppliedPlayedSequence;
 }

@@ -365,8 +365,35 @@ private:
             RefreshPlayedMappables(*mapping);
     }
     // Whether PlayedTargetBase may find a base for the parameter (true when not known), with
-    // its entry in mAmountTargets when known (else kNoTargetPosition).
-    bool MayBeAmountTarget(IProcessMapping& mapping, uint32_t id, uint32_t& entry);
+    // its entry in mAmountTargets when known (else kNoTargetPosition). Inline: asked for every
+    // played parameter.
+    bool MayBeAmountTarget(IProcessMapping& mapping, uint32_t id, uint32_t& entry)
+    {
+        // Copied once per publication, known or not.
+        const uint32_t publication = mapping.PublicationCount();
+        if (!mAmountTargetsCopied || publication != mAmountTargetsPublication)
+            CopyAmountTargets(mapping, publication);
+        entry = kNoTargetPosition;
+        if (!mAmountTargetsKnown)
+            return true;
+        const auto mask = static_cast<uint32_t>(mAmountIndex.size() - 1);
+        for (uint32_t slot = AmountIndexSlot(id, mAmountIndexShift);; slot = (slot + 1) & mask)
+        {
+            const SAmountSlot& found = mAmountIndex[slot];
+            if (found.mEntry == kNoTargetPosition)
+                return false;
+            if (found.mId == id)
+            {
+                entry = found.mEntry;
+                return true;
+            }
+        }
+    }
+    // Fibonacci hashing: the ids of one slot differ in their low bits.
+    static uint32_t AmountIndexSlot(uint32_t id, uint32_t shift)
+    {
+        return static_cast<uint32_t>((id * 0x9E3779B1u) >> shift);
+    }
     // The amount targets' copy and its index, made again when its publication is another.
     void CopyAmountTargets(IProcessMapping& mapping, uint32_t publication);
     void IndexAmountTargets();

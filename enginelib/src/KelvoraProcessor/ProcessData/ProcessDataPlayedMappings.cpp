@@ -124,11 +124,6 @@ float PlayedFiniteOr(float value, float neutral)
     return std::isfinite(value) ? value : neutral;
 }
 
-uint32_t AmountIndexSlot(uint32_t id, uint32_t shift)
-{
-    // Fibonacci hashing: the ids of one slot differ in their low bits.
-    return static_cast<uint32_t>((id * 0x9E3779B1u) >> shift);
-}
 } // namespace
 
 void ProcessDataManager::IndexAmountTargets()
@@ -164,29 +159,6 @@ void ProcessDataManager::CopyAmountTargets(IProcessMapping& mapping, uint32_t pu
         IndexAmountTargets();
     mAmountTargetsPublication = publication;
     mAmountTargetsCopied = true;
-}
-
-bool ProcessDataManager::MayBeAmountTarget(IProcessMapping& mapping, uint32_t id, uint32_t& entry)
-{
-    // Copied once per publication, known or not.
-    const uint32_t publication = mapping.PublicationCount();
-    if (!mAmountTargetsCopied || publication != mAmountTargetsPublication)
-        CopyAmountTargets(mapping, publication);
-    entry = kNoTargetPosition;
-    if (!mAmountTargetsKnown)
-        return true;
-    const uint32_t mask = static_cast<uint32_t>(mAmountIndex.size() - 1);
-    for (uint32_t slot = AmountIndexSlot(id, mAmountIndexShift);; slot = (slot + 1) & mask)
-    {
-        const SAmountSlot& found = mAmountIndex[slot];
-        if (found.mEntry == kNoTargetPosition)
-            return false;
-        if (found.mId == id)
-        {
-            entry = found.mEntry;
-            return true;
-        }
-    }
 }
 
 bool ProcessDataManager::CopiedTargetBase(const SAmountTarget& target, float played, SPlayedBase& kept)
