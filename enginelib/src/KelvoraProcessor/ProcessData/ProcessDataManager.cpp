@@ -36,6 +36,7 @@ ProcessDataManager::ProcessDataManager() : mSlotQueues(std::make_unique<SlotQueu
     // host played in the block could not take its new base.
     mBaseValues.reserve(kMaxBaseValues);
     mMappedTargets.reserve(100);
+    mMappedTargetDescriptors.reserve(100);
     mMappingRecords.reserve(100);
     mLinkedParamIds.reserve(100);
     mPlayedMappables.reserve(kMaxPlayedValues);

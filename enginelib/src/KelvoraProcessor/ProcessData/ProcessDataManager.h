@@ -309,8 +309,10 @@ private:
     // movedOffset: the host parameters among the targets are noted as moved at that offset.
     void CollectSlotTargets(IProcessMapping& mapping, uint32_t paramId, float value, uint32_t slot,
                             bool updatePartCaches, const int32_t* movedOffset = nullptr);
-    bool CreateTargetPacket(const SMappedTarget& target, int32_t sampleOffset, IProcessorSlots& slots,
-                            Processor::ParameterPacket& packet, uint32_t& sentId, float& sentValue);
+    // known: the target's descriptor as its collection found it for knownSlot (null: looked up).
+    bool CreateTargetPacket(const SMappedTarget& target, const ParamDescriptor* known, uint32_t knownSlot,
+                            int32_t sampleOffset, IProcessorSlots& slots, Processor::ParameterPacket& packet,
+                            uint32_t& sentId, float& sentValue);
     void ExpandMappedParam(Processor::KelvoraProcessData& block, uint32_t slot, IProcessorSlots& slots,
                            uint32_t paramId, const ParamDescriptor& descriptor);
     void ProcessHostEvents(Steinberg::Vst::ProcessData& data, Processor::KelvoraProcessData& block, uint32_t slot);
@@ -428,6 +430,8 @@ private:
     std::vector<SMappablePoint> mMappablePoints;
     std::vector<float> mBaseValues;
     std::vector<SMappedTarget> mMappedTargets;
+    // The kept targets' descriptors, in the same order, as CollectSlotTargets found them.
+    std::vector<const ParamDescriptor*> mMappedTargetDescriptors;
     std::vector<SMappedTarget> mMappingRecords;
     std::vector<int32_t> mLinkedParamIds;
     // Audio side: the macros and the bases of targets the host played, with their sequence
